@@ -11,7 +11,6 @@
 #include "platform/Memory.h"
 #include "platform/Resources.h"
 
-ColorApplInfo colorAPPL = {16};
 
 namespace {
 
@@ -75,9 +74,9 @@ void RecolourHSV(void* table, Change change)
         mac::HSV2RGB(&hsv, &rgb);
     };
     if (!table) return;
-    if (colorAPPL.gameDepth == 8)
+    if (APPL.gameDepth == 8)
         Recolour8(static_cast<UInt8*>(table), false, viaHSV);
-    else if (colorAPPL.gameDepth == 16)
+    else if (APPL.gameDepth == 16)
         Recolour16(static_cast<UInt16*>(table), viaHSV);
 }
 
@@ -154,9 +153,9 @@ void NewLookupTable(Ptr* table)
 {
     DisposeLookupTable(table);
     SInt32 bytes = 0;
-    if (colorAPPL.gameDepth == 8)
+    if (APPL.gameDepth == 8)
         bytes = kLookupEntries8;
-    else if (colorAPPL.gameDepth == 16)
+    else if (APPL.gameDepth == 16)
         bytes = kLookupEntries16 * 2;
     if (!bytes) return;
     *table = mac::NewPtrClear(bytes);
@@ -170,10 +169,10 @@ void NewLookupTable(Ptr* table)
 void ResetLookupTable(void* table)
 {
     if (!table) return;
-    if (colorAPPL.gameDepth == 8) {
+    if (APPL.gameDepth == 8) {
         UInt8* entries = static_cast<UInt8*>(table);
         for (SInt32 i = 0; i < kLookupEntries8; ++i) entries[i] = UInt8(i);
-    } else if (colorAPPL.gameDepth == 16) {
+    } else if (APPL.gameDepth == 16) {
         UInt16* entries = static_cast<UInt16*>(table);
         for (SInt32 i = 0; i < kLookupEntries16; ++i) entries[i] = UInt16(i);
     }
@@ -192,9 +191,9 @@ void DisposeLookupTable(Ptr* table)
 void CopyLookupTable(const void* source, void* destination)
 {
     if (!source || !destination) return;
-    if (colorAPPL.gameDepth == 8)
+    if (APPL.gameDepth == 8)
         std::memcpy(destination, source, kLookupEntries8);
-    else if (colorAPPL.gameDepth == 16)
+    else if (APPL.gameDepth == 16)
         std::memcpy(destination, source, kLookupEntries16 * 2);
 }
 
@@ -260,7 +259,7 @@ void MakeHueTable2(void* table8, UInt16 hue)
 void MakeHueTable3(void* table, UInt16 hue, SInt32 saturation, SInt32 valueScale, SInt8 percent)
 {
     const UInt16 targetSaturation = UInt16(saturation);
-    if (colorAPPL.gameDepth == 8) {
+    if (APPL.gameDepth == 8) {
         RecolourHSV(table, [&](mac::HSVColor& hsv) {
             hsv.hue = hue;
             hsv.saturation = targetSaturation;

@@ -4,7 +4,7 @@
 // fades and the colour-table command), and the recolouring lookup tables
 // through which the sprite blitters map every source pixel to another pixel.
 //
-// A lookup table's shape follows the game's pixel depth (colorAPPL.gameDepth):
+// A lookup table's shape follows the game's pixel depth (APPL.gameDepth):
 // - 8 bits: 256 bytes, entry i = the colour index that replaces index i;
 // - 16 bits: 32,768 native-order UInt16 entries, entry p = the x-5-5-5 pixel
 //   that replaces pixel p;
@@ -16,15 +16,10 @@
 // Reports name the unit HV_ColorTables.
 #pragma once
 
+#include "engine/Appl.h"
 #include "platform/MacTypes.h"
 #include "platform/QuickDraw.h"
 
-// What this unit reads of the application record: the game's pixel depth
-// (8, 16 or 32). Start-up sets it; until then it holds 16, the game's depth.
-struct ColorApplInfo {
-    SInt16 gameDepth;
-};
-extern ColorApplInfo colorAPPL;
 
 constexpr SInt32 kLookupEntries8 = 256;
 constexpr SInt32 kLookupEntries16 = 32768;

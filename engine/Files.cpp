@@ -1,6 +1,8 @@
 // HV_Files: the file layer (see Files.h).
 #include "engine/Files.h"
 
+#include "engine/Appl.h"
+
 #include <dirent.h>
 
 #include <cstring>
@@ -21,7 +23,6 @@ FileClass homeFOLD;
 FileClass hvelFILE;
 Boolean hvelMODE = 0;
 FileClass desktopFOLD;
-FileApplInfo fileAPPL;
 Stack<FileStackInfo> fileSTACK(128);
 
 namespace {
@@ -1305,11 +1306,11 @@ OSErr OpenGameFile(FileClass* f, const unsigned char* suffix, OSType type)
 {
     if (!f) return 1;
     Str255 name;
-    CopyString(fileAPPL.shortName, name);
+    CopyString(APPL.shortName, name);
     AddString(" "_p, name);
     if (suffix) AddString(suffix, name);
     ParamText_(name, nullptr, nullptr, nullptr);
-    OSErr err = FindFile(f, name, fileAPPL.creator, type, homeFILE.spec.vRefNum, homeFILE.spec.parID, 1);
+    OSErr err = FindFile(f, name, APPL.creator, type, homeFILE.spec.vRefNum, homeFILE.spec.parID, 1);
     if (err != mac::noErr || !f->found) {
         ErrorDialog("The file \"^0\" could not be found."_p, "OpenGameFile()"_p, 0, 1);
         return err != mac::noErr ? err : -1;
@@ -1386,7 +1387,7 @@ Handle NewTypeList(const OSType* types, char count)
     }
     mac::HLock(list);
     char* p = *list;
-    OSType creator = fileAPPL.creator;
+    OSType creator = APPL.creator;
     SInt16 reserved = 0;
     SInt16 typeCount = SInt16(n);
     std::memcpy(p, &creator, 4);

@@ -94,15 +94,6 @@ extern Boolean hvelMODE;
 // The Desktop folder, found at start-up.
 extern FileClass desktopFOLD;
 
-// What the file layer reads of the application record: its short name (the
-// game files are named after it), its creator, and whether the application is
-// a bundle. Start-up fills it before SetUpHomeFile.
-struct FileApplInfo {
-    Str63 shortName;
-    OSType creator;
-    Boolean bundle;
-};
-extern FileApplInfo fileAPPL;
 
 // ---------------------------------------------------------------------------
 // Record queries

@@ -6,10 +6,17 @@
 set -euo pipefail
 
 build=(build-essential cmake ninja-build pkg-config)
+# The libraries every build links: pictures, fonts, the window, events and
+# OpenGL (Mesa's software renderer draws when there is no graphics card).
+libs=(libjpeg-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libsdl2-dev libgl-dev libegl-dev
+      libgl1-mesa-dri libegl-mesa0)
 case "${1:-test}" in
-  game) packages=("${build[@]}" libjpeg-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core) ;;
-  test) packages=("${build[@]}" libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev libjpeg-dev imagemagick libfreetype-dev libfontconfig-dev fonts-dejavu-core) ;;
-  fuzz) packages=("${build[@]}" libjpeg-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core clang libclang-rt-14-dev) ;;
+  game) packages=("${build[@]}" "${libs[@]}") ;;
+  # imagemagick reads our pictures back; Xvfb, xdotool and Xlib run the
+  # program in a real X window and close it as a user would.
+  test) packages=("${build[@]}" "${libs[@]}" libgtest-dev libgmock-dev libbenchmark-dev imagemagick
+                  xvfb xauth xdotool libx11-dev) ;;
+  fuzz) packages=("${build[@]}" "${libs[@]}" clang libclang-rt-14-dev) ;;
   *) echo "usage: $0 [game|test|fuzz]" >&2; exit 2 ;;
 esac
 

@@ -15,8 +15,8 @@ namespace {
 // Sets the game depth for one test and puts it back.
 class DepthGuard {
 public:
-    explicit DepthGuard(SInt16 depth) : saved_(colorAPPL.gameDepth) { colorAPPL.gameDepth = depth; }
-    ~DepthGuard() { colorAPPL.gameDepth = saved_; }
+    explicit DepthGuard(SInt16 depth) : saved_(APPL.gameDepth) { APPL.gameDepth = depth; }
+    ~DepthGuard() { APPL.gameDepth = saved_; }
 
 private:
     SInt16 saved_;

@@ -1,3 +1,4 @@
+#include "engine/Appl.h"
 #include "engine/Files.h"
 
 #include <gtest/gtest.h>
@@ -885,8 +886,8 @@ TEST_F(FileLayer, OpeningGameFilesBesideTheApplication)
 {
     MakeFile("Gloam Graphics", kLevl, kGame);
     WritePosix(dir / "Plain", "no resource fork");
-    CopyString(P("Gloam"), fileAPPL.shortName);
-    fileAPPL.creator = kGame;
+    CopyString(P("Gloam"), APPL.shortName);
+    APPL.creator = kGame;
     FileClass graphics;
     ASSERT_EQ(OpenGameFile(&graphics, P("Graphics"), kLevl), mac::noErr);
     EXPECT_EQ(GetCurFile(), &graphics);
@@ -938,7 +939,7 @@ TEST_F(FileLayer, TheFileStackHolds128Entries)
 
 TEST_F(FileLayer, TypeListsAndHeadlessFileDialogs)
 {
-    fileAPPL.creator = kGame;
+    APPL.creator = kGame;
     const OSType types[] = {kHero, kLevl};
     Handle list = NewTypeList(types, 2);
     ASSERT_NE(list, nullptr);
