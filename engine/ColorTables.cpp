@@ -197,6 +197,12 @@ void CopyLookupTable(const void* source, void* destination)
         std::memcpy(destination, source, kLookupEntries16 * 2);
 }
 
+void ReadLookupTable16(UInt16* entries, const UInt8* bytes, SInt32 size)
+{
+    const SInt32 count = std::clamp<SInt32>(size, 0, kTablResourceBytes) / 2;
+    for (SInt32 p = 0; p < count; ++p) entries[p] = UInt16((bytes[2 * p] << 8) | bytes[2 * p + 1]);
+}
+
 void LoadLookupTable16(Ptr* table, const unsigned char* name)
 {
     const bool allFiles = dataPARAMS.allFiles;
@@ -225,9 +231,7 @@ void LoadLookupTable16(Ptr* table, const unsigned char* name)
     mac::HLock(h);
     const SInt32 onDisk = std::max<SInt32>(mac::GetResourceSizeOnDisk(h), 0);
     const SInt32 held = std::max<SInt32>(SInt32(mac::GetHandleSize(h)), 0);
-    const SInt32 count = std::min({onDisk, held, kTablResourceBytes}) / 2;
-    const UInt8* bytes = reinterpret_cast<const UInt8*>(*h);
-    for (SInt32 p = 0; p < count; ++p) entries[p] = UInt16((bytes[2 * p] << 8) | bytes[2 * p + 1]);
+    ReadLookupTable16(entries, reinterpret_cast<const UInt8*>(*h), std::min(onDisk, held));
     mac::HUnlock(h);
     dataPARAMS.homeFile = mac::HomeResFile(h);
     mac::ReleaseResource(h);

@@ -56,6 +56,10 @@ void CopyLookupTable(const void* source, void* destination);
 // dataPARAMS.allFiles, the whole chain. A missing resource is fatal. Entries
 // that a short resource does not hold keep the identity.
 void LoadLookupTable16(Ptr* table, const unsigned char* name);
+// The entries of a 'tabl' resource of `size` bytes: big-endian UInt16s, read
+// as far as both the bytes and the 32,768 entries go; the rest of `entries`
+// is left as it is.
+void ReadLookupTable16(UInt16* entries, const UInt8* bytes, SInt32 size);
 
 // ---------------------------------------------------------------------------
 // Recolouring. "Scale" multiplies a 16-bit component, the 32-bit product read
