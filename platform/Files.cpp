@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -382,11 +383,19 @@ void SyncFolder(const std::string& folder)
     close(fd);
 }
 
+// A plain file's Finder info (type, creator, flags) lives in this extended
+// attribute, so that a file without a resource fork stays its data fork
+// alone on disk: an exported picture opens in any other program.
+const char* const kFinderInfoAttribute = "user.gloamhold.finderinfo";
+constexpr OSErr kNoAttributes = 1;  // the file system keeps no extended attributes
+
 // Writes the bytes to a temporary file beside `path`, flushes it, and moves
 // it over `path` (or, with mustNotExist, links it there only when no such
-// file exists). On failure the temporary file is removed and `path` is as
-// it was.
-OSErr WriteFileAtomically(const std::string& path, const std::vector<UInt8>& bytes, bool mustNotExist)
+// file exists). With `finderInfo` the temporary file also gets the Finder
+// info attribute; kNoAttributes when the file system cannot keep it. On
+// failure the temporary file is removed and `path` is as it was.
+OSErr WriteFileAtomically(const std::string& path, const std::vector<UInt8>& bytes, bool mustNotExist,
+                          const UInt8* finderInfo = nullptr)
 {
     std::string folder = ParentOf(path);
     std::string temp;
@@ -403,6 +412,8 @@ OSErr WriteFileAtomically(const std::string& path, const std::vector<UInt8>& byt
     if (!mustNotExist && stat(path.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
     if (saveHook) err = saveHook(kSaveWriting, path.c_str());
     if (err == noErr) err = WriteAll(fd, bytes.data(), bytes.size());
+    if (err == noErr && finderInfo && fsetxattr(fd, kFinderInfoAttribute, finderInfo, kFinderInfoSize, 0) != 0)
+        err = (errno == ENOTSUP || errno == EPERM) ? kNoAttributes : FromErrno(errno);
     if (err == noErr && fsync(fd) != 0) err = FromErrno(errno);
     if (close(fd) != 0 && err == noErr) err = FromErrno(errno);
     if (err == noErr && saveHook) err = saveHook(kSaveBeforeRename, path.c_str());
@@ -453,6 +464,9 @@ OSErr ReadOpenMacFile(int fd, unsigned parts, MacFileContents* out, UInt64* data
     OSErr err = ReadAt(fd, 0, std::size_t(std::min<UInt64>(size, kAppleSingleHeaderSize)), &head);
     if (err != noErr) return err;
     if (!LooksLikeAppleSingle(head.data(), head.size())) {
+        UInt8 info[kFinderInfoSize];
+        if (fgetxattr(fd, kFinderInfoAttribute, info, sizeof info) == ssize_t(sizeof info))
+            std::memcpy(out->finderInfo, info, sizeof info);
         if (dataSize) *dataSize = size;
         if (rsrcSize) *rsrcSize = 0;
         if (!(parts & kReadData)) return noErr;
@@ -1216,6 +1230,23 @@ OSErr ReadMacFile(const std::string& canonicalPath, unsigned parts, MacFileConte
     return err;
 }
 
+// Stores a file: an AppleSingle container when it has a resource fork or
+// other entries, else its data fork as a plain file with the Finder info (if
+// any) in an extended attribute, or in a container where the file system
+// keeps no attributes.
+OSErr SaveContents(const std::string& path, const MacFileContents& contents, bool mustNotExist)
+{
+    bool hasInfo = false;
+    for (UInt8 b : contents.finderInfo) hasInfo = hasInfo || b;
+    const bool plain = contents.rsrc.empty() && contents.others.empty() &&
+                       !LooksLikeAppleSingle(contents.data.data(), contents.data.size());
+    if (plain) {
+        OSErr err = WriteFileAtomically(path, contents.data, mustNotExist, hasInfo ? contents.finderInfo : nullptr);
+        if (err != kNoAttributes) return err;
+    }
+    return WriteFileAtomically(path, EncodeMacFile(contents), mustNotExist);
+}
+
 OSErr SavePart(const std::string& canonicalPath, Part part, const std::vector<UInt8>& bytes)
 {
     if (part == Part::kFinderInfo && bytes.size() != kFinderInfoSize) return paramErr;
@@ -1231,13 +1262,10 @@ OSErr SavePart(const std::string& canonicalPath, Part part, const std::vector<UI
         case Part::kResource: contents.rsrc = bytes; break;
         case Part::kFinderInfo: std::memcpy(contents.finderInfo, bytes.data(), kFinderInfoSize); break;
     }
-    return WriteFileAtomically(canonicalPath, EncodeMacFile(contents), false);
+    return SaveContents(canonicalPath, contents, false);
 }
 
-OSErr SaveNewFile(const std::string& path, const MacFileContents& contents)
-{
-    return WriteFileAtomically(path, EncodeMacFile(contents), true);
-}
+OSErr SaveNewFile(const std::string& path, const MacFileContents& contents) { return SaveContents(path, contents, true); }
 
 }  // namespace files
 

@@ -6,6 +6,7 @@
 
 #include "FileTestSupport.h"
 #include "platform/AppleSingle.h"
+#include "platform/Resources.h"
 #include "platform/OSUtils.h"
 
 using namespace filetest;
@@ -322,7 +323,7 @@ TEST_F(Files, SavingKeepsTheFilesPermissions)
 
 // --- Finder info and the AppleSingle form ------------------------------------
 
-TEST_F(Files, FinderInfoTurnsAPlainFileIntoAContainerAndBack)
+TEST_F(Files, FinderInfoOfAPlainFileLeavesItsBytesAlone)
 {
     WritePosix(dir / "demo", "recorded input");
     FSSpec spec = Spec("demo");
@@ -334,15 +335,17 @@ TEST_F(Files, FinderInfoTurnsAPlainFileIntoAContainerAndBack)
     info.fdCreator = kCreator;
     info.fdFlags = 0x0100;
     ASSERT_EQ(mac::FSpSetFInfo(&spec, &info), mac::noErr);
-    std::vector<unsigned char> stored = ReadPosix(dir / "demo");
-    ASSERT_TRUE(mac::LooksLikeAppleSingle(stored.data(), stored.size()));
+    // Without a resource fork the file stays its data alone (other programs
+    // open it as it is); the info travels in an extended attribute.
+    EXPECT_EQ(ReadPosix(dir / "demo"), (std::vector<unsigned char>{'r', 'e', 'c', 'o', 'r', 'd', 'e', 'd', ' ', 'i',
+                                                                    'n', 'p', 'u', 't'}));
     mac::FInfo back{};
     EXPECT_EQ(mac::FSpGetFInfo(&spec, &back), mac::noErr);
     EXPECT_EQ(back.fdType, kType);
     EXPECT_EQ(back.fdCreator, kCreator);
     EXPECT_EQ(back.fdFlags, 0x0100);
 
-    // The data fork reads and writes through the container, keeping the info.
+    // Rewriting the data fork keeps the info.
     EXPECT_EQ(ReadDataFork(spec), "recorded input");
     WriteDataFork(spec, "another take");
     EXPECT_EQ(ReadDataFork(spec), "another take");
@@ -360,11 +363,27 @@ TEST_F(Files, FinderInfoTurnsAPlainFileIntoAContainerAndBack)
     EXPECT_EQ(fromCatalog.fdType, kType);
     EXPECT_EQ(cat.dataLogicalSize, 12u);
 
-    // No Finder info and no resource fork: a plain file again.
+    // Cleared info reads back as none, and the bytes stay the data.
     mac::FInfo none{};
     ASSERT_EQ(mac::FSpSetFInfo(&spec, &none), mac::noErr);
+    EXPECT_EQ(mac::FSpGetFInfo(&spec, &back), mac::noErr);
+    EXPECT_EQ(back.fdType, 0u);
     EXPECT_EQ(ReadPosix(dir / "demo"), (std::vector<unsigned char>{'a', 'n', 'o', 't', 'h', 'e', 'r', ' ', 't', 'a',
                                                                     'k', 'e'}));
+}
+
+TEST_F(Files, AResourceForkMakesAContainerThatKeepsTheInfo)
+{
+    ASSERT_EQ(mac::HCreate(0, dirID, P("hero"), kCreator, kType), mac::noErr);
+    mac::HCreateResFile(0, dirID, P("hero"));
+    ASSERT_EQ(mac::ResError(), mac::noErr);
+    std::vector<unsigned char> stored = ReadPosix(dir / "hero");
+    EXPECT_TRUE(mac::LooksLikeAppleSingle(stored.data(), stored.size()));
+    mac::FInfo back{};
+    FSSpec spec = Spec("hero");
+    EXPECT_EQ(mac::FSpGetFInfo(&spec, &back), mac::noErr);
+    EXPECT_EQ(back.fdType, kType);
+    EXPECT_EQ(back.fdCreator, kCreator);
 }
 
 TEST_F(Files, DataThatLooksLikeAContainerIsStoredAsOne)

@@ -814,18 +814,8 @@ TEST_P(PictureInterchange, ExportedFilesOpenWithTheSamePixelsInImageMagick)
     Pic pic(mac::PictureFromPixMap(w.pm(), &r));
     ASSERT_EQ(mac::SavePictureFile(pic.h, "export"_p, 0, filetest::DirIDOf(folder.path())), mac::noErr);
 
-    // The file carries Finder info, so on this system it is an AppleSingle
-    // file; its data fork is the PICT file that other programs read.
-    FSSpec spec = filetest::SpecIn(folder.path(), "export.pct");
-    SInt16 ref = 0;
-    ASSERT_EQ(mac::FSpOpenDF(&spec, mac::fsRdPerm, &ref), mac::noErr);
-    SInt32 eof = 0;
-    mac::GetEOF(ref, &eof);
-    std::vector<unsigned char> fork(std::size_t(eof > 0 ? eof : 0));
-    mac::FSRead(ref, &eof, fork.data());
-    mac::FSClose(ref);
-    const std::string plain = folder / "plain.pct";
-    filetest::WritePosix(plain, fork);
+    // The exported file itself is what other programs open.
+    const std::string plain = folder / "export.pct";
 
     SInt32 width = 0, height = 0;
     std::vector<UInt32> pixels = ConvertPixels(plain, &width, &height);
