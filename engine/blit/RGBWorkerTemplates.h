@@ -352,4 +352,16 @@ void TestWorkerRGB16(const SpriteBlitArgs& a, const SpriteBlitArgsRGB& x);
 inline constexpr WorkerName kTestWorkerRGB16Name =
     MakeWorkerName("TEST16", {"bright", "mapping", "alpha", "lookup", "color", "trans", "mask"}, 0, false);
 
+// The name of a slot of the scaled table (the two tables are built in two
+// files so that they compile side by side).
+const char* ScaleRGB16WorkerName(int slot);
+
 }  // namespace blit
+
+// Eight slots of a constexpr worker table, and all 128, as the initialiser of
+// a jump table.
+#define GH3_RGB_SLOTS_8(t, b) t[b], t[b + 1], t[b + 2], t[b + 3], t[b + 4], t[b + 5], t[b + 6], t[b + 7]
+#define GH3_RGB_SLOTS_32(t, b) \
+    GH3_RGB_SLOTS_8(t, b), GH3_RGB_SLOTS_8(t, b + 8), GH3_RGB_SLOTS_8(t, b + 16), GH3_RGB_SLOTS_8(t, b + 24)
+#define GH3_RGB_SLOTS_128(t) \
+    GH3_RGB_SLOTS_32(t, 0), GH3_RGB_SLOTS_32(t, 32), GH3_RGB_SLOTS_32(t, 64), GH3_RGB_SLOTS_32(t, 96)

@@ -1,7 +1,8 @@
-// The 16-bit RGB-effect worker tables: unscaled (the COPY16 RGB family),
-// scaled (the SCALE16 RGB family) and test. Slot = bright x 64 + mapping x 32
-// + alpha x 16 + lookup x 8 + color x 4 + trans x 2 + mask; both families are
-// built from the one rule of RGBWorkerTemplates.h, each with its own walk.
+// The 16-bit RGB-effect worker tables: unscaled (the COPY16 RGB family) and
+// test; the scaled table (the SCALE16 RGB family) is in
+// SpriteWorkersRGB16Scale.cpp. Slot = bright x 64 + mapping x 32 + alpha x 16
+// + lookup x 8 + color x 4 + trans x 2 + mask; both families are built from
+// the one rule of RGBWorkerTemplates.h, each with its own walk.
 //
 // TEST16___bright___mapping___alpha___lookup___color___trans___mask fills
 // every slot of TestSpriteRGB16Jump. It reads the seven flags from its
@@ -19,26 +20,13 @@
 namespace {
 
 constexpr auto kCopyRGB16 = blit::RGBTable<blit::Copy16Family>();
-constexpr auto kScaleRGB16 = blit::RGBTable<blit::Scale16Family>();
 constexpr auto kCopyRGB16Names = blit::RGBNames<blit::Copy16Family>();
-constexpr auto kScaleRGB16Names = blit::RGBNames<blit::Scale16Family>();
 
 static_assert(kCopyRGB16Names[0].View() == "COPY16___bright___mapping___alpha___lookup___color___trans___mask");
-static_assert(kScaleRGB16Names[35].View() == "SCALE16___bright_X_mapping___alpha___lookup___color_X_trans_X_mask");
-static_assert(kScaleRGB16Names[127].View() ==
-              "SCALE16_X_bright_X_mapping_X_alpha_X_lookup_X_color_X_trans_X_mask_UNUSED");
 
 }  // namespace
 
-// Eight slots of a constexpr table, and all 128.
-#define GH3_RGB_SLOTS_8(t, b) t[b], t[b + 1], t[b + 2], t[b + 3], t[b + 4], t[b + 5], t[b + 6], t[b + 7]
-#define GH3_RGB_SLOTS_32(t, b) \
-    GH3_RGB_SLOTS_8(t, b), GH3_RGB_SLOTS_8(t, b + 8), GH3_RGB_SLOTS_8(t, b + 16), GH3_RGB_SLOTS_8(t, b + 24)
-#define GH3_RGB_SLOTS_128(t) \
-    GH3_RGB_SLOTS_32(t, 0), GH3_RGB_SLOTS_32(t, 32), GH3_RGB_SLOTS_32(t, 64), GH3_RGB_SLOTS_32(t, 96)
-
 SpriteWorkerRGB CopySpriteRGB16Jump[kSpriteWorkerSlots] = {GH3_RGB_SLOTS_128(kCopyRGB16)};
-SpriteWorkerRGB ScaleSpriteRGB16Jump[kSpriteWorkerSlots] = {GH3_RGB_SLOTS_128(kScaleRGB16)};
 
 #define GH3_RGB_TEST_8 &blit::TestWorkerRGB16, &blit::TestWorkerRGB16, &blit::TestWorkerRGB16, &blit::TestWorkerRGB16, \
                        &blit::TestWorkerRGB16, &blit::TestWorkerRGB16, &blit::TestWorkerRGB16, &blit::TestWorkerRGB16
@@ -47,9 +35,6 @@ SpriteWorkerRGB ScaleSpriteRGB16Jump[kSpriteWorkerSlots] = {GH3_RGB_SLOTS_128(kS
 SpriteWorkerRGB TestSpriteRGB16Jump[kSpriteWorkerSlots] = {GH3_RGB_TEST_32, GH3_RGB_TEST_32, GH3_RGB_TEST_32,
                                                            GH3_RGB_TEST_32};
 
-#undef GH3_RGB_SLOTS_8
-#undef GH3_RGB_SLOTS_32
-#undef GH3_RGB_SLOTS_128
 #undef GH3_RGB_TEST_8
 #undef GH3_RGB_TEST_32
 
@@ -72,7 +57,7 @@ const char* SpriteWorkerRGBName(const SpriteWorkerRGB* table, int slot)
 {
     if (!table || slot < 0 || slot >= kSpriteWorkerSlots || !table[slot]) return nullptr;
     if (table == CopySpriteRGB16Jump) return kCopyRGB16Names[std::size_t(slot)].CStr();
-    if (table == ScaleSpriteRGB16Jump) return kScaleRGB16Names[std::size_t(slot)].CStr();
+    if (table == ScaleSpriteRGB16Jump) return blit::ScaleRGB16WorkerName(slot);
     if (table == TestSpriteRGB16Jump) return blit::kTestWorkerRGB16Name.CStr();
     return nullptr;
 }
