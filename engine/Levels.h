@@ -1,28 +1,285 @@
-// The room record and the lift stopper record, as far as the room mechanics
-// use them while they build a loaded room's markers into game state.
+// The room: a grid of cells in several layers, each cell a 16-bit global
+// piece number (row x 256 + column in a 256 x 256 piece space, 0 = empty),
+// the piece sets that give the pieces their pictures, the per-piece tables
+// built from those sets, the room's sky map and its stored forms (the 'levl'
+// resource and the property-list room file). Also the lift stopper record,
+// the big-endian record writers shared by the room, piece-set and sky-map
+// records, and the bounded reader the three record readers use.
 //
 // A room has `numPieces` cells in each layer (its width in cells times its
 // height in cells); `piece` holds one array of 16-bit piece numbers per
 // layer. A cell's index is its row times the room's width in cells plus its
 // column.
+//
+// Main thread only.
 #pragma once
 
+#include "engine/AtomicLists.h"
 #include "engine/LinkedList.h"
+#include "engine/SkyMap.h"
 #include "engine/Templates.h"
 #include "platform/MacTypes.h"
+#include "platform/QuickDraw.h"
+
+class FileClass;
+class Level;
+class PieceSet;
+
+constexpr UInt32 kRoomRecordType = mac::FourCC("levl");
+// Piece-set slots of a room, assembly sets included.
+constexpr UInt32 kMaxPieceSets = 11;
+// Assembly set names a room object keeps.
+constexpr UInt32 kMaxAssemblySets = 10;
+// Entries of the per-piece tables: one per global piece number.
+constexpr UInt32 kPieceSpace = 65536;
+// The piece-to-set table's entry for a piece no loaded set covers.
+constexpr UInt8 kNoPieceSet = 255;
+// The mask picture (the room's info pixmap 0) the mask numbers index: tiles
+// of one piece each, laid out row by row over 640 x 480 pixels.
+constexpr SInt16 kMaskPictureWidth = 640;
+constexpr SInt16 kMaskPictureHeight = 480;
+
+// ---------------------------------------------------------------------------
+// Shared, counted objects: one count, 1 at construction; the release that
+// takes it below 1 destroys the object.
+
+template <typename T>
+class RefCount {
+public:
+    RefCount() : refCount(1) {}
+    T* Acquire()
+    {
+        ++refCount;
+        return static_cast<T*>(this);
+    }
+    void Release()
+    {
+        if (--refCount < 1) delete static_cast<T*>(this);
+    }
+    SInt32 Count() const { return refCount; }
+
+protected:
+    ~RefCount() = default;
+
+private:
+    SInt32 refCount;
+};
+
+// ---------------------------------------------------------------------------
+// Record writers: each writes at the cursor and moves it on. The _Auto forms
+// write when `write` is set, and otherwise only add to `count` the bytes they
+// would write, so that one sequence first measures a record and then fills it.
+
+void PtrWrite_Char(char*& p, char c);
+void PtrWrite_Short(char*& p, SInt16 s);
+// (PtrWrite_Long belongs to the program utilities.)
+// The eight bytes of an IEEE 754 double, most significant first.
+void PtrWrite_Double(char*& p, double d);
+// The 32 bytes of a Str31; nothing for a null string.
+void PtrWrite_Str31(char*& p, const unsigned char* s);
+// n bytes from src; nothing for n 0 or a null src.
+void PtrWrite_Block(char*& p, const void* src, SInt32 n);
+
+void PtrWrite_Char_Auto(char*& p, char c, UInt8 write, SInt32& count);
+void PtrWrite_Short_Auto(char*& p, SInt16 s, UInt8 write, SInt32& count);
+void PtrWrite_Long_Auto(char*& p, SInt32 l, UInt8 write, SInt32& count);
+void PtrWrite_Double_Auto(char*& p, double d, UInt8 write, SInt32& count);
+void PtrWrite_Block_Auto(char*& p, const void* src, SInt32 n, UInt8 write, SInt32& count);
+
+// The reading side: big-endian fields taken from a block of known size. A
+// read that would pass the end takes nothing, gives 0 and marks the reader
+// failed; every later read then fails too, so a reader checks Ok() once.
+class RecordReader {
+public:
+    RecordReader(const void* data, SInt32 size);
+    UInt8 Char();
+    SInt16 Short();
+    SInt32 Long();
+    double Double();
+    // 32 bytes into a Str31; a length byte above 31 fails the reader.
+    void Str31(unsigned char* out);
+    // n bytes (n >= 0) copied to out (may be null: skipped).
+    void Block(void* out, SInt32 n);
+    // Whether n more bytes are there (n >= 0).
+    bool Has(SInt64 n) const { return ok && n >= 0 && n <= Left(); }
+    const UInt8* Here() const { return cursor; }
+    SInt32 Position() const { return SInt32(cursor - start); }
+    SInt32 Left() const { return SInt32(end - cursor); }
+    bool Ok() const { return ok; }
+    void Fail() { ok = false; }
+
+private:
+    bool Take(SInt32 n);
+    const UInt8* start;
+    const UInt8* cursor;
+    const UInt8* end;
+    bool ok;
+};
+
+// ---------------------------------------------------------------------------
+// The room
+
+// A background procedure of the room drawing: the room, the cell's rect in
+// the cache pixmap, its rect in the destination, the cell's draw kind.
+using LevelBackProc = void (*)(Level* level, const Rect* tempRect, const Rect* destRect, SInt16 kind);
 
 class Level {
 public:
+    // An empty room: 11 empty set slots, the four piece tables (shown-piece
+    // table the identity), no layers, piece size 0 x 0, first layer 1.
     Level();
+    // Frees the tables, the layers and the extra data; does not run Dispose
+    // (the room stays in levelList: dispose a room before destroying it).
+    ~Level();
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
 
-    SInt32 NumPieces() const { return numPieces; }
+    // Re-creates an empty room of sizeX x sizeY cells in `layers` layers
+    // (negative sizes count as 0). A piece size of 0 becomes 32; another
+    // stays. The room joins levelList.
+    void Init(SInt16 sizeX, SInt16 sizeY, SInt16 layers, SInt16 numPsets);
+    // Frees the layers, the cache bookkeeping, the extra data and the piece
+    // sets; leaves levelList. The names, tables, pool and sky map stay.
+    void Dispose();
+    // Re-creates infoPmap, infoBase and infoRow with numInfo entries.
+    void InitPsets();
+    void SetCryptKey(const unsigned char* key);
+    // When the last loaded resource came from the built-in levels file: the
+    // built-in key and the built-in flag; otherwise only the flag is cleared.
+    void CheckBuiltIn();
+    UInt32 GetMemSize() const { return memSize; }
+
     // Stores `number` in cell `cell` of layer `layer`. A cell outside 0 ..
     // numPieces - 1, or a layer the room does not have, changes nothing.
     void SetPiece(char layer, SInt32 cell, UInt16 number);
 
+    // --- piece sets ---------------------------------------------------------
+    // Appends a set name unless the same name (case-sensitive) is already
+    // among the room's sets, or all 11 slots are named. 1 when appended.
+    UInt8 AddPieceSet(const unsigned char* name);
+    // Loads (or shares) every named set; 0, or the failing result when the
+    // user keeps a set that cannot be read.
+    OSErr LoadPieceSets();
+    // Takes the named set (a loaded one, or else an empty slot of that name)
+    // out of the room; with `check` clears the cells no set covers. An
+    // unknown name is fatal.
+    void RemovePieceSet(const unsigned char* name, UInt8 check);
+    void DisposePieceSet(SInt16 slot);
+    void DisposePieceSets();
+    // Rebuilds the piece-to-set table and empties every cell whose piece no
+    // loaded set covers; 1 when a cell was emptied (with `alert`, reported).
+    UInt8 CheckPieceRanges(UInt8 alert);
+    void RebuildPieceSetTable();
+    void SyncMaskTable(SInt16 slot);
+    void SyncPropTable(SInt16 slot);
+    // The loaded set of the first slot named `name` (case ignored), or null.
+    PieceSet* HasPieceSet(const unsigned char* name);
+    UInt8 PieceSetsReady();
+    void StripBasePiece(UInt16* piece, SInt16 slot);
+    mac::PixMapHandle GetPieceSetPixMap(SInt16 slot);
+    void InitPieceSetTables(SInt16) {}
+    // Adds an assembly set name (first free entry); 1 when added.
+    UInt8 AddAssemblyPieceSet(const unsigned char* name);
+
+    // --- stored forms -------------------------------------------------------
+    // Reads the 'levl' resource `name` (when given and not empty) or `id`.
+    // 0; -1 when there is no record, or a damaged one (reported; the room is
+    // then as it was); or LoadPieceSets' failure (the room is disposed).
+    OSErr Load_Resource(SInt16 id, UInt8 loadSets, UInt8 init, const unsigned char* name);
+    OSErr Revert_Resource();
+    // Writes the room as a 'levl' resource of the current file.
+    OSErr Save_Resource(SInt16 id);
+    // Reads an unscrambled room record: the header and grid always; with
+    // `init` the room is re-made and takes the set names, the sky map and
+    // the extra data. Every size is checked first: 0, or -1 with an alert
+    // and the room unchanged. Without `init` the record must have the
+    // room's own size and layers.
+    OSErr ReadRecord(const void* record, SInt32 size, UInt8 init);
+    // The room's record, unscrambled (a new Ptr block; null without memory).
+    Ptr MakeRecord();
+
+    // The property-list room file.
+    OSErr Load(FileClass* file, UInt8 loadSets, UInt8 init, const unsigned char* name);
+    OSErr Revert(FileClass* file);
+    OSErr Save(FileClass* file, FileClass* folder);
+
+    // --- queries ----------------------------------------------------------
+    // The accessors the loaders need; the room view adds the mask and cell
+    // queries beside them.
+    SInt32 NumPieces() const { return numPieces; }
+    void GetName(unsigned char* out) const;
+    void GetPieceSetName(SInt16 slot, unsigned char* out);
+    // The piece of a cell; 65535 for a cell outside 0 .. numPieces - 1.
+    UInt16 GetPiece(char layer, SInt32 cell);
+
+    FileClass* folder;
+    Array<PieceSet*> pset;
+    Rect bounds;
+    Rect viewRect, actionRect, liveRect;
     SInt32 numPieces;
+    Handle extraData;
+    Ptr transTable, transTable2;
+    Array<Str31> psetName;
+    Str31 cryptKey;
+    AtomicItemListTemplate<mac::PixMapHandle> pixmapList;
+    SInt16 pieceW, pieceH;
+    SInt16 sizeX, sizeY;
+    Array<mac::PixMapHandle> infoPmap;
+    mac::PixMapHandle backPmap, tempPmap, destPmap, scratchPmap;
+    Array<UInt16> animTable;
+    Array<char> propTable;
+    Array<SInt16> maskTable;
     Array<Array<UInt16>> piece;  // one element per layer
+    Array<char> psetTable;
+    UInt16 firstLayer;
+    Str31 name;
+    SInt16 resID;
+    SInt16 actionH, actionV;
+    UInt32 memSize;
+    LevelBackProc backProcClip, backProcNoClip;
+    Array<Rect> tempRect;
+    SInt16 tempCols, tempRows;
+    Array<SInt16> tempSourceX, tempSourceY;
+    SInt16 levelX, levelY, oldX, oldY, tempX, tempY;
+    Rect destRect;
+    SInt16 numPsets;
+    SInt16 numLayers;
+    Array<UInt8> visLayer;
+    UInt8 tempMade, scratchMade;
+    UInt8 numInfo;
+    Array<UInt8*> infoBase;
+    Ptr backBase, tempBase, destBase, scratchBase, scratchAlphaBase;
+    Array<SInt16> infoRow;
+    UInt16 backRow, tempRow, destRow, scratchRow, scratchAlphaRow;
+    UInt8 builtIn;
+    UInt8 modified;
+    Array<Str31> assemblyPset;
+    SInt8 numAssembly;
+    UInt8 version;
+    UInt8 compressed;
+    SkyMap sky;
+    UInt8 transparentBack;
+
+private:
+    void RemoveSlot(SInt16 slot);
+    void ReportDamaged(const unsigned char* why);
 };
+
+// Every loaded piece set, and every initialised room.
+extern LinkedList<PieceSet*> psetLIST;
+extern LinkedList<Level*> levelList;
+// The key of the built-in levels file and that file's resource reference.
+extern Str31 builtInCryptKEY;
+extern SInt16 builtInRefNUM;
+// Selects the cached drawing path; 1.
+extern UInt8 hasCACHE;
+
+void AddLevel(Level* level);
+void RemoveLevel(Level* level);
+void CheckHasCache();
+
+// item, or null when it is the list's end marker.
+inline void* SafeElem_(void* item, void* end) { return item == end ? nullptr : item; }
 
 // The zones, in room pixels, at which the lift logic reverses a lift: the
 // first for a lift moving left, the second for one moving right. A zone its
