@@ -30,7 +30,7 @@ void ErrorDialog(const unsigned char* message, const unsigned char* where, unsig
     Str255 text;
     JoinP("Error:  ", message, text);
     mac::Report(mac::ReportKind::kError, text, where, kDialogOK);
-    if (fatal) Shutdown(0);
+    if (fatal) Shutdown(false);
 }
 
 void ErrorDialog(const unsigned char* message, short code, unsigned char view, unsigned char fatal)
@@ -58,4 +58,35 @@ unsigned char DebugDialog(const unsigned char*, const unsigned char*, unsigned c
 void ParamText_(const unsigned char* s0, const unsigned char* s1, const unsigned char* s2, const unsigned char* s3)
 {
     mac::ParamText(s0, s1, s2, s3);
+}
+
+namespace {
+
+struct IconRegistration {
+    OSType code;
+    SInt16 id;
+};
+IconRegistration iconCodes[16];
+int iconCount = 0;
+
+}  // namespace
+
+void InitDialogs() {}
+
+OSErr RegisterIconCode(OSType code, SInt16 id)
+{
+    for (int i = 0; i < iconCount; ++i)
+        if (iconCodes[i].code == code || iconCodes[i].id == id) {
+            iconCodes[i] = {code, id};
+            return mac::noErr;
+        }
+    if (iconCount < int(sizeof iconCodes / sizeof iconCodes[0])) iconCodes[iconCount++] = {code, id};
+    return mac::noErr;
+}
+
+OSType RegisteredIconCode(SInt16 id)
+{
+    for (int i = 0; i < iconCount; ++i)
+        if (iconCodes[i].id == id) return iconCodes[i].code;
+    return 0;
 }

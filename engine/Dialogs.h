@@ -36,3 +36,11 @@ unsigned char DebugDialog(const unsigned char* message, const unsigned char* whe
 
 // The texts that replace "^0".."^3" in the next dialogs; null means empty.
 void ParamText_(const unsigned char* s0, const unsigned char* s1, const unsigned char* s2, const unsigned char* s3);
+
+// Prepares the dialogs (nothing to prepare in this build).
+void InitDialogs();
+// Registers the icon family of resource `id` under the four-character code;
+// recorded only. Returns 0.
+OSErr RegisterIconCode(OSType code, SInt16 id);
+// The code last registered for `id`, 0 when none (for tests and the dialogs).
+OSType RegisteredIconCode(SInt16 id);

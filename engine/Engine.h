@@ -1,13 +1,109 @@
 // The engine's top unit: its version, the program's allocation operators
-// (in Engine.cpp: every new and delete goes through the Memory Manager,
-// cleared, and a failure ends the program with a message) and shut-down.
+// (every new and delete goes through the Memory Manager, cleared, and a
+// failure ends the program with a message), and the start-up and shut-down
+// that bring the engine up around the game's main and take it down again.
+//
+// The order main follows: ToolBoxInit; fill the application record (APPL);
+// Startup; the game's loading (LoadPrefs, the InitInputNeeds hook,
+// InitGameWindow, which creates the window through InitWindowGL ...); the
+// screens; Shutdown(false), which does not return.
 #pragma once
 
 #include "platform/MacTypes.h"
+#include "platform/QuickDraw.h"
 
 constexpr const char* kEngineName = "HV Engine";
 constexpr const char* kEngineVersion = "3.0.0";
 
-// Ends the program. A stand-in for now: it leaves with status 1 after a
-// fatal error (errorShutdown set) and 0 otherwise.
-[[noreturn]] void Shutdown(short code);
+// ---------------------------------------------------------------------------
+// Globals set at start-up
+
+extern mac::GDHandle mainDEVICE;  // the main screen device
+extern UInt8 cursorVIS;           // the engine's record of whether the cursor shows
+extern UInt8 animON;              // animation on
+extern UInt8 shuttingDown;        // Shutdown has begun
+
+extern mac::RGBColor whiteRGB, grayRGB, greyRGB, redRGB, greenRGB, blueRGB;
+// The black, white and grey 8 x 8 patterns.
+extern UInt8 blackPATT[8], whitePATT[8], grayPATT[8];
+
+// The game window and its place on the screen (mainRECT, the game's own
+// rectangle, lives in PixelTools).
+extern mac::WindowRef mainWIND;
+extern Point windCORN;  // top-left corner (v, h)
+extern Point windSIZE;  // (height, width)
+extern SInt16 offsH, offsV;
+
+// The build pixmap every frame is drawn into.
+extern mac::PixMapHandle buildPMAP;
+extern mac::GWorldPtr buildWORLD;
+extern Ptr buildBASE;
+extern SInt32 buildROWB;  // row bytes, top bit masked off
+
+extern SInt16 genevaFONT, chicagoFONT, monacoFONT;
+
+// 16 grey levels: as 8-bit colour indexes, and as pixels of the game depth
+// (white at 0, black at 15; filled at 8 and 16 bits only).
+extern UInt8 grayINDEX[16];
+extern UInt16 grayRGBINDEX[16];
+
+extern UInt8 hasPowerMGR;  // user activity can be reported (never here)
+
+// The application's folders as POSIX paths (empty until
+// ActivateBundleResources): the folder holding the executable, its read-only
+// data folder ("Resources" beside it, or the install's share folder), and
+// that folder's "Fonts", "Sounds", "Music" and "Layouts".
+constexpr int kFolderPathMax = 4096;
+extern char appFolderURL[kFolderPathMax];
+extern char resourcesFoldURL[kFolderPathMax];
+extern char fontsFoldURL[kFolderPathMax];
+extern char soundsFoldURL[kFolderPathMax];
+extern char musicFoldURL[kFolderPathMax];
+extern char layoutsFoldURL[kFolderPathMax];
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+// Once per run: the clock, the arrow cursor, InitGlobals.
+void ToolBoxInit();
+// The constant globals above; makes the application's resource file current.
+void InitGlobals();
+// The engine start-up proper; the application record must be filled.
+void Startup();
+// Fills grayINDEX, and grayRGBINDEX for a game depth of 8 or 16 (Startup).
+void BuildGrayTables(UInt8 depth);
+// Creates the game window centred on the main screen, the build pixmap (in
+// game-window mode) and the window's OpenGL. Failures are fatal.
+void InitWindowGL(SInt16 width, SInt16 height);
+
+// Records the application's folders; `bundle` is ignored (there is one
+// application, the running one). Missing data folder: fatal.
+void ActivateBundleResources(void* bundle = nullptr);
+void DeactivateBundleResources();
+
+void SetupProcessInfo();
+void CheckSystemVersion();
+
+// Shows the theme arrow (there is no application cursor).
+void SetApplCursor();
+
+// The pixmap of a graphics world or window port.
+mac::PixMapHandle GetGWorldPixMap2(mac::CGrafPtr port);
+void ClearWindowUpdate();
+
+// ---------------------------------------------------------------------------
+// Shut-down
+
+// The ordered shut-down every end of the program passes through: mixers,
+// key task, scale table, folders, window and its OpenGL, black backdrop,
+// cursor, input devices, the DisposeGlobals hook, a flush of mouse and key
+// events. Unless `returnAfter`, ends the process: status 1 after a fatal
+// error (errorShutdown set), else 0.
+void Shutdown(bool returnAfter);
+
+// For tests: the end of the process is this procedure instead of exit
+// (null: exit again). It receives the exit status.
+using ExitProc = void (*)(int status);
+void SetShutdownExitForTesting(ExitProc proc);
+// For tests: lets ToolBoxInit and Startup run again and clears shuttingDown.
+void ResetStartupForTesting();

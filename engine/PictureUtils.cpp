@@ -4,9 +4,14 @@
 #include <cstdlib>
 
 #include "engine/Dialogs.h"
+#include "engine/Engine.h"
+#include "engine/GameWindow.h"
 #include "engine/GraphicUtils.h"
+#include "engine/OpenGL.h"
 #include "engine/PixMaps.h"
+#include "engine/PixelTools.h"
 #include "engine/TextUtils.h"
+#include "engine/blit/SpriteDrivers.h"
 #include "platform/Files.h"
 #include "platform/Fonts.h"
 
@@ -356,3 +361,97 @@ OSErr SetDefault(SInt16 vRefNum, SInt32 dirID, SInt16* oldVRefNum, SInt32* oldDi
 }
 
 void RestoreDefault(SInt16 vRefNum, SInt32 dirID) { mac::HSetVol(nullptr, vRefNum, dirID); }
+
+// ---------------------------------------------------------------------------
+// Frame presentation and windows.
+
+Ptr videoTABLE = nullptr;
+
+Boolean FlushToScreen()
+{
+    if (!GameWindowLocked()) return mac::kTrue;
+    if (videoTABLE && videoPMAP && buildPMAP) {
+        CopySprite(buildPMAP, videoPMAP, nullptr, &mainRECT, &mainRECT, &mainRECT, 0, -1, videoTABLE, nullptr, 0, 0, 0,
+                   nullptr);
+        return FlushGWorldToWindowGL(videoWORLD, mainWIND);
+    }
+    return FlushGWorldToWindowGL(buildWORLD, mainWIND);
+}
+
+void SetMainWindow(SInt16 width, SInt16 height)
+{
+    if (!mainWIND) {
+        ErrorDialog("Program Error:  InitWindow() must be called once before SetMainWindow()."_p, ""_p, 0, 1);
+        return;
+    }
+    const Rect device = (*mac::GetMainDevice())->gdRect;
+    offsH = SInt16(device.left + (device.right - device.left) / 2 - width / 2);
+    offsV = SInt16(device.top + (device.bottom - device.top) / 2 - height / 2);
+    windCORN = Point{offsV, offsH};
+    mac::SizeWindow(mainWIND, width, height, mac::kTrue);
+    mac::MoveWindow(mainWIND, offsH, offsV, mac::kFalse);
+}
+
+namespace {
+void SetWindowColour(mac::WindowRef window, mac::WCTabHandle table, const mac::RGBColor& colour)
+{
+    if (table && *table) {
+        (*table)->wCSeed = 0;
+        (*table)->wCReserved = 0;
+        (*table)->ctSize = 0;
+        (*table)->ctTable[0].value = 0;
+        (*table)->ctTable[0].rgb = colour;
+    }
+    mac::SetWindowContentColor(window, &colour);
+}
+}  // namespace
+
+void BlackenWindow(mac::WindowRef window, mac::WCTabHandle table)
+{
+    if (blackWind && window == blackWind) {
+        ErrorDialog("screenWIND or blackWind is already black"_p, "BlackenWindow()"_p, 0, 1);
+        return;
+    }
+    if (!window) return;
+    SetWindowColour(window, table, mac::RGBColor{0, 0, 0});
+}
+
+void UnBlackenWindow(mac::WindowRef window, mac::WCTabHandle table)
+{
+    if (blackWind && window == blackWind) {
+        ErrorDialog("screenWIND or blackWind is black"_p, "UnBlackenWindow()"_p, 0, 1);
+        return;
+    }
+    if (!window) return;
+    SetWindowColour(window, table, whiteRGB);
+}
+
+void ShowWindowBlack(mac::WindowRef window, mac::WCTabHandle table)
+{
+    BlackenWindow(window, table);
+    mac::ShowWindow(window);
+    UnBlackenWindow(window, table);
+}
+
+void LockWindow(mac::WindowRef window)
+{
+    mac::CGrafPtr port = mac::GetWindowPort(window);
+    if (!port) return;
+    mac::LockPortBits(port);
+    mac::LockPixels(mac::GetPortPixMap(port));
+}
+
+void UnlockWindow(mac::WindowRef window)
+{
+    mac::CGrafPtr port = mac::GetWindowPort(window);
+    if (!port) return;
+    mac::UnlockPixels(mac::GetPortPixMap(port));
+    mac::UnlockPortBits(port);
+}
+
+SInt16 CountWindows()
+{
+    SInt16 n = 0;
+    for (mac::WindowRef w = mac::FrontWindow(); w; w = mac::GetNextWindow(w)) ++n;
+    return n;
+}

@@ -12,6 +12,7 @@
 #include "platform/Pictures.h"
 #include "platform/QuickDraw.h"
 #include "platform/Regions.h"
+#include "platform/Windows.h"
 
 // Records a picture of `rect` of the pixmap: with the pixmap's world made the
 // current port (the port is pushed and popped), opens a picture framed by
@@ -110,3 +111,30 @@ void FlushBufferedGWorld(mac::CGrafPtr world, mac::WindowRef window, const Rect*
 OSErr SetDefault(SInt16 vRefNum, SInt32 dirID, SInt16* oldVRefNum, SInt32* oldDirID);
 // Makes the given volume and folder the default again.
 void RestoreDefault(SInt16 vRefNum, SInt32 dirID);
+
+// ---------------------------------------------------------------------------
+// Frame presentation and windows.
+
+// The video lookup table (grayscale or sepia video modes), or null. When set,
+// FlushToScreen converts the build pixmap through it before presenting.
+extern Ptr videoTABLE;
+
+// Presents the build pixmap in the main window (through videoTABLE into the
+// video pixmap first when that table is set) while the game window is
+// locked; does nothing and answers true while it is not.
+Boolean FlushToScreen();
+
+// Centres the main window of width x height on the main device, storing its
+// corner in offsH, offsV and windCORN. Without a main window the program
+// stops.
+void SetMainWindow(SInt16 width, SInt16 height);
+// Gives the window (and its colour table) a black or white content colour.
+// Either on blackWind is fatal.
+void BlackenWindow(mac::WindowRef window, mac::WCTabHandle table);
+void UnBlackenWindow(mac::WindowRef window, mac::WCTabHandle table);
+// Blackens, shows and un-blackens the window (no white flash).
+void ShowWindowBlack(mac::WindowRef window, mac::WCTabHandle table);
+void LockWindow(mac::WindowRef window);
+void UnlockWindow(mac::WindowRef window);
+// The number of windows in the window list.
+SInt16 CountWindows();

@@ -1,0 +1,26 @@
+// Debugging aids for developers: a memory gauge drawn as a bar, numeric forms
+// of the alert and debug reports, and a check of the sound voices. Nothing in
+// the game calls them.
+#pragma once
+
+#include "platform/MacTypes.h"
+#include "platform/QuickDraw.h"
+
+// The colours of the gauge's first two parts (black unless set).
+extern mac::RGBColor usedColor;
+extern mac::RGBColor fragColor;
+
+// A horizontal bar in the current port, framed in black: used (total - a
+// share of the width) | the rest of a less b's share | b's share in white.
+// A total or `a` of 0 or less counts as a share of 0.
+void DrawMemoryBar(Rect r, SInt32 total, SInt32 a, SInt32 b);
+
+// AlertDialog and DebugDialog with numbers ("%d") in place of texts.
+void AlertDialog(const unsigned char* message, SInt32 n, const unsigned char* button);
+void AlertDialog(SInt32 m, SInt32 n, const unsigned char* button);
+unsigned char DebugDialog(const unsigned char* message, SInt32 n, unsigned char flag);
+unsigned char DebugDialog(SInt32 m, SInt32 n, unsigned char flag);
+
+// Stops the program (fatal error) when a sound a voice plays is in use and
+// its sample data is not locked.
+void CheckSoundMemory();

@@ -1,0 +1,86 @@
+// Presentation through OpenGL: the context of the game window, each frame
+// drawn fitted to the window with its aspect kept (centred, linear
+// filtering, black bars), the fader's veil over it, and the mapping of mouse
+// points between the window and the game's rect that the fitting needs.
+//
+// Two paths, chosen by the "Graphics Mode" preference: 0 draws the picture
+// into the back buffer and copies it from there into the texture in tiles;
+// 1 uploads the tiles from the picture's memory. A window of the picture's
+// own size in mode 0 shows the drawn picture pixel for pixel.
+#pragma once
+
+#include "platform/GL.h"
+#include "platform/MacTypes.h"
+#include "platform/QuickDraw.h"
+
+// A window's OpenGL record (its reference constant).
+struct GLWindowInfo {
+    mac::GLContext context;
+    GLuint texture;
+};
+
+// The veil laid over every presented frame: colour red, green, blue and
+// opacity alpha / 255 (each 0..255). Brightness = 255 - alpha.
+struct GLFader {
+    SInt16 red;
+    SInt16 green;
+    SInt16 blue;
+    SInt16 alpha;
+
+    SInt16 Bright() const { return SInt16(255 - alpha); }
+    void SetBright(SInt16 b) { alpha = SInt16(255 - b); }
+    // Black veil, full brightness.
+    void Reset() { red = green = blue = alpha = 0; }
+};
+
+extern GLFader glFADER;
+
+// A context for the window, made current; null on failure.
+mac::GLContext SetupAGL(mac::WindowRef window);
+// No context current, the context destroyed. Null does nothing.
+void CleanupAGL(mac::GLContext context);
+
+// Gives the window its OpenGL record (once), then updates the context for
+// the window's present drawable, makes it current and sets the viewport to
+// the content size. 0 when the context or the texture cannot be made.
+UInt8 HV_BuildGLForWindow(mac::WindowRef window);
+// Releases the window's record, texture and context.
+void HV_DisposeGLForWindow(mac::WindowRef window);
+// The window's record, or null.
+GLWindowInfo* GetGLWindowInfo(mac::WindowRef window);
+
+// 0 for a renderer whose name contains "rage 128", else 1.
+UInt8 FastOpenGLRenderer();
+
+// Presents the world's picture in the window (fitted, black bars, veil) and
+// swaps. False when the window has no OpenGL record or the picture is not 16
+// or 32 bits deep.
+Boolean FlushGWorldToWindowGL(mac::GWorldPtr gworld, mac::WindowRef window);
+
+// glTexSubImage2D cut to the bound texture's size: nothing when x or y lies
+// at or beyond it; the right and bottom edges are cut; a negative x or y
+// skips that many source pixels or rows and starts at 0.
+void glTexSubImage2DClipped(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height,
+                            GLenum format, GLenum type, const GLvoid* pixels);
+
+// Draws the veil over (0, 0)..(r.right, r.bottom) of the picture; nothing
+// at brightness 255.
+void VisualFXGL(const Rect* r);
+
+void MinBright_GL();
+void NormBright_GL();
+void MaxBright_GL();
+SInt16 Brightness_GL();
+void Brighter_GL(UInt8 step);
+void Darker_GL(UInt8 step);
+// Step the brightness once a tick, presenting each step, until black /
+// full brightness.
+void FadeOut_GL(UInt8 step);
+void FadeIn_GL(UInt8 step);
+
+// The fitted picture's rect in a window of winW x winH for a picture of
+// srcW x srcH: edges floored (left, top) and ceiled (right, bottom).
+Rect FittedRect(SInt32 srcW, SInt32 srcH, SInt32 winW, SInt32 winH);
+// Maps a point from the game rect mainRECT onto the fitted rect of the game
+// window (toWindow) or back. A window of no size leaves the point alone.
+void ScaleMouseForOpenGL(Point* p, UInt8 toWindow);

@@ -1,0 +1,21 @@
+// Settings every test program starts with, linked into each of them.
+#include <cstdlib>
+
+// Under the address sanitizer: a test may ask for more memory than exists
+// (the allocator must report it, not crash), so the sanitizer's allocator
+// returns null as malloc does.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+
+// Under the leak checker: allocations that system libraries keep until the
+// process ends are not ours (SDL's session-bus connection under X11).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus\n"; }
+
+namespace {
+// The window and the sound run headless unless the caller chose otherwise:
+// SDL's offscreen video driver (which has OpenGL) and its dummy audio driver.
+const bool headless = [] {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}();
+}  // namespace
