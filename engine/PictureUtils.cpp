@@ -3,17 +3,27 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "engine/Appl.h"
+#include "engine/Clocks.h"
 #include "engine/Dialogs.h"
+#include "engine/Files.h"
 #include "engine/Engine.h"
+#include "engine/Events.h"
 #include "engine/GameWindow.h"
 #include "engine/GraphicUtils.h"
 #include "engine/OpenGL.h"
 #include "engine/PixMaps.h"
 #include "engine/PixelTools.h"
+#include "engine/ResourceData.h"
 #include "engine/TextUtils.h"
 #include "engine/blit/SpriteDrivers.h"
+#include "engine/blit/TileBlit.h"
+#include "platform/Events.h"
 #include "platform/Files.h"
 #include "platform/Fonts.h"
+#include "platform/Pictures.h"
+#include "platform/Resources.h"
+#include "platform/Time.h"
 
 namespace {
 
@@ -104,9 +114,10 @@ void CopyRect(mac::PixMapHandle src, mac::PixMapHandle dst, const Rect* srcRect,
     if (clip && !ClipPair(&d, &s, *clip)) return;
     if (!ClipPair(&s, &d, (*src)->bounds)) return;
     const SInt32 width = d.right - d.left;
-    for (SInt32 y = 0; y < d.bottom - d.top; ++y) {
-        const UInt8* from = Row(src, s.top + y) + (s.left - (*src)->bounds.left);
-        UInt8* to = Row(dst, d.top + y) + (d.left - (*dst)->bounds.left);
+    const SInt32 height = d.bottom - d.top;
+    auto copyRow = [&](SInt32 fromRow, SInt32 toRow) {
+        const UInt8* from = Row(src, s.top + fromRow) + (s.left - (*src)->bounds.left);
+        UInt8* to = Row(dst, d.top + toRow) + (d.left - (*dst)->bounds.left);
         SInt32 x = 0;
         for (; x + 4 <= width; x += 4) {
             to[x] = from[x];
@@ -115,6 +126,21 @@ void CopyRect(mac::PixMapHandle src, mac::PixMapHandle dst, const Rect* srcRect,
             to[x + 3] = from[x + 3];
         }
         for (; x < width; ++x) to[x] = from[x];
+    };
+    // Interlaced drawing: mode 1 doubles the even rows of the rectangle,
+    // modes 2 and 3 draw only the destination rows of parity lineINTERLACE.
+    const UInt8 mode = APPL.lineSkipping ? lineSKIPPING : 0;
+    for (SInt32 y = 0; y < height; ++y) {
+        if (mode == 1) {
+            if (y & 1) continue;
+            copyRow(y, y);
+            if (y + 1 < height) copyRow(y, y + 1);
+        } else if (mode == 2 || mode == 3) {
+            if (((d.top + y) & 1) != (lineINTERLACE & 1)) continue;
+            copyRow(y, y);
+        } else {
+            copyRow(y, y);
+        }
     }
 }
 
@@ -454,4 +480,111 @@ SInt16 CountWindows()
     SInt16 n = 0;
     for (mac::WindowRef w = mac::FrontWindow(); w; w = mac::GetNextWindow(w)) ++n;
     return n;
+}
+
+// ---------------------------------------------------------------------------
+// Picture files and the busy cursor.
+
+OSErr LoadPictFile(mac::PicHandle* picture, FileClass* file)
+{
+    if (!picture) return mac::paramErr;
+    *picture = nullptr;
+    if (!file) return mac::paramErr;
+    return mac::ReadPictureFile(&file->spec, picture);
+}
+
+OSErr LoadPictFile(mac::PicHandle* picture, const char* path, Rect* bounds, const char* folder)
+{
+    if (!picture) return mac::paramErr;
+    *picture = nullptr;
+    if (!folder) folder = resourcesFoldURL;
+    if (!folder || !folder[0] || !path) return 0;
+    std::string full = std::string(folder) + "/" + path;
+    mac::FSRef ref;
+    Boolean isFolder = 0;
+    if (mac::FSPathMakeRef(reinterpret_cast<const UInt8*>(full.c_str()), &ref, &isFolder) != mac::noErr || isFolder)
+        return -1;
+    mac::FSSpec spec;
+    OSErr err = mac::FSGetCatalogInfo(&ref, mac::kFSCatInfoNone, nullptr, nullptr, &spec, nullptr);
+    if (err != mac::noErr) return err;
+    err = mac::ReadPictureFile(&spec, picture);
+    if (err == mac::noErr && bounds) mac::QDGetPictureBounds(*picture, bounds);
+    return err;
+}
+
+namespace {
+
+// Loads a picture file of the resources folder, hands it to `place` and
+// releases it; an empty rect when the file cannot be read.
+template <typename Place>
+Rect PlaceFile(const char* path, Place place)
+{
+    mac::PicHandle picture = nullptr;
+    if (LoadPictFile(&picture, path, nullptr, nullptr) != 0 || !picture) return Rect{0, 0, 0, 0};
+    Rect drawn = place(picture);
+    mac::KillPicture(picture);
+    return drawn;
+}
+
+}  // namespace
+
+Rect PlacePictFile_Rect(const char* path, mac::PixMapHandle pixMap, const Rect* rect, mac::WindowRef window,
+                        Rect* bounds)
+{
+    return PlaceFile(path, [&](mac::PicHandle p) { return PlacePicHandle_Rect(p, pixMap, rect, window, bounds); });
+}
+
+Rect PlacePictFile_Coord(const char* path, mac::PixMapHandle pixMap, SInt16 left, SInt16 top, SInt16 right,
+                         SInt16 bottom, mac::WindowRef window, Rect* bounds)
+{
+    return PlaceFile(path, [&](mac::PicHandle p) {
+        return PlacePicHandle_Coord(p, pixMap, left, top, right, bottom, window, bounds);
+    });
+}
+
+Rect PlacePictFile_Point(const char* path, mac::PixMapHandle pixMap, SInt16 h, SInt16 v, mac::WindowRef window,
+                         Rect* drawn)
+{
+    const UInt8 centre = dataPARAMS.centerPicture;
+    dataPARAMS.Reset();
+    return PlaceFile(path,
+                     [&](mac::PicHandle p) { return PlacePicHandle_Point(p, pixMap, h, v, centre, window, drawn); });
+}
+
+Rect PlacePictFile_Base(const char* path, mac::PixMapHandle pixMap, Rect* rect, mac::WindowRef window, Rect* bounds)
+{
+    return PlaceFile(path, [&](mac::PicHandle p) { return PlacePicHandle_Base(p, pixMap, rect, window, bounds); });
+}
+
+void BeachballCursor(SInt32 ticks, char delay)
+{
+    constexpr SInt16 kFirstCursor = 2000;
+    constexpr int kSteps = 4;
+    mac::CursHandle cursors[kSteps] = {};
+    PushFile();
+    SwitchFile(&hvelFILE);
+    for (int i = 0; i < kSteps; ++i) {
+        cursors[i] = mac::GetCursor(SInt16(kFirstCursor + i));
+        if (!cursors[i]) {
+            PopFile();
+            Str255 id = {0};
+            AddNumToString(kFirstCursor + i, id);
+            ParamText_(id, nullptr, nullptr, nullptr);
+            ErrorDialog("Failed to load cursor resource #^0."_p, "BeachballCursor()"_p, 0, 1);
+            return;
+        }
+    }
+    PopFile();
+    const UInt32 step = UInt32(UInt8(delay)) + 1;
+    const UInt32 start = mac::TickCount();
+    UInt32 next = start;
+    int frame = 0;
+    while (mac::TickCount() - start < UInt32(ticks > 0 ? ticks : 0)) {
+        if (mac::TickCount() >= next) {
+            mac::SetCursor(*cursors[frame]);
+            frame = (frame + 1) % kSteps;
+            next += step;
+        }
+        SystemIdle();
+    }
 }

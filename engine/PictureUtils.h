@@ -8,6 +8,7 @@
 // its bounds) and never touch a pixel outside the pixmap.
 #pragma once
 
+#include "engine/Files.h"
 #include "platform/MacTypes.h"
 #include "platform/Pictures.h"
 #include "platform/QuickDraw.h"
@@ -138,3 +139,30 @@ void LockWindow(mac::WindowRef window);
 void UnlockWindow(mac::WindowRef window);
 // The number of windows in the window list.
 SInt16 CountWindows();
+
+// ---------------------------------------------------------------------------
+// Picture files and the busy cursor.
+
+// Reads a picture file (a ".pct" file) into a new picture handle; 0, or the
+// error with *picture null.
+OSErr LoadPictFile(mac::PicHandle* picture, FileClass* file);
+// The same for `path` inside `folder` (null: the resources folder; when that
+// is unknown too nothing happens and 0 is returned). A path that names no
+// file gives -1. `bounds`, when not null, receives the picture's frame.
+OSErr LoadPictFile(mac::PicHandle* picture, const char* path, Rect* bounds, const char* folder);
+// Load a picture file from the resources folder and draw it with the
+// matching picture placer, then release it; they return the rect drawn (an
+// empty rect when the file cannot be read). _Point takes the data-parameter
+// centre flag and resets the data parameters.
+Rect PlacePictFile_Rect(const char* path, mac::PixMapHandle pixMap, const Rect* rect, mac::WindowRef window,
+                        Rect* bounds);
+Rect PlacePictFile_Coord(const char* path, mac::PixMapHandle pixMap, SInt16 left, SInt16 top, SInt16 right,
+                         SInt16 bottom, mac::WindowRef window, Rect* bounds);
+Rect PlacePictFile_Point(const char* path, mac::PixMapHandle pixMap, SInt16 h, SInt16 v, mac::WindowRef window,
+                         Rect* drawn);
+Rect PlacePictFile_Base(const char* path, mac::PixMapHandle pixMap, Rect* rect, mac::WindowRef window, Rect* bounds);
+
+// Animates the engine's busy cursors ('CURS' 2000 to 2003 of the engine's
+// resource file) for `ticks` ticks, one step every delay + 1 ticks. A
+// missing cursor is fatal.
+void BeachballCursor(SInt32 ticks, char delay);

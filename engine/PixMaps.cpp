@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "engine/Appl.h"
 #include "engine/Dialogs.h"
+#include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/GraphicUtils.h"
 #include "engine/ResourceData.h"
@@ -11,6 +13,7 @@
 #include "platform/Memory.h"
 #include "platform/Pictures.h"
 #include "platform/Resources.h"
+#include "platform/Windows.h"
 
 UInt32 PixMapHashProc(const PixMapInfo* info, void*)
 {
@@ -185,9 +188,191 @@ mac::PixMapHandle GetPixMapAlpha(mac::PixMapHandle pixMap)
 mac::GWorldPtr GetPixMapGWorld(mac::PixMapHandle pixmap)
 {
     if (PixMapInfo* info = FindPixMapInfo(pixmap)) return info->world;
-    if (mac::GWorldPtr world = mac::FindGWorldOfPixMap(pixmap)) return world;
+    if (pixmap) {
+        if (mainWIND && mac::GetPortPixMap(mac::GetWindowPort(mainWIND)) == pixmap)
+            return mac::GetWindowPort(mainWIND);
+        if (APPL.gameWindow && pixmap == buildPMAP && buildWORLD) return buildWORLD;
+        for (mac::WindowRef w = mac::FrontWindow(); w; w = mac::GetNextWindow(w))
+            if (mac::GetPortPixMap(mac::GetWindowPort(w)) == pixmap) return mac::GetWindowPort(w);
+        // A world made directly (not through the registry) still owns its pixmap.
+        if (mac::GWorldPtr world = mac::FindGWorldOfPixMap(pixmap)) return world;
+    }
     ErrorDialog("GetPixMapGWorld() failed."_p, nullptr, 0, 1);
     return nullptr;
+}
+
+void LockPixMaps()
+{
+    for (PixMapInfo* info = pixmapLIST.First(); info; info = pixmapLIST.Next(info)) {
+        if (info->aligned) continue;
+        mac::LockPortBits(info->world);
+        mac::LockPixels(info->pixMap);
+    }
+    APPL.LockLocalPixMaps();
+}
+
+void UnlockPixMaps()
+{
+    for (PixMapInfo* info = pixmapLIST.First(); info; info = pixmapLIST.Next(info)) {
+        if (info->aligned) continue;
+        mac::UnlockPixels(info->pixMap);
+        mac::UnlockPortBits(info->world);
+    }
+    APPL.UnlockLocalPixMaps();
+}
+
+// ---------------------------------------------------------------------------
+// The window-sized buffer world. Above 8 bits it can lie directly on the
+// window's own pixels when the window's port has pixels of the buffer's
+// depth; a window presented through OpenGL has none, and the buffer then
+// keeps its own world.
+
+namespace {
+
+const unsigned char* const kPixMapMissing = "Could not find the pixmap!"_p;
+
+SInt16 WorldDepth(mac::GWorldPtr world)
+{
+    mac::PixMapHandle pm = world ? mac::GetGWorldPixMap(world) : nullptr;
+    return pm ? SInt16((*pm)->pixelSize) : 0;
+}
+
+PixMapInfo* BufferRecord(mac::GWorldPtr world)
+{
+    PixMapInfo* info = world ? FindPixMapInfo(mac::GetGWorldPixMap(world)) : nullptr;
+    if (!info) ErrorDialog(kPixMapMissing, nullptr, 0, 1);
+    return info;
+}
+
+// The address of the window's pixel at its local (0, 0), or null when its
+// port has no pixels.
+Ptr WindowPixels(mac::WindowRef window, SInt16* depth, SInt32* rowBytes)
+{
+    mac::PixMapHandle pm = window ? mac::GetPortPixMap(mac::GetWindowPort(window)) : nullptr;
+    *depth = 0;
+    *rowBytes = 0;
+    if (!pm || !(*pm)->baseAddr) return nullptr;
+    *depth = SInt16((*pm)->pixelSize);
+    *rowBytes = (*pm)->rowBytes & 0x7FFF;
+    return (*pm)->baseAddr + SInt32(-(*pm)->bounds.top) * *rowBytes + SInt32(-(*pm)->bounds.left) * (*depth / 8);
+}
+
+// Takes the record out of the registry, gives it `world`'s pixmap and puts
+// it back.
+void Rekey(PixMapInfo* info, mac::GWorldPtr world)
+{
+    pixmapLIST.Remove(info);
+    info->world = world;
+    info->pixMap = mac::GetGWorldPixMap(world);
+    pixmapLIST.Add(info);
+}
+
+mac::GWorldPtr WorldOverWindow(PixMapInfo* info, Ptr pixels, SInt32 rowBytes)
+{
+    mac::PixMapHandle own = mac::GetGWorldPixMap(info->ownWorld);
+    Rect bounds = (*own)->bounds;
+    mac::GWorldPtr world = nullptr;
+    if (mac::NewGWorldFromPtr(&world, UInt32((*own)->pixelSize), &bounds, nullptr, mainDEVICE, kPixMapWorldFlags,
+                              pixels, rowBytes) != mac::noErr)
+        return nullptr;
+    return world;
+}
+
+}  // namespace
+
+mac::GWorldPtr CreateBufferedGWorld(mac::WindowRef window, SInt16 depth, SInt16 width, SInt16 height)
+{
+    const Rect r{0, 0, height, width};
+    mac::PixMapHandle pm = nullptr;
+    if (CreatePixMap(depth, &pm, &r, 1, 1, 1) != 0 || !pm) return nullptr;
+    mac::GWorldPtr world = GetPixMapGWorld(pm);
+    if (WorldDepth(world) > 8) {
+        PixMapInfo* info = BufferRecord(world);
+        if (!info) return nullptr;
+        info->ownWorld = nullptr;
+        info->windowBacked = 0;
+    }
+    RealignBufferedGWorld(&world, window);
+    return world;
+}
+
+UInt8 RealignBufferedGWorld(mac::GWorldPtr* world, mac::WindowRef window)
+{
+    if (!world || WorldDepth(*world) <= 8) return 0;
+    PixMapInfo* info = BufferRecord(*world);
+    if (!info) return 0;
+    SInt16 windowDepth = 0;
+    SInt32 rowBytes = 0;
+    Ptr pixels = WindowPixels(window, &windowDepth, &rowBytes);
+    const bool same = pixels && windowDepth == WorldDepth(*world);
+
+    if (same && !info->windowBacked) {
+        info->ownWorld = *world;
+        mac::GWorldPtr backed = WorldOverWindow(info, pixels, rowBytes);
+        if (!backed) {
+            info->ownWorld = nullptr;
+            return 0;
+        }
+        info->windowBacked = 1;
+        Rekey(info, backed);
+    } else if (!same && info->windowBacked) {
+        mac::GWorldPtr backed = info->world;
+        Rekey(info, info->ownWorld);
+        mac::DisposeGWorld(backed);
+        info->windowBacked = 0;
+        info->ownWorld = nullptr;
+    } else if (same && info->windowBacked) {
+        if (mac::GetPixBaseAddr(info->pixMap) == pixels) return 0;
+        mac::GWorldPtr old = info->world;
+        mac::GWorldPtr backed = WorldOverWindow(info, pixels, rowBytes);
+        if (!backed) return 0;
+        Rekey(info, backed);
+        mac::DisposeGWorld(old);
+    } else {
+        return 0;
+    }
+    *world = info->world;
+    return 1;
+}
+
+namespace {
+
+UInt8 CopyBuffer(mac::GWorldPtr world, bool save)
+{
+    if (WorldDepth(world) <= 8) return 0;
+    PixMapInfo* info = BufferRecord(world);
+    if (!info || !info->windowBacked || !info->ownWorld) return 0;
+    mac::PixMapHandle own = mac::GetGWorldPixMap(info->ownWorld);
+    const Rect r = (*own)->bounds;
+    const mac::BitMap* window = *info->pixMap;
+    const mac::BitMap* buffer = *own;
+    mac::CopyBits(save ? window : buffer, save ? buffer : window, &r, &r, mac::srcCopy, nullptr);
+    return 1;
+}
+
+}  // namespace
+
+UInt8 SaveBufferedGWorld(mac::GWorldPtr world, mac::WindowRef) { return CopyBuffer(world, true); }
+UInt8 RestoreBufferedGWorld(mac::GWorldPtr world, mac::WindowRef) { return CopyBuffer(world, false); }
+
+void DestroyBufferedGWorld(mac::GWorldPtr* world, mac::WindowRef)
+{
+    if (!world || !*world) return;
+    if (WorldDepth(*world) > 8) {
+        PixMapInfo* info = BufferRecord(*world);
+        if (!info) return;
+        if (info->windowBacked) {
+            mac::GWorldPtr backed = info->world;
+            Rekey(info, info->ownWorld);
+            mac::DisposeGWorld(backed);
+            info->windowBacked = 0;
+            info->ownWorld = nullptr;
+        }
+        *world = info->world;
+    }
+    mac::PixMapHandle pm = mac::GetGWorldPixMap(*world);
+    DestroyPixMap(&pm);
+    *world = nullptr;
 }
 
 void SetPixMapName(mac::PixMapHandle pixMap, const unsigned char* name)
@@ -415,7 +600,7 @@ Rect PlacePicHandle_Point(mac::PicHandle picture, mac::PixMapHandle pixMap, SInt
     SInt16 height = SInt16(frame.bottom - frame.top);
     if (centre) {
         Rect port{};
-        if (mac::CGrafPtr p = mac::GetWindowPort(window)) mac::GetPortBounds(p, &port);
+        if (mac::CGrafPtr p = mac::GetWindowPort(window ? window : mainWIND)) mac::GetPortBounds(p, &port);
         rectW = width;
         rectH = height;
         dst.left = SInt16(port.left + (port.right - port.left) / 2 + h - width / 2);

@@ -57,9 +57,28 @@ OSErr CreatePixMap2(SInt16 depth, mac::PixMapHandle* pixMap, const Rect* rect, U
 void DestroyPixMap(mac::PixMapHandle* pixMap);
 
 mac::PixMapHandle GetPixMapAlpha(mac::PixMapHandle pixMap);
-// The offscreen world that owns a pixmap: a registered pixmap's world, else
-// any offscreen world whose pixmap it is; none is fatal.
+// The world that owns a pixmap: a registered pixmap's world; the main
+// window's port for its pixmap; the build world for the build pixmap (in
+// game-window mode); the port of the frontmost window whose pixmap it is;
+// else any offscreen world whose pixmap it is. None is fatal.
 mac::GWorldPtr GetPixMapGWorld(mac::PixMapHandle pixmap);
+// Lock or unlock the port bits and pixels of every registered pixmap not
+// made with alignment, then call the game's hook of the same name.
+void LockPixMaps();
+void UnlockPixMaps();
+
+// A window-sized buffer world (registered, aligned, erased). Above 8 bits it
+// is moved onto the window's own pixels when the window's port has pixels of
+// its depth (the record keeps the buffer's own world aside); Realign follows
+// the window (result 1 when the world changed: the caller's world and pixmap
+// handles change), Save and Restore copy between the window's pixels and the
+// own world (1 when they copied), Destroy gives the record its own world back
+// and destroys the pixmap. A buffer unknown to the registry is fatal.
+mac::GWorldPtr CreateBufferedGWorld(mac::WindowRef window, SInt16 depth, SInt16 width, SInt16 height);
+UInt8 RealignBufferedGWorld(mac::GWorldPtr* world, mac::WindowRef window);
+UInt8 SaveBufferedGWorld(mac::GWorldPtr world, mac::WindowRef window);
+UInt8 RestoreBufferedGWorld(mac::GWorldPtr world, mac::WindowRef window);
+void DestroyBufferedGWorld(mac::GWorldPtr* world, mac::WindowRef window);
 void SetPixMapName(mac::PixMapHandle pixMap, const unsigned char* name);
 void GetPixMapName(mac::PixMapHandle pixMap, unsigned char* name);
 void SetPixMapPictName(mac::PixMapHandle pixMap, const unsigned char* name);
@@ -108,8 +127,9 @@ extern SInt16 rectH;
 Rect PlacePicHandle_Base(mac::PicHandle picture, mac::PixMapHandle pixMap, Rect* rect, mac::WindowRef window,
                          Rect* boundsOut);
 // Draws a picture at its own size into the pixmap's world with its top-left
-// at (h, v), or, with `centre`, centred on the window's port rect (an empty
-// rect at the origin without a window) and moved by (h, v) (then rectW and
+// at (h, v), or, with `centre`, centred on the window's port rect (the main
+// window's when `window` is null; an empty rect at the origin without any
+// window) and moved by (h, v) (then rectW and
 // rectH are set). The drawn rect goes to rectOut (may
 // be null) and is returned; a null picture draws nothing and gives the empty
 // rect.

@@ -8,9 +8,14 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <deque>
+#include <map>
+#include <string>
 
 #include "platform/AppleEvents.h"
+#include "platform/Memory.h"
+#include "platform/Resources.h"
 #include "platform/Time.h"
 #include "platform/Windows.h"
 
@@ -670,6 +675,28 @@ void SetThemeCursor(SInt32 cursor)
     State().themeCursor = cursor;
     if (!VideoRunning()) return;
     if (SDL_Cursor* c = SystemCursor(cursor)) SDL_SetCursor(c);
+}
+
+CursHandle GetCursor(SInt16 id)
+{
+    Handle h = GetResource(FourCC("CURS"), id);
+    if (!h || GetHandleSize(h) < Size(sizeof(Cursor))) return nullptr;
+    return reinterpret_cast<CursHandle>(h);
+}
+
+void SetCursor(const Cursor* cursor)
+{
+    if (!cursor || !VideoRunning()) return;
+    // Cursors made once stay for the run (a program shows only a few).
+    static std::map<std::string, SDL_Cursor*> made;
+    const std::string key(reinterpret_cast<const char*>(cursor), sizeof(Cursor));
+    SDL_Cursor*& c = made[key];
+    if (!c) {
+        const int v = std::clamp(int(SInt16((cursor->hotSpot[0] << 8) | cursor->hotSpot[1])), 0, 15);
+        const int h = std::clamp(int(SInt16((cursor->hotSpot[2] << 8) | cursor->hotSpot[3])), 0, 15);
+        c = SDL_CreateCursor(cursor->data, cursor->mask, 16, 16, h, v);
+    }
+    if (c) SDL_SetCursor(c);
 }
 
 // --- Process

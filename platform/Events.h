@@ -157,6 +157,23 @@ constexpr SInt32 kThemeArrowCursor = 0;
 constexpr SInt32 kThemeWatchCursor = 7;
 void SetThemeCursor(SInt32 cursor);
 
+// A black-and-white 16 x 16 cursor as a 'CURS' resource stores it: 32 bytes
+// of image rows, 32 bytes of mask rows (most significant bit leftmost), then
+// the hot spot (v, h) as two big-endian 16-bit numbers. Image 1 is black,
+// mask 1 opaque; image 1 under mask 0 inverts what lies beneath.
+struct Cursor {
+    UInt8 data[32];
+    UInt8 mask[32];
+    UInt8 hotSpot[4];
+};
+using CursPtr = Cursor*;
+using CursHandle = Cursor**;
+// The 'CURS' resource of that ID in the resource chain, or null when it is
+// missing or shorter than a cursor record.
+CursHandle GetCursor(SInt16 id);
+// Shows the cursor's picture (the hot spot is kept inside the 16 x 16 square).
+void SetCursor(const Cursor* cursor);
+
 // --- Process
 
 // Whether this process is in front: false once all its windows have lost the

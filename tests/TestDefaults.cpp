@@ -13,9 +13,13 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus\n"; 
 namespace {
 // The window and the sound run headless unless the caller chose otherwise:
 // SDL's offscreen video driver (which has OpenGL) and its dummy audio driver.
+// Mesa's software renderer draws on the calling thread: the tests' frames are
+// small, and a test program that makes many contexts then does not collect
+// hundreds of renderer threads (which the leak checker cannot walk).
 const bool headless = [] {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("LP_NUM_THREADS", "0", 0);
     return true;
 }();
 }  // namespace

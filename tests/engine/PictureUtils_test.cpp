@@ -3,12 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <vector>
 
+#include "engine/Appl.h"
 #include "engine/PixMaps.h"
+#include "engine/blit/TileBlit.h"
 #include "platform/ColorTables.h"
+#include "engine/Engine.h"
+#include "engine/ResourceData.h"
+#include "platform/FileTestSupport.h"
 #include "platform/Files.h"
+#include "platform/Pictures.h"
 #include "platform/Fonts.h"
 
 namespace {
@@ -242,6 +249,41 @@ TEST(PictureUtilsPixels, CopyRectClipsBothSidesAndRefusesUnequalSizes)
     const Rect small{0, 0, 2, 2}, big{0, 0, 3, 3};
     CopyRect(src.handle(), dst3.handle(), &small, &big, nullptr);
     EXPECT_EQ(dst3.At8(0, 0), 0);
+}
+
+// Interlaced modes: (application flag, lineSKIPPING, lineINTERLACE) and which
+// source row (-1: none) each of six destination rows at top 11 receives.
+TEST(PictureUtilsPixels, CopyRectInterlacedModes)
+{
+    struct Case {
+        UInt8 flag, mode, parity;
+        int rows[6];
+    };
+    const Case cases[] = {
+        {0, 1, 0, {0, 1, 2, 3, 4, 5}},        // modes need the application's flag
+        {1, 0, 0, {0, 1, 2, 3, 4, 5}},        // mode 0 copies every row
+        {1, 1, 0, {0, 0, 2, 2, 4, 4}},        // even rows doubled
+        {1, 2, 0, {-1, 1, -1, 3, -1, 5}},     // destination rows 12, 14, 16
+        {1, 3, 1, {0, -1, 2, -1, 4, -1}},     // destination rows 11, 13, 15
+    };
+    const UInt8 savedFlag = APPL.lineSkipping, savedMode = lineSKIPPING, savedParity = lineINTERLACE;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode) * 10 + c.parity + 100 * c.flag);
+        VecPixMap src(4, 6, 8), dst(4, 6, 8, 0, 11);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 4; ++x) src.At8(x, y) = UInt8(1 + y * 4 + x);
+        APPL.lineSkipping = c.flag;
+        lineSKIPPING = c.mode;
+        lineINTERLACE = c.parity;
+        const Rect s{0, 0, 6, 4}, d{11, 0, 17, 4};
+        CopyRect(src.handle(), dst.handle(), &s, &d, nullptr);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(dst.At8(x, 11 + y), c.rows[y] < 0 ? 0 : src.At8(x, c.rows[y])) << x << "," << y;
+    }
+    APPL.lineSkipping = savedFlag;
+    lineSKIPPING = savedMode;
+    lineINTERLACE = savedParity;
 }
 
 TEST(PictureUtilsPixels, CopyBlackSetsOrAddsMaskBits)
@@ -518,6 +560,84 @@ TEST(PictureUtilsDefaultFolder, SetDefaultSavesAndRestoreDefaultGoesBack)
     EXPECT_NE(SetDefault(mac::kPosixVolume, 0x7FFFFF00, nullptr, nullptr), mac::noErr);
     mac::HGetVol(nullptr, &nowVol, &nowDir);
     EXPECT_EQ(nowDir, dir);
+}
+
+// ---------------------------------------------------------------------------
+// Picture files
+
+class PictureFilesByPath : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::snprintf(savedFolder, sizeof savedFolder, "%s", resourcesFoldURL);
+        const Rect r{0, 0, 3, 4};
+        ASSERT_EQ(CreatePixMap(16, &source, &r, 1, 0, 0), 0);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x)
+                reinterpret_cast<UInt16*>(mac::GetPixBaseAddr(source) + y * mac::GetPixRowBytes(source))[x] = 0x03E0;
+        mac::PicHandle picture = mac::PictureFromPixMap(source, &r);
+        ASSERT_EQ(mac::SavePictureFile(picture, "Green"_p, 0, filetest::DirIDOf(folder.path())), mac::noErr);
+        mac::KillPicture(picture);
+    }
+    void TearDown() override
+    {
+        std::snprintf(resourcesFoldURL, sizeof resourcesFoldURL, "%s", savedFolder);
+        DestroyPixMap(&source);
+    }
+
+    filetest::TempFolder folder;
+    mac::PixMapHandle source = nullptr;
+    char savedFolder[sizeof resourcesFoldURL];
+};
+
+TEST_F(PictureFilesByPath, LoadsFromTheGivenOrTheResourcesFolder)
+{
+    mac::PicHandle picture = nullptr;
+    Rect bounds{};
+    EXPECT_EQ(LoadPictFile(&picture, "Green.pct", &bounds, folder.path().c_str()), 0);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(bounds, (Rect{0, 0, 3, 4}));
+    mac::KillPicture(picture);
+
+    EXPECT_EQ(LoadPictFile(&picture, "Missing.pct", nullptr, folder.path().c_str()), -1);
+    EXPECT_EQ(picture, nullptr);
+
+    resourcesFoldURL[0] = 0;  // no folder known: nothing happens
+    EXPECT_EQ(LoadPictFile(&picture, "Green.pct", nullptr, nullptr), 0);
+    EXPECT_EQ(picture, nullptr);
+    std::snprintf(resourcesFoldURL, sizeof resourcesFoldURL, "%s", folder.path().c_str());
+    EXPECT_EQ(LoadPictFile(&picture, "Green.pct", nullptr, nullptr), 0);
+    EXPECT_NE(picture, nullptr);
+    mac::KillPicture(picture);
+}
+
+TEST_F(PictureFilesByPath, PlacersDrawTheFileAndTakeTheCentreOptionOnce)
+{
+    std::snprintf(resourcesFoldURL, sizeof resourcesFoldURL, "%s", folder.path().c_str());
+    const Rect r{0, 0, 10, 10};
+    mac::PixMapHandle target = nullptr;
+    ASSERT_EQ(CreatePixMap(16, &target, &r, 1, 0, 1), 0);
+    auto at = [&](int x, int y) {
+        return reinterpret_cast<UInt16*>(mac::GetPixBaseAddr(target) + y * mac::GetPixRowBytes(target))[x];
+    };
+
+    Rect drawn = PlacePictFile_Point("Green.pct", target, 5, 6, nullptr, nullptr);
+    EXPECT_EQ(drawn, (Rect{6, 5, 9, 9}));
+    EXPECT_EQ(at(5, 6), 0x03E0);
+    EXPECT_EQ(at(4, 6), 0x7FFF);
+
+    dataPARAMS.centerPicture = 1;  // no window: centred on an empty rect at the origin
+    drawn = PlacePictFile_Point("Green.pct", target, 0, 0, nullptr, nullptr);
+    EXPECT_EQ(drawn, (Rect{-1, -2, 2, 2}));
+    EXPECT_EQ(dataPARAMS.centerPicture, 0);
+
+    const Rect wide{0, 0, 2, 8};
+    drawn = PlacePictFile_Rect("Green.pct", target, &wide, nullptr, nullptr);
+    EXPECT_EQ(drawn, wide);
+    EXPECT_EQ(at(7, 1), 0x03E0);
+
+    EXPECT_EQ(PlacePictFile_Rect("Missing.pct", target, &wide, nullptr, nullptr), (Rect{0, 0, 0, 0}));
+    DestroyPixMap(&target);
 }
 
 }  // namespace

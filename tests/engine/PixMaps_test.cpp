@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "ResourceFileFixture.h"
+#include "engine/Appl.h"
+#include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/GraphicUtils.h"
 #include "engine/ResourceData.h"
@@ -196,6 +198,111 @@ TEST_F(PixMapRegistry, GetPixMapGWorldStillFindsUnregisteredOffscreenWorlds)
     ASSERT_EQ(mac::NewGWorld(&world, 16, &rect, nullptr, nullptr, 0), mac::noErr);
     EXPECT_EQ(GetPixMapGWorld(mac::GetGWorldPixMap(world)), world);
     mac::DisposeGWorld(world);
+}
+
+TEST_F(PixMapRegistry, TheBuildPixMapBelongsToTheBuildWorldInGameWindowMode)
+{
+    mac::GWorldPtr world = nullptr;
+    Rect rect = R(0, 0, 2, 2);
+    ASSERT_EQ(mac::NewGWorld(&world, 16, &rect, nullptr, nullptr, 0), mac::noErr);
+    // An unregistered world standing in for the build world: the build rule
+    // answers with buildWORLD, whatever world the pixmap came from.
+    mac::GWorldPtr other = nullptr;
+    ASSERT_EQ(mac::NewGWorld(&other, 16, &rect, nullptr, nullptr, 0), mac::noErr);
+    const mac::PixMapHandle savedPMap = buildPMAP;
+    const mac::GWorldPtr savedWorld = buildWORLD;
+    const UInt8 savedMode = APPL.gameWindow;
+    buildPMAP = mac::GetGWorldPixMap(world);
+    buildWORLD = other;
+    APPL.gameWindow = 1;
+    EXPECT_EQ(GetPixMapGWorld(buildPMAP), other);
+    APPL.gameWindow = 0;
+    EXPECT_EQ(GetPixMapGWorld(buildPMAP), world);
+    buildPMAP = savedPMap;
+    buildWORLD = savedWorld;
+    APPL.gameWindow = savedMode;
+    mac::DisposeGWorld(other);
+    mac::DisposeGWorld(world);
+}
+
+int lockCalls = 0;
+int unlockCalls = 0;
+
+TEST_F(PixMapRegistry, LockingEveryPixMapCallsTheGamesHooks)
+{
+    mac::PixMapHandle pm = nullptr;
+    Rect rect = R(0, 0, 4, 4);
+    ASSERT_EQ(CreatePixMap(16, &pm, &rect, 1, 0, 0), 0);
+    lockCalls = unlockCalls = 0;
+    APPL.lockLocalPixMaps = [] { ++lockCalls; };
+    APPL.unlockLocalPixMaps = [] { ++unlockCalls; };
+    LockPixMaps();
+    UnlockPixMaps();
+    EXPECT_EQ(lockCalls, 1);
+    EXPECT_EQ(unlockCalls, 1);
+    APPL.lockLocalPixMaps = APPL.unlockLocalPixMaps = nullptr;
+    LockPixMaps();  // without hooks nothing more is called
+    UnlockPixMaps();
+    EXPECT_EQ(lockCalls, 1);
+    DestroyPixMap(&pm);
+}
+
+// A window record whose port is an offscreen world of `depth` bits: the
+// buffer can lie on its pixels when the depths match.
+struct PixelWindow {
+    explicit PixelWindow(SInt16 depth)
+    {
+        Rect rect = R(0, 0, 8, 8);
+        mac::NewGWorld(&port, depth, &rect, nullptr, nullptr, 0);
+        record.port = port;
+    }
+    ~PixelWindow() { mac::DisposeGWorld(port); }
+    mac::WindowRef Ref() { return &record; }
+    mac::GWorldPtr port = nullptr;
+    mac::OpaqueWindowPtr record{};
+};
+
+TEST_F(PixMapRegistry, ABufferedWorldLiesOnTheWindowsPixelsWhenTheDepthsMatch)
+{
+    PixelWindow window(16);
+    mac::GWorldPtr buffer = CreateBufferedGWorld(window.Ref(), 16, 8, 8);
+    ASSERT_NE(buffer, nullptr);
+    mac::PixMapHandle windowPixels = mac::GetGWorldPixMap(window.port);
+    mac::PixMapHandle bufferPixels = mac::GetGWorldPixMap(buffer);
+    EXPECT_EQ(mac::GetPixBaseAddr(bufferPixels), mac::GetPixBaseAddr(windowPixels));
+    PixMapInfo* info = FindPixMapInfo(bufferPixels);
+    ASSERT_NE(info, nullptr);  // the record follows its new pixmap
+    EXPECT_EQ(info->windowBacked, 1);
+    EXPECT_EQ(RealignBufferedGWorld(&buffer, window.Ref()), 0);  // nothing changed
+
+    // Drawing into the buffer draws into the window; Save keeps a copy that
+    // Restore puts back.
+    Fill16(bufferPixels, 0x1234);
+    EXPECT_EQ(Pixel16(windowPixels, 3, 3), 0x1234);
+    EXPECT_EQ(SaveBufferedGWorld(buffer, window.Ref()), 1);
+    Fill16(windowPixels, 0x7FFF);
+    EXPECT_EQ(RestoreBufferedGWorld(buffer, window.Ref()), 1);
+    EXPECT_EQ(Pixel16(windowPixels, 7, 7), 0x1234);
+
+    DestroyBufferedGWorld(&buffer, window.Ref());
+    EXPECT_EQ(buffer, nullptr);
+    EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+TEST_F(PixMapRegistry, ABufferedWorldKeepsItsOwnPixelsBesideAWindowOfAnotherDepth)
+{
+    PixelWindow window(32);
+    mac::GWorldPtr buffer = CreateBufferedGWorld(window.Ref(), 16, 8, 8);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_NE(mac::GetPixBaseAddr(mac::GetGWorldPixMap(buffer)),
+              mac::GetPixBaseAddr(mac::GetGWorldPixMap(window.port)));
+    EXPECT_EQ(RealignBufferedGWorld(&buffer, window.Ref()), 0);
+    EXPECT_EQ(SaveBufferedGWorld(buffer, window.Ref()), 0);
+    EXPECT_EQ(RestoreBufferedGWorld(buffer, window.Ref()), 0);
+    // A window without pixels (one shown through OpenGL) is the same case.
+    EXPECT_EQ(RealignBufferedGWorld(&buffer, nullptr), 0);
+    DestroyBufferedGWorld(&buffer, window.Ref());
+    EXPECT_EQ(buffer, nullptr);
 }
 
 TEST_F(PixMapRegistryDeathTest, LookupsOfAnUnregisteredPixMapAreFatal)
