@@ -11,7 +11,9 @@
 #include "engine/PixMaps.h"
 #include "engine/blit/TileBlit.h"
 #include "platform/ColorTables.h"
+#include "ResourceFileFixture.h"
 #include "engine/Engine.h"
+#include "engine/Files.h"
 #include "engine/ResourceData.h"
 #include "platform/FileTestSupport.h"
 #include "platform/Files.h"
@@ -638,6 +640,38 @@ TEST_F(PictureFilesByPath, PlacersDrawTheFileAndTakeTheCentreOptionOnce)
 
     EXPECT_EQ(PlacePictFile_Rect("Missing.pct", target, &wide, nullptr, nullptr), (Rect{0, 0, 0, 0}));
     DestroyPixMap(&target);
+}
+
+// ---------------------------------------------------------------------------
+// The busy cursor
+
+class BusyCursor : public enginefiletest::ResourceFileTest {
+protected:
+    void SetUp() override
+    {
+        ResourceFileTest::SetUp();
+        savedEngineFile = hvelFILE;
+        hvelFILE = file;
+        // Cursors 2000 to 2002 only: image, mask and a hot spot at (8, 8).
+        enginefiletest::Bytes cursor(68, 0x0F);
+        cursor[64] = 0, cursor[65] = 8, cursor[66] = 0, cursor[67] = 8;
+        for (SInt16 id = 2000; id < 2003; ++id) AddRaw(mac::FourCC("CURS"), id, "", cursor);
+    }
+    void TearDown() override
+    {
+        hvelFILE = savedEngineFile;
+        ResourceFileTest::TearDown();
+    }
+    FileClass savedEngineFile;
+};
+
+using BusyCursorDeathTest = BusyCursor;
+
+TEST_F(BusyCursorDeathTest, AMissingCursorIsFatal)
+{
+    EXPECT_EXIT(BeachballCursor(0, 0), ::testing::ExitedWithCode(1), "Failed to load cursor resource #2003\\.");
+    AddRaw(mac::FourCC("CURS"), 2003, "", enginefiletest::Bytes(67, 0));  // one byte short of a cursor
+    EXPECT_EXIT(BeachballCursor(0, 0), ::testing::ExitedWithCode(1), "Failed to load cursor resource #2003\\.");
 }
 
 }  // namespace
