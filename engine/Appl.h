@@ -88,7 +88,7 @@ struct ApplInfo {
     mac::PixMapHandle* backPMap;
     mac::PixMapHandle* heroPMap;
     mac::PixMapHandle* forePMap;
-    Frame** frameList;  // the frame list, indexed by frame id
+    Frame** frameList;  // the frame list: the first Frame of each registered array, by frame id
     SInt16* frameCount;
     Level* level;        // the current room
     SInt32* inputNeeds;  // allocated with new[] by the InitInputNeeds hook

@@ -271,6 +271,11 @@ void Level::Dispose()
     tempMade = 0;
     if (scratchMade) DestroyPixMap(&scratchPmap);
     scratchMade = 0;
+    // No cached address may outlive its pixmap, and no cache geometry its
+    // bookkeeping arrays: until the next SetDestRect the room has no cache.
+    tempBase = scratchBase = scratchAlphaBase = nullptr;
+    tempRow = scratchRow = scratchAlphaRow = 0;
+    tempCols = tempRows = 0;
     if (extraData) mac::DisposeHandle(extraData);
     extraData = nullptr;
     DisposePieceSets();
@@ -318,6 +323,63 @@ UInt16 Level::GetPiece(char layer, SInt32 cell)
 {
     if (cell < 0 || cell >= numPieces) return 65535;
     return piece[UInt32(SInt8(layer))][UInt32(cell)];
+}
+
+namespace {
+
+// A room pixel clamped into the room, in 16-bit arithmetic.
+inline void ClampToRoom(const Rect& bounds, SInt16& x, SInt16& y)
+{
+    if (x < 0) x = 0;
+    if (x >= bounds.right) x = SInt16(bounds.right - 1);
+    if (y < 0) y = 0;
+    if (y >= bounds.bottom) y = SInt16(bounds.bottom - 1);
+}
+
+}  // namespace
+
+UInt8 Level::GetMaskPixel8(SInt16 x, SInt16 y, SInt16 layer, UInt8 useAnim)
+{
+    ClampToRoom(bounds, x, y);
+    const SInt32 w = UInt16(pieceW), h = UInt16(pieceH);
+    if (w == 0 || h == 0 || infoBase.Size() == 0 || !infoBase[0]) return 0;
+    const SInt32 cell = x / w + (y / h) * sizeX;
+    UInt16 number = piece[UInt32(layer)][UInt32(cell)];
+    if (number == 0) return 0;
+    if (useAnim) number = animTable[number];
+    const UInt16 m = UInt16(maskTable[number]);
+    const mac::PixMap& mask = **infoPmap[0];
+    const SInt32 columns = (mask.bounds.right - mask.bounds.left) / w;
+    if (columns <= 0) return 0;
+    const SInt16 mx = SInt16(x % w + w * (m % columns));
+    const SInt16 my = SInt16((m / columns) * h + y % h);
+    // A mask number past the picture (a smaller mask picture than the sets
+    // were made for) reads nothing outside it.
+    if (mx < 0 || my < 0 || my >= mask.bounds.bottom - mask.bounds.top) return 0;
+    return infoBase[0][SInt32(my) * infoRow[0] + mx];
+}
+
+SInt16 Level::PieceMask(SInt16 layer, SInt32 cell, UInt8 useAnim)
+{
+    UInt16 number = piece[UInt32(layer)][UInt32(cell)];
+    if (useAnim) number = animTable[number];
+    return maskTable[number];
+}
+
+SInt32 Level::GetPieceNumber(SInt16 x, SInt16 y)
+{
+    ClampToRoom(bounds, x, y);
+    const UInt16 w = UInt16(pieceW), h = UInt16(pieceH);
+    if (w == 0 || h == 0) return 0;
+    return SInt16(UInt16(y / h) * sizeX + x / w);
+}
+
+Rect Level::GetPieceRect(SInt32 cell)
+{
+    if (sizeX == 0) return Rect{0, 0, 0, 0};
+    const SInt32 column = cell % sizeX, row = cell / sizeX;
+    const SInt16 left = SInt16(column * pieceW), top = SInt16(row * pieceH);
+    return Rect{top, left, SInt16(top + pieceH), SInt16(left + pieceW)};
 }
 
 // ---------------------------------------------------------------------------

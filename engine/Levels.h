@@ -24,6 +24,7 @@
 class FileClass;
 class Level;
 class PieceSet;
+struct RGBAColor;
 
 constexpr UInt32 kRoomRecordType = mac::FourCC("levl");
 // Piece-set slots of a room, assembly sets included.
@@ -204,13 +205,97 @@ public:
     OSErr Save(FileClass* file, FileClass* folder);
 
     // --- queries ----------------------------------------------------------
-    // The accessors the loaders need; the room view adds the mask and cell
-    // queries beside them.
+    // Room pixels: (0, 0) is the room's top-left corner. None of these checks
+    // the layer it is given; callers pass layers the room has.
     SInt32 NumPieces() const { return numPieces; }
     void GetName(unsigned char* out) const;
     void GetPieceSetName(SInt16 slot, unsigned char* out);
     // The piece of a cell; 65535 for a cell outside 0 .. numPieces - 1.
     UInt16 GetPiece(char layer, SInt32 cell);
+    // The collision-mask value at a room pixel of a layer: the byte of the
+    // mask picture (info pixmap 0) in the tile of the cell's mask number. A
+    // point outside the room answers for the nearest edge pixel; an empty
+    // cell answers 0, and so does a tile outside the mask picture. With
+    // `useAnim` the piece shown in the cell's place decides.
+    UInt8 GetMaskPixel8(SInt16 x, SInt16 y, SInt16 layer, UInt8 useAnim);
+    // 1-bit and 4-bit masks are not supported: always 0.
+    UInt8 GetMaskPixel1(SInt16, SInt16, SInt16, UInt8) { return 0; }
+    UInt8 GetMaskPixel4(SInt16, SInt16, SInt16, UInt8) { return 0; }
+    // The mask number of a cell's piece (through animTable with `useAnim`).
+    SInt16 PieceMask(SInt16 layer, SInt32 cell, UInt8 useAnim);
+    // The cell under a room pixel, the pixel clamped into the room.
+    SInt32 GetPieceNumber(SInt16 x, SInt16 y);
+    // A cell's rect in room pixels.
+    Rect GetPieceRect(SInt32 cell);
+
+    // --- the view (RoomView.cpp) -------------------------------------------
+    // The piece number of cell (x, y) of a layer, x and y clamped into the
+    // grid.
+    UInt16* operator()(SInt16 x, SInt16 y, SInt16 layer);
+    // Moves the view to room pixel (x, y), clamped so that the view stays in
+    // the room, and derives viewRect, actionRect and liveRect. A view larger
+    // than the room is fatal. The cache follows at the next drawing.
+    void SetXY(SInt16 x, SInt16 y);
+    void GetXY(SInt16* x, SInt16* y) const;
+    // The view position before the latest SetXY of any room.
+    void GetOldXY(SInt16* x, SInt16* y) const;
+    void GetDestRect(Rect* out) const;
+    // Places the view in the destination pixmap and re-makes the cache for
+    // its size; every slot is redrawn at the next PrepareTempPmap.
+    void SetDestRect(const Rect* r);
+    void GetLevelCorners(SInt16* w, SInt16* h) const;
+    // Crops the grid to cells left .. right - 1, top .. bottom - 1.
+    void SetLevelCorners(SInt16 left, SInt16 top, SInt16 right, SInt16 bottom);
+    void SetActionHV(SInt16 h, SInt16 v);
+    void SetInfoPmap(UInt8 i, mac::PixMapHandle p);
+    void SetBackPmap(mac::PixMapHandle p);
+    void SetDestPmap(mac::PixMapHandle p);
+    void SetBackProc_Clip(LevelBackProc proc) { backProcClip = proc; }
+    void SetBackProc_NoClip(LevelBackProc proc) { backProcNoClip = proc; }
+    // 1 and the cache slot of cell (x, y) when the cell is in the grid and
+    // in the cache window of the current view; else 0, `out` untouched.
+    UInt8 GetTempRect(SInt16 x, SInt16 y, Rect* out) const;
+    // The cached pixel shown at (h, v) of the view, or -1 outside the view
+    // or the cache.
+    SInt32 GetTempPixel(SInt16 h, SInt16 v) const;
+    // Composes every slot of the cache window whose cell changed since it was
+    // composed (with `force`, or after a jump, every slot).
+    void PrepareTempPmap(UInt8 force);
+    // Stores a piece (coordinates clamped) and, for a layer up to firstLayer
+    // and a cell in the cache window, recomposes its slot: the slot rect, or
+    // (0, 0, 0, 0).
+    Rect SetTempPiece(SInt16 x, SInt16 y, SInt16 layer, UInt16 number);
+    // Recomposes the cell's slot and, with `drawNow`, draws the cell into the
+    // destination; the cell's rect in the destination pixmap. A cell outside
+    // the grid changes and draws nothing.
+    Rect UpdatePiece(SInt16 x, SInt16 y, UInt8 drawNow);
+    // A pool pixmap of the game depth for piece-set sheets.
+    mac::PixMapHandle NewPixMap(SInt16 w, SInt16 h, UInt8 withAlpha);
+    void DisposePixMaps();
+    // Refreshes the cached base addresses after pixmaps moved.
+    void Realign();
+
+    // --- drawing (RoomDraw.cpp) ---------------------------------------------
+    // Draws one layer of the view into destPmap: nothing below firstLayer;
+    // at firstLayer the cached cells with their background; above it the
+    // pieces one by one. Cells under an opaque piece are skipped.
+    void Draw(SInt16 layer);
+    void DrawLevel_Chars(SInt16 layer);
+    void DrawLevel_Doubles(SInt16 layer);
+
+    // --- sprites behind the room (RoomSprites.cpp) ---------------------------
+    // Draws a sprite cell by cell with each cell's cached picture as its
+    // mask; with a layer set, the mask has holes where the translation table
+    // maps those layers' collision masks to a non-key value.
+    void CopyTempSprite(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle spare, const Rect* srcRect,
+                        const Rect* dstRect, const Rect* clip, SInt8 mode, SInt16 colour, const void* lookup1,
+                        const void* lookup2, UInt8 flipH, UInt8 flipV, SInt8 rotation, UInt32 layerMask,
+                        const void* table, UInt8 useAnim);
+    void CopyTempSpriteRGB(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle spare, const Rect* srcRect,
+                           const Rect* dstRect, const Rect* clip, SInt8 mode, SInt16 colour, const void* lookup,
+                           const RGBAColor* rgba, UInt8 flipH, UInt8 flipV, SInt8 rotation, const Rect* spareRect,
+                           mac::PixMapHandle alphaMap, const Rect* alphaRect, UInt32 layerMask, const void* table,
+                           UInt8 useAnim);
 
     FileClass* folder;
     Array<PieceSet*> pset;

@@ -46,30 +46,73 @@ struct GradientRGB {
 
 // ---------------------------------------------------------------------------
 // Sprites
+//
+// A sprite is a rect in room pixels showing one frame of an animation array
+// (see Frames.h), mirrored and turned as asked, with up to four attached
+// parts. Frame geometry is in sheet pixels and is mapped from the frame rect
+// into the sprite's rect. An align point of (0, 0) is undefined.
 
-// What a sprite and each of its parts share: the on flag (drawn and moved
-// with its sprite while non-zero), the rect in room pixels, the rect in
-// destination pixels, and the horizontal flip (1 = mirrored left to right).
+class Frame;
+
+// The current animation array of a sprite: its length, its first frame and
+// a name that nothing sets.
+struct FrameArray {
+    SInt32 count;
+    Frame* first;
+    Str31 name;
+
+    void Set(Frame* frames, SInt32 n)
+    {
+        first = frames;
+        count = n;
+    }
+    // first + i, unchecked.
+    Frame* operator[](SInt32 i) const;
+    void GetName(unsigned char* out) const;
+};
+
+// What a sprite and each of its parts share. A plain record: copied byte for
+// byte.
 class SpriteBase {
 public:
     SpriteBase()
     {
         on = 0;
+        nextAction = 0;
+        frames = FrameArray{};
         Reset();
     }
-    void Reset()
-    {
-        rect = Rect{0, 0, 0, 0};
-        drawRect = Rect{0, 0, 0, 0};
-        flipH = 0;
-        on = 0;
-    }
+    // Clears everything but nextAction and frames.
+    void Reset();
     void SetOn(UInt8 value) { on = value; }
 
-    Rect rect;
-    Rect drawRect;
+    // Frame i of the current array; null when there is no array or i is not
+    // below the first frame's array size.
+    Frame* GetFrame(SInt32 i) const;
+    // Makes the array that starts at `first` current (null: nothing). A frame
+    // cut from a sheet brings its sheet and alpha pixmaps with it; otherwise
+    // the sprite keeps its own.
+    void SetFrame(Frame* first);
+    // The array name of the current array (empty when there is none).
+    void ActionString(unsigned char* out) const;
+    // The frame shown: GetFrame(frameIndex).
+    Frame* CurrentFrame() const { return GetFrame(frameIndex); }
+
+    mac::PixMapHandle pixMap;
+    mac::PixMapHandle alphaPixMap;
+    Rect rect;      // room pixels
+    Rect drawRect;  // destination pixels (SetDrawRect)
+    SInt8 frameIndex;
+    SInt16 action;      // frame id of the current array
+    SInt16 nextAction;  // game use
+    SInt16 prevAction;
+    SInt16 stepCount;
     UInt16 flipH;
+    UInt16 flipV;
+    UInt16 quarterTurns;  // 0-3
     UInt8 on;
+    Frame* frame;  // first frame of the current array
+    FrameArray frames;
 };
 
 class SpritePart : public SpriteBase {
@@ -83,12 +126,47 @@ public:
     UInt8 spare = 0;
 };
 
+class SpriteClass;
+
+// The links of the global sprite list. They belong to the sprite's place in
+// the list, not to its contents: copying a sprite leaves them alone.
+struct SpriteListLinks {
+    SpriteClass* next = nullptr;
+    SpriteClass* previous = nullptr;
+
+    SpriteListLinks() = default;
+    SpriteListLinks(const SpriteListLinks&) {}
+    SpriteListLinks& operator=(const SpriteListLinks&) { return *this; }
+};
+
+// The global list of all sprites, in construction order.
+extern SpriteClass* firstSPRITE;
+extern SpriteClass* lastSPRITE;
+extern UInt16 numSPRITES;
+extern SpriteClass* curSPRITE;  // the walking cursor; walks do not nest
+
+// The engine's sprite. Every sprite joins the global list when constructed
+// and leaves it when destroyed (sprites are globals that live until exit).
+// The game... members are game state: the engine resets, copies and carries
+// them; the game's sprite classes give them their meaning.
 class SpriteClass : public SpriteBase {
 public:
     static constexpr UInt32 kNumParts = 4;
 
     SpriteClass();
+    // A new listed sprite with the contents of `other`.
+    SpriteClass(const SpriteClass& other);
+    ~SpriteClass();
+    // Copy everything but the list links (the parts array included).
+    SpriteClass& operator=(const SpriteClass& other) = default;
+    void SetTo(const SpriteClass& other) { *this = other; }
+
+    // The size in bytes of the object's own class.
+    virtual UInt32 ClassSize() const { return sizeof(SpriteClass); }
+
     void Reset();
+    // Takes the sprite out of the global list (the destructor does it).
+    void RemoveFromSpriteList();
 
     // Switches the sprite on for drawing from its current rect: on, copy
     // flag set, old and area rects equal to the rect, draw rects made.
@@ -96,8 +174,11 @@ public:
     // flipH = 1 when facing left (-1), else 0; returns it.
     SInt8 CalcFlipH();
     // Makes the draw rects of a sprite that is on (and of its parts that are
-    // on) from its rects. Does nothing for a sprite that is off.
+    // on) from its rects: moved into the current room's destination and the
+    // clip clipped to it. Does nothing for a sprite that is off.
     void SetDrawRect();
+    // inBounds = 1 when the rect overlaps the current room's bounds.
+    void CheckInBounds();
 
     void TurnOffCopy()
     {
@@ -111,21 +192,99 @@ public:
     {
         if (r) clipRect = *r;
     }
+    void ResetClip() {}
     void DisableParts();
+    void SetType(SInt16 t) { type = t; }
 
+    Rect realRect;      // collision rect (SetSpriteReal)
     Rect oldRect;       // rect at the start of the current tick
+    Rect extraRect;     // game use
     Rect clipRect;      // clipping for drawing, room pixels
     Rect drawClipRect;  // clipRect in destination pixels
     SInt8 facing;       // 1 right, -1 left
+    UInt8 gameBytesA[11];
+    SInt8 gameByteB;  // reset 24
+    UInt8 gameByteC;
+    SInt8 animDir;  // +1 forward, -1 backward; never 0
+    UInt8 gameBytesD[13];
+    UInt8 inBounds;
+    SInt16 gameWordsE[9];
+    SInt32 gameLongF;
+    SInt32 gameLongsG[11];  // the sixth resets to 65536
+    SInt32 velH;
+    SInt32 velV;
+    SInt32 gameLongsH[6];
+    Ptr lookup;     // recolouring table the sprite is drawn through
+    Ptr altLookup;  // drawn translucently over it during a change of colouring
+    SInt8 gameByteI;  // reset -1
+    SpriteListLinks links;
+    UInt32 gameLongJ;
+    SpriteClass* platform;  // the lift the sprite stands on
     RGBAColor spriteColor;
+    UInt16 gameWordK;  // not reset
     Array<SpritePart> parts;
+    SInt16 shiftH;  // how far the rect's centre moved at the last re-centring
+    SInt16 shiftV;
     UInt8 copyOn;  // the sprite's area must be restored and redrawn
     Rect area;
+    UInt8 gameByteL;       // not reset
+    SInt32 gameLongsM[2];  // not reset
+    SInt16 type;
 };
 
 // Moves the sprite's rect and the rects of its parts that are on by (dh, dv);
 // nothing else changes.
 void OffsetSprite(SpriteClass& sprite, SInt16 dh, SInt16 dv);
+
+// Walks of the global list, over the sprites that are on: oldRect = rect;
+// SetDrawRect.
+void SetSpriteOldRects();
+void SetSpriteDrawRects();
+
+// ---------------------------------------------------------------------------
+// Geometry of the shown frame, mapped into the sprite's rect and mirrored
+// about its vertical centre line when flipH is set
+
+// Hot rect i; the empty rect when the frame has no hot rect i.
+Rect GetHotRect(const SpriteBase* sprite, SInt8 i);
+void GetHotPoint(const SpriteBase* sprite, SInt8 i, Point* point);
+UInt8 IsValidAlignPoint(const SpriteBase* sprite, SInt8 i);
+// (0, 0) when undefined.
+Point GetAlignPoint(const SpriteBase* sprite, SInt8 i);
+// realRect = hot rect 0; with useRect an empty one is replaced by rect.
+void SetSpriteReal(SpriteClass* sprite, UInt8 useRect);
+
+// ---------------------------------------------------------------------------
+// Sizing. hAlign: 0 keeps the horizontal centre, negative the right edge,
+// positive the left edge; vAlign likewise the centre, bottom, top. Each leaves
+// the new size in rectW and rectH.
+
+// The frame's size, width and height exchanged for an odd quarterTurns.
+void SetRectToFrame2(SpriteBase* sprite, const Frame* frame, SInt8 hAlign, SInt8 vAlign);
+// The frame's size turned a quarter (width = frame height).
+void SetRectToFrame_Angle(Rect* rect, const Frame* frame, SInt8 hAlign, SInt8 vAlign);
+void ResizeSprite_Angle(SpriteBase* sprite, SInt8 hAlign, SInt8 vAlign);
+
+// ---------------------------------------------------------------------------
+// Alignment: moves a sprite so that one of its align points lands on another
+// sprite's align point or on a coordinate, resizing it to its frame. Null
+// sprites, and sprites that show no frame, are left alone.
+
+void AlignSprite(SpriteBase* a, SInt8 pa, const SpriteBase* b, SInt8 pb);
+// The part takes the parent's flips and turn, then AlignSprite onto it.
+void AlignPart(SpriteBase* part, SInt8 pp, const SpriteBase* parent, SInt8 q);
+// AlignSprite onto part i of b.
+void AlignSpriteToPart(SpriteBase* a, SInt8 pa, const SpriteClass* b, SInt8 i, SInt8 pb);
+void AlignSpriteToCoord(SpriteBase* a, SInt8 pa, SInt16 h, SInt16 v);
+// Shows frame `step` (negative: the next frame in animDir's direction)
+// keeping align point p where it is. animDir 0 is fatal.
+void AlignNextStep(SpriteClass* sprite, SInt8 p, SInt8 step);
+// Switches to frame f of frame-list array `action`, putting align point q of
+// the new frame (q negative: p) where align point p of the current one is.
+void AlignNextAction(SpriteClass* sprite, SInt16 action, SInt8 f, SInt8 p, SInt8 q);
+// a onto part 0 of b; part i of a onto b.
+void AlignSprite2(SpriteClass* a, SInt8 pa, const SpriteClass* b, SInt8 pb);
+void AlignSprite2to1(SpriteClass* a, SInt8 pa, const SpriteBase* b, SInt8 pb, SInt8 i);
 
 // ---------------------------------------------------------------------------
 // Rects built in place, for calls that take a Rect pointer

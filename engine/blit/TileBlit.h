@@ -63,8 +63,8 @@
 // as a signed byte; APPL.lineSkipping), and the two globals below.
 
 // Interlaced drawing on (non-zero) and the parity (0 or 1) of the
-// destination rows drawn while it is on. The room view owns both; until it
-// exists they are defined beside the tile blitters. Both start 0.
+// destination rows drawn while it is on. The room view owns both (they are
+// defined in RoomView.cpp). Both start 0.
 extern UInt8 lineSKIPPING;
 extern UInt8 lineINTERLACE;
 

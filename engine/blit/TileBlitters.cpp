@@ -33,10 +33,6 @@
 #include "engine/Appl.h"
 #include "engine/blit/RGBWorkerTemplates.h"
 
-// The room view owns these two; they live here until it exists.
-UInt8 lineSKIPPING = 0;
-UInt8 lineINTERLACE = 0;
-
 namespace {
 
 using blit::Depth16;
