@@ -233,15 +233,17 @@ public:
     // grid.
     UInt16* operator()(SInt16 x, SInt16 y, SInt16 layer);
     // Moves the view to room pixel (x, y), clamped so that the view stays in
-    // the room, and derives viewRect, actionRect and liveRect. A view larger
-    // than the room is fatal. The cache follows at the next drawing.
+    // the room, and derives viewRect, actionRect and liveRect. On an axis
+    // where the room is smaller than the view, the view is pinned at 0. The
+    // cache follows at the next drawing.
     void SetXY(SInt16 x, SInt16 y);
     void GetXY(SInt16* x, SInt16* y) const;
     // The view position before the latest SetXY of any room.
     void GetOldXY(SInt16* x, SInt16* y) const;
     void GetDestRect(Rect* out) const;
-    // Places the view in the destination pixmap and re-makes the cache for
-    // its size; every slot is redrawn at the next PrepareTempPmap.
+    // Places the view in the destination pixmap, clamps the view position as
+    // SetXY does (without deriving the rects) and re-makes the cache for its
+    // size; every slot is redrawn at the next PrepareTempPmap.
     void SetDestRect(const Rect* r);
     void GetLevelCorners(SInt16* w, SInt16* h) const;
     // Crops the grid to cells left .. right - 1, top .. bottom - 1.

@@ -48,6 +48,19 @@ void ComposeSlot(Level* level, SInt32 cell, SInt16 h, SInt16 v)
     if (APPL.lineSkipping) lineSKIPPING = saved;
 }
 
+// Keeps the view inside the room: each coordinate is lowered to the largest
+// that keeps the view inside, then raised to 0. On an axis where the room is
+// smaller than the view the largest is negative, and the view is pinned at 0
+// there: a negative view position would put the cache window left of or above
+// the room.
+void PinView(SInt16& x, SInt16& y, SInt32 maxX, SInt32 maxY)
+{
+    if (x > maxX) x = SInt16(maxX);
+    if (y > maxY) y = SInt16(maxY);
+    if (x < 0) x = 0;
+    if (y < 0) y = 0;
+}
+
 void SetPixMapFields(mac::PixMapHandle p, Ptr& base, UInt16& row)
 {
     base = mac::GetPixBaseAddr(p);
@@ -76,16 +89,7 @@ void Level::SetXY(SInt16 x, SInt16 y)
     const SInt32 h = destRect.bottom - destRect.top;
     levelX = x;
     levelY = y;
-    const SInt32 roomW = SInt32(sizeX) * pieceW, roomH = SInt32(sizeY) * pieceH;
-    if (roomW < w || roomH < h) {
-        ErrorDialog("Level::SetLocHV():  The viewing area is larger than the actual level dimensions."_p, nullptr, 0,
-                    1);
-        return;
-    }
-    if (levelX < 0) levelX = 0;
-    if (levelY < 0) levelY = 0;
-    if (levelX > roomW - w) levelX = SInt16(roomW - w);
-    if (levelY > roomH - h) levelY = SInt16(roomH - h);
+    PinView(levelX, levelY, SInt32(sizeX) * pieceW - w, SInt32(sizeY) * pieceH - h);
     viewRect = MakeRect(levelX, levelY, w, h);
     actionRect = viewRect;
     actionRect.left = SInt16(actionRect.left - actionH);
@@ -124,10 +128,7 @@ void Level::SetDestRect(const Rect* r)
     if (destRect.bottom < destRect.top) destRect.bottom = destRect.top;
     const SInt32 w = destRect.right - destRect.left;
     const SInt32 h = destRect.bottom - destRect.top;
-    if (levelX < 0) levelX = 0;
-    if (levelY < 0) levelY = 0;
-    if (levelX > SInt32(sizeX) * pieceW - w) levelX = SInt16(SInt32(sizeX) * pieceW - w);
-    if (levelY > SInt32(sizeY) * pieceH - h) levelY = SInt16(SInt32(sizeY) * pieceH - h);
+    PinView(levelX, levelY, SInt32(sizeX) * pieceW - w, SInt32(sizeY) * pieceH - h);
 
     tempCols = CacheCells(w, pieceW);
     tempRows = CacheCells(h, pieceH);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "ResourceFileFixture.h"
@@ -96,7 +97,7 @@ protected:
         set->alphaRowBytes = (*set->alphaPixmap)->rowBytes & 0x7FFF;
 
         room.pieceW = room.pieceH = kPiece;
-        room.Init(12, 10, 9, 1);
+        room.Init(cellsAcross, cellsDown, 9, 1);
         room.psetName.ManualInit(1);
         std::memcpy(room.psetName[0], set->name, 5);
         room.pset[0] = set;
@@ -139,6 +140,68 @@ protected:
         room.animTable[Partial(2)] = Opaque(6);
     }
 
+    // Pieces of every property: local pieces 16-31 become two each of 0, 3,
+    // 4, 5, 6, 7, 8 and 9, with key-colour holes; every piece gets an alpha
+    // map of 0 and 32 (none and full), and the room both lookup tables, each
+    // writing some source pixels and shading under others.
+    static constexpr UInt8 kKinds[8] = {0, 3, 4, 5, 6, 7, 8, 9};
+    void UseEveryProperty()
+    {
+        for (SInt32 k = 0; k < 16; ++k) {
+            const SInt32 local = 16 + k;
+            room.propTable[Global(local)] = SInt8(kKinds[k / 2]);
+            const Rect& r = set->rect[UInt32(local)];
+            for (SInt32 y = 0; y < kPiece; ++y)
+                for (SInt32 x = 0; x < kPiece; ++x)
+                    if ((x * 3 + y + local) % 4 == 0) Pixel16(sheet, r.left + x, r.top + y) = kKey;
+        }
+        UInt8* alpha = reinterpret_cast<UInt8*>(set->alphaBaseAddr);
+        for (SInt32 local = 0; local < 32; ++local) {
+            const Rect& r = set->rect[UInt32(local)];
+            for (SInt32 y = 0; y < kPiece; ++y)
+                for (SInt32 x = 0; x < kPiece; ++x)
+                    alpha[(r.top + y) * set->alphaRowBytes + r.left + x] = UInt8((x + 2 * y + local) % 3 ? 0 : 32);
+        }
+        shadow1.assign(32768, 0);
+        shadow2.assign(32768, 0);
+        for (UInt32 i = 0; i < 32768; ++i) {
+            shadow1[i] = UInt16(i % 3 == 0 ? 0 : 0x8000 | 16);
+            shadow2[i] = UInt16(i % 3 == 1 ? 0 : 0x8000 | 8);
+        }
+        room.transTable = reinterpret_cast<Ptr>(shadow1.data());
+        room.transTable2 = reinterpret_cast<Ptr>(shadow2.data());
+    }
+    // A piece of a property (after UseEveryProperty); i picks among them.
+    static UInt16 Kind(UInt8 prop, SInt32 i)
+    {
+        if (prop == 1) return Opaque(i);
+        if (prop == 2) return Partial(i);
+        SInt32 k = 0;
+        while (kKinds[k] != prop) ++k;
+        return Global(16 + 2 * k + i % 2);
+    }
+    // Random layers of every property, opaque pieces rarer above layer 4,
+    // and animated pieces whose shown frame differs in kind.
+    void FillEveryKind(UInt32 seed)
+    {
+        for (SInt32 l = 0; l < 9; ++l)
+            for (SInt32 i = 0; i < room.numPieces; ++i) {
+                seed = seed * 1103515245u + 12345u;
+                const UInt32 r = (seed >> 16) % 100;
+                UInt16 p = 0;
+                if (r < UInt32(l < 4 ? 15 : 4)) p = Opaque(SInt32(seed >> 8));
+                else if (r < 70) {
+                    const UInt8 prop = UInt8(2 + (seed >> 8) % 9);  // 2 to 9, and 10 for 0
+                    p = Kind(prop == 10 ? 0 : prop, SInt32(seed >> 4));
+                }
+                room.piece[UInt32(l)][UInt32(i)] = p;
+            }
+        room.animTable[Opaque(3)] = Kind(4, 0);
+        room.animTable[Kind(3, 1)] = Opaque(6);
+        room.animTable[Kind(7, 0)] = Kind(9, 1);
+        room.animTable[Partial(2)] = Kind(5, 0);
+    }
+
     // The view at (left, top) of a destination larger than it; the background
     // pixmap has a pattern of its own.
     void PlaceView(Rect view)
@@ -165,16 +228,82 @@ protected:
         const Rect& r = set->rect[set->LocalPiece(p)];
         return Pixel16(sheet, r.left + ox, r.top + oy);
     }
+    UInt8 AlphaPixel(UInt16 p, SInt32 ox, SInt32 oy)
+    {
+        const Rect& r = set->rect[set->LocalPiece(p)];
+        return reinterpret_cast<const UInt8*>(set->alphaBaseAddr)[(r.top + oy) * set->alphaRowBytes + r.left + ox];
+    }
     UInt16 Stored(SInt32 l, SInt32 cell) { return room.piece[UInt32(l)][UInt32(cell)]; }
 
-    // The cached picture of a cell at (ox, oy): layers 0 to firstLayer.
+    // The reference, one pixel at a time and without the cache. The 16-bit
+    // rules of the tile operations for the tables and alpha maps used here:
+    // a shadow entry with bit 15 clear writes the source, else shades by
+    // 16/32 or 8/32 (each channel halved or quartered) where the destination
+    // (or the mask) is not the key; alpha 32 writes the source, 0 nothing.
+    static UInt16 Shade(UInt16 d, UInt16 factor) { return factor == 16 ? (d >> 1) & 0x3DEF : (d >> 2) & 0x1CE7; }
+    static void Translucent(UInt16& d, UInt16 s, const Ptr table, bool partial, const UInt16* mask)
+    {
+        if (!table || (partial && s == kKey)) return;
+        const UInt16 e = reinterpret_cast<const UInt16*>(table)[s & 0x7FFF];
+        if (!(e & 0x8000)) d = s;
+        else if ((mask ? *mask : d) != kKey) d = Shade(d, e & 0x7FFF);
+    }
+    // Piece pixel s (alpha a) drawn over d by its property; `mask` is the
+    // cell's cached pixel for the masked translucent forms above firstLayer.
+    void DrawPixel(UInt8 prop, UInt16& d, UInt16 s, UInt8 a, const UInt16* mask)
+    {
+        switch (prop) {
+        case 1: d = s; break;
+        case 2:
+        case 9:
+            if (s != kKey) d = s;
+            break;
+        case 3:
+        case 4: Translucent(d, s, room.transTable, prop == 4, mask); break;
+        case 5:
+        case 6: Translucent(d, s, room.transTable2, prop == 6, nullptr); break;
+        case 7:
+        case 8:
+            if (a >= 32) d = s;
+            break;
+        default: break;
+        }
+    }
+
+    // The cached picture of a cell at (ox, oy): the stored pieces of layers 0
+    // to firstLayer, from the topmost opaque one that carries no overlay; an
+    // overlay (property 9) is blended over the piece right below it and the
+    // pair drawn without its key pixels.
     UInt16 CachedModel(SInt32 cell, SInt32 ox, SInt32 oy)
     {
+        auto prop = [&](SInt32 l) { return Prop(Stored(l, cell)); };
+        auto pixel = [&](SInt32 l) { return SheetPixel(Stored(l, cell), ox, oy); };
         UInt16 c = kKey;
-        for (SInt32 m = 0; m <= 4; ++m) {
+        SInt32 start = -1;
+        for (SInt32 l = 4; l > 0 && start < 0; --l)
+            if (prop(l) == 1 && prop(l + 1) != 9) start = l;
+        if (start < 0) {
+            start = 1;
+            if (prop(0) != 0 && (room.transparentBack || prop(1) == 9)) start = 0;
+            else if (prop(0) != 0) c = pixel(0);
+        }
+        UInt16 scratch = kKey;
+        bool held = false;  // the scratch holds the piece below
+        for (SInt32 m = start; m <= 4; ++m) {
             const UInt16 p = Stored(m, cell);
-            if (Prop(p) == 1) c = SheetPixel(p, ox, oy);
-            else if (Prop(p) == 2 && SheetPixel(p, ox, oy) != kKey) c = SheetPixel(p, ox, oy);
+            if (prop(m + 1) == 9) {
+                scratch = p ? pixel(m) : kKey;
+                held = true;
+                continue;
+            }
+            if (p && prop(m) == 9) {
+                if (!held) scratch = kKey;
+                if (AlphaPixel(p, ox, oy) >= 32) scratch = pixel(m);
+                if (scratch != kKey) c = scratch;
+            } else if (p) {
+                DrawPixel(prop(m), c, pixel(m), AlphaPixel(p, ox, oy), nullptr);
+            }
+            held = false;
         }
         return c;
     }
@@ -190,25 +319,27 @@ protected:
                 top = l;
                 break;
             }
+        const UInt16 cached = CachedModel(cell, ox, oy);
         UInt16 value = kMarker;
         if (top <= 4) {
+            // The background code: the topmost 1, 8 or 9, else the lowest
+            // piece with a property.
             UInt8 code = 0;
             for (SInt32 l = 4; l >= 0; --l) {
                 const UInt8 prop = Prop(Stored(l, cell));
                 if (!prop) continue;
                 code = prop;
-                if (prop == 1) break;
+                if (prop == 1 || prop == 8 || prop == 9) break;
             }
-            const UInt16 cached = CachedModel(cell, ox, oy);
             const UInt16 background = Pixel16(back, dx, dy);
-            value = code == 1 ? cached : code == 2 ? (cached != kKey ? cached : background) : background;
+            if (code == 1) value = cached;
+            else if (code == 0) value = background;
+            else if (code != 5 && code != 6) value = cached != kKey ? cached : background;
         }
         for (SInt32 m = 5; m < 8; ++m) {
-            if (m < top) continue;
+            if (m < top || Stored(m, cell) == 0) continue;
             const UInt16 f = room.animTable[Stored(m, cell)];
-            if (Prop(f) != 1 && Prop(f) != 2) continue;
-            const UInt16 s = SheetPixel(f, ox, oy);
-            if (Prop(f) == 1 || s != kKey) value = s;
+            DrawPixel(Prop(f), value, SheetPixel(f, ox, oy), AlphaPixel(f, ox, oy), &cached);
         }
         return value;
     }
@@ -246,8 +377,10 @@ protected:
         return slots;
     }
 
+    SInt16 cellsAcross = 12, cellsDown = 10;
     Level room;
     PieceSet* set = nullptr;
+    std::vector<UInt16> shadow1, shadow2;
     mac::PixMapHandle sheet = nullptr, dest = nullptr, back = nullptr;
     Level* savedLevel = nullptr;
     FileClass savedHome;
@@ -294,11 +427,45 @@ TEST_F(RoomViewTest, SetXYClampsAndDerivesTheRects)
     EXPECT_EQ(room.liveRect, (Rect{154, -32, 352, 196}));
 }
 
-TEST_F(RoomViewTest, ViewLargerThanTheRoomIsFatal)
+// On an axis where the room (384 x 320) is smaller than the view, the view is
+// pinned at 0; the other axis clamps as usual. Placing the view pins alike
+// (a negative position would index the cache outside its slots), and the
+// cache and the drawing stay inside their arrays and pixmaps.
+TEST_F(RoomViewTest, ViewLargerThanTheRoomIsPinnedAtZero)
 {
-    const Rect view{0, 0, 480, 640};
-    room.SetDestRect(&view);
-    EXPECT_DEATH(room.SetXY(0, 0), "viewing area is larger");
+    struct Case {
+        SInt16 w, h, x, y, expectX, expectY;
+    } cases[] = {
+        {640, 200, 100, 50, 0, 50},   {640, 200, -5, 500, 0, 120},  // wider
+        {200, 400, 100, 50, 100, 0},  {200, 400, 1000, -3, 184, 0},  // taller
+        {640, 480, 30, 40, 0, 0},     {384, 320, 30, 40, 0, 0},      // both; exactly the room
+    };
+    FillLayers(19);
+    dest = MakePixMap(16, 700, 500);
+    back = MakePixMap(16, 700, 500);
+    room.SetDestPmap(dest);
+    room.SetBackPmap(back);
+    room.SetActionHV(64, 64);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h << " at " << c.x << ", " << c.y);
+        room.levelX = 100;
+        room.levelY = 100;
+        const Rect view{0, 0, c.h, c.w};
+        room.SetDestRect(&view);
+        EXPECT_GE(room.levelX, 0);
+        EXPECT_GE(room.levelY, 0);
+        room.PrepareTempPmap(1);  // room entry builds the cache before any SetXY
+        room.SetXY(c.x, c.y);
+        EXPECT_EQ(room.levelX, c.expectX);
+        EXPECT_EQ(room.levelY, c.expectY);
+        EXPECT_EQ(room.viewRect, (Rect{c.expectY, c.expectX, SInt16(c.expectY + c.h), SInt16(c.expectX + c.w)}));
+        EXPECT_TRUE(room.actionRect.left >= 0 && room.actionRect.top >= 0 && room.actionRect.right <= 384 &&
+                    room.actionRect.bottom <= 320);
+        room.PrepareTempPmap(1);
+        for (SInt16 l = 0; l < 8; ++l) room.Draw(l);
+        Rect slot;
+        EXPECT_EQ(room.GetTempRect(SInt16(c.expectX / kPiece), SInt16(c.expectY / kPiece), &slot), 1);
+    }
 }
 
 TEST_F(RoomViewTest, MapsRoomRectsToTheDestination)
@@ -330,31 +497,68 @@ TEST_F(RoomViewTest, GetTempRectAnswersForTheCacheWindowOnly)
 // ---------------------------------------------------------------------------
 // Drawing through the cache
 
+// Pieces of every property, animated pieces, both kinds of cache base, two
+// views; deterministic scroll steps and jumps, then random positions with
+// groups of piece edits made through SetUpdatePiece between them. Every frame
+// equals the reference pixel for pixel.
 TEST_F(RoomViewTest, DrawsTheRoomAtAnyScrollPosition)
 {
-    FillLayers(7);
+    UseEveryProperty();
+    FillEveryKind(7);
     struct View {
         Rect rect;
         const char* what;
     } views[] = {{{7, 5, 77, 105}, "unaligned 100 x 70"}, {{10, 20, 74, 116}, "aligned 96 x 64"}};
-    for (const View& v : views) {
-        SCOPED_TRACE(v.what);
-        PlaceView(v.rect);
-        room.PrepareTempPmap(1);
-        // Single steps inside a cell and across cell edges, jumps, both room
-        // edges, and a long diagonal scroll that wraps every slot many times.
-        std::vector<std::pair<SInt16, SInt16>> positions = {{0, 0},    {1, 0},    {31, 0},   {32, 1},  {33, 31},
-                                                            {45, 17},  {300, 260}, {3, 5},   {200, 0}, {0, 200}};
-        for (SInt16 s = 0; s < 40; ++s) positions.push_back({SInt16(s * 13), SInt16(s * 9)});
-        for (SInt16 s = 40; s > 0; --s) positions.push_back({SInt16(s * 11), SInt16(300 - s * 7)});
-        for (auto [x, y] : positions) {
-            room.SetXY(x, y);
-            DrawFrame();
-            ASSERT_TRUE(FrameMatchesModel());
+    // Cells are relative to the view's top-left cell; group g is made before
+    // the frame of random position 4g + 1.
+    struct Edit {
+        SInt32 group;
+        SInt8 layer;
+        SInt16 dx, dy;
+        UInt16 piece;
+    } edits[] = {
+        {0, 2, 1, 1, Kind(9, 0)},  {0, 1, 1, 1, Opaque(2)},  // an overlay, then the piece under it
+        {1, 4, 0, 0, Kind(3, 0)},  {2, 0, 2, 1, Kind(7, 1)},  {3, 5, 0, 1, Kind(4, 1)},
+        {4, 7, 1, 0, Kind(8, 0)},  {5, 3, 0, 0, 0},           {6, 4, 2, 0, Kind(5, 1)},
+        {7, 0, 1, 1, Kind(6, 0)},  {8, 0, 1, 0, Kind(0, 1)},
+        // Hidden under an opaque upper piece, changed, then shown again.
+        {9, 6, 2, 1, Opaque(4)},   {9, 2, 2, 1, Partial(3)},  {9, 6, 2, 1, 0},
+        // Outside the cache window: composed when it scrolls in.
+        {10, 1, 6, 3, Partial(6)}, {11, 2, 1, 1, Kind(9, 1)},
+    };
+    for (UInt8 transparent : {UInt8(1), UInt8(0)})
+        for (const View& v : views) {
+            SCOPED_TRACE(::testing::Message() << v.what << ", transparentBack " << int(transparent));
+            room.transparentBack = transparent;
+            PlaceView(v.rect);
+            room.PrepareTempPmap(1);
+            // Single steps inside a cell and across cell edges, jumps, both
+            // room edges, and a long diagonal scroll that wraps every slot
+            // many times.
+            std::vector<std::pair<SInt16, SInt16>> positions = {{0, 0},   {1, 0},    {31, 0},   {32, 1},
+                                                                {33, 31}, {45, 17},  {300, 260}, {3, 5},
+                                                                {200, 0}, {0, 200}};
+            for (SInt16 s = 0; s < 40; ++s) positions.push_back({SInt16(s * 13), SInt16(s * 9)});
+            for (SInt16 s = 40; s > 0; --s) positions.push_back({SInt16(s * 11), SInt16(300 - s * 7)});
+            for (auto [x, y] : positions) {
+                room.SetXY(x, y);
+                DrawFrame();
+                ASSERT_TRUE(FrameMatchesModel());
+            }
+            std::mt19937 random(transparent * 2 + (v.rect.left == 10));
+            for (SInt32 step = 0; step < 50; ++step) {
+                room.SetXY(SInt16(SInt32(random() % 310) - 8), SInt16(SInt32(random() % 270) - 8));
+                if (step % 4 == 1)
+                    for (const Edit& e : edits)
+                        if (e.group == step / 4)
+                            SetUpdatePiece(e.layer, room.levelX / kPiece + e.dx, SInt16(room.levelY / kPiece + e.dy),
+                                           e.piece);
+                DrawFrame();
+                ASSERT_TRUE(FrameMatchesModel()) << "random position " << step;
+            }
+            DestroyPixMap(&dest);
+            DestroyPixMap(&back);
         }
-        DestroyPixMap(&dest);
-        DestroyPixMap(&back);
-    }
 }
 
 TEST_F(RoomViewTest, ScrollingComposesOnlyTheCellsThatEnterTheWindow)
@@ -386,6 +590,70 @@ TEST_F(RoomViewTest, ScrollingComposesOnlyTheCellsThatEnterTheWindow)
     room.numPsets = 1;
     EXPECT_TRUE(ComposedSlots().empty());
     EXPECT_EQ(room.tempX, 160);
+}
+
+// The game's 640 x 440 view over a room of 45 x 30 cells: a cache of 21 x 15
+// slots, 672 x 480 pixels.
+class RoomCacheTest : public RoomViewTest {
+protected:
+    RoomCacheTest()
+    {
+        cellsAcross = 45;
+        cellsDown = 30;
+    }
+};
+
+TEST_F(RoomCacheTest, ScrollsComposeWhatEntersTheWindowAndJumpsComposeEverySlot)
+{
+    enum Which { kNone, kColumn, kRow, kColumnAndRow, kAllButColumn, kAllButRow, kAll };
+    struct Case {
+        SInt16 fromX, fromY, toX, toY;
+        Which which;
+        SInt32 index;  // the slot column or row named
+    } cases[] = {
+        {0, 0, 31, 0, kNone, 0},           {0, 0, 0, 31, kNone, 0},
+        {31, 0, 32, 0, kColumn, 0},        {64, 0, 32, 0, kColumn, 1},      {0, 31, 0, 32, kRow, 0},
+        {0, 64, 0, 32, kRow, 1},           {31, 31, 32, 32, kColumnAndRow, 0},
+        {0, 0, 640, 0, kAllButColumn, 20}, {0, 0, 671, 0, kAllButColumn, 20}, {0, 0, 672, 0, kAll, 0},
+        {5, 0, 677, 0, kAll, 0},           {700, 0, 28, 0, kAll, 0},         {0, 0, 0, 448, kAllButRow, 14},
+        {0, 0, 0, 479, kAllButRow, 14},    {0, 0, 0, 480, kAll, 0},          {0, 520, 0, 40, kAll, 0},
+    };
+    FillLayers(23);
+    const Rect view{0, 0, 440, 640};
+    room.SetDestRect(&view);
+    ASSERT_EQ(room.tempCols, 21);
+    ASSERT_EQ(room.tempRows, 15);
+    Rect bounds;
+    mac::GetPixBounds(room.tempPmap, &bounds);
+    EXPECT_EQ(bounds, (Rect{0, 0, 480, 672}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "(" << c.fromX << ", " << c.fromY << ") to (" << c.toX << ", " << c.toY
+                                          << ")");
+        room.SetXY(c.fromX, c.fromY);
+        room.PrepareTempPmap(1);
+        PoisonCache();
+        room.SetXY(c.toX, c.toY);
+        room.PrepareTempPmap(0);
+        std::vector<SInt32> expected;
+        for (SInt32 s = 0; s < 21 * 15; ++s) {
+            const SInt32 col = s % 21, row = s / 21;
+            const bool composed = c.which == kAll || (c.which == kColumn && col == c.index) ||
+                                  (c.which == kRow && row == c.index) ||
+                                  (c.which == kColumnAndRow && (col == c.index || row == c.index)) ||
+                                  (c.which == kAllButColumn && col != c.index) ||
+                                  (c.which == kAllButRow && row != c.index);
+            if (composed) expected.push_back(s);
+        }
+        EXPECT_EQ(ComposedSlots(), expected);
+        // Every slot of the window holds its cell.
+        const SInt32 x0 = room.levelX / kPiece, y0 = room.levelY / kPiece;
+        for (SInt32 y = y0; y < y0 + 15; ++y)
+            for (SInt32 x = x0; x < x0 + 21; ++x) {
+                const UInt32 s = UInt32((y % 15) * 21 + x % 21);
+                ASSERT_EQ(room.tempSourceX[s], x % 45) << x << ", " << y;
+                ASSERT_EQ(room.tempSourceY[s], y % 30) << x << ", " << y;
+            }
+    }
 }
 
 TEST_F(RoomViewTest, AtTheRightEdgeTheLastWindowColumnWrapsToColumnZero)
