@@ -14,6 +14,7 @@
 #include "engine/InputDevices.h"
 #include "engine/Keys.h"
 #include "engine/Menus.h"
+#include "engine/NibDialogs.h"
 #include "engine/OpenGL.h"
 #include "engine/PixMaps.h"
 #include "engine/PixelTools.h"
@@ -305,6 +306,7 @@ void ActivateBundleResources(void*)
     CopyPath(soundsFoldURL, res + "/Sounds");
     CopyPath(musicFoldURL, res + "/Music");
     CopyPath(layoutsFoldURL, res + "/Layouts");
+    LoadHVEngineNib();
 }
 
 void DeactivateBundleResources()

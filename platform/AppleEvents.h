@@ -12,7 +12,7 @@
 // v) through the event queue; AEProcessAppleEvent, given that record, takes
 // the oldest kept event of that class and ID and calls its handler. File
 // arguments on the command line become one open-documents event
-// (QueueOpenDocuments) whose items are file specifications; closing the
+// (QueueOpenDocuments) whose items are FSSpecs; closing the
 // window, the SDL quit request and SIGTERM become quit events.
 //
 // Main thread only.
@@ -127,8 +127,8 @@ Size AEGetDescDataSize(const AEDesc* theAEDesc);
 OSErr AEGetDescData(const AEDesc* theAEDesc, void* dataPtr, Size maximumSize);
 // Coerces a descriptor: the same type or typeWildCard copies it; text
 // ('TEXT', 'utf8') converts between its two kinds; any descriptor but a list
-// becomes a one-item list for typeAEList; a text path or file
-// specification becomes the other. Otherwise errAECoercionFail.
+// becomes a one-item list for typeAEList; a text path or an FSSpec becomes
+// the other. Otherwise errAECoercionFail.
 OSErr AECoerceDesc(const AEDesc* theAEDesc, DescType toType, AEDesc* result);
 
 // Lists. Items are numbered from 1.
@@ -169,17 +169,17 @@ OSErr AEProcessAppleEvent(const EventRecord* theEventRecord);
 // null) and posts its record; when the event queue refuses the record the
 // event is dropped and the error returned.
 OSErr QueueAppleEvent(AEEventClass cls, AEEventID id, const AEDesc* directObject);
-// One open-documents event whose direct object lists the files as file
-// specifications, in the order given. Relative paths start at the working
+// One open-documents event whose direct object lists the files as FSSpecs,
+// in the order given. Relative paths start at the working
 // folder. A path that names no existing item, or whose name is too long
-// for a file specification, is left out; when none is left nothing is
+// for a FSSpec, is left out; when none is left nothing is
 // queued and the last path's error is returned (paramErr for no paths).
 OSErr QueueOpenDocuments(int count, const char* const* paths);
 OSErr QueueQuitEvent();
 // Number of kept events not yet processed, and dropping them all (tests).
 int PendingAppleEvents();
 void FlushPendingAppleEvents();
-// The file specification of a POSIX path (absolute, or from the working
+// The FSSpec of a POSIX path (absolute, or from the working
 // folder) naming an existing item.
 OSErr PathToFSSpec(const char* path, FSSpec* spec);
 

@@ -33,11 +33,13 @@ struct WindowRecord : OpaqueWindowPtr {
     RGBColor contentColor{0xFFFF, 0xFFFF, 0xFFFF};
     Str255 title{};
     OpaqueGrafPtr portRecord{};
+    GWorldPtr softPort = nullptr;  // the port of a software window
 };
 
 // Front to back.
 std::vector<WindowRecord*> gWindows;
 bool gVideoStarted = false;
+WindowDisposeHook gDisposeHook = nullptr;
 
 WindowRecord* Record(WindowRef window)
 {
@@ -51,6 +53,28 @@ void SyncPortRect(WindowRecord* w)
 {
     w->portRecord.portRect = Rect{0, 0, SInt16(w->content.bottom - w->content.top),
                                   SInt16(w->content.right - w->content.left)};
+    if (!(w->attributes & kWindowSoftwarePortAttribute)) return;
+    // A software window's port follows the content's size: a new world, made
+    // current in place of the old one when that was current.
+    Rect r = w->portRecord.portRect;
+    if (w->softPort && EqualRect(&w->softPort->portRect, &r)) return;
+    if (r.right <= 0 || r.bottom <= 0) return;
+    GWorldPtr world = nullptr;
+    if (NewGWorld(&world, 32, &r, nullptr, nullptr, 0) != noErr || !world) return;
+    CGrafPtr current = nullptr;
+    GDHandle device = nullptr;
+    GetGWorld(&current, &device);
+    GWorldPtr old = w->softPort;
+    w->softPort = world;
+    w->port = world;
+    if (old) {
+        world->txFont = old->txFont;
+        world->txSize = old->txSize;
+        world->txFace = old->txFace;
+        world->txMode = old->txMode;
+        DisposeGWorld(old);
+        if (current == old) SetGWorld(world, nullptr);
+    }
 }
 
 // Follows moves and resizes the desktop makes (events arrive through SDL's
@@ -59,7 +83,7 @@ int WindowEventWatch(void*, SDL_Event* e)
 {
     if (e->type != SDL_WINDOWEVENT) return 1;
     for (WindowRecord* w : gWindows) {
-        if (w->sdlID != e->window.windowID) continue;
+        if (!w->sdl || w->sdlID != e->window.windowID) continue;
         if (e->window.event == SDL_WINDOWEVENT_MOVED && !w->fullScreen) {
             SInt16 width = SInt16(w->content.right - w->content.left);
             SInt16 height = SInt16(w->content.bottom - w->content.top);
@@ -125,23 +149,34 @@ OSStatus CreateNewWindow(WindowClass windowClass, WindowAttributes attributes, c
     if (!out) return paramErr;
     *out = nullptr;
     if (!bounds || bounds->right <= bounds->left || bounds->bottom <= bounds->top) return paramErr;
-    if (!EnsureVideo()) return errWindowNotFound;
-    SetGLAttributes();
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-    if (windowClass == kPlainWindowClass || windowClass == kOverlayWindowClass || windowClass == kAltPlainWindowClass)
-        flags |= SDL_WINDOW_BORDERLESS;
-    if (attributes & kWindowResizableAttribute) flags |= SDL_WINDOW_RESIZABLE;
-    SDL_Window* sdl = SDL_CreateWindow("", bounds->left, bounds->top, bounds->right - bounds->left,
-                                       bounds->bottom - bounds->top, flags);
-    if (!sdl) return errWindowNotFound;
+    const bool software = (attributes & kWindowSoftwarePortAttribute) != 0;
+    if (!software) attributes &= ~kWindowNoDisplayAttribute;
+    if (!(attributes & kWindowNoDisplayAttribute) && !EnsureVideo()) return errWindowNotFound;
+    SDL_Window* sdl = nullptr;
+    if (!(attributes & kWindowNoDisplayAttribute)) {
+        SetGLAttributes();
+        Uint32 flags = SDL_WINDOW_HIDDEN | (software ? 0 : SDL_WINDOW_OPENGL);
+        if (windowClass == kPlainWindowClass || windowClass == kOverlayWindowClass ||
+            windowClass == kAltPlainWindowClass)
+            flags |= SDL_WINDOW_BORDERLESS;
+        if (attributes & kWindowResizableAttribute) flags |= SDL_WINDOW_RESIZABLE;
+        sdl = SDL_CreateWindow("", bounds->left, bounds->top, bounds->right - bounds->left,
+                               bounds->bottom - bounds->top, flags);
+        if (!sdl) return errWindowNotFound;
+    }
     auto* w = new WindowRecord;
     w->sdl = sdl;
-    w->sdlID = SDL_GetWindowID(sdl);
+    w->sdlID = sdl ? SDL_GetWindowID(sdl) : 0;
     w->windowClass = windowClass;
     w->attributes = attributes;
     w->content = *bounds;
     w->port = &w->portRecord;
     SyncPortRect(w);
+    if (software && !w->softPort) {
+        if (sdl) SDL_DestroyWindow(sdl);
+        delete w;
+        return memFullErr;
+    }
     gWindows.insert(gWindows.begin(), w);
     *out = w;
     return noErr;
@@ -151,12 +186,14 @@ void DisposeWindow(WindowRef window)
 {
     WindowRecord* w = Record(window);
     if (!w) return;
+    if (gDisposeHook) gDisposeHook(w);
     CGrafPtr current = nullptr;
     GDHandle device = nullptr;
     GetGWorld(&current, &device);
     if (current == w->port) SetGWorld(GetScreenPort(), nullptr);
     gWindows.erase(std::find(gWindows.begin(), gWindows.end(), w));
     if (w->sdl) SDL_DestroyWindow(w->sdl);
+    if (w->softPort) DisposeGWorld(w->softPort);
     delete w;
 }
 
@@ -165,7 +202,8 @@ void ShowWindow(WindowRef window)
     WindowRecord* w = Record(window);
     if (!w || w->visible) return;
     w->visible = true;
-    SDL_ShowWindow(w->sdl);
+    if (w->sdl) SDL_ShowWindow(w->sdl);
+    PresentWindowPort(w);
 }
 
 void HideWindow(WindowRef window)
@@ -173,7 +211,7 @@ void HideWindow(WindowRef window)
     WindowRecord* w = Record(window);
     if (!w || !w->visible) return;
     w->visible = false;
-    SDL_HideWindow(w->sdl);
+    if (w->sdl) SDL_HideWindow(w->sdl);
 }
 
 Boolean IsWindowVisible(WindowRef window)
@@ -187,7 +225,7 @@ void SelectWindow(WindowRef window)
     WindowRecord* w = Record(window);
     if (!w) return;
     MoveToFront(w);
-    if (w->visible) SDL_SetWindowInputFocus(w->sdl);
+    if (w->visible && w->sdl) SDL_SetWindowInputFocus(w->sdl);
 }
 
 void BringToFront(WindowRef window)
@@ -200,7 +238,7 @@ void MoveWindow(WindowRef window, SInt16 h, SInt16 v, Boolean front)
     WindowRecord* w = Record(window);
     if (!w) return;
     OffsetRect(&w->content, SInt16(h - w->content.left), SInt16(v - w->content.top));
-    if (!w->fullScreen) SDL_SetWindowPosition(w->sdl, h, v);
+    if (!w->fullScreen && w->sdl) SDL_SetWindowPosition(w->sdl, h, v);
     if (front) MoveToFront(w);
 }
 
@@ -211,7 +249,7 @@ void SizeWindow(WindowRef window, SInt16 width, SInt16 height, Boolean)
     w->content.right = SInt16(w->content.left + width);
     w->content.bottom = SInt16(w->content.top + height);
     SyncPortRect(w);
-    if (!w->fullScreen) SDL_SetWindowSize(w->sdl, width, height);
+    if (!w->fullScreen && w->sdl) SDL_SetWindowSize(w->sdl, width, height);
 }
 
 void SetWTitle(WindowRef window, ConstStr255Param title)
@@ -225,7 +263,7 @@ void SetWTitle(WindowRef window, ConstStr255Param title)
     }
     // The title is Mac Roman; SDL wants UTF-8.
     const std::string utf8 = MacRomanToUTF8(w->title + 1, w->title[0]);
-    SDL_SetWindowTitle(w->sdl, utf8.c_str());
+    if (w->sdl) SDL_SetWindowTitle(w->sdl, utf8.c_str());
 }
 
 void GetWTitle(WindowRef window, Str255 title)
@@ -295,7 +333,7 @@ WindowRef GetNextWindow(WindowRef window)
 Boolean IsWindowCollapsed(WindowRef window)
 {
     WindowRecord* w = Record(window);
-    return w && w->visible && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_MINIMIZED) ? kTrue : kFalse;
+    return w && w->visible && w->sdl && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_MINIMIZED) ? kTrue : kFalse;
 }
 
 WindowPartCode FindWindow(Point pt, WindowRef* window)
@@ -359,7 +397,7 @@ void LocalToGlobal(Point* point)
 WindowRef WindowFromSDLID(UInt32 sdlWindowID)
 {
     for (WindowRecord* w : gWindows)
-        if (w->sdlID == sdlWindowID) return w;
+        if (w->sdl && w->sdlID == sdlWindowID) return w;
     return nullptr;
 }
 
@@ -372,7 +410,7 @@ void* WindowSDLHandle(WindowRef window)
 void SetFullScreenWindow(WindowRef window, bool on)
 {
     WindowRecord* w = Record(window);
-    if (!w || w->fullScreen == on) return;
+    if (!w || !w->sdl || w->fullScreen == on) return;
     if (on) {
         w->windowedContent = w->content;
         w->fullScreen = true;
@@ -406,6 +444,31 @@ void PostWindowSizeEventForTesting(WindowRef window, SInt32 width, SInt32 height
     e.window.data1 = width;
     e.window.data2 = height;
     SDL_PushEvent(&e);
+}
+
+void SetWindowDisposeHook(WindowDisposeHook hook) { gDisposeHook = hook; }
+
+void PresentWindowPort(WindowRef window)
+{
+    WindowRecord* w = Record(window);
+    if (!w || !w->sdl || !w->softPort || !w->visible) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(w->sdl);
+    if (!surface) return;
+    const PixMap* pm = *w->softPort->portPixMap;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        pm->baseAddr, pm->bounds.right - pm->bounds.left, pm->bounds.bottom - pm->bounds.top, 32,
+        pm->rowBytes & 0x7FFF, SDL_PIXELFORMAT_RGB888);
+    if (!source) return;
+    SDL_BlitSurface(source, nullptr, surface, nullptr);
+    SDL_FreeSurface(source);
+    SDL_UpdateWindowSurface(w->sdl);
+}
+
+const char* VideoDriverName()
+{
+    if (!gVideoStarted) return "";
+    const char* name = SDL_GetCurrentVideoDriver();
+    return name ? name : "";
 }
 
 Rect MainScreenBounds()

@@ -48,6 +48,13 @@ constexpr WindowAttributes kWindowCollapseBoxAttribute = 1u << 3;
 constexpr WindowAttributes kWindowResizableAttribute = 1u << 4;
 constexpr WindowAttributes kWindowNoShadowAttribute = 1u << 21;
 constexpr WindowAttributes kWindowStandardHandlerAttribute = 1u << 25;
+// A window drawn in software: its port is a 32-bit offscreen world of the
+// content's size, which PresentWindowPort copies onto the SDL window (no
+// OpenGL). Dialog windows are made this way.
+constexpr WindowAttributes kWindowSoftwarePortAttribute = 1u << 28;
+// With the software port: no SDL window at all (dialogs recorded headlessly
+// never appear; the window still has its port, its place and its order).
+constexpr WindowAttributes kWindowNoDisplayAttribute = 1u << 29;
 constexpr WindowAttributes kWindowStandardDocumentAttributes =
     kWindowCloseBoxAttribute | kWindowFullZoomAttribute | kWindowCollapseBoxAttribute | kWindowResizableAttribute;
 
@@ -162,6 +169,18 @@ bool IsFullScreenWindow(WindowRef window);
 // For tests: posts the size-changed event the desktop sends for the window
 // (0 x 0 for a minimised window on some desktops) through SDL's queue.
 void PostWindowSizeEventForTesting(WindowRef window, SInt32 width, SInt32 height);
+
+// Called by DisposeWindow before a window goes (the control toolkit forgets
+// the window's controls and handlers). One hook; null removes it.
+using WindowDisposeHook = void (*)(WindowRef window);
+void SetWindowDisposeHook(WindowDisposeHook hook);
+
+// Copies a software window's port onto its SDL window (nothing for other
+// windows or without an SDL window).
+void PresentWindowPort(WindowRef window);
+// The name of SDL's video driver ("x11", "offscreen" ...), or "" when video
+// is not running.
+const char* VideoDriverName();
 
 // The desktop of display 0 in global coordinates (640 x 480 when video
 // cannot start).

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/FileTestSupport.h"
+
 namespace {
 
 struct ProgramRun {
@@ -25,10 +27,13 @@ struct ProgramRun {
 };
 
 // Runs argv with extra environment entries ("NAME=value"), output captured,
-// killed after `seconds`.
+// killed after `seconds`. The program's per-user folders (preferences,
+// heroes) are a temporary folder of the run's own, never the user's.
 ProgramRun RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env, double seconds)
 {
     ProgramRun run;
+    filetest::TempFolder home;
+    const std::string homeSetting = "GH3_HOME=" + home.path();
     char path[] = "/tmp/gh3_program_test_XXXXXX";
     int out = mkstemp(path);
     if (out < 0) return run;
@@ -38,6 +43,7 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const std::vector<st
         dup2(out, 2);
         // A process group of its own, so a timeout kills everything it started.
         setpgid(0, 0);
+        putenv(const_cast<char*>(homeSetting.c_str()));
         for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

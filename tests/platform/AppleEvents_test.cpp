@@ -195,7 +195,7 @@ TEST_F(AppleEventsTest, FileArgumentsBecomeOneOpenDocumentsEventOfFileSpecs)
     EXPECT_FALSE(mac::GetNextEvent(mac::highLevelEventMask, &none)) << "one event for all files";
     ASSERT_EQ(mac::PendingAppleEvents(), 1);
 
-    // Read the items back as file specifications: the missing file is left out.
+    // Read the items back as FSSpecs: the missing file is left out.
     seen = Seen{};
     mac::AEEventHandlerUPP check = [](const mac::AppleEvent* event, mac::AppleEvent*, SInt32) -> OSErr {
         mac::AEDescList list;
