@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/GameWindow.h"
 #include "engine/Menus.h"
+#include "engine/ScrollList.h"
 #include "engine/OpenGL.h"
 #include "engine/PictureUtils.h"
 #include "engine/Prefs.h"
@@ -115,6 +116,15 @@ Boolean GetEvent(UInt16 eventMask, mac::EventRecord* rec)
     // brought to the front by force.
     if (relock) LockGameWindow();
     if (rec->what == mac::kHighLevelEvent) DoHighLevel(rec);
+    // Wheel movement goes to the scrolling list under the mouse, if any.
+    SInt32 wheelX = 0, wheelY = 0;
+    mac::GetMouseWheel(&wheelX, &wheelY);
+    if (wheelX || wheelY) {
+        Point mouse;
+        mac::GetGlobalMouse(&mouse);
+        if (wheelY) DispatchMouseWheel(kWheelAxisY, wheelY, mouse);
+        if (wheelX) DispatchMouseWheel(kWheelAxisX, wheelX, mouse);
+    }
     // hasPowerMGR is never set: there is no user-activity report to make.
     return result;
 }
