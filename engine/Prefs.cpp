@@ -46,8 +46,12 @@ void PrefsFileName(Str255 name)
     AddString(".plist"_p, name);
 }
 
-// A strict decimal: an optional '-', then 1 to 10 digits, nothing else. The
-// toolbox conversion would turn any text into some number.
+// Magnitudes beyond this are read as this: far outside every stored range, so
+// the readers clamp them like any other value that is too large.
+constexpr SInt64 kDecimalCeiling = 1000000000000LL;
+
+// A strict decimal: an optional '-', then at least one digit, nothing else.
+// The toolbox conversion would turn any text into some number.
 bool ParseDecimal(const unsigned char* text, SInt64* out)
 {
     int n = text[0];
@@ -57,24 +61,33 @@ bool ParseDecimal(const unsigned char* text, SInt64* out)
         negative = true;
         ++i;
     }
-    if (i > n || n - i + 1 > 10) return false;
+    if (i > n) return false;
     SInt64 value = 0;
     for (; i <= n; ++i) {
         if (text[i] < '0' || text[i] > '9') return false;
-        value = value * 10 + (text[i] - '0');
+        if (value < kDecimalCeiling) value = value * 10 + (text[i] - '0');
     }
+    if (value > kDecimalCeiling) value = kDecimalCeiling;
     *out = negative ? -value : value;
     return true;
 }
 
-// Reads the integer `key` of `dict` into `field` when it is present, well formed
-// and within [low, high]; otherwise `field` keeps its value.
+// Reads the integer `key` of `dict`: false when it is missing or not a
+// decimal (the caller's value then stays).
+bool ReadDecimal(PlistTag* dict, const char* key, SInt64* value)
+{
+    PlistTag* node = dict->FindNumber(key, 0);
+    return node && ParseDecimal(node->value, value);
+}
+
+// Reads the integer `key` of `dict` into `field`, clamped to [low, high], so
+// that a hand-edited file cannot hand the mixers a value they cannot use. A
+// missing or malformed key leaves `field` as it is.
 template <typename T>
 void ReadInteger(PlistTag* dict, const char* key, T& field, SInt64 low, SInt64 high)
 {
-    PlistTag* node = dict->FindNumber(key, 0);
     SInt64 value = 0;
-    if (node && ParseDecimal(node->value, &value) && value >= low && value <= high) field = T(value);
+    if (ReadDecimal(dict, key, &value)) field = T(value < low ? low : value > high ? high : value);
 }
 
 void ReadFlag(PlistTag* dict, const char* key, UInt8& field)
@@ -86,7 +99,7 @@ void ReadFlag(PlistTag* dict, const char* key, UInt8& field)
 
 // The stored audio keys, visited in their order with the fields that hold
 // them. A visitor has Flag(key, member), Integer(key, member, low, high),
-// Size(key, member) and Rate(key, member).
+// Size(key, member), Voices(key, member) and Rate(key, member).
 template <typename Visitor>
 void VisitAudioKeys(Visitor&& v)
 {
@@ -98,7 +111,7 @@ void VisitAudioKeys(Visitor&& v)
     v.Rate("Sample Rate", &AudioPrefs::sampRate);
     v.Flag("Stereo", &AudioPrefs::stereo);
     v.Integer("Preset", &AudioPrefs::preset, 0, 127);
-    v.Integer("Num Channels", &AudioPrefs::numChans, 0, 8);  // the mixer has 8 voice slots
+    v.Voices("Num Channels", &AudioPrefs::numChans);
     v.Flag("Interpolation", &AudioPrefs::interpFilter);
     v.Flag("Smoothing", &AudioPrefs::smoothFilter);
     v.Flag("Sound Echos", &AudioPrefs::soundEchos);
@@ -109,9 +122,10 @@ void VisitAudioKeys(Visitor&& v)
 template <typename T>
 using AudioField = T AudioPrefs::*;
 
-// The lowest rate a stored "Sample Rate" may give, in whole hertz; a lower one
-// (0 among them) would stop the mixers from advancing.
-constexpr UInt32 kMinSampleRateHz = 4000;
+// The mixers run at 22050 Hz or 44100 Hz, the two rates an output is driven
+// at; a stored rate becomes the nearer of them (the midpoint, 33075 Hz, goes
+// up).
+constexpr UInt32 kRateMidpoint = kRate22050 / 2 + kRate44100 / 2;
 
 struct AudioReader {
     PlistTag* dict;
@@ -122,21 +136,28 @@ struct AudioReader {
     {
         ReadInteger(dict, key, a.*m, low, high);
     }
+    // 8 or 16 bits; any other size is taken as 16.
     void Size(const char* key, AudioField<UInt8> m)
     {
-        UInt8 size = a.*m;
-        ReadInteger(dict, key, size, 8, 16);
-        if (size == 8 || size == 16) a.*m = size;
+        SInt64 value = 0;
+        if (ReadDecimal(dict, key, &value)) a.*m = value == 8 ? 8 : 16;
+    }
+    // 2, 4, 6 or 8 voices: the nearest, an odd count going down.
+    void Voices(const char* key, AudioField<UInt8> m)
+    {
+        SInt64 value = 0;
+        if (!ReadDecimal(dict, key, &value)) return;
+        if (value < 2) value = 2;
+        if (value > 8) value = 8;
+        a.*m = UInt8(value / 2 * 2);
     }
     void Rate(const char* key, AudioField<UInt32> m)
     {
         // Written as the signed decimal of the 32-bit pattern; the unsigned
-        // decimal is read too.
+        // decimal is read too. Wider numbers are no rate at all.
         SInt64 value = 0;
-        PlistTag* node = dict->FindNumber(key, 0);
-        if (!node || !ParseDecimal(node->value, &value) || value < -2147483648LL || value > 4294967295LL) return;
-        UInt32 rate = UInt32(value);
-        if ((rate >> 16) >= kMinSampleRateHz) a.*m = rate;
+        if (!ReadDecimal(dict, key, &value) || value < -2147483648LL || value > 4294967295LL) return;
+        a.*m = UInt32(value) < kRateMidpoint ? kRate22050 : kRate44100;
     }
 };
 
@@ -150,6 +171,7 @@ struct AudioWriter {
         dict->SetNumber(key, SInt32(a.*m));
     }
     void Size(const char* key, AudioField<UInt8> m) { dict->SetNumber(key, a.*m); }
+    void Voices(const char* key, AudioField<UInt8> m) { dict->SetNumber(key, a.*m); }
     void Rate(const char* key, AudioField<UInt32> m) { dict->SetNumber(key, SInt32(a.*m)); }
 };
 
@@ -173,6 +195,11 @@ struct AudioCopier {
         to.*m = from.*m;
     }
     template <typename T>
+    void Voices(const char*, AudioField<T> m)
+    {
+        to.*m = from.*m;
+    }
+    template <typename T>
     void Rate(const char*, AudioField<T> m)
     {
         to.*m = from.*m;
@@ -181,8 +208,43 @@ struct AudioCopier {
 
 bool PrefsOpen() { return prefsFILE.open != 0; }
 
+// The saves of one command (SavePrefs, a new file, the audio settings' OK)
+// report a failure once: the first error, when the outermost scope ends. The
+// file layer replaces the file only once the new one is written whole, so a
+// failed save leaves the old file as it was.
+SInt16 saveDepth = 0;
+OSErr saveFailure = mac::noErr;
+
+void ReportSaveFailure(OSErr err)
+{
+    Str255 name;
+    PrefsFileName(name);
+    ParamText_(name, nullptr, nullptr, nullptr);
+    ErrorDialog("The file \"^0\" could not be saved.  Your preferences are unchanged."_p, short(err), 0, 0);
+}
+
+class SaveScope {
+public:
+    SaveScope() { ++saveDepth; }
+    ~SaveScope()
+    {
+        if (--saveDepth > 0 || saveFailure == mac::noErr) return;
+        const OSErr err = saveFailure;
+        saveFailure = mac::noErr;
+        ReportSaveFailure(err);
+    }
+    SaveScope(const SaveScope&) = delete;
+    SaveScope& operator=(const SaveScope&) = delete;
+};
+
 // Writes root into the preferences file; the save's result.
-OSErr SavePrefsTree(PlistTag& root) { return root.SaveFile(&prefsFILE); }
+OSErr SavePrefsTree(PlistTag& root)
+{
+    SaveScope scope;
+    const OSErr err = root.SaveFile(&prefsFILE);
+    if (err != mac::noErr && saveFailure == mac::noErr) saveFailure = err;
+    return err;
+}
 
 // The creation errors that mean a locked or write-protected place.
 bool LockedVolumeError(OSErr err)
@@ -248,6 +310,7 @@ void AudioPrefs::Load()
 
 void AudioPrefs::Save()
 {
+    SaveScope scope;
     if (PrefsOpen()) {
         PlistTag root;
         if (LoadPrefsTree(root)) {
@@ -364,6 +427,7 @@ void OpenPrefsFile()
 
 void NewPrefs()
 {
+    SaveScope scope;
     DefaultDisplayPrefs();
     if (APPL.hasOnlinePrefs) NewOnlinePrefs();
     audioPREFS.New();
@@ -421,6 +485,7 @@ void LoadPrefs()
 void SavePrefs()
 {
     if (!PrefsOpen()) return;
+    SaveScope scope;
     PlistTag root;
     // A file that cannot be read back is not written over: the keys of others
     // in it would be lost.
@@ -459,6 +524,7 @@ void LoadOnlinePrefs(PlistTag& root) { root.FindDictionary("Online Prefs", 1); }
 
 void SaveOnlinePrefs()
 {
+    SaveScope scope;
     PlistTag root;
     if (!LoadPrefsTree(root)) return;
     if (root.FindDictionary("Online Prefs", 1)) SavePrefsTree(root);

@@ -7,9 +7,12 @@
 //
 // Every writer loads the file's current tree first and changes only its own
 // keys, so keys written by others survive. Each save replaces the file whole
-// through the file layer (temporary file, then rename). A damaged file is read
-// as far as it goes: a missing key, a key of the wrong kind or a value outside
-// its range keeps the value the program holds; nothing about it is fatal.
+// through the file layer (temporary file, then rename), so a failed save, which
+// is reported, leaves the old file whole. A damaged file is read as far as it
+// goes: a missing key or a key of the wrong kind keeps the value the program
+// holds, a number outside its range is brought into it (volumes 0..256, sample
+// size 8 or 16, a rate of 22050 or 44100 Hz, 2, 4, 6 or 8 voices, monitor
+// mode 0..2); nothing about it is fatal.
 #pragma once
 
 #include "engine/Files.h"
@@ -43,7 +46,7 @@ struct AudioPrefs {
     UInt32 sampRate;     // "Sample Rate", 16.16 fixed point, stored as a signed decimal
     UInt8 stereo;        // "Stereo"
     SInt8 preset;        // "Preset", 0 = none
-    UInt8 numChans;      // "Num Channels", effect voices (at most 8)
+    UInt8 numChans;      // "Num Channels", effect voices: 2, 4, 6 or 8
     UInt8 interpFilter;  // "Interpolation"
     UInt8 smoothFilter;  // "Smoothing"
     UInt8 soundEchos;    // "Sound Echos"
@@ -100,7 +103,8 @@ extern UInt8 _audioPrefsLoaded;
 void LoadPrefs();
 // Writes the engine's keys, the online dictionary, the audio record, then the
 // SaveCustomPrefs hook. Nothing while the file is not open; nothing either
-// when the file cannot be read back (so keys of others are never dropped).
+// when the file cannot be read back (so keys of others are never dropped). A
+// failed write is reported once (not fatal) and leaves the file as it was.
 void SavePrefs();
 // The defaults of a new file, the NewCustomPrefs hook, then SavePrefs.
 void NewPrefs();

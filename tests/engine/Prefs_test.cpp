@@ -1,7 +1,8 @@
 // The engine preferences file: a first run, the round trip of every key, keys
-// of others surviving a save, the signed form of the sample rate, damaged and
-// hostile files, an unwritable folder, the audio record's backup and the music
-// stopped around a mixer change.
+// of others surviving a save, the signed form of the sample rate, values
+// brought into their ranges, damaged and hostile files, a failed save, an
+// unwritable folder, the audio record's backup and the music stopped around a
+// mixer change.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 #include "engine/TextBuffer.h"
 #include "platform/FileTestSupport.h"
 #include "platform/Reporter.h"
+#include "tests/engine/ResourceFileFixture.h"
 
 namespace {
 
@@ -44,6 +46,7 @@ protected:
     }
     void TearDown() override
     {
+        mac::SetSaveHookForTesting(nullptr);
         ResetPrefsForTesting();
         APPL = saved;
     }
@@ -201,9 +204,9 @@ TEST_F(PrefsFile, TheSampleRateIsTheBitPatternAsASignedDecimal)
         {"-1404829696", kRate44100},  // as written
         {"2890137600", kRate44100},   // the unsigned form is read too
         {"1445068800", kRate22050},
-        {"0", kRate44100},            // no rate at all: the default stays
-        {"65536", kRate44100},        // 1 Hz
-        {"4294967296", kRate44100},   // wider than 32 bits
+        {"0", kRate22050},            // the nearer of the mixers' two rates
+        {"65536", kRate22050},        // 1 Hz
+        {"4294967296", kRate44100},   // wider than 32 bits: no rate, the default stays
         {"-2147483649", kRate44100},
         {"44100x", kRate44100},
         {"", kRate44100},
@@ -217,18 +220,70 @@ TEST_F(PrefsFile, TheSampleRateIsTheBitPatternAsASignedDecimal)
     }
 }
 
-TEST_F(PrefsFile, OutOfRangeOrMalformedValuesKeepTheDefaults)
+TEST_F(PrefsFile, ValuesOutsideTheirSetsAreBroughtIntoThem)
+{
+    struct Case {
+        const char* key;
+        bool audio;  // in "Audio Prefs", else at the root
+        const char* text;
+        SInt64 (*read)();
+        SInt64 expected;
+    };
+    auto monitor = [] { return SInt64(monitorMODE); };
+    auto sound = [] { return SInt64(audioPREFS.soundVol); };
+    auto music = [] { return SInt64(audioPREFS.musicVol); };
+    auto size = [] { return SInt64(audioPREFS.sampSize); };
+    auto voices = [] { return SInt64(audioPREFS.numChans); };
+    auto rate = [] { return SInt64(audioPREFS.sampRate); };
+    auto preset = [] { return SInt64(audioPREFS.preset); };
+    const Case cases[] = {
+        {"Monitor Mode", false, "7", monitor, kMonitorNever},
+        {"Monitor Mode", false, "-3", monitor, kMonitorSwitch},
+        {"Monitor Mode", false, "0", monitor, kMonitorSwitch},
+        {"Sound Volume", true, "300", sound, 256},
+        {"Sound Volume", true, "-5", sound, 0},
+        {"Sound Volume", true, "99999999999999999999", sound, 256},
+        {"Music Volume", true, "-99999999999", music, 0},
+        {"Music Volume", true, "256", music, 256},
+        {"Sample Size", true, "12", size, 16},
+        {"Sample Size", true, "-8", size, 16},
+        {"Sample Size", true, "8", size, 8},
+        {"Num Channels", true, "200", voices, 8},
+        {"Num Channels", true, "0", voices, 2},
+        {"Num Channels", true, "-3", voices, 2},
+        {"Num Channels", true, "5", voices, 4},
+        {"Num Channels", true, "7", voices, 6},
+        {"Num Channels", true, "4", voices, 4},
+        {"Sample Rate", true, "722534400", rate, kRate22050},    // 11025 Hz
+        {"Sample Rate", true, "-1149239296", rate, kRate44100},  // 48000 Hz
+        {"Sample Rate", true, "2167603199", rate, kRate22050},   // just under 33075 Hz
+        {"Sample Rate", true, "2167603200", rate, kRate44100},   // 33075 Hz
+        {"Preset", true, "99999999999", preset, 127},
+        {"Preset", true, "-5", preset, 0},
+    };
+    for (const Case& c : cases) {
+        ResetPrefsForTesting();
+        const std::string entry = std::string("<key>") + c.key + "</key>\r\t<integer>" + c.text + "</integer>\r";
+        WriteFile(c.audio ? "\t<key>Audio Prefs</key>\r\t<dict>\r\t\t" + entry + "\t</dict>\r" : "\t" + entry);
+        LoadPrefs();
+        EXPECT_EQ(c.read(), c.expected) << c.key << " " << c.text;
+    }
+    // The mixer mode follows the corrected size.
+    EXPECT_EQ(audioPREFS.mixerMode, 3);
+}
+
+TEST_F(PrefsFile, MalformedValuesKeepTheDefaults)
 {
     WriteFile(
-        "\t<key>Monitor Mode</key>\r\t<integer>7</integer>\r"
+        "\t<key>Monitor Mode</key>\r\t<integer>1.5</integer>\r"
         "\t<key>Full Screen</key>\r\t<integer>0</integer>\r"  // wrong kind
         "\t<key>Graphics Mode</key>\r\t<maybe/>\r"
         "\t<key>Audio Prefs</key>\r\t<dict>\r"
-        "\t\t<key>Num Channels</key>\r\t\t<integer>200</integer>\r"
-        "\t\t<key>Sound Volume</key>\r\t\t<integer>9999</integer>\r"
-        "\t\t<key>Music Volume</key>\r\t\t<integer>-1</integer>\r"
-        "\t\t<key>Sample Size</key>\r\t\t<integer>12</integer>\r"
-        "\t\t<key>Preset</key>\r\t\t<integer>99999999999</integer>\r"
+        "\t\t<key>Num Channels</key>\r\t\t<integer></integer>\r"
+        "\t\t<key>Sound Volume</key>\r\t\t<integer>12a</integer>\r"
+        "\t\t<key>Music Volume</key>\r\t\t<string>5</string>\r"
+        "\t\t<key>Sample Size</key>\r\t\t<integer>-</integer>\r"
+        "\t\t<key>Sample Rate</key>\r\t\t<integer>1e5</integer>\r"
         "\t\t<key>Stereo</key>\r\t\t<string>true/</string>\r"
         "\t\t<key>Smoothing</key>\r\t\t<true/>\r"  // the one good key
         "\t</dict>\r");
@@ -239,10 +294,42 @@ TEST_F(PrefsFile, OutOfRangeOrMalformedValuesKeepTheDefaults)
     EXPECT_EQ(audioPREFS.soundVol, 192);
     EXPECT_EQ(audioPREFS.musicVol, 192);
     EXPECT_EQ(audioPREFS.sampSize, 16);
-    EXPECT_EQ(audioPREFS.preset, 4);
+    EXPECT_EQ(audioPREFS.sampRate, kRate44100);
     EXPECT_EQ(audioPREFS.stereo, 1);
     EXPECT_EQ(audioPREFS.smoothFilter, 1);
     EXPECT_EQ(mac::ReporterCount(), 0) << "nothing about a damaged file is reported";
+}
+
+TEST_F(PrefsFile, AFailedSaveIsReportedOnceAndLeavesTheFileWhole)
+{
+    LoadPrefs();
+    const std::string before = FileText();
+    ASSERT_NE(before.find("<integer>1</integer>"), std::string::npos);
+    mac::ReporterReset();
+    mac::SetSaveHookForTesting(enginefiletest::FailEveryWrite);
+    monitorMODE = kMonitorNever;
+    audioPREFS.soundVol = 17;
+
+    SavePrefs();  // several writes, one report
+    EXPECT_EQ(FileText(), before);
+    ASSERT_EQ(mac::ReporterCount(), 1);
+    const mac::ReportRecord* r = mac::ReporterRecent(0);
+    const std::string message(reinterpret_cast<const char*>(r->message + 1), r->message[0]);
+    EXPECT_NE(message.find("The file \"GH3 Prefs.plist\" could not be saved."), std::string::npos) << message;
+
+    audioPREFS.Save();  // the audio settings' OK alone
+    EXPECT_EQ(mac::ReporterCount(), 2);
+    EXPECT_EQ(FileText(), before);
+
+    // Once writing works again, the next save writes everything.
+    mac::SetSaveHookForTesting(nullptr);
+    SavePrefs();
+    EXPECT_EQ(mac::ReporterCount(), 2);
+    PlistTag root;
+    ReadBack(root);
+    EXPECT_EQ(Value(root.FindNumber("Monitor Mode", 0)), "2");
+    ASSERT_NE(root.FindDictionary("Audio Prefs", 0), nullptr);
+    EXPECT_EQ(Value(root.FindDictionary("Audio Prefs", 0)->FindNumber("Sound Volume", 0)), "17");
 }
 
 TEST_F(PrefsFile, DamagedFilesAreReadAsFarAsTheyGo)

@@ -137,7 +137,8 @@ TEST_F(NibsTest, FindsNibsInTheNibFolder)
                  {"Progress", FourCC("txt1")},       {"Progress", FourCC("prog")},
                  {"Main Prefs", FourCC("graf")},     {"Main Prefs", FourCC("full")},
                  {"Main Prefs", FourCC("audi")},     {"Audio Settings", FourCC("svol")},
-                 {"Audio Settings", FourCC("chan")}, {"Audio Settings", FourCC("mprc")}};
+                 {"Audio Settings", FourCC("chan")}, {"Audio Settings", FourCC("mprc")},
+                 {"Online Settings", FourCC("icon")}, {"Online Settings", FourCC("ok  ")}};
     for (const Want& want : wants) {
         WindowRef w = nullptr;
         ASSERT_EQ(CreateWindowFromNib(nib, want.window, &w), noErr) << want.window << ": " << NibLastError();
