@@ -603,26 +603,30 @@ void ThumbList::Animate(SInt16 i)
 
 void ThumbList::DrawClicked(SInt16, UInt8) {}
 
+namespace {
+
+// A slider list without sliders gets one empty one before a bound is set.
+void EnsureOneThumb(ThumbList& list)
+{
+    if (list.Size() != 0) return;
+    Rect empty{};
+    list.Add(&empty);
+    list.current = 0;
+    list.changeProc = nullptr;
+}
+
+}  // namespace
+
 void ThumbList::SetMinState(SInt16 i, SInt16 value)
 {
-    if (Size() == 0) {
-        Rect empty{};
-        Add(&empty);
-        current = 0;
-        changeProc = nullptr;
-    }
+    EnsureOneThumb(*this);
     minState[UInt32(i)] = value;
     SetState(i, state[UInt32(i)], 0);
 }
 
 void ThumbList::SetMaxState(SInt16 i, SInt16 value)
 {
-    if (Size() == 0) {
-        Rect empty{};
-        Add(&empty);
-        current = 0;
-        changeProc = nullptr;
-    }
+    EnsureOneThumb(*this);
     maxState[UInt32(i)] = value;
     SetState(i, state[UInt32(i)], 0);
 }

@@ -78,6 +78,26 @@ struct Contents {
 };
 
 // Null when the contents are sound, else why not.
+// A checked record's geometry and tables become the set's.
+void AdoptGeometry(PieceSet& set, const Contents& c)
+{
+    set.pieceW = c.pieceW;
+    set.pieceH = c.pieceH;
+    set.piecesH = c.piecesH;
+    set.piecesV = c.piecesV;
+    set.basePiece = c.basePiece;
+}
+
+void AdoptTables(PieceSet& set, const Contents& c)
+{
+    set.maskTable = c.mask;
+    set.propTable = c.prop;
+    set.layerTable = c.layer;
+    set.animTable = c.anim;
+    set.animDelay = c.delay;
+    set.curAnimDelay = c.delay;
+}
+
 const unsigned char* CheckContents(const Contents& c, const Level* level, mac::PixMapHandle pixmap)
 {
     if (c.pieceW <= 0 || c.pieceH <= 0 || c.piecesH <= 0 || c.piecesV <= 0)
@@ -222,21 +242,12 @@ OSErr PieceSet::ReadRecord(const void* record, SInt32 size, const Level* level, 
     }
 
     version = newVersion;
-    pieceW = c.pieceW;
-    pieceH = c.pieceH;
-    piecesH = c.piecesH;
-    piecesV = c.piecesV;
-    basePiece = c.basePiece;
+    AdoptGeometry(*this, c);
     allLayer = layerForAll;
     hidden = newHidden;
     isPrivate = newPrivate;
     SetPieceRects();
-    maskTable = c.mask;
-    propTable = c.prop;
-    layerTable = c.layer;
-    animTable = c.anim;
-    animDelay = c.delay;
-    curAnimDelay = c.delay;
+    AdoptTables(*this, c);
     return 0;
 }
 
@@ -482,21 +493,12 @@ OSErr PieceSet::Load(const unsigned char* setName, mac::PixMapHandle sheet, Leve
         ReportDamaged(why);
         return -1;
     }
-    pieceW = c.pieceW;
-    pieceH = c.pieceH;
-    piecesH = c.piecesH;
-    piecesV = c.piecesV;
-    basePiece = c.basePiece;
+    AdoptGeometry(*this, c);
     hidden = newHidden;
     isPrivate = newPrivate;
     if (sheet && (!hidden || force)) LoadPict(level, sheet);
     SetPieceRects();
-    maskTable = c.mask;
-    propTable = c.prop;
-    layerTable = c.layer;
-    animTable = c.anim;
-    animDelay = c.delay;
-    curAnimDelay = c.delay;
+    AdoptTables(*this, c);
     return 0;
 }
 
