@@ -2,13 +2,18 @@
 // the software drawing and the app-modal loop.
 #include "platform/Controls.h"
 
+#include <png.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Fonts.h"
+#include "platform/Nibs.h"
 #include "platform/Time.h"
 
 namespace mac {
@@ -344,6 +349,63 @@ void DrawWrapped(const std::string& text, const Rect& r, const RGBColor& colour,
     }
 }
 
+// The icon of a control whose content is an icon number; null for other
+// content or a number without a readable file.
+const IconImage* ContentIcon(ControlRef c)
+{
+    auto found = c->data.find(kControlContentTag);
+    if (found == c->data.end() || found->second.size() != sizeof(ControlButtonContentInfo)) return nullptr;
+    ControlButtonContentInfo content{};
+    std::memcpy(&content, found->second.data(), sizeof content);
+    if (content.contentType != kControlContentIconSuiteRes && content.contentType != kControlContentCIconRes &&
+        content.contentType != kControlContentIconRef)
+        return nullptr;
+    if (content.resID == 0) return nullptr;
+    return LoadIconImage(std::to_string(content.resID).c_str());
+}
+
+// Draws the icon centred in `room`, scaled (nearest pixel) to the largest
+// size that fits, each pixel blended over what is there by its alpha; a
+// dimmed icon is drawn at half strength.
+void DrawIcon(const IconImage& icon, const Rect& room, bool dimmed)
+{
+    const int roomW = room.right - room.left, roomH = room.bottom - room.top;
+    if (icon.width <= 0 || icon.height <= 0 || roomW <= 0 || roomH <= 0) return;
+    if (icon.rgba.size() != std::size_t(icon.width) * std::size_t(icon.height) * 4) return;
+    // Whole multiples of the icon's size keep its pixels square when it fits.
+    int w = icon.width, h = icon.height;
+    const int scale = std::min(roomW / icon.width, roomH / icon.height);
+    if (scale >= 1) {
+        w = icon.width * scale;
+        h = icon.height * scale;
+    } else if (roomW * icon.height < roomH * icon.width) {
+        w = roomW;
+        h = std::max(1, icon.height * roomW / icon.width);
+    } else {
+        h = roomH;
+        w = std::max(1, icon.width * roomH / icon.height);
+    }
+    const int left = room.left + (roomW - w) / 2, top = room.top + (roomH - h) / 2;
+    for (int y = 0; y < h; ++y) {
+        const int sy = y * icon.height / h;
+        for (int x = 0; x < w; ++x) {
+            const int sx = x * icon.width / w;
+            const UInt8* p = &icon.rgba[(std::size_t(sy) * std::size_t(icon.width) + std::size_t(sx)) * 4];
+            UInt32 alpha = p[3];
+            if (dimmed) alpha /= 2;
+            if (alpha == 0) continue;
+            const SInt16 h16 = SInt16(left + x), v16 = SInt16(top + y);
+            RGBColor under{};
+            GetCPixel(h16, v16, &under);
+            auto mix = [alpha](UInt8 top8, UInt16 bottom) {
+                return UInt16((UInt32(top8) * 257 * alpha + UInt32(bottom) * (255 - alpha)) / 255);
+            };
+            RGBColor colour{mix(p[0], under.red), mix(p[1], under.green), mix(p[2], under.blue)};
+            SetCPixel(h16, v16, &colour);
+        }
+    }
+}
+
 void DrawOne(ControlRef c, WindowControls* info)
 {
     if (!c->visible) return;
@@ -380,7 +442,19 @@ void DrawOne(ControlRef c, WindowControls* info)
             FrameRect(&r);
         }
         SInt16 w = StringWidth(c->title);
-        TextAt(c->title, SInt16((r.left + r.right - w) / 2), midV, down ? kWhite : ink);
+        SInt16 titleV = midV;
+        if (const IconImage* icon = c->kind == kControlKindBevelButton ? ContentIcon(c) : nullptr) {
+            // The icon fills the room above the title (all of it without one).
+            const SInt16 lineHeight = SInt16(fi.ascent + fi.descent + 2);
+            Rect room = r;
+            InsetRect(&room, 3, 3);
+            if (c->title[0]) {
+                room.bottom = SInt16(room.bottom - lineHeight);
+                titleV = SInt16(r.bottom - 3 - fi.descent);
+            }
+            DrawIcon(*icon, room, !on);
+        }
+        TextAt(c->title, SInt16((r.left + r.right - w) / 2), titleV, down ? kWhite : ink);
         break;
     }
     case kControlKindCheckBox:
@@ -507,9 +581,12 @@ void DrawOne(ControlRef c, WindowControls* info)
     case kControlKindIcon:
     case kControlKindPicture:
     case kControlKindImageWell: {
-        // An icon is drawn as a badge: a rounded square with the initial of
-        // its code or resource.
+        // The icon's picture when there is one, else a badge: a rounded square.
         Fill(r, kFace);
+        if (const IconImage* icon = ContentIcon(c)) {
+            DrawIcon(*icon, r, !on);
+            break;
+        }
         RGBForeColor(&kBlue);
         PaintRoundRect(&r, 10, 10);
         break;
@@ -1481,8 +1558,97 @@ void SetToolkitClipboard(const unsigned char* text, Size length)
     gClipboard.assign(reinterpret_cast<const char*>(text), size_t(std::max<Size>(0, length)));
 }
 
+// --- Icons ------------------------------------------------------------------------
+
+namespace {
+
+std::string gIconFolder;
+// Every name asked for, with its picture (null: missing or refused).
+std::map<std::string, std::unique_ptr<IconImage>> gIcons;
+
+// Icon files larger than this are refused without being read.
+constexpr long kIconFileMax = 4 << 20;
+
+std::string IconFolder()
+{
+    if (!gIconFolder.empty()) return gIconFolder;
+    std::string nibs = GetNibFolder();
+    while (nibs.size() > 1 && nibs.back() == '/') nibs.pop_back();
+    std::size_t slash = nibs.rfind('/');
+    if (slash == std::string::npos) return "icons";
+    return nibs.substr(0, slash + 1) + "icons";
+}
+
+}  // namespace
+
+OSStatus DecodeIconPNG(const UInt8* bytes, std::size_t length, IconImage* out)
+{
+    if (!out || !bytes) return paramErr;
+    *out = IconImage{};
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    // libpng checks every length and checksum against the bytes given.
+    if (!png_image_begin_read_from_memory(&image, bytes, length)) {
+        png_image_free(&image);
+        return iconDataErr;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > UInt32(kIconMaxSide) ||
+        image.height > UInt32(kIconMaxSide)) {
+        png_image_free(&image);
+        return iconDataErr;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<UInt8> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return iconDataErr;
+    }
+    out->width = SInt32(image.width);
+    out->height = SInt32(image.height);
+    out->rgba = std::move(pixels);
+    return noErr;
+}
+
+void SetIconFolder(const char* path)
+{
+    gIconFolder = path ? path : "";
+    gIcons.clear();
+}
+
+const IconImage* LoadIconImage(const char* name)
+{
+    if (!name || !*name) return nullptr;
+    const std::string folder = IconFolder();
+    const std::string key = folder + "/" + name;
+    auto found = gIcons.find(key);
+    if (found != gIcons.end()) return found->second.get();
+    std::unique_ptr<IconImage> icon;
+    const std::string path = key + ".png";
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::vector<UInt8> bytes;
+        long size = -1;
+        if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+        if (size > 0 && size <= kIconFileMax && std::fseek(f, 0, SEEK_SET) == 0) {
+            bytes.resize(std::size_t(size));
+            if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) bytes.clear();
+        }
+        std::fclose(f);
+        auto decoded = std::make_unique<IconImage>();
+        if (!bytes.empty() && DecodeIconPNG(bytes.data(), bytes.size(), decoded.get()) == noErr)
+            icon = std::move(decoded);
+        else
+            std::fprintf(stderr, "icon \"%s\" is not a readable PNG image of at most %d pixels a side\n",
+                         path.c_str(), int(kIconMaxSide));
+    }
+    const IconImage* result = icon.get();
+    gIcons[key] = std::move(icon);
+    return result;
+}
+
 void ResetControlsForTesting()
 {
+    gIconFolder.clear();
+    gIcons.clear();
     gLastHeadless = false;
     gLastAnswer = 0;
     for (EventLoopTimerRecord* t : gTimers) delete t;

@@ -6,9 +6,10 @@
 set -euo pipefail
 
 build=(build-essential cmake ninja-build pkg-config)
-# The libraries every build links: pictures, fonts, the window, events and
-# OpenGL (Mesa's software renderer draws when there is no graphics card).
-libs=(libjpeg-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libsdl2-dev libgl-dev libegl-dev
+# The libraries every build links: pictures (JPEG, and PNG for the icons),
+# fonts, the window, events and OpenGL (Mesa's software renderer draws when
+# there is no graphics card).
+libs=(libjpeg-dev libpng-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libsdl2-dev libgl-dev libegl-dev
       libgl1-mesa-dri libegl-mesa0)
 case "${1:-test}" in
   game) packages=("${build[@]}" "${libs[@]}") ;;

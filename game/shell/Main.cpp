@@ -2,7 +2,7 @@
 // first screen and shuts down. Until the game's own screens exist the first
 // screen shows a colour test frame, redrawn and presented every pass, until a
 // quit request (the window's close box, SIGTERM) or Command-Q or Escape
-// closes it.
+// closes it. With --show-prefs the preferences dialog runs first.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -112,9 +112,10 @@ TestScreen testScreen;
 void Usage(const char* program, FILE* out)
 {
     std::fprintf(out,
-                 "usage: %s [--version] [--help] [--headless] [--frames N]\n"
-                 "  --headless   run without a display (SDL's offscreen driver, no sound)\n"
-                 "  --frames N   quit after N frames (and tell how many were shown)\n",
+                 "usage: %s [--version] [--help] [--headless] [--frames N] [--show-prefs]\n"
+                 "  --headless     run without a display (SDL's offscreen driver, no sound)\n"
+                 "  --frames N     quit after N frames (and tell how many were shown)\n"
+                 "  --show-prefs   open the preferences dialog once the program is up\n",
                  program);
 }
 
@@ -128,6 +129,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus\n"; 
 int main(int argc, char** argv)
 {
     bool headless = false;
+    bool showPrefs = false;
     SInt32 frameLimit = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
@@ -140,6 +142,10 @@ int main(int argc, char** argv)
         }
         if (std::strcmp(argv[i], "--headless") == 0) {
             headless = true;
+            continue;
+        }
+        if (std::strcmp(argv[i], "--show-prefs") == 0) {
+            showPrefs = true;
             continue;
         }
         if (std::strcmp(argv[i], "--frames") == 0) {
@@ -172,6 +178,9 @@ int main(int argc, char** argv)
     InitSoundMixer();
     InitMusicMixer();
     InstallMusicProcess();
+    // The dialog runs to its end (or quits the program, as its "Quit" does)
+    // before the first screen opens.
+    if (showPrefs) MainPrefsDialog(0);
 
     testScreen.frameLimit = frameLimit;
     OpenScreen(&testScreen, false);

@@ -1,5 +1,5 @@
 // The program run as a whole: headless, and in a real window under a virtual
-// X server, closed through its close box.
+// X server, closed through its close box; its preferences dialog on screen.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -7,10 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -139,5 +142,112 @@ TEST(Program, OpensAWindowUnderXvfbAndQuitsOnItsCloseBox)
     EXPECT_GE(b, 200u) << run.output;
 }
 #endif
+
+// A binary PPM (P6, 8 bits) as ImageMagick writes it; empty when the bytes
+// are not one.
+struct Screenshot {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    std::uint32_t At(int h, int v) const
+    {
+        const unsigned char* p = &rgb[(std::size_t(v) * std::size_t(width) + std::size_t(h)) * 3];
+        return (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+    }
+};
+
+Screenshot ReadPPM(const std::string& path)
+{
+    Screenshot shot;
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int w = 0, h = 0, maxValue = 0;
+    if (!(in >> magic >> w >> h >> maxValue) || magic != "P6" || maxValue != 255 || w <= 0 || h <= 0 || w > 4096 ||
+        h > 4096)
+        return shot;
+    in.get();  // the one white-space character before the pixels
+    std::vector<unsigned char> rgb(std::size_t(w) * std::size_t(h) * 3);
+    if (!in.read(reinterpret_cast<char*>(rgb.data()), std::streamsize(rgb.size()))) return shot;
+    shot.width = w;
+    shot.height = h;
+    shot.rgb = std::move(rgb);
+    return shot;
+}
+
+// Under Xvfb: the preferences dialog ("<name> Preferences") opened by --show-prefs
+// is captured with ImageMagick's import; the picture is kept in the build
+// folder as test-artifacts/main-prefs.png. Where the nib puts the check box,
+// the radio buttons, the push buttons and the icons of the bevel buttons, the
+// picture differs from the dialog's face; each bevel button's icon shows
+// several colours (a picture, not a one-colour badge). Escape then cancels
+// the dialog and the program runs its frames and ends.
+TEST(Program, ShowsThePreferencesDialogWithItsControlsAndIcons)
+{
+    for (const char* tool : {"xvfb-run", "xauth", "xdotool", "import", "convert"})
+        if (!OnPath(tool)) GTEST_SKIP() << tool << " missing";
+    std::string folder = kProgram.substr(0, kProgram.rfind('/'));
+    folder = folder.substr(0, folder.rfind('/')) + "/test-artifacts";
+    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+    const std::string png = folder + "/main-prefs.png", ppm = folder + "/main-prefs.ppm";
+    std::remove(png.c_str());
+    std::remove(ppm.c_str());
+    const std::string script =
+        "\"$GH3_PROGRAM\" --show-prefs --frames 5 & game=$!\n"
+        "id=''\n"
+        "for i in $(seq 1 600); do\n"
+        "  id=$(xdotool search --onlyvisible --name 'Preferences$' 2>/dev/null | head -n 1)\n"
+        "  [ -n \"$id\" ] && break; sleep 0.1\n"
+        "done\n"
+        "if [ -z \"$id\" ]; then echo 'dialog=missing'; kill -9 $game; exit 0; fi\n"
+        "sleep 2\n"  // drawn and presented
+        "import -window \"$id\" \"$SHOT_PNG\" && convert \"$SHOT_PNG\" -depth 8 \"$SHOT_PPM\"; echo \"shot=$?\"\n"
+        "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers Escape\n"
+        "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
+        "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
+        "wait $game; echo \"game=$?\"\n";
+    ProgramRun run = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},
+                                {"GH3_PROGRAM=" + kProgram, "SHOT_PNG=" + png, "SHOT_PPM=" + ppm,
+                                 "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
+                                240);
+    ASSERT_FALSE(run.timedOut) << run.output;
+    ASSERT_EQ(run.output.find("dialog=missing"), std::string::npos) << run.output;
+    ASSERT_NE(run.output.find("shot=0"), std::string::npos) << run.output;
+    Screenshot shot = ReadPPM(ppm);
+    std::remove(ppm.c_str());
+    ASSERT_GE(shot.width, 300) << run.output;  // the nib's size, wider for the optional buttons
+    ASSERT_GE(shot.height, 236) << run.output;
+
+    const std::uint32_t face = shot.At(4, 4);
+    auto differing = [&](int left, int top, int right, int bottom) {
+        int n = 0;
+        for (int v = top; v < bottom; ++v)
+            for (int h = left; h < right; ++h) n += shot.At(h, v) != face ? 1 : 0;
+        return n;
+    };
+    auto colours = [&](int left, int top, int right, int bottom) {
+        std::set<std::uint32_t> seen;
+        for (int v = top; v < bottom; ++v)
+            for (int h = left; h < right; ++h) seen.insert(shot.At(h, v));
+        return seen.size();
+    };
+    struct Place {
+        const char* what;
+        int left, top, right, bottom;  // in the window, from the nib
+    } controls[] = {
+        {"Full Screen check box", 20, 16, 120, 36}, {"first radio button", 32, 64, 200, 84},
+        {"second radio button", 32, 86, 200, 106},  {"Cancel button", 132, 200, 202, 220},
+        {"OK button", 212, 200, 282, 220},
+    };
+    for (const Place& p : controls) EXPECT_GT(differing(p.left, p.top, p.right, p.bottom), 40) << p.what;
+    // The bevel buttons' icons, above their titles.
+    Place icons[] = {{"Inputs icon", 24, 128, 72, 160}, {"Feedback icon", 88, 128, 136, 160},
+                     {"Audio icon", 152, 128, 200, 160}};
+    for (const Place& p : icons) {
+        EXPECT_GT(differing(p.left, p.top, p.right, p.bottom), 200) << p.what;
+        EXPECT_GE(colours(p.left, p.top, p.right, p.bottom), 4u) << p.what;
+    }
+    // Away from the controls: only the face.
+    EXPECT_EQ(differing(290, 4, 298, 12), 0);
+    EXPECT_NE(run.output.find("game=0"), std::string::npos) << "Escape did not end the dialog: " << run.output;
+}
 
 }  // namespace

@@ -3,9 +3,12 @@
 // the headless reporter path.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/FileTestSupport.h"
 
 #include "platform/Controls.h"
 #include "platform/Events.h"
@@ -414,6 +417,151 @@ TEST_F(ControlsTest, ControlsAreDrawnIntoTheWindowsPort)
     EXPECT_EQ(pixel(5, 5), 0xE8E8E8u);                    // the window's face
     EXPECT_NE(pixel(20 + 35, 20), 0xE8E8E8u);             // the button's frame
     EXPECT_NE(pixel(21 + 40, 66), pixel(21 + 150, 66));   // half the bar is filled
+}
+
+// --- Icons
+
+// The committed icon files, found from this file's place in the tree.
+std::string SourceIconFolder()
+{
+    std::string here = __FILE__;
+    return here.substr(0, here.rfind("/tests/")) + "/resources/icons";
+}
+
+UInt32 Crc32(const unsigned char* p, std::size_t n)
+{
+    UInt32 crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+        crc ^= p[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+TEST_F(ControlsTest, TheEnginesIconsAreReadableAndDrawSomething)
+{
+    SetIconFolder(SourceIconFolder().c_str());
+    for (const char* name : {"1", "2", "2015", "2016", "2017", "2018", "2019", "2023", "2024", "HV Resources/Inputs",
+                             "HV Resources/Audio", "HV Resources/Online"}) {
+        const IconImage* icon = LoadIconImage(name);
+        ASSERT_NE(icon, nullptr) << name;
+        EXPECT_EQ(icon->width, 32) << name;
+        EXPECT_EQ(icon->height, 32) << name;
+        int opaque = 0, clear = 0;
+        for (std::size_t i = 3; i < icon->rgba.size(); i += 4) (icon->rgba[i] == 255 ? opaque : clear) += 1;
+        EXPECT_GT(opaque, 100) << name;  // a real picture, not an empty square
+        EXPECT_GT(clear, 0) << name;     // with a shape of its own
+        EXPECT_EQ(LoadIconImage(name), icon) << name;  // read once
+    }
+    EXPECT_EQ(LoadIconImage("128"), nullptr);  // no file: the badge
+    EXPECT_EQ(LoadIconImage(""), nullptr);
+    EXPECT_EQ(LoadIconImage(nullptr), nullptr);
+}
+
+TEST_F(ControlsTest, BadIconBytesAreRefusedWithAnEmptyPicture)
+{
+    const std::vector<unsigned char> good = filetest::ReadPosix(SourceIconFolder() + "/2.png");
+    ASSERT_GT(good.size(), 60u);
+    IconImage icon;
+    ASSERT_EQ(DecodeIconPNG(good.data(), good.size(), &icon), noErr);
+    ASSERT_EQ(icon.rgba.size(), 32u * 32u * 4u);
+
+    // The header's width (bytes 16..19) set to `width`, its checksum mended.
+    auto withWidth = [&](UInt32 width) {
+        std::vector<unsigned char> b = good;
+        for (int i = 0; i < 4; ++i) b[16 + i] = UInt8(width >> (24 - 8 * i));
+        UInt32 crc = Crc32(&b[12], 17);
+        for (int i = 0; i < 4; ++i) b[29 + i] = UInt8(crc >> (24 - 8 * i));
+        return b;
+    };
+    std::vector<unsigned char> badCrc = good;
+    badCrc[20] ^= 0x40;
+    std::vector<unsigned char> badData = good;
+    for (std::size_t i = 45; i < badData.size() - 16; ++i) badData[i] ^= 0x5A;
+    const std::string text = "not a picture";
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"text", std::vector<unsigned char>(text.begin(), text.end())},
+        {"signature only", std::vector<unsigned char>(good.begin(), good.begin() + 8)},
+        {"header only", std::vector<unsigned char>(good.begin(), good.begin() + 33)},
+        {"cut short", std::vector<unsigned char>(good.begin(), good.end() - 30)},
+        {"header checksum", badCrc},
+        {"scrambled pixels", badData},
+        {"too wide", withWidth(UInt32(kIconMaxSide) + 1)},
+        {"no width", withWidth(0)},
+        {"huge", withWidth(0x7FFFFFFFu)},
+    };
+    for (const Case& c : cases) {
+        icon.width = 5;
+        icon.rgba.assign(4, 1);
+        const unsigned char dummy = 0;
+        EXPECT_EQ(DecodeIconPNG(c.bytes.empty() ? &dummy : c.bytes.data(), c.bytes.size(), &icon), iconDataErr)
+            << c.what;
+        EXPECT_EQ(icon.width, 0) << c.what;
+        EXPECT_TRUE(icon.rgba.empty()) << c.what;
+    }
+    EXPECT_EQ(DecodeIconPNG(nullptr, 10, &icon), paramErr);
+    EXPECT_EQ(DecodeIconPNG(good.data(), good.size(), nullptr), paramErr);
+}
+
+TEST_F(ControlsTest, IconControlsDrawTheirIconFileOrABadge)
+{
+    filetest::TempFolder folder;
+    WriteFile(folder / "7.png", filetest::ReadPosix(SourceIconFolder() + "/2.png"));  // the yellow caution sign
+    WriteFile(folder / "9.png", {'n', 'o', 'p', 'e'});
+    SetIconFolder(folder.path().c_str());
+    const RGBColor face{0xE8E8, 0xE8E8, 0xE8E8};
+    SetWindowContentColor(window, &face);
+    ShowWindow(window);
+
+    auto withIcon = [&](OSType kind, Rect r, const char* title, SInt16 type, SInt32 id) {
+        ControlRef c = Make(kind, r, title);
+        ControlButtonContentInfo content{type, id, nullptr};
+        EXPECT_EQ(SetControlData(c, 0, kControlContentTag, sizeof content, &content), noErr);
+        return c;
+    };
+    withIcon(kControlKindIcon, {20, 20, 52, 52}, "", kControlContentCIconRes, 7);
+    withIcon(kControlKindIcon, {20, 100, 52, 132}, "", kControlContentIconRef, 8);  // no file
+    withIcon(kControlKindIcon, {20, 160, 52, 192}, "", kControlContentIconSuiteRes, 9);  // not a PNG
+    withIcon(kControlKindBevelButton, {60, 20, 116, 76}, "Audio", kControlContentIconSuiteRes, 7);
+    withIcon(kControlKindIcon, {60, 100, 124, 164}, "", kControlContentIconRef, 7);  // twice the size
+    DrawControls(window);
+
+    const PixMap* pm = *GetWindowPort(window)->portPixMap;
+    auto pixel = [&](int h, int v) {
+        return reinterpret_cast<const UInt32*>(pm->baseAddr + v * (pm->rowBytes & 0x7FFF))[h] & 0xFFFFFF;
+    };
+    auto count = [&](Rect r, auto wanted) {
+        int n = 0;
+        for (int v = r.top; v < r.bottom; ++v)
+            for (int h = r.left; h < r.right; ++h) n += wanted(pixel(h, v)) ? 1 : 0;
+        return n;
+    };
+    auto yellow = [](UInt32 p) { return (p >> 16) > 0xE0 && ((p >> 8) & 0xFF) > 0xB0 && (p & 0xFF) < 0x40; };
+    auto dark = [](UInt32 p) { return (p >> 16) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60; };
+
+    EXPECT_TRUE(yellow(pixel(20 + 10, 20 + 26)));  // inside the sign, pixel for pixel
+    EXPECT_EQ(pixel(20 + 1, 20 + 1), 0xE8E8E8u);   // its clear corner shows the face
+    EXPECT_TRUE(dark(pixel(20 + 16, 20 + 12)));    // the exclamation mark
+    EXPECT_EQ(pixel(100 + 16, 20 + 16), 0x3060D0u);  // badges where there is no readable file
+    EXPECT_EQ(pixel(160 + 16, 20 + 16), 0x3060D0u);
+    // The bevel button: the sign above, the title in the bottom rows.
+    EXPECT_GT(count({62, 22, 98, 74}, yellow), 200);
+    EXPECT_GT(count({100, 22, 114, 74}, dark), 10);
+    EXPECT_EQ(count({100, 22, 114, 74}, yellow), 0);
+    // Scaled by two where there is room for it.
+    EXPECT_GT(count({60, 100, 124, 164}, yellow), 4 * count({20, 20, 52, 52}, yellow) * 9 / 10);
 }
 
 }  // namespace
