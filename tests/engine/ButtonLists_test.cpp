@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "GameWindowFixture.h"
 #include "engine/Appl.h"
 #include "engine/Engine.h"
 #include "engine/Events.h"
@@ -27,7 +28,8 @@ constexpr UInt16 kBox0 = 0x4210;   // grey: the unchecked box
 constexpr UInt16 kBox1 = 0x7FE0;   // yellow: the checked box
 constexpr UInt16 kThumb = 0x7C1F;  // magenta: the slider thumb
 
-constexpr SInt16 kWinLeft = 30, kWinTop = 40;  // the game window's place on the screen
+using enginewindowtest::kWinLeft;
+using enginewindowtest::kWinTop;
 
 void Fill(mac::PixMapHandle pm, UInt16 color, const Rect* r = nullptr)
 {
@@ -79,22 +81,12 @@ public:
 
 Rect R(SInt16 left, SInt16 top, SInt16 right, SInt16 bottom) { return Rect{top, left, bottom, right}; }
 
-class ButtonListTest : public ::testing::Test {
+class ButtonListTest : public enginewindowtest::GameWindowTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(mac::EnsureVideo());
-        mac::SetClock(&clock);
-        mac::ResetEventsForTesting();
-        savedAppl = APPL;
-        APPL.gameWindow = 1;
-        allEvents = 1;
-        theEVENT = mac::EventRecord{};
-        gEventREC = &theEVENT;
-        savedMain = mainRECT;
-        mainRECT = R(0, 0, 640, 480);
-        Rect bounds = R(kWinLeft, kWinTop, kWinLeft + 640, kWinTop + 480);
-        ASSERT_EQ(mac::CreateNewWindow(mac::kPlainWindowClass, 0, &bounds, &mainWIND), mac::noErr);
+        GameWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         savedBuild = buildPMAP;
         Rect game = R(0, 0, 640, 480);
         ASSERT_EQ(CreatePixMap(16, &build, &game, 1, 0, 1), 0);
@@ -111,18 +103,13 @@ protected:
     }
     void TearDown() override
     {
-        mac::ResetEventsForTesting();
         DisposeScratchPixMaps();
         buildPMAP = savedBuild;
         DestroyPixMap(&build);
         DestroyPixMap(&pict);
         DestroyPixMap(&back);
         DestroyPixMap(&art);
-        mac::DisposeWindow(mainWIND);
-        mainWIND = nullptr;
-        mainRECT = savedMain;
-        APPL = savedAppl;
-        mac::SetClock(nullptr);
+        GameWindowTest::TearDown();
     }
 
     // Game coordinates to the screen and into the event layer.
@@ -163,9 +150,6 @@ protected:
 
     UInt32 Ticks() { return mac::TickCount(); }
 
-    mac::ManualClock clock;
-    ApplInfo savedAppl;
-    Rect savedMain{};
     mac::PixMapHandle savedBuild = nullptr;
     mac::PixMapHandle build = nullptr, pict = nullptr, back = nullptr, art = nullptr;
 };

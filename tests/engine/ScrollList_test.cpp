@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "GameWindowFixture.h"
 #include "engine/Appl.h"
 #include "engine/Engine.h"
 #include "engine/Events.h"
@@ -19,7 +20,8 @@
 
 namespace {
 
-constexpr SInt16 kWinLeft = 30, kWinTop = 40;
+using enginewindowtest::kWinLeft;
+using enginewindowtest::kWinTop;
 
 Rect R(SInt16 left, SInt16 top, SInt16 right, SInt16 bottom) { return Rect{top, left, bottom, right}; }
 
@@ -53,34 +55,15 @@ void Control(ScrollingList*, SInt32 part, UInt8 selected, UInt8 pressed)
     }
 }
 
-class ScrollListTest : public ::testing::Test {
+class ScrollListTest : public enginewindowtest::GameWindowTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(mac::EnsureVideo());
-        mac::SetClock(&clock);
-        mac::ResetEventsForTesting();
-        savedAppl = APPL;
-        APPL.gameWindow = 1;
-        allEvents = 1;
-        theEVENT = mac::EventRecord{};
-        gEventREC = &theEVENT;
-        savedMain = mainRECT;
-        mainRECT = R(0, 0, 640, 480);
-        Rect bounds = R(kWinLeft, kWinTop, kWinLeft + 640, kWinTop + 480);
-        ASSERT_EQ(mac::CreateNewWindow(mac::kPlainWindowClass, 0, &bounds, &mainWIND), mac::noErr);
+        GameWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         calls.clear();
         script.clear();
         for (int i = 0; i < 10; i++) heights[i] = 20;
-    }
-    void TearDown() override
-    {
-        mac::ResetEventsForTesting();
-        mac::DisposeWindow(mainWIND);
-        mainWIND = nullptr;
-        mainRECT = savedMain;
-        APPL = savedAppl;
-        mac::SetClock(nullptr);
     }
 
     // A 100 x 100 list at (10, 10) with a 16-pixel scroll bar on its right.
@@ -134,9 +117,6 @@ protected:
         return mac::EventRecord{mac::keyDown, UInt32(code) << 8, mac::TickCount(), Point{}, 0};
     }
 
-    mac::ManualClock clock;
-    ApplInfo savedAppl;
-    Rect savedMain{};
     int heights[10]{};
     ScrollingList::ItemList items;
 };
