@@ -93,9 +93,9 @@ void CheckSoundMemory()
     using Link = AtomicItemListTemplate<MixerChannel*>::Link;
     for (Link* l = s_channelLIST.First(); l; l = s_channelLIST.Next(l)) {
         MixerChannel* voice = l->item;
-        if (!voice || !voice->sound) continue;
-        SndCommand2* sound = voice->sound;
-        if (sound->inUse && sound->samples && !(mac::HGetState(sound->samples) & mac::kHandleLockedBit)) {
+        SndCommand2* sound = voice ? voice->CurrentSound() : nullptr;
+        if (!sound) continue;
+        if (sound->useCount && sound->sampleHandle && !(mac::HGetState(sound->sampleHandle) & mac::kHandleLockedBit)) {
             ErrorDialog("An active sound is unlocked!"_p, sound->name, 0, 1);
             return;
         }

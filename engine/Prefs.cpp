@@ -20,6 +20,7 @@
 #include "platform/Files.h"
 #include "platform/Menus.h"
 #include "platform/OSUtils.h"
+#include "platform/Time.h"
 #include "platform/Windows.h"
 
 MainPrefs mainPREFS{0, 0};
@@ -558,6 +559,7 @@ void StartActiveMusic()
 // --- The preferences dialogs ---------------------------------------------------
 
 SndCommand2 testSnd{};
+DAZAVavu testSong;
 
 namespace {
 
@@ -1006,6 +1008,80 @@ UInt32 AudioPrefsDialog(mac::WindowRef parent)
 }
 
 UInt32 OnlinePrefsDialog(mac::WindowRef) { return kDialogCancel; }
+
+// --- The older audio dialog (no caller) ------------------------------------------
+
+void CompactSongs()
+{
+    // Voices must not go on reading samples that are about to move.
+    if (activeSong) StopSong(nullptr, 1);
+    UnlockSoundMemory();
+    using Link = AtomicItemListTemplate<SndCommand2*>::Link;
+    for (Link* l = soundLIST.First(); l; l = soundLIST.Next(l)) {
+        SndCommand2* sound = l->item;
+        if (!sound || !sound->instrument || !sound->sampleHandle) continue;
+        Handle old = sound->sampleHandle;
+        const mac::Size bytes = mac::GetHandleSize(old);
+        Handle fresh = mac::NewHandle(bytes);
+        if (!fresh) {
+            ErrorDialog("Oops, there was a problem while trying to compact sounds."_p, "CompactSongs()"_p, 0, 1);
+            return;
+        }
+        mac::BlockMoveData(*old, *fresh, bytes);
+        sound->param2 = 0;
+        sound->sampleHandle = fresh;
+        mac::DisposeHandle(old);
+        sound->TempLock();
+    }
+}
+
+void ReloadAudioTests()
+{
+    InitSoundMixer();
+    InitMusicMixer();
+    DisposeSound(&testSnd);
+    CompactSongs();
+    PushFile();
+    SwitchFile(&hvelFILE);
+    LoadSound(&testSnd, mac::FourCC("snd "), "Piano/Guitar (sharp)"_p, 0, 1);
+    if (testSong.loaded) {
+        for (SongTrack& track : testSong.tracks) {
+            track.sound.useCount = 0;
+            DisposeSound(&track.sound);
+        }
+        LoadInstruments(&testSong);
+    }
+    PopFile();
+    PlaySong(&testSong, 1);
+}
+
+void DeselectPreset(mac::ControlRef* controls)
+{
+    if (controls && audioPREFS.preset > 0 && controls[audioPREFS.preset - 1])
+        mac::SetControl32BitValue(controls[audioPREFS.preset - 1], 0);
+    audioPREFS.preset = 0;
+}
+
+Boolean AudioPrefsFilter(mac::WindowRef dialog, mac::EventRecord* event, SInt16* itemHit)
+{
+    if (!dialog || !event || (event->what != mac::keyDown && event->what != mac::autoKey)) return false;
+    const UInt8 key = UInt8(event->message & 0xFF);
+    const bool command = (event->modifiers & mac::cmdKey) != 0;
+    SInt16 item = 0;
+    if (key == '\r' || key == 0x03)
+        item = 1;
+    else if (key == 0x1B || (command && key == '.'))
+        item = 2;
+    if (!item) return false;
+    if (mac::ControlRef button = Control(dialog, item == 1 ? "ok  " : "not!")) {
+        mac::HiliteControl(button, mac::kControlButtonPart);
+        UInt32 finalTicks = 0;
+        mac::Delay(8, &finalTicks);
+        mac::HiliteControl(button, 0);
+    }
+    if (itemHit) *itemHit = item;
+    return true;
+}
 
 // --- Tests --------------------------------------------------------------------
 

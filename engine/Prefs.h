@@ -21,6 +21,12 @@
 
 class PlistTag;
 struct SndCommand2;
+struct DAZAVavu;
+namespace mac {
+struct EventRecord;
+struct ControlRecord;
+using ControlRef = ControlRecord*;
+}  // namespace mac
 
 struct MainPrefs {
     UInt8 fullScreen;    // run full screen
@@ -167,6 +173,26 @@ SInt16 PercentToVolume(SInt16 percent);
 
 // The audio settings' test sound, loaded while the dialog is open.
 extern SndCommand2 testSnd;
+// The test song of an older audio dialog; nothing loads it in this game.
+extern DAZAVavu testSong;
+
+// Pieces of the older audio dialog, kept without a caller.
+// Rebuilds both mixers, compacts the instruments, reloads the test sound and
+// the test song's instruments (from the engine's resource file) and plays the
+// test song looping.
+void ReloadAudioTests();
+// Unlocks the sounds loaded as instruments and moves each one's samples into
+// a fresh block, locked again. A song playing is stopped first, so no voice
+// reads samples that move. Fatal when a block cannot be made ("Oops, there was
+// a problem while trying to compact sounds.").
+void CompactSongs();
+// Unchecks the control of the current preset (controls[preset - 1]) and sets
+// the preset to none.
+void DeselectPreset(mac::ControlRef* controls);
+// The older dialog's key filter: Return or Enter flash and choose the OK
+// button ('ok  ', item 1), Escape or Command-period the Cancel button
+// ('not!', item 2), each flashed for 8 ticks. True when it chose one.
+Boolean AudioPrefsFilter(mac::WindowRef dialog, mac::EventRecord* event, SInt16* itemHit);
 
 // The preferences window grows this much for each optional button.
 constexpr SInt16 kPrefsButtonWidth = 64;

@@ -1309,7 +1309,13 @@ struct EventLoopTimerRecord {
 };
 
 namespace {
-std::vector<EventLoopTimerRecord*> gTimers;
+// Timers may be installed by static constructors before main, so the list is
+// made on first use.
+std::vector<EventLoopTimerRecord*>& Timers()
+{
+    static std::vector<EventLoopTimerRecord*> timers;
+    return timers;
+}
 int gLoopToken = 0;
 
 UInt64 Seconds(double s) { return s <= 0 ? 0 : UInt64(s * 1e9); }
@@ -1327,17 +1333,18 @@ OSStatus InstallEventLoopTimer(EventLoopRef, EventTimerInterval delay, EventTime
     t->interval = Seconds(interval);
     t->proc = proc;
     t->userData = userData;
-    gTimers.push_back(t);
+    Timers().push_back(t);
     if (out) *out = t;
     return noErr;
 }
 
 OSStatus RemoveEventLoopTimer(EventLoopTimerRef timer)
 {
-    auto it = std::find(gTimers.begin(), gTimers.end(), timer);
-    if (it == gTimers.end()) return paramErr;
+    std::vector<EventLoopTimerRecord*>& timers = Timers();
+    auto it = std::find(timers.begin(), timers.end(), timer);
+    if (it == timers.end()) return paramErr;
     delete *it;
-    gTimers.erase(it);
+    timers.erase(it);
     return noErr;
 }
 
@@ -1345,10 +1352,11 @@ void RunEventLoopTimers()
 {
     UInt64 now = CurrentClock().Nanoseconds();
     std::vector<EventLoopTimerRecord*> due;
-    for (EventLoopTimerRecord* t : gTimers)
+    std::vector<EventLoopTimerRecord*>& timers = Timers();
+    for (EventLoopTimerRecord* t : timers)
         if (t->due <= now) due.push_back(t);
     for (EventLoopTimerRecord* t : due) {
-        if (std::find(gTimers.begin(), gTimers.end(), t) == gTimers.end()) continue;  // removed by another
+        if (std::find(timers.begin(), timers.end(), t) == timers.end()) continue;  // removed by another
         if (t->interval)
             t->due = now + t->interval;
         else
@@ -1651,8 +1659,8 @@ void ResetControlsForTesting()
     gIcons.clear();
     gLastHeadless = false;
     gLastAnswer = 0;
-    for (EventLoopTimerRecord* t : gTimers) delete t;
-    gTimers.clear();
+    for (EventLoopTimerRecord* t : Timers()) delete t;
+    Timers().clear();
     Sweep();
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/AppleEvents.h"
+#include "platform/Controls.h"
 #include "platform/Memory.h"
 #include "platform/Resources.h"
 #include "platform/Time.h"
@@ -492,8 +493,12 @@ Boolean GetNextEvent(UInt16 mask, EventRecord* e)
     return TakeMatching(mask, e, true);
 }
 
+// WaitNextEvent and ReceiveNextEvent are the main loop's fetches: they fire the
+// due event-loop timers first, so timers (the music feed among them) run in the
+// main loop as well as in modal loops.
 Boolean WaitNextEvent(UInt16 mask, EventRecord* e, UInt32 sleepTicks, void*)
 {
+    RunEventLoopTimers();
     UInt64 deadline = TicksToNanoseconds(NanosecondsToTicks(CurrentClock().Nanoseconds()) + sleepTicks);
     for (;;) {
         PumpEvents();
@@ -533,6 +538,7 @@ OSErr PostEventRecord(const EventRecord& e)
 
 Boolean ReceiveNextEvent(UInt32 numTypes, const EventTypeSpec* list, EventRecord* e)
 {
+    RunEventLoopTimers();
     UInt16 mask = highLevelEventMask;
     for (UInt32 i = 0; list && i < numTypes; i++) {
         if (list[i].eventClass == kEventClassKeyboard) {

@@ -8,9 +8,11 @@ set -euo pipefail
 build=(build-essential cmake ninja-build pkg-config)
 # The libraries every build links: pictures (JPEG, and PNG for the icons),
 # fonts, the window, events and OpenGL (Mesa's software renderer draws when
-# there is no graphics card).
+# there is no graphics card), and sound: Ogg Vorbis (and its encoder, for the
+# data builder and the tests), libsndfile for AIFF, FFmpeg for movie files.
 libs=(libjpeg-dev libpng-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libsdl2-dev libgl-dev libegl-dev
-      libgl1-mesa-dri libegl-mesa0)
+      libgl1-mesa-dri libegl-mesa0 libvorbis-dev libogg-dev libsndfile1-dev libavformat-dev libavcodec-dev
+      libavutil-dev libswresample-dev)
 case "${1:-test}" in
   game) packages=("${build[@]}" "${libs[@]}") ;;
   # imagemagick reads our pictures back; Xvfb, xdotool and Xlib run the

@@ -177,7 +177,7 @@ int main(int argc, char** argv)
     InitGameWindow();
     InitSoundMixer();
     InitMusicMixer();
-    InstallMusicProcess();
+    InitMusicProcess();
     // The dialog runs to its end (or quits the program, as its "Quit" does)
     // before the first screen opens.
     if (showPrefs) MainPrefsDialog(0);

@@ -101,23 +101,27 @@ TEST(DebugReports, NumbersStandInForTheTexts)
 TEST(SoundCheckDeathTest, AnUnlockedSoundInUseStopsTheProgram)
 {
     static SndCommand2 sound{};
-    static MixerChannel voice{&sound};
-    sound.inUse = 1;
-    sound.samples = mac::NewHandle(16);
+    static MixerChannel voice;
+    voice.sound = &sound;
+    sound.useCount = 1;
+    sound.sampleHandle = mac::NewHandle(16);
     std::memcpy(sound.name, "\x05" "Chime", 6);
-    mac::HLock(sound.samples);
+    mac::HLock(sound.sampleHandle);
     s_channelLIST.AddItem(&voice);
 
     CheckSoundMemory();  // locked: fine
-    sound.inUse = 0;
-    mac::HUnlock(sound.samples);
+    sound.useCount = 0;
+    mac::HUnlock(sound.sampleHandle);
     CheckSoundMemory();  // unlocked but not in use: fine
 
-    sound.inUse = 1;
+    sound.useCount = 1;
     EXPECT_EXIT(CheckSoundMemory(), ::testing::ExitedWithCode(1), "An active sound is unlocked!.*Chime");
 
     s_channelLIST.RemoveItem(&voice);
-    mac::DisposeHandle(sound.samples);
+    voice.sound = nullptr;
+    sound.useCount = 0;
+    mac::DisposeHandle(sound.sampleHandle);
+    sound.sampleHandle = nullptr;
 }
 
 }  // namespace

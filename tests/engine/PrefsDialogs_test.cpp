@@ -8,6 +8,7 @@
 
 #include "engine/Appl.h"
 #include "engine/DialogUtils.h"
+#include "engine/Files.h"
 #include "engine/Dialogs.h"
 #include "engine/NibDialogs.h"
 #include "engine/PLISTs.h"
@@ -17,6 +18,8 @@
 #include "platform/FileTestSupport.h"
 #include "platform/Nibs.h"
 #include "platform/Reporter.h"
+#include "platform/Resources.h"
+#include "platform/SoundResources.h"
 #include "platform/Windows.h"
 
 namespace {
@@ -177,8 +180,36 @@ TEST_F(PrefsDialogs, TheAudioControlsDriveTheRecordAndTheMixers)
     DisposePrefsWindow(w);
 }
 
+// Makes the engine's resource file a scratch file holding the audio
+// settings' test sound, which the dialog loads on opening. The record is a
+// fresh one: an earlier test may have left the real one open.
+void OpenEngineFileWithTestSound(const std::string& folder)
+{
+    hvelFILE = FileClass();
+    const SInt32 dirID = filetest::DirIDOf(folder);
+    ASSERT_EQ(CreateFile(&hvelFILE, filetest::P("HV Engine"), mac::FourCC("GH3a"), mac::FourCC("rsrc"), 0, dirID, 0),
+              mac::noErr);
+    ASSERT_EQ(OpenFile(&hvelFILE, 0, 1, 0), mac::noErr);
+    const UInt32 frames = 64;
+    Handle snd = mac::NewHandleClear(42 + frames);
+    SInt16 headerLen = 0;
+    ASSERT_EQ(mac::SetupSndHeader(snd, 1, 22050u << 16, 8, mac::FourCC("NONE"), 60, frames, &headerLen), mac::noErr);
+    mac::AddResource(snd, mac::FourCC("snd "), 128, "Piano/Guitar (sharp)"_p);
+    ASSERT_EQ(mac::ResError(), mac::noErr);
+}
+
 TEST_F(PrefsDialogs, CancelInTheAudioSettingsKeepsTheOpeningValues)
 {
+    const FileClass engineFile = hvelFILE;
+    OpenEngineFileWithTestSound(folder.path());
+    struct RestoreEngineFile {
+        const FileClass& saved;
+        ~RestoreEngineFile()
+        {
+            CloseFile(&hvelFILE);
+            hvelFILE = saved;
+        }
+    } restoreEngineFile{engineFile};
     audioPREFS.musicVol = 64;
     mac::ReporterScript(kDialogCancel);
     EXPECT_EQ(AudioPrefsDialog(nullptr), kDialogCancel);

@@ -9,9 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "engine/Appl.h"
+#include "engine/Engine.h"
 #include "engine/OpenGL.h"
 #include "engine/PLISTs.h"
 #include "engine/Prefs.h"
@@ -19,6 +22,8 @@
 #include "engine/TextBuffer.h"
 #include "platform/FileTestSupport.h"
 #include "platform/Reporter.h"
+#include "platform/Sound.h"
+#include "tests/engine/OggFixture.h"
 #include "tests/engine/ResourceFileFixture.h"
 
 namespace {
@@ -444,20 +449,35 @@ TEST(AudioPrefsInit, TheMixerModeFollowsSizeAndStereo)
 
 TEST(ActiveMusic, OnlyWhatPlayedPlaysAgain)
 {
-    Music first, second;
-    musicLIST.AddItem(&first);
-    musicLIST.AddItem(&second);
-    PlayMusic(&first, false);
-    StopActiveMusic();
-    EXPECT_FALSE(first.Playing());
-    EXPECT_FALSE(second.Playing());
-    StartActiveMusic();
-    EXPECT_TRUE(first.Playing());
-    EXPECT_EQ(first.looping, 1);
-    EXPECT_FALSE(second.Playing());
-    musicLIST.RemoveItem(&first);
-    musicLIST.RemoveItem(&second);
+    // Music plays only with a stream loaded: both load a looping Ogg file from
+    // a music folder of the test's own; the sound is pulled by hand.
+    mac::SetSoundOutputManual(true);
+    const std::string folder = std::string(::testing::TempDir()) + "gh3-active-music-" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(oggtest::WriteOggFile(folder + "/Loop.ogg", 8192, 2, 44100));
+    char savedFolder[kFolderPathMax];
+    std::memcpy(savedFolder, musicFoldURL, sizeof savedFolder);
+    std::snprintf(musicFoldURL, sizeof musicFoldURL, "%s", folder.c_str());
+    const UInt8 savedOn = audioPREFS.musicOn;
+    audioPREFS.musicOn = 1;
+    {
+        Music first, second;
+        ASSERT_EQ(LoadMusicFile(&first, "Loop.ogg"), 0);
+        ASSERT_EQ(LoadMusicFile(&second, "Loop.ogg"), 0);
+        PlayMusic(&first, false);
+        ASSERT_TRUE(first.Playing());
+        StopActiveMusic();
+        EXPECT_FALSE(first.Playing());
+        EXPECT_FALSE(second.Playing());
+        StartActiveMusic();
+        EXPECT_TRUE(first.Playing());
+        EXPECT_TRUE(first.channel.Looping());
+        EXPECT_FALSE(second.Playing());
+    }
     audioVars.musicWasPlaying.Dispose();
+    audioPREFS.musicOn = savedOn;
+    std::memcpy(musicFoldURL, savedFolder, sizeof savedFolder);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

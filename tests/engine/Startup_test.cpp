@@ -106,7 +106,7 @@ TEST(Shutdown, WithReturnAfterItTakesTheEngineDownAndReturns)
     audioPREFS.soundOn = audioPREFS.musicOn = 1;
     InitSoundMixer();
     InitMusicMixer();
-    InstallMusicProcess();
+    InitMusicProcess();
     cursorVIS = 0;
 
     Shutdown(true);
@@ -114,7 +114,8 @@ TEST(Shutdown, WithReturnAfterItTakesTheEngineDownAndReturns)
     EXPECT_EQ(shuttingDown, 1);
     EXPECT_EQ(disposeGlobalsCalls, 1);
     EXPECT_EQ(fadeInCalls, 1);
-    EXPECT_EQ(s_mixerInited + m_mixerInited + musicTimerOn, 0);
+    EXPECT_EQ(s_mixerInited + m_mixerInited, 0);
+    EXPECT_EQ(MusicProcessRef, nullptr);
     EXPECT_EQ(cursorVIS, 1);
 
     APPL.disposeGlobals = savedDispose;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/AppleEvents.h"
+#include "platform/Controls.h"
 #include "platform/Time.h"
 
 namespace {
@@ -347,4 +348,27 @@ TEST_F(PlatformEvents, BeepsAreCounted)
     EXPECT_EQ(SysBeepCount(), before + 1);
 }
 
+void CountFiring(EventLoopTimerRef, void* data) { ++*static_cast<int*>(data); }
+
+// The main loop's event fetches fire the event-loop timers that are due, so
+// a repeating timer (the music streams' one) runs outside modal loops too.
+TEST_F(PlatformEvents, BothEventFetchesFireDueTimers)
+{
+    int fired = 0;
+    EventLoopTimerRef timer = nullptr;
+    ASSERT_EQ(InstallEventLoopTimer(GetCurrentEventLoop(), 0.03, 0.03, CountFiring, &fired, &timer), noErr);
+    EventRecord e;
+    WaitNextEvent(everyEvent, &e, 0, nullptr);
+    EXPECT_EQ(fired, 0) << "not due yet";
+    clock.Advance(30000000);
+    WaitNextEvent(everyEvent, &e, 0, nullptr);
+    EXPECT_EQ(fired, 1);
+    clock.Advance(30000000);
+    const EventTypeSpec keys{kEventClassKeyboard, kEventRawKeyDown};
+    ReceiveNextEvent(1, &keys, &e);
+    EXPECT_EQ(fired, 2);
+    RemoveEventLoopTimer(timer);
+}
+
 }  // namespace
+

@@ -1,0 +1,85 @@
+// Decoding the sound of any sound or movie file: the engine's second road to
+// sampled sound after Ogg Vorbis (which vorbisfile decodes in the engine).
+//
+// A MovieSound opens a file that libsndfile reads (AIFF first of all, WAVE,
+// FLAC and their kin) and, failing that, the first audio stream of any file
+// FFmpeg opens (a movie's sound track, MP3 ...). Either way it hands out
+// signed 16-bit samples in host byte order, channels interleaved, at the
+// file's own rate and channel count, except that a source of more than two
+// channels is mixed down to stereo and one above 65535 Hz (which a 16.16 rate
+// cannot hold) is resampled to 44100 Hz.
+//
+// Damaged files are refused or end early: every failure is an error code or
+// the end of the samples, never a read outside the file.
+//
+// A Movie is an opened movie file (for the front end's logo movie): what it
+// holds and how long it runs. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "platform/MacTypes.h"
+#include "platform/SoundResources.h"
+
+namespace mac {
+
+// No file of that name, or it cannot be read: fnfErr (platform/Files.h).
+// The file is no sound or movie we can decode.
+constexpr OSErr invalidMovie = -2010;
+// A movie without a sound track, given to MovieSound.
+constexpr OSErr noSoundTrackErr = -2041;
+
+struct MovieSound {
+public:
+    MovieSound();
+    ~MovieSound();
+    MovieSound(const MovieSound&) = delete;
+    MovieSound& operator=(const MovieSound&) = delete;
+
+    // Opens the file at the POSIX path, closing what was open. noErr; fnfErr
+    // (missing or unreadable), invalidMovie (not a file we decode),
+    // noSoundTrackErr (no audio stream), memFullErr. A failure leaves it closed.
+    OSErr Open(const char* path);
+    void Close();
+    bool IsOpen() const { return state != nullptr; }
+
+    SInt16 Channels() const;         // 1 or 2; 0 while closed
+    SInt16 SampleSize() const;       // 16; 0 while closed
+    UnsignedFixed Rate() const;      // 16.16; 0 while closed
+    // Frames in the file: exact for libsndfile's files; for FFmpeg's, what the
+    // container says (counted by decoding when it says nothing), made exact
+    // once the end has been reached.
+    SInt64 TotalFrames() const;
+    SInt64 FramePosition() const;    // frames handed out since the start
+    // Reads at most `frames` frames into out (frames x Channels() samples);
+    // the frames read, 0 at the end (or at an error that ends the decoding).
+    SInt32 Read(SInt16* out, SInt32 frames);
+    // Back to the first frame.
+    OSErr Rewind();
+    // "sndfile" or "ffmpeg" while open, for diagnostics and tests; "" closed.
+    const char* DecoderName() const;
+
+    struct State;
+
+private:
+    State* state = nullptr;
+};
+
+// An opened movie: what NewMovieFromFile found in the file.
+struct MovieRecord {
+    std::string path;
+    SInt64 durationMicros = 0;  // 0 when the file does not say
+    bool hasVideo = false;
+    bool hasSound = false;
+    SInt32 width = 0;  // of the first video stream
+    SInt32 height = 0;
+};
+using Movie = MovieRecord*;
+
+// Opens the movie file at the POSIX path: noErr with *movie set, fnfErr,
+// invalidMovie (not a movie FFmpeg reads, or one without any video or sound
+// stream) or memFullErr with *movie null.
+OSErr NewMovieFromFile(Movie* movie, const char* path);
+void DisposeMovie(Movie movie);
+
+}  // namespace mac

@@ -1,0 +1,164 @@
+// Decoding sound files through libsndfile and FFmpeg.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/OggFixture.h"
+#include "platform/FileTestSupport.h"
+#include "platform/Files.h"
+#include "platform/MovieSound.h"
+
+namespace {
+
+std::vector<short> ReadAll(mac::MovieSound& s, SInt32 framesPerRead)
+{
+    std::vector<short> all;
+    std::vector<short> buffer(std::size_t(framesPerRead) * 2 + 8, 0x5A5A);
+    for (int calls = 0; calls < 1000000; ++calls) {
+        const SInt32 got = s.Read(buffer.data(), framesPerRead);
+        EXPECT_GE(got, 0);
+        EXPECT_LE(got, framesPerRead);
+        const std::size_t used = std::size_t(framesPerRead) * std::size_t(s.Channels());
+        for (std::size_t i = used; i < buffer.size(); ++i) EXPECT_EQ(buffer[i], 0x5A5A) << "written past the frames asked";
+        if (got <= 0) break;
+        all.insert(all.end(), buffer.begin(), buffer.begin() + std::ptrdiff_t(got) * s.Channels());
+    }
+    return all;
+}
+
+class MovieSoundTest : public ::testing::Test {
+protected:
+    filetest::TempFolder folder;
+};
+
+struct PcmCase {
+    const char* name;
+    int format;
+    int channels;
+    int rate;
+};
+
+TEST_F(MovieSoundTest, SoundFilesGiveTheirSamplesExactly)
+{
+    const PcmCase cases[] = {
+        {"a.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 22050},
+        {"b.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 44100},
+        {"c.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 11025},
+    };
+    for (const PcmCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<short> samples = oggtest::NumberedSamples(10007, c.channels);
+        ASSERT_TRUE(oggtest::WriteSoundFile(folder / c.name, c.format, c.channels, c.rate, samples));
+        mac::MovieSound s;
+        ASSERT_EQ(s.Open((folder / c.name).c_str()), mac::noErr);
+        EXPECT_STREQ(s.DecoderName(), "sndfile");
+        EXPECT_EQ(s.Channels(), c.channels);
+        EXPECT_EQ(s.SampleSize(), 16);
+        EXPECT_EQ(s.Rate(), UInt32(c.rate) << 16);
+        EXPECT_EQ(s.TotalFrames(), 10007);
+        EXPECT_EQ(ReadAll(s, 1000), samples);
+        EXPECT_EQ(s.FramePosition(), 10007);
+        ASSERT_EQ(s.Rewind(), mac::noErr);
+        EXPECT_EQ(s.FramePosition(), 0);
+        EXPECT_EQ(ReadAll(s, 333), samples);
+    }
+}
+
+TEST_F(MovieSoundTest, EightBitFilesComeOutAsSixteenBits)
+{
+    ASSERT_TRUE(oggtest::WriteSoundFile(folder / "e.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 1, 22050,
+                                        {-32768, -256, 0, 256, 32512, -512}));
+    mac::MovieSound s;
+    ASSERT_EQ(s.Open((folder / "e.aiff").c_str()), mac::noErr);
+    EXPECT_EQ(s.SampleSize(), 16);
+    EXPECT_EQ(ReadAll(s, 100), (std::vector<short>{-32768, -256, 0, 256, 32512, -512}));
+}
+
+TEST_F(MovieSoundTest, FilesBeyondStereoOrSixteenBitRatesAreConverted)
+{
+    // Four channels: mixed down to two. 96 kHz: resampled to 44100 Hz.
+    std::vector<short> four(4 * 4410);
+    for (std::size_t i = 0; i < four.size(); ++i) four[i] = short(i % 4 < 2 ? 8000 : 0);
+    ASSERT_TRUE(oggtest::WriteSoundFile(folder / "quad.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4, 44100, four));
+    ASSERT_TRUE(oggtest::WriteSoundFile(folder / "high.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 96000,
+                                        std::vector<short>(9600, 1000)));
+    const struct {
+        const char* name;
+        int channels;
+        UInt32 rate;
+        SInt64 frames;
+    } cases[] = {{"quad.wav", 2, 44100, 4410}, {"high.wav", 1, 44100, 4410}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mac::MovieSound s;
+        ASSERT_EQ(s.Open((folder / c.name).c_str()), mac::noErr);
+        EXPECT_STREQ(s.DecoderName(), "ffmpeg");
+        EXPECT_EQ(s.Channels(), c.channels);
+        EXPECT_EQ(s.Rate(), c.rate << 16);
+        EXPECT_NEAR(double(s.TotalFrames()), double(c.frames), 64);
+        const std::vector<short> all = ReadAll(s, 1024);
+        EXPECT_NEAR(double(all.size()) / c.channels, double(c.frames), 64);
+        EXPECT_EQ(s.TotalFrames(), SInt64(all.size()) / c.channels);  // exact once read
+        // Sound came through: the middle of the file is not silent.
+        EXPECT_NE(all[all.size() / 2], 0);
+        ASSERT_EQ(s.Rewind(), mac::noErr);
+        EXPECT_EQ(ReadAll(s, 700), all);
+    }
+}
+
+TEST_F(MovieSoundTest, BadFilesAreRefusedOrEndEarly)
+{
+    filetest::WritePosix(folder / "text.aiff", std::string("FORM this is not a sound file at all"));
+    filetest::WritePosix(folder / "empty.wav", std::string());
+    const std::vector<short> samples = oggtest::NumberedSamples(5000, 2);
+    ASSERT_TRUE(oggtest::WriteSoundFile(folder / "whole.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 22050, samples));
+    std::vector<unsigned char> bytes = filetest::ReadPosix(folder / "whole.aiff");
+    bytes.resize(bytes.size() / 2);
+    filetest::WritePosix(folder / "half.aiff", bytes);
+    // A rate no sound has (about 1 GHz): refused, not resampled for ages.
+    ASSERT_TRUE(oggtest::WriteSoundFile(folder / "absurd.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, samples));
+    std::vector<unsigned char> wav = filetest::ReadPosix(folder / "absurd.wav");
+    ASSERT_EQ(std::string(wav.begin() + 12, wav.begin() + 16), "fmt ");
+    wav[24] = 0x00, wav[25] = 0x77, wav[26] = 0x01, wav[27] = 0x41;
+    filetest::WritePosix(folder / "absurd.wav", wav);
+
+    mac::MovieSound s;
+    EXPECT_EQ(s.Open((folder / "missing.aiff").c_str()), mac::fnfErr);
+    EXPECT_EQ(s.Open(folder.path().c_str()), mac::fnfErr);  // a folder
+    EXPECT_EQ(s.Open(nullptr), mac::fnfErr);
+    EXPECT_NE(s.Open((folder / "text.aiff").c_str()), mac::noErr);
+    EXPECT_NE(s.Open((folder / "empty.wav").c_str()), mac::noErr);
+    EXPECT_EQ(s.Open((folder / "absurd.wav").c_str()), mac::invalidMovie);
+    EXPECT_FALSE(s.IsOpen());
+    short out[16];
+    EXPECT_EQ(s.Read(out, 8), 0);
+    EXPECT_EQ(s.Channels(), 0);
+
+    // Half a file: what is there, then the end.
+    ASSERT_EQ(s.Open((folder / "half.aiff").c_str()), mac::noErr);
+    const std::vector<short> got = ReadAll(s, 512);
+    ASSERT_LE(got.size(), samples.size());
+    EXPECT_GT(got.size(), samples.size() / 3);
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), samples.begin()));
+}
+
+TEST_F(MovieSoundTest, MoviesOpenAndClose)
+{
+    ASSERT_TRUE(oggtest::WriteSoundFile(folder / "m.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 22050,
+                                        std::vector<short>(22050, 0)));
+    filetest::WritePosix(folder / "junk.mov", std::string(300, '\x11'));
+    mac::Movie movie = nullptr;
+    ASSERT_EQ(mac::NewMovieFromFile(&movie, (folder / "m.aiff").c_str()), mac::noErr);
+    ASSERT_NE(movie, nullptr);
+    EXPECT_TRUE(movie->hasSound);
+    EXPECT_FALSE(movie->hasVideo);
+    EXPECT_NEAR(double(movie->durationMicros), 1e6, 1e4);
+    mac::DisposeMovie(movie);
+
+    EXPECT_EQ(mac::NewMovieFromFile(&movie, (folder / "junk.mov").c_str()), mac::invalidMovie);
+    EXPECT_EQ(movie, nullptr);
+    EXPECT_EQ(mac::NewMovieFromFile(&movie, (folder / "none.mov").c_str()), mac::fnfErr);
+}
+
+}  // namespace
