@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the tests: the tests of the
-# lists, key counters and frame task shared between threads under
-# ThreadSanitizer; every test under AddressSanitizer and
+# lists, key counters, frame task and sound device shared between threads
+# under ThreadSanitizer; every test under AddressSanitizer and
 # UndefinedBehaviorSanitizer; and every test in the normal build, which also
 # replays each fuzz target's corpus and builds the benchmarks.
 set -euo pipefail
@@ -13,8 +13,8 @@ jobs=$(nproc)
 norandom=()
 setarch "$(uname -m)" -R true 2>/dev/null && norandom=(setarch "$(uname -m)" -R)
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGH3_TSAN=ON -DGH3_TESTS=ON -DGH3_BENCH=OFF >/dev/null
-cmake --build build/tsan -j "$jobs" --target test_engine
-"${norandom[@]}" ctest --test-dir build/tsan -j "$jobs" --output-on-failure -R '^(Atomic|TaskKeysTest|VBLTask)'
+cmake --build build/tsan -j "$jobs" --target test_engine test_platform
+"${norandom[@]}" ctest --test-dir build/tsan -j "$jobs" --output-on-failure -R '^(Atomic|TaskKeysTest|VBLTask|SoundDevice)'
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGH3_SANITIZE=ON -DGH3_TESTS=ON -DGH3_BENCH=OFF >/dev/null
 cmake --build build/asan -j "$jobs"
