@@ -571,9 +571,18 @@ OSErr SndNewChannel(SndChannelPtr* chan, SInt16 synth, SInt32, SndCallBackProcPt
         delete ch;
         return memFullErr;
     }
-    if (d.output == Output::kClosed) OpenOutput(d);
     *chan = ch;
     return noErr;
+}
+
+// The output opens when a channel first has something to do, not when it is
+// made: channels made during static construction (the game's music objects)
+// must not open the device before the program has chosen its drivers.
+void EnsureOutput(Device& d)
+{
+    if (tInRender) return;
+    std::lock_guard<std::mutex> deviceLock(d.deviceMutex);
+    if (d.output == Output::kClosed && !d.channels.empty()) OpenOutput(d);
 }
 
 OSErr SndDisposeChannel(SndChannelPtr chan, Boolean)
@@ -612,6 +621,7 @@ OSErr SndDoCommand(SndChannelPtr chan, const SndCommand* cmd, Boolean noWait)
     Source src;
     if (OSErr err = CheckCommand(cmd, &src)) return err;
     Device& d = TheDevice();
+    EnsureOutput(d);
     auto lock = LockChannels(d);
     SndChannel* ch = Find(d, chan);
     if (!ch) return badChannel;
@@ -636,6 +646,7 @@ OSErr SndDoImmediate(SndChannelPtr chan, const SndCommand* cmd)
     Source src;
     if (OSErr err = CheckCommand(cmd, &src)) return err;
     Device& d = TheDevice();
+    if (cmd->cmd == bufferCmd || cmd->cmd == resumeCmd) EnsureOutput(d);
     auto lock = LockChannels(d);
     SndChannel* ch = Find(d, chan);
     if (!ch) return badChannel;
@@ -686,6 +697,7 @@ OSErr CarbonSndPlayDoubleBuffer(SndChannelPtr chan, SndDoubleBufferHeader* heade
     if (!header || !header->dbhBufferPtr[0] || !header->dbhBufferPtr[1] || !header->dbhDoubleBack) return paramErr;
     if (!FormatOK(header->dbhNumChannels, header->dbhSampleSize, header->dbhSampleRate)) return paramErr;
     Device& d = TheDevice();
+    EnsureOutput(d);
     auto lock = LockChannels(d);
     SndChannel* ch = Find(d, chan);
     if (!ch) return badChannel;

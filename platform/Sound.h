@@ -16,8 +16,10 @@
 //     when GH3_AUDIO=null;
 //   - manual output (SetSoundOutputManual): no thread; the caller pulls the
 //     sound with RenderSoundOutput, so tests capture the mix exactly.
-// The device opens lazily, when the first channel is made, and closes when
-// the last channel is disposed.
+// The device opens lazily, when a channel first has something to play (a
+// bufferCmd, a resumeCmd, double-buffered playback), so channels made during
+// static construction do not open it before the program has chosen its
+// drivers; it closes when the last channel is disposed.
 #pragma once
 
 #include <atomic>

@@ -316,10 +316,10 @@ TEST_F(Sound, BadCommandsHeadersAndChannelsAreRefused)
 TEST_F(Sound, DisposingAPlayingChannelLetsGoOfItsBuffers)
 {
     mac::SndChannelPtr other = NewChannel();
-    EXPECT_STREQ(mac::SoundOutputName(), "manual");
     auto a = std::make_unique<Bytes>(Stereo16({1, 1, 2, 2, 3, 3}));
     auto b = std::make_unique<Bytes>(Stereo16({4, 4}));
     Queue(*a, other);
+    EXPECT_STREQ(mac::SoundOutputName(), "manual");  // opened by the first thing to play
     Queue(*b, other);
     EXPECT_EQ(Render(1), (Frames{1, 1}));
     Dispose(other);
@@ -598,15 +598,18 @@ TEST_P(SoundDeviceThreads, DeviceThreadPlaysStreamsUntilTheChannelIsDisposed)
     mac::SetSoundOutputManual(false);
     mac::SndChannelPtr chan = nullptr;
     ASSERT_EQ(mac::SndNewChannel(&chan, mac::sampledSynth, 0, nullptr), mac::noErr);
-    EXPECT_STREQ(mac::SoundOutputName(), GetParam().name);
     mac::ComponentInstance clock = nullptr;
     mac::SndCommand on = Cmd(mac::clockComponentCmd, 1);
     mac::SndCommand get = Cmd(mac::getClockComponentCmd, 0, reinterpret_cast<std::intptr_t>(&clock));
     ASSERT_EQ(mac::SndDoImmediate(chan, &on), mac::noErr);
     ASSERT_EQ(mac::SndDoImmediate(chan, &get), mac::noErr);
+    // A channel that plays nothing yet (the game's music objects are made
+    // before the program starts) leaves the device closed.
+    EXPECT_STREQ(mac::SoundOutputName(), "");
 
     LiveStream stream;
     ASSERT_EQ(mac::CarbonSndPlayDoubleBuffer(chan, &stream.header, &stream.finished), mac::noErr);
+    EXPECT_STREQ(mac::SoundOutputName(), GetParam().name);
     EXPECT_TRUE(WaitFor([] { return LiveStream::fills >= 6; }));
     EXPECT_TRUE(WaitFor([&] { return ClockMicros(clock) > 0; }));
 
