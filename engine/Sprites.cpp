@@ -204,31 +204,77 @@ SpriteClass::SpriteClass()
       clipRect{0, 0, 0, 0},
       drawClipRect{0, 0, 0, 0},
       facing(0),
-      gameBytesA{},
-      gameByteB(0),
-      gameByteC(0),
+      kind(0),
+      alive(0),
+      health(0),
+      marked(0),
+      hitDelay(0),
+      hitTimer(0),
+      vDirection(0),
+      hMoving(0),
+      vMoving(0),
+      variant(0),
+      frontFlag(0),
+      glow(0),
+      held(0),
       animDir(1),
-      gameBytesD{},
+      mode(0),
+      floating(0),
+      dropping(0),
+      burning(0),
+      burnCount(0),
+      targetSpeed(0),
+      frameRow(0),
+      pupilState(0),
+      gazeColumn(0),
+      gazeRow(0),
+      targetColumn(0),
+      targetRow(0),
+      targetDV(0),
       inBounds(0),
-      gameWordsE{},
-      gameLongF(0),
-      gameLongsG{},
+      actionCode(0),
+      timer(0),
+      timer2(0),
+      timer3(0),
+      cooldown(0),
+      counter(0),
+      period(0),
+      queuedStep(0),
+      switchNumber(0),
+      cell(0),
+      posH(0),
+      posV(0),
+      anchorH(0),
+      anchorV(0),
+      prevAnchorH(0),
+      scale(0),
+      prevAnchorV(0),
+      startDV(0),
+      groundV(0),
+      homeIndex(0),
+      homeColumn(0),
       velH(0),
       velV(0),
-      gameLongsH{},
+      carryH(0),
+      carryV(0),
+      drawScale(0),
+      angle(0),
+      speed(0),
+      gravity(0.0f),
       lookup(nullptr),
       altLookup(nullptr),
-      gameByteI(0),
-      gameLongJ(0),
+      generator(0),
+      fireLink(nullptr),
       platform(nullptr),
-      gameWordK(0),
+      glowColor(0),
       parts(0, "part"_p),
       shiftH(0),
       shiftV(0),
       copyOn(0),
       area{0, 0, 0, 0},
-      gameByteL(0),
-      gameLongsM{},
+      pulseCount(0),
+      channel(nullptr),
+      tag(0),
       type(0)
 {
     SetType(-1);
@@ -273,21 +319,32 @@ void SpriteClass::Reset()
     oldRect = kEmptyRect;
     extraRect = kEmptyRect;
     facing = 0;
-    std::memset(gameBytesA, 0, sizeof gameBytesA);
-    gameByteB = 24;
-    gameByteC = 0;
+    kind = alive = 0;
+    health = 0;
+    marked = 0;
+    hitDelay = hitTimer = vDirection = 0;
+    hMoving = vMoving = variant = frontFlag = 0;
+    glow = 24;
+    held = 0;
     animDir = 1;
-    std::memset(gameBytesD, 0, sizeof gameBytesD);
+    mode = floating = dropping = burning = burnCount = 0;
+    targetSpeed = 0;
+    frameRow = pupilState = gazeColumn = gazeRow = targetColumn = targetRow = 0;
+    targetDV = 0;
     inBounds = 0;
-    std::memset(gameWordsE, 0, sizeof gameWordsE);
-    gameLongF = 0;
-    std::memset(gameLongsG, 0, sizeof gameLongsG);
-    gameLongsG[5] = 65536;
+    actionCode = timer = timer2 = timer3 = cooldown = counter = period = 0;
+    queuedStep = 0;
+    switchNumber = 0;
+    cell = 0;
+    posH = posV = anchorH = anchorV = prevAnchorH = 0;
+    scale = 65536;
+    prevAnchorV = startDV = groundV = homeIndex = homeColumn = 0;
     velH = velV = 0;
-    std::memset(gameLongsH, 0, sizeof gameLongsH);
+    carryH = carryV = drawScale = angle = speed = 0;
+    gravity = 0.0f;
     lookup = altLookup = nullptr;
-    gameByteI = -1;
-    gameLongJ = 0;
+    generator = -1;
+    fireLink = nullptr;
     platform = nullptr;
     spriteColor.Reset();
     for (UInt32 i = 0; i < parts.Size(); ++i) parts[i].Reset();

@@ -127,6 +127,7 @@ public:
 };
 
 class SpriteClass;
+struct MixerChannel;
 
 // The links of the global sprite list. They belong to the sprite's place in
 // the list, not to its contents: copying a sprite leaves them alone.
@@ -202,33 +203,83 @@ public:
     Rect clipRect;      // clipping for drawing, room pixels
     Rect drawClipRect;  // clipRect in destination pixels
     SInt8 facing;       // 1 right, -1 left
-    UInt8 gameBytesA[11];
-    SInt8 gameByteB;  // reset 24
-    UInt8 gameByteC;
+
+    // Game state. The engine only resets, copies and carries these; the
+    // game's sprite code gives them their meaning (docs/names.md lists the
+    // other names the game's subsystems use for them).
+    UInt8 kind;         // sub-kind within a pool (pest kind, item kind, platform type)
+    UInt8 alive;        // the creature lives (a body can be on and not alive)
+    SInt8 health;       // hit points 0..100; a platform's hits left, -1 never breaks
+    UInt8 marked;       // a per-kind flag (thrown and in flight, fighting ...)
+    SInt8 hitDelay;     // countdown after a hit
+    SInt8 hitTimer;     // countdown set by the hit tests
+    SInt8 vDirection;   // +1 down, -1 up, 0 none
+    UInt8 hMoving;      // a left/right control is being carried out
+    UInt8 vMoving;      // an up/down control is being carried out
+    UInt8 variant;      // per-kind variant
+    UInt8 frontFlag;    // drawn in front (of the hero, of its bearer)
+    SInt8 glow;         // brightness level; reset 24
+    UInt8 held;         // held (by a switch, by a hand)
     SInt8 animDir;  // +1 forward, -1 backward; never 0
-    UInt8 gameBytesD[13];
+    UInt8 mode;         // per-kind mode
+    UInt8 floating;     // not settled on the floor
+    UInt8 dropping;     // falling loose
+    UInt8 burning;      // on fire
+    UInt8 burnCount;    // burn counter
+    SInt8 targetSpeed;  // speed a chain lift or the boat works toward
+    UInt8 frameRow;     // row of a frame grid
+    UInt8 pupilState;   // eye pupil state
+    UInt8 gazeColumn;   // column an eye looks at
+    UInt8 gazeRow;      // row an eye looks at
+    UInt8 targetColumn; // column a mover heads for
+    UInt8 targetRow;    // row a mover heads for
+    SInt8 targetDV;     // vertical speed a mover works toward
     UInt8 inBounds;
-    SInt16 gameWordsE[9];
-    SInt32 gameLongF;
-    SInt32 gameLongsG[11];  // the sixth resets to 65536
+    UInt16 actionCode;   // code of the pending multi-step action
+    UInt16 timer;        // countdowns and counters in logic ticks
+    UInt16 timer2;
+    UInt16 timer3;
+    UInt16 cooldown;
+    UInt16 counter;
+    UInt16 period;
+    SInt16 queuedStep;   // step taken when the current one ends
+    UInt16 switchNumber; // switch action (1-8) that releases a held lift
+    SInt32 cell;         // grid cell the sprite works on
+    SInt32 posH;         // position, 24.8 fixed point
+    SInt32 posV;
+    SInt32 anchorH;      // anchor point (per kind 24.8 or 16.16)
+    SInt32 anchorV;
+    SInt32 prevAnchorH;  // anchor point of the previous tick
+    SInt32 scale;        // 16.16; reset 65536 (unscaled)
+    SInt32 prevAnchorV;
+    SInt32 startDV;      // vertical speed at the start of a jump or throw
+    SInt32 groundV;      // bottom on the last ground
+    SInt32 homeIndex;    // home slot (henchmen)
+    SInt32 homeColumn;
     SInt32 velH;
     SInt32 velV;
-    SInt32 gameLongsH[6];
+    SInt32 carryH;       // point a carried object is drawn around
+    SInt32 carryV;
+    SInt32 drawScale;    // 16.16, 0 unscaled
+    SInt32 angle;        // degrees
+    SInt32 speed;
+    float gravity;       // gravity accumulator
     Ptr lookup;     // recolouring table the sprite is drawn through
     Ptr altLookup;  // drawn translucently over it during a change of colouring
-    SInt8 gameByteI;  // reset -1
+    SInt8 generator;  // slot in the generator pool the sprite came from; reset -1
     SpriteListLinks links;
-    UInt32 gameLongJ;
+    SpriteClass* fireLink;  // a reserved projectile slot, or back from it
     SpriteClass* platform;  // the lift the sprite stands on
     RGBAColor spriteColor;
-    UInt16 gameWordK;  // not reset
+    UInt16 glowColor;  // 15-bit light colour; not reset
     Array<SpritePart> parts;
     SInt16 shiftH;  // how far the rect's centre moved at the last re-centring
     SInt16 shiftV;
     UInt8 copyOn;  // the sprite's area must be restored and redrawn
     Rect area;
-    UInt8 gameByteL;       // not reset
-    SInt32 gameLongsM[2];  // not reset
+    UInt8 pulseCount;        // not reset
+    MixerChannel* channel;   // the sprite's own voice; not reset
+    SInt32 tag;              // not reset
     SInt16 type;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/Prefs.h"
 #include "engine/Screens.h"
 #include "engine/SoundAndMusic.h"
+#include "game/shell/GamePrefs.h"
 #include "game/shell/Version.h"
 #include "platform/Events.h"
 
@@ -52,6 +53,11 @@ void FillApplicationRecord()
     APPL.demoBufferSize = 100000;
     APPL.customEvents = CustomEvents;
     APPL.initLocalMenus = InitLocalMenus;
+    // The game's own preference keys and its pane of the preferences window.
+    APPL.newCustomPrefs = NewCustomPrefs;
+    APPL.loadCustomPrefs = LoadCustomPrefs;
+    APPL.saveCustomPrefs = SaveCustomPrefs;
+    APPL.prefsDialog = PrefsDialog;
 }
 
 // Colour bars over the top three quarters, the engine's 16 grey levels below,

@@ -232,7 +232,7 @@ TEST(SpriteList, CopyingASpriteNeverCopiesItsListLinks)
     b.rect = Rect{1, 2, 3, 4};
     b.action = 17;
     b.spriteColor.red = 5;
-    b.gameLongsG[2] = 99;
+    b.anchorH = 99;
     b.type = 8;
     b.parts[2].SetOn(1);
     b.parts[2].rect = Rect{5, 6, 7, 8};
@@ -244,7 +244,7 @@ TEST(SpriteList, CopyingASpriteNeverCopiesItsListLinks)
     EXPECT_EQ(a.rect, b.rect);
     EXPECT_EQ(a.action, 17);
     EXPECT_EQ(a.spriteColor.red, 5);
-    EXPECT_EQ(a.gameLongsG[2], 99);
+    EXPECT_EQ(a.anchorH, 99);
     EXPECT_EQ(a.type, 8);
     ASSERT_EQ(a.parts.Size(), 4u);
     EXPECT_EQ(a.parts[2].on, 1);
@@ -278,15 +278,15 @@ TEST(SpriteClass, ResetGivesTheResetValuesAndKeepsTheRest)
     SpriteClass s;
     EXPECT_EQ(s.type, -1);
     EXPECT_EQ(s.animDir, 1);
-    EXPECT_EQ(s.gameByteB, 24);
-    EXPECT_EQ(s.gameByteI, -1);
-    EXPECT_EQ(s.gameLongsG[5], 65536);
-    EXPECT_EQ(s.gameLongsG[4], 0);
+    EXPECT_EQ(s.glow, 24);
+    EXPECT_EQ(s.generator, -1);
+    EXPECT_EQ(s.scale, 65536);
+    EXPECT_EQ(s.prevAnchorH, 0);
     EXPECT_EQ(s.ClassSize(), sizeof(SpriteClass));
 
     s.SetType(7);
     s.clipRect = Rect{1, 1, 9, 9};
-    s.gameWordK = 3;
+    s.glowColor = 3;
     s.animDir = -1;
     s.velH = 4;
     s.nextAction = 12;
@@ -299,7 +299,7 @@ TEST(SpriteClass, ResetGivesTheResetValuesAndKeepsTheRest)
     s.Reset();
     EXPECT_EQ(s.type, 7);
     EXPECT_EQ(s.clipRect, (Rect{1, 1, 9, 9}));
-    EXPECT_EQ(s.gameWordK, 3);
+    EXPECT_EQ(s.glowColor, 3);
     EXPECT_EQ(s.animDir, 1);
     EXPECT_EQ(s.velH, 0);
     EXPECT_EQ(s.nextAction, 0);

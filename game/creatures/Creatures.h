@@ -1,0 +1,13 @@
+// The creature framework and combat.
+#pragma once
+
+// One animation tick of all creatures and of the thrown rocks.
+void AnimateEnemies();
+void AnimateRocks();
+// One logic tick of the generators, loose weapons, thrown rocks, creatures
+// and the hits on the hero.
+void CheckGenerators();
+void MoveWeapons();
+void MoveRocks();
+void MoveEnemies();
+void HeroCheckHits();

@@ -1,0 +1,15 @@
+// Traps, hazards and effects.
+#pragma once
+
+#include "platform/MacTypes.h"
+
+// One logic tick of the shatter debris, the traps and the free sprites.
+void MoveBricks();
+void MoveTraps();
+void MoveRopes();
+// Spawn `count` small flames / smoke puffs in the rect.
+void DoSmallFlames(Rect* r, SInt16 count);
+void DoFireSmoke(Rect* r, SInt16 count);
+// A splash of frame array `frames` centred on (h, v), scale in 16.16; 1 when
+// one was spawned.
+UInt8 DoSplash(SInt16 frames, SInt16 h, SInt16 v, SInt16 kind, SInt16 frame, UInt8 sound, SInt32 scale);

@@ -1,0 +1,54 @@
+// Game view rendering: the drawn frame, its presentation and fades, the
+// status bar, the game clock and the hero's health and lives.
+// Still to come: most of these bodies do nothing yet.
+#include "game/render/GameView.h"
+#include "game/shell/GameScreen.h"
+
+Rect viewRECT = {0, 0, 440, 640};
+StatusBar statusBAR;
+
+void StatusBar::Reset() { blink[0] = blink[1] = 0; }
+
+SInt16 GameSecs(float seconds) { return SInt16(seconds * 60.0f / 4.0f); }
+
+void DrawGameView() {}
+void FlushToScreen_GH() {}
+void FadeOut_GH(UInt8) {}
+void FadeIn_GH() {}
+void ClearSprites(UInt8) {}
+void HealthCountdown() {}
+void RefillLives() {}
+void DayNightProcess() {}
+void HeroHealth(SInt16) {}
+void HeroLoseLife() {}
+void BuildStatusBar() {}
+void CalcSkyColors() {}
+void UpdateSkyColors(UInt8) {}
+
+Rect FreeRect::GetBounds() const
+{
+    return Rect{SInt16(fixV[0] >> 8), SInt16(fixH[0] >> 8), SInt16(fixV[2] >> 8), SInt16(fixH[2] >> 8)};
+}
+
+void OffsetFreeRect(FreeRect& r, SInt16 dh, SInt16 dv)
+{
+    for (int i = 0; i < 4; ++i) {
+        r.corner[i].h += dh;
+        r.corner[i].v += dv;
+        r.fixH[i] += SInt32(dh) * 256;
+        r.fixV[i] += SInt32(dv) * 256;
+    }
+    r.centerH += SInt32(dh) * 256;
+    r.centerV += SInt32(dv) * 256;
+    r.polyClip = nullptr;
+}
+
+Rect oldMazePict = {0, 0, 0, 0};
+
+// Until the pause screen exists: the toggle alone.
+void PauseGame() { gamePAUSE = gamePAUSE ? 0 : 1; }
+void RefreshPauseScreen() {}
+
+TimeInfo timeINFO = {0};
+
+Time gameTIME = {0, 0, 0};

@@ -1,0 +1,113 @@
+// Game view rendering: the drawn frame, its presentation and fades, the
+// status bar, the game clock and the hero's health and lives.
+#pragma once
+
+#include "platform/MacTypes.h"
+
+// The game view on the screen: the room is drawn into it, the status bar
+// lies below it.
+extern Rect viewRECT;
+
+// The status bar's state; the animation tick counts the two blink counters
+// down.
+struct StatusBar {
+    UInt8 blink[2];
+    void Reset();
+};
+extern StatusBar statusBAR;
+
+// seconds x 60 / 4 in single precision, truncated: a count of logic ticks.
+SInt16 GameSecs(float seconds);
+
+// One whole frame of play into buildPMAP.
+void DrawGameView();
+// Presents buildPMAP.
+void FlushToScreen_GH();
+void FadeOut_GH(UInt8 stopMusic);
+void FadeIn_GH();
+// Switches off every active sprite (the hero's weapon stays with keepWeapon).
+void ClearSprites(UInt8 keepWeapon);
+void HealthCountdown();
+void RefillLives();
+void DayNightProcess();
+void HeroHealth(SInt16 delta);
+void HeroLoseLife();
+void BuildStatusBar();
+void CalcSkyColors();
+void UpdateSkyColors(UInt8 redraw);
+
+// ---------------------------------------------------------------------------
+// Free quadrilaterals: the shapes that free sprites are drawn on.
+
+class Frame;
+
+// One vertex: position in whole pixels and the matching texture point.
+struct FreeVertex {
+    SInt32 h;
+    SInt32 v;
+    SInt32 texH;
+    SInt32 texV;
+};
+
+// A quadrilateral that can be moved, rotated about a point and scaled.
+// Corners 0..3 run clockwise from the top-left; fixH/fixV (24.8) are the
+// master copy of the unrotated shape.
+struct FreeRect {
+    SInt32 fixH[4]{};
+    SInt32 fixV[4]{};
+    FreeVertex poly[12]{};  // the shape clipped against polyClip
+    const Rect* polyClip{};  // null whenever the shape changed since
+    Ptr texBase{};
+    SInt32 texRowBytes{};
+    Frame* frame{};
+    FreeVertex corner[4]{};  // the drawn corners
+    SInt32 centerH{};        // rotation centre, 24.8
+    SInt32 centerV{};
+    SInt8 polyCount{};
+    Point alignPt[8]{};
+    Point rotPoint{};
+    char rotIndex{};
+    SInt32 scale{};          // 16.16
+    float angle{};
+
+    FreeRect()
+    {
+        Reset();
+        scale = 0xFFFF;
+    }
+    void Reset() { rotIndex = 0; }
+    // The rect of the unrotated shape: corners 0 and 2 in whole pixels.
+    Rect GetBounds() const;
+};
+
+// Moves the corners and the rotation centre by (dh, dv) pixels.
+void OffsetFreeRect(FreeRect& r, SInt16 dh, SInt16 dv);
+
+// The oscillator of one band of a water ripple.
+struct RippleInfo {
+    SInt16 target{};
+    SInt16 velocity{};
+    SInt16 phase{};
+    SInt16 scale{};
+
+    void Init() { target = velocity = phase = scale = 0; }
+};
+
+// The rect of the last scaled hedge-maze strip.
+extern Rect oldMazePict;
+
+// Toggles the pause (gamePAUSE) with the pause screen.
+void PauseGame();
+// Redraws the game view with the "Game Paused" panel and presents it.
+void RefreshPauseScreen();
+
+// The game clock's state: the tick count it last advanced from.
+struct TimeInfo {
+    UInt32 tickStamp;
+};
+extern TimeInfo timeINFO;
+
+#include "game/shell/GameHooks.h"
+
+// The running game clock (day and night); the hero profile saves and restores it.
+extern Time gameTIME;

@@ -1,0 +1,30 @@
+// Room entry and population: entering and restarting rooms, the object
+// markers coming into view, the animated pieces and the warp exits.
+#pragma once
+
+#include "platform/MacTypes.h"
+
+// Enters a room by name (or by resource id when the name is empty), from the
+// built-in levels file or, with fromCustom, from the custom levels file.
+void GoToLevel(const unsigned char* name, SInt16 id, UInt8 fromCustom);
+// Restarts the current room.
+void ResetLevel(UInt8 fade, UInt8 rebuild);
+// Creates the sprites of the markers coming into view (all with `all`).
+void ActivateViewSprites(UInt8 all);
+// Fires the room's self-acting switches after a (re)start.
+void AutoSwitchActions();
+// One tick of the room's animated pieces.
+void AnimateLevelPieces();
+// Wraps sprites walking into one warp rect over to the other.
+void CheckSpriteWarpExits();
+// Moves r by the offset stamps next to the piece of `cell` (below it, or
+// above it for dir -1); 1 when one was found.
+UInt8 CheckOffsetStamp(SInt32 cell, SInt8 dir, Rect* r);
+
+// The current room: its name and its resource id (0 before the first room of
+// a game).
+extern Str255 levelNAME;
+extern SInt16 levelNUM;
+
+// The room a new game enters first.
+extern Str63 gotoLevelNAME;

@@ -1,0 +1,199 @@
+// The records that travel with the game's sprites: the per-tick input
+// flags, the rotated free sprites (ropes, chandelier, flying machine),
+// sparks, creature generators, the flying machine's state, the fireplace, the
+// sky colours and the room's extra data. The momentum point of swarming and
+// homing objects is the engine's MomentumPoint (engine/Geometry.h).
+#pragma once
+
+#include "engine/Geometry.h"
+#include "engine/PLISTs.h"
+#include "engine/Sprites.h"
+#include "engine/Templates.h"
+#include "engine/TextBuffer.h"
+#include "game/render/GameView.h"
+#include "platform/MacTypes.h"
+
+// The per-tick input flags that the controller hooks fill and the hero
+// control reads (each control is its configured key OR the flag here).
+struct InputData {
+    UInt8 left{};
+    UInt8 right{};
+    UInt8 up{};
+    UInt8 down{};
+    UInt8 jump{};
+    UInt8 shoot{};
+    UInt8 action{};
+    UInt8 actionLatch{};  // owned by the hero's action handling: one press acts once
+    UInt8 duck{};
+    UInt8 aimUp{};
+    UInt8 aimDown{};
+    SInt16 aimStep{};     // vertical analogue aim -64..64 carried to the virtual mouse
+    UInt8 teleport{};
+    UInt8 weapon{};
+    UInt8 pause{};        // a one-pass pulse
+    UInt8 escape{};
+    SInt16 aimV{};        // vertical analogue aim -64..64
+    SInt16 aimH{};        // horizontal analogue aim -64..64
+
+    InputData() { Reset(); }
+    // Clears the button flags; the four directions, actionLatch and the
+    // analogue values stay.
+    void Reset();
+};
+
+// A sprite drawn as a rotated, texture-mapped quadrilateral (the ropes, the
+// chandelier, the swinging blade, the catapult, the flying machine). Not an
+// engine sprite: it is not in the sprite list.
+struct FreeSprite {
+    SInt16 state[3]{};      // the chandelier's placement sets the first to 1
+    SInt32 motion[4]{};     // physics of ropes, chandelier and flying machine
+    UInt8 physFlags[8]{};
+    UInt8 active{};         // in play; drawing and motion skip it otherwise
+    UInt8 shown{};          // set with active; tested by the hero's rope code
+    UInt8 moreFlags[3]{};
+    Rect hitRect{};       // the mover's hit area (the blade), room pixels
+    Rect clipRect{};        // room pixels
+    Rect* clip{};           // null: the whole view; else drawClip
+    Rect drawClip{};        // view coordinates (SetDrawRect)
+    float angularSpeed{};   // degrees per tick
+    FreeRect shape{};       // room pixels
+    FreeRect prevShape{};   // last tick's
+    FreeRect drawShape{};   // shape in view coordinates (SetDrawRect)
+    SInt16 moveDeltaV{};
+    SInt16 moveDeltaH{};
+    float angle{};          // degrees
+    float prevAngle{};
+
+    FreeSprite() { Reset(); }
+
+    // Clears the state, motion, flags, clip pointer, speed, deltas and
+    // angles; the three quadrilaterals and the two clip rects stay.
+    void Reset();
+    void Activate();
+    // Takes *r as the clip (when given) and makes the draw clip current.
+    void SetClip(const Rect* r);
+    // The current room's view as the clip; the draw clip current.
+    void ResetClip();
+    // For an active free sprite: drawShape and drawClip from shape and
+    // clipRect, moved into the destination and the clip cut to it.
+    void SetDrawRect();
+    void StartAngle(float a) { angle = prevAngle = a; }
+    float Angle() const { return angle; }
+    float PrevAngle() const { return prevAngle; }
+    Rect GetBounds() const { return shape.GetBounds(); }
+};
+
+// Moves the free sprite's shape and adds the move to its deltas.
+void OffsetFreeSprite(FreeSprite* f, SInt16 dh, SInt16 dv);
+
+// One spark: a coloured pixel thrown from a point. Its behaviour belongs to
+// the effects.
+struct Spark {
+    RGBAColor color{};   // channels 0..31; alpha is life and opacity
+    SInt32 h{};          // 24.8 fixed point, room pixels
+    SInt32 v{};
+    SInt32 speed{};      // 24.8
+    SInt32 velH{};       // speed x cos(angle) >> 8
+    SInt32 velV{};       // speed x sin(angle) >> 8
+    SInt16 angle{};      // 0..360
+    SInt16 drawH{};      // view coordinates (SetDrawLoc)
+    SInt16 drawV{};
+    UInt8 sparkle{};     // sparkle count
+    UInt8 speedFactor{};
+    UInt8 on{};
+    UInt8 sparkleFlag{};
+};
+
+// A creature generator placed from a room marker. A plain record: no
+// constructor; the pool starts zeroed.
+struct Generator {
+    Rect cellRect{};       // placement area; kept by Reset
+    SInt16 pointH{};       // where it makes things
+    SInt16 pointV{};
+    SInt16 spawnType{};    // what it makes (a frame id or an item kind)
+    SInt8 count{};         // its creatures now on
+    SInt8 maxCount{};      // most of them on at once
+    SInt8 facing{};        // spawn direction, 1 or -1
+    SInt8 ropes{};
+    SInt16 minDelay{};     // countdown range; kept by Reset
+    UInt16 countdown{};    // ticks until it next acts
+    UInt16 chance{};       // 1 in chance per tick (0 always)
+    SInt16 maxDelay{};     // kept by Reset
+    SInt16 placeData[3]{}; // kept by Reset
+    SInt32 rate{};         // 0..256, shortens the next delay
+    UInt8 enabled{};       // the slot is in use
+    UInt8 stream{};        // keeps producing
+    UInt8 onFloor{};
+    Ptr doorTable{};       // colour table of the guard doors it opens
+    SInt16 stampCell{};    // cell of the marker it came from
+    UInt16 stamp{};        // that marker's piece
+
+    // Clears everything but cellRect, minDelay, maxDelay and placeData.
+    void Reset();
+};
+
+// The flying machine's state bytes.
+struct ChopInfo {
+    UInt8 liftOff{};
+    UInt8 propView{};
+    UInt8 engineOn{};
+    UInt8 stalled{};
+    UInt8 spare{};
+    UInt8 broken{};
+    UInt8 fuelTicks{};
+    SInt8 drift{};
+    SInt8 driftTarget{};
+    UInt8 sputters{};
+    UInt8 checkpoints{};
+
+    void Reset();
+};
+
+// The fireplace puzzle: its room flag, its stage, the rippling flames.
+struct Fireplace {
+    UInt8 on{};     // the current room is the fireplace room
+    UInt8 stage{};
+    RippleInfo ripple{};
+    Rect flameRect{};
+    Rect sourceRect{};
+    Rect maskRect{};
+    Rect rippleRect{};
+    Rect backFireRect{};
+    mac::PixMapHandle alphaPixMap{};
+
+    // Both state bytes 0, the ripple initialised; the rects stay.
+    void Init();
+};
+
+// A sky colour.
+struct SkyInfo {
+    RGBAColor color{};
+};
+
+// The room's extra data: its extra property list and the exits, combination
+// and switch tables that the room entry fills.
+class LevelExtra {
+public:
+    LevelExtra();
+    ~LevelExtra();
+    LevelExtra(const LevelExtra&) = delete;
+    LevelExtra& operator=(const LevelExtra&) = delete;
+
+    PlistTag plist;
+    Array<SInt16> sideExit;
+    Array<SInt16> sideExit2;
+    Array<SInt16> doorExit;
+    Array<char> comboMatch;
+    Array<char> comboSwitch;
+    Array<UInt8> switchReady;
+    Array<UInt8> startSwitch;
+    Array<UInt8> extraBytes;
+    TextBuffer text;
+
+    // Room state read by the frame driver and the camera.
+    UInt8 heroCarried{};  // a creature carries the hero
+    SInt8 fireHeat{};     // fireplace heat: burns from 12, opens the secret above 79
+    UInt8 fireCool{};     // cool-down phase below 12: cools every second tick
+    UInt16 fireCell{};    // the fireplace's cell of layer 4
+    Rect fireRect{};      // the fireplace's rect, room pixels
+};

@@ -1,0 +1,89 @@
+// The game screen and its frame driver. Play of every kind (a game, a demo
+// played or recorded, a training lesson, the level editor's test run) runs on
+// this screen. Its Main is one displayed frame: check for quitting, run the
+// fixed-step logic as often as the clock asks (an animation tick then a logic
+// tick per step), draw one frame and sleep until the next frame is due.
+// Nothing in the game runs on a timer of its own: every subsystem is driven
+// from AnimationLoop, GameLoop and GraphicsLoop, in fixed orders.
+//
+// Pacing: a logic tick is 66 ms, 33 ms with "Enhanced FPS" (which then runs
+// the logic on every second frame only, so the game keeps its speed while
+// frames come twice as often). Without "Skip Frames" a late frame runs one
+// step and drops the ticks it missed; with it, it runs one step per tick due.
+// Each frame's sleep ends one frame period (66.666 ms, or 33.333 ms) after
+// the previous one ended. The clock is read through the engine's clock
+// (LocalMilliseconds) and the sleep goes through the platform clock, so tests
+// drive it all with a mac::ManualClock.
+#pragma once
+
+#include "engine/Screens.h"
+#include "platform/MacTypes.h"
+
+class GameScreen : public Screen {
+public:
+    // Wants system events; named "GameScreen".
+    GameScreen();
+
+    void Initialize() override;
+    // A new game, demo, lesson or test run: everything it uses is reset.
+    void Open() override;
+    void OpenEffect() override;
+    // One frame.
+    void Main() override;
+    void CloseEffect() override;
+    void Close() override;
+    void Dispose() override;
+    // A chosen menu item or the application's quit request.
+    void Events() override;
+};
+
+extern GameScreen gameSCREEN;
+
+// ---- The frame driver's clock (milliseconds of LocalMilliseconds) ----
+
+extern double curTimer;       // the clock at the start of the current frame
+extern double prevTimer;      // the last logic tick counted, in whole tick steps
+extern SInt32 timerLag;       // ticks fallen due since the last count
+extern UInt8 fpsInterpolate;  // "Enhanced FPS": set on the frames that run the logic
+extern double fpsTimer;       // when the frame-rate text was last refreshed
+extern double grafxTimer;     // curTimer of the previous frame
+extern SInt32 currentFps;     // the measured frame rate
+extern Str255 fpsSTR;         // its text, "<n> fps"
+// When the current frame's sleep ends (uptime nanoseconds); 0 until the first
+// frame has run, so the first frame does not sleep.
+extern mac::AbsoluteTime nextTime;
+
+// ---- Game state flags ----
+
+extern UInt8 gamePLAY;       // a game runs
+extern UInt8 gameOVER;       // the game ends at the end of this animation tick
+extern UInt8 gamePAUSE;
+extern UInt8 gameQUIT;       // the player asked to quit
+extern UInt8 gameSAVE;       // progress changed since the last save
+extern UInt8 inputsLOCK;     // player input ignored
+extern UInt8 confirmQuit;    // the quit box is showing
+extern UInt8 morvaskDEFEAT;  // the villain is defeated
+extern UInt8 storyMODE;
+extern UInt8 recordBlink;    // the recording banner's blink counter, 0..10
+extern UInt8 shakeCOUNT;     // screen shake frames left
+extern Point shakeDIR;       // the shake offset
+extern UInt8 deathExtend;    // the death timer was extended once for this death
+
+// The tick length in milliseconds and the frame period in microseconds for
+// the current "Enhanced FPS" preference.
+SInt32 TickMilliseconds();
+SInt32 FramePeriodMicroseconds();
+
+// Restarts the frame clock after a pause of play: no catch-up follows. The
+// stored wake-up time stays.
+void ResetFPSTimer();
+
+// The parts of a frame; called only from GameScreen::Main.
+void EventLoop();
+void AnimationLoop();
+void GameLoop();
+void GraphicsLoop();
+
+// When set, each step of the three loops is reported by name before it runs
+// (for tests that check the order of the steps).
+extern void (*gameStepTRACE)(const char* step);

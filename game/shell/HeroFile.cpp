@@ -1,0 +1,529 @@
+// The hero profile: construction, the per-skill progress dictionaries and the
+// rules computed from them (orbs, score, lives). Names and values in the tree
+// are length-prefixed strings in the game and C strings in the tree's calls;
+// the helpers below convert and cut them to the buffers the callers pass.
+#include "game/shell/HeroFile.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/ColorTables.h"
+#include "engine/Demo.h"
+#include "engine/Dialogs.h"
+#include "engine/TextUtils.h"
+#include "game/frontend/FrontEnd.h"
+#include "game/render/GameView.h"
+#include "game/shell/GameGlobals.h"
+
+HeroFile heroFILE;
+
+namespace {
+
+// A length-prefixed name as a C string for the tree (cut at a NUL byte).
+struct CName {
+    explicit CName(const unsigned char* p)
+    {
+        UInt8 n = p ? p[0] : 0;
+        if (n) std::memcpy(text, p + 1, n);
+        text[n] = 0;
+    }
+    explicit CName(SInt32 n) { std::snprintf(text, sizeof(text), "%ld", long(n)); }
+    CName(const char* prefix, SInt32 n) { std::snprintf(text, sizeof(text), "%s%ld", prefix, long(n)); }
+    operator const char*() const { return text; }
+    char text[256];
+};
+
+// Copies a length-prefixed string into a buffer of `capacity` bytes (a
+// Str31 holds 32), cutting what does not fit.
+void CopyCut(const unsigned char* src, unsigned char* dst, UInt32 capacity)
+{
+    if (!dst || capacity == 0) return;
+    UInt32 n = src ? src[0] : 0;
+    if (n > capacity - 1) n = capacity - 1;
+    if (n) std::memmove(dst + 1, src + 1, n);
+    dst[0] = UInt8(n);
+}
+
+// The string child's value into dst (Str255 or Str31); empty without one.
+void ReadString(PlistTag* dict, const char* key, unsigned char* dst, UInt32 capacity, bool create)
+{
+    Str255 value;
+    value[0] = 0;
+    if (dict) dict->GetString(key, value, create ? 1 : 0);
+    CopyCut(value, dst, capacity);
+}
+
+bool NonEmptyString(PlistTag* dict, const char* key)
+{
+    PlistTag* node = dict ? dict->FindString(key, 0) : nullptr;
+    return node && node->value[0] != 0;
+}
+
+bool ReadFlag(PlistTag* dict, const char* key)
+{
+    UInt8 b = 0;
+    if (dict) dict->GetBoolean(key, &b, 0);
+    return b != 0;
+}
+
+// Every key under "Orb Locations": the file and room of the inventory orb,
+// and per numbered orb of a kind.
+constexpr const char* kOrbLocations = "Orb Locations";
+constexpr const char* kInventoryFile = "Inventory Orb File";
+constexpr const char* kInventoryRoom = "Inventory Orb Room";
+struct OrbKeys {
+    const char* file;
+    const char* room;
+};
+constexpr OrbKeys kQuestOrb{"Pedestal Orb File ", "Pedestal Orb Room "};
+constexpr OrbKeys kExtraOrb{"Library Orb File ", "Library Orb Room "};
+
+}  // namespace
+
+const char* SkillName(SInt8 skill)
+{
+    static const char* const names[kNumSkills] = {"Novice", "Beginner", "Intermediate", "Advanced"};
+    return skill >= 0 && skill < kNumSkills ? names[skill] : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// HeroInfo
+
+void HeroInfo::Reset()
+{
+    score = 0;
+    throwing = 0;
+    attackFlag = 0;
+    currentLives = 0;
+    throwCharge = 0;
+    lockMode = 0;
+    longJump = 0;
+    checkpointCell = 0;
+    weaponRequest = 0;
+    storeToggle = 0;
+    shieldSoundOn = 0;
+    spareFlagC = 0;
+    exitFromLevel = 0;
+    exitCode = 0;
+    exitToLevel = 0;
+    heroFILE.CalculateScore(-1, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Construction
+
+HeroFile::HeroFile()
+    : version(0),
+      skill(0),
+      lives(0),
+      info{},
+      keyChar(0, "(unnamed)"_p),
+      keyNum(0, "(unnamed)"_p),
+      shirtColor(0),
+      pantsColor(0),
+      bootsColor(0),
+      hairColor(0),
+      customLevelsName(0, "(unnamed)"_p),
+      trophies{},
+      gotSword(0),
+      gotCrossbow(0),
+      witchCaveOpen(0),
+      shieldRoomOpen(0),
+      villainDefeated(0),
+      demoComplete(0),
+      videoMode(0),
+      videoFlipH(0),
+      showExitMarker(0),
+      noSave(0),
+      powers{},
+      armor{},
+      weapon(0),
+      time{},
+      day(0),
+      colorTable(nullptr)
+{
+}
+
+HeroFile::~HeroFile() { DisposeLookupTable(&colorTable); }
+
+HeroFile& HeroFile::operator=(const HeroFile& other)
+{
+    if (this != &other) FileClass::operator=(other);
+    return *this;
+}
+
+void HeroFile::New(char newSkill)
+{
+    NewPrefs();
+    version = 1;
+    skill = SInt8(newSkill);
+    lives = 3;
+    info.rocks = 60;
+    info.elixirs = 0;
+    info.warps = 0;
+    info.keys = 0;
+    info.bombs = 0;
+    info.gas = 0;
+    std::memset(powers, 0, sizeof(powers));
+    std::memset(armor, 0, sizeof(armor));
+    weapon = kWeaponNone;
+    time.Set(0, 0, 0);
+    day = 1;
+    gotSword = gotCrossbow = witchCaveOpen = shieldRoomOpen = villainDefeated = demoComplete = 0;
+    noSave = 0;
+}
+
+void HeroFile::NewPrefs()
+{
+    keyChar.ManualInit(kNumHeroKeys);
+    keyChar.SetName("this->keyChar"_p, -1);
+    keyNum.ManualInit(kNumHeroKeys);
+    keyNum.SetName("this->keyNum"_p, -1);
+    customLevelsName.ManualInit(4);
+    customLevelsName.SetName("this->customLevelsName"_p, -1);
+    DefaultKeys();
+    showExitMarker = 1;
+    videoMode = 0;
+    videoFlipH = 0;
+    std::memset(trophies, 0, sizeof(trophies));
+    NewLookupTable(&colorTable);
+    DefaultColors();
+}
+
+void HeroFile::DefaultKeys()
+{
+    // Left, right, up, down, action, duck: a d w s q e; jump, teleport and
+    // weapon on Space, Return and Tab, which have no character of their own.
+    static const char chars[kNumHeroKeys] = {'a', 'd', 'w', 's', 'q', 'e', '_', '_', '_'};
+    static const char nums[kNumHeroKeys] = {7, 5, 10, 6, 11, 9, 54, 35, 55};
+    for (UInt32 i = 0; i < kNumHeroKeys && i < keyChar.Size() && i < keyNum.Size(); ++i) {
+        keyChar[i] = chars[i];
+        keyNum[i] = nums[i];
+    }
+}
+
+void HeroFile::Restore()
+{
+    const Time clock = gameTIME;
+    const UInt8 keepNoSave = noSave;
+    if (noSave && mainDEMO.GetState() == Demo::kPlaying)
+        Load(&demoFILE, -1, keepNoSave);
+    else
+        Load(nullptr, -1, 0);
+    gameTIME = clock;
+    noSave = keepNoSave;
+    HERO.lookup = colorTable;
+}
+
+char GetNewSkill() { return heroLIST.current >= 0 ? char(heroFILE.skill) : char(mainSkill); }
+
+// ---------------------------------------------------------------------------
+// The file. Until the hero-file reader and writer exist, a profile reads as
+// one whose file holds nothing (the profile in memory stays as it is) and
+// saving writes nothing.
+
+OSErr HeroFile::Save() { return mac::noErr; }
+OSErr HeroFile::SavePrefs() { return mac::noErr; }
+
+OSErr HeroFile::Load(FileClass*, char newSkill, unsigned char newNoSave)
+{
+    if (newSkill != -1) skill = SInt8(newSkill);
+    noSave = newNoSave;
+    return mac::noErr;
+}
+
+OSErr HeroFile::LoadPrefs(FileClass*) { return mac::noErr; }
+void HeroFile::GetLevelsList(mac::MenuRecord*) {}
+
+// ---------------------------------------------------------------------------
+// Skill dictionaries
+
+namespace {
+
+// The skill's dictionary (-1: the current skill), made when missing only with
+// create; an invalid skill alerts and gives the root.
+PlistTag* SkillDict(HeroFile& hero, char skill, bool create)
+{
+    if (skill == -1) skill = char(hero.skill);
+    const char* name = SkillName(SInt8(skill));
+    if (!name) {
+        AlertDialog("Invalid skill level for hero file."_p, hero.spec.name, "OK"_p);
+        return &hero.heroData;
+    }
+    return hero.heroData.FindDictionary(name, create ? 1 : 0);
+}
+
+// A progress dictionary of the skill ("Walls", "Hints" ...), or null.
+PlistTag* Progress(HeroFile& hero, char skill, const char* name, bool create)
+{
+    PlistTag* dict = SkillDict(hero, skill, create);
+    return dict ? dict->FindDictionary(name, create ? 1 : 0) : nullptr;
+}
+
+// Deletes the named child of the current skill's dictionary when present.
+void DeleteProgress(HeroFile& hero, const char* name)
+{
+    if (PlistTag* dict = SkillDict(hero, -1, false)) dict->DeleteTag(name);
+}
+
+}  // namespace
+
+PlistTag* HeroFile::GetSkillDict(char which) { return SkillDict(*this, which, true); }
+
+void HeroFile::ResetQuest()
+{
+    const char* name = SkillName(skill);
+    if (!name) {
+        SkillDict(*this, -1, false);  // the invalid-skill alert
+        return;
+    }
+    heroData.DeleteTag(name);
+}
+
+void HeroFile::ResetOrbs() { DeleteProgress(*this, kOrbLocations); }
+
+void HeroFile::ResetSecrets()
+{
+    for (const char* name : {"Walls", "Secrets", "Treasure", "Hints"}) DeleteProgress(*this, name);
+}
+
+// ---------------------------------------------------------------------------
+// Orbs
+
+void HeroFile::GetInventoryOrbLocation(unsigned char* file, unsigned char* room)
+{
+    PlistTag* orbs = Progress(*this, -1, kOrbLocations, true);
+    ReadString(orbs, kInventoryFile, file, sizeof(Str255), true);
+    ReadString(orbs, kInventoryRoom, room, sizeof(Str31), true);
+}
+
+void HeroFile::SetInventoryOrbLocation(const unsigned char* file, const unsigned char* room)
+{
+    if (PlistTag* orbs = Progress(*this, -1, kOrbLocations, true)) {
+        orbs->SetString(kInventoryFile, file);
+        orbs->SetString(kInventoryRoom, room);
+    }
+}
+
+namespace {
+
+void GetOrb(HeroFile& hero, const OrbKeys& keys, unsigned char* file, unsigned char* room, char n)
+{
+    PlistTag* orbs = Progress(hero, -1, kOrbLocations, true);
+    ReadString(orbs, CName(keys.file, n), file, sizeof(Str255), true);
+    ReadString(orbs, CName(keys.room, n), room, sizeof(Str31), true);
+}
+
+void SetOrb(HeroFile& hero, const OrbKeys& keys, const unsigned char* file, const unsigned char* room, char n)
+{
+    if (PlistTag* orbs = Progress(hero, -1, kOrbLocations, true)) {
+        orbs->SetString(CName(keys.file, n), file);
+        orbs->SetString(CName(keys.room, n), room);
+    }
+}
+
+SInt16 CountOrbs(HeroFile& hero, const OrbKeys& keys, SInt16 count, char skill)
+{
+    PlistTag* orbs = Progress(hero, skill, kOrbLocations, false);
+    SInt16 placed = 0;
+    for (SInt16 n = 0; orbs && n < count; ++n)
+        if (NonEmptyString(orbs, CName(keys.room, n))) ++placed;
+    return placed;
+}
+
+}  // namespace
+
+void HeroFile::GetQuestOrbLocation(unsigned char* file, unsigned char* room, char n)
+{
+    GetOrb(*this, kQuestOrb, file, room, n);
+}
+void HeroFile::SetQuestOrbLocation(const unsigned char* file, const unsigned char* room, char n)
+{
+    SetOrb(*this, kQuestOrb, file, room, n);
+}
+void HeroFile::GetExtraOrbLocation(unsigned char* file, unsigned char* room, char n)
+{
+    GetOrb(*this, kExtraOrb, file, room, n);
+}
+void HeroFile::SetExtraOrbLocation(const unsigned char* file, const unsigned char* room, char n)
+{
+    SetOrb(*this, kExtraOrb, file, room, n);
+}
+
+SInt16 HeroFile::QuestOrbCount(char which) { return CountOrbs(*this, kQuestOrb, kNumQuestOrbs, which); }
+SInt16 HeroFile::ExtraOrbCount(char which) { return CountOrbs(*this, kExtraOrb, kNumExtraOrbs, which); }
+
+SInt16 HeroFile::CalculateOrbs(char which, unsigned char)
+{
+    SInt16 orbs = SInt16(QuestOrbCount(which) + ExtraOrbCount(which));
+    if (NonEmptyString(Progress(*this, which, kOrbLocations, false), kInventoryRoom)) ++orbs;
+    return orbs;
+}
+
+// ---------------------------------------------------------------------------
+// Score and lives
+
+SInt8 HeroFile::CalculateScore(char which, unsigned char)
+{
+    // Byte arithmetic throughout: the parts wrap modulo 256 like the stored byte.
+    UInt8 s = UInt8(3 * QuestOrbCount(which));
+    s = UInt8(s + 2 * ExtraOrbCount(which));
+    s = UInt8(s + 3 * (powers[0] + powers[1] + powers[2]));
+    s = UInt8(s + 2 * (armor[0] + armor[1] + armor[2] + armor[3]));
+    s = UInt8(s + TreasureCount(which));
+    s = UInt8(s + 10 * villainDefeated);
+    info.score = s;
+    return SInt8(s);
+}
+
+SInt8 HeroFile::CalculateLives()
+{
+    const SInt8 orbs = SInt8(CalculateOrbs(-1, 0));
+    SInt8 n = SInt8(2 + orbs / 2);
+    if (n > kMaxHeroLives) n = kMaxHeroLives;
+    lives = n;
+    return lives;
+}
+
+SInt16 HeroFile::TreasureCount(char which)
+{
+    PlistTag* treasure = Progress(*this, which, "Treasure", false);
+    return treasure ? SInt16(treasure->NumChildren()) : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Rooms, walls, secrets, hints, treasures
+
+void HeroFile::SaveLevelName(const unsigned char* room)
+{
+    if (noSave || !room || room[0] == 0) return;
+    if (EqualStr(room, "The End"_p, 1, 1) || EqualStr(room, "The End 2"_p, 1, 1)) return;
+    PlistTag* levels = Progress(*this, -1, "Levels", true);
+    PlistTag* entry = levels ? levels->FindDictionary(CName(room), 1) : nullptr;
+    if (entry) entry->SetBoolean("Visited", 1);
+}
+
+namespace {
+
+// "Walls" or "Secrets": a missing dictionary reads false and is not made;
+// a missing room dictionary under an existing one is.
+Boolean CheckNumbered(HeroFile& hero, const char* kind, const unsigned char* room, SInt32 n)
+{
+    PlistTag* dict = Progress(hero, -1, kind, false);
+    PlistTag* entry = dict ? dict->FindDictionary(CName(room), 1) : nullptr;
+    return ReadFlag(entry, CName(n)) ? 1 : 0;
+}
+
+void SaveNumbered(HeroFile& hero, const char* kind, const unsigned char* room, SInt32 n)
+{
+    PlistTag* dict = Progress(hero, -1, kind, true);
+    PlistTag* entry = dict ? dict->FindDictionary(CName(room), 1) : nullptr;
+    if (entry) entry->SetBoolean(CName(n), 1);
+}
+
+}  // namespace
+
+Boolean HeroFile::CheckWall(const unsigned char* room, SInt32 n) { return CheckNumbered(*this, "Walls", room, n); }
+void HeroFile::SaveWall(const unsigned char* room, SInt32 n) { SaveNumbered(*this, "Walls", room, n); }
+Boolean HeroFile::CheckSecret(const unsigned char* room, SInt32 n) { return CheckNumbered(*this, "Secrets", room, n); }
+void HeroFile::SaveSecret(const unsigned char* room, SInt32 n) { SaveNumbered(*this, "Secrets", room, n); }
+
+void HeroFile::SaveHint(const unsigned char* room, SInt32 n, const unsigned char* text)
+{
+    PlistTag* hints = Progress(*this, -1, "Hints", true);
+    PlistTag* entry = hints ? hints->FindDictionary(CName(room), 1) : nullptr;
+    if (entry) entry->SetString(CName(n), text);
+}
+
+Boolean HeroFile::CheckHint(const unsigned char* room, SInt32 n)
+{
+    PlistTag* hints = Progress(*this, -1, "Hints", false);
+    PlistTag* entry = hints ? hints->FindDictionary(CName(room), 0) : nullptr;
+    return entry && entry->FindString(CName(n), 0) ? 1 : 0;
+}
+
+namespace {
+
+bool IsKind(const PlistTag* node, const char* kind)
+{
+    const size_t n = std::strlen(kind);
+    return node->kind[0] == n && std::memcmp(node->kind + 1, kind, n) == 0;
+}
+
+// Calls visit(room, hint) for every hint string in stored order until it
+// returns true; whether one did.
+template <typename Visit>
+bool ForEachHint(PlistTag* hints, Visit visit)
+{
+    if (!hints) return false;
+    for (UInt16 r = 0; r < hints->NumChildren(); ++r) {
+        PlistTag* room = hints->GetChild(r);
+        for (UInt16 i = 0; room && i < room->NumChildren(); ++i) {
+            PlistTag* hint = room->GetChild(i);
+            if (hint && IsKind(hint, "string") && visit(room, hint)) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+SInt32 HeroFile::NumHints()
+{
+    SInt32 count = 0;
+    ForEachHint(Progress(*this, -1, "Hints", false), [&](PlistTag*, PlistTag*) {
+        ++count;
+        return false;
+    });
+    return count;
+}
+
+Boolean HeroFile::GetHintText(SInt16 n, unsigned char* text, unsigned char* room)
+{
+    // The running count is as wide as the number of hints can grow, so every
+    // stored hint can be reached.
+    SInt32 count = 0;
+    const bool found = ForEachHint(Progress(*this, -1, "Hints", false), [&](PlistTag* r, PlistTag* hint) {
+        if (count++ != n) return false;
+        if (text) CopyCut(hint->value, text, sizeof(Str255));
+        if (room) CopyCut(r->name, room, sizeof(Str31));
+        return true;
+    });
+    return found ? 1 : 0;
+}
+
+SInt32 HeroFile::NumTreasures()
+{
+    PlistTag* treasure = Progress(*this, -1, "Treasure", false);
+    return treasure ? treasure->NumChildren() : 0;
+}
+
+Boolean HeroFile::GetTreasureInfo(SInt16 n, unsigned char* name)
+{
+    PlistTag* treasure = Progress(*this, -1, "Treasure", false);
+    PlistTag* child = treasure && n >= 0 ? treasure->GetChild(UInt16(n)) : nullptr;
+    if (name) CopyCut(child ? child->name : nullptr, name, sizeof(Str31));
+    return child ? 1 : 0;
+}
+
+Boolean HeroFile::CheckTreasure(const unsigned char* name)
+{
+    return ReadFlag(Progress(*this, -1, "Treasure", false), CName(name)) ? 1 : 0;
+}
+
+void HeroFile::SaveTreasure(const unsigned char* name)
+{
+    if (PlistTag* treasure = Progress(*this, -1, "Treasure", true)) treasure->SetBoolean(CName(name), 1);
+}
+
+// ---------------------------------------------------------------------------
+// Custom slots
+
+void HeroFile::CustomLevelsName(char n, unsigned char* out)
+{
+    if (!out) return;
+    if (n >= 0 && n < 4 && UInt32(n) < customLevelsName.Size())
+        CopyCut(customLevelsName[UInt32(n)], out, sizeof(Str255));
+    else
+        out[0] = 0;
+}

@@ -1,0 +1,215 @@
+// The game's sprite classes on top of the engine sprite: every creature,
+// item, weapon, projectile, trap, door, switch and effect, the hero and the
+// prince. They add the move deltas that frame interpolation draws with, the
+// game's per-sprite state, the weapon link and the hero's own state, plus the
+// shared move operations and the room tests.
+//
+// Class tree: SpriteClass <- SpriteBaseGH <- SpriteGH <- Hero, ItemGH,
+// Henchman, Boss; SpriteBaseGH <- Weapon. Each class reports its own size
+// through ClassSize (SpriteBaseGH keeps the engine's).
+#pragma once
+
+#include "engine/Sprites.h"
+#include "game/shell/GameRecords.h"
+#include "platform/MacTypes.h"
+
+class SpriteBaseGH : public SpriteClass {
+public:
+    SpriteBaseGH() = default;
+
+    // The engine's activation, then both move deltas 0.
+    void Activate();
+    // The engine's reset, then both move deltas 0.
+    void Reset();
+
+    // Pixels moved since the last Activate or Reset; the frame driver draws
+    // the sprite half a move back while interpolating.
+    SInt16 moveDeltaV{};
+    SInt16 moveDeltaH{};
+};
+
+class Weapon;
+
+// Two words written by a creature's bomb-wall test and read by the enemy
+// drawing.
+struct BombWall {
+    SInt32 cell{};
+    SInt16 piece{};
+};
+
+class SpriteGH : public SpriteBaseGH {
+public:
+    SpriteGH() = default;
+
+    UInt32 ClassSize() const override { return sizeof(SpriteGH); }
+
+    // SpriteBaseGH::Reset, the clip, the three rects = rect, every field of
+    // its own to its reset value, the timer 0, the tint neutral, the weapon
+    // link null (the weapon keeps its master link).
+    void Reset();
+    // The clip rect = the view rect of mainLEVEL.
+    void ResetClip();
+    // Takes a weapon that has no master; one that has is left alone.
+    void LinkWeapon(Weapon* w);
+    // Lets go of the carried weapon (both links cleared).
+    void UnlinkWeapon();
+    // The carried weapon (null when none); with kind > 0 only a weapon whose
+    // step is kind.
+    Weapon* HasWeapon(SInt16 kind) const;
+
+    Rect auxRect{};     // a second rect of the per-kind placement or drawing
+    Rect homeRect{};    // rect given at placement (origin or limit area)
+    Rect resetRect{};   // rect at the last reset
+    UInt8 wasHit{};
+    UInt8 drawPass{};   // the drawing pass (0 or 1) that draws the sprite
+    UInt8 diveState{};
+    UInt8 blastFlag{};  // set by a fire blast
+    UInt8 mutantState{};
+    UInt8 leaving{};    // walking out through a room exit
+    UInt8 bounced{};    // a bounced projectile; the hit tests skip it
+    UInt8 subFrame{};   // an extra picture drawn with the sprite
+    UInt8 fightState{};
+    UInt8 fadeLevel{};
+    SInt16 fallTop{};   // bottom where the current jump or fall began
+    SInt16 guardCounter{};
+    SInt16 crawlCounter{};
+    UInt8 killed{};
+    UInt8 starFlags[2]{};     // not reset
+    MomentumPoint momentum{}; // not reset
+    Point momentumTarget{};   // where momentum heads; not reset
+    UInt8 momentumStateH{};
+    UInt8 momentumStateV{};
+    SInt16 momentumLimitH{};
+    SInt16 momentumLimitV{};
+    UInt8 bossFlag{};
+    UInt8 ropeIndex{};  // the hero's rope (pool slot; 100 the chandelier; 255 none)
+    UInt8 mutantState2{};
+    UInt8 broomState{};
+    UInt8 solid{};      // a platform the hero can stand on
+    UInt8 crawlFlag{};
+    BombWall bombWallA{};     // not reset
+    BombWall bombWallB{};     // not reset
+    SInt16 markerCell{};      // object-marker cell it came from; -1 none
+    UInt16 markerPiece{};     // that marker's piece, written back when it goes off
+    SInt16 henchCounter{};
+    float floatFactor{};
+    float floatSpeed{};
+    UInt8 extraFlags[3]{};
+    UInt8 extraFlag4{};       // not reset
+    SInt16 doorValues[2]{};
+    RGBAColor tint{};
+    SpriteGH* heldSprite{};   // what it holds or carries along
+    Weapon* weapon{};         // the weapon it carries
+};
+
+class Weapon : public SpriteBaseGH {
+public:
+    Weapon() = default;
+
+    UInt32 ClassSize() const override { return sizeof(Weapon); }
+
+    // SpriteBaseGH::Reset, then its own fields 0 or null.
+    void Reset();
+    SpriteGH* MasterSprite() const { return master; }
+
+    UInt8 falling{};
+    UInt8 onFloor{};
+    UInt8 harmless{};    // the hit tests skip it
+    UInt8 carryOver{};   // dropped on the way out; the room change keeps it
+    SInt16 markerCell{};
+    UInt16 markerPiece{};
+    UInt8 drawPass{};    // 0 first weapon pass, 1 second
+    SpriteGH* master{};  // the carrier; null when loose
+};
+
+// Byte positions in Hero::conditionFlags.
+enum HeroCondition : UInt8 {
+    kCondDeathTimer = 3,     // logic ticks
+    kCondKeptA = 4,          // not reset
+    kCondKeptB = 8,          // not reset
+    kCondDrowned = 9,
+    kCondFlyingMachine = 11,
+    kCondConveyorPush = 16,  // signed
+    kCondPoisonKind = 21,
+    kNumConditionFlags = 22
+};
+
+// Byte positions in Hero::actionFlags.
+enum HeroActionFlag : UInt8 {
+    kActAutoClimb = 13,  // climbs as if up were held
+    kNumActionFlags = 15
+};
+
+class Hero : public SpriteGH {
+public:
+    Hero() = default;
+
+    UInt32 ClassSize() const override { return sizeof(Hero); }
+
+    // SpriteGH::Reset, then the hero's fields (probeRect = rect).
+    void Reset();
+
+    SInt16 aimFrame{};
+    SInt16 aimTimer{};      // ticks the aiming arm stays shown
+    SInt16 aimAngle{};      // degrees
+    SInt16 wallOffset{};    // not reset
+    UInt8 bombPending{};
+    SInt8 lastFacing{};     // not reset
+    Rect probeRect{};       // contact probe
+    UInt8 conditionFlags[kNumConditionFlags]{};
+    UInt8 hitCheck{};
+    SInt16 ropeSegment{};
+    SInt16 ropeHandover{};  // not reset
+    UInt8 actionFlags[kNumActionFlags]{};
+    UInt8 runStopped{};
+    FreeSprite* holdSprite{};  // rope, chandelier or swing held
+};
+
+class ItemGH : public SpriteGH {
+public:
+    ItemGH() = default;
+
+    UInt32 ClassSize() const override { return sizeof(ItemGH); }
+
+    Str255 message{};  // shown in a help box when the item is taken
+};
+
+class Henchman : public SpriteGH {
+public:
+    Henchman() = default;
+
+    UInt32 ClassSize() const override { return sizeof(Henchman); }
+
+    // SpriteGH::Reset, then its own fields 0.
+    void Reset();
+
+    UInt8 lobBoulders{};
+    UInt8 passFloors{};
+    Rect bodyRect{};  // two points
+};
+
+class Boss : public SpriteGH {
+public:
+    Boss() = default;
+
+    UInt32 ClassSize() const override { return sizeof(Boss); }
+
+    // SpriteGH::Reset, then its own fields 0.
+    void Reset();
+
+    Rect zoneRect{};  // two points
+    UInt8 zoneFlag{};
+};
+
+// Moves the sprite's rect and its parts that are on by (dh, dv) and adds the
+// move to its deltas.
+void OffsetSprite_GH(SpriteBaseGH& s, SInt16 dh, SInt16 dv);
+// Add the move of the rect's centre since the previous rect to the deltas.
+void CalculateMoveDeltaH(SpriteBaseGH& s);
+void CalculateMoveDeltaV(SpriteBaseGH& s);
+void CalculateMoveDelta(SpriteBaseGH& s);
+
+// The current room is room n, or the room named `name` (exact comparison),
+// of the built-in levels file.
+bool IsLevel(SInt16 n);
+bool IsLevel(const unsigned char* name);
