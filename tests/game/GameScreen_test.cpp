@@ -27,80 +27,9 @@
 #include "platform/Menus.h"
 #include "platform/Time.h"
 
+#include "GameScreenFixture.h"
+
 namespace {
-
-// A manual clock that keeps the times slept until.
-class PacingClock : public mac::ManualClock {
-public:
-    void SleepUntil(mac::UInt64 t) override
-    {
-        wakes.push_back(t);
-        ManualClock::SleepUntil(t);
-    }
-    std::vector<mac::UInt64> wakes;
-};
-
-std::vector<std::string> trace;
-
-// The frame driver over a room built in code, on a manual clock, with every
-// step of the loops traced.
-class GameScreenTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        mac::SetClock(&clock);
-        ResetTimeCalibration();
-        InitTime();
-        clock.wakes.clear();
-        mainRECT = Rect{0, 0, 480, 640};
-
-        room.Init(60, 40, 9, 0);
-        room.destRect = viewRECT;
-        APPL.level = &room;
-        SetCameraView();
-        HERO.Reset();
-        HERO.alive = 1;
-        HERO.rect = HERO.realRect = Rect{568, 784, 632, 816};
-        CheckHeroScroll(1);
-        UpdateScrollView(1);
-
-        PREFS.enhancedFPS = 0;
-        PREFS.skipFrames = 0;
-        gamePAUSE = gameOVER = gameQUIT = 0;
-        applQUIT = quitEVENT = 0;
-        inputsLOCK = 0;
-        fpsInterpolate = 0;
-        fpsTimer = grafxTimer = 0.0;
-        nextTime = 0;
-        helpSYST.active = 0;
-        heroINPUT.Reset();
-        mainDEMO.Reset();
-        ResetFPSTimer();
-
-        trace.clear();
-        gameStepTRACE = [](const char* step) { trace.emplace_back(step); };
-    }
-
-    void TearDown() override
-    {
-        gameStepTRACE = nullptr;
-        mainDEMO.Reset();
-        room.Dispose();
-        APPL.level = nullptr;
-        ResetScreensForTesting();
-        mac::SetClock(nullptr);
-        ResetTimeCalibration();
-        mainRECT = savedMainRect;
-    }
-
-    static int Count(const char* step) { return int(std::count(trace.begin(), trace.end(), step)); }
-    // Logic steps run: one animation tick each.
-    static int LogicSteps() { return Count("DoSideExit()"); }
-
-    PacingClock clock;
-    Level& room = mainLEVEL;
-    Rect savedMainRect = mainRECT;
-};
 
 // A frame that took several tick lengths: one logic step, or one per tick
 // due with "Skip Frames"; a frame on which no tick is due still runs one.

@@ -1,0 +1,104 @@
+// The game screen's frame driver over a room built in code (60 x 40 cells as
+// mainLEVEL, the hero standing in it, the camera snapped onto him), on a
+// manual clock that keeps the times slept until, with every step of the three
+// loops traced. Everything it changes is put back afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/Appl.h"
+#include "engine/Clocks.h"
+#include "engine/Demo.h"
+#include "engine/Events.h"
+#include "engine/GameWindow.h"
+#include "engine/Levels.h"
+#include "engine/PixelTools.h"
+#include "engine/Screens.h"
+#include "game/frontend/FrontEnd.h"
+#include "game/shell/Camera.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GamePrefs.h"
+#include "game/shell/GameScreen.h"
+#include "game/shell/InputHooks.h"
+#include "game/shell/Startup.h"
+#include "platform/Time.h"
+
+namespace {
+
+// A manual clock that keeps the times slept until.
+class PacingClock : public mac::ManualClock {
+public:
+    void SleepUntil(mac::UInt64 t) override
+    {
+        wakes.push_back(t);
+        ManualClock::SleepUntil(t);
+    }
+    std::vector<mac::UInt64> wakes;
+};
+
+class GameScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mac::SetClock(&clock);
+        ResetTimeCalibration();
+        InitTime();
+        clock.wakes.clear();
+        mainRECT = Rect{0, 0, 480, 640};
+
+        room.Init(60, 40, 9, 0);
+        room.destRect = viewRECT;
+        APPL.level = &room;
+        SetCameraView();
+        HERO.Reset();
+        HERO.alive = 1;
+        HERO.rect = HERO.realRect = Rect{568, 784, 632, 816};
+        CheckHeroScroll(1);
+        UpdateScrollView(1);
+
+        PREFS.enhancedFPS = 0;
+        PREFS.skipFrames = 0;
+        gamePAUSE = gameOVER = gameQUIT = 0;
+        applQUIT = quitEVENT = 0;
+        inputsLOCK = 0;
+        fpsInterpolate = 0;
+        fpsTimer = grafxTimer = 0.0;
+        nextTime = 0;
+        helpSYST.active = 0;
+        heroINPUT.Reset();
+        mainDEMO.Reset();
+        ResetFPSTimer();
+
+        trace.clear();
+        gameStepTRACE = [](const char* step) { trace.emplace_back(step); };
+    }
+
+    void TearDown() override
+    {
+        gameStepTRACE = nullptr;
+        mainDEMO.Reset();
+        room.Dispose();
+        APPL.level = nullptr;
+        ResetScreensForTesting();
+        mac::SetClock(nullptr);
+        ResetTimeCalibration();
+        mainRECT = savedMainRect;
+    }
+
+    static int Count(const char* step) { return int(std::count(trace.begin(), trace.end(), step)); }
+    // Logic steps run: one animation tick each.
+    static int LogicSteps() { return Count("DoSideExit()"); }
+
+    // The steps run since the last clear, by name.
+    static inline std::vector<std::string> trace;
+
+    PacingClock clock;
+    Level& room = mainLEVEL;
+    Rect savedMainRect = mainRECT;
+};
+
+}  // namespace
