@@ -1076,13 +1076,41 @@ OSErr FindOnDiskByCreator(SInt16 volume, OSType creator, OSType type, FSSpec* ou
 // ---------------------------------------------------------------------------
 // Home file and special folders
 
+SInt16 OpenApplicationResFile()
+{
+    if (!APPL.name[0]) return -1;
+    Str255 name = {0};
+    CopyString(APPL.name, name);
+    AddString(".rsrc"_p, name);
+    // The data folder, or the application's own folder when there is none.
+    for (OSType where : {mac::kThisApplicationResourcesFolderType, mac::kThisApplicationFolderType}) {
+        SInt16 volume = 0;
+        SInt32 dirID = 0;
+        if (mac::FindFolder(mac::kOnSystemDisk, where, mac::kDontCreateFolder, &volume, &dirID) != mac::noErr)
+            continue;
+        FSSpec spec;
+        if (mac::FSMakeFSSpec(volume, dirID, name, &spec) != mac::noErr) continue;
+        const SInt16 refNum = mac::FSpOpenResFile(&spec, mac::fsRdPerm);
+        if (refNum == -1) {
+            Str255 error = {0};
+            AddNumToString(mac::ResError(), error);
+            ParamText_(name, error, nullptr, nullptr);
+            AlertDialog("The application's resource file \"^0\" could not be opened (error ^1)."_p, ""_p, "OK"_p);
+        }
+        return refNum;
+    }
+    return -1;
+}
+
 // On this system the application is its executable; it has no bundle folder,
-// so the bundle flag changes nothing here.
+// so the bundle flag changes nothing here. Its resources come from the file
+// OpenApplicationResFile opens, which is current when it is there.
 void SetUpHomeFile()
 {
     static bool done = false;
     if (done) return;
     done = true;
+    OpenApplicationResFile();
     FSSpec spec;
     homeFILE.Init();
     if (mac::GetApplicationFSSpec(&spec) == mac::noErr) {

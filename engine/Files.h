@@ -268,7 +268,15 @@ OSErr FindOnDiskByCreator(SInt16 volume, OSType creator, OSType type, FSSpec* ou
 // ---------------------------------------------------------------------------
 // Home file and special folders
 
-// Sets up homeFILE, curFile, hvelFILE and homeFOLD; runs once.
+// Opens the application's resource file, "<application name>.rsrc" in the
+// data folder (or, without one, beside the application), read-only, which
+// makes it the current resource file. Its reference number, or -1 when the
+// application has no name or the file is not there (the application then runs
+// on without it). A file that is there but will not open is reported with an
+// alert.
+SInt16 OpenApplicationResFile();
+// Sets up homeFILE, curFile, hvelFILE and homeFOLD; runs once. The home
+// file's resources are those of OpenApplicationResFile when it opens one.
 void SetUpHomeFile();
 // out becomes the spec of the folder that holds `in`; dirNFErr when that is not
 // a folder, or the catalog error. `in` without a name is fatal.

@@ -44,7 +44,9 @@ void SkyMap::Init()
         skyAlphaPmap[i] = nullptr;
     }
     scrollH = scrollV = driftH = driftV = 0.0;
-    name[0] = 0;
+    // The whole name, not only its length: the room record stores all 32
+    // bytes, and leftovers would make two saves of one room differ.
+    std::memset(name, 0, sizeof name);
     driftOffH = driftOffV = 0;
     driftPosH = driftPosV = 0;
     sceneAlphaPmap = nullptr;

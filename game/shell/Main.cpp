@@ -19,14 +19,12 @@
 #include "engine/Prefs.h"
 #include "engine/Screens.h"
 #include "engine/SoundAndMusic.h"
+#include "game/shell/DataFiles.h"
 #include "game/shell/GamePrefs.h"
 #include "game/shell/Version.h"
 #include "platform/Events.h"
 
 namespace {
-
-// The creator code: "GH3" followed by the byte 0xC6.
-constexpr OSType kCreator = (OSType('G') << 24) | (OSType('H') << 16) | (OSType('3') << 8) | OSType(0xC6);
 
 // Key codes (shifted into the event message's second byte) of Q and Escape.
 constexpr SInt32 kQuitKey = 0x0C00;
@@ -45,7 +43,7 @@ void InitLocalMenus() { InsertWindowMenu(FreeMenuID()); }
 void FillApplicationRecord()
 {
     APPL.SetName("Gloamhold 3"_p, "GH3"_p);
-    APPL.SetCreatorCode(kCreator);
+    APPL.SetCreatorCode(kGameCreator);
     APPL.gameWindow = 1;
     APPL.hasGamePrefs = 1;
     APPL.gameDepth = 16;

@@ -1,0 +1,232 @@
+// The data builder and its check, run as programs on the sources in
+// resources/, and the engine's opening of the application's resource file
+// that the built data supplies.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Appl.h"
+#include "engine/Files.h"
+#include "platform/FileTestSupport.h"
+#include "platform/Files.h"
+#include "platform/Reporter.h"
+#include "platform/Resources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using filetest::TempFolder;
+
+struct Outcome {
+    int status;
+    std::string output;
+};
+
+// Runs the command through the shell with its output (both streams) caught.
+Outcome RunCommand(const std::string& command)
+{
+    Outcome run{-1, {}};
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+Outcome Build(const std::string& resources, const std::string& out)
+{
+    return RunCommand("ASAN_OPTIONS=detect_leaks=0 " + Quoted(GH3_DATABUILDER_PATH) + " " + Quoted(resources) + " " +
+                      Quoted(out));
+}
+
+// The programs keep what they load until they end: the leak checker has
+// nothing to say about them.
+Outcome Check(const std::string& data)
+{
+    return RunCommand("ASAN_OPTIONS=detect_leaks=0 " + Quoted(GH3_DATACHECK_PATH) + " " + Quoted(data));
+}
+
+// Every file under the folder, by its path inside it, in sorted order.
+std::vector<std::string> FilesUnder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) names.push_back(fs::relative(e.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// ---------------------------------------------------------------------------
+// The programs
+
+TEST(DataCheck, FindsNoFaultOnTheBuiltDataFolder)
+{
+    const Outcome run = Check(GH3_DATA_FOLDER);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("alert"), std::string::npos) << run.output;
+}
+
+TEST(DataBuilder, BuildingTwiceGivesIdenticalBytes)
+{
+    TempFolder first, second;
+    const Outcome a = Build(GH3_RESOURCES_PATH, first.path());
+    ASSERT_EQ(a.status, 0) << a.output;
+    const Outcome b = Build(GH3_RESOURCES_PATH, second.path());
+    ASSERT_EQ(b.status, 0) << b.output;
+    const std::vector<std::string> names = FilesUnder(first.path());
+    ASSERT_EQ(names, FilesUnder(second.path()));
+    for (const char* item : {"Gloamhold 3.rsrc", "GH3 Graphics", "GH3 Levels"})
+        EXPECT_NE(std::find(names.begin(), names.end(), item), names.end()) << item;
+    for (const std::string& name : names)
+        EXPECT_TRUE(filetest::ReadPosix(first / name) == filetest::ReadPosix(second / name)) << name;
+
+    // A second build into the same folder replaces what is there.
+    const Outcome again = Build(GH3_RESOURCES_PATH, first.path());
+    ASSERT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(FilesUnder(first.path()), names);
+}
+
+// A data folder built from sources that lack one table, with one file taken
+// away afterwards: the check names both and fails.
+TEST(DataCheck, NamesWhatIsMissing)
+{
+    TempFolder sources, data;
+    fs::copy(GH3_RESOURCES_PATH, sources.path(), fs::copy_options::recursive);
+    const std::string tables = sources / "tables/tables.txt";
+    std::vector<unsigned char> text = filetest::ReadPosix(tables);
+    std::string s(text.begin(), text.end());
+    const std::size_t at = s.find("\"Bomb Mutant\"");
+    ASSERT_NE(at, std::string::npos);
+    s.replace(at, 13, "\"Bomb Mutant 2\"");
+    filetest::WritePosix(tables, s);
+    const Outcome built = Build(sources.path(), data.path());
+    ASSERT_EQ(built.status, 0) << built.output;
+    fs::remove(data / "GH3 Graphics");
+
+    const Outcome run = Check(data.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("'tabl' \"Bomb Mutant\": missing"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\"GH3 Graphics\""), std::string::npos) << run.output;
+
+    fs::remove(data / "Gloamhold 3.rsrc");
+    EXPECT_EQ(Check(data.path()).status, 1);
+}
+
+TEST(DataBuilder, FailsOnABadSourceLineAndNamesIt)
+{
+    TempFolder sources, data;
+    fs::create_directories(sources / "tables");
+    struct Case {
+        const char* line;
+    } cases[] = {{"tabl app tint 1 2 \"Short\""},
+                 {"tabl nowhere shade 24 \"Trans\""},
+                 {"tabl app shade 40 \"Too deep\""},
+                 {"clut 128 spiral"},
+                 {"math tan 256 \"TAN Table\""},
+                 {"tabl app shade 24 \"Unterminated"},
+                 {"curs 2000 0"}};
+    for (const Case& c : cases) {
+        filetest::WritePosix(sources / "tables/tables.txt", std::string("# a comment\n") + c.line + "\n");
+        const Outcome run = Build(sources.path(), data.path());
+        EXPECT_EQ(run.status, 1) << c.line << "\n" << run.output;
+        EXPECT_NE(run.output.find("tables.txt:2:"), std::string::npos) << c.line << "\n" << run.output;
+    }
+    EXPECT_EQ(Build(sources / "absent", data.path()).status, 2);
+}
+
+// ---------------------------------------------------------------------------
+// The application's resource file at start-up
+
+class ApplicationResFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mac::ReporterReset();
+        filetest::WritePosix(folder / "game", "program");
+        mac::SetApplicationPathForTesting((folder / "game").c_str());
+        APPL.SetName("Test Game"_p, "TG"_p);
+        before = mac::CurResFile();
+    }
+    void TearDown() override
+    {
+        if (opened > 0) mac::CloseResFile(opened);
+        mac::UseResFile(before);
+        mac::SetApplicationPathForTesting(nullptr);
+        APPL.SetName(""_p, ""_p);
+    }
+
+    // "Test Game.rsrc" in the folder, holding one 'tabl' named "Marker".
+    void MakeResourceFile(const std::string& where)
+    {
+        const FSSpec spec = filetest::SpecIn(where, "Test Game.rsrc");
+        mac::FSpCreateResFile(&spec, mac::FourCC("TGam"), mac::FourCC("rsrc"), 0);
+        ASSERT_EQ(mac::ResError(), mac::noErr);
+        const SInt16 ref = mac::FSpOpenResFile(&spec, mac::fsRdWrPerm);
+        ASSERT_NE(ref, -1);
+        Handle h = mac::NewHandle(4);
+        mac::AddResource(h, mac::FourCC("tabl"), 128, "Marker"_p);
+        mac::CloseResFile(ref);
+        ASSERT_EQ(mac::ResError(), mac::noErr);
+    }
+
+    TempFolder folder;
+    SInt16 before = 0;
+    SInt16 opened = -1;
+};
+
+TEST_F(ApplicationResFile, OpensBesideTheProgramAsTheCurrentFile)
+{
+    MakeResourceFile(folder.path());
+    opened = OpenApplicationResFile();
+    ASSERT_GT(opened, 0);
+    EXPECT_EQ(mac::CurResFile(), opened);
+    Handle h = mac::Get1NamedResource(mac::FourCC("tabl"), "Marker"_p);
+    EXPECT_NE(h, nullptr);
+    mac::ReleaseResource(h);
+    // Read-only: the program never changes its own data.
+    Handle added = mac::NewHandle(2);
+    mac::AddResource(added, mac::FourCC("tabl"), 200, "Added"_p);
+    EXPECT_NE(mac::ResError(), mac::noErr);
+    if (mac::ResError() != mac::noErr) mac::DisposeHandle(added);
+    EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+TEST_F(ApplicationResFile, PrefersTheDataFolder)
+{
+    fs::create_directories(folder / "Resources");
+    MakeResourceFile(folder / "Resources");
+    opened = OpenApplicationResFile();
+    ASSERT_GT(opened, 0);
+    EXPECT_NE(mac::Get1NamedResource(mac::FourCC("tabl"), "Marker"_p), nullptr);
+}
+
+TEST_F(ApplicationResFile, MissingOrNamelessLeavesTheCurrentFileAlone)
+{
+    EXPECT_EQ(OpenApplicationResFile(), -1);
+    MakeResourceFile(folder.path());
+    APPL.SetName(""_p, ""_p);
+    EXPECT_EQ(OpenApplicationResFile(), -1);
+    EXPECT_EQ(mac::CurResFile(), before);
+    EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+TEST_F(ApplicationResFile, ADamagedFileIsReportedAndLeftShut)
+{
+    filetest::WritePosix(folder / "Test Game.rsrc", std::string(300, 'x'));
+    EXPECT_EQ(OpenApplicationResFile(), -1);
+    EXPECT_EQ(mac::CurResFile(), before);
+    ASSERT_EQ(mac::ReporterCount(), 1);
+    EXPECT_EQ(mac::ReporterRecent(0)->kind, mac::ReportKind::kAlert);
+}
+
+}  // namespace

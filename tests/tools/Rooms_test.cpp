@@ -1,0 +1,276 @@
+// The built rooms as the game meets them (collision classes through the
+// piece masks, exits, the built-in key), the check's findings on rooms made
+// wrong on purpose, and the builder's refusal of room sources it cannot read.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Files.h"
+#include "engine/Levels.h"
+#include "engine/PieceSets.h"
+#include "engine/PixMaps.h"
+#include "engine/ResourceData.h"
+#include "game/shell/DataFiles.h"
+#include "platform/FileTestSupport.h"
+#include "platform/Pictures.h"
+#include "platform/Reporter.h"
+#include "platform/Resources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using filetest::P;
+using filetest::TempFolder;
+
+// ---------------------------------------------------------------------------
+// The rooms of the built data folder, loaded as the game loads them.
+
+class BuiltRooms : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const SInt32 dataDir = filetest::DirIDOf(GH3_DATA_FOLDER);
+        // The application's resources hold the alpha ramp the sheet pixmaps take.
+        ASSERT_EQ(FindFile(&app, P("Gloamhold 3.rsrc"), kAnyType, kAnyType, 0, dataDir, 1), mac::noErr);
+        ASSERT_EQ(OpenFile(&app, 0, 0, 0), mac::noErr);
+        savedHome = homeFILE;
+        homeFILE = app;
+        ASSERT_EQ(FindFile(&levels, P("GH3 Levels"), kAnyType, kAnyType, 0, dataDir, 1), mac::noErr);
+        ASSERT_EQ(OpenFile(&levels, 0, 0, 0), mac::noErr);
+        savedRefNum = builtInRefNUM;
+        builtInRefNUM = levels.refNum;
+        MakeBuiltInCryptKey(builtInCryptKEY);
+
+        Rect screen{0, 0, kMaskPictureHeight, kMaskPictureWidth};
+        ASSERT_EQ(CreatePixMap(8, &masks, &screen, 1, 0, 1), mac::noErr);
+        dataPARAMS.allFiles = 0;
+        Rect drawn = PlacePicture_Point(kPictureType, P("\xA5 Piece Masks"), masks, 0, 0, nullptr, nullptr);
+        ASSERT_FALSE(mac::EmptyRect(&drawn));
+        for (int i = 0; i < 4; ++i) {
+            mac::PixMapHandle pm = nullptr;
+            ASSERT_EQ(CreatePixMap2(16, &pm, &screen, 1, 0, 1), mac::noErr);
+            pool.push_back(pm);
+            room.pixmapList.AddItem(pm);
+        }
+        room.AddAssemblyPieceSet(P("Basic Assembly"));
+        mac::ReporterReset();
+    }
+    void TearDown() override
+    {
+        room.Dispose();
+        room.sky.Dispose();
+        for (mac::PixMapHandle& pm : pool) {
+            room.pixmapList.RemoveItem(pm);
+            DestroyPixMap(&pm);
+        }
+        DestroyPixMap(&masks);
+        builtInRefNUM = savedRefNum;
+        CloseFile(&levels);
+        homeFILE = savedHome;
+        CloseFile(&app);
+    }
+
+    // Loads the room by its ID and hands it the piece masks, as room entry does.
+    void Load(SInt16 id)
+    {
+        SwitchFile(&levels);
+        ASSERT_EQ(room.Load_Resource(id, 1, 1, nullptr), 0);
+        room.SetInfoPmap(0, masks);
+        EXPECT_EQ(mac::ReporterCount(), 0);
+    }
+
+    // The wall class at a room pixel: the highest mask value over the solid
+    // layers, as the game's probes read it.
+    UInt8 WallClass(SInt16 x, SInt16 y)
+    {
+        UInt8 best = 0;
+        for (SInt16 layer : {2, 3, 4, 6, 7}) best = std::max(best, room.GetMaskPixel8(x, y, layer, 0));
+        return best;
+    }
+
+    FileClass app;
+    FileClass savedHome;
+    FileClass levels;
+    SInt16 savedRefNum = 0;
+    mac::PixMapHandle masks = nullptr;
+    std::vector<mac::PixMapHandle> pool;
+    Level room;
+};
+
+TEST_F(BuiltRooms, TheFirstRoomIsScrambledWithTheBuiltInKeyAndNamesTheAssemblySet)
+{
+    Load(129);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(room.name + 1), room.name[0]), "Ante Room ll");
+    EXPECT_EQ(room.builtIn, 1);
+    ASSERT_NE(room.HasPieceSet(P("Basic Assembly")), nullptr);
+    EXPECT_EQ(room.HasPieceSet(P("Basic Assembly"))->isPrivate, 1);
+
+    // The same record read without the key is not a room.
+    Ptr raw = nullptr;
+    SwitchFile(&levels);
+    ASSERT_EQ(LoadData_ID(&raw, kRoomRecordType, 129, nullptr), 0);
+    Level plain;
+    mac::ReporterSetEcho(false);
+    EXPECT_NE(plain.ReadRecord(raw, mac::GetPtrSize(raw), 1), 0);
+    mac::ReporterSetEcho(true);
+    DisposeData(&raw);
+    plain.Dispose();
+}
+
+// Floors, walls, stairs and water answer with the classes the hero's movement
+// expects, which needs the sets' mask numbers and the mask tiles to agree.
+TEST_F(BuiltRooms, PiecesAnswerWithTheirCollisionClasses)
+{
+    Load(129);
+    EXPECT_EQ(WallClass(5, 100), 255) << "the left wall";
+    EXPECT_EQ(WallClass(320, 200), 0) << "the open room";
+    EXPECT_GE(WallClass(320, 13 * 32 + 2), 140) << "the floor's surface";
+    EXPECT_LT(WallClass(320, 13 * 32 + 2), 252);
+    EXPECT_EQ(WallClass(320, 13 * 32 + 20), 0) << "under the floor's surface";
+
+    Load(130);  // Long Hall: a stair rising to the right in cell (6, 12)
+    EXPECT_EQ(WallClass(6 * 32 + 2, 12 * 32 + 31), 1) << "inside the stair";
+    EXPECT_EQ(WallClass(6 * 32 + 2, 12 * 32 + 29), 2) << "the stair's top";
+    EXPECT_EQ(WallClass(6 * 32 + 2, 12 * 32 + 10), 0) << "above the stair";
+
+    Load(131);  // Stone Stair: water in cell (12, 13)
+    EXPECT_EQ(WallClass(12 * 32 + 16, 13 * 32 + 16), 6);
+}
+
+// The pictures open in ImageMagick, a PICT reader of its own, at their sizes:
+// the 8-bit masks, a 16-bit sheet, a sky and the 8-bit alpha pictures.
+TEST_F(BuiltRooms, ThePicturesOpenInAnIndependentReader)
+{
+    if (std::system("identify -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick is not installed";
+    FileClass graphics;
+    ASSERT_EQ(FindFile(&graphics, P("GH3 Graphics"), kAnyType, kAnyType, 0, filetest::DirIDOf(GH3_DATA_FOLDER), 1),
+              mac::noErr);
+    ASSERT_EQ(OpenFile(&graphics, 0, 0, 0), mac::noErr);
+    struct Item {
+        FileClass* file;
+        const char* name;
+        const char* size;
+    };
+    const Item items[] = {{&levels, "\xA5 Piece Masks", "640 480"}, {&levels, "Castle Stone", "256 64"},
+                          {&graphics, "Day Sky", "640 480"},         {&graphics, "Horizon (alpha)", "640 384"},
+                          {&graphics, "Fireplace", "320 208"},       {&graphics, "Fireplace (alpha)", "320 208"}};
+    TempFolder out;
+    const SInt32 outDir = filetest::DirIDOf(out.path());
+    int n = 0;
+    for (const Item& item : items) {
+        SwitchFile(item.file);
+        Handle h = mac::Get1NamedResource(kPictureType, P(item.name));
+        ASSERT_NE(h, nullptr) << item.name;
+        const std::string file = "picture " + std::to_string(n++);
+        ASSERT_EQ(mac::SavePictureFile(reinterpret_cast<mac::PicHandle>(h), P(file), 0, outDir), mac::noErr);
+        mac::ReleaseResource(h);
+        FILE* pipe = popen(("identify -format '%w %h' 'PICT:" + out.path() + "/" + file + ".pct' 2>&1").c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char text[256] = {};
+        const std::size_t got = std::fread(text, 1, sizeof text - 1, pipe);
+        EXPECT_EQ(pclose(pipe), 0) << item.name << ": " << std::string(text, got);
+        EXPECT_EQ(std::string(text, got), item.size) << item.name;
+    }
+    CloseFile(&graphics);
+}
+
+// ---------------------------------------------------------------------------
+// The programs on sources changed on purpose
+
+struct Outcome {
+    int status;
+    std::string output;
+};
+
+Outcome RunCommand(const std::string& command)
+{
+    Outcome run{-1, {}};
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+// A copy of the resources whose room "Long Hall" has `from` replaced by `to`.
+class ChangedSources : public ::testing::Test {
+protected:
+    void Change(const std::string& from, const std::string& to)
+    {
+        if (!copied) fs::copy(GH3_RESOURCES_PATH, resources.path(), fs::copy_options::recursive);
+        copied = true;
+        const fs::path room = fs::path(resources.path()) / "rooms" / "levels" / "Long Hall.plist";
+        std::ifstream in(room);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string s = text.str();
+        const std::size_t at = s.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        s.replace(at, from.size(), to);
+        std::ofstream(room, std::ios::trunc) << s;
+    }
+    Outcome Build()
+    {
+        return RunCommand("ASAN_OPTIONS=detect_leaks=0 " + Quoted(GH3_DATABUILDER_PATH) + " " +
+                          Quoted(resources.path()) + " " + Quoted(data.path()));
+    }
+    Outcome Check() { return RunCommand(Quoted(GH3_DATACHECK_PATH) + " " + Quoted(data.path())); }
+
+    TempFolder resources;
+    TempFolder data;
+    bool copied = false;
+};
+
+TEST_F(ChangedSources, TheCheckFindsAnUncoveredPieceAndAnExitToNowhere)
+{
+    // Piece 0x5300 lies past every set; room 999 does not exist.
+    Change("<key>Right</key>\n\t\t<integer>131</integer>",
+           "<key>Right</key>\n\t\t<integer>999</integer>");
+    Change("<key>S</key>", "<key>Z</key>\n\t\t<integer>21248</integer>\n\t\t<key>S</key>");
+    Change("<string>#...........---....#</string>", "<string>#...........---..Z.#</string>");
+    ASSERT_EQ(Build().status, 0);
+    const Outcome run = Check();
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find("Long Hall\": no loaded piece set covers piece 21248"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("leads to room 999"), std::string::npos) << run.output;
+}
+
+struct BadSource {
+    const char* from;
+    const char* to;
+    const char* message;
+};
+
+class RefusedSources : public ChangedSources, public ::testing::WithParamInterface<BadSource> {};
+
+TEST_P(RefusedSources, TheBuilderFailsAndSaysWhy)
+{
+    Change(GetParam().from, GetParam().to);
+    const Outcome run = Build();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find(GetParam().message), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, RefusedSources,
+    ::testing::Values(BadSource{"<string>#...........---....#</string>", "<string>#...........---...#</string>",
+                                "Layer 4 is not 20 x 14 cells"},
+                      BadSource{"<string>#...........---....#</string>", "<string>#...........---..?.#</string>",
+                                "'?' in layer 4 is not in the legend"},
+                      BadSource{"<key>Resource ID</key>\n\t<integer>130</integer>",
+                                "<key>Resource ID</key>\n\t<integer>12</integer>", "needs a resource ID from 128"}));
+
+}  // namespace

@@ -1,0 +1,630 @@
+// The frame layouts and the placeholder frame sheets.
+//
+// resources/frames/layouts.txt lists the sheets (pictures of "GH3 Graphics"),
+// the layouts with the run of frame-list ids each covers, and frame sizes.
+// For every layout the builder writes a file of the same name into "Layouts"
+// holding one 'layo' resource of that name; every frame of its arrays gets a
+// place on its sheet: the frame rect, hot rect 0 equal to it, one hot point
+// (the middle of its bottom edge) and the eight align points (the corners,
+// the middles of the edges and the centre). Each sheet is drawn here: every
+// frame a simple shape in its array's colour, outlined, labelled with the
+// array's name and the frame's index, on white (the key colour); the sheets
+// with a companion get an 8-bit alpha map or a 16-bit overlay of the same size.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Appl.h"
+#include "engine/Files.h"
+#include "engine/Frames.h"
+#include "engine/ResourceData.h"
+#include "engine/TextUtils.h"
+#include "game/shell/FrameList.h"
+#include "platform/Files.h"
+#include "platform/Memory.h"
+#include "platform/Pictures.h"
+#include "platform/QuickDraw.h"
+#include "tools/builder/Builder.h"
+
+namespace {
+
+constexpr UInt32 kLayoutType = mac::FourCC("layo");
+constexpr UInt32 kPictType = mac::FourCC("PICT");
+constexpr OSType kLayoutFileType = mac::FourCC("rsrc");
+constexpr UInt16 kKeyColour = 0x7FFF;  // white at 16 bits: the sprites' transparent colour
+constexpr UInt8 kAlphaOpaque = 255;
+
+// external: a picture another part of the builder draws; only its size is used here.
+enum class Companion { none, alpha, overlay, external };
+
+struct SheetSource {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    Companion companion = Companion::none;
+};
+
+struct LayoutSource {
+    std::string name;
+    std::string sheet;
+    int first = 0;
+    int last = 0;
+    int width = 0;   // the frame size of its arrays, unless an array has its own
+    int height = 0;
+};
+
+struct FrameSize {
+    int width = 0;
+    int height = 0;
+};
+
+struct FramesSource {
+    std::vector<SheetSource> sheets;
+    std::vector<LayoutSource> layouts;
+    std::map<std::string, FrameSize> arraySizes;
+};
+
+// One frame as it goes into a layout and onto its sheet.
+struct PlacedFrame {
+    int id = 0;      // frame-list id of its array
+    int index = 0;   // index in its array
+    std::string arrayName;
+    int count = 0;   // frames in its array
+    Rect rect{};
+};
+
+void Fail(const std::string& what) { std::fprintf(stderr, "gh3_databuilder: frames: %s\n", what.c_str()); }
+
+// A length-prefixed copy of a name of at most 255 characters.
+void MacName(const std::string& s, Str255 out)
+{
+    out[0] = UInt8(std::min<std::size_t>(s.size(), 255));
+    std::memcpy(out + 1, s.data(), out[0]);
+}
+
+std::string Trim(const std::string& s)
+{
+    const auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+}
+
+bool ToInt(const std::string& s, int lo, int hi, int* out)
+{
+    if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    const int v = std::stoi(s);
+    if (v < lo || v > hi) return false;
+    *out = v;
+    return true;
+}
+
+// Reads the source file; a line that does not parse is an error naming it.
+bool ReadSource(const std::string& path, FramesSource* src)
+{
+    std::ifstream in(path);
+    if (!in) {
+        Fail("cannot read " + path);
+        return false;
+    }
+    std::string line;
+    for (int lineNo = 1; std::getline(in, line); ++lineNo) {
+        const std::string t = Trim(line);
+        if (t.empty() || t[0] == '#') continue;
+        std::vector<std::string> f;
+        std::stringstream ss(t);
+        for (std::string part; std::getline(ss, part, '|');) f.push_back(Trim(part));
+        const std::string where = path + ":" + std::to_string(lineNo) + ": ";
+        bool ok = false;
+        if (f[0] == "sheet" && f.size() == 5) {
+            SheetSource s;
+            s.name = f[1];
+            const std::map<std::string, Companion> kinds{
+                {"none", Companion::none},
+                {"alpha", Companion::alpha},
+                {"overlay", Companion::overlay},
+                {"external", Companion::external}};
+            ok = !s.name.empty() && s.name.size() <= 31 - 10 && ToInt(f[2], 1, 2048, &s.width) &&
+                 ToInt(f[3], 1, 2048, &s.height) && kinds.count(f[4]);
+            if (ok) s.companion = kinds.at(f[4]);
+            if (ok) src->sheets.push_back(s);
+        } else if (f[0] == "layout" && f.size() == 7) {
+            LayoutSource l;
+            l.name = f[1];
+            l.sheet = f[2];
+            ok = !l.name.empty() && l.name.size() <= 31 && ToInt(f[3], 0, 32767, &l.first) &&
+                 ToInt(f[4], 0, 32767, &l.last) && ToInt(f[5], 1, 2048, &l.width) && ToInt(f[6], 1, 2048, &l.height);
+            if (ok) src->layouts.push_back(l);
+        } else if (f[0] == "array" && f.size() == 4) {
+            FrameSize s;
+            ok = !f[1].empty() && ToInt(f[2], 1, 2048, &s.width) && ToInt(f[3], 1, 2048, &s.height) &&
+                 src->arraySizes.emplace(f[1], s).second;
+        }
+        if (!ok) {
+            Fail(where + "cannot read \"" + t + "\"");
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string ArrayName(const Frame* first)
+{
+    Str31 name;
+    first->GetArrayName(name);
+    return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+}
+
+const SheetSource* FindSheet(const FramesSource& src, const std::string& name)
+{
+    for (const SheetSource& s : src.sheets)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+// The layouts must cover the registered arrays in order, each id once, and
+// every name that is looked up must exist.
+bool CheckCoverage(const FramesSource& src)
+{
+    int next = 0;
+    std::map<std::string, int> names;
+    for (const LayoutSource& l : src.layouts) {
+        if (l.first != next || l.last < l.first) {
+            Fail("layout \"" + l.name + "\" covers " + std::to_string(l.first) + "-" + std::to_string(l.last) +
+                 "; the next id to cover is " + std::to_string(next));
+            return false;
+        }
+        if (!FindSheet(src, l.sheet)) {
+            Fail("layout \"" + l.name + "\" names the unknown sheet \"" + l.sheet + "\"");
+            return false;
+        }
+        if (++names[l.name] > 1) {
+            Fail("layout \"" + l.name + "\" is listed twice");
+            return false;
+        }
+        next = l.last + 1;
+    }
+    if (next != curFrame) {
+        Fail("the layouts cover ids 0-" + std::to_string(next - 1) + " of 0-" + std::to_string(curFrame - 1));
+        return false;
+    }
+    std::map<std::string, int> sheetNames;
+    for (const SheetSource& s : src.sheets)
+        if (++sheetNames[s.name] > 1) {
+            Fail("sheet \"" + s.name + "\" is listed twice");
+            return false;
+        }
+    for (const auto& [array, size] : src.arraySizes) {
+        bool known = false;
+        for (SInt16 id = 0; id < curFrame && !known; ++id) known = ArrayName(frameLIST[id]) == array;
+        if (!known) {
+            Fail("a frame size is given for \"" + array + "\", which is not in the frame list");
+            return false;
+        }
+    }
+    return true;
+}
+
+// Packs frames in rows, one pixel apart and one pixel in from the sheet's
+// edges (so no align point is (0, 0), which means undefined).
+struct Packer {
+    int width = 0;
+    int height = 0;
+    int x = 1;
+    int y = 1;
+    int rowHeight = 0;
+
+    bool Place(int w, int h, Rect* r)
+    {
+        if (x + w > width) {
+            x = 1;
+            y += rowHeight + 1;
+            rowHeight = 0;
+        }
+        if (x + w > width || y + h > height) return false;
+        *r = Rect{SInt16(y), SInt16(x), SInt16(y + h), SInt16(x + w)};
+        x += w + 1;
+        rowHeight = std::max(rowHeight, h);
+        return true;
+    }
+};
+
+// Places every frame of every layout on its sheet: frames[layout index].
+bool PlaceFrames(const FramesSource& src, std::vector<std::vector<PlacedFrame>>* frames)
+{
+    std::map<std::string, Packer> packers;
+    for (const SheetSource& s : src.sheets) packers[s.name] = Packer{s.width, s.height};
+    for (const LayoutSource& l : src.layouts) {
+        std::vector<PlacedFrame> placed;
+        Packer& packer = packers[l.sheet];
+        for (int id = l.first; id <= l.last; ++id) {
+            const Frame* first = frameLIST[id];
+            const std::string name = ArrayName(first);
+            FrameSize size{l.width, l.height};
+            if (const auto it = src.arraySizes.find(name); it != src.arraySizes.end()) size = it->second;
+            for (int k = 0; k < first->FrameCount(); ++k) {
+                PlacedFrame p{id, k, name, first->FrameCount(), {}};
+                if (!packer.Place(size.width, size.height, &p.rect)) {
+                    Fail("the frames of layout \"" + l.name + "\" do not fit on the sheet \"" + l.sheet + "\" (" +
+                         name + ")");
+                    return false;
+                }
+                placed.push_back(p);
+            }
+        }
+        frames->push_back(std::move(placed));
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The 'layo' bytes
+
+struct ByteWriter {
+    std::vector<UInt8> bytes;
+    void U8(int v) { bytes.push_back(UInt8(v)); }
+    void U16(int v)
+    {
+        U8(UInt16(v) >> 8);
+        U8(v);
+    }
+    void Str31(const std::string& s)
+    {
+        U8(int(s.size()));
+        for (char c : s) U8(c);
+        for (std::size_t k = s.size(); k < 31; ++k) U8(0);
+    }
+    void RectBE(const Rect& r)
+    {
+        U16(r.top);
+        U16(r.left);
+        U16(r.bottom);
+        U16(r.right);
+    }
+};
+
+// The eight align points of a frame rect, as (v, h): top-left, top middle,
+// top-right, right middle, bottom-right, bottom middle, bottom-left, centre.
+std::vector<Point> AlignPoints(const Rect& r)
+{
+    const SInt16 mh = SInt16((r.left + r.right) / 2);
+    const SInt16 mv = SInt16((r.top + r.bottom) / 2);
+    return {{r.top, r.left}, {r.top, mh},     {r.top, r.right},    {mv, r.right},
+            {r.bottom, r.right}, {r.bottom, mh}, {r.bottom, r.left}, {mv, mh}};
+}
+
+bool LayoutBytes(const LayoutSource& l, const std::vector<PlacedFrame>& frames, std::vector<UInt8>* out)
+{
+    ByteWriter w;
+    w.U8(1);          // version
+    w.Str31(l.name);  // not read by the loader; kept for whoever looks at the file
+    w.U16(0);
+    for (int k = 0; k < 7; ++k) w.U8(0);
+    w.U16(int(frames.size()));
+    for (const PlacedFrame& f : frames) {
+        const std::string frameName = f.arrayName + "[" + std::to_string(f.index) + "]";
+        if (frameName.size() > 31) {
+            Fail("the frame name \"" + frameName + "\" is longer than 31 characters");
+            return false;
+        }
+        w.Str31(frameName);
+        if (f.index == 0) {
+            w.U8(1);
+            w.U8(f.count);
+            w.U8(0);
+            w.U8(0);
+        } else {
+            w.U8(0);
+        }
+        w.RectBE(f.rect);
+        const std::vector<Point> aligns = AlignPoints(f.rect);
+        w.U8(int(aligns.size()));
+        for (std::size_t k = 0; k < aligns.size(); ++k) {
+            w.U8(int(k));
+            w.U16(aligns[k].v);
+            w.U16(aligns[k].h);
+        }
+        w.U8(1);
+        w.RectBE(f.rect);
+        w.U8(1);
+        w.U16(f.rect.bottom);
+        w.U16((f.rect.left + f.rect.right) / 2);
+    }
+    *out = std::move(w.bytes);
+    return true;
+}
+
+// Saves the bytes as a resource of the current file.
+bool SaveBytes(const std::vector<UInt8>& bytes, UInt32 type, const std::string& name)
+{
+    Str255 macName;
+    MacName(name, macName);
+    Ptr p = mac::NewPtr(mac::Size(bytes.size()));
+    if (!p) {
+        Fail("out of memory for \"" + name + "\"");
+        return false;
+    }
+    std::memcpy(p, bytes.data(), bytes.size());
+    const OSErr err = SaveData_Name(&p, type, macName);
+    DisposeData(&p);
+    if (err != mac::noErr) Fail("cannot save \"" + name + "\" (error " + std::to_string(err) + ")");
+    return err == mac::noErr;
+}
+
+bool FolderAddress(const std::string& path, SInt16* volume, SInt32* dirID)
+{
+    FSRef ref;
+    Boolean isFolder = 0;
+    if (mac::FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, &isFolder) != mac::noErr || !isFolder)
+        return false;
+    mac::FSCatalogInfo info;
+    if (mac::FSGetCatalogInfo(&ref, mac::kFSCatInfoVolume | mac::kFSCatInfoNodeID, &info, nullptr, nullptr,
+                              nullptr) != mac::noErr)
+        return false;
+    *volume = info.volume;
+    *dirID = SInt32(info.nodeID);
+    return true;
+}
+
+bool WriteLayoutFile(const LayoutSource& l, const std::vector<UInt8>& bytes, SInt16 volume, SInt32 dirID,
+                     OSType creator)
+{
+    Str255 macName;
+    MacName(l.name, macName);
+    FileClass file;
+    OSErr err = CreateFile(&file, macName, creator, kLayoutFileType, volume, dirID, 0);
+    if (err == mac::noErr) err = OpenFile(&file, 0, 1, 1);
+    if (err != mac::noErr) {
+        Fail("cannot create the layout file \"" + l.name + "\" (error " + std::to_string(err) + ")");
+        return false;
+    }
+    const bool saved = SaveBytes(bytes, kLayoutType, l.name);
+    err = CloseFile(&file);
+    if (err != mac::noErr) Fail("cannot save the layout file \"" + l.name + "\" (error " + std::to_string(err) + ")");
+    return saved && err == mac::noErr;
+}
+
+// ---------------------------------------------------------------------------
+// Drawing the sheets
+
+// A 3 x 5 pixel font: five rows of three bits, the left pixel the highest bit.
+struct Glyph {
+    char c;
+    UInt8 rows[5];
+};
+constexpr Glyph kGlyphs[] = {
+    {'a', {2, 5, 7, 5, 5}}, {'b', {6, 5, 6, 5, 6}}, {'c', {3, 4, 4, 4, 3}}, {'d', {6, 5, 5, 5, 6}},
+    {'e', {7, 4, 6, 4, 7}}, {'f', {7, 4, 6, 4, 4}}, {'g', {3, 4, 5, 5, 3}}, {'h', {5, 5, 7, 5, 5}},
+    {'i', {7, 2, 2, 2, 7}}, {'j', {1, 1, 1, 5, 2}}, {'k', {5, 5, 6, 5, 5}}, {'l', {4, 4, 4, 4, 7}},
+    {'m', {5, 7, 7, 5, 5}}, {'n', {6, 5, 5, 5, 5}}, {'o', {2, 5, 5, 5, 2}}, {'p', {6, 5, 6, 4, 4}},
+    {'q', {2, 5, 5, 6, 3}}, {'r', {6, 5, 6, 5, 5}}, {'s', {3, 4, 2, 1, 6}}, {'t', {7, 2, 2, 2, 2}},
+    {'u', {5, 5, 5, 5, 7}}, {'v', {5, 5, 5, 5, 2}}, {'w', {5, 5, 7, 7, 5}}, {'x', {5, 5, 2, 5, 5}},
+    {'y', {5, 5, 2, 2, 2}}, {'z', {7, 1, 2, 4, 7}}, {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}},
+    {'2', {6, 1, 2, 4, 7}}, {'3', {6, 1, 2, 1, 6}}, {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 6, 1, 6}},
+    {'6', {3, 4, 6, 5, 2}}, {'7', {7, 1, 2, 2, 2}}, {'8', {2, 5, 2, 5, 2}}, {'9', {2, 5, 3, 1, 6}},
+    {'_', {0, 0, 0, 0, 7}}, {'#', {5, 7, 5, 7, 5}}, {'-', {0, 0, 7, 0, 0}}, {' ', {0, 0, 0, 0, 0}},
+};
+constexpr Glyph kUnknownGlyph{'?', {6, 1, 2, 0, 2}};
+constexpr int kGlyphAdvance = 4;  // three pixels and a gap
+constexpr int kLineAdvance = 6;
+
+const Glyph& GlyphOf(char c)
+{
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    for (const Glyph& g : kGlyphs)
+        if (g.c == c) return g;
+    return kUnknownGlyph;
+}
+
+// Light, clearly different colours (x-5-5-5), none of them the key colour.
+constexpr UInt16 Rgb15(int r, int g, int b) { return UInt16((r << 10) | (g << 5) | b); }
+constexpr UInt16 kPalette[] = {
+    Rgb15(31, 18, 18), Rgb15(18, 31, 18), Rgb15(18, 20, 31), Rgb15(31, 28, 12), Rgb15(12, 28, 30),
+    Rgb15(28, 16, 30), Rgb15(31, 22, 10), Rgb15(20, 30, 10), Rgb15(10, 22, 31), Rgb15(30, 14, 24),
+    Rgb15(24, 24, 24), Rgb15(16, 28, 22),
+};
+constexpr UInt16 kInk = Rgb15(0, 0, 0);
+constexpr UInt16 kOutline = Rgb15(8, 8, 12);
+constexpr UInt16 kOverlayMark = Rgb15(20, 4, 4);
+
+// A 16-bit or 8-bit canvas over an offscreen world's pixels.
+class Canvas {
+public:
+    Canvas(int width, int height, SInt16 depth) : width_(width), height_(height), depth_(depth)
+    {
+        const Rect bounds{0, 0, SInt16(height), SInt16(width)};
+        if (mac::NewGWorld(&world_, depth, &bounds, nullptr, nullptr, 0) != mac::noErr) world_ = nullptr;
+    }
+    ~Canvas()
+    {
+        if (world_) mac::DisposeGWorld(world_);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    bool Ok() const { return world_ != nullptr; }
+    mac::PixMapHandle PixMap() const { return mac::GetGWorldPixMap(world_); }
+
+    void Set(int x, int y, UInt16 v)
+    {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+        mac::PixMapHandle pm = PixMap();
+        auto* row = reinterpret_cast<UInt8*>(mac::GetPixBaseAddr(pm)) + std::size_t(y) * mac::GetPixRowBytes(pm);
+        if (depth_ == 16)
+            reinterpret_cast<UInt16*>(row)[x] = v;
+        else
+            row[x] = UInt8(v);
+    }
+    UInt16 Get(int x, int y) const
+    {
+        mac::PixMapHandle pm = PixMap();
+        const auto* row =
+            reinterpret_cast<const UInt8*>(mac::GetPixBaseAddr(pm)) + std::size_t(y) * mac::GetPixRowBytes(pm);
+        return depth_ == 16 ? reinterpret_cast<const UInt16*>(row)[x] : row[x];
+    }
+    void Fill(const Rect& r, UInt16 v)
+    {
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) Set(x, y, v);
+    }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+private:
+    int width_;
+    int height_;
+    SInt16 depth_;
+    mac::GWorldPtr world_ = nullptr;
+};
+
+// Whether (x, y) lies inside shape `kind` drawn in rect r: 0 a block, 1 an
+// ellipse, 2 a diamond, 3 a triangle standing on its base.
+bool InShape(int kind, const Rect& r, int x, int y)
+{
+    const double w = r.right - r.left, h = r.bottom - r.top;
+    const double u = (x + 0.5 - r.left) / w, v = (y + 0.5 - r.top) / h;  // 0..1 across the rect
+    switch (kind) {
+    case 1: return (u - 0.5) * (u - 0.5) + (v - 0.5) * (v - 0.5) <= 0.25;
+    case 2: return std::abs(u - 0.5) + std::abs(v - 0.5) <= 0.5;
+    case 3: return std::abs(u - 0.5) <= v / 2;
+    default: return true;
+    }
+}
+
+void DrawText(Canvas& c, const Rect& r, const std::string& text, int x, int* y)
+{
+    const int perLine = std::max(1, (r.right - r.left - 2) / kGlyphAdvance);
+    for (std::size_t at = 0; at < text.size(); at += std::size_t(perLine), *y += kLineAdvance) {
+        if (*y + 5 > r.bottom) return;
+        const std::string line = text.substr(at, std::size_t(perLine));
+        for (std::size_t k = 0; k < line.size(); ++k) {
+            const Glyph& g = GlyphOf(line[k]);
+            const int gx = x + int(k) * kGlyphAdvance;
+            for (int row = 0; row < 5; ++row)
+                for (int col = 0; col < 3; ++col)
+                    if ((g.rows[row] >> (2 - col)) & 1) {
+                        if (gx + col < r.right - 1) c.Set(gx + col, *y + row, kInk);
+                    }
+        }
+    }
+}
+
+// One frame: an outline, a shape in its array's colour and its label.
+void DrawFrame(Canvas& c, const PlacedFrame& f)
+{
+    const Rect& r = f.rect;
+    const UInt16 colour = kPalette[f.id % std::size(kPalette)];
+    const int kind = (f.id + f.index) % 4;
+    const Rect inner{SInt16(r.top + 1), SInt16(r.left + 1), SInt16(r.bottom - 1), SInt16(r.right - 1)};
+    for (int y = inner.top; y < inner.bottom; ++y)
+        for (int x = inner.left; x < inner.right; ++x)
+            if (InShape(kind, inner, x, y)) c.Set(x, y, colour);
+    for (int x = r.left; x < r.right; ++x) {
+        c.Set(x, r.top, kOutline);
+        c.Set(x, r.bottom - 1, kOutline);
+    }
+    for (int y = r.top; y < r.bottom; ++y) {
+        c.Set(r.left, y, kOutline);
+        c.Set(r.right - 1, y, kOutline);
+    }
+    std::string label = f.arrayName;
+    if (label.size() > 5 && label.compare(label.size() - 5, 5, "FRAME") == 0) label.resize(label.size() - 5);
+    int y = r.top + 2;
+    DrawText(c, r, label, r.left + 2, &y);
+    DrawText(c, r, "#" + std::to_string(f.index), r.left + 2, &y);
+}
+
+bool SavePicture(Canvas& c, const std::string& name)
+{
+    const Rect bounds{0, 0, SInt16(c.Height()), SInt16(c.Width())};
+    mac::PicHandle pic = mac::PictureFromPixMap(c.PixMap(), &bounds);
+    if (!pic) {
+        Fail("cannot make the picture \"" + name + "\" (error " + std::to_string(mac::PictError()) + ")");
+        return false;
+    }
+    const auto* bytes = reinterpret_cast<const UInt8*>(*reinterpret_cast<Handle>(pic));
+    const std::vector<UInt8> data(bytes, bytes + mac::GetHandleSize(reinterpret_cast<Handle>(pic)));
+    mac::KillPicture(pic);
+    return SaveBytes(data, kPictType, name);
+}
+
+bool BuildSheet(const SheetSource& s, const std::vector<const PlacedFrame*>& frames)
+{
+    if (s.companion == Companion::external) return true;
+    Canvas sheet(s.width, s.height, 16);
+    if (!sheet.Ok()) {
+        Fail("no memory for the sheet \"" + s.name + "\"");
+        return false;
+    }
+    sheet.Fill(Rect{0, 0, SInt16(s.height), SInt16(s.width)}, kKeyColour);
+    for (const PlacedFrame* f : frames) DrawFrame(sheet, *f);
+    if (!SavePicture(sheet, s.name)) return false;
+
+    if (s.companion == Companion::alpha) {
+        // Opaque under every drawn pixel, clear elsewhere.
+        Canvas alpha(s.width, s.height, 8);
+        if (!alpha.Ok()) return false;
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x) alpha.Set(x, y, sheet.Get(x, y) == kKeyColour ? 0 : kAlphaOpaque);
+        return SavePicture(alpha, s.name + " (alpha)");
+    }
+    if (s.companion == Companion::overlay) {
+        // A bar along the bottom of every frame, white (clear) elsewhere.
+        Canvas overlay(s.width, s.height, 16);
+        if (!overlay.Ok()) return false;
+        overlay.Fill(Rect{0, 0, SInt16(s.height), SInt16(s.width)}, kKeyColour);
+        for (const PlacedFrame* f : frames) {
+            const Rect& r = f->rect;
+            const int h = std::min(3, (r.bottom - r.top) / 4);
+            overlay.Fill(Rect{SInt16(r.bottom - 1 - h), SInt16(r.left + 2), SInt16(r.bottom - 1),
+                              SInt16(r.right - 2)},
+                         kOverlayMark);
+        }
+        return SavePicture(overlay, s.name + " (overlay)");
+    }
+    return true;
+}
+
+}  // namespace
+
+bool BuildFrames(BuildContext& ctx)
+{
+    // The frame list gives each array's name and frame count.
+    SetupFrames();
+
+    FramesSource src;
+    if (!ReadSource(ctx.resources + "/frames/layouts.txt", &src) || !CheckCoverage(src)) return false;
+    std::vector<std::vector<PlacedFrame>> placed;
+    if (!PlaceFrames(src, &placed)) return false;
+
+    SInt16 volume = 0;
+    SInt32 dirID = 0;
+    if (!FolderAddress(ctx.layoutsFolder, &volume, &dirID)) {
+        Fail("no layouts folder at " + ctx.layoutsFolder);
+        return false;
+    }
+    for (std::size_t k = 0; k < src.layouts.size(); ++k) {
+        std::vector<UInt8> bytes;
+        if (!LayoutBytes(src.layouts[k], placed[k], &bytes) ||
+            !WriteLayoutFile(src.layouts[k], bytes, volume, dirID, APPL.creator))
+            return false;
+    }
+
+    if (SwitchFile(&ctx.graphicsFile) != mac::noErr) {
+        Fail("cannot write to \"GH3 Graphics\"");
+        return false;
+    }
+    for (const SheetSource& s : src.sheets) {
+        std::vector<const PlacedFrame*> frames;
+        for (std::size_t k = 0; k < src.layouts.size(); ++k)
+            if (src.layouts[k].sheet == s.name)
+                for (const PlacedFrame& f : placed[k]) frames.push_back(&f);
+        if (!BuildSheet(s, frames)) return false;
+    }
+    return true;
+}

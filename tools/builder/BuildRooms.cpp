@@ -1,0 +1,674 @@
+// The rooms part of the data builder: the piece sets with their sheets, the
+// piece-mask picture, the rooms and a sky map into "GH3 Levels", and the
+// default skies and the fireplace pictures into "GH3 Graphics".
+//
+// Sources (resources/rooms/), property lists in the engine's text form:
+//   sets/<set>.plist    a piece set: "Resource ID", "Piece Width", "Piece
+//                       Height", "Pieces H", "Pieces V", "Base Piece",
+//                       "Hidden", "Private", and "Pieces", one string per
+//                       piece in sheet order: "<mask> <property> <layer>
+//                       <look> <RRGGBB>"; pieces past the list take
+//                       "Default Piece". The builder draws each piece's look.
+//   levels/<room>.plist a room: "Resource ID", "Layers", "Piece Sets" (the
+//                       room's sets in slot order, as in the room file),
+//                       "Sky Map", "Exits" (copied into the room's extra
+//                       text), "Legend" (one character -> a piece number) and
+//                       "Layer <n>" (rows of characters, '.' an empty cell).
+// Rooms and sets are written through Level::Save_Resource and
+// PieceSet::Save_Resource, scrambled with the built-in key; pictures through
+// the engine's picture maker; the sky map through SkyMap::Save.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Files.h"
+#include "engine/Levels.h"
+#include "engine/PLISTs.h"
+#include "engine/PictureUtils.h"
+#include "engine/PieceSets.h"
+#include "engine/PixMaps.h"
+#include "engine/ResourceData.h"
+#include "engine/SkyMap.h"
+#include "engine/TextBuffer.h"
+#include "engine/TextUtils.h"
+#include "game/shell/DataFiles.h"
+#include "platform/Memory.h"
+#include "platform/Pictures.h"
+#include "tools/builder/Builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr SInt16 kTile = 32;
+// The mask picture: 8-bit, 20 x 15 tiles of 32 x 32.
+constexpr SInt16 kMaskColumns = kMaskPictureWidth / kTile;
+const unsigned char kPieceMasksName[] = "\x0D\xA5 Piece Masks";
+constexpr UInt16 kKeyColour = 0x7FFF;  // white: the see-through colour of a sheet
+
+bool Fail(const std::string& what)
+{
+    std::fprintf(stderr, "gh3_databuilder: rooms: %s\n", what.c_str());
+    return false;
+}
+
+// A length-prefixed copy of a text (cut at 255 bytes).
+void CopyText(const std::string& text, unsigned char* out)
+{
+    const std::size_t n = std::min<std::size_t>(text.size(), 255);
+    out[0] = UInt8(n);
+    std::memcpy(out + 1, text.data(), n);
+}
+
+struct Str {
+    Str255 s;
+    explicit Str(const std::string& text) { CopyText(text, s); }
+    operator const unsigned char*() const { return s; }
+    operator unsigned char*() { return s; }
+};
+
+std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+// The property list of a source file, read by the engine's reader.
+bool ReadPlist(const fs::path& path, PlistTag* root)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Fail("cannot read " + path.string());
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    TextBuffer buffer;
+    buffer.Init(SInt32(bytes.size()) + 1);
+    buffer.WriteData(bytes.data(), SInt32(bytes.size()));
+    buffer.SetPos(0);
+    if (root->LoadBuffer(&buffer) != 0) return Fail(path.string() + " holds no property list");
+    return true;
+}
+
+// The source files of a folder, sorted by name.
+std::vector<fs::path> Sources(const fs::path& folder)
+{
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".plist") out.push_back(entry.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A whole text read as a number in the base; false for anything else.
+bool ParseWhole(const std::string& text, int base, unsigned long max, unsigned long* out)
+{
+    if (text.empty() || text.size() > 8) return false;
+    unsigned long n = 0;
+    for (char c : text) {
+        const int digit =
+            std::isdigit(UInt8(c)) ? c - '0' : (std::isxdigit(UInt8(c)) ? std::toupper(c) - 'A' + 10 : 99);
+        if (digit >= base) return false;
+        n = n * unsigned(base) + unsigned(digit);
+    }
+    if (n > max) return false;
+    *out = n;
+    return true;
+}
+
+SInt32 Number(PlistTag* root, const char* key, SInt32 fallback)
+{
+    SInt32 n = fallback;
+    root->GetNumber(key, &n, 0);
+    return n;
+}
+
+// ---------------------------------------------------------------------------
+// Pixels
+
+UInt16 Pixel16(UInt32 rgb, int shade = 0)
+{
+    auto channel = [&](int shift) {
+        int c = int((rgb >> shift) & 0xFF) + shade;
+        return UInt16(std::clamp(c, 0, 255) >> 3);
+    };
+    UInt16 p = UInt16((channel(16) << 10) | (channel(8) << 5) | channel(0));
+    return p == kKeyColour ? UInt16(0x7BDE) : p;  // art never uses the key colour
+}
+
+class Canvas {
+public:
+    Canvas(SInt16 depth, SInt16 w, SInt16 h) : rect{0, 0, h, w}
+    {
+        if (CreatePixMap(depth, &pm, &rect, 1, 0, 1) != 0) pm = nullptr;
+    }
+    ~Canvas()
+    {
+        if (pm) DestroyPixMap(&pm);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    bool Ok() const { return pm != nullptr; }
+    void Set16(int x, int y, UInt16 v)
+    {
+        if (x >= 0 && y >= 0 && x < rect.right && y < rect.bottom)
+            reinterpret_cast<UInt16*>(Row(y))[x] = v;
+    }
+    void Set8(int x, int y, UInt8 v)
+    {
+        if (x >= 0 && y >= 0 && x < rect.right && y < rect.bottom) reinterpret_cast<UInt8*>(Row(y))[x] = v;
+    }
+    void Fill16(UInt16 v)
+    {
+        for (int y = 0; y < rect.bottom; ++y)
+            for (int x = 0; x < rect.right; ++x) Set16(x, y, v);
+    }
+    // Saves the canvas as a 'PICT' resource of the current file.
+    bool SavePicture(const unsigned char* name) const
+    {
+        mac::PicHandle pic = MakePicture(pm, &rect);
+        if (!pic) return Fail("cannot make the picture \"" + Text(name) + "\"");
+        const SInt32 n = mac::GetHandleSize(reinterpret_cast<Handle>(pic));
+        Ptr block = mac::NewPtr(n);
+        if (block) std::memcpy(block, *pic, std::size_t(n));
+        mac::KillPicture(pic);
+        OSErr err = block ? SaveData_Name(&block, kPictureType, name) : OSErr(mac::memFullErr);
+        DisposeData(&block);
+        if (err) return Fail("cannot save the picture \"" + Text(name) + "\" (error " + std::to_string(err) + ")");
+        return true;
+    }
+    mac::PicHandle Picture() const { return MakePicture(pm, &rect); }
+
+    mac::PixMapHandle pm = nullptr;
+    Rect rect;
+
+private:
+    UInt8* Row(int y) const
+    {
+        return reinterpret_cast<UInt8*>(mac::GetPixBaseAddr(pm)) + SInt32(y) * mac::GetPixRowBytes(pm);
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Piece looks: each draws one 32 x 32 piece at (ox, oy) in a colour; what a
+// look leaves alone stays the key colour, through which the sky shows.
+
+using Look = void (*)(Canvas& c, int ox, int oy, UInt32 rgb, UInt16 global);
+
+void LookBlank(Canvas&, int, int, UInt32, UInt16) {}
+
+void LookSolid(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x) c.Set16(ox + x, oy + y, Pixel16(rgb, (x + y) % 7 == 0 ? -8 : 0));
+}
+
+// Courses of 8 rows with staggered joints and dark mortar.
+void LookBricks(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x) {
+            const int course = y / 8;
+            const bool mortar = y % 8 == 7 || (x + (course % 2) * 8) % 16 == 15;
+            c.Set16(ox + x, oy + y, Pixel16(rgb, mortar ? -48 : ((x * 7 + y * 3) % 11 == 0 ? 12 : 0)));
+        }
+}
+
+// A floor band over the top quarter, darker at its lower edge.
+void LookFloor(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < kTile; ++x) c.Set16(ox + x, oy + y, Pixel16(rgb, y == 0 ? 24 : (y == 7 ? -40 : 0)));
+}
+
+// A stair step filling the triangle under the diagonal; rising to the right
+// or to the left.
+template <bool kRight>
+void LookStair(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x) {
+            const int edge = kRight ? kTile - 1 - x : x;
+            if (y >= edge) c.Set16(ox + x, oy + y, Pixel16(rgb, y == edge ? 28 : ((y / 4) % 2 ? -10 : 0)));
+        }
+}
+
+// A wooden ledge over the top rows with grain lines.
+void LookPlank(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < kTile; ++x)
+            c.Set16(ox + x, oy + y, Pixel16(rgb, y == 5 ? -40 : ((x + 3 * y) % 9 ? 0 : -20)));
+}
+
+void LookWater(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x) c.Set16(ox + x, oy + y, Pixel16(rgb, (y + (x / 4) % 2) % 6 == 0 ? 40 : 0));
+}
+
+// A window frame with a cross; the panes show the sky.
+void LookWindow(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x)
+            if (x < 4 || x >= 28 || y < 4 || y >= 28 || x == 15 || x == 16 || y == 15 || y == 16)
+                c.Set16(ox + x, oy + y, Pixel16(rgb, (x < 4 || y < 4) ? 20 : 0));
+}
+
+void LookPillar(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 8; x < 24; ++x) c.Set16(ox + x, oy + y, Pixel16(rgb, (x - 16) * 4));
+}
+
+// An arched doorway with a dark opening.
+void LookDoor(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x) {
+            const int dx = x - 16, dy = y - 12;
+            const bool inside = x >= 6 && x < 26 && (y >= 12 || dx * dx + dy * dy < 100);
+            c.Set16(ox + x, oy + y, Pixel16(inside ? 0x201810 : rgb, inside ? 0 : ((y % 8) == 7 ? -30 : 0)));
+        }
+}
+
+// The save stone: a pale block on a wider foot.
+void LookAltar(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    for (int y = 8; y < kTile; ++y) {
+        const int inset = y < 26 ? 8 : 3;
+        for (int x = inset; x < kTile - inset; ++x) c.Set16(ox + x, oy + y, Pixel16(rgb, y == 8 ? 30 : 0));
+    }
+}
+
+void LookBanner(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 8; x < 24; ++x)
+            if (y < 24 || std::abs(x - 16) > y - 24) c.Set16(ox + x, oy + y, Pixel16(rgb, y < 3 ? -60 : 0));
+}
+
+// Diagonal hatching: the invisible pieces, shown only in an editor.
+void LookHatch(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x)
+            if ((x + y) % 8 < 2 || x == 0 || y == 0) c.Set16(ox + x, oy + y, Pixel16(rgb));
+}
+
+// A framed square with a 4 x 4 pattern of the piece's number, so that every
+// marker looks different.
+void LookMarker(Canvas& c, int ox, int oy, UInt32 rgb, UInt16 global)
+{
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x) {
+            const bool frame = x < 2 || y < 2 || x >= 30 || y >= 30;
+            const int bit = ((y - 4) / 6) * 4 + (x - 4) / 6;
+            const bool cell = x >= 4 && y >= 4 && x < 28 && y < 28 && ((global >> (15 - bit)) & 1);
+            if (frame || cell) c.Set16(ox + x, oy + y, Pixel16(rgb, cell ? 60 : 0));
+        }
+}
+
+const std::map<std::string, Look>& Looks()
+{
+    static const std::map<std::string, Look> looks = {
+        {"blank", LookBlank},       {"solid", LookSolid},   {"bricks", LookBricks},
+        {"floor", LookFloor},       {"stairR", LookStair<true>}, {"stairL", LookStair<false>},
+        {"plank", LookPlank},       {"water", LookWater},   {"window", LookWindow},
+        {"pillar", LookPillar},     {"door", LookDoor},     {"altar", LookAltar},
+        {"banner", LookBanner},     {"hatch", LookHatch},   {"marker", LookMarker},
+    };
+    return looks;
+}
+
+// ---------------------------------------------------------------------------
+// Mask tiles: the collision classes a piece's mask number stands for. Values
+// are the wall-mask classes the game reads: 1 stair, 2 top of a stair, 4 a
+// wall that stops explosions, 5 door opening, 6 water, 7 exit opening, 138
+// wood, 140 and above floor, 252 and above solid wall.
+
+using MaskTile = UInt8 (*)(int x, int y);
+
+const std::map<SInt16, MaskTile>& MaskTiles()
+{
+    static const std::map<SInt16, MaskTile> tiles = {
+        {0, [](int, int) -> UInt8 { return 0; }},
+        {1, [](int, int) -> UInt8 { return 255; }},
+        {2, [](int, int y) -> UInt8 { return y < 8 ? 160 : 0; }},
+        {3, [](int x, int y) -> UInt8 { return y == kTile - 1 - x ? 2 : (y > kTile - 1 - x ? 1 : 0); }},
+        {4, [](int x, int y) -> UInt8 { return y == x ? 2 : (y > x ? 1 : 0); }},
+        {5, [](int, int) -> UInt8 { return 6; }},
+        {6, [](int, int y) -> UInt8 { return y < 6 ? 138 : 0; }},
+        {7, [](int, int) -> UInt8 { return 5; }},
+        {8, [](int, int) -> UInt8 { return 7; }},
+        {9, [](int, int) -> UInt8 { return 4; }},
+    };
+    return tiles;
+}
+
+// ---------------------------------------------------------------------------
+// Piece sets
+
+struct PieceSource {
+    SInt16 mask = 0, prop = 0;
+    char layer = 0;
+    Look look = LookBlank;
+    UInt32 rgb = 0;
+};
+
+bool ParsePiece(const std::string& text, PieceSource* out, const std::string& where)
+{
+    std::istringstream in(text);
+    int mask = 0, prop = 0, layer = 0;
+    std::string look, colour;
+    if (!(in >> mask >> prop >> layer >> look >> colour))
+        return Fail(where + ": a piece reads \"" + text + "\", not \"<mask> <property> <layer> <look> <RRGGBB>\"");
+    auto found = Looks().find(look);
+    if (found == Looks().end()) return Fail(where + ": unknown look \"" + look + "\"");
+    if (!MaskTiles().count(SInt16(mask)))
+        return Fail(where + ": mask number " + std::to_string(mask) + " has no tile in the piece masks");
+    out->mask = SInt16(mask);
+    out->prop = SInt16(prop);
+    out->layer = char(layer);
+    out->look = found->second;
+    unsigned long rgb = 0;
+    if (colour.size() != 6 || !ParseWhole(colour, 16, 0xFFFFFF, &rgb))
+        return Fail(where + ": the colour \"" + colour + "\" is not six hexadecimal digits");
+    out->rgb = UInt32(rgb);
+    return true;
+}
+
+bool BuildPieceSet(const fs::path& path, const unsigned char* key)
+{
+    const std::string where = path.filename().string();
+    PlistTag root;
+    if (!ReadPlist(path, &root)) return false;
+
+    if (path.stem().string().size() > 31) return Fail(where + ": a set's name has at most 31 characters");
+    PieceSet set;
+    CopyText(path.stem().string(), set.name);
+    set.resID = SInt16(Number(&root, "Resource ID", 0));
+    set.pieceW = SInt16(Number(&root, "Piece Width", kTile));
+    set.pieceH = SInt16(Number(&root, "Piece Height", kTile));
+    set.piecesH = SInt16(Number(&root, "Pieces H", 0));
+    set.piecesV = SInt16(Number(&root, "Pieces V", 0));
+    set.basePiece = UInt16(Number(&root, "Base Piece", 0));
+    root.GetBoolean("Hidden", &set.hidden, 0);
+    root.GetBoolean("Private", &set.isPrivate, 0);
+    if (set.resID < 128 || set.pieceW != kTile || set.pieceH != kTile || set.piecesH < 1 || set.piecesV < 1 ||
+        set.piecesH * set.pieceW > kMaskPictureWidth || set.piecesV * set.pieceH > kMaskPictureHeight ||
+        (set.basePiece & 0xFF) + set.piecesH > 256 || (set.basePiece >> 8) + set.piecesV > 256)
+        return Fail(where + ": needs a resource ID from 128, 32 x 32 pieces and a grid inside the piece space and "
+                            "a 640 x 480 sheet");
+
+    const UInt32 n = UInt32(set.piecesH) * UInt32(set.piecesV);
+    std::vector<PieceSource> pieces(n);
+    PlistTag* list = root.FindTag("array", "Pieces", 0);
+    const UInt32 listed = list ? list->NumChildren() : 0;
+    if (listed > n) return Fail(where + ": more pieces listed than the grid holds");
+    Str255 text;
+    for (UInt32 i = 0; i < n; ++i) {
+        if (i < listed) {
+            list->GetChild(UInt16(i))->GetValue(text);
+        } else if (!root.GetString("Default Piece", text, 0)) {
+            return Fail(where + ": piece " + std::to_string(i) + " is not listed and there is no default piece");
+        }
+        if (!ParsePiece(Text(text), &pieces[i], where)) return false;
+    }
+
+    set.maskTable.ManualInit(n);
+    set.propTable.ManualInit(n);
+    set.layerTable.ManualInit(n);
+    set.animTable.ManualInit(n);
+    set.animDelay.ManualInit(n);
+    Canvas sheet(16, SInt16(set.piecesH * kTile), SInt16(set.piecesV * kTile));
+    if (!sheet.Ok()) return Fail(where + ": no memory for the sheet");
+    sheet.Fill16(kKeyColour);
+    for (UInt32 i = 0; i < n; ++i) {
+        set.maskTable[i] = pieces[i].mask;
+        set.propTable[i] = pieces[i].prop;
+        set.layerTable[i] = pieces[i].layer;
+        set.animTable[i] = 0;
+        set.animDelay[i] = 0;
+        const int ox = int(i % UInt32(set.piecesH)) * kTile, oy = int(i / UInt32(set.piecesH)) * kTile;
+        pieces[i].look(sheet, ox, oy, pieces[i].rgb, set.GetPieceFromIndex(SInt32(i)));
+    }
+    set.SetPieceRects();
+    set.pixmap = sheet.pm;
+    CopyString(key, set.cryptKey);
+    OSErr err = set.Save_Resource();
+    if (!err) err = set.SavePict_Resource();
+    set.pixmap = nullptr;
+    set.rect.Dispose();
+    if (err) return Fail(where + ": cannot save the set (error " + std::to_string(err) + ")");
+    return true;
+}
+
+// The mask picture: a tile for every mask number the sets may use.
+bool BuildPieceMasks()
+{
+    Canvas masks(8, kMaskPictureWidth, kMaskPictureHeight);
+    if (!masks.Ok()) return Fail("no memory for the piece masks");
+    for (SInt16 y = 0; y < kMaskPictureHeight; ++y)
+        for (SInt16 x = 0; x < kMaskPictureWidth; ++x) masks.Set8(x, y, 0);
+    for (const auto& [number, tile] : MaskTiles()) {
+        const int ox = (number % kMaskColumns) * kTile, oy = (number / kMaskColumns) * kTile;
+        for (int y = 0; y < kTile; ++y)
+            for (int x = 0; x < kTile; ++x) masks.Set8(ox + x, oy + y, tile(x, y));
+    }
+    return masks.SavePicture(kPieceMasksName);
+}
+
+// ---------------------------------------------------------------------------
+// Rooms
+
+// The room's extra text: its "Exits" as a property list in the engine's form.
+Handle ExtraText(PlistTag* source)
+{
+    PlistTag extra;
+    if (PlistTag* exits = source->FindDictionary("Exits", 0)) exits->CopyTo(extra.FindDictionary("Exits", 1));
+    TextBuffer text;
+    extra.SaveBuffer(&text);
+    Handle h = mac::NewHandleClear(text.DataSize());
+    if (h && text.DataSize()) std::memcpy(*h, text.Start(), std::size_t(text.DataSize()));
+    return h;
+}
+
+bool BuildRoom(const fs::path& path, const unsigned char* key)
+{
+    const std::string where = path.filename().string();
+    PlistTag root;
+    if (!ReadPlist(path, &root)) return false;
+    const SInt16 id = SInt16(Number(&root, "Resource ID", 0));
+    const SInt16 layers = SInt16(Number(&root, "Layers", 9));
+    if (id < 128 || layers < 1 || layers > 16) return Fail(where + ": needs a resource ID from 128 and 1 to 16 layers");
+
+    std::map<char, UInt16> legend{{'.', 0}};
+    if (PlistTag* dict = root.FindDictionary("Legend", 0))
+        for (UInt16 i = 0; i < dict->NumChildren(); ++i) {
+            PlistTag* entry = dict->GetChild(i);
+            Str255 name, value;
+            entry->GetName(name);
+            entry->GetValue(value);
+            unsigned long number = 0;
+            if (name[0] != 1) return Fail(where + ": a legend key is not one character");
+            if (!ParseWhole(Text(value), 10, 65535, &number))
+                return Fail(where + ": the legend's \"" + Text(name) + "\" is not a piece number (0 to 65535)");
+            legend[char(name[1])] = UInt16(number);
+        }
+
+    // Every layer's rows; all layers given must have one size.
+    std::map<SInt16, std::vector<std::string>> rows;
+    SInt16 sizeX = 0, sizeY = 0;
+    for (SInt16 layer = 0; layer < layers; ++layer) {
+        const std::string keyName = "Layer " + std::to_string(layer);
+        PlistTag* list = root.FindTag("array", keyName.c_str(), 0);
+        if (!list) continue;
+        std::vector<std::string>& lines = rows[layer];
+        for (UInt16 i = 0; i < list->NumChildren(); ++i) {
+            Str255 value;
+            list->GetChild(i)->GetValue(value);
+            lines.push_back(Text(value));
+        }
+        if (!sizeY) {
+            sizeY = SInt16(lines.size());
+            sizeX = lines.empty() ? 0 : SInt16(lines[0].size());
+        }
+        for (const std::string& line : lines)
+            if (SInt16(lines.size()) != sizeY || SInt16(line.size()) != sizeX)
+                return Fail(where + ": " + keyName + " is not " + std::to_string(sizeX) + " x " +
+                            std::to_string(sizeY) + " cells");
+    }
+    if (sizeX < 20 || sizeY < 14) return Fail(where + ": a room needs at least 20 x 14 cells");
+
+    if (path.stem().string().size() > 31) return Fail(where + ": a room's name has at most 31 characters");
+    Level room;
+    room.pieceW = room.pieceH = kTile;
+    room.Init(sizeX, sizeY, layers, 0);
+    // A room leaves the list of rooms before it goes, on every way out.
+    struct Disposer {
+        Level& room;
+        ~Disposer() { room.Dispose(); }
+    } disposer{room};
+    CopyText(path.stem().string(), room.name);
+    for (const auto& [layer, lines] : rows)
+        for (SInt16 y = 0; y < sizeY; ++y)
+            for (SInt16 x = 0; x < sizeX; ++x) {
+                const char c = lines[std::size_t(y)][std::size_t(x)];
+                auto found = legend.find(c);
+                if (found == legend.end())
+                    return Fail(where + ": '" + std::string(1, c) + "' in layer " + std::to_string(layer) +
+                                " is not in the legend");
+                room.SetPiece(char(layer), SInt32(y) * sizeX + x, found->second);
+            }
+    PlistTag* sets = root.FindDictionary("Piece Sets", 0);
+    for (UInt16 i = 0; sets && i < sets->NumChildren(); ++i) {
+        Str255 name;
+        sets->GetChild(i)->GetName(name);
+        room.AddPieceSet(name);
+    }
+    Str255 skyName;
+    skyName[0] = 0;
+    root.GetString("Sky Map", skyName, 0);
+    if (skyName[0] > 31) return Fail(where + ": the sky map's name is longer than 31 characters");
+    // The record stores whole Str31s: the bytes after each name must be set too.
+    std::memset(room.sky.name, 0, sizeof(room.sky.name));
+    CopyString(skyName, room.sky.name);
+    for (SInt16 i = 0; i < room.numPsets; ++i) {
+        unsigned char* name = room.psetName[UInt32(i)];
+        std::memset(name + 1 + name[0], 0, sizeof(Str31) - 1 - name[0]);
+    }
+    room.version = 2;
+    room.compressed = 1;
+    room.SetCryptKey(key);
+    room.extraData = ExtraText(&root);
+    OSErr err = room.extraData ? room.Save_Resource(id) : OSErr(mac::memFullErr);
+    if (err) return Fail(where + ": cannot save the room (error " + std::to_string(err) + ")");
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Skies and the fireplace
+
+// A vertical gradient from `top` to `bottom` colours.
+void Gradient(Canvas& c, UInt32 top, UInt32 bottom)
+{
+    for (int y = 0; y < c.rect.bottom; ++y) {
+        auto mix = [&](int shift) {
+            const int a = int((top >> shift) & 0xFF), b = int((bottom >> shift) & 0xFF);
+            return UInt32(a + (b - a) * y / std::max(1, c.rect.bottom - 1)) << shift;
+        };
+        const UInt16 p = Pixel16(mix(16) | mix(8) | mix(0));
+        for (int x = 0; x < c.rect.right; ++x) c.Set16(x, y, p);
+    }
+}
+
+struct SkyColours {
+    const char* name;
+    UInt32 top, bottom;
+};
+constexpr SkyColours kSkies[] = {
+    {"Day Sky", 0x3870C8, 0xA8D0F0},
+    {"Sunset Sky", 0x403070, 0xF09050},
+    {"Night Sky", 0x000010, 0x182040},
+    {"Sunrise Sky", 0x485890, 0xF0C090},
+};
+
+bool BuildSkies()
+{
+    for (const SkyColours& sky : kSkies) {
+        Canvas c(16, kMaskPictureWidth, kMaskPictureHeight);
+        if (!c.Ok()) return Fail("no memory for the skies");
+        Gradient(c, sky.top, sky.bottom);
+        if (!c.SavePicture(Str(sky.name))) return false;
+    }
+    // The horizon's alpha: clear at the top, fading to full towards the bottom.
+    Canvas horizon(8, kMaskPictureWidth, kMaskPictureHeight - 96);
+    if (!horizon.Ok()) return Fail("no memory for the horizon");
+    for (int y = 0; y < horizon.rect.bottom; ++y)
+        for (int x = 0; x < horizon.rect.right; ++x)
+            horizon.Set8(x, y, UInt8(std::min(255, y * 255 / 200)));
+    return horizon.SavePicture(Str("Horizon (alpha)"));
+}
+
+// The fireplace: a stone surround with a dark hearth, and its alpha picture
+// (opaque over the stones, clear over the opening).
+bool BuildFireplace()
+{
+    constexpr SInt16 w = 320, h = 208;
+    Canvas picture(16, w, h), alpha(8, w, h);
+    if (!picture.Ok() || !alpha.Ok()) return Fail("no memory for the fireplace");
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int dx = x - w / 2, dy = y - 96;
+            const bool open = x >= 80 && x < 240 && (y >= 96 || dx * dx + dy * dy < 80 * 80);
+            const bool mortar = (y % 16 == 15) || ((x + (y / 16 % 2) * 16) % 32 == 31);
+            picture.Set16(x, y, open ? Pixel16(0x181008, y > 180 ? 20 : 0) : Pixel16(0x807060, mortar ? -50 : 0));
+            alpha.Set8(x, y, open ? 0 : 255);
+        }
+    return picture.SavePicture(Str("Fireplace")) && alpha.SavePicture(Str("Fireplace (alpha)"));
+}
+
+// The training room's own sky map: one picture drifting slowly.
+bool BuildSkyMap(const char* name, UInt32 top, UInt32 bottom)
+{
+    Canvas c(16, kMaskPictureWidth, kMaskPictureHeight);
+    if (!c.Ok()) return Fail("no memory for a sky map");
+    Gradient(c, top, bottom);
+    SkyMap sky;
+    sky.pict[0] = c.Picture();
+    if (!sky.pict[0]) return Fail("cannot make the sky map's picture");
+    sky.multi = 0;
+    sky.scrollH = 0.25;
+    sky.scrollV = 0.0;
+    sky.driftH = -0.25;
+    OSErr err = sky.Save(Str(name));
+    sky.Dispose();
+    if (err) return Fail(std::string("cannot save the sky map \"") + name + "\" (error " + std::to_string(err) + ")");
+    return true;
+}
+
+}  // namespace
+
+bool BuildRooms(BuildContext& ctx)
+{
+    const fs::path source = fs::path(ctx.resources) / "rooms";
+    Str31 key;
+    MakeBuiltInCryptKey(key);
+
+    PushFile();
+    bool ok = SwitchFile(&ctx.levelsFile) == 0 || Fail("cannot make \"GH3 Levels\" current");
+    // The sets' sheets take their sets' IDs; the masks then take a free one.
+    for (const fs::path& path : Sources(source / "sets")) ok = ok && BuildPieceSet(path, key);
+    ok = ok && BuildPieceMasks();
+    for (const fs::path& path : Sources(source / "levels")) ok = ok && BuildRoom(path, key);
+    ok = ok && BuildSkyMap("Perrin's Sky", 0x5088C0, 0xD8E8C0);
+    ok = ok && (SwitchFile(&ctx.graphicsFile) == 0 || Fail("cannot make \"GH3 Graphics\" current"));
+    ok = ok && BuildSkies() && BuildFireplace();
+    PopFile();
+    return ok;
+}

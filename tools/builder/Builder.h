@@ -1,0 +1,38 @@
+// The data builder: turns the sources in resources/ into the files the game
+// loads, through the engine's own writers. One run writes every file anew;
+// the same sources always give the same bytes.
+//
+// The parts run in a fixed order (Main.cpp) on files opened once:
+//   BuildTables     colour tables, lookup tables, maths tables, cursors, the
+//                   application's own sounds and icons
+//   BuildFrames     the 29 layouts and the placeholder frame sheets
+//   BuildAudio      synthesised sound effects and Ogg Vorbis music
+//   BuildRooms      rooms, piece sets, their sheets, the piece masks, skies
+// Each part adds resources to the open files of the context (make a file
+// current with SwitchFile before writing to it) and writes plain files into
+// the folders; it prints what went wrong and returns false on failure.
+#pragma once
+
+#include <string>
+
+#include "engine/Files.h"
+
+struct BuildContext {
+    std::string resources;  // the sources (resources/)
+    std::string out;        // the data folder: where the program finds its data
+
+    // Resource files, open for writing; closing them (Main) saves them.
+    FileClass appFile;       // the application's own resource file
+    FileClass graphicsFile;  // "GH3 Graphics"
+    FileClass levelsFile;    // "GH3 Levels"
+
+    // Folders, created empty.
+    std::string layoutsFolder;  // "Layouts"
+    std::string soundsFolder;   // "GH3 Audio.gh3data/Sounds"
+    std::string musicFolder;    // "GH3 Audio.gh3data/Music"
+};
+
+bool BuildTables(BuildContext& ctx);
+bool BuildFrames(BuildContext& ctx);
+bool BuildAudio(BuildContext& ctx);
+bool BuildRooms(BuildContext& ctx);

@@ -1,0 +1,320 @@
+// The rooms part of the data check: every room of "GH3 Levels" loads as the
+// game loads it (Level::Load_Resource with its piece sets, the built-in key
+// and the assembly set "Basic Assembly"), every piece a room holds is covered
+// by one of its loaded sets, every exit leads to a room of the file, the
+// piece-mask picture has a tile for every mask number the sets use, and the
+// skies and fireplace pictures of "GH3 Graphics" draw. No alert may appear.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Files.h"
+#include "engine/Levels.h"
+#include "engine/PLISTs.h"
+#include "engine/PieceSets.h"
+#include "engine/PixMaps.h"
+#include "engine/ResourceData.h"
+#include "engine/SkyMap.h"
+#include "engine/TextBuffer.h"
+#include "engine/TextUtils.h"
+#include "game/shell/DataFiles.h"
+#include "platform/Files.h"
+#include "platform/Memory.h"
+#include "platform/Pictures.h"
+#include "platform/Reporter.h"
+#include "platform/Resources.h"
+#include "tools/check/Check.h"
+
+namespace {
+
+constexpr SInt16 kTile = 32;
+constexpr SInt16 kAnteRoomID = 129;
+const unsigned char kPieceMasksName[] = "\x0D\xA5 Piece Masks";
+
+// A length-prefixed copy of a text (cut at 255 bytes).
+void CopyText(const std::string& text, unsigned char* out)
+{
+    const std::size_t n = std::min<std::size_t>(text.size(), 255);
+    out[0] = UInt8(n);
+    std::memcpy(out + 1, text.data(), n);
+}
+
+struct Str {
+    Str255 s;
+    explicit Str(const std::string& text) { CopyText(text, s); }
+    operator const unsigned char*() const { return s; }
+};
+
+std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+class Checker {
+public:
+    int faults = 0;
+
+    void Fault(const std::string& what)
+    {
+        std::printf("rooms: %s\n", what.c_str());
+        ++faults;
+    }
+
+    bool Open(const std::string& folder)
+    {
+        FSRef ref;
+        Boolean isFolder = 0;
+        mac::FSCatalogInfo info;
+        if (mac::FSPathMakeRef(reinterpret_cast<const UInt8*>(folder.c_str()), &ref, &isFolder) != mac::noErr ||
+            !isFolder ||
+            mac::FSGetCatalogInfo(&ref, mac::kFSCatInfoVolume | mac::kFSCatInfoNodeID, &info, nullptr, nullptr,
+                                  nullptr) != mac::noErr) {
+            Fault("no data folder at " + folder);
+            return false;
+        }
+        auto open = [&](FileClass* f, const char* name) {
+            if (FindFile(f, Str(name), kAnyType, mac::FourCC("DATA"), info.volume, SInt32(info.nodeID), 1) != 0 ||
+                OpenFile(f, 0, 0, 0) != 0) {
+                Fault(std::string("cannot open \"") + name + "\"");
+                return false;
+            }
+            return true;
+        };
+        return open(&levels, "GH3 Levels") && open(&graphics, "GH3 Graphics");
+    }
+
+    SInt16 LevelsRefNum() const { return levels.refNum; }
+
+    void Close()
+    {
+        if (graphics.open) CloseFile(&graphics);
+        if (levels.open) CloseFile(&levels);
+    }
+
+    // The 'levl' resources of the levels file: ID and name.
+    std::map<SInt16, std::string> RoomList()
+    {
+        std::map<SInt16, std::string> rooms;
+        SwitchFile(&levels);
+        mac::SetResLoad(false);
+        const SInt16 count = mac::Count1Resources(kRoomRecordType);
+        for (SInt16 i = 1; i <= count; ++i) {
+            Handle h = mac::Get1IndResource(kRoomRecordType, i);
+            if (!h) continue;
+            SInt16 id = 0;
+            mac::ResType type = 0;
+            Str255 name;
+            mac::GetResInfo(h, &id, &type, name);
+            rooms[id] = Text(name);
+            mac::ReleaseResource(h);
+        }
+        mac::SetResLoad(true);
+        return rooms;
+    }
+
+    // Loads every room into one room object, as the game does, and checks it.
+    void CheckRooms(const std::map<SInt16, std::string>& rooms)
+    {
+        if (!rooms.count(kAnteRoomID) || rooms.at(kAnteRoomID) != "Ante Room ll")
+            Fault("there is no room 129 named \"Ante Room ll\"");
+        bool training = false;
+        for (const auto& [id, name] : rooms) training = training || name == "Perrin's House";
+        if (!training) Fault("there is no room named \"Perrin's House\"");
+
+        Level* room = new Level;
+        std::vector<mac::PixMapHandle> pool;
+        for (UInt32 i = 0; i < kMaxPieceSets; ++i) {
+            mac::PixMapHandle pm = nullptr;
+            Rect r{0, 0, kMaskPictureHeight, kMaskPictureWidth};
+            if (CreatePixMap2(16, &pm, &r, 1, 0, 1) == 0) {
+                pool.push_back(pm);
+                room->pixmapList.AddItem(pm);
+            }
+        }
+        room->firstLayer = 4;
+        room->AddAssemblyPieceSet(Str("Basic Assembly"));
+        for (const auto& [id, name] : rooms) {
+            SwitchFile(&levels);
+            const std::string where = "room " + std::to_string(id) + " \"" + name + "\"";
+            // The grid first, so that pieces the sets' loading would clear are
+            // seen; then the sets, as the game's load goes on.
+            if (room->Load_Resource(id, 0, 1, nullptr) != 0) {
+                Fault(where + " does not load");
+                continue;
+            }
+            if (!room->builtIn) Fault(where + " is not taken as a room of the built-in levels file");
+            std::set<UInt16> pieces;
+            for (SInt16 layer = 0; layer < room->numLayers; ++layer)
+                for (SInt32 cell = 0; cell < room->numPieces; ++cell)
+                    if (const UInt16 piece = room->GetPiece(char(layer), cell)) pieces.insert(piece);
+            if (room->LoadPieceSets() != 0) {
+                Fault(where + ": its piece sets do not load");
+                room->Dispose();
+                continue;
+            }
+            CheckPieces(*room, where, pieces);
+            CheckExits(*room, where, rooms);
+            if (room->sky.name[0]) {
+                SkyMap sky;
+                if (sky.Load(room->sky.name) != 0 || !sky.pict[0])
+                    Fault(where + ": its sky map \"" + Text(room->sky.name) + "\" does not load");
+                sky.Dispose();
+            }
+            // The room's own sky pictures are the loader's to free.
+            room->sky.Dispose();
+        }
+        room->Dispose();
+        for (mac::PixMapHandle& pm : pool) {
+            room->pixmapList.RemoveItem(pm);
+            DestroyPixMap(&pm);
+        }
+        delete room;
+    }
+
+    // Every piece of every layer belongs to a loaded set; the sets' mask
+    // numbers are noted for the mask picture's check.
+    void CheckPieces(Level& room, const std::string& where, const std::set<UInt16>& pieces)
+    {
+        bool assembly = false;
+        for (SInt16 s = 0; s < room.numPsets; ++s) {
+            PieceSet* set = room.pset[UInt32(s)];
+            if (!set) {
+                Fault(where + ": piece set slot " + std::to_string(s) + " is empty");
+                continue;
+            }
+            assembly = assembly || Text(set->name) == "Basic Assembly";
+            for (SInt16 i = 0; i < set->numPieces; ++i) usedMasks[set->maskTable[UInt32(i)]] = Text(set->name);
+        }
+        if (!assembly) Fault(where + " does not load \"Basic Assembly\"");
+        for (UInt16 piece : pieces) {
+            bool covered = false;
+            for (SInt16 s = 0; s < room.numPsets && !covered; ++s)
+                covered = room.pset[UInt32(s)] && room.pset[UInt32(s)]->Covers(piece);
+            if (!covered) Fault(where + ": no loaded piece set covers piece " + std::to_string(piece));
+        }
+    }
+
+    // Each exit of the room's extra text names a room of the file.
+    void CheckExits(Level& room, const std::string& where, const std::map<SInt16, std::string>& rooms)
+    {
+        if (!room.extraData) return;
+        TextBuffer text;
+        const SInt32 size = mac::GetHandleSize(room.extraData);
+        text.Init(size + 1);
+        text.WriteData(*room.extraData, size);
+        text.SetPos(0);
+        text.RemoveSkipChar(' ');
+        PlistTag extra;
+        extra.LoadBuffer(&text);
+        PlistTag* exits = extra.FindDictionary("Exits", 0);
+        for (UInt16 i = 0; exits && i < exits->NumChildren(); ++i) {
+            PlistTag* exit = exits->GetChild(i);
+            Str255 name, value;
+            exit->GetName(name);
+            exit->GetValue(value);
+            const SInt16 to = SInt16(std::atol(Text(value).c_str()));
+            if (to && !rooms.count(to))
+                Fault(where + ": its exit \"" + Text(name) + "\" leads to room " + std::to_string(to) +
+                      ", which is not in the file");
+        }
+    }
+
+    // The piece masks: 8-bit, 640 x 480, with a tile for every mask number in use.
+    void CheckMasks()
+    {
+        SwitchFile(&levels);
+        mac::PixMapHandle pm = nullptr;
+        Rect r{0, 0, kMaskPictureHeight, kMaskPictureWidth};
+        if (CreatePixMap(8, &pm, &r, 1, 0, 1) != 0) {
+            Fault("no memory for the piece masks");
+            return;
+        }
+        Rect drawn{0, 0, 0, 0};
+        Handle h = mac::GetNamedResource(kPictureType, kPieceMasksName);
+        if (!h) {
+            Fault("there is no 'PICT' \"\xE2\x80\xA2 Piece Masks\" in \"GH3 Levels\"");
+        } else {
+            Rect frame;
+            mac::QDGetPictureBounds(reinterpret_cast<mac::PicHandle>(h), &frame);
+            if (frame.right - frame.left != kMaskPictureWidth || frame.bottom - frame.top != kMaskPictureHeight)
+                Fault("the piece masks are not 640 x 480");
+            dataPARAMS.allFiles = 0;
+            drawn = PlacePicture_Point(kPictureType, kPieceMasksName, pm, 0, 0, nullptr, nullptr);
+            if (mac::EmptyRect(&drawn)) Fault("the piece masks do not draw");
+        }
+        const UInt8* base = reinterpret_cast<const UInt8*>(mac::GetPixBaseAddr(pm));
+        const SInt32 rowBytes = mac::GetPixRowBytes(pm);
+        for (const auto& [mask, setName] : usedMasks) {
+            if (mask <= 0) continue;
+            const int ox = (mask % (kMaskPictureWidth / kTile)) * kTile;
+            const int oy = (mask / (kMaskPictureWidth / kTile)) * kTile;
+            bool marked = false;
+            for (int y = 0; y < kTile && !marked && oy + y < kMaskPictureHeight; ++y)
+                for (int x = 0; x < kTile && !marked; ++x) marked = base[(oy + y) * rowBytes + ox + x] != 0;
+            if (!marked)
+                Fault("mask number " + std::to_string(mask) + " of \"" + setName +
+                      "\" has an empty tile in the piece masks");
+        }
+        DestroyPixMap(&pm);
+    }
+
+    // A picture of the graphics file draws at its size.
+    void CheckPicture(const char* name, SInt16 depth, SInt16 w, SInt16 h)
+    {
+        SwitchFile(&graphics);
+        mac::PixMapHandle pm = nullptr;
+        Rect r{0, 0, kMaskPictureHeight, kMaskPictureWidth};
+        if (CreatePixMap(depth, &pm, &r, 1, 0, 1) != 0) {
+            Fault("no memory for a picture");
+            return;
+        }
+        dataPARAMS.allFiles = 0;
+        dataPARAMS.reportErrors = 0;
+        Rect drawn = PlacePicture_Point(kPictureType, Str(name), pm, 0, 0, nullptr, nullptr);
+        if (drawn.right - drawn.left != w || drawn.bottom - drawn.top != h)
+            Fault(std::string("the picture \"") + name + "\" of \"GH3 Graphics\" does not draw at " +
+                  std::to_string(w) + " x " + std::to_string(h));
+        DestroyPixMap(&pm);
+    }
+
+private:
+    FileClass levels;
+    FileClass graphics;
+    std::map<SInt16, std::string> usedMasks;  // mask number -> a set using it
+};
+
+}  // namespace
+
+int CheckRooms(const std::string& dataFolder)
+{
+    Checker check;
+    const int reportsBefore = mac::ReporterCount();
+    PushFile();
+    if (check.Open(dataFolder)) {
+        const SInt16 savedRefNum = builtInRefNUM;
+        Str31 savedKey;
+        CopyString(builtInCryptKEY, savedKey);
+        builtInRefNUM = check.LevelsRefNum();
+        MakeBuiltInCryptKey(builtInCryptKEY);
+
+        check.CheckRooms(check.RoomList());
+        check.CheckMasks();
+        for (const char* sky : {"Day Sky", "Sunset Sky", "Night Sky", "Sunrise Sky"})
+            check.CheckPicture(sky, 16, kMaskPictureWidth, kMaskPictureHeight);
+        check.CheckPicture("Horizon (alpha)", 8, kMaskPictureWidth, kMaskPictureHeight - 96);
+        check.CheckPicture("Fireplace", 16, 320, 208);
+        check.CheckPicture("Fireplace (alpha)", 8, 320, 208);
+
+        builtInRefNUM = savedRefNum;
+        CopyString(savedKey, builtInCryptKEY);
+    }
+    check.Close();
+    PopFile();
+    const int reports = mac::ReporterCount() - reportsBefore;
+    for (int i = 0; i < reports && i < 16; ++i)
+        if (const mac::ReportRecord* r = mac::ReporterRecent(i))
+            check.Fault("an alert appeared: \"" + Text(r->message) + "\" (" + Text(r->detail) + ")");
+    return check.faults;
+}

@@ -1,0 +1,71 @@
+// The data check's program: gh3_datacheck <data folder>. Sets the engine up
+// as the game's start-up does as far as the readers need (no window, no
+// sound device): the application record, the home file (the application's
+// resource file in the data folder) and the data folders. Then runs the four
+// check parts, each printing its faults. Exits 0 when no part found a fault
+// and no alert was raised, 1 otherwise, 2 on misuse.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/Appl.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
+#include "game/shell/DataFiles.h"
+#include "platform/Files.h"
+#include "platform/Reporter.h"
+#include "platform/Resources.h"
+#include "tools/check/Check.h"
+
+namespace {
+
+constexpr const char* kAppFileName = "Gloamhold 3.rsrc";
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <data folder>\n", argv[0]);
+        return 2;
+    }
+    std::error_code ec;
+    const std::string data = std::filesystem::canonical(argv[1], ec).string();
+    if (ec || !std::filesystem::is_directory(data)) {
+        std::fprintf(stderr, "gh3_datacheck: no data folder at %s\n", argv[1]);
+        return 2;
+    }
+    const std::string appFile = data + "/" + kAppFileName;
+    if (!std::filesystem::is_regular_file(appFile)) {
+        std::printf("missing: the application's resource file \"%s\"\n", kAppFileName);
+        return 1;
+    }
+
+    // The program stands in the data folder, as the game's executable does in
+    // a build tree, so the engine finds its files where the game would.
+    mac::SetApplicationPathForTesting(appFile.c_str());
+    mac::ReporterReset();
+    APPL.SetName("Gloamhold 3"_p, "GH3"_p);
+    APPL.SetCreatorCode(kGameCreator);
+    APPL.gameDepth = 16;
+    APPL.auxDepth = 16;
+    SetUpHomeFile();
+    int faults = 0;
+    if (homeFILE.refNum == mac::kSystemResFile) {
+        std::printf("fault: the application's resource file did not open as the home file\n");
+        ++faults;
+    } else {
+        ActivateBundleResources(nullptr);
+        faults += CheckTables(data);
+        faults += CheckFrames(data);
+        faults += CheckAudio(data);
+        faults += CheckRooms(data);
+    }
+    // Closing the home file releases every resource the checks loaded from it.
+    if (homeFILE.refNum != mac::kSystemResFile) mac::CloseResFile(homeFILE.refNum);
+    const int alerts = mac::ReporterCount();
+    if (alerts > 0) std::printf("%d alert(s) were raised while loading\n", alerts);
+    if (faults > 0) std::printf("%d fault(s) found\n", faults);
+    if (faults == 0 && alerts == 0) std::printf("gh3_datacheck: %s is complete\n", data.c_str());
+    return faults == 0 && alerts == 0 ? 0 : 1;
+}
