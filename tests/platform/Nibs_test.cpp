@@ -127,19 +127,27 @@ TEST_F(NibsTest, FindsNibsInTheNibFolder)
     EXPECT_EQ(CreateNibReference("../nibs", &nib), paramErr);
     ASSERT_EQ(CreateNibReference("HV Engine", &nib), noErr);
     EXPECT_EQ(CreateWindowFromNib(nib, "No Such Window", &window), kIBCarbonRuntimeCantFindObject);
-    // Every engine window builds, with the controls the engine looks for.
+    DisposeNibReference(nib);
+    // Every window of the engine's and the game's nibs builds, with the
+    // controls the code looks for.
     struct Want {
+        const char* nib;
         const char* window;
-        UInt32 command;
-    } wants[] = {{"Password", FourCC("pass")},       {"Password", FourCC("text")},
-                 {"Password", FourCC("ok  ")},       {"Password Wrong", FourCC("text")},
-                 {"Scale Image", FourCC("ok  ")},    {"Progress", FourCC("icon")},
-                 {"Progress", FourCC("txt1")},       {"Progress", FourCC("prog")},
-                 {"Main Prefs", FourCC("graf")},     {"Main Prefs", FourCC("full")},
-                 {"Main Prefs", FourCC("audi")},     {"Audio Settings", FourCC("svol")},
-                 {"Audio Settings", FourCC("chan")}, {"Audio Settings", FourCC("mprc")},
-                 {"Online Settings", FourCC("icon")}, {"Online Settings", FourCC("ok  ")}};
+        char command[5];
+    } wants[] = {
+        {"HV Engine", "Password", "pass"},          {"HV Engine", "Password", "text"},
+        {"HV Engine", "Password", "ok  "},          {"HV Engine", "Password Wrong", "text"},
+        {"HV Engine", "Scale Image", "ok  "},       {"HV Engine", "Progress", "icon"},
+        {"HV Engine", "Progress", "txt1"},          {"HV Engine", "Progress", "prog"},
+        {"HV Engine", "Main Prefs", "graf"},        {"HV Engine", "Main Prefs", "full"},
+        {"HV Engine", "Main Prefs", "audi"},        {"HV Engine", "Audio Settings", "svol"},
+        {"HV Engine", "Audio Settings", "chan"},    {"HV Engine", "Audio Settings", "mprc"},
+        {"HV Engine", "Online Settings", "icon"},   {"HV Engine", "Online Settings", "ok  "},
+        {"Main", "About", "vers"},                  {"Main", "Game Prefs", "skip"},
+        {"Main", "Levels", "levl"},                 {"Main", "Levels", "cust"},
+        {"Main", "Levels", "ok  "}};
     for (const Want& want : wants) {
+        ASSERT_EQ(CreateNibReference(want.nib, &nib), noErr) << want.nib;
         WindowRef w = nullptr;
         ASSERT_EQ(CreateWindowFromNib(nib, want.window, &w), noErr) << want.window << ": " << NibLastError();
         bool found = false;
@@ -149,12 +157,12 @@ TEST_F(NibsTest, FindsNibsInTheNibFolder)
             UInt32 command = 0;
             GetIndexedSubControl(root, i, &c);
             GetControlCommandID(c, &command);
-            found = found || command == want.command;
+            found = found || command == FourCC(want.command);
         }
-        EXPECT_TRUE(found) << want.window;
+        EXPECT_TRUE(found) << want.window << " " << want.command;
         DisposeWindow(w);
+        DisposeNibReference(nib);
     }
-    DisposeNibReference(nib);
     SetNibFolder("");
 }
 
