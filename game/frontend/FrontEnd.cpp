@@ -1,7 +1,35 @@
 // The front end: the main and end screens, menus, help boxes, training and
 // the story text.
-// Still to come: most of these bodies do nothing yet.
+// Still to come: the title sequence, menus, training and the story text do
+// nothing yet; the main screen only serves test runs and the quit request.
 #include "game/frontend/FrontEnd.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/Clocks.h"
+#include "engine/Dialogs.h"
+#include "engine/Engine.h"
+#include "engine/Events.h"
+#include "engine/Files.h"
+#include "engine/GraphicUtils.h"
+#include "engine/InputDevices.h"
+#include "engine/PictureUtils.h"
+#include "engine/PixelTools.h"
+#include "engine/Sprites.h"
+#include "engine/blit/SpriteDrivers.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GameScreen.h"
+#include "game/shell/HeroFile.h"
+#include "game/shell/HeroFiles.h"
+#include "game/shell/Startup.h"
+#include "game/shell/TestRun.h"
+#include "platform/Controls.h"
+#include "platform/Events.h"
+#include "platform/Fonts.h"
+#include "platform/OSUtils.h"
+#include "platform/QuickDraw.h"
+#include "platform/Reporter.h"
 
 EndScreen endSCREEN;
 HelpSystem helpSYST;
@@ -19,7 +47,80 @@ EndScreen::EndScreen()
     SetName("EndScreen"_p);
 }
 
-SInt16 HelpBox(const unsigned char*, UInt8, UInt8, SInt16) { return 1; }
+namespace {
+
+constexpr mac::RGBColor kBlack{0, 0, 0};
+constexpr mac::RGBColor kWhite{65535, 65535, 65535};
+constexpr UInt16 kReturnKey = 0x24, kEnterKey = 0x4C, kEscapeKey = 0x35;
+
+// The box: a black panel framed in white with the text, in the middle of the
+// game rect, presented at once.
+void DrawHelpBox(const unsigned char* text)
+{
+    if (!buildPMAP) return;
+    const SInt16 midH = SInt16((mainRECT.left + mainRECT.right) / 2);
+    const SInt16 midV = SInt16((mainRECT.top + mainRECT.bottom) / 2);
+    const Rect box{SInt16(midV - 60), SInt16(midH - 200), SInt16(midV + 60), SInt16(midH + 200)};
+    PushPort();
+    SetPort_PixMap(buildPMAP, nullptr);
+    mac::RGBForeColor(&kBlack);
+    mac::PaintRect(&box);
+    mac::RGBForeColor(&kWhite);
+    mac::FrameRect(&box);
+    mac::MoveTo(SInt16(box.left + 16), SInt16(box.top + 32));
+    mac::DrawString(text);
+    mac::RGBForeColor(&kBlack);
+    PopPort();
+    FlushToScreen();
+}
+
+}  // namespace
+
+SInt16 HelpBox(const unsigned char* text, UInt8, UInt8, SInt16 lock)
+{
+    // With confirmQuit the buttons are "Quit" (0) and "Cancel" (1); else one
+    // button (0). Without a display the reporter answers, by default Cancel,
+    // so that an unattended run never quits and loses progress.
+    const SInt16 cancel = confirmQuit ? 1 : 0;
+    SInt16 chosen = cancel;
+    if (mac::DialogsHeadless()) {
+        const UInt32 answer = mac::Report(mac::ReportKind::kConfirm, text, nullptr, UInt32(cancel));
+        chosen = answer <= UInt32(cancel) ? SInt16(answer) : cancel;
+    } else {
+        DrawHelpBox(text);
+        mac::FlushEvents(mac::everyEvent, 0);
+        for (SInt32 pass = 0;; ++pass) {
+            StartTicks();
+            mac::EventRecord e{};
+            const bool got = mac::GetNextEvent(mac::everyEvent, &e);
+            HandleInputs();
+            if (applQUIT) break;
+            if (pass < lock || !got) {
+                WaitTicks(1);
+                continue;
+            }
+            if (e.what == mac::keyDown) {
+                const UInt16 key = UInt16((e.message >> 8) & 0xFF);
+                if (key == kEscapeKey) {
+                    chosen = cancel;
+                    break;
+                }
+                if (key == kReturnKey || key == kEnterKey || !confirmQuit) {
+                    chosen = 0;
+                    break;
+                }
+            } else if (e.what == mac::mouseDown) {
+                chosen = 0;
+                break;
+            }
+            WaitTicks(1);
+        }
+    }
+    mac::FlushEvents(mac::everyEvent, 0);
+    FlushInputs();
+    ResetFPSTimer();
+    return chosen;
+}
 void MainMenus() {}
 void TrainingProcess() {}
 void AnimateStoryText() {}
@@ -28,5 +129,153 @@ void AnimateAldous() {}
 void InstallScrollWheelHandler() {}
 void SetHeroListPixMap(mac::PixMapHandle) {}
 
-HeroList heroLIST = {-1};
+HeroList heroLIST;
 SInt8 mainSkill = 0;
+
+namespace {
+
+// Mac Roman names compared with case ignored; < 0, 0 or > 0.
+int CompareNames(const unsigned char* a, const unsigned char* b)
+{
+    const int n = std::min(a[0], b[0]);
+    for (int i = 1; i <= n; ++i) {
+        const int d = int(mac::MacRomanUpper(a[i])) - int(mac::MacRomanUpper(b[i]));
+        if (d) return d;
+    }
+    return int(a[0]) - int(b[0]);
+}
+
+}  // namespace
+
+void HeroList::Init()
+{
+    entries.clear();
+    current = -1;
+}
+
+void HeroList::Resize(SInt16 n)
+{
+    entries.resize(size_t(std::max<SInt16>(n, 0)));
+    if (current >= Count()) current = -1;
+}
+
+void HeroList::Sort(UInt8 byScore)
+{
+    Str31 selected{};
+    if (current >= 0) std::memcpy(selected, entries[size_t(current)].name, sizeof selected);
+    std::stable_sort(entries.begin(), entries.end(), [byScore](const HeroListEntry& a, const HeroListEntry& b) {
+        if (byScore && a.score != b.score) return a.score > b.score;
+        return CompareNames(a.name, b.name) < 0;
+    });
+    if (current >= 0) SelectEntryString(selected, 0);
+}
+
+SInt16 HeroList::SelectEntryString(const unsigned char* name, UInt8)
+{
+    for (SInt16 i = 0; i < Count(); ++i)
+        if (std::memcmp(entries[size_t(i)].name, name, size_t(name[0]) + 1) == 0) return current = i;
+    return -1;
+}
+
+void SelectHero(SInt16 n)
+{
+    heroLIST.current = -1;
+    if (n < 0 || n >= heroLIST.Count()) return;
+    FileClass file;
+    const unsigned char* name = heroLIST.entries[size_t(n)].name;
+    if (FindFile(&file, name, &heroFOLD, kAnyType, kHeroFileType, 1) != mac::noErr) {
+        ParamText_(name, nullptr, nullptr, nullptr);
+        AlertDialog("The hero \"^0\" could not be found."_p, nullptr, "OK"_p);
+        return;
+    }
+    static_cast<FileClass&>(heroFILE) = file;
+    if (heroFILE.Load(&file, -1, 0) != mac::noErr) return;
+    heroFILE.CalculateColors();
+    heroLIST.current = n;
+}
+
+// ---- The game's buttons -----------------------------------------------------
+
+GH3Buttons* mainButtons = nullptr;
+
+UInt8 GH3Buttons_Base::CheckInputs(UInt8& click, SInt8& dir, UInt8 swap)
+{
+    SInt8 h = SInt8(SInt8(heroINPUT.right ? 1 : 0) - SInt8(heroINPUT.left ? 1 : 0));
+    if (swap) h = SInt8(-h);
+    if (h != heldH && h != 0 && (h > 0 ? Next() : Previous())) AlignMouse();
+    heldH = h;
+    dir = heroINPUT.up ? SInt8(-1) : heroINPUT.down ? SInt8(1) : SInt8(0);
+    if (heroINPUT.shoot || heroINPUT.action) click = 1;
+    return click;
+}
+
+void GH3Buttons_Base::AlignMouse()
+{
+    if (current < 0 || current >= Size()) return;
+    const Rect r = GetBounds(current);
+    SetMouse(Point{SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2)});
+}
+
+void GH3Buttons::DrawButton(SInt16 n, SInt16 state)
+{
+    if (n < 0 || n >= Size() || !pictMap || !drawMap) return;
+    const Rect src = GetPict(UInt8(n));
+    const Rect dst = GetBounds(n);
+    // The highlighted look: the picture brightened.
+    const UInt16 f = state == 32 ? 40 : Enabled(n) ? 32 : 20;
+    CopySpriteRGB(pictMap, drawMap, nullptr, &src, &dst, nullptr, 0, -1, nullptr, TempRGBA(f, f, f, 32), 0, 0, 0,
+                  nullptr, nullptr, nullptr);
+}
+
+void GH3Buttons::DrawClicked(SInt16 n, UInt8 flush)
+{
+    DrawButton(n < 0 ? current : n, 32);
+    if (flush) FlushToScreen();
+}
+
+void GH3CheckList::DrawCheckbox(SInt16 n, SInt16 state)
+{
+    if (n < 0 || n >= Size() || !pictMap || !drawMap) return;
+    // The box's picture: unchecked at the pict rect, checked one box further right.
+    Rect src = GetPict(UInt8(n));
+    if (GetState(n)) {
+        const SInt16 w = SInt16(src.right - src.left);
+        src.left = SInt16(src.left + w);
+        src.right = SInt16(src.right + w);
+    }
+    const Rect dst = GetBounds(n);
+    const UInt16 f = state == 32 ? 40 : 32;
+    CopySpriteRGB(pictMap, drawMap, nullptr, &src, &dst, nullptr, 0, -1, nullptr, TempRGBA(f, f, f, 32), 0, 0, 0,
+                  nullptr, nullptr, nullptr);
+}
+
+// ---- The main screen --------------------------------------------------------
+
+MainScreen mainSCREEN;
+
+MainScreen::MainScreen()
+{
+    wantsSystemEvents = 1;
+    SetName("MainScreen"_p);
+}
+
+void MainScreen::Open()
+{
+    if (!buildPMAP) return;
+    PushPort();
+    SetPort_PixMap(buildPMAP, nullptr);
+    mac::RGBForeColor(&kBlack);
+    mac::PaintRect(&mainRECT);
+    PopPort();
+    FlushToScreen();
+}
+
+void MainScreen::OpenEffect() { AdvanceScreenState(); }
+
+void MainScreen::Main()
+{
+    ServeTestRun(&gameSCREEN);
+    if (applQUIT) CloseScreen();
+}
+
+void MainScreen::CloseEffect() { AdvanceScreenState(); }

@@ -51,10 +51,89 @@ void InstallScrollWheelHandler();
 // pixmap after a full-screen switch).
 void SetHeroListPixMap(mac::PixMapHandle pixMap);
 
-// The main screen's hero list; so far only its selection.
+#include <vector>
+
+#include "engine/ButtonLists.h"
+
+// One row of the main screen's hero list.
+struct HeroListEntry {
+    Str31 name{};      // the hero's file name
+    SInt16 score = 0;
+    SInt16 orbs = 0;
+    SInt8 skill = 0;
+    UInt32 time = 0;   // the game clock when last saved
+};
+
+// The main screen's hero list: its rows and the selected one.
 struct HeroList {
-    SInt16 current;  // the selected entry, -1 for none
+    SInt16 current = -1;  // the selected entry, -1 for none
+    std::vector<HeroListEntry> entries;
+
+    // No rows, nothing selected.
+    void Init();
+    // n rows (new ones empty); a selection past the end is dropped.
+    void Resize(SInt16 n);
+    SInt16 Count() const { return SInt16(entries.size()); }
+    // With byScore: score descending, equal scores by name (Mac Roman order,
+    // case ignored); else by name. The selection follows its row.
+    void Sort(UInt8 byScore);
+    // Selects the entry whose name equals `name` exactly; its index, or -1
+    // (the selection unchanged) when there is none. `flag` is kept for the
+    // callers' convention.
+    SInt16 SelectEntryString(const unsigned char* name, UInt8 flag);
 };
 extern HeroList heroLIST;
 // The skill chosen on the main screen (for a new hero without a selection).
 extern SInt8 mainSkill;
+
+// Makes entry n of the hero list the current hero: opens its file in the
+// heroes folder into heroFILE, loads it and applies its colours. n < 0, or an
+// entry whose file cannot be found or loaded, leaves no hero selected.
+void SelectHero(SInt16 n);
+
+// The pad navigation shared by the game's button rows and check lists.
+class GH3Buttons_Base : public ButtonList {
+public:
+    // From heroINPUT: left and right (exchanged with `swap`) move to the
+    // previous and next button once per press and put the pointer on it; up
+    // or down held sets dir to -1 or +1 (else 0); shoot or action sets click
+    // to 1. Returns click.
+    UInt8 CheckInputs(UInt8& click, SInt8& dir, UInt8 swap);
+    // Puts the pointer on the current button; nothing when there is none.
+    void AlignMouse();
+
+protected:
+    SInt8 heldH = 0;  // the horizontal direction held at the last call
+};
+
+// The game's row of picture buttons, drawn from the "Buttons" picture in
+// pictMap: button n's picture is its pict rect there.
+class GH3Buttons : public GH3Buttons_Base {
+public:
+    // Draws button n into drawMap; state 32 is the highlighted look of the
+    // current button.
+    void DrawButton(SInt16 n, SInt16 state);
+    void DrawClicked(SInt16 n, UInt8 flush) override;
+};
+// The main screen's button row (null while there is none).
+extern GH3Buttons* mainButtons;
+
+// The game's check-box list.
+class GH3CheckList : public GH3Buttons_Base {
+public:
+    void DrawCheckbox(SInt16 n, SInt16 state);
+    UInt8 CheckInputs(UInt8& click, SInt8& dir) { return GH3Buttons_Base::CheckInputs(click, dir, 0); }
+};
+
+// The main screen: the screen the program opens; the whole game runs inside
+// it. So far it serves the level editor's test-run requests and closes when
+// the program is asked to quit.
+class MainScreen : public Screen {
+public:
+    MainScreen();
+    void Open() override;
+    void OpenEffect() override;
+    void Main() override;
+    void CloseEffect() override;
+};
+extern MainScreen mainSCREEN;

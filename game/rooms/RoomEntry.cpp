@@ -3,7 +3,18 @@
 // Still to come: these bodies do nothing yet.
 #include "game/rooms/RoomEntry.h"
 
-void GoToLevel(const unsigned char*, SInt16, UInt8) {}
+#include <cstring>
+
+GoToLevelCall lastGoToLevel{};
+
+void GoToLevel(const unsigned char* name, SInt16 id, UInt8 fromCustom)
+{
+    std::memset(lastGoToLevel.name, 0, sizeof lastGoToLevel.name);
+    if (name) std::memcpy(lastGoToLevel.name, name, size_t(name[0]) + 1);
+    lastGoToLevel.id = id;
+    lastGoToLevel.fromCustom = fromCustom;
+    lastGoToLevel.count++;
+}
 void ResetLevel(UInt8, UInt8) {}
 void ActivateViewSprites(UInt8) {}
 void AutoSwitchActions() {}

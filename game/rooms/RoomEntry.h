@@ -7,6 +7,14 @@
 // Enters a room by name (or by resource id when the name is empty), from the
 // built-in levels file or, with fromCustom, from the custom levels file.
 void GoToLevel(const unsigned char* name, SInt16 id, UInt8 fromCustom);
+// Until room entry is built: the latest GoToLevel call and the number of calls.
+struct GoToLevelCall {
+    Str255 name;
+    SInt16 id;
+    UInt8 fromCustom;
+    SInt32 count;
+};
+extern GoToLevelCall lastGoToLevel;
 // Restarts the current room.
 void ResetLevel(UInt8 fade, UInt8 rebuild);
 // Creates the sprites of the markers coming into view (all with `all`).

@@ -1,5 +1,6 @@
-// Data files and resource loading: the game's pixmaps, sounds, voices and
-// music.
+// Data files and resource loading: finding and opening the game's data files,
+// the scrambling keys, the lookup tables, the offscreen pixmaps, the sound
+// effects, the voices and music, and the animation layouts.
 #pragma once
 
 #include <cstring>
@@ -8,27 +9,80 @@
 #include "platform/MacTypes.h"
 #include "platform/QuickDraw.h"
 
+// ---------------------------------------------------------------------------
+// Offscreen pixmaps, created by LoadResources.
+extern mac::PixMapHandle backPMAP, scenePMAP, heroPMAP, heroPMAP2, overlayPMAP, forePMAP, guiPMAP;
 // The copy of the frame kept under the quit box.
 extern mac::PixMapHandle savePMAP;
+extern mac::PixMapHandle fxStuffPMAP, fxBuildPMAP, build32PMAP, enemyPMAP, otherPMAP, specPMAP, masksPMAP,
+    blackBMAP, scrollPMAP, backStripPMAP, skyTempPMAP, alphaPMAP, alpha2PMAP, shieldPMAP, skyStuffPMAP, torchPMAP,
+    chopperPMAP, chopOverlayPMAP;
+extern mac::PixMapHandle bossPMAP[2];
+// Sheets that the villain's and the prince's layouts draw from; none is made
+// at start-up, so those layouts keep their own.
+extern mac::PixMapHandle morvaskPMAP, aldousPMAP;
+
+// The extra width of the pixmaps that draw the ocean's ripples, each side.
+constexpr SInt16 oceanRipplePad = 20;
+
+// ---------------------------------------------------------------------------
+// Lookup tables (16-bit colour to colour) and the trigonometry tables.
+extern Ptr otherTABLE, transTABLE, noheroTABLE, swampTABLE, splatTABLE, glowTABLE, eggTable, bombMutantTABLE;
+extern Ptr henchTABLE[4];
+extern Ptr slimeTABLE[2];
+extern Ptr bossEyeTABLE[2];
+extern Ptr fireTABLE, shieldTABLE, purpleTABLE, laserTABLE, stoneTABLE, teleportTABLE, dirtTABLE, medusaTABLE,
+    mvguardTABLE, sepiaTABLE, grayscaleTABLE;
+// The lookup tables of the drowned hero's water colours and of the poisoned
+// hero's colours.
+extern Ptr waterTABLE;
+extern Ptr poisonTABLE;
+extern SInt32 *COS, *SIN, *cos360, *sin360;
+
+// The room mask's shadow colours by mask value, and the room layers whose
+// shadows are drawn through the room cache.
+extern UInt16 maskTABLE[256];
+extern UInt32 maskLAYERS;
+
+// ---------------------------------------------------------------------------
+// Voices and sounds.
+
 // The loop voices (0 and 1) with the sounds they loop, the hero's voice and
 // his loop voice.
 extern MixerChannel* loopCHAN[2];
 extern SndCommand2* loopSND[2];
 extern MixerChannel* heroCHAN;
 extern MixerChannel* heroLoopCHAN;
-// The fireplace's secret.
-extern SndCommand2 secretSND;
-extern SndCommand2 fireplaceSND;
 // The room's music and the second stream.
 extern Music mainMUSIC;
 extern Music altMUSIC;
-
-// The lookup tables of the drowned hero's water colours and of the poisoned
-// hero's colours.
-extern Ptr waterTABLE;
-extern Ptr poisonTABLE;
 // Set to 0 around a room restart so that its music starts at once.
 extern UInt8 musicFade;
+
+// The sound effects, loaded by LoadSounds.
+extern SndCommand2 shieldSND, crawlSND, rungSND, oughSND, whoopsSND, dizzySND, shakeSND, throwSND, climbSND,
+    yeahSND, yuckSND, groanSND, tripSND, yellSND, owSND, healthSND, hiteyeSND, podOpenSND, acidSND, bigbirdSND,
+    wizspellSND, dragonSND, bansheeSND, arrowSND, vibrateSND, guardhitSND, guardfallSND, blastSND, slavesSND,
+    hthrowSND, hgroanSND, hkillSND, hlandSND, mosquitoSND, snakeSND, splatSND, chuteOpenSND, ripSND, elixirSND,
+    keySND, fuzeSND, bombSND, whistleSND, goldSND, switchSND, chainSND, winchSND, cogwheelSND, handleSND,
+    bigdoorSND, spikewallSND, creakSND, bloopSND, waterHissSND, weightSND, bouldSND, logrollSND, spikesSND,
+    leavesSND, lightningSND, sparkSND, electricSND, pummelSND, stalacSND, gustSND, laserSND, drumSND, fballSND,
+    stoneballSND, freezeSND, chargeSND, fballgetSND, shieldgetSND, swingSND, weapgetSND, weaphangSND, gameoverSND,
+    roosterSND, owlSND, checkpointSND, chopperBreakSND, logSND, dustSND, flameSND, dripSND, crumbleSND,
+    crackingSND, mudSND, boardsSND, platformSND, bladeSND, headSND, alertSND, buttonSND, checkboxSND, keyboardSND,
+    toggleSND, pageSND, bookSlideSND, toneSND, pauseSND, steelBallSND, lifeSND, bonusSND, coinSND, arcadeSND;
+extern SndCommand2 stepSND[5];
+extern SndCommand2 rockSND[2], whoaSND[2], deathSND[2], broomSND[2], gargoyleSND[2], warthogSND[2],
+    tentacleSND[2], whipSND[2], batSND[2], ratSND[2], crowSND[2], mutantSND[2], barrierSND[2], plateSND[2],
+    bucketSND[2], doorSND[2], slideSND[2], gateSND[2], teleportSND[2], orbSND[2], weaponSND[2], weapdropSND[2],
+    cricketSND[2], buckleSND[2], chopperSND[2], tubeSND[2], bookSND[2], bottleSND[2], armorSND[2], slotsSND[2];
+extern SndCommand2 birdSND[3], spiderSND[3], splashSND[3], woodClunkSND[3], chandelierSND[3];
+// The fireplace's secret.
+extern SndCommand2 secretSND;
+extern SndCommand2 fireplaceSND;
+
+// ---------------------------------------------------------------------------
+// Keys and the creator code.
 
 // The game's creator code: "GH3" followed by the byte 0xC6. The data files
 // carry it, and the program fills it into the application record.
@@ -41,10 +95,65 @@ inline constexpr OSType kGameCreator =
 // shares "GH3 Levels" must keep them.
 inline constexpr char kBuiltInKeyLetters[] = "Tarnwhelm";
 static_assert(sizeof(kBuiltInKeyLetters) == 10, "the built-in key has nine letters");
+// The nine letters of the key of the hero files, the demo information and
+// the custom levels files' options; files written by one build are read by
+// the next, so they never change.
+inline constexpr char kOptionsKeyLetters[] = "Brackmoor";
+static_assert(sizeof(kOptionsKeyLetters) == 10, "the options key has nine letters");
 
-// The built-in key as a length-prefixed string (key holds at least 10 bytes).
+// The keys as length-prefixed strings (key holds at least 10 bytes).
 inline void MakeBuiltInCryptKey(unsigned char* key)
 {
     key[0] = UInt8(sizeof(kBuiltInKeyLetters) - 1);
     std::memcpy(key + 1, kBuiltInKeyLetters, sizeof(kBuiltInKeyLetters) - 1);
 }
+inline void MakeOptionsCryptKey(unsigned char* key)
+{
+    key[0] = UInt8(sizeof(kOptionsKeyLetters) - 1);
+    std::memcpy(key + 1, kOptionsKeyLetters, sizeof(kOptionsKeyLetters) - 1);
+}
+// The options key, built by OpenDataFiles.
+extern Str31 optionsCryptKEY;
+
+// ---------------------------------------------------------------------------
+// Start-up, in this order (with other steps between).
+
+// Finds and opens the data files: "GH3 Levels" and "GH3 Graphics" (resource
+// forks), the audio package "GH3 Audio.gh3data" (its "Sounds" and "Music"
+// become the sound and music folders), each looked for beside the program
+// first and then in the install's data folder; the custom levels folder in
+// the player's data folder, created when missing; builds both keys; makes the
+// application's resource file current. A missing or unreadable data file is
+// fatal.
+void OpenDataFiles();
+// The fixed view rects.
+void SetRectsRgns();
+// The colour table, the fixed voices, the lookup and trigonometry tables, the
+// shadow mask, the offscreen pixmaps, the sounds and the layouts.
+void LoadResources();
+// The sound effects (missing ones stay unloaded; playing them does nothing).
+void LoadSounds();
+// Finds the "Layouts" folder beside the program or in the install's data
+// folder; when there is none, an alert, and loading goes on.
+void SetupLayoutsFolder();
+// Loads the game's 29 layouts into the frame list (each failure its alert).
+void LoadLayouts();
+
+// Loads the effect "<path>.aiff" of the sounds folder; 0, or -43 when it
+// cannot be opened.
+OSErr LoadGHSound(SndCommand2* sound, const char* path);
+
+// Releases the pixmaps and lookup tables LoadResources made (at shut-down).
+void DisposeResources();
+
+// The path (in the sounds folder, without ".aiff") of the i-th effect that
+// LoadSounds loads with LoadGHSound, or null past the last one.
+const char* GameSoundPath(int i);
+
+// The engine's pixmap-lock hooks; nothing to do.
+void LockLocalPixMaps();
+void UnlockLocalPixMaps();
+
+// The names of the layouts LoadLayouts loads, in order (29).
+extern const char* const kGameLayoutNames[];
+extern const int kGameLayoutCount;

@@ -1,7 +1,336 @@
-// Demo files: the demo in use, its information and hero copy.
-// Still to come: most of these bodies do nothing yet.
+// Demo files: a demo file holds the recorder's stream ('demo'), the demo's
+// information as scrambled property-list text ('demx' 128) and byte copies
+// of the hero file's "Hero Data" and "Hero Prefs" ('data' 128 and 129).
 #include "game/shell/DemoFiles.h"
+
+#include <cstring>
+
+#include "engine/Demo.h"
+#include "engine/DialogUtils.h"
+#include "engine/Dialogs.h"
+#include "engine/GameWindow.h"
+#include "engine/PLISTs.h"
+#include "engine/PictureUtils.h"
+#include "engine/ResourceData.h"
+#include "engine/Screens.h"
+#include "engine/TextUtils.h"
+#include "game/render/GameView.h"
+#include "game/rooms/RoomEntry.h"
+#include "game/shell/DataFiles.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GameScreen.h"
+#include "game/shell/HeroFile.h"
+#include "game/shell/HeroFiles.h"
+#include "platform/Events.h"
+#include "platform/Resources.h"
 
 DemoInfo demoINFO;
 
-void SetupDemo() {}
+namespace {
+
+constexpr UInt32 kLevelResType = mac::FourCC("levl");
+constexpr OSType kCustomLevelsType = mac::FourCC("CUST");
+constexpr OSType kEditorCreator = mac::FourCC("GH3E");
+
+// The version every demo is written with: 1.2, final.
+constexpr NumVersion kDemoVersion{1, 32, 128, 0};
+
+// Copies a length-prefixed string into a buffer of `capacity` bytes, cut.
+void CopyCut(const unsigned char* src, unsigned char* dst, UInt32 capacity)
+{
+    UInt32 n = src ? src[0] : 0;
+    if (n > capacity - 1) n = capacity - 1;
+    if (n) std::memmove(dst + 1, src + 1, n);
+    dst[0] = UInt8(n);
+}
+
+// Whether the current resource file holds the named room.
+bool HasRoom(FileClass* file, const unsigned char* room)
+{
+    if (!file->open || SwitchFile(file) != mac::noErr) return false;
+    mac::Handle h = mac::Get1NamedResource(kLevelResType, room);
+    if (!h) return false;
+    mac::ReleaseResource(h);
+    return true;
+}
+
+// Copies one 'data' resource of the hero's file, as stored, into the demo
+// file (the current resource file) under the given ID and name. A resource
+// the hero file lacks is reported and skipped (0); else the save's result.
+OSErr CopyHeroResource(FileClass* demo, const unsigned char* name, SInt16 id, const unsigned char* missing)
+{
+    Ptr bytes = nullptr;
+    OSErr err = -1;
+    PushFile();
+    const bool wasOpen = heroFILE.open;
+    if (wasOpen ? SwitchFile(&heroFILE) == mac::noErr : OpenFile(&heroFILE, 0, 0, 0) == mac::noErr) {
+        const UInt8 report = dataPARAMS.reportErrors;
+        dataPARAMS.reportErrors = 0;
+        err = LoadData_Name(&bytes, kHeroDataResType, name);
+        dataPARAMS.reportErrors = report;
+        if (!wasOpen) CloseFile(&heroFILE);
+    }
+    PopFile();
+    if (err != mac::noErr || !bytes) {
+        DisposeData(&bytes);
+        AlertDialog(missing, nullptr, "OK"_p);
+        return mac::noErr;
+    }
+    PushFile();
+    err = SwitchFile(demo);
+    if (err == mac::noErr) {
+        Str255 resName;
+        std::memcpy(resName, name, size_t(name[0]) + 1);
+        err = SaveData_ID(&bytes, kHeroDataResType, id, resName);
+    }
+    PopFile();
+    DisposeData(&bytes);
+    return err;
+}
+
+}  // namespace
+
+void OpenDemoFolder() { GetNewFolder(&demoFOLD, "GH3 Demos"_p); }
+
+UInt8 NewDemoFile(FileClass* file)
+{
+    GetNewFolder(&demoFOLD, "GH3 Demos"_p);
+    Str255 name;
+    std::memcpy(name, "\x08New Demo", 9);
+    for (;;) {
+        dlogPARAMS.forceLimit = 1;
+        if (InputDialog("Save demo as:"_p, name) != kDialogOK) {
+            mainDEMO.Stop();
+            return 0;
+        }
+        if (!ValidFileName(name)) {
+            mac::SysBeep(1);
+            AlertDialog("A demo name can't contain ':' or begin with '.'.  Please use a different name."_p, nullptr,
+                        "OK"_p);
+            continue;
+        }
+        file->Init();
+        const OSErr err = CreateFile(file, name, kGameCreator, kDemoFileType, demoFOLD.spec.vRefNum, demoFOLD.dirID, 0);
+        if (err == mac::dupFNErr) {
+            mac::SysBeep(1);
+            ParamText_(name, nullptr, nullptr, nullptr);
+            AlertDialog("A demo file named \"^0\" already exists.  Please use a different name."_p, nullptr, "OK"_p);
+            // Asked again with a free name proposed.
+            Str31 free;
+            FreeFileName(free, name, demoFOLD.spec.vRefNum, demoFOLD.dirID);
+            std::memcpy(name, free, size_t(free[0]) + 1);
+            continue;
+        }
+        if (err != mac::noErr) {
+            ErrorDialog("An error occured while trying to create the new demo file."_p, err, 0, 1);
+            return 0;
+        }
+        if (OpenFile(file, 0, 1, 1) != mac::noErr) {
+            ErrorDialog("An error occured while trying to open the new demo file."_p, "NewDemoFile"_p, 0, 1);
+            return 0;
+        }
+        return 1;
+    }
+}
+
+UInt8 OpenDemoFile(const unsigned char* name)
+{
+    if (!ValidFileName(name)) return 0;
+    UInt8 found = 0;
+    PushFile();
+    FolderIterator walk;
+    if (walk.Init(&demoFOLD) == mac::noErr) {
+        FileClass item;
+        while (!found && walk.Next(&item) == mac::noErr) {
+            if (item.spec.name[0] != name[0] || std::memcmp(item.spec.name + 1, name + 1, name[0]) != 0) continue;
+            FileInfo info{};
+            if (mac::FSpGetFInfo(&item.spec, &item.fInfo) != mac::noErr) continue;
+            info.fileType = item.fInfo.fdType;
+            if (info.fileType != kDemoFileType) continue;
+            CloseFile(&demoFILE);
+            demoFILE = item;
+            demoFILE.found = 1;
+            if (OpenFile(&demoFILE, 0, 1, 0) != mac::noErr)
+                ErrorDialog("An error occured while trying to open the demo file."_p, "OpenDemoFile"_p, 0, 1);
+            found = 1;
+        }
+    }
+    PopFile();
+    return found;
+}
+
+OSErr LoadDemoInfo(DemoInfo* info)
+{
+    PlistTag tree;
+    const OSErr err = LoadScrambledTree(&tree, kDemoInfoResType, nullptr, kDemoInfoID);
+    if (err != mac::noErr) return err;
+    Str255 text;
+    if (tree.GetString("Level Name", text, 0)) CopyCut(text, info->levelName, sizeof(info->levelName));
+    if (tree.GetString("Hero Name", text, 0)) CopyCut(text, info->heroName, sizeof(info->heroName));
+    char c = 0;
+    if (tree.GetChar("Hour", &c, 0)) info->hour = SInt8(c);
+    if (tree.GetChar("Minute", &c, 0)) info->minute = SInt8(c);
+    if (tree.GetChar("Second", &c, 0)) info->second = SInt8(c);
+    if (PlistTag* v = tree.FindDictionary("Version", 0)) {
+        SInt32 n = 0;
+        if (v->GetLong("Major Rev", &n, 0)) info->version.majorRev = UInt8(n);
+        if (v->GetLong("Minor Rev", &n, 0)) info->version.minorAndBugRev = UInt8(n);
+        if (v->GetLong("Stage", &n, 0)) info->version.stage = UInt8(n);
+        if (v->GetLong("Non Release", &n, 0)) info->version.nonRelRev = UInt8(n);
+    }
+    return mac::noErr;
+}
+
+OSErr LoadDemoInfo(const unsigned char*) { return LoadDemoInfo(&demoINFO); }
+
+OSErr SaveDemoInfo(unsigned char*)
+{
+    FileClass* demo = GetCurFile();
+    PlistTag tree;
+    tree.SetString("Level Name", demoINFO.levelName);
+    tree.SetString("Hero Name", heroFILE.spec.name);
+    tree.SetNumber("Hour", demoINFO.hour);
+    tree.SetNumber("Minute", demoINFO.minute);
+    tree.SetNumber("Second", demoINFO.second);
+    demoINFO.version = kDemoVersion;
+    if (PlistTag* v = tree.FindDictionary("Version", 1)) {
+        v->SetNumber("Major Rev", demoINFO.version.majorRev);
+        v->SetNumber("Minor Rev", demoINFO.version.minorAndBugRev);
+        v->SetNumber("Stage", demoINFO.version.stage);
+        v->SetNumber("Non Release", demoINFO.version.nonRelRev);
+    }
+    OSErr err = SaveScrambledTree(&tree, kDemoInfoResType, nullptr, kDemoInfoID);
+    if (err != mac::noErr) return err;
+    err = CopyHeroResource(demo, "Hero Data"_p, 128, "SaveDemo:  Couldn't get hero data."_p);
+    if (err != mac::noErr) return err;
+    return CopyHeroResource(demo, "Hero Prefs"_p, 129, "SaveDemo:  Couldn't get hero prefs."_p);
+}
+
+UInt8 SaveDemo()
+{
+    EnableAllEvents();
+    PushFile();
+    FileClass file;
+    UInt8 saved = 0;
+    if (NewDemoFile(&file)) {
+        // Every write is checked: a demo that did not reach the disk whole is
+        // reported and removed rather than announced as saved.
+        OSErr err = SwitchFile(&file);
+        if (err == mac::noErr) err = mainDEMO.Save(""_p);
+        if (err == mac::noErr) err = SaveDemoInfo(nullptr);
+        const OSErr closeErr = CloseFile(&file);
+        if (err == mac::noErr) err = closeErr;
+        if (err == mac::noErr) {
+            saved = 1;
+        } else {
+            if (file.open) CloseFile(&file);
+            mac::FSpDelete(&file.spec);
+            CheckDataError(err, "demo"_p);
+        }
+    }
+    PopFile();
+    return saved;
+}
+
+void SetupDemo()
+{
+    const SInt16 state = mainDEMO.GetState();
+    if (state == Demo::kPlaying) {
+        PushFile();
+        if (SwitchFile(&demoFILE) == mac::noErr) LoadDemoInfo(&demoINFO);
+        PopFile();
+        heroFILE.Load(&demoFILE, -1, 1);
+        if (demoINFO.heroName[0]) CopyCut(demoINFO.heroName, heroFILE.spec.name, sizeof(heroFILE.spec.name));
+        gameTIME.Set(demoINFO.hour, demoINFO.minute, demoINFO.second);
+    } else {
+        demoINFO.hour = gameTIME.hour;
+        demoINFO.minute = gameTIME.minute;
+        demoINFO.second = gameTIME.second;
+    }
+    switch (heroFILE.videoMode) {
+    case 0:
+    case 3: videoTABLE = nullptr; break;
+    case 1: videoTABLE = grayscaleTABLE; break;
+    case 2: videoTABLE = sepiaTABLE; break;
+    default: break;
+    }
+    heroFILE.noSave = 1;
+}
+
+UInt8 DemoLevelPresent()
+{
+    PushFile();
+    DemoInfo info = demoINFO;
+    if (SwitchFile(&demoFILE) == mac::noErr) LoadDemoInfo(&info);
+    CopyCut(info.levelName, demoINFO.levelName, sizeof(demoINFO.levelName));
+    CopyCut(demoINFO.levelName, levelNAME, sizeof(levelNAME));
+    PopFile();
+    if (HasRoom(&gh3LevelsFILE, demoINFO.levelName)) return 1;
+
+    CloseFile(&levelsFILE);
+    PushFile();
+    FolderIterator walk;
+    if (levelsFOLD.dirID != 0 && walk.Init(&levelsFOLD) == mac::noErr) {
+        FileClass item;
+        while (walk.Next(&item) == mac::noErr) {
+            if (mac::FSpGetFInfo(&item.spec, &item.fInfo) != mac::noErr) {
+                ErrorDialog("Couldn't get file information.  A levels file may be corrupted."_p,
+                            "go to custom level"_p, 0, 1);
+                break;
+            }
+            if (item.fInfo.fdType != kCustomLevelsType || item.fInfo.fdCreator != kEditorCreator) continue;
+            levelsFILE = item;
+            levelsFILE.found = 1;
+            if (OpenFile(&levelsFILE, 0, 0, 0) != mac::noErr) continue;
+            if (HasRoom(&levelsFILE, demoINFO.levelName)) {
+                PopFile();
+                SwitchFile(&levelsFILE);
+                return 1;
+            }
+            CloseFile(&levelsFILE);
+        }
+    }
+    PopFile();
+    mainDEMO.Stop();
+    ParamText_(demoINFO.demoName, demoINFO.levelName, nullptr, nullptr);
+    AlertDialog("The demo \"^0\" can't be played because the level \"^1\" is missing."_p, nullptr, "OK"_p);
+    if (gh3LevelsFILE.open) SwitchFile(&gh3LevelsFILE);
+    return 0;
+}
+
+void PlayDemo()
+{
+    const Time clock = gameTIME;
+    // The demo's information goes into a record of its own first: a demo
+    // that is refused changes nothing of the demo or the hero in use.
+    DemoInfo info = demoINFO;
+    OSErr err = mac::noErr;
+    PushFile();
+    err = SwitchFile(&demoFILE);
+    if (err == mac::noErr) err = mainDEMO.Load(SInt16(128));
+    if (err == mac::noErr) LoadDemoInfo(&info);
+    PopFile();
+    if (err != mac::noErr) {
+        ParamText_(demoFILE.spec.name, nullptr, nullptr, nullptr);
+        AlertDialog("The demo file \"^0\" could not be read."_p, nullptr, "OK"_p);
+        return;
+    }
+    Str255 versionText;
+    GetVersionString(info.version, versionText, 0);
+    if (EqualStr(versionText, "1.0"_p, 1, 1)) {
+        ParamText_(demoFILE.spec.name, nullptr, nullptr, nullptr);
+        AlertDialog("The demo file \"^0\" is not compatible with this build of GH3."_p, versionText, "OK"_p);
+        return;
+    }
+    demoINFO = info;
+    if (!DemoLevelPresent()) return;
+    HideInterface();
+    FadeOut_GH(1);
+    mainDEMO.Play();
+    OpenScreen(&gameSCREEN, false);
+    gameTIME = clock;
+    CalcSkyColors();
+    UpdateSkyColors(1);
+    mainDEMO.Stop();
+    mainDEMO.Reset();
+}

@@ -1,18 +1,51 @@
-// Demo files: the demo in use, its information and hero copy.
+// Demo files: the demos folder, the demo in use, its information record and
+// the copy of the hero's profile saved with it, recording and playback.
 #pragma once
 
+#include "engine/Files.h"
 #include "engine/Version.h"
 #include "platform/MacTypes.h"
 
+constexpr OSType kDemoFileType = mac::FourCC("DEMO");
+constexpr UInt32 kDemoInfoResType = mac::FourCC("demx");
+constexpr SInt16 kDemoInfoID = 128;
+
 // The demo in use.
 struct DemoInfo {
-    Str31 demoName;
-    Str63 levelName;
+    Str31 demoName;   // the demo's file name, set by the demo chooser
+    Str63 levelName;  // the room the recording started in
     SInt8 hour, minute, second;
     NumVersion version;
+    Str31 heroName;   // the recorded hero's name, as the demo gives it
 };
 extern DemoInfo demoINFO;
 
+// Finds or creates "GH3 Demos" (per user) as demoFOLD.
+void OpenDemoFolder();
+// Asks for a name and creates and opens a demo file in file; 1 when created,
+// 0 when the player cancelled (the recorder is stopped then).
+UInt8 NewDemoFile(FileClass* file);
+// Opens the demo of that name (case-sensitive) as demoFILE; whether found.
+UInt8 OpenDemoFile(const unsigned char* name);
+// Reads 'demx' 128 of the current resource file into demoINFO (missing keys
+// leave the fields as they were); 0 or the read's error. The argument has no
+// effect.
+OSErr LoadDemoInfo(const unsigned char* name);
+// The same into another record.
+OSErr LoadDemoInfo(DemoInfo* info);
+// Writes 'demx' 128 and the copies of the hero's "Hero Data" and "Hero Prefs"
+// into the current resource file; 0 or the first failed write's error (a
+// hero resource that cannot be read is reported and skipped). The argument
+// has no effect.
+OSErr SaveDemoInfo(unsigned char* name);
 // At the game screen's opening while a demo plays or records: loads the
 // demo's hero, or records the clock.
 void SetupDemo();
+// Whether the demo's room is in the built-in levels file or in a custom one
+// (which is then opened as levelsFILE); 1 or 0 (with its alert).
+UInt8 DemoLevelPresent();
+// Plays the open demo file demoFILE.
+void PlayDemo();
+// The save-demo hook: asks for a demo file and saves the recording into it;
+// 1 when saved, 0 when cancelled or when a write failed (reported).
+UInt8 SaveDemo();

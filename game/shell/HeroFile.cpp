@@ -6,14 +6,22 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
+#include <tuple>
 
 #include "engine/ColorTables.h"
 #include "engine/Demo.h"
 #include "engine/Dialogs.h"
+#include "engine/Menus.h"
+#include "engine/ResourceData.h"
 #include "engine/TextUtils.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/render/GameView.h"
 #include "game/shell/GameGlobals.h"
+#include "game/shell/GamePrefs.h"
+#include "game/shell/GameScreen.h"
+#include "game/shell/HeroFiles.h"
 
 HeroFile heroFILE;
 
@@ -216,24 +224,6 @@ void HeroFile::Restore()
 }
 
 char GetNewSkill() { return heroLIST.current >= 0 ? char(heroFILE.skill) : char(mainSkill); }
-
-// ---------------------------------------------------------------------------
-// The file. Until the hero-file reader and writer exist, a profile reads as
-// one whose file holds nothing (the profile in memory stays as it is) and
-// saving writes nothing.
-
-OSErr HeroFile::Save() { return mac::noErr; }
-OSErr HeroFile::SavePrefs() { return mac::noErr; }
-
-OSErr HeroFile::Load(FileClass*, char newSkill, unsigned char newNoSave)
-{
-    if (newSkill != -1) skill = SInt8(newSkill);
-    noSave = newNoSave;
-    return mac::noErr;
-}
-
-OSErr HeroFile::LoadPrefs(FileClass*) { return mac::noErr; }
-void HeroFile::GetLevelsList(mac::MenuRecord*) {}
 
 // ---------------------------------------------------------------------------
 // Skill dictionaries
@@ -526,4 +516,394 @@ void HeroFile::CustomLevelsName(char n, unsigned char* out)
         CopyCut(customLevelsName[UInt32(n)], out, sizeof(Str255));
     else
         out[0] = 0;
+}
+
+// ---------------------------------------------------------------------------
+// The file: "Hero Prefs" and "Hero Data", scrambled property-list text.
+
+namespace {
+
+// A hero file whose "Hero Data" could not be read stays as it is on disk:
+// saving over it would replace the player's progress by the defaults. The
+// files so marked, by volume, folder and name.
+struct FileKey {
+    SInt16 volume;
+    SInt32 parent;
+    std::string name;
+    bool operator<(const FileKey& o) const
+    {
+        return std::tie(volume, parent, name) < std::tie(o.volume, o.parent, o.name);
+    }
+};
+std::set<FileKey>& DamagedFiles()
+{
+    static std::set<FileKey> files;
+    return files;
+}
+FileKey KeyOf(const FileClass& f)
+{
+    return {f.spec.vRefNum, f.spec.parID, std::string(reinterpret_cast<const char*>(f.spec.name + 1), f.spec.name[0])};
+}
+
+// Makes a file current for the scope: the current file is kept on the file
+// stack; a file no record holds open is opened (and closed again at the end
+// of the scope).
+class CurrentFile {
+public:
+    explicit CurrentFile(FileClass* f) : file(f), opened(false)
+    {
+        PushFile();
+        if (file->open) {
+            err = SwitchFile(file);
+        } else if (FileClass* shared = OpenRecordFor(file->spec)) {
+            err = SwitchFile(shared);
+        } else {
+            err = OpenFile(file, 0, 1, 0);
+            opened = err == mac::noErr;
+        }
+    }
+    ~CurrentFile()
+    {
+        if (opened) CloseFile(file);
+        PopFile();
+    }
+    CurrentFile(const CurrentFile&) = delete;
+    CurrentFile& operator=(const CurrentFile&) = delete;
+    FileClass* file;
+    bool opened;
+    OSErr err;
+};
+
+// Writes a tree as the named 'data' resource of the hero's own file; the
+// alert "Couldn't save hero file." when the file cannot be made current or
+// was found damaged when it was read.
+OSErr WriteHeroResource(HeroFile& hero, PlistTag* tree, const unsigned char* resName)
+{
+    if (DamagedFiles().count(KeyOf(hero))) {
+        AlertDialog("Couldn't save hero file."_p, "The hero file could not be read, so it is left as it is."_p,
+                    "OK"_p);
+        return mac::ioErr;
+    }
+    CurrentFile current(&hero);
+    if (current.err != mac::noErr) {
+        Str255 number;
+        number[0] = 0;
+        AddNumToString(current.err, number);
+        AlertDialog("Couldn't save hero file."_p, number, "OK"_p);
+        return current.err;
+    }
+    return SaveScrambledTree(tree, kHeroDataResType, resName, 0);
+}
+
+struct WeaponName {
+    SInt16 step;
+    const char* name;
+};
+constexpr WeaponName kWeaponNames[] = {
+    {kWeaponMorningStar, "mstar"}, {kWeaponMace, "mace"},  {kWeaponHammer, "hammer"},  {kWeaponShovel, "shovel"},
+    {kWeaponSword, "sword"},       {kWeaponCrossbow, "crossbow"},
+};
+
+constexpr const char* kSpecialKeys[6] = {"Got Sword",   "Got Crossbow", "Witch Cave Open",
+                                         "GH Shield Open", "MV Defeated", "Demo Complete"};
+UInt8* SpecialFlag(HeroFile& h, int i)
+{
+    UInt8* flags[6] = {&h.gotSword, &h.gotCrossbow, &h.witchCaveOpen, &h.shieldRoomOpen, &h.villainDefeated,
+                       &h.demoComplete};
+    return flags[i];
+}
+
+constexpr const char* kCounterKeys[6] = {"Rocks", "Elixirs", "Warps", "Keys", "Bombs", "Gas"};
+SInt8* Counter(HeroFile& h, int i)
+{
+    SInt8* counters[6] = {&h.info.rocks, &h.info.elixirs, &h.info.warps, &h.info.keys, &h.info.bombs, &h.info.gas};
+    return counters[i];
+}
+
+struct ItemHint {
+    const char* name;
+    const char* text;
+};
+constexpr ItemHint kArmorHints[4] = {
+    {"Magic Helmet",
+     "The magic helmet offers some protection against falling objects like books, bottles, and stalactites."},
+    {"Magic Body Armor",
+     "The magic body armor offers some protection against hurled objects and projectiles like arrows and "
+     "boulders."},
+    {"Magic Gauntlets",
+     "The magic gauntlets provide additional gripping strength.  They can be used to climb some ropes that are "
+     "otherwise impossible to grasp."},
+    {"Magic Boots",
+     "The magic boots allow you to stomp on smaller enemies like rats and snakes.  They also offer some "
+     "protection against traps like floor spikes."},
+};
+
+// A C string as a length-prefixed one (cut at 255 characters).
+struct PName {
+    explicit PName(const std::string& s)
+    {
+        const size_t n = s.size() < 255 ? s.size() : 255;
+        text[0] = UInt8(n);
+        std::memcpy(text + 1, s.data(), n);
+    }
+    operator const unsigned char*() const { return text; }
+    unsigned char text[256];
+};
+
+// The text of a newly won power's help box.
+std::string PowerText(HeroFile& hero, int power)
+{
+    switch (power) {
+    case 0: {
+        Str255 key;
+        key[0] = 0;
+        hero.GetKeyString(kKeyAction, key, 0);
+        return "The shield power can temporarily protect you from most enemies and harmful objects!  Hold the " +
+               std::string(reinterpret_cast<const char*>(key + 1), key[0]) + " key to use the shield.";
+    }
+    case 1:
+        return "Your rocks have been turned into powerful fireballs!  Most enemies dispatched with fireballs will "
+               "take longer to re-spawn.";
+    default:
+        return "The stoneball power can permanently freeze most enemies, but at the cost of one elixir per use!  "
+               "Hold down the mouse button to charge the stoneball.";
+    }
+}
+
+// Shows the item's help box and files it as hint 0 when the hero now has
+// the item and the stored flag says he had not.
+void HintNewItem(HeroFile& hero, PlistTag* dict, const char* key, UInt8 has, const std::string& name,
+                 const std::string& text)
+{
+    UInt8 stored = 0;
+    dict->GetBoolean(key, &stored, 1);
+    if (!has || stored) return;
+    const PName pText(text);
+    HelpBox(pText, 0, 0, 0);
+    hero.SaveHint(PName(name), 0, pText);
+}
+
+}  // namespace
+
+OSErr HeroFile::Save()
+{
+    SavePrefs();
+    if (gamePLAY && !mainLEVEL.builtIn) return mac::noErr;
+
+    heroData.SetNumber("Version", version);
+    heroData.SetNumber("Skill", skill);
+    PlistTag* dict = SkillDict(*this, -1, true);
+    if (!dict) return mac::noErr;
+    dict->SetNumber("Lives", lives);
+    for (int i = 0; i < 6; ++i) dict->SetNumber(kCounterKeys[i], *Counter(*this, i));
+
+    if (gamePLAY) {
+        static const char* const powerNames[3] = {"Shield", "Fireball", "Stoneball"};
+        for (int i = 0; i < 3; ++i)
+            HintNewItem(*this, dict, CName("Power ", i), powers[i], powerNames[i], PowerText(*this, i));
+        for (int i = 0; i < 4; ++i)
+            HintNewItem(*this, dict, CName("Armor ", i), armor[i], kArmorHints[i].name, kArmorHints[i].text);
+        UInt8 complete = 0;
+        dict->GetBoolean("100%", &complete, 1);
+        const char* skillName = SkillName(skill);
+        if (info.score == 100 && !complete && skillName) {
+            const PName text("Congratulations!  You have achieved 100% completion on " + std::string(skillName) +
+                             " skill level and unlocked a special video mode:  Hold down the keys 'G' and 'H' on "
+                             "the main screen...");
+            HelpBox(text, 0, 0, MORVASK.on ? 60 : 0);
+            SaveHint(PName("100% " + std::string(skillName)), 0, text);
+            dict->SetBoolean("100%", 1);
+        }
+    }
+
+    for (int i = 0; i < 4; ++i) {
+        dict->SetBoolean(CName("Power ", i), powers[i]);
+        dict->SetBoolean(CName("Armor ", i), armor[i]);
+    }
+    const char* weaponName = "none";
+    for (const WeaponName& w : kWeaponNames)
+        if (w.step == weapon) weaponName = w.name;
+    dict->SetString("Weapon", PName(weaponName));
+
+    time = gameTIME;
+    if (PlistTag* clock = heroData.FindDictionary("Time", 1)) {
+        clock->SetNumber("hour", time.hour);
+        clock->SetNumber("minute", time.minute);
+        clock->SetNumber("second", time.second);
+        clock->SetNumber("day", day);
+    }
+    if (PlistTag* special = dict->FindDictionary("Special", 1))
+        for (int i = 0; i < 6; ++i) special->SetBoolean(kSpecialKeys[i], *SpecialFlag(*this, i));
+
+    heroData.Cleanup();
+    if (noSave) return mac::noErr;
+    return WriteHeroResource(*this, &heroData, "Hero Data"_p);
+}
+
+OSErr HeroFile::SavePrefs()
+{
+    static const char* const trophyNames[kNumSkills] = {"Novice Trophy ", "Beginner Trophy ",
+                                                        "Intermediate Trophy ", "Advanced Trophy "};
+    PlistTag tree;
+    if (PlistTag* keys = tree.FindDictionary("Custom Keys", 1))
+        for (UInt32 i = 0; i < kNumHeroKeys && i < keyChar.Size() && i < keyNum.Size(); ++i) {
+            keys->SetNumber(CName("KeyChar ", SInt32(i)), keyChar[i]);
+            keys->SetNumber(CName("KeyNum ", SInt32(i)), keyNum[i]);
+        }
+    if (PlistTag* colors = tree.FindDictionary("Colors", 1)) {
+        colors->SetNumber("Shirt", shirtColor);
+        colors->SetNumber("Pants", pantsColor);
+        colors->SetNumber("Boots", bootsColor);
+        colors->SetNumber("Hair", hairColor);
+    }
+    tree.SetBoolean("Show Exit Marker", showExitMarker);
+    tree.SetNumber("Video Mode", videoMode);
+    tree.SetBoolean("Video FlipH", videoFlipH);
+    if (PlistTag* custom = tree.FindDictionary("Custom Levels", 1))
+        for (SInt32 slot = 0; slot < 4; ++slot) {
+            Str255 name;
+            CustomLevelsName(char(slot), name);
+            custom->SetString(CName("Custom Levels ", slot), name);
+            for (int s = 0; s < kNumSkills; ++s) custom->SetBoolean(CName(trophyNames[s], slot), trophies[s][slot]);
+        }
+    if (!SkillName(skill)) AlertDialog("Invalid skill level for hero file."_p, spec.name, "OK"_p);
+    tree.Cleanup();
+    if (noSave) return mac::noErr;
+    return WriteHeroResource(*this, &tree, "Hero Prefs"_p);
+}
+
+OSErr HeroFile::Load(FileClass* from, char newSkill, unsigned char newNoSave)
+{
+    FileClass* source = from ? from : static_cast<FileClass*>(this);
+    New(1);
+    if (newSkill != -1) skill = SInt8(newSkill);
+    heroData.DeleteChildren();
+    OSErr err;
+    bool opened;
+    {
+        CurrentFile current(source);
+        opened = current.err == mac::noErr;
+        err = opened ? LoadScrambledTree(&heroData, kHeroDataResType, "Hero Data"_p, 0) : current.err;
+    }
+    if (err != mac::noErr) heroData.DeleteChildren();
+    if (!from) {
+        // The hero's own file must hold its progress: one that opens but
+        // does not is reported and never saved over. (A profile without a
+        // file of its own keeps the defaults; saving it fails on its own.)
+        if (opened && err != mac::noErr) {
+            DamagedFiles().insert(KeyOf(*this));
+            ParamText_(spec.name, nullptr, nullptr, nullptr);
+            AlertDialog("The hero file \"^0\" could not be read."_p,
+                        "It is left as it is on the disk, and this hero's progress will not be saved."_p, "OK"_p);
+        } else if (opened) {
+            DamagedFiles().erase(KeyOf(*this));
+        }
+    }
+
+    noSave = newNoSave;
+    LoadPrefs(from);
+
+    char value = 0;
+    if (heroData.GetChar("Version", &value, 0)) version = SInt8(value);
+    if (newSkill == -1 && heroData.GetChar("Skill", &value, 0) && SkillName(SInt8(value))) skill = SInt8(value);
+    PlistTag* dict = SkillDict(*this, -1, true);
+    if (dict) {
+        if (dict->GetChar("Lives", &value, 1)) lives = SInt8(value);
+        for (int i = 0; i < 6; ++i)
+            if (dict->GetChar(kCounterKeys[i], &value, 0)) *Counter(*this, i) = SInt8(value);
+        for (int i = 0; i < 4; ++i) {
+            dict->GetBoolean(CName("Power ", i), &powers[i], 0);
+            dict->GetBoolean(CName("Armor ", i), &armor[i], 0);
+        }
+        Str255 weaponName;
+        weaponName[0] = 0;
+        dict->GetString("Weapon", weaponName, 0);
+        for (const WeaponName& w : kWeaponNames)
+            if (EqualStr(weaponName, PName(w.name), 1, 1)) weapon = w.step;
+        if (PlistTag* special = dict->FindDictionary("Special", 0))
+            for (int i = 0; i < 6; ++i) special->GetBoolean(kSpecialKeys[i], SpecialFlag(*this, i), 0);
+    }
+    if (PlistTag* clock = heroData.FindDictionary("Time", 0)) {
+        if (clock->GetChar("hour", &value, 0)) time.hour = SInt8(value);
+        if (clock->GetChar("minute", &value, 0)) time.minute = SInt8(value);
+        if (clock->GetChar("second", &value, 0)) time.second = SInt8(value);
+        clock->GetLong("day", &day, 0);
+    }
+
+    if (from) {
+        // The profile now belongs to that file; the copy is not the handle
+        // that keeps it open.
+        FileClass::operator=(*from);
+        open = 0;
+    }
+    CalculateLives();
+    CalculateScore(-1, 0);
+    gameTIME = time;
+    CalcSkyColors();
+    UpdateSkyColors(1);
+    return mac::noErr;
+}
+
+OSErr HeroFile::LoadPrefs(FileClass* from)
+{
+    static const char* const trophyNames[kNumSkills] = {"Novice Trophy ", "Beginner Trophy ",
+                                                        "Intermediate Trophy ", "Advanced Trophy "};
+    NewPrefs();
+    FileClass* source = from ? from : static_cast<FileClass*>(this);
+    PlistTag tree;
+    OSErr err;
+    {
+        CurrentFile current(source);
+        err = current.err;
+        if (err == mac::noErr) {
+            err = LoadScrambledTree(&tree, kHeroDataResType, "Hero Prefs"_p, 0);
+            if (err != mac::noErr) err = LoadScrambledTree(&tree, kHeroDataResType, "Hero Data"_p, 0);
+        }
+    }
+    if (err != mac::noErr) return err;
+
+    SInt32 n = 0;
+    char c = 0;
+    if (PlistTag* keys = tree.FindDictionary("Custom Keys", 0))
+        for (UInt32 i = 0; i < kNumHeroKeys && i < keyChar.Size() && i < keyNum.Size(); ++i) {
+            if (keys->GetChar(CName("KeyChar ", SInt32(i)), &c, 0)) keyChar[i] = c;
+            // A key-map bit outside the map keeps the default key.
+            if (keys->GetLong(CName("KeyNum ", SInt32(i)), &n, 0) && n >= 0 && n < 128) keyNum[i] = char(n);
+        }
+    if (PlistTag* colors = tree.FindDictionary("Colors", 0)) {
+        UInt16* fields[4] = {&shirtColor, &pantsColor, &bootsColor, &hairColor};
+        static const char* const names[4] = {"Shirt", "Pants", "Boots", "Hair"};
+        for (int i = 0; i < 4; ++i)
+            if (colors->GetLong(names[i], &n, 0)) *fields[i] = UInt16(n & 0x7FFF);
+        CalculateColors();
+    }
+    tree.GetBoolean("Show Exit Marker", &showExitMarker, 1);
+    if (tree.GetLong("Video Mode", &n, 0)) videoMode = n >= 0 && n <= 3 ? SInt8(n) : 0;
+    tree.GetBoolean("Video FlipH", &videoFlipH, 0);
+    if (!noSave) {
+        if ((videoMode == 1 && !PREFS.grayscaleUnlock) || (videoMode == 2 && !PREFS.sepiaUnlock) ||
+            (videoMode == 3 && !PREFS.blackWhiteUnlock))
+            videoMode = 0;
+        if (videoFlipH && !PREFS.mirrorUnlock) videoFlipH = 0;
+    }
+    if (PlistTag* custom = tree.FindDictionary("Custom Levels", 0))
+        for (SInt32 slot = 0; slot < 4 && UInt32(slot) < customLevelsName.Size(); ++slot) {
+            custom->GetString(CName("Custom Levels ", slot), customLevelsName[UInt32(slot)], 0);
+            for (int s = 0; s < kNumSkills; ++s)
+                custom->GetBoolean(CName(trophyNames[s], slot), &trophies[s][slot], 0);
+        }
+    return mac::noErr;
+}
+
+void HeroFile::GetLevelsList(mac::MenuRecord* menu)
+{
+    SaveLevelName("Ante Room ll"_p);
+    PlistTag* levels = Progress(*this, -1, "Levels", false);
+    if (!levels || levels->NumChildren() == 0) return;
+    Array<Str255> names(levels->NumChildren(), "levelsList"_p);
+    for (UInt16 i = 0; i < levels->NumChildren(); ++i) {
+        PlistTag* room = levels->GetChild(i);
+        std::memcpy(names[i], room->name, size_t(room->name[0]) + 1);
+    }
+    BuildMenuAlphabetic(menu, names);
 }

@@ -1,8 +1,9 @@
-// The program: fills the application record, brings the engine up, runs the
-// first screen and shuts down. Until the game's own screens exist the first
-// screen shows a colour test frame, redrawn and presented every pass, until a
-// quit request (the window's close box, SIGTERM) or Command-Q or Escape
-// closes it. With --show-prefs the preferences dialog runs first.
+// The program: fills the application record, brings the engine up, opens the
+// data files, loads the game's resources in a fixed order, runs the first
+// screen and shuts down. Until the main screen exists the first screen shows
+// a colour test frame, redrawn and presented every pass, until a quit request
+// (the window's close box, SIGTERM) or Command-Q or Escape closes it. With
+// --show-prefs the preferences dialog runs before it.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,14 +16,25 @@
 #include "engine/GameWindow.h"
 #include "engine/Menus.h"
 #include "engine/PictureUtils.h"
+#include "engine/PixMaps.h"
 #include "engine/PixelTools.h"
 #include "engine/Prefs.h"
 #include "engine/Screens.h"
 #include "engine/SoundAndMusic.h"
+#include "engine/ColorTables.h"
+#include "engine/Gamma.h"
+#include "engine/Keys.h"
+#include "engine/Levels.h"
 #include "game/shell/DataFiles.h"
+#include "game/shell/FrameList.h"
+#include "game/shell/GameGlobals.h"
 #include "game/shell/GamePrefs.h"
+#include "game/shell/PieceHash.h"
+#include "game/shell/Startup.h"
+#include "engine/Version.h"
 #include "game/shell/Version.h"
 #include "platform/Events.h"
+#include "platform/Nibs.h"
 
 namespace {
 
@@ -33,30 +45,6 @@ constexpr SInt32 kEscapeKey = 0x3500;
 // x-5-5-5 colours of the test frame's bars: white, yellow, cyan, green,
 // magenta, red, blue, black.
 constexpr UInt16 kBars[8] = {0x7FFF, 0x7FE0, 0x03FF, 0x03E0, 0x7C1F, 0x7C00, 0x001F, 0x0000};
-
-void CustomEvents() { SendScreenEvent(); }
-
-// The Window menu (minimise, full screen) beside the application menu.
-void InitLocalMenus() { InsertWindowMenu(FreeMenuID()); }
-
-// The application record as this game fills it.
-void FillApplicationRecord()
-{
-    APPL.SetName("Gloamhold 3"_p, "GH3"_p);
-    APPL.SetCreatorCode(kGameCreator);
-    APPL.gameWindow = 1;
-    APPL.hasGamePrefs = 1;
-    APPL.gameDepth = 16;
-    APPL.auxDepth = 16;
-    APPL.demoBufferSize = 100000;
-    APPL.customEvents = CustomEvents;
-    APPL.initLocalMenus = InitLocalMenus;
-    // The game's own preference keys and its pane of the preferences window.
-    APPL.newCustomPrefs = NewCustomPrefs;
-    APPL.loadCustomPrefs = LoadCustomPrefs;
-    APPL.saveCustomPrefs = SaveCustomPrefs;
-    APPL.prefsDialog = PrefsDialog;
-}
 
 // Colour bars over the top three quarters, the engine's 16 grey levels below,
 // and a white marker that walks along the bottom edge so that a still frame
@@ -113,13 +101,61 @@ public:
 
 TestScreen testScreen;
 
+// The first screen until the main screen exists: the test frame, for
+// frameLimit frames when that is above 0.
+void OpenTestScreen(SInt32 frameLimit)
+{
+    testScreen.frameLimit = frameLimit;
+    OpenScreen(&testScreen, false);
+    if (frameLimit > 0) std::printf("%d frames shown\n", int(testScreen.frames));
+}
+
+// The key code of Option.
+constexpr SInt16 kOptionKey = 61;
+
+// Prepares the room object for every room to come and runs the first screen,
+// then saves the preferences and fades out.
+void MainProgram(bool showPrefs, SInt32 frameLimit)
+{
+    StartupStep("MainProgram");
+    mac::HideCursor();
+    mainLEVEL.firstLayer = 4;
+    mainLEVEL.SetActionHV(64, 64);
+    mainLEVEL.transparentBack = 1;
+    mainLEVEL.AddAssemblyPieceSet("Basic Assembly"_p);
+    NewLookupTable(&_HENCH[1].lookup);
+    NewLookupTable(&_HENCH[0].lookup);
+    for (int i = 0; i < 10; ++i) mainLEVEL.NewPixMap(640, 480, 1);
+
+    // The dialog runs to its end (or quits the program, as its "Quit" does)
+    // before the first screen opens.
+    if (showPrefs) MainPrefsDialog(0);
+    StartupStep("OpenScreen");
+    OpenTestScreen(frameLimit);
+    SavePrefs();
+    StopLoopChannel(loopCHAN[0]);
+
+    // What start-up made for the rooms goes before the engine shuts down.
+    DisposeLookupTable(&_HENCH[0].lookup);
+    DisposeLookupTable(&_HENCH[1].lookup);
+    // The room's pool pixmaps, without the room's own listing alerts.
+    while (mac::PixMapHandle p = mainLEVEL.pixmapList.FirstItem()) {
+        if (!mainLEVEL.pixmapList.RemoveItem(p)) break;
+        DestroyPixMap(&p);
+    }
+    DisposeResources();
+}
+
+void PrintStep(const char* step) { std::printf("step %s\n", step); }
+
 void Usage(const char* program, FILE* out)
 {
     std::fprintf(out,
-                 "usage: %s [--version] [--help] [--headless] [--frames N] [--show-prefs]\n"
+                 "usage: %s [--version] [--help] [--headless] [--frames N] [--show-prefs] [--trace-startup]\n"
                  "  --headless     run without a display (SDL's offscreen driver, no sound)\n"
                  "  --frames N     quit after N frames (and tell how many were shown)\n"
-                 "  --show-prefs   open the preferences dialog once the program is up\n",
+                 "  --show-prefs   open the preferences dialog once the program is up\n"
+                 "  --trace-startup  print each step of the start-up as it begins\n",
                  program);
 }
 
@@ -148,6 +184,10 @@ int main(int argc, char** argv)
             headless = true;
             continue;
         }
+        if (std::strcmp(argv[i], "--trace-startup") == 0) {
+            startupTRACE = PrintStep;
+            continue;
+        }
         if (std::strcmp(argv[i], "--show-prefs") == 0) {
             showPrefs = true;
             continue;
@@ -174,22 +214,50 @@ int main(int argc, char** argv)
 
     ToolBoxInit();
     mac::InstallTerminationSignal();
+    CheckMainDate();
     FillApplicationRecord();
+    StartupStep("Startup");
     Startup();
+    // A program installed where the player cannot write is fine: everything
+    // the game writes goes to the player's own folders.
+    for (int i = 0; i < 10; ++i) GetEvent(mac::everyEvent);
+    mac::CreateNibReference("Main", &mainNIB);
+    StartupStep("InitPadwright");
+    InitPadwright();
+    StartupStep("OpenDataFiles");
+    OpenDataFiles();
+    StartupStep("LoadPrefs");
     LoadPrefs();
+    StartupStep("InitInputNeeds");
     APPL.InitInputNeeds();
+    if (KeyDown(kOptionKey)) MainPrefsDialog(0);
+    StartupStep("InitGameWindow");
+    EnableVBLSync();
+    InitFading();
     InitGameWindow();
+    RestoreGamma();
+    StartupStep("InitSoundMixer");
     InitSoundMixer();
     InitMusicMixer();
     InitMusicProcess();
-    // The dialog runs to its end (or quits the program, as its "Quit" does)
-    // before the first screen opens.
-    if (showPrefs) MainPrefsDialog(0);
+    StartupStep("SetupFrames");
+    SetupFrames();
+    APPL.frameList = frameLIST;
+    APPL.frameCount = &curFrame;
+    StartupStep("SetRectsRgns");
+    SetRectsRgns();
+    StartupStep("LoadResources");
+    LoadResources();
+    StartupStep("SetupPieceHash");
+    SetupPieceHash();
 
-    testScreen.frameLimit = frameLimit;
-    OpenScreen(&testScreen, false);
-    if (frameLimit > 0) std::printf("%d frames shown\n", int(testScreen.frames));
+    MainProgram(showPrefs, frameLimit);
 
+    StartupStep("Shutdown");
+    if (IsFullScreen()) {
+        const mac::RGBColor black{0, 0, 0};
+        SetGammaColor(&black, nullptr);
+    }
     Shutdown(false);
     return 0;
 }

@@ -1,12 +1,127 @@
 // Program start-up and shut-down, the quit request and the loop sounds.
-// Still to come: most of these bodies do nothing yet.
 #include "game/shell/Startup.h"
+
+#include "engine/Appl.h"
+#include "engine/Dialogs.h"
+#include "engine/Engine.h"
+#include "engine/Gamma.h"
+#include "engine/InputDevices.h"
+#include "engine/PixelTools.h"
+#include "engine/TextUtils.h"
+#include "game/shell/DataFiles.h"
+#include "game/shell/DemoFiles.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GameHooks.h"
+#include "game/shell/GamePrefs.h"
+#include "game/shell/InputHooks.h"
+#include "platform/Padwright.h"
 
 UInt8 applQUIT = 0;
 UInt8 testRunMODE = 0;
 Str63 testRunLevelNAME;
-
-void QuitApplication() { applQUIT = 1; }
-void StopLoopChannel(MixerChannel*) {}
-
+UInt8 mainScreenMode = 0;
 mac::IBNibRef mainNIB = nullptr;
+void (*startupTRACE)(const char* step) = nullptr;
+
+void QuitApplication()
+{
+    if (!applQUIT) applQUIT = 1;
+}
+
+void StartLoopSound(SndCommand2* sound, MixerChannel* voice, SInt16 x)
+{
+    // A sound that failed to load is skipped quietly, as LoadSounds promises.
+    if (!sound || !voice || !sound->sampleHandle || !*sound->sampleHandle) return;
+    sound->TempLock();
+    const SInt16 y = SInt16((mainRECT.top + mainRECT.bottom) / 2 / 2);
+    Rect where{SInt16(y - 4), SInt16(x - 4), SInt16(y + 4), SInt16(x + 4)};
+    PlaySound_Stereo(sound, voice, &where, 255, 60, 0, 0);
+    // A sound with a loop repeats between its loop points, any other from
+    // its start.
+    if (voice->loopEnd > voice->loopStart)
+        voice->sustainLoop = 1;
+    else
+        voice->repeatAll = 1;
+}
+
+void StopLoopChannel(MixerChannel* voice)
+{
+    if (!voice) return;
+    QuietChannel(voice);
+    voice->repeatAll = 0;
+}
+
+SInt16 InitPadwright()
+{
+    mac::PadWBundleRef bundle = mac::PadWCreateBundle();
+    if (!bundle) return -1;
+    struct Import {
+        void** slot;
+        const char* name;
+    } const imports[] = {
+        {reinterpret_cast<void**>(&PadWStartup), "PadWStartup"},
+        {reinterpret_cast<void**>(&PadWConfigure), "PadWConfigure"},
+        {reinterpret_cast<void**>(&PadWInit), "PadWInit"},
+        {reinterpret_cast<void**>(&PadWElementList_Flush), "PadWElementList_Flush"},
+        {reinterpret_cast<void**>(&PadWElement_GetComplexState), "PadWElement_GetComplexState"},
+        {reinterpret_cast<void**>(&PadWElementList_GetNextEvent), "PadWElementList_GetNextEvent"},
+    };
+    for (const Import& i : imports) {
+        *i.slot = mac::PadWFunctionByName(bundle, i.name);
+        if (!*i.slot) {
+            Str255 name;
+            CToPStr(i.name, name);
+            ErrorDialog("ImportFunction() failed:"_p, name, 0, 1);
+            return -1;
+        }
+    }
+    PadWStartup(bundle);
+    ispREADY = 1;
+    ispTRIED = 1;
+    return 0;
+}
+
+void VideoFadeOut()
+{
+    const mac::RGBColor black{0, 0, 0};
+    FadeGammaColor(&black, 50, nullptr);
+}
+
+void VideoFadeIn()
+{
+    GammaHandle original = GetOrigGTable();
+    if (!original) return;
+    const mac::RGBColor black{0, 0, 0};
+    SetGammaColor(&black, nullptr);
+    FadeGammaTable(original, 50, nullptr);
+}
+
+void RestoreGamma() { SetGammaTable(GetOrigGTable(), nullptr); }
+
+void FillApplicationRecord()
+{
+    APPL.SetName("Gloamhold 3"_p, "GH3"_p);
+    APPL.SetCreatorCode(kGameCreator);
+    APPL.bundleResources = 1;
+    APPL.gameWindow = 1;
+    APPL.gameDepth = 16;
+    APPL.auxDepth = 16;
+    APPL.demoBufferSize = 100000;
+    APPL.level = &mainLEVEL;
+    APPL.backPMap = &backPMAP;
+    APPL.heroPMap = &heroPMAP;
+    APPL.forePMap = &forePMAP;
+    APPL.customEvents = CustomEvents;
+    APPL.aboutDialog = AboutDialog;
+    APPL.newCustomPrefs = NewCustomPrefs;
+    APPL.loadCustomPrefs = LoadCustomPrefs;
+    APPL.saveCustomPrefs = SaveCustomPrefs;
+    APPL.prefsDialog = PrefsDialog;
+    APPL.videoFadeIn = VideoFadeIn;
+    APPL.videoFadeOut = VideoFadeOut;
+    APPL.lockLocalPixMaps = LockLocalPixMaps;
+    APPL.unlockLocalPixMaps = UnlockLocalPixMaps;
+    APPL.saveDemo = SaveDemo;
+    APPL.hasGamePrefs = 1;
+    InstallInputHooks();
+}

@@ -13,7 +13,9 @@
 #include "game/render/GameView.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/HeroFile.h"
+#include "game/shell/HeroFiles.h"
 #include "game/shell/KeyNames.h"
+#include "platform/FileTestSupport.h"
 #include "platform/Reporter.h"
 
 namespace {
@@ -476,11 +478,16 @@ TEST_F(HeroFileTest, AFreshProfileIsEmptyUntilNew)
 
 TEST_F(HeroFileTest, RestoreKeepsTheClockAndTheDemoMarkAndRecoloursTheHero)
 {
-    hero.noSave = 1;
+    filetest::TempFolder home;
+    filetest::ScopedEnv env{"GH3_HOME", home.path().c_str()};
     hero.skill = kSkillIntermediate;
+    NewHeroFile(&hero, "Restored"_p, 0, nullptr);
+    hero.skill = kSkillNovice;
+    hero.noSave = 1;
     gameTIME.Set(13, 45, 7);
     HERO.lookup = nullptr;
     hero.Restore();
+    CloseFile(&hero);
     EXPECT_EQ(gameTIME, (Time{13, 45, 7}));
     EXPECT_EQ(hero.noSave, 1);
     EXPECT_EQ(hero.SkillLevel(), kSkillIntermediate) << "reloaded at its stored skill";

@@ -86,13 +86,146 @@ bool OnPath(const char* tool)
 
 const std::string kProgram = GH3_PROGRAM_PATH;
 
-TEST(Program, RunsHeadlessForSomeFramesAndQuitsWithZero)
+// The lines the program prints for its steps ("step X"), in order.
+std::vector<std::string> Steps(const std::string& output)
 {
-    ProgramRun run = RunProgram({kProgram, "--headless", "--frames", "30"}, {}, 120);
+    std::vector<std::string> steps;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("step ", 0) == 0) steps.push_back(line.substr(5));
+    return steps;
+}
+
+// The reports (errors and alerts) the program wrote: lines such as
+// "[alert] ...".
+std::vector<std::string> Reports(const std::string& output)
+{
+    std::vector<std::string> reports;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("[", 0) == 0) reports.push_back(line);
+    return reports;
+}
+
+bool Has(const std::vector<std::string>& list, const std::string& item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+TEST(Program, StartsUpInOrderOnItsDataAndReachesTheFirstScreenWithoutReports)
+{
+    ProgramRun run = RunProgram({kProgram, "--headless", "--frames", "30", "--trace-startup"}, {}, 120);
     EXPECT_FALSE(run.timedOut) << run.output;
     EXPECT_EQ(run.status, 0) << run.output;
     // It really ran its frames: it did not stop early after a report.
     EXPECT_NE(run.output.find("30 frames shown"), std::string::npos) << run.output;
+    EXPECT_TRUE(Reports(run.output).empty()) << run.output;
+    const std::vector<std::string> expected = {
+        "Startup", "InitPadwright", "OpenDataFiles", "GH3 Levels beside the program",
+        "GH3 Audio.gh3data beside the program", "GH3 Graphics beside the program", "LoadPrefs", "InitInputNeeds",
+        "InitGameWindow", "InitSoundMixer", "SetupFrames", "SetRectsRgns", "LoadResources", "LoadSounds",
+        "185 effects loaded", "LoadLayouts", "Layouts beside the program", "SetupPieceHash", "MainProgram", "OpenScreen", "Shutdown"};
+    EXPECT_EQ(Steps(run.output), expected) << run.output;
+}
+
+// A copy of the program and its data in a temporary folder, laid out as an
+// install (the program in bin/, its data in share/gloamhold3/) or flat (the
+// data beside the program). Items can then be removed or put beside the
+// program without touching the build.
+class ProgramCopy {
+public:
+    explicit ProgramCopy(bool installed)
+    {
+        const std::string built = kProgram.substr(0, kProgram.rfind('/'));
+        const std::string bin = installed ? root / "bin" : root.path();
+        data = installed ? root / "share/gloamhold3" : root.path();
+        program = bin + "/gloamhold3";
+        const std::string command = "mkdir -p '" + bin + "' '" + data + "' && (ln '" + kProgram + "' '" + program +
+                                    "' 2>/dev/null || cp '" + kProgram + "' '" + program + "') && cd '" + built +
+                                    "' && cp -a 'Gloamhold 3.rsrc' 'GH3 Graphics' 'GH3 Levels' 'GH3 Audio.gh3data' "
+                                    "Layouts nibs icons '" + data + "' 2>/dev/null; test -f '" + data +
+                                    "/GH3 Graphics'";
+        ok = std::system(command.c_str()) == 0;
+    }
+    // Runs a shell command in the data folder.
+    bool InData(const std::string& command) const
+    {
+        return std::system(("cd '" + data + "' && " + command).c_str()) == 0;
+    }
+    ProgramRun Run() const { return RunProgram({program, "--headless", "--frames", "3", "--trace-startup"}, {}, 120); }
+
+    filetest::TempFolder root;
+    std::string program, data;
+    bool ok = false;
+};
+
+// Each data file the program cannot go without ends the start-up with its
+// own report and status 1.
+TEST(Program, EndsWithItsReportWhenADataFileIsMissing)
+{
+    struct Case {
+        const char* item;
+        const char* report;
+    } cases[] = {
+        {"GH3 Graphics", "The file \"GH3 Graphics\" could not be found."},
+        {"GH3 Levels", "The file \"GH3 Levels\" could not be found."},
+        {"GH3 Audio.gh3data", "Couldn't find the \"GH3 Audio\" file."},
+    };
+    for (const Case& c : cases) {
+        ProgramCopy copy(false);
+        ASSERT_TRUE(copy.ok);
+        ASSERT_TRUE(copy.InData(std::string("rm -rf '") + c.item + "'"));
+        ProgramRun run = copy.Run();
+        EXPECT_EQ(run.status, 1) << c.item << ": " << run.output;
+        const std::vector<std::string> reports = Reports(run.output);
+        ASSERT_FALSE(reports.empty()) << c.item << ": " << run.output;
+        EXPECT_EQ(reports.front().rfind("[error]", 0), 0u) << c.item << ": " << run.output;
+        EXPECT_NE(reports.front().find(c.report), std::string::npos) << c.item << ": " << run.output;
+        EXPECT_FALSE(Has(Steps(run.output), "LoadPrefs")) << c.item << ": it went on: " << run.output;
+    }
+}
+
+// A missing layout is reported and the start-up goes on to the first screen.
+TEST(Program, GoesOnAfterTheAlertOfAMissingLayout)
+{
+    ProgramCopy copy(false);
+    ASSERT_TRUE(copy.ok);
+    ASSERT_TRUE(copy.InData("rm -f Layouts/Dragon Layouts/Dragon.plist"));
+    ProgramRun run = copy.Run();
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("3 frames shown"), std::string::npos) << run.output;
+    const std::vector<std::string> reports = Reports(run.output);
+    ASSERT_EQ(reports.size(), 1u) << run.output;
+    EXPECT_NE(reports[0].find("Dragon"), std::string::npos) << run.output;
+}
+
+// Installed: the data comes from the install's data folder, unless a copy
+// lies beside the program, which wins. The custom levels folder is made in
+// the player's folder, never beside the program.
+TEST(Program, FindsItsDataBesideTheProgramFirstThenInTheInstall)
+{
+    ProgramCopy copy(true);
+    ASSERT_TRUE(copy.ok);
+    ProgramRun run = copy.Run();
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Reports(run.output).empty()) << run.output;
+    std::vector<std::string> steps = Steps(run.output);
+    for (const char* item : {"GH3 Levels", "GH3 Audio.gh3data", "GH3 Graphics", "Layouts"})
+        EXPECT_TRUE(Has(steps, std::string(item) + " in the data folder")) << item << ": " << run.output;
+
+    const std::string bin = copy.root / "bin";
+    ASSERT_EQ(std::system(("cp -a '" + copy.data + "/GH3 Graphics' '" + copy.data + "/Layouts' '" + bin + "'").c_str()),
+              0);
+    // The install's layouts lose one: the copy beside the program has it.
+    ASSERT_TRUE(copy.InData("rm -f Layouts/Dragon"));
+    run = copy.Run();
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Reports(run.output).empty()) << run.output;
+    steps = Steps(run.output);
+    EXPECT_TRUE(Has(steps, "GH3 Graphics beside the program")) << run.output;
+    EXPECT_TRUE(Has(steps, "Layouts beside the program")) << run.output;
+    EXPECT_TRUE(Has(steps, "GH3 Levels in the data folder")) << run.output;
+    EXPECT_NE(std::system(("test -e '" + bin + "/GH3 Custom Levels'").c_str()), 0);
 }
 
 TEST(Program, RefusesBadArguments)

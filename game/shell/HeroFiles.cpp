@@ -1,0 +1,225 @@
+// Hero files on disk: folders, scrambled trees, typed names, new heroes.
+#include "game/shell/HeroFiles.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/Crypt.h"
+#include "engine/Dialogs.h"
+#include "engine/ResourceData.h"
+#include "engine/TextBuffer.h"
+#include "game/frontend/FrontEnd.h"
+#include "game/shell/DataFiles.h"
+#include "game/shell/GamePrefs.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/HeroFile.h"
+#include "platform/Events.h"
+#include "platform/Files.h"
+#include "platform/Memory.h"
+
+const unsigned char* OptionsCryptKey()
+{
+    // Start-up builds the key; a program that reads hero files before it
+    // (tools, tests) builds the same one here.
+    if (optionsCryptKEY[0] == 0) MakeOptionsCryptKey(optionsCryptKEY);
+    return optionsCryptKEY;
+}
+
+Boolean ValidFileName(const unsigned char* name)
+{
+    if (!name || name[0] == 0 || name[0] > 31 || name[1] == '.') return 0;
+    for (UInt8 i = 1; i <= name[0]; ++i)
+        if (name[i] == ':' || name[i] == 0) return 0;
+    return 1;
+}
+
+void GetNewFolder(FileClass* folder, const unsigned char* name)
+{
+    ParamText_(name, nullptr, nullptr, nullptr);
+    SInt16 volume = 0;
+    SInt32 dirID = 0;
+    OSErr err = mac::FindFolder(mac::kOnSystemDisk, mac::kApplicationSupportFolderType, mac::kCreateFolder, &volume,
+                                &dirID);
+    if (err != mac::noErr) {
+        ErrorDialog("Couldn't find the \"^0\" folder."_p, err, 0, 1);
+        return;
+    }
+    folder->Init();
+    err = FindFile(folder, name, kAnyType, kAnyType, volume, dirID, 0);
+    if (err == mac::fnfErr || err == -1) {
+        if (CreateFolder(folder, name, volume, dirID) != mac::noErr)
+            ErrorDialog("Couldn't create the \"^0\" folder."_p, "GetNewFolder"_p, 0, 1);
+        return;
+    }
+    if (err != mac::noErr) {
+        ErrorDialog("Couldn't find the \"^0\" folder."_p, err, 0, 1);
+        return;
+    }
+    folder->GetInfo();
+    if (!folder->folder) ErrorDialog("\"^0\" is not a folder."_p, "GetNewFolder"_p, 0, 1);
+}
+
+OSErr LoadScrambledTree(PlistTag* tree, UInt32 type, const unsigned char* name, SInt16 id)
+{
+    Ptr bytes = nullptr;
+    const UInt8 report = dataPARAMS.reportErrors;
+    dataPARAMS.reportErrors = 0;
+    OSErr err = name && name[0] ? LoadData_Name(&bytes, type, name) : LoadData_ID(&bytes, type, id, nullptr);
+    dataPARAMS.reportErrors = report;
+    if (err != mac::noErr || !bytes) {
+        DisposeData(&bytes);
+        return err != mac::noErr ? err : OSErr(kUnknownResError);
+    }
+    const SInt32 size = SInt32(mac::GetPtrSize(bytes));
+    CryptData(bytes, size, OptionsCryptKey());
+    TextBuffer text;
+    text.Init(size + 1);
+    text.WriteData(bytes, size);
+    text.SetPos(0);
+    DisposeData(&bytes);
+    PlistTag parsed;
+    if (parsed.LoadBuffer(&text) != mac::noErr) return -1;
+    parsed.CopyTo(tree);
+    return mac::noErr;
+}
+
+OSErr SaveScrambledTree(PlistTag* tree, UInt32 type, const unsigned char* name, SInt16 id)
+{
+    TextBuffer text;
+    tree->SaveBuffer(&text);
+    const SInt32 size = text.DataSize();
+    Ptr bytes = mac::NewPtr(size > 0 ? size : 1);
+    if (!bytes) return mac::memFullErr;
+    if (size > 0) std::memcpy(bytes, text.Start(), size_t(size));
+    CryptData(bytes, size, OptionsCryptKey());
+    dataPARAMS.dataSize = UInt32(size);
+    Str255 resName;
+    resName[0] = 0;
+    if (name) std::memcpy(resName, name, size_t(name[0]) + 1);
+    OSErr err = name && name[0] ? SaveData_Name(&bytes, type, resName) : SaveData_ID(&bytes, type, id, resName);
+    dataPARAMS.dataSize = 0;
+    DisposeData(&bytes);
+    return err;
+}
+
+void FreeFileName(unsigned char* out, const unsigned char* name, SInt16 volume, SInt32 dirID)
+{
+    const UInt8 length = name[0] > 31 ? 31 : name[0];
+    out[0] = length;
+    std::memcpy(out + 1, name + 1, length);
+    for (SInt32 n = 2; FileNameExists(out, volume, dirID); ++n) {
+        char suffix[16];
+        const int len = std::snprintf(suffix, sizeof(suffix), " %ld", long(n));
+        const UInt8 base = UInt8(length + len > 31 ? 31 - len : length);
+        std::memcpy(out + 1, name + 1, base);
+        std::memcpy(out + 1 + base, suffix, size_t(len));
+        out[0] = UInt8(base + len);
+    }
+}
+
+void NewHeroFile(HeroFile* hero, const unsigned char* name, char, unsigned char* outName)
+{
+    if (!hero || !ValidFileName(name)) {
+        mac::SysBeep(1);
+        AlertDialog("That name can't be used for a hero file."_p, name, "OK"_p);
+        return;
+    }
+    PushFile();
+    GetNewFolder(&heroFOLD, "GH3 Heroes"_p);
+    const SInt16 volume = heroFOLD.spec.vRefNum;
+    const SInt32 dirID = heroFOLD.dirID;
+
+    Str31 unique;
+    FreeFileName(unique, name, volume, dirID);
+
+    FileClass created;
+    OSErr err = CreateFile(&created, unique, kGameCreator, kHeroFileType, volume, dirID, 0);
+    if (err == mac::dupFNErr) {
+        mac::SysBeep(1);
+        ParamText_(unique, nullptr, nullptr, nullptr);
+        AlertDialog("A hero file named \"^0\" already exists.  Please use a different name."_p, nullptr, "OK"_p);
+        PopFile();
+        return;
+    }
+    if (err != mac::noErr) {
+        ErrorDialog("An error occured while trying to create the new hero file."_p, err, 0, 1);
+        PopFile();
+        return;
+    }
+    static_cast<FileClass&>(*hero) = created;
+    if (OpenFile(hero, 0, 1, 1) != mac::noErr) {
+        ErrorDialog("An error occured while trying to open the new hero file."_p, "NewHeroFile"_p, 0, 1);
+        PopFile();
+        return;
+    }
+    if (hero->Save() != mac::noErr)
+        ErrorDialog("An error occured while trying to save the new hero file."_p, "NewHeroFile"_p, 0, 1);
+    PopFile();
+    BuildHeroList();
+    if (outName) std::memcpy(outName, unique, size_t(unique[0]) + 1);
+}
+
+FileClass* OpenRecordFor(const FSSpec& spec)
+{
+    for (auto* node = fileLIST.FirstNode(); node; node = node->next) {
+        FileClass* f = node->item;
+        if (f && f->open && !f->dataFork && f->spec.vRefNum == spec.vRefNum && f->spec.parID == spec.parID &&
+            std::memcmp(f->spec.name, spec.name, size_t(spec.name[0]) + 1) == 0)
+            return f;
+    }
+    return nullptr;
+}
+
+void ScanHeroFiles()
+{
+    heroLIST.Init();
+    FolderIterator walk;
+    if (walk.Init(&heroFOLD) != mac::noErr) return;
+    FileClass item;
+    while (walk.Next(&item) == mac::noErr) {
+        if (mac::FSpGetFInfo(&item.spec, &item.fInfo) != mac::noErr) {
+            ErrorDialog("Couldn't read file info."_p, "ScanHeroFiles()"_p, 0, 1);
+            return;
+        }
+        if (item.fInfo.fdType != kHeroFileType) continue;
+        HeroFile hero;
+        // A hero file already open (the current hero's) is read through its
+        // open record and left open; the others are opened for the scan.
+        const FileClass* already = OpenRecordFor(item.spec);
+        static_cast<FileClass&>(hero) = already ? *already : item;
+        hero.found = 1;
+        if (!already && OpenFile(&hero, 0, 0, 0) != mac::noErr) {
+            ErrorDialog("An error occured while trying to open the hero file."_p, "ScanHeroFiles()"_p, 0, 1);
+            return;
+        }
+        hero.Load(nullptr, -1, 0);
+        HeroListEntry row{};
+        const UInt8 length = item.spec.name[0] > 31 ? 31 : item.spec.name[0];
+        row.name[0] = length;
+        std::memcpy(row.name + 1, item.spec.name + 1, length);
+        row.score = SInt16(hero.CalculateScore(-1, 0));
+        row.orbs = hero.CalculateOrbs(-1, 0);
+        row.skill = hero.skill;
+        row.time = UInt32(UInt8(hero.time.hour)) << 16 | UInt32(UInt8(hero.time.minute)) << 8 | UInt8(hero.time.second);
+        heroLIST.entries.push_back(row);
+
+        UInt8* unlocks[kNumSkills] = {&PREFS.sepiaUnlock, &PREFS.grayscaleUnlock, &PREFS.mirrorUnlock,
+                                      &PREFS.blackWhiteUnlock};
+        for (SInt8 s = 0; s < kNumSkills; ++s) {
+            UInt8 complete = 0;
+            if (PlistTag* dict = hero.GetSkillDict(s)) dict->GetBoolean("100%", &complete, 1);
+            if (complete) *unlocks[s] = 1;
+        }
+        if (!already) CloseFile(&hero);
+    }
+}
+
+void BuildHeroList()
+{
+    GetNewFolder(&heroFOLD, "GH3 Heroes"_p);
+    PushFile();
+    ScanHeroFiles();
+    heroLIST.Sort(1);
+    heroLIST.current = -1;
+    PopFile();
+}

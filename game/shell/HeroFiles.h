@@ -1,0 +1,64 @@
+// Hero files on disk: the per-user folders of heroes and demos, the
+// scrambled property-list resources the hero and demo files hold, the names
+// the player types for them, and the creation of a new hero's file.
+#pragma once
+
+#include "engine/Files.h"
+#include "engine/PLISTs.h"
+#include "platform/MacTypes.h"
+
+class HeroFile;
+
+constexpr OSType kHeroFileType = mac::FourCC("HERO");
+constexpr UInt32 kHeroDataResType = mac::FourCC("data");
+
+// The key the hero files, the demo information and the custom levels
+// options are scrambled with (a length-prefixed string of nine letters).
+// Every build that shares hero files must keep its letters.
+const unsigned char* OptionsCryptKey();
+
+// Whether a name the player typed (or a file gave) may name a file in one
+// of the game's folders: 1 to 31 characters, no ':' and no NUL, and not
+// beginning with '.'.
+Boolean ValidFileName(const unsigned char* name);
+
+// The open record of the file list (resource fork) that names this file, or
+// null. Two records opened on one file share its resource map, so a reader
+// goes through the open one rather than opening and closing a second.
+FileClass* OpenRecordFor(const FSSpec& spec);
+
+// Finds or creates the named folder in the game's per-user data folder and
+// fills the folder record. Failures are fatal reports.
+void GetNewFolder(FileClass* folder, const unsigned char* name);
+
+// Reads the resource of that type, found by name (non-empty) or else by id,
+// in the current resource file, unscrambles it and parses it into tree
+// (whose children are replaced). 0; the resource error (tree untouched);
+// or -1 when the bytes hold no tree.
+OSErr LoadScrambledTree(PlistTag* tree, UInt32 type, const unsigned char* name, SInt16 id);
+// Writes the tree as text, scrambles it and saves it in the current resource
+// file, replacing the resource of that name (non-empty) or else that id.
+// 0 or the save's error (the file on disk unchanged then).
+OSErr SaveScrambledTree(PlistTag* tree, UInt32 type, const unsigned char* name, SInt16 id);
+
+// The name (into out, a Str31) with " 2", " 3" ... appended while an item of
+// that name is in the folder (volume, dirID); cut so that the whole stays
+// within 31 characters.
+void FreeFileName(unsigned char* out, const unsigned char* name, SInt16 volume, SInt32 dirID);
+
+// Creates and saves the file of a configured new hero in "GH3 Heroes": the
+// name gets " 2", " 3" ... appended while a file of that name exists. The
+// third argument has no effect; the hero list is built again and the final
+// name goes to outName (a Str31) when given. A name that cannot name a file
+// is refused with an alert and nothing is created.
+void NewHeroFile(HeroFile* hero, const unsigned char* name, char, unsigned char* outName);
+
+// Fills the main screen's hero list (heroLIST) with a row for every 'HERO'
+// file in "GH3 Heroes", in folder order: name, score, orbs, skill, clock. A
+// hero with "100%" at a skill switches that skill's video-mode unlock on in
+// the game preferences (Novice: sepia, Beginner: grayscale, Intermediate:
+// mirror, Advanced: black and white).
+void ScanHeroFiles();
+// Finds or creates the heroes folder, scans it and sorts the list by score,
+// highest first, equal scores by name; no hero is selected afterwards.
+void BuildHeroList();
