@@ -18,6 +18,7 @@
 #include "platform/Memory.h"
 #include "platform/Resources.h"
 #include "platform/SoundResources.h"
+#include "tools/ToolRun.h"
 
 namespace {
 
@@ -25,32 +26,7 @@ namespace fs = std::filesystem;
 using filetest::P;
 using filetest::TempFolder;
 
-struct Outcome {
-    int status;
-    std::string output;
-};
-
-Outcome RunCommand(const std::string& command)
-{
-    Outcome run{-1, {}};
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
-
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
-
-Outcome Build(const std::string& resources, const std::string& out)
-{
-    return RunCommand("ASAN_OPTIONS=detect_leaks=0 " + Quoted(GH3_DATABUILDER_PATH) + " " + Quoted(resources) + " " +
-                      Quoted(out));
-}
-
-Outcome Check(const std::string& data) { return RunCommand(Quoted(GH3_DATACHECK_PATH) + " " + Quoted(data)); }
+using namespace tooltest;
 
 const std::string kSounds = std::string(GH3_DATA_FOLDER) + "/GH3 Audio.gh3data/Sounds";
 const std::string kMusic = std::string(GH3_DATA_FOLDER) + "/GH3 Audio.gh3data/Music";

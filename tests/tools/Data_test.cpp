@@ -17,44 +17,14 @@
 #include "platform/Files.h"
 #include "platform/Reporter.h"
 #include "platform/Resources.h"
+#include "tools/ToolRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using filetest::TempFolder;
 
-struct Outcome {
-    int status;
-    std::string output;
-};
-
-// Runs the command through the shell with its output (both streams) caught.
-Outcome RunCommand(const std::string& command)
-{
-    Outcome run{-1, {}};
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
-
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
-
-Outcome Build(const std::string& resources, const std::string& out)
-{
-    return RunCommand("ASAN_OPTIONS=detect_leaks=0 " + Quoted(GH3_DATABUILDER_PATH) + " " + Quoted(resources) + " " +
-                      Quoted(out));
-}
-
-// The programs keep what they load until they end: the leak checker has
-// nothing to say about them.
-Outcome Check(const std::string& data)
-{
-    return RunCommand("ASAN_OPTIONS=detect_leaks=0 " + Quoted(GH3_DATACHECK_PATH) + " " + Quoted(data));
-}
+using namespace tooltest;
 
 // Every file under the folder, by its path inside it, in sorted order.
 std::vector<std::string> FilesUnder(const std::string& folder)

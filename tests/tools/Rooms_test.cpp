@@ -24,6 +24,7 @@
 #include "platform/Pictures.h"
 #include "platform/Reporter.h"
 #include "platform/Resources.h"
+#include "tools/ToolRun.h"
 
 namespace {
 
@@ -186,24 +187,7 @@ TEST_F(BuiltRooms, ThePicturesOpenInAnIndependentReader)
 // ---------------------------------------------------------------------------
 // The programs on sources changed on purpose
 
-struct Outcome {
-    int status;
-    std::string output;
-};
-
-Outcome RunCommand(const std::string& command)
-{
-    Outcome run{-1, {}};
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
-
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+using namespace tooltest;
 
 // A copy of the resources whose room "Long Hall" has `from` replaced by `to`.
 class ChangedSources : public ::testing::Test {
