@@ -356,21 +356,6 @@ bool SaveBytes(const std::vector<UInt8>& bytes, UInt32 type, const std::string& 
     return err == mac::noErr;
 }
 
-bool FolderAddress(const std::string& path, SInt16* volume, SInt32* dirID)
-{
-    FSRef ref;
-    Boolean isFolder = 0;
-    if (mac::FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, &isFolder) != mac::noErr || !isFolder)
-        return false;
-    mac::FSCatalogInfo info;
-    if (mac::FSGetCatalogInfo(&ref, mac::kFSCatInfoVolume | mac::kFSCatInfoNodeID, &info, nullptr, nullptr,
-                              nullptr) != mac::noErr)
-        return false;
-    *volume = info.volume;
-    *dirID = SInt32(info.nodeID);
-    return true;
-}
-
 bool WriteLayoutFile(const LayoutSource& l, const std::vector<UInt8>& bytes, SInt16 volume, SInt32 dirID,
                      OSType creator)
 {

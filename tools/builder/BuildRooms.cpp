@@ -68,13 +68,6 @@ void CopyText(const std::string& text, unsigned char* out)
     std::memcpy(out + 1, text.data(), n);
 }
 
-struct Str {
-    Str255 s;
-    explicit Str(const std::string& text) { CopyText(text, s); }
-    operator const unsigned char*() const { return s; }
-    operator unsigned char*() { return s; }
-};
-
 std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
 // The property list of a source file, read by the engine's reader.
@@ -604,7 +597,7 @@ bool BuildSkies()
         Canvas c(16, kMaskPictureWidth, kMaskPictureHeight);
         if (!c.Ok()) return Fail("no memory for the skies");
         Gradient(c, sky.top, sky.bottom);
-        if (!c.SavePicture(Str(sky.name))) return false;
+        if (!c.SavePicture(PStr(sky.name))) return false;
     }
     // The horizon's alpha: clear at the top, fading to full towards the bottom.
     Canvas horizon(8, kMaskPictureWidth, kMaskPictureHeight - 96);
@@ -612,7 +605,7 @@ bool BuildSkies()
     for (int y = 0; y < horizon.rect.bottom; ++y)
         for (int x = 0; x < horizon.rect.right; ++x)
             horizon.Set8(x, y, UInt8(std::min(255, y * 255 / 200)));
-    return horizon.SavePicture(Str("Horizon (alpha)"));
+    return horizon.SavePicture(PStr("Horizon (alpha)"));
 }
 
 // The fireplace: a stone surround with a dark hearth, and its alpha picture
@@ -630,7 +623,7 @@ bool BuildFireplace()
             picture.Set16(x, y, open ? Pixel16(0x181008, y > 180 ? 20 : 0) : Pixel16(0x807060, mortar ? -50 : 0));
             alpha.Set8(x, y, open ? 0 : 255);
         }
-    return picture.SavePicture(Str("Fireplace")) && alpha.SavePicture(Str("Fireplace (alpha)"));
+    return picture.SavePicture(PStr("Fireplace")) && alpha.SavePicture(PStr("Fireplace (alpha)"));
 }
 
 // The training room's own sky map: one picture drifting slowly.
@@ -646,7 +639,7 @@ bool BuildSkyMap(const char* name, UInt32 top, UInt32 bottom)
     sky.scrollH = 0.25;
     sky.scrollV = 0.0;
     sky.driftH = -0.25;
-    OSErr err = sky.Save(Str(name));
+    OSErr err = sky.Save(PStr(name));
     sky.Dispose();
     if (err) return Fail(std::string("cannot save the sky map \"") + name + "\" (error " + std::to_string(err) + ")");
     return true;

@@ -32,6 +32,9 @@ struct BuildContext {
     std::string musicFolder;    // "GH3 Audio.gh3data/Music"
 };
 
+// The volume and directory ID of a folder given by its POSIX path.
+bool FolderAddress(const std::string& path, SInt16* volume, SInt32* dirID);
+
 bool BuildTables(BuildContext& ctx);
 bool BuildFrames(BuildContext& ctx);
 bool BuildAudio(BuildContext& ctx);

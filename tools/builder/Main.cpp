@@ -30,21 +30,6 @@ constexpr const char* kLevelsName = "GH3 Levels";
 constexpr const char* kAudioName = "GH3 Audio.gh3data";
 constexpr const char* kLayoutsName = "Layouts";
 
-// The volume and directory ID of a folder given by its POSIX path.
-bool FolderAddress(const std::string& path, SInt16* volume, SInt32* dirID)
-{
-    FSRef ref;
-    Boolean isFolder = 0;
-    if (mac::FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, &isFolder) != mac::noErr || !isFolder)
-        return false;
-    mac::FSCatalogInfo info;
-    if (mac::FSGetCatalogInfo(&ref, mac::kFSCatInfoVolume | mac::kFSCatInfoNodeID, &info, nullptr, nullptr,
-                              nullptr) != mac::noErr)
-        return false;
-    *volume = info.volume;
-    *dirID = SInt32(info.nodeID);
-    return true;
-}
 
 // Creates the resource file in the folder and opens it for writing.
 bool CreateResourceFile(FileClass* f, const char* name, OSType creator, OSType type, SInt16 volume, SInt32 dirID)
@@ -80,6 +65,22 @@ bool Close(FileClass* f, const char* name)
 }
 
 }  // namespace
+
+// The volume and directory ID of a folder given by its POSIX path.
+bool FolderAddress(const std::string& path, SInt16* volume, SInt32* dirID)
+{
+    FSRef ref;
+    Boolean isFolder = 0;
+    if (mac::FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, &isFolder) != mac::noErr || !isFolder)
+        return false;
+    mac::FSCatalogInfo info;
+    if (mac::FSGetCatalogInfo(&ref, mac::kFSCatInfoVolume | mac::kFSCatInfoNodeID, &info, nullptr, nullptr,
+                              nullptr) != mac::noErr)
+        return false;
+    *volume = info.volume;
+    *dirID = SInt32(info.nodeID);
+    return true;
+}
 
 int main(int argc, char** argv)
 {

@@ -36,20 +36,6 @@ constexpr SInt16 kTile = 32;
 constexpr SInt16 kAnteRoomID = 129;
 const unsigned char kPieceMasksName[] = "\x0D\xA5 Piece Masks";
 
-// A length-prefixed copy of a text (cut at 255 bytes).
-void CopyText(const std::string& text, unsigned char* out)
-{
-    const std::size_t n = std::min<std::size_t>(text.size(), 255);
-    out[0] = UInt8(n);
-    std::memcpy(out + 1, text.data(), n);
-}
-
-struct Str {
-    Str255 s;
-    explicit Str(const std::string& text) { CopyText(text, s); }
-    operator const unsigned char*() const { return s; }
-};
-
 std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
 class Checker {
@@ -75,7 +61,7 @@ public:
             return false;
         }
         auto open = [&](FileClass* f, const char* name) {
-            if (FindFile(f, Str(name), kAnyType, mac::FourCC("DATA"), info.volume, SInt32(info.nodeID), 1) != 0 ||
+            if (FindFile(f, PStr(name), kAnyType, mac::FourCC("DATA"), info.volume, SInt32(info.nodeID), 1) != 0 ||
                 OpenFile(f, 0, 0, 0) != 0) {
                 Fault(std::string("cannot open \"") + name + "\"");
                 return false;
@@ -134,7 +120,7 @@ public:
             }
         }
         room->firstLayer = 4;
-        room->AddAssemblyPieceSet(Str("Basic Assembly"));
+        room->AddAssemblyPieceSet(PStr("Basic Assembly"));
         for (const auto& [id, name] : rooms) {
             SwitchFile(&levels);
             const std::string where = "room " + std::to_string(id) + " \"" + name + "\"";
@@ -272,7 +258,7 @@ public:
         }
         dataPARAMS.allFiles = 0;
         dataPARAMS.reportErrors = 0;
-        Rect drawn = PlacePicture_Point(kPictureType, Str(name), pm, 0, 0, nullptr, nullptr);
+        Rect drawn = PlacePicture_Point(kPictureType, PStr(name), pm, 0, 0, nullptr, nullptr);
         if (drawn.right - drawn.left != w || drawn.bottom - drawn.top != h)
             Fault(std::string("the picture \"") + name + "\" of \"GH3 Graphics\" does not draw at " +
                   std::to_string(w) + " x " + std::to_string(h));
