@@ -31,6 +31,12 @@ extern UInt8 letterboxOn, storyTextPAUSE;
 extern SInt16 storyTextDELAY;
 extern UInt8 armorChase, whiteFade;
 
+// The studio's logo movie and the animated title sequence, played at
+// start-up when the intros are on. Neither has pictures yet: both return at
+// once.
+void LumbrelMovie();
+void TitleScreen();
+
 // Modal in-game message box; the number of the button chosen.
 SInt16 HelpBox(const unsigned char* text, UInt8 flag1, UInt8 flag2, SInt16 lock);
 // The chosen menu item or the application's quit request.
@@ -64,6 +70,8 @@ struct HeroListEntry {
     UInt32 time = 0;   // the game clock when last saved
 };
 
+class HeroFile;
+
 // The main screen's hero list: its rows and the selected one.
 struct HeroList {
     SInt16 current = -1;  // the selected entry, -1 for none
@@ -81,6 +89,9 @@ struct HeroList {
     // (the selection unchanged) when there is none. `flag` is kept for the
     // callers' convention.
     SInt16 SelectEntryString(const unsigned char* name, UInt8 flag);
+    // Refreshes row's score, orbs, skill and clock from a loaded profile
+    // (nothing for a row outside the list or no profile).
+    void UpdateEntry(SInt16 row, HeroFile* hero);
 };
 extern HeroList heroLIST;
 // The skill chosen on the main screen (for a new hero without a selection).
@@ -126,8 +137,10 @@ public:
 };
 
 // The main screen: the screen the program opens; the whole game runs inside
-// it. So far it serves the level editor's test-run requests and closes when
-// the program is asked to quit.
+// it. So far it shows the heroes on disk: the arrows select one, N makes a
+// new hero, Return opens the selected hero's settings and Delete removes him.
+// It serves the level editor's test-run requests and closes when the program
+// is asked to quit or on Escape.
 class MainScreen : public Screen {
 public:
     MainScreen();
@@ -135,5 +148,12 @@ public:
     void OpenEffect() override;
     void Main() override;
     void CloseEffect() override;
+    // Paints the screen into the build pixmap.
+    void Draw();
+    // The selected hero becomes the one the next start selects (prevHERO).
+    void RememberSelectedHero();
+
+    SInt32 frameLimit = 0;  // above 0: closes after that many passes
+    SInt32 frames = 0;      // passes since it opened
 };
 extern MainScreen mainSCREEN;

@@ -3,6 +3,7 @@
 // Still to come: most of these bodies do nothing yet.
 #include "game/render/GameView.h"
 #include "game/shell/GameScreen.h"
+#include "engine/PictureUtils.h"
 
 Rect viewRECT = {0, 0, 440, 640};
 StatusBar statusBAR;
@@ -12,7 +13,9 @@ void StatusBar::Reset() { blink[0] = blink[1] = 0; }
 SInt16 GameSecs(float seconds) { return SInt16(seconds * 60.0f / 4.0f); }
 
 void DrawGameView() {}
-void FlushToScreen_GH() {}
+// The black-and-white video mode's dithering comes with the game view; until
+// then the build pixmap is presented as it is.
+void FlushToScreen_GH() { FlushToScreen(); }
 void FadeOut_GH(UInt8) {}
 void FadeIn_GH() {}
 void ClearSprites(UInt8) {}

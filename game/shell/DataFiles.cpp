@@ -14,9 +14,12 @@
 #include "engine/Levels.h"
 #include "engine/PixMaps.h"
 #include "engine/ResourceData.h"
+#include "engine/RoomView.h"
 #include "engine/TextUtils.h"
 #include "game/render/GameView.h"
 #include "game/shell/GameGlobals.h"
+#include "game/shell/GameScreen.h"
+#include "game/shell/HeroFile.h"
 #include "game/shell/Startup.h"
 #include "platform/ColorTables.h"
 #include "platform/Files.h"
@@ -475,6 +478,31 @@ OSErr LoadGHSound(SndCommand2* sound, const char* path)
     // The path is relative to the sounds folder.
     const std::string file = std::string(path) + ".aiff";
     return LoadSoundFile(sound, file.c_str(), 1) == mac::noErr ? OSErr(mac::noErr) : OSErr(-43);
+}
+
+void PlaySound_GH3(SndCommand2* sound, MixerChannel* voice, const Rect* r, SInt16 volume, UInt8 note, SInt16,
+                   SInt16)
+{
+    if (!r) return;
+    SInt16 x = SInt16((r->left + r->right) / 2);
+    if (gamePLAY && heroFILE.videoFlipH) x = SInt16(640 - x);
+    const SInt16 y = SInt16((r->top + r->bottom) / 2);
+    PlayLocationSound(sound, voice, x, y, volume, note);
+}
+
+void PlayLevelSound_GH3_(Level* level, SndCommand2* sound, MixerChannel* voice, const Rect* r, SInt16 volume,
+                         UInt8 note, SInt16 a, SInt16 b)
+{
+    if (!level || !r) return;
+    Rect onScreen = *r;
+    MapLevelRect(level, &onScreen);
+    PlaySound_GH3(sound, voice, &onScreen, volume, note, a, b);
+}
+
+void PlayLevelSound_GH3(SndCommand2* sound, MixerChannel* voice, const Rect* r, SInt16 volume, UInt8 note,
+                        SInt16 a, SInt16 b)
+{
+    PlayLevelSound_GH3_(APPL.level, sound, voice, r, volume, note, a, b);
 }
 
 const char* const kGameLayoutNames[] = {

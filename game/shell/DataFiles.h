@@ -9,6 +9,8 @@
 #include "platform/MacTypes.h"
 #include "platform/QuickDraw.h"
 
+class Level;
+
 // ---------------------------------------------------------------------------
 // Offscreen pixmaps, created by LoadResources.
 extern mac::PixMapHandle backPMAP, scenePMAP, heroPMAP, heroPMAP2, overlayPMAP, forePMAP, guiPMAP;
@@ -142,6 +144,18 @@ void LoadLayouts();
 // Loads the effect "<path>.aiff" of the sounds folder; 0, or -43 when it
 // cannot be opened.
 OSErr LoadGHSound(SndCommand2* sound, const char* path);
+
+// Plays a sound placed at the centre of r in screen coordinates (mirrored
+// while a game with the mirror video mode is played). The last two arguments
+// are not used.
+void PlaySound_GH3(SndCommand2* sound, MixerChannel* voice, const Rect* r, SInt16 volume, UInt8 note, SInt16,
+                   SInt16);
+// The same for a rect in the coordinates of the current room (APPL's room).
+void PlayLevelSound_GH3(SndCommand2* sound, MixerChannel* voice, const Rect* r, SInt16 volume, UInt8 note,
+                        SInt16, SInt16);
+// The same for a rect in the coordinates of the given room.
+void PlayLevelSound_GH3_(Level* level, SndCommand2* sound, MixerChannel* voice, const Rect* r, SInt16 volume,
+                         UInt8 note, SInt16, SInt16);
 
 // Releases the pixmaps and lookup tables LoadResources made (at shut-down).
 void DisposeResources();

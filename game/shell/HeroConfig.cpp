@@ -1,18 +1,38 @@
-// The hero configuration screen's rule core.
+// The hero configuration screen: its rules, its drawing and its modal loop.
 #include "game/shell/HeroConfig.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "engine/Clocks.h"
+#include "engine/Dialogs.h"
+#include "engine/Engine.h"
+#include "engine/Events.h"
 #include "engine/Files.h"
+#include "engine/Frames.h"
+#include "engine/GraphicUtils.h"
+#include "engine/InputDevices.h"
 #include "engine/Keys.h"
+#include "engine/PixMaps.h"
+#include "engine/PixelTools.h"
 #include "engine/ProgramUtils.h"
+#include "engine/Sprites.h"
+#include "engine/blit/SpriteDrivers.h"
+#include "game/frontend/FrontEnd.h"
+#include "game/render/GameView.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/GameGlobals.h"
+#include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
 #include "game/shell/HeroFiles.h"
 #include "game/shell/KeyNames.h"
+#include "game/shell/Startup.h"
+#include "platform/ColorPicker.h"
+#include "platform/ColorTables.h"
 #include "platform/Events.h"
+#include "platform/Fonts.h"
 #include "platform/Pictures.h"
+#include "platform/Regions.h"
 #include "platform/Resources.h"
 
 ConfigBox configBOX;
@@ -98,8 +118,10 @@ bool ConfigTypeKey(ConfigSession& session, HeroFile& hero, UInt8 ch, UInt8 keyCo
         }
         return true;
     }
-    // A name must stay usable as a file name: no ':' or NUL, no leading '.'.
-    if (name[0] >= kMaxHeroNameLength || ch == ':' || ch == 0 || (ch == '.' && name[0] == 0)) {
+    // A name must stay usable as a file name (no ':' or NUL, no leading '.')
+    // and fit its box (the width is the one before this character).
+    if (name[0] >= kMaxHeroNameLength || ch == ':' || ch == 0 || (ch == '.' && name[0] == 0) ||
+        ConfigNameWidth(name) > kMaxNameWidth) {
         Beep();
         return true;
     }
@@ -219,4 +241,606 @@ void ConfigLayoutBoxes(const Rect& panel)
                               SInt16(panel.right - 122)};
     configBOX.skillRect = Rect{configBOX.nameRect.bottom, SInt16(panel.left + 42),
                                SInt16(configBOX.nameRect.bottom + 16), SInt16(panel.left + 170)};
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+GH3Buttons configButtons;
+GH3CheckList configCheckList;
+void (*configTickTRACE)() = nullptr;
+
+namespace {
+
+constexpr mac::RGBColor kBlack{0, 0, 0};
+constexpr mac::RGBColor kRed{0xFFFF, 0, 0};
+constexpr SInt16 kGenevaFont = 3;
+constexpr SInt16 kEditingColor = 105;  // the entry of mainCLUT the name is typed in
+
+// Font numbers by name: the name's and the keys' fonts of the game's data.
+SInt16 FontNumber(const unsigned char* name)
+{
+    SInt16 number = 0;
+    mac::GetFNum(name, &number);
+    return number;
+}
+SInt16 ChanceryFont() { return FontNumber("\xA5" "BlackChancery"_p); }
+SInt16 CastleFont() { return FontNumber("GH Dialog Font"_p); }
+
+void NameTextParams()
+{
+    mac::TextFont(ChanceryFont());
+    mac::TextSize(24);
+    mac::TextFace(mac::italic);
+}
+
+// The editing colour as the foreground colour; unchanged without a table.
+void EditingForeColor()
+{
+    if (!mainCLUT || !*mainCLUT || (*mainCLUT)->ctSize < kEditingColor) return;
+    mac::RGBForeColor(&(*mainCLUT)->ctTable[kEditingColor].rgb);
+}
+
+// Copies r from the back pixmap into the build pixmap (both the game's
+// depth, screen coordinates).
+void RestoreFromBack(const Rect& r)
+{
+    if (!backPMAP || !buildPMAP) return;
+    CopySprite(backPMAP, buildPMAP, nullptr, &r, &r, nullptr, 0, -1, nullptr, nullptr, 0, 0, 0, nullptr);
+}
+
+// Drawing into the build pixmap, clipped to a rect: the port, the text
+// settings and the clip are put back afterwards.
+class BuildPort {
+public:
+    explicit BuildPort(const Rect* clip)
+    {
+        PushPort();
+        SetPort_PixMap(buildPMAP, nullptr);
+        PushTextParams();
+        savedClip = mac::NewRgn();
+        if (savedClip) mac::GetClip(savedClip);
+        if (clip) mac::ClipRect(clip);
+    }
+    ~BuildPort()
+    {
+        if (savedClip) {
+            mac::SetClip(savedClip);
+            mac::DisposeRgn(savedClip);
+        }
+        mac::PenNormal();
+        mac::RGBForeColor(&kBlack);
+        PopTextParams();
+        PopPort();
+    }
+    BuildPort(const BuildPort&) = delete;
+    BuildPort& operator=(const BuildPort&) = delete;
+
+private:
+    mac::RgnHandle savedClip = nullptr;
+};
+
+UInt16* HeroColorSlot(HeroFile& hero, SInt16 slot)
+{
+    switch (slot) {
+    case 0: return &hero.shirtColor;
+    case 1: return &hero.pantsColor;
+    case 2: return &hero.bootsColor;
+    case 3: return &hero.hairColor;
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+SInt16 ConfigNameWidth(const unsigned char* name)
+{
+    PushTextParams();
+    NameTextParams();
+    const SInt16 width = mac::StringWidth(name);
+    PopTextParams();
+    return width;
+}
+
+void ConfigBox::DrawName(char state)
+{
+    if (!hero || !buildPMAP) return;
+    RestoreFromBack(nameRect);
+    BuildPort port(&nameRect);
+    NameTextParams();
+    if (state == kNameEditing)
+        EditingForeColor();
+    else
+        mac::RGBForeColor(state == kNameRed ? &kRed : &kBlack);
+    mac::MoveTo(SInt16(nameRect.left + 4), SInt16((nameRect.top + nameRect.bottom) / 2 + 5));
+    mac::DrawString(hero->spec.name);
+}
+
+void ConfigBox::GetCaret(Rect* r)
+{
+    if (!r) return;
+    const SInt16 width = hero ? ConfigNameWidth(hero->spec.name) : 0;
+    r->top = nameRect.top;
+    r->left = SInt16(nameRect.left + width + 6);
+    r->bottom = SInt16(r->top + 22);
+    r->right = SInt16(r->left + 2);
+}
+
+void ConfigBox::DrawCaret(SInt8& counter)
+{
+    if (!CaretShown(counter) || !buildPMAP) return;
+    Rect caret{};
+    GetCaret(&caret);
+    BuildPort port(&nameRect);
+    EditingForeColor();
+    mac::PaintRect(&caret);
+}
+
+void ConfigBox::DrawSkill()
+{
+    if (!hero || !buildPMAP) return;
+    RestoreFromBack(skillRect);
+    const char* name = SkillName(hero->skill);
+    if (!name) return;
+    Str31 text;
+    text[0] = UInt8(std::strlen(name));
+    std::memcpy(text + 1, name, text[0]);
+    BuildPort port(&skillRect);
+    mac::TextFont(kGenevaFont);
+    mac::TextSize(10);
+    mac::TextFace(mac::bold);
+    EditingForeColor();
+    mac::MoveTo(SInt16(skillRect.left + 6), SInt16((skillRect.top + skillRect.bottom) / 2 + 2));
+    mac::DrawString(text);
+}
+
+void ConfigBox::DrawColorBox(char slot)
+{
+    if (!hero || !buildPMAP || slot < 0 || slot >= kNumHeroColors) return;
+    mac::RGBColor color{};
+    IndexToRGB_16(*HeroColorSlot(*hero, slot), color);
+    Rect r = heroColorRECT[int(slot)];
+    mac::InsetRect(&r, 1, 1);
+    BuildPort port(nullptr);
+    mac::RGBForeColor(&color);
+    mac::PaintRect(&r);
+}
+
+void HeroFile::DrawKey(char slot, char state, unsigned char flush)
+{
+    if (slot < 0 || slot >= kNumConfigKeys || !buildPMAP) return;
+    const Rect r = configKeyRECT[int(slot)];
+    RestoreFromBack(r);
+    {
+        BuildPort port(nullptr);
+        if (state == 1 || state == 2) {
+            mac::PenSize(3, 3);
+            mac::RGBForeColor(state == 2 ? &kRed : &kBlack);
+            mac::FrameRoundRect(&r, 4, 4);
+            mac::PenNormal();
+        }
+        Str255 keySTR;
+        const UInt8 named = GetKeyString(slot, keySTR, 0);
+        mac::TextFont(named ? kGenevaFont : CastleFont());
+        mac::TextSize(named ? 9 : 12);
+        mac::TextFace(0);
+        mac::RGBForeColor(&kBlack);
+        const SInt16 width = mac::StringWidth(keySTR);
+        mac::MoveTo(SInt16(r.left + (r.right - r.left - width) / 2), SInt16(r.top + 18));
+        mac::DrawString(keySTR);
+    }
+    if (flush) FlushToScreen_GH();
+}
+
+void UpdateConfigButtons()
+{
+    auto update = [](GH3Buttons_Base& list, auto highlight) {
+        for (SInt16 i = 0; i < list.Size(); ++i) {
+            if (i != list.Current())
+                list.Draw(i);
+            else if (list.Clicked(i))
+                list.DrawClicked(i, 0);
+            else if (list.MouseDown())
+                list.Draw(i);
+            else
+                highlight(i);
+        }
+    };
+    update(configButtons, [](SInt16 i) { configButtons.DrawButton(i, 32); });
+    update(configCheckList, [](SInt16 i) { configCheckList.DrawCheckbox(i, 32); });
+}
+
+void RedrawHero()
+{
+    if (!buildPMAP || !HERO.on) return;
+    const Rect area{HERO.drawRect.top, HERO.drawRect.left, viewRECT.bottom, HERO.drawRect.right};
+    if (savePMAP && area.top < area.bottom && area.left < area.right)
+        CopySprite(savePMAP, buildPMAP, nullptr, &area, &area, nullptr, 0, -1, nullptr, nullptr, 0, 0, 0, nullptr);
+    // The hero's current picture through his lookup table.
+    const Frame* frame = HERO.CurrentFrame();
+    if (!frame || !frame->pixMap) return;
+    const Rect* clip = viewRECT.bottom > viewRECT.top ? &viewRECT : nullptr;
+    ScaleSprite(frame->pixMap, buildPMAP, nullptr, &frame->frameRect, &HERO.drawRect, clip, HERO.lookup ? 3 : 1, -1,
+                HERO.lookup, nullptr, UInt8(HERO.flipH), 0, 0, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// The screen's loop
+
+namespace {
+
+constexpr UInt16 kMouseAndKeys = mac::mDownMask | mac::mUpMask | mac::keyDownMask | mac::keyUpMask | mac::autoKeyMask;
+constexpr SInt16 kButtonWidth = 80, kButtonGap = 8;
+// The buttons' pictures in the other-stuff pixmap: one row of three faces,
+// "Save", "Cancel" and "Defaults", as tall as kButtonHeight.
+constexpr SInt16 kButtonHeight = 24;
+constexpr Rect kButtonPicts[3] = {{0, 0, kButtonHeight, 80}, {0, 80, kButtonHeight, 160}, {0, 160, kButtonHeight, 248}};
+// The check box's picture in the special-stuff pixmap (checked one box to
+// its right).
+constexpr Rect kCheckboxPict{0, 0, 16, 16};
+
+enum ConfigButton : SInt16 { kButtonSave = 0, kButtonCancel = 1, kButtonDefaults = 2 };
+
+// One tick of waiting: the test's feed, then the wait.
+void ConfigTick()
+{
+    if (configTickTRACE) configTickTRACE();
+    SystemIdle();
+    StartTicks();
+    WaitTicks(1);
+}
+
+void WaitMouseUp()
+{
+    while (Button2() && !applQUIT) ConfigTick();
+}
+
+bool KeyHeld(SInt16 keyNumber)
+{
+    mac::KeyMap keys{};
+    mac::GetKeys(keys);
+    const UInt8* bytes = reinterpret_cast<const UInt8*>(keys);
+    return (bytes[keyNumber >> 3] >> (7 - (keyNumber & 7))) & 1;
+}
+
+void WaitKeyUp(SInt16 keyNumber)
+{
+    while (KeyHeld(keyNumber) && !applQUIT) ConfigTick();
+}
+
+SInt16 SlotAt(const Rect* rects, SInt16 count, Point p)
+{
+    for (SInt16 i = 0; i < count; ++i)
+        if (mac::PtInRect(p, &rects[i])) return i;
+    return -1;
+}
+
+void FlushAll()
+{
+    mac::FlushEvents(kMouseAndKeys, 0);
+    FlushTaskKeys();
+}
+
+// Colour slot n: the player's choice from the colour chooser.
+void ChooseColor(HeroFile& hero, SInt16 slot)
+{
+    UInt16* color = HeroColorSlot(hero, slot);
+    if (!color) return;
+    const char* word = HeroColorWord(slot);
+    Str31 text;
+    text[0] = UInt8(std::strlen(word));
+    std::memcpy(text + 1, word, text[0]);
+    ParamText_(text, nullptr, nullptr, nullptr);
+    mac::RGBColor start{}, picked{};
+    IndexToRGB_16(*color, start);
+    // Mac Roman 0xC9 is the ellipsis.
+    if (mac::GetColor(Point{320, 240}, "Choose ^0 color\xC9"_p, &start, &picked)) *color = PackPickedColor(picked);
+    configBOX.DrawColorBox(char(slot));
+    hero.CalculateColors();
+    RedrawHero();
+    FlushToScreen_GH();
+}
+
+// Key capture, entered by a click in slot s.
+void CaptureKeys(HeroFile& hero, ConfigSession& session, SInt16 slot)
+{
+    SInt8 blink = 0;
+    ConfigPlay(&plateSND[1], configKeyRECT[slot]);
+    hero.DrawKey(session.selectedSlot, 0, 0);
+    session.selectedSlot = SInt8(slot);
+    hero.DrawKey(char(slot), 1, 1);
+    WaitMouseUp();
+
+    bool ended = false;
+    while (!ended && !applQUIT) {
+        StartTicks();
+        if (configTickTRACE) configTickTRACE();
+        GetEvent(mac::everyEvent, nullptr);
+        const mac::EventRecord event = theEVENT;
+        blink = blink >= 20 ? 0 : SInt8(blink + 1);
+        hero.DrawKey(session.selectedSlot, blink <= 9 ? 1 : 0, 1);
+
+        if (event.what == mac::mouseDown) {
+            hero.DrawKey(session.selectedSlot, 0, 1);
+            const SInt16 t = SlotAt(configKeyRECT, kNumConfigKeys, ButtonListMouse());
+            if (t >= 0) {
+                ConfigPlay(&plateSND[1], configKeyRECT[t]);
+                session.selectedSlot = SInt8(t);
+                hero.DrawKey(char(t), 1, 1);
+                WaitMouseUp();
+                blink = 0;
+            } else {
+                ended = true;
+            }
+        }
+
+        mac::KeyMap keys{};
+        mac::GetKeys(keys);
+        const SInt16 held = ConfigHeldKey(keys);
+        if (held >= 0 && !ended) {
+            mac::EventRecord down{};
+            mac::GetNextEvent(mac::keyDownMask, &down);
+            UInt16 conflicts = 0;
+            if (ConfigAssignKey(hero, session.selectedSlot, held, &conflicts)) {
+                hero.DrawKey(session.selectedSlot, 1, 1);
+                WaitKeyUp(held);
+                hero.DrawKey(session.selectedSlot, 0, 1);
+                ended = true;
+            } else if (conflicts) {
+                for (SInt16 i = 0; i < kNumConfigKeys; ++i)
+                    if (conflicts & (1u << i)) hero.DrawKey(char(i), 2, 1);
+                WaitKeyUp(held);
+                for (SInt16 i = 0; i < kNumConfigKeys; ++i)
+                    if (conflicts & (1u << i)) hero.DrawKey(char(i), 0, 1);
+            }
+        }
+        if (!ended) WaitTicks(1);
+    }
+    FlushAll();
+}
+
+// The panel into the build pixmap over the screen, then made background:
+// its shadow (black at half strength, 8 px right and down), then itself,
+// both leaving out the picture's key colour.
+void DrawPanel(const Rect& panel)
+{
+    if (!buildPMAP || !backPMAP) return;
+    if (savePMAP)
+        CopySprite(backPMAP, savePMAP, nullptr, &mainRECT, &mainRECT, nullptr, 0, -1, nullptr, nullptr, 0, 0, 0,
+                   nullptr);
+    if (specPMAP) {
+        const Rect src{0, 0, SInt16(panel.bottom - panel.top), SInt16(panel.right - panel.left)};
+        Rect shadow = panel;
+        mac::OffsetRect(&shadow, 8, 8);
+        const Rect* clip = viewRECT.bottom > viewRECT.top ? &viewRECT : nullptr;
+        CopySpriteRGB(specPMAP, buildPMAP, nullptr, &src, &shadow, clip, 1, 0, nullptr, TempRGBA(32, 32, 32, 16), 0,
+                      0, 0, nullptr, nullptr, nullptr);
+        CopySprite(specPMAP, buildPMAP, nullptr, &src, &panel, clip, 1, -1, nullptr, nullptr, 0, 0, 0, nullptr);
+    }
+    CopySprite(buildPMAP, backPMAP, nullptr, &mainRECT, &mainRECT, nullptr, 0, -1, nullptr, nullptr, 0, 0, 0, nullptr);
+}
+
+void MakeWidgets(const Rect& panel, const HeroFile& hero)
+{
+    configButtons.Init(0, &buttonSND, &buttonSND, 0);
+    configButtons.pictMap = otherPMAP;
+    configButtons.QuickClick(0);
+    configButtons.Sticky(1);
+    configButtons.TurnOff(0);
+    const SInt16 top = SInt16(panel.bottom - kButtonHeight / 2 - 24);
+    const SInt16 bottom = SInt16(top + kButtonHeight);
+    Rect save{top, SInt16(panel.right - kButtonWidth - kButtonGap), bottom, SInt16(panel.right - kButtonGap)};
+    Rect cancel{top, SInt16(save.left - 4 - kButtonWidth), bottom, SInt16(save.left - 4)};
+    Rect defaults{top, SInt16(panel.left + kButtonGap), bottom, SInt16(panel.left + kButtonGap + 88)};
+    const unsigned char* names[3] = {"Save"_p, "Cancel"_p, "Defaults"_p};
+    Rect* rects[3] = {&save, &cancel, &defaults};
+    for (SInt16 i = 0; i < 3; ++i) {
+        configButtons.Add(rects[i]);
+        configButtons.SetPict(UInt8(i), &kButtonPicts[i]);
+        configButtons.SetText(i, names[i]);
+    }
+
+    configCheckList.Init(0, &checkboxSND, &checkboxSND, 0);
+    configCheckList.pictMap = specPMAP;
+    configCheckList.TurnOff(0);
+    Rect box{300, SInt16(panel.left + 16), 316, SInt16(panel.left + 32)};
+    configCheckList.Add(&box);
+    configCheckList.SetPict(0, &kCheckboxPict);
+    configCheckList.SetText(0, "Show Exits Marker"_p);
+    configCheckList.state[0] = hero.showExitMarker ? 1 : 0;
+
+    configButtons.TurnOn(0);
+    configCheckList.TurnOn(0);
+    configCheckList.Deselect();
+    configButtons.GoTo(kButtonSave, 0);
+}
+
+}  // namespace
+
+void HeroFile::Configure(unsigned char newHero, unsigned char alignMouse)
+{
+    // Opening.
+    const bool cursorShown = mac::CursorIsVisible();
+    Rect panel{};
+    if (ConfigPanelFrame(&panel) != mac::noErr) {
+        ParamText_("Hero Config"_p, nullptr, nullptr, nullptr);
+        AlertDialog("The picture \"^0\" is missing from the graphics file."_p, nullptr, "OK"_p);
+        return;
+    }
+    configBOX.hero = this;
+    ConfigSession session;
+    session.editing = newHero ? 1 : 0;
+    session.nameState = newHero ? kNameEditing : kNameBlack;
+    UInt8 padNavigation = alignMouse;
+    bool focusOnRow = true;
+    SInt8 caret = 0;
+    LoadConfigSounds();
+
+    if (specPMAP) {
+        PushFile();
+        SwitchFile(&grafxFILE);
+        PlacePicture_Point(mac::FourCC("PICT"), "Hero Config"_p, specPMAP, 0, 0, nullptr, nullptr);
+        PopFile();
+    }
+    MakeWidgets(panel, *this);
+    MapConfigRects(panel.left, panel.top);
+    ConfigLayoutBoxes(panel);
+    if (alignMouse) configButtons.AlignMouse();
+
+    DrawPanel(panel);
+    configBOX.DrawName(session.nameState);
+    configBOX.DrawSkill();
+    for (char n = 0; n < kNumHeroColors; ++n) configBOX.DrawColorBox(n);
+    for (char n = 0; n < kNumConfigKeys; ++n) DrawKey(n, 0, 0);
+    UpdateConfigButtons();
+    HERO.lookup = colorTable;
+    RedrawHero();
+    FlushToScreen_GH();
+    if (!cursorShown) mac::ShowCursor();
+    FlushAll();
+
+    // The passes.
+    while (session.result == kConfigNone) {
+        StartTicks();
+        if (configTickTRACE) configTickTRACE();
+        GetEvent(mac::everyEvent, nullptr);
+        const mac::EventRecord event = theEVENT;
+        HandleInputs();
+        if (applQUIT) {
+            // The program is asked to quit: nothing is saved.
+            session.result = kConfigCancel;
+            break;
+        }
+
+        // Pad navigation between the row and the check box.
+        UInt8 click = 0;
+        SInt8 dir = 0;
+        if (focusOnRow) {
+            padNavigation = configButtons.CheckInputs(click, dir, 1);
+            if (dir < 0) {
+                configButtons.Deselect();
+                configCheckList.GoTo(0, 1);
+                configCheckList.AlignMouse();
+                focusOnRow = false;
+            }
+        } else {
+            configCheckList.CheckInputs(click, dir);
+            if (dir > 0) {
+                configCheckList.Deselect();
+                configButtons.GoTo(kButtonDefaults, 1);
+                configButtons.AlignMouse();
+                focusOnRow = true;
+            }
+        }
+
+        const bool isKey = event.what == mac::keyDown || event.what == mac::autoKey;
+        const UInt8 keyCode = UInt8((event.message >> 8) & 0xFF);
+        if (isKey && session.editing) {
+            const UInt8 before = spec.name[0];
+            ConfigTypeKey(session, *this, UInt8(event.message & 0xFF), keyCode, event.modifiers);
+            if (spec.name[0] != before && session.nameState == kNameRed) session.nameState = kNameEditing;
+        }
+
+        // The buttons.
+        bool commit = false;
+        switch (configButtons.CheckClick(session.pendingClick, nullptr)) {
+        case kButtonSave:
+            session.result = kConfigSave;
+            commit = session.editing != 0;
+            break;
+        case kButtonCancel:
+            session.result = kConfigCancel;
+            break;
+        case kButtonDefaults:
+            ConfigDefaults(*this);
+            for (char n = 0; n < kNumConfigKeys; ++n) DrawKey(n, 0, 1);
+            for (char n = 0; n < kNumHeroColors; ++n) configBOX.DrawColorBox(n);
+            RedrawHero();
+            FlushToScreen_GH();
+            break;
+        default:
+            break;
+        }
+        session.pendingClick = 0;
+
+        if (configCheckList.CheckClick(0, nullptr) == 0) {
+            configCheckList.state[0] = configCheckList.state[0] ? 0 : 1;
+            showExitMarker = UInt8(configCheckList.state[0]);
+            configCheckList.Draw(0);
+        }
+
+        // Return or Enter, or "Save" while the name is typed.
+        if (commit || (event.what == mac::keyDown && (keyCode == 0x24 || keyCode == 0x4C))) {
+            const bool wasEditing = session.editing != 0;
+            if (ConfigCommitName(session, *this)) {
+                configBOX.DrawName(kNameBlack);
+                FlushToScreen_GH();
+            } else if (wasEditing) {
+                configBOX.DrawName(kNameRed);
+                FlushToScreen_GH();
+                for (int i = 0; i < 10; ++i) ConfigTick();
+            } else {
+                configButtons.GoTo(kButtonSave, 1);
+            }
+        }
+        // Escape, from the keyboard or a controller.
+        if ((event.what == mac::keyDown && keyCode == 0x35) || heroINPUT.escape) {
+            configButtons.GoTo(kButtonCancel, 1);
+            session.pendingClick = 1;
+            session.keyboardExit = 1;
+        }
+
+        UpdateConfigButtons();
+
+        if (event.what == mac::mouseDown && session.result == kConfigNone) {
+            mac::FlushEvents(mac::keyDownMask | mac::autoKeyMask, 0);
+            FlushTaskKeys();
+            const Point p = ButtonListMouse();
+            const SInt16 color = SlotAt(heroColorRECT, kNumHeroColors, p);
+            const SInt16 key = SlotAt(configKeyRECT, kNumConfigKeys, p);
+            if (color >= 0)
+                ChooseColor(*this, color);
+            else if (key >= 0)
+                CaptureKeys(*this, session, key);
+        }
+
+        if (session.editing) {
+            configBOX.DrawName(kNameEditing);
+            configBOX.DrawCaret(caret);
+            FlushToScreen_GH();
+        }
+        if (session.result == kConfigNone) WaitTicks(1);
+    }
+
+    // Leaving.
+    DisposeConfigSounds();
+    if (savePMAP && backPMAP)
+        CopySprite(savePMAP, backPMAP, nullptr, &mainRECT, &mainRECT, nullptr, 0, -1, nullptr, nullptr, 0, 0, 0,
+                   nullptr);
+    if (session.result == kConfigSave && newHero) {
+        Str31 made{};
+        NewHeroFile(this, spec.name, 0, made);
+        if (made[0] && heroLIST.SelectEntryString(made, 0) >= 0) SelectHero(heroLIST.current);
+    } else if (session.result == kConfigSave) {
+        if (heroLIST.current >= 0 && heroLIST.current < heroLIST.Count())
+            heroLIST.entries[size_t(heroLIST.current)].skill = skill;
+        SavePrefs();
+    } else if (!newHero) {
+        Load(nullptr, -1, noSave);
+        HERO.lookup = colorTable;
+    } else {
+        SelectHero(heroLIST.current);
+    }
+    // A new hero's profile is the caller's temporary one: the sprite goes
+    // back to the current hero's table before that one is gone.
+    if (newHero) HERO.lookup = heroFILE.colorTable;
+    configButtons.Dispose();
+    configCheckList.Dispose();
+    configBOX.hero = nullptr;
+
+    if (!cursorShown) mac::HideCursor();
+    FlushAll();
+    FlushInputs();
+    if (padNavigation && !session.keyboardExit && mainButtons) mainButtons->AlignMouse();
+    if (gamePLAY && gamePAUSE) RefreshPauseScreen();
 }

@@ -1,12 +1,13 @@
 // The hero configuration screen: naming a new hero, the nine control keys,
 // the four hero colours and the exit marker of a hero profile.
 //
-// What stands here is the screen's rule core: the slot rectangles and their
-// one-time mapping onto the panel, the session state of one opening, name
-// typing and the name commit, and key capture with its conflict check. Each
-// rule plays its sound and leaves the name's drawing state for the screen's
-// drawing; the modal loop with the panel, widgets and colour picker comes on
-// top of these.
+// The screen is a modal panel over whatever is on screen, with its own loop
+// paced one tick a pass (HeroFile::Configure, HeroConfig.cpp). Its rules are
+// kept apart from the loop so that each can be checked alone: the slot
+// rectangles and their one-time mapping onto the panel, the session state of
+// one opening, name typing and the name commit, and key capture with its
+// conflict check. Each rule plays its sound and leaves the name's drawing
+// state for the screen's drawing.
 #pragma once
 
 #include "engine/SoundAndMusic.h"
@@ -20,13 +21,49 @@ constexpr SInt16 kNumConfigKeys = 9;
 constexpr SInt16 kNumHeroColors = 4;
 constexpr UInt8 kMaxHeroNameLength = 31;
 
-// The name box, the skill box and the profile being configured.
+// The name box, the skill box and the profile being configured, with the
+// screen's drawing into the build pixmap (restoring from the back pixmap).
 struct ConfigBox {
     Rect nameRect{};
     Rect skillRect{};
     HeroFile* hero = nullptr;
+
+    // The profile's name in the name font; state 0 black, 1 the editing
+    // colour, 2 red (ConfigNameState).
+    void DrawName(char state);
+    // The caret's rectangle: 2 x 22 px right of the name (null: nothing).
+    void GetCaret(Rect* r);
+    // Paints the caret on 4 passes of every 9 and advances the counter.
+    void DrawCaret(SInt8& counter);
+    // The name of the profile's skill level.
+    void DrawSkill();
+    // Colour slot 0..3 painted in its colour.
+    void DrawColorBox(char slot);
 };
 extern ConfigBox configBOX;
+
+class GH3Buttons;
+class GH3CheckList;
+// The screen's widgets while it is open: "Save", "Cancel" and "Defaults"
+// (ordered right to left on the panel), and the "Show Exits Marker" box.
+extern GH3Buttons configButtons;
+extern GH3CheckList configCheckList;
+// Redraws both widget lists once per pass: the current item highlighted (or
+// pressed while clicked), the others plain.
+void UpdateConfigButtons();
+// Restores the saved screen under the hero sprite and draws him again with
+// the colours being chosen.
+void RedrawHero();
+
+// Called once before every tick the screen waits (its passes, key capture
+// and the waits for a button or key to be let go), so that a test can feed
+// events as the player would; null in the game.
+extern void (*configTickTRACE)();
+
+// The width of a name in the name font (24 point italic).
+SInt16 ConfigNameWidth(const unsigned char* name);
+// A name already this wide takes no further character.
+constexpr SInt16 kMaxNameWidth = 127;
 
 // The key slots (left, right, up, down, action, duck, jump, teleport,
 // weapon) and colour slots (shirt, pants, boots, hair): in the panel
@@ -67,8 +104,9 @@ extern SndCommand2* configLastSound;
 
 // A typed key while the name is edited. Delete removes the last character;
 // Return, Enter and Escape are left to the caller (false); any other key
-// appends its character unless the name is full (31), the character is ':'
-// or NUL or would begin the name with '.', in which case it beeps. Keys with
+// appends its character unless the name is full (31), already wider than
+// kMaxNameWidth, the character is ':' or NUL or would begin the name with
+// '.', in which case it beeps. Keys with
 // Command, Option, Control or Caps Lock held are ignored. True when the key
 // was handled here.
 bool ConfigTypeKey(ConfigSession& session, HeroFile& hero, UInt8 ch, UInt8 keyCode, UInt16 modifiers);

@@ -174,6 +174,14 @@ public:
     OSErr LoadPrefs(FileClass* from);
     void GetLevelsList(mac::MenuRecord* menu);
 
+    // --- the configuration screen (HeroConfig.cpp) ---------------------------
+    // Runs the hero configuration screen on this profile until Save or
+    // Cancel; newHero names a fresh profile and creates its file on Save.
+    void Configure(unsigned char newHero, unsigned char alignMouse);
+    // Redraws key slot 0..8 of the screen: state 0 plain, 1 framed black,
+    // 2 framed red; presented at once with flush.
+    void DrawKey(char slot, char state, unsigned char flush);
+
     // --- fields, in order ----------------------------------------------------
     PlistTag heroData;   // the "Hero Data" tree
     TextBuffer fileImage;

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "engine/Crypt.h"
+#include "engine/DialogUtils.h"
 #include "engine/Dialogs.h"
+#include "engine/PixelTools.h"
 #include "engine/ResourceData.h"
 #include "engine/TextBuffer.h"
 #include "game/frontend/FrontEnd.h"
@@ -13,6 +15,7 @@
 #include "game/shell/GamePrefs.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/HeroFile.h"
+#include "game/render/GameView.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"
@@ -197,11 +200,8 @@ void ScanHeroFiles()
         const UInt8 length = item.spec.name[0] > 31 ? 31 : item.spec.name[0];
         row.name[0] = length;
         std::memcpy(row.name + 1, item.spec.name + 1, length);
-        row.score = SInt16(hero.CalculateScore(-1, 0));
-        row.orbs = hero.CalculateOrbs(-1, 0);
-        row.skill = hero.skill;
-        row.time = UInt32(UInt8(hero.time.hour)) << 16 | UInt32(UInt8(hero.time.minute)) << 8 | UInt8(hero.time.second);
         heroLIST.entries.push_back(row);
+        heroLIST.UpdateEntry(SInt16(heroLIST.Count() - 1), &hero);
 
         UInt8* unlocks[kNumSkills] = {&PREFS.sepiaUnlock, &PREFS.grayscaleUnlock, &PREFS.mirrorUnlock,
                                       &PREFS.blackWhiteUnlock};
@@ -222,4 +222,52 @@ void BuildHeroList()
     heroLIST.Sort(1);
     heroLIST.current = -1;
     PopFile();
+}
+
+SndCommand2 trashSnd;
+
+void NewHero(unsigned char arg)
+{
+    HeroFile hero;
+    hero.New(GetNewSkill());
+    std::memcpy(hero.spec.name, "Perrin"_p, 7);
+    if (heroLIST.current >= 0) {
+        gameTIME.Set(0, 0, 0);
+        CalcSkyColors();
+        UpdateSkyColors(1);
+    }
+    hero.Configure(1, arg);
+    if (hero.open) CloseFile(&hero);
+}
+
+void DeleteHero()
+{
+    if (heroLIST.current < 0 || heroLIST.current >= heroLIST.Count()) return;
+    Str31 name;
+    std::memcpy(name, heroLIST.entries[size_t(heroLIST.current)].name, sizeof name);
+    ParamText_(name, nullptr, nullptr, nullptr);
+    std::memcpy(dlogPARAMS.okString, "Delete"_p, 7);
+    if (ConfirmDialog("Are you sure you want to delete the hero \"^0?\""_p, 0) != kDialogOK) return;
+
+    FileClass file;
+    if (FindFile(&file, name, &heroFOLD, kGameCreator, kHeroFileType, 1) != mac::noErr) {
+        // Gone from the folder behind the game's back: the list is brought
+        // up to date instead of ending the program.
+        ParamText_(name, nullptr, nullptr, nullptr);
+        ErrorDialog("Unable to locate the file \"^0.\""_p, "delete hero"_p, 0, 0);
+    } else {
+        // The current hero's own record of the file is closed first, so
+        // that nothing is written into it once it lies in the trash.
+        if (FileClass* open = OpenRecordFor(file.spec)) CloseFile(open);
+        const OSErr err = MoveToTrash(&file);
+        if (err != mac::noErr) {
+            ParamText_(name, nullptr, nullptr, nullptr);
+            ErrorDialog("Unable to locate the file \"^0.\""_p, err, 0, 0);
+        }
+    }
+    BuildHeroList();
+    SelectHero(-1);
+    const Rect where{SInt16(mainRECT.bottom - 48), SInt16(mainRECT.right - 48), SInt16(mainRECT.bottom - 16),
+                     SInt16(mainRECT.right - 16)};
+    PlaySound_GH3(&trashSnd, NextChan(), &where, 255, 60, 0, 0);
 }

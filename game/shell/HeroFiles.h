@@ -5,6 +5,7 @@
 
 #include "engine/Files.h"
 #include "engine/PLISTs.h"
+#include "engine/SoundAndMusic.h"
 #include "platform/MacTypes.h"
 
 class HeroFile;
@@ -62,3 +63,15 @@ void ScanHeroFiles();
 // Finds or creates the heroes folder, scans it and sorts the list by score,
 // highest first, equal scores by name; no hero is selected afterwards.
 void BuildHeroList();
+
+// Starts a new hero: a fresh profile named "Perrin" at the skill for a new
+// hero (the game clock back to 00:00:00 when a hero is selected) goes to the
+// configuration screen, which names it and creates its file on "Save".
+// arg: the pointer follows the screen's buttons (pad navigation).
+void NewHero(unsigned char arg);
+// Asks whether to delete the selected hero ("Delete" or Cancel); when
+// confirmed his file goes to the trash, the list is built again, no hero is
+// selected and the trash sound plays. Nothing without a selection.
+void DeleteHero();
+// The sound of a hero file going to the trash.
+extern SndCommand2 trashSnd;

@@ -1,36 +1,37 @@
 // The program: fills the application record, brings the engine up, opens the
-// data files, loads the game's resources in a fixed order, runs the first
-// screen and shuts down. Until the main screen exists the first screen shows
-// a colour test frame, redrawn and presented every pass, until a quit request
-// (the window's close box, SIGTERM) or Command-Q or Escape closes it. With
-// --show-prefs the preferences dialog runs before it.
+// data files, loads the game's resources in a fixed order, plays the intros
+// and runs the main screen, inside which the whole game runs, then shuts
+// down. --test-run hands the game a level editor's test-run request, as the
+// editor's message would; --show-prefs opens the preferences dialog first.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/Appl.h"
-#include "engine/Clocks.h"
+#include "engine/ColorTables.h"
 #include "engine/Engine.h"
 #include "engine/Events.h"
 #include "engine/GameWindow.h"
+#include "engine/LogoScreen.h"
 #include "engine/Menus.h"
-#include "engine/PictureUtils.h"
 #include "engine/PixMaps.h"
-#include "engine/PixelTools.h"
 #include "engine/Prefs.h"
 #include "engine/Screens.h"
 #include "engine/SoundAndMusic.h"
-#include "engine/ColorTables.h"
 #include "engine/Gamma.h"
 #include "engine/Keys.h"
 #include "engine/Levels.h"
+#include "game/frontend/FrontEnd.h"
+#include "game/render/GameView.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GamePrefs.h"
 #include "game/shell/PieceHash.h"
 #include "game/shell/Startup.h"
+#include "game/shell/TestRun.h"
 #include "engine/Version.h"
 #include "game/shell/Version.h"
 #include "platform/Events.h"
@@ -38,87 +39,22 @@
 
 namespace {
 
-// Key codes (shifted into the event message's second byte) of Q and Escape.
-constexpr SInt32 kQuitKey = 0x0C00;
-constexpr SInt32 kEscapeKey = 0x3500;
-
-// x-5-5-5 colours of the test frame's bars: white, yellow, cyan, green,
-// magenta, red, blue, black.
-constexpr UInt16 kBars[8] = {0x7FFF, 0x7FE0, 0x03FF, 0x03E0, 0x7C1F, 0x7C00, 0x001F, 0x0000};
-
-// Colour bars over the top three quarters, the engine's 16 grey levels below,
-// and a white marker that walks along the bottom edge so that a still frame
-// shows the program is alive. Only 16-bit build pixmaps are drawn.
-void DrawTestFrame(SInt32 frame)
-{
-    if (!buildPMAP || (*buildPMAP)->pixelSize != 16) return;
-    Ptr base = mac::GetPixBaseAddr(buildPMAP);
-    SInt32 rowBytes = (*buildPMAP)->rowBytes & 0x7FFF;
-    SInt32 width = mainRECT.right - mainRECT.left;
-    SInt32 height = mainRECT.bottom - mainRECT.top;
-    if (!base || width <= 0 || height <= 0) return;
-    SInt32 barsBottom = height * 3 / 4;
-    SInt32 markerLeft = SInt32(UInt32(frame) * 4u % UInt32(width));
-    for (SInt32 y = 0; y < height; ++y) {
-        UInt16* row = reinterpret_cast<UInt16*>(base + y * rowBytes);
-        for (SInt32 x = 0; x < width; ++x) {
-            UInt16 c = y < barsBottom ? kBars[x * 8 / width] : grayRGBINDEX[x * 16 / width];
-            if (y >= height - 8 && x >= markerLeft && x < markerLeft + 16) c = 0x7FFF;
-            row[x] = c;
-        }
-    }
-}
-
-class TestScreen : public Screen {
-public:
-    TestScreen()
-    {
-        wantsSystemEvents = 1;
-        SetName("TestScreen"_p);
-    }
-
-    void Main() override
-    {
-        // Command-Q and Escape quit as well as a quit request does.
-        const bool quitKey = KeyEvent(kQuitKey, mac::cmdKey) || KeyEvent(kEscapeKey, -1);
-        if (GetScreenState() == 1 && (quitEVENT || quitKey || (frameLimit > 0 && frames >= frameLimit))) {
-            CloseScreen();
-            return;
-        }
-        DrawTestFrame(frames);
-        FlushToScreen();
-        ++frames;
-        if (GetScreenState() != 1) AdvanceScreenState();
-        WaitTicks(1);
-    }
-    // Opening and closing take one pass each.
-    void OpenEffect() override {}
-    void CloseEffect() override { AdvanceScreenState(); }
-
-    SInt32 frameLimit = 0;
-    SInt32 frames = 0;
-};
-
-TestScreen testScreen;
-
-// The first screen until the main screen exists: the test frame, for
-// frameLimit frames when that is above 0.
-void OpenTestScreen(SInt32 frameLimit)
-{
-    testScreen.frameLimit = frameLimit;
-    OpenScreen(&testScreen, false);
-    if (frameLimit > 0) std::printf("%d frames shown\n", int(testScreen.frames));
-}
-
 // The key code of Option.
 constexpr SInt16 kOptionKey = 61;
 
-// Prepares the room object for every room to come and runs the first screen,
+// Plays the intros (unless they are switched off, or a test run waits),
+// prepares the room object for every room to come and runs the main screen,
 // then saves the preferences and fades out.
-void MainProgram(bool showPrefs, SInt32 frameLimit)
+void MainProgram(bool showPrefs, bool intros, SInt32 frameLimit)
 {
     StartupStep("MainProgram");
     mac::HideCursor();
+    if (intros && PREFS.showIntros && !testRunMODE) {
+        StartupStep("Intros");
+        LumbrelMovie();
+        HVLogoScreen();
+        TitleScreen();
+    }
     mainLEVEL.firstLayer = 4;
     mainLEVEL.SetActionHV(64, 64);
     mainLEVEL.transparentBack = 1;
@@ -131,8 +67,14 @@ void MainProgram(bool showPrefs, SInt32 frameLimit)
     // before the first screen opens.
     if (showPrefs) MainPrefsDialog(0);
     StartupStep("OpenScreen");
-    OpenTestScreen(frameLimit);
+    mainSCREEN.frameLimit = frameLimit;
+    OpenScreen(&mainSCREEN, false);
+    if (frameLimit > 0) std::printf("%d frames shown\n", int(mainSCREEN.frames));
     SavePrefs();
+    if (IsFrontProcess()) {
+        HideInterface();
+        FadeOut_GH(1);
+    }
     StopLoopChannel(loopCHAN[0]);
 
     // What start-up made for the rooms goes before the engine shuts down.
@@ -151,11 +93,15 @@ void PrintStep(const char* step) { std::printf("step %s\n", step); }
 void Usage(const char* program, FILE* out)
 {
     std::fprintf(out,
-                 "usage: %s [--version] [--help] [--headless] [--frames N] [--show-prefs] [--trace-startup]\n"
+                 "usage: %s [--version] [--help] [--headless] [--frames N] [--no-intros] [--show-prefs]\n"
+                 "          [--trace-startup] [--test-run LEVELS-FILE ROOM]\n"
                  "  --headless     run without a display (SDL's offscreen driver, no sound)\n"
-                 "  --frames N     quit after N frames (and tell how many were shown)\n"
+                 "  --frames N     quit after N frames of the main screen (and tell how many were shown)\n"
+                 "  --no-intros    go straight to the main screen this time\n"
                  "  --show-prefs   open the preferences dialog once the program is up\n"
-                 "  --trace-startup  print each step of the start-up as it begins\n",
+                 "  --trace-startup  print each step of the start-up as it begins\n"
+                 "  --test-run LEVELS-FILE ROOM  play ROOM of the custom levels file LEVELS-FILE (in\n"
+                 "                 \"GH3 Custom Levels\") with the selected hero, as the level editor asks\n",
                  program);
 }
 
@@ -170,6 +116,9 @@ int main(int argc, char** argv)
 {
     bool headless = false;
     bool showPrefs = false;
+    bool intros = true;
+    const char* testRunFile = nullptr;
+    const char* testRunRoom = nullptr;
     SInt32 frameLimit = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
@@ -192,6 +141,20 @@ int main(int argc, char** argv)
             showPrefs = true;
             continue;
         }
+        if (std::strcmp(argv[i], "--no-intros") == 0) {
+            intros = false;
+            continue;
+        }
+        if (std::strcmp(argv[i], "--test-run") == 0) {
+            if (i + 2 >= argc) {
+                std::fprintf(stderr, "%s: --test-run needs a levels file and a room\n", argv[0]);
+                return 2;
+            }
+            testRunFile = argv[i + 1];
+            testRunRoom = argv[i + 2];
+            i += 2;
+            continue;
+        }
         if (std::strcmp(argv[i], "--frames") == 0) {
             char* end = nullptr;
             errno = 0;
@@ -206,6 +169,16 @@ int main(int argc, char** argv)
         }
         std::fprintf(stderr, "%s: unknown option '%s' (try --help)\n", argv[0], argv[i]);
         return 2;
+    }
+    // The request is checked before anything starts, so a bad one costs
+    // nothing.
+    UInt8 testRunMessage[kTestRunMessageSize];
+    if (testRunFile) {
+        std::string error;
+        if (!MakeTestRunMessage(testRunFile, testRunRoom, testRunMessage, &error)) {
+            std::fprintf(stderr, "%s: --test-run: %s\n", argv[0], error.c_str());
+            return 2;
+        }
     }
     if (headless) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -251,7 +224,14 @@ int main(int argc, char** argv)
     StartupStep("SetupPieceHash");
     SetupPieceHash();
 
-    MainProgram(showPrefs, frameLimit);
+    // The request arrives as the editor's event would, before the intros
+    // (which a pending test run skips).
+    if (testRunFile) {
+        if (QueueTestRunRequest(testRunMessage) != mac::noErr)
+            std::fprintf(stderr, "%s: --test-run: the request could not be delivered\n", argv[0]);
+        for (int i = 0; i < 10 && !testRunMODE; ++i) GetEvent(mac::everyEvent);
+    }
+    MainProgram(showPrefs, intros, frameLimit);
 
     StartupStep("Shutdown");
     if (IsFullScreen()) {

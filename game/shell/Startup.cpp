@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Gamma.h"
 #include "engine/InputDevices.h"
+#include "engine/Menus.h"
 #include "engine/PixelTools.h"
 #include "engine/TextUtils.h"
 #include "game/shell/DataFiles.h"
@@ -14,6 +15,8 @@
 #include "game/shell/GameHooks.h"
 #include "game/shell/GamePrefs.h"
 #include "game/shell/InputHooks.h"
+#include "game/shell/TestRun.h"
+#include "game/frontend/FrontEnd.h"
 #include "platform/Padwright.h"
 
 UInt8 applQUIT = 0;
@@ -98,6 +101,56 @@ void VideoFadeIn()
 
 void RestoreGamma() { SetGammaTable(GetOrigGTable(), nullptr); }
 
+void RealignBuildPixMap()
+{
+    mainLEVEL.SetDestPmap(buildPMAP);
+    SetHeroListPixMap(buildPMAP);
+}
+
+SInt16 AppendMenuItem(mac::MenuRef menu, const unsigned char* text)
+{
+    if (!menu) return 0;
+    const SInt16 after = SInt16(mac::CountMenuItems(menu));
+    mac::InsertMenuItem(menu, text, mac::MenuItemIndex(after));
+    return SInt16(after + 1);
+}
+
+void InitEditMenu()
+{
+    if (mac::GetMenuHandle(130)) return;
+    mac::MenuRef edit = mac::NewMenu(130, "Edit"_p);
+    if (!edit) return;
+    AppendMenuItem(edit, "Undo/Z("_p);
+    AppendMenuItem(edit, "-"_p);
+    AppendMenuItem(edit, "Cut/X"_p);
+    AppendMenuItem(edit, "Copy/C"_p);
+    AppendMenuItem(edit, "Paste/V"_p);
+    AppendMenuItem(edit, "Clear"_p);
+    mac::InsertMenu(edit, 0);
+}
+
+void InitLocalMenus()
+{
+    // The menu bar may be built again (a display switch): the menus stay.
+    if (mac::GetMenuHandle(129)) return;
+    // "\xC9" is the ellipsis in the menus' character set.
+    mac::MenuRef file = mac::NewMenu(129, "File"_p);
+    if (file) {
+        AppendMenuItem(file, "New Hero\xC9/N"_p);
+        AppendMenuItem(file, "Hero Prefs\xC9/I"_p);
+        const SInt16 remove = AppendMenuItem(file, "Delete Hero\xC9"_p);
+        mac::SetItemCmd(file, mac::MenuItemIndex(remove), 8);  // Command-Delete
+        mac::InsertMenu(file, 0);
+    }
+    InitEditMenu();
+    InsertWindowMenu(131);
+}
+
+void UpdateLocalMenus() {}
+
+void SaveDemoPrefs() {}
+void RestoreDemoPrefs() {}
+
 void FillApplicationRecord()
 {
     APPL.SetName("Gloamhold 3"_p, "GH3"_p);
@@ -111,6 +164,10 @@ void FillApplicationRecord()
     APPL.backPMap = &backPMAP;
     APPL.heroPMap = &heroPMAP;
     APPL.forePMap = &forePMAP;
+    APPL.initLocalMenus = InitLocalMenus;
+    APPL.updateLocalMenus = UpdateLocalMenus;
+    APPL.initLocalAppleEvents = InitLocalAppleEvents;
+    APPL.aeOpenFile = AE_OpenFile;
     APPL.customEvents = CustomEvents;
     APPL.aboutDialog = AboutDialog;
     APPL.newCustomPrefs = NewCustomPrefs;
@@ -121,6 +178,9 @@ void FillApplicationRecord()
     APPL.videoFadeOut = VideoFadeOut;
     APPL.lockLocalPixMaps = LockLocalPixMaps;
     APPL.unlockLocalPixMaps = UnlockLocalPixMaps;
+    APPL.realignBuildPixMap = RealignBuildPixMap;
+    APPL.saveDemoPrefs = SaveDemoPrefs;
+    APPL.restoreDemoPrefs = RestoreDemoPrefs;
     APPL.saveDemo = SaveDemo;
     APPL.hasGamePrefs = 1;
     InstallInputHooks();

@@ -3,6 +3,7 @@
 
 #include "engine/SoundAndMusic.h"
 #include "platform/MacTypes.h"
+#include "platform/Menus.h"
 #include "platform/Nibs.h"
 
 // Set once by QuitApplication; the screens react to it.
@@ -36,6 +37,26 @@ void VideoFadeOut();
 void VideoFadeIn();
 // The display's start-up gamma at once.
 void RestoreGamma();
+
+// The engine's hook after the build pixmap was made again: the room and the
+// main screen's hero list draw into the new one.
+void RealignBuildPixMap();
+
+// The game's menus: "File" (129: "New Hero…" Command-N, "Hero Prefs…"
+// Command-I, "Delete Hero…" Command-Delete), "Edit" (130) and the window
+// menu (131). UpdateLocalMenus has nothing to update.
+void InitLocalMenus();
+void UpdateLocalMenus();
+// The "Edit" menu: "Undo" (Command-Z, disabled), a line, "Cut", "Copy",
+// "Paste", "Clear".
+void InitEditMenu();
+// Adds an item (in the menu notation: "/c" a keyboard equivalent, "(" off)
+// after the last one; its number.
+SInt16 AppendMenuItem(mac::MenuRef menu, const unsigned char* text);
+
+// The demo-preferences hooks; the game keeps nothing to save around a demo.
+void SaveDemoPrefs();
+void RestoreDemoPrefs();
 
 // The application record as the game fills it: names, creator, depths, the
 // demo buffer, the room and pixmaps, and the game's hooks.

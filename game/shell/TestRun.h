@@ -15,12 +15,12 @@
 #include <string>
 
 #include "engine/Screens.h"
+#include "game/shell/DataFiles.h"
 #include "platform/AppleEvents.h"
 #include "platform/Files.h"
 #include "platform/MacTypes.h"
 
-// The event: class = the game's creator code, ID 'GHTR'.
-constexpr OSType kGameCreator = OSType(0x474833C6);  // 'G' 'H' '3' 0xC6
+// The event: class = the game's creator code (kGameCreator), ID 'GHTR'.
 constexpr mac::AEEventID kTestRunEventID = mac::FourCC("GHTR");
 constexpr SInt32 kTestRunMessageSize = 288;
 constexpr SInt32 kTestRunRoomOffset = 256;

@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 
 #include "engine/Appl.h"
+#include "engine/Dialogs.h"
 #include "engine/Files.h"
 #include "engine/ResourceData.h"
 #include "game/frontend/FrontEnd.h"
@@ -316,6 +318,65 @@ TEST_F(HeroFilesTest, TheHeroListRanksTheHeroFilesAndAppliesUnlocks)
     EXPECT_EQ(PREFS.sepiaUnlock, 1);
     EXPECT_EQ(PREFS.grayscaleUnlock + PREFS.mirrorUnlock + PREFS.blackWhiteUnlock, 0);
     EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+
+// Deleting the selected hero: declined keeps the file; confirmed sends it to
+// the trash, rebuilds the list and leaves no hero selected; without a
+// selection nothing is asked.
+TEST_F(HeroFilesTest, DeletingTheSelectedHero)
+{
+    filetest::TempFolder data;
+    filetest::ScopedEnv xdg{"XDG_DATA_HOME", data.path().c_str()};
+    for (const char* name : {"Abel", "Bram"}) {
+        HeroFile made;
+        made.New(kSkillNovice);
+        NewHeroFile(&made, P(name), 0, nullptr);
+        CloseFile(&made);
+    }
+    heroLIST.current = -1;
+    DeleteHero();
+    EXPECT_EQ(mac::ReporterCount(), 0) << "no selection: nothing asked";
+
+    ASSERT_GE(heroLIST.SelectEntryString(P("Bram"), 0), 0);
+    mac::ReporterScript(kDialogCancel);
+    DeleteHero();
+    ASSERT_EQ(mac::ReporterCount(), 1);
+    EXPECT_EQ(Text(mac::ReporterRecent(0)->message), "Are you sure you want to delete the hero \"Bram?\"");
+    EXPECT_EQ(Disk().count("Bram"), 1u) << "declined: kept";
+
+    ASSERT_GE(heroLIST.SelectEntryString(P("Bram"), 0), 0);
+    mac::ReporterScript(kDialogOK);
+    DeleteHero();
+    EXPECT_EQ(Disk().count("Bram"), 0u);
+    EXPECT_EQ(Disk().count("Abel"), 1u);
+    EXPECT_TRUE(std::filesystem::exists(data.path() + "/Trash/files/Bram")) << "in the trash, not destroyed";
+    ASSERT_EQ(heroLIST.Count(), 1);
+    EXPECT_EQ(Text(heroLIST.entries[0].name), "Abel");
+    EXPECT_EQ(heroLIST.current, -1);
+    EXPECT_EQ(mac::ReporterCount(), 2);
+}
+
+// A row refreshed from a loaded profile; rows outside the list are left.
+TEST_F(HeroFilesTest, UpdateEntryTakesTheProfilesColumns)
+{
+    heroLIST.Init();
+    heroLIST.Resize(2);
+    hero.powers[0] = hero.powers[1] = 1;
+    hero.SetQuestOrbLocation(P("GH3 Levels"), P("Chapel"), 3);
+    hero.time.hour = 5;
+    hero.time.minute = 6;
+    hero.time.second = 7;
+    heroLIST.UpdateEntry(1, &hero);
+    heroLIST.UpdateEntry(2, &hero);
+    heroLIST.UpdateEntry(0, nullptr);
+    const HeroListEntry& row = heroLIST.entries[1];
+    EXPECT_EQ(row.score, hero.CalculateScore(-1, 0));
+    EXPECT_GT(row.score, 0);
+    EXPECT_EQ(row.orbs, hero.CalculateOrbs(-1, 0));
+    EXPECT_EQ(row.skill, kSkillBeginner);
+    EXPECT_EQ(row.time, (5u << 16) | (6u << 8) | 7u);
+    EXPECT_EQ(heroLIST.entries[0].score, 0);
 }
 
 }  // namespace

@@ -124,8 +124,24 @@ TEST(Program, StartsUpInOrderOnItsDataAndReachesTheFirstScreenWithoutReports)
         "Startup", "InitPadwright", "OpenDataFiles", "GH3 Levels beside the program",
         "GH3 Audio.gh3data beside the program", "GH3 Graphics beside the program", "LoadPrefs", "InitInputNeeds",
         "InitGameWindow", "InitSoundMixer", "SetupFrames", "SetRectsRgns", "LoadResources", "LoadSounds",
-        "185 effects loaded", "LoadLayouts", "Layouts beside the program", "SetupPieceHash", "MainProgram", "OpenScreen", "Shutdown"};
+        "185 effects loaded", "LoadLayouts", "Layouts beside the program", "SetupPieceHash", "MainProgram", "Intros", "OpenScreen", "Shutdown"};
     EXPECT_EQ(Steps(run.output), expected) << run.output;
+}
+
+// The level editor's request skips the intros; without a selected hero the
+// main screen explains why it cannot run it, and the program goes on.
+TEST(Program, TakesATestRunRequestFromItsOptions)
+{
+    ProgramRun run = RunProgram(
+        {kProgram, "--headless", "--frames", "5", "--trace-startup", "--test-run", "My Levels", "Cellar"}, {}, 120);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("5 frames shown"), std::string::npos) << run.output;
+    EXPECT_FALSE(Has(Steps(run.output), "Intros")) << run.output;
+    const std::vector<std::string> reports = Reports(run.output);
+    ASSERT_EQ(reports.size(), 1u) << run.output;
+    EXPECT_NE(reports[0].find("Please select a hero before doing a test run from the Level Editor."),
+              std::string::npos)
+        << run.output;
 }
 
 // A copy of the program and its data in a temporary folder, laid out as an
@@ -152,7 +168,10 @@ public:
     {
         return std::system(("cd '" + data + "' && " + command).c_str()) == 0;
     }
-    ProgramRun Run() const { return RunProgram({program, "--headless", "--frames", "3", "--trace-startup"}, {}, 120); }
+    ProgramRun Run() const
+    {
+        return RunProgram({program, "--headless", "--no-intros", "--frames", "3", "--trace-startup"}, {}, 120);
+    }
 
     filetest::TempFolder root;
     std::string program, data;
@@ -235,6 +254,8 @@ TEST(Program, RefusesBadArguments)
         int status;
     } cases[] = {
         {{"--frames"}, 2}, {{"--frames", "0"}, 2}, {{"--frames", "12x"}, 2}, {{"--bogus"}, 2},
+        {{"--test-run"}, 2}, {{"--test-run", "My Levels"}, 2}, {{"--test-run", "My:Levels", "Cellar"}, 2},
+        {{"--test-run", "My Levels", "A room whose name is longer than 31"}, 2}, {{"--test-run", "", "Cellar"}, 2},
         {{"--version"}, 0}, {{"--help"}, 0},
     };
     for (const Case& c : cases) {
@@ -245,36 +266,6 @@ TEST(Program, RefusesBadArguments)
     }
 }
 
-#ifdef GH3_XHELPER_PATH
-// Under Xvfb: the window "Gloamhold 3" appears, shows the test frame (the
-// magenta bar at 9/16 of the width, mid-height, wherever the frame is fitted),
-// and a close request from the window manager ends the program with 0.
-TEST(Program, OpensAWindowUnderXvfbAndQuitsOnItsCloseBox)
-{
-    if (!OnPath("xvfb-run") || !OnPath("xauth")) GTEST_SKIP() << "xvfb-run or xauth missing";
-    const std::string script =
-        "\"$GH3_PROGRAM\" & game=$!\n"
-        "\"$GH3_XHELPER\" 'Gloamhold 3' 60 0.5625 0.5; echo \"helper=$?\"\n"
-        "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
-        "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
-        "wait $game; echo \"game=$?\"\n";
-    ProgramRun run = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},
-                         {"GH3_PROGRAM=" + kProgram, std::string("GH3_XHELPER=") + GH3_XHELPER_PATH,
-                          "SDL_VIDEODRIVER=x11"},
-                         180);
-    ASSERT_FALSE(run.timedOut) << run.output;
-    EXPECT_NE(run.output.find("helper=0"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("game=0"), std::string::npos) << run.output;
-
-    unsigned r = 0, g = 0, b = 0;
-    std::size_t at = run.output.find("pixel ");
-    ASSERT_NE(at, std::string::npos) << run.output;
-    ASSERT_EQ(std::sscanf(run.output.c_str() + at, "pixel %u %u %u", &r, &g, &b), 3);
-    EXPECT_GE(r, 200u) << run.output;  // magenta: red and blue full, no green
-    EXPECT_LE(g, 40u) << run.output;
-    EXPECT_GE(b, 200u) << run.output;
-}
-#endif
 
 // A binary PPM (P6, 8 bits) as ImageMagick writes it; empty when the bytes
 // are not one.
@@ -305,6 +296,83 @@ Screenshot ReadPPM(const std::string& path)
     shot.rgb = std::move(rgb);
     return shot;
 }
+
+#ifdef GH3_XHELPER_PATH
+// Under Xvfb, as the README runs it: the window "Gloamhold 3" shows the engine
+// logo, a key skips to the main screen, and a close request from the window
+// manager ends the program with 0. Both screens are kept in the build folder
+// as test-artifacts/logo-screen.png and main-screen.png.
+TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
+{
+    for (const char* tool : {"xvfb-run", "xauth", "xdotool", "import", "convert"})
+        if (!OnPath(tool)) GTEST_SKIP() << tool << " missing";
+    std::string folder = kProgram.substr(0, kProgram.rfind('/'));
+    folder = folder.substr(0, folder.rfind('/')) + "/test-artifacts";
+    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+    const std::string shots[2] = {folder + "/logo-screen", folder + "/main-screen"};
+    for (const std::string& shot : shots) {
+        std::remove((shot + ".png").c_str());
+        std::remove((shot + ".ppm").c_str());
+    }
+    // The logo's panel lies mid-screen; the main screen's sky reaches the
+    // top edge. Each is shot a second after it first shows, when its fade-in
+    // is over.
+    const std::string script =
+        "\"$GH3_PROGRAM\" & game=$!\n"
+        "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.4 keep; echo \"logo=$?\"\n"
+        "sleep 1\n"
+        "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' 2>/dev/null | head -n 1)\n"
+        "import -window \"$id\" \"$SHOT0.png\" && convert \"$SHOT0.png\" -depth 8 \"$SHOT0.ppm\"; echo \"shot0=$?\"\n"
+        "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers space\n"
+        "sleep 0.5\n"
+        "\"$GH3_XHELPER\" 'Gloamhold 3' 60 0.02 0.02 keep; echo \"main=$?\"\n"
+        "sleep 1\n"
+        "import -window \"$id\" \"$SHOT1.png\" && convert \"$SHOT1.png\" -depth 8 \"$SHOT1.ppm\"; echo \"shot1=$?\"\n"
+        "\"$GH3_XHELPER\" 'Gloamhold 3' 30 0.5 0.5; echo \"helper=$?\"\n"
+        "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
+        "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
+        "wait $game; echo \"game=$?\"\n";
+    ProgramRun run = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},
+                                {"GH3_PROGRAM=" + kProgram, std::string("GH3_XHELPER=") + GH3_XHELPER_PATH,
+                                 "SHOT0=" + shots[0], "SHOT1=" + shots[1], "SDL_VIDEODRIVER=x11",
+                                 "SDL_AUDIODRIVER=dummy"},
+                                240);
+    ASSERT_FALSE(run.timedOut) << run.output;
+    for (const char* step : {"logo=0", "shot0=0", "main=0", "shot1=0", "helper=0", "game=0"})
+        EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
+
+    Screenshot logo = ReadPPM(shots[0] + ".ppm"), main = ReadPPM(shots[1] + ".ppm");
+    std::remove((shots[0] + ".ppm").c_str());
+    std::remove((shots[1] + ".ppm").c_str());
+    ASSERT_GE(logo.width, 640) << run.output;
+    ASSERT_GE(main.width, 640) << run.output;
+    ASSERT_EQ(logo.width, main.width);
+    ASSERT_EQ(logo.height, main.height);
+    // Pixels of a region that pass a test of their colour.
+    auto count = [](const Screenshot& shot, double top, double bottom, auto test) {
+        int n = 0;
+        for (int v = int(shot.height * top); v < int(shot.height * bottom); ++v)
+            for (int h = 0; h < shot.width; ++h) {
+                const std::uint32_t c = shot.At(h, v);
+                n += test(int(c >> 16), int((c >> 8) & 0xFF), int(c & 0xFF)) ? 1 : 0;
+            }
+        return n;
+    };
+    auto black = [](int r, int g, int b) { return r + g + b < 24; };
+    auto blueish = [](int r, int g, int b) { return b > 40 && b > r + 20 && b > g + 20; };
+    auto gold = [](int r, int g, int b) { return r > 180 && g > 120 && b < 140 && r > b + 80; };
+    const int band = main.width * int(main.height * 0.1);
+
+    // The logo: black above, the logo's blue panel and gold marks in the
+    // middle.
+    EXPECT_EQ(count(logo, 0.0, 0.1, black), band);
+    EXPECT_GT(count(logo, 0.25, 0.55, blueish), logo.width * logo.height / 50);
+    EXPECT_GT(count(logo, 0.25, 0.55, gold), logo.width * logo.height / 200);
+    // The main screen: the night sky across the top, the title in gold.
+    EXPECT_EQ(count(main, 0.0, 0.1, blueish), band);
+    EXPECT_GT(count(main, 0.05, 0.25, gold), main.width * main.height / 200);
+}
+#endif
 
 // Under Xvfb: the preferences dialog ("<name> Preferences") opened by --show-prefs
 // is captured with ImageMagick's import; the picture is kept in the build

@@ -3,11 +3,11 @@
 // window manager does when its close box is clicked (a WM_DELETE_WINDOW
 // client message).
 //
-// usage: gh3_xwindow TITLE SECONDS FX FY
+// usage: gh3_xwindow TITLE SECONDS FX FY [keep]
 //   Waits up to SECONDS for a viewable window titled TITLE, then samples the
 //   pixel at (FX x width, FY x height) of its contents until it stops being
 //   black or the time is up, prints "pixel R G B" (0-255 each), sends the
-//   close request and prints "closed".
+//   close request and prints "closed". With "keep" the window is left open.
 // Exit status: 0 done, 2 no such window in time, 3 no display, 4 bad usage.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -75,8 +75,9 @@ unsigned Channel(unsigned long pixel, unsigned long mask)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s TITLE SECONDS FX FY\n", argv[0]);
+    const bool keep = argc == 6 && std::strcmp(argv[5], "keep") == 0;
+    if (argc != 5 && !keep) {
+        std::fprintf(stderr, "usage: %s TITLE SECONDS FX FY [keep]\n", argv[0]);
         return 4;
     }
     const char* title = argv[1];
@@ -116,6 +117,10 @@ int main(int argc, char** argv)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     } while (std::chrono::steady_clock::now() < deadline);
     std::printf("pixel %u %u %u\n", r, g, b);
+    if (keep) {
+        XCloseDisplay(d);
+        return 0;
+    }
 
     XEvent e;
     std::memset(&e, 0, sizeof e);
