@@ -36,6 +36,7 @@
 
 EndScreen endSCREEN;
 HelpSystem helpSYST;
+UInt8 halloweenMODE = 0;
 SInt16 storyTextSIZE = 0;
 UInt32 endGameTIME = 0;
 UInt8 perrinEndSTAGE = 0, aldousEndSTAGE = 0, endGameSTAGE = 0;
@@ -249,6 +250,45 @@ void GH3Buttons::DrawClicked(SInt16 n, UInt8 flush)
     if (flush) FlushToScreen();
 }
 
+namespace {
+
+// A button list's plain look from its faces: the enabled flag set to `on`
+// and, for a visible button, `draw` run (and presented with the list's
+// automatic flushing). 0 when the flag had that value already.
+template <typename List, typename DrawFace>
+UInt8 SetFaceLook(List& list, SInt16 i, UInt8 on, DrawFace draw)
+{
+    if (i < 0 || i >= list.Size() || list.enabled[UInt32(i)] == on) return 0;
+    list.enabled[UInt32(i)] = on;
+    if (list.visible[UInt32(i)]) {
+        draw(i);
+        if (list.autoFlush) list.FlushToScreen();
+    }
+    return 1;
+}
+
+}  // namespace
+
+UInt8 GH3Buttons::Enable(SInt16 i, UInt8)
+{
+    return SetFaceLook(*this, i, 1, [this](SInt16 n) { DrawButton(n, 0); });
+}
+
+UInt8 GH3Buttons::Disable(SInt16 i)
+{
+    return SetFaceLook(*this, i, 0, [this](SInt16 n) { DrawButton(n, 0); });
+}
+
+UInt8 GH3CheckList::Enable(SInt16 i, UInt8)
+{
+    return SetFaceLook(*this, i, 1, [this](SInt16 n) { DrawCheckbox(n, 0); });
+}
+
+UInt8 GH3CheckList::Disable(SInt16 i)
+{
+    return SetFaceLook(*this, i, 0, [this](SInt16 n) { DrawCheckbox(n, 0); });
+}
+
 void GH3CheckList::DrawCheckbox(SInt16 n, SInt16 state)
 {
     if (n < 0 || n >= Size() || !pictMap || !drawMap) return;
@@ -308,12 +348,19 @@ MainScreen::MainScreen()
 void MainScreen::Open()
 {
     frames = 0;
+    UInt32 now = 0;
+    mac::GetDateTime(&now);
+    mac::DateTimeRec today{};
+    mac::SecondsToDate(now, &today);
+    halloweenMODE = today.month == 10 && today.day >= 25 ? 1 : 0;
     // The heroes on disk, the last one played selected again.
     BuildHeroList();
     if (prevHERO[0]) {
         const SInt16 n = heroLIST.SelectEntryString(prevHERO, 0);
         if (n >= 0) SelectHero(n);
     }
+    // The widgets of the screens opened from here draw from the sheets.
+    PlaceGamePictures();
     Draw();
 }
 

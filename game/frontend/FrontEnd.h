@@ -22,6 +22,10 @@ struct HelpSystem {
 };
 extern HelpSystem helpSYST;
 
+// Set by the main screen when it opens between 25 and 31 October: the
+// holiday look of a few creatures.
+extern UInt8 halloweenMODE;
+
 // The ending's state, cleared when a game starts.
 extern SInt16 storyTextSIZE;
 extern UInt32 endGameTIME;
@@ -125,6 +129,10 @@ public:
     // current button.
     void DrawButton(SInt16 n, SInt16 state);
     void DrawClicked(SInt16 n, UInt8 flush) override;
+    // The plain looks are the faces too (dimmed while disabled), not the
+    // pict map under the button.
+    UInt8 Enable(SInt16 i, UInt8 unused) override;
+    UInt8 Disable(SInt16 i) override;
 };
 // The main screen's button row (null while there is none).
 extern GH3Buttons* mainButtons;
@@ -133,6 +141,9 @@ extern GH3Buttons* mainButtons;
 class GH3CheckList : public GH3Buttons_Base {
 public:
     void DrawCheckbox(SInt16 n, SInt16 state);
+    // The plain looks: the box's face for its state.
+    UInt8 Enable(SInt16 i, UInt8 unused) override;
+    UInt8 Disable(SInt16 i) override;
     UInt8 CheckInputs(UInt8& click, SInt8& dir) { return GH3Buttons_Base::CheckInputs(click, dir, 0); }
 };
 

@@ -23,6 +23,7 @@
 #include "game/shell/Startup.h"
 #include "platform/ColorTables.h"
 #include "platform/Files.h"
+#include "platform/Fonts.h"
 #include "platform/Resources.h"
 
 mac::PixMapHandle backPMAP = nullptr, scenePMAP = nullptr, heroPMAP = nullptr, heroPMAP2 = nullptr,
@@ -266,6 +267,22 @@ void MakeNoHeroTable(Ptr* table)
         if (i != grayRGBINDEX[15]) entries[i] = grayRGBINDEX[14];
 }
 
+// Gives an 8-bit pixmap the colour table of that ID from the application's
+// resources; a missing table leaves the pixmap's own (the data check makes
+// sure the tables are there).
+void TakeColorTable(mac::PixMapHandle pixMap, SInt16 id)
+{
+    if (!pixMap || !*pixMap) return;
+    PushFile();
+    mac::UseResFile(homeFILE.refNum);
+    mac::CTabHandle table = mac::GetCTable(id);
+    PopFile();
+    if (!table) return;
+    // The world disposes of the table its pixmap holds when it goes.
+    mac::DisposeCTable((**pixMap).pmTable);
+    (**pixMap).pmTable = table;
+}
+
 struct PixMapPlan {
     mac::PixMapHandle* pixMap;
     SInt16 width, height;
@@ -355,6 +372,22 @@ void LoadResources()
         else
             CreatePixMap(depth, p.pixMap, &r, 1, 1, 1);
     }
+    // The 8-bit scratch pixmaps: the alpha ones read as the grey ramp, the
+    // piece masks in their hues.
+    TakeColorTable(alphaPMAP, 129);
+    TakeColorTable(alpha2PMAP, 129);
+    TakeColorTable(masksPMAP, -128);
+
+    struct {
+        SInt16* number;
+        const char* name;
+    } const fonts[] = {
+        {&castleFONT, "GH Dialog Font"},       {&chanceryFONT, "\xA5" "BlackChancery"},
+        {&berlinFONT, "\xA5" "Berlin"},        {&hoboFONT, "\xA5" "Hobo"},
+        {&newyorkFONT, "New York"},            {&appleChanceryFONT, "Apple Chancery"},
+        {&blackmoorFONT, "Blackmoor LET"},
+    };
+    for (const auto& f : fonts) *f.number = GetFontNum(f.name);
 
     StartupStep("LoadSounds");
     LoadSounds();
@@ -480,6 +513,19 @@ OSErr LoadGHSound(SndCommand2* sound, const char* path)
     return LoadSoundFile(sound, file.c_str(), 1) == mac::noErr ? OSErr(mac::noErr) : OSErr(-43);
 }
 
+SInt16 castleFONT = 0, chanceryFONT = 0, berlinFONT = 0, hoboFONT = 0, newyorkFONT = 0, appleChanceryFONT = 0,
+       blackmoorFONT = 0;
+
+SInt16 GetFontNum(const char* name)
+{
+    if (!name) return 0;
+    Str255 pascal;
+    CToPStr(name, pascal);
+    SInt16 number = 0;
+    mac::GetFNum(pascal, &number);
+    return number;
+}
+
 void PlaySound_GH3(SndCommand2* sound, MixerChannel* voice, const Rect* r, SInt16 volume, UInt8 note, SInt16,
                    SInt16)
 {
@@ -555,7 +601,7 @@ void DisposeResources()
     transTABLE = nullptr;
     // The colour tables are copies of their resources, which the resource
     // file keeps loaded until they are released.
-    for (SInt16 id : {128, 129})
+    for (SInt16 id : {128, 129, -128})
         if (Handle clut = mac::GetResource(mac::FourCC("clut"), id)) mac::ReleaseResource(clut);
 }
 

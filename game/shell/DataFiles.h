@@ -47,6 +47,13 @@ extern UInt16 maskTABLE[256];
 extern UInt32 maskLAYERS;
 
 // ---------------------------------------------------------------------------
+// The game's font numbers, looked up by name by LoadResources.
+extern SInt16 castleFONT, chanceryFONT, berlinFONT, hoboFONT, newyorkFONT, appleChanceryFONT, blackmoorFONT;
+// The font family number of a font named by a zero-terminated string (0, the
+// system font, when there is none of that name).
+SInt16 GetFontNum(const char* name);
+
+// ---------------------------------------------------------------------------
 // Voices and sounds.
 
 // The loop voices (0 and 1) with the sounds they loop, the hero's voice and

@@ -25,6 +25,8 @@
 #include "engine/SoundAndMusic.h"
 #include "engine/TextUtils.h"
 #include "engine/Sprites.h"
+#include "engine/blit/SpriteDrivers.h"
+#include "platform/Resources.h"
 #include "game/bosses/Bosses.h"
 #include "game/creatures/Creatures.h"
 #include "game/creatures/Traps.h"
@@ -386,6 +388,63 @@ void GameScreen::Events()
     if (MenuEvent(&menu, &item) || applQUIT) MainMenus();
 }
 
+namespace {
+
+// A picture of the current resource file placed with its top-left at (h, v)
+// of a pixmap; nothing without the pixmap.
+void PlaceSheet(const unsigned char* name, mac::PixMapHandle pixMap, SInt16 h, SInt16 v)
+{
+    if (pixMap) PlacePicture_Point(mac::FourCC("PICT"), name, pixMap, h, v, nullptr, nullptr);
+}
+
+mac::PixMapHandle AlphaOf(mac::PixMapHandle pixMap) { return pixMap ? GetPixMapAlpha(pixMap) : nullptr; }
+
+}  // namespace
+
+void PlaceGamePictures()
+{
+    // The sheets go in at their own size with their top-left at the
+    // pixmap's: the enemies' and other stuff's sheets are as wide as their
+    // pixmaps (the ripple margins included), so none is scaled.
+    PushFile();
+    SwitchFile(&grafxFILE);
+    const SInt16 h = mainRECT.left, v = mainRECT.top;
+    PlaceSheet("Hero Animations 2"_p, heroPMAP2, 0, 0);
+    PlaceSheet("Hero Animations 2 (overlay)"_p, overlayPMAP, 0, 0);
+    PlaceSheet("Enemies"_p, enemyPMAP, h, v);
+    PlaceSheet("Enemies (alpha)"_p, AlphaOf(enemyPMAP), h, v);
+    PlaceSheet("Hero Shield"_p, shieldPMAP, 0, 0);
+    PlaceSheet("Hero Shield (alpha)"_p, AlphaOf(shieldPMAP), 0, 0);
+    // The holiday guards replace the usual ones only when their sheet is
+    // there: it is an optional part of the graphics.
+    if (halloweenMODE && mac::Get1NamedResource(mac::FourCC("PICT"), "Halloween 2"_p)) {
+        const Frame& guard = guardwalkFRAME[0];
+        PlaceSheet("Halloween 2"_p, enemyPMAP, SInt16(guard.frameRect.left + 4), guard.frameRect.top);
+    }
+    PlaceSheet("Special Stuff"_p, specPMAP, h, v);
+    PlaceSheet("Special Stuff (alpha)"_p, AlphaOf(specPMAP), h, v);
+    PlaceSheet("Other Stuff"_p, otherPMAP, h, v);
+    PlaceSheet("Other Stuff (alpha)"_p, AlphaOf(otherPMAP), h, v);
+    PlaceSheet("Chopper Pack"_p, chopperPMAP, 0, 0);
+    PlaceSheet("Chopper Pack (overlay)"_p, chopOverlayPMAP, 0, 0);
+    PopFile();
+
+    // The flying machine in the hero's colours, its overlay laid on top.
+    if (chopperPMAP && chopOverlayPMAP && heroFILE.colorTable) {
+        const Rect r = chopdieFRAME[0].frameRect;
+        CopySpriteRGB(chopperPMAP, chopperPMAP, nullptr, &r, &r, nullptr, 1, -1, heroFILE.colorTable, nullptr, 0, 0,
+                      0, nullptr, nullptr, nullptr);
+        mac::CopyBits(*chopOverlayPMAP, *chopperPMAP, &r, &r, mac::transparent, nullptr);
+    }
+    BuildStatusBar();
+
+    PushFile();
+    SwitchFile(&gh3LevelsFILE);
+    PlaceSheet("\xA5 Piece Masks"_p, masksPMAP, h, v);
+    PopFile();
+    if (scenePMAP) SetPixMapPictName(scenePMAP, ""_p);
+}
+
 void GameScreen::Open()
 {
     DisableAllEvents();
@@ -471,7 +530,7 @@ void GameScreen::Open()
     heroFILE.info.exitDirection = 255;
     heroFILE.info.currentLives = heroFILE.MaxLives();
 
-    BuildStatusBar();
+    PlaceGamePictures();
 
     if (testRunMODE) {
         GoToLevel(testRunLevelNAME, 0, 1);

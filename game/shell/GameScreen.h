@@ -39,6 +39,14 @@ public:
 
 extern GameScreen gameSCREEN;
 
+// Places the game's sprite sheets into their pixmaps from the graphics file
+// (hero, enemies, shield, the special and other stuff, the flying machine
+// recoloured with the hero's colours), builds the status bar, places the
+// piece masks from the levels file and makes the next room reload its
+// backdrop. Every game starts with it; the main screen too (its widgets draw
+// from these sheets).
+void PlaceGamePictures();
+
 // ---- The frame driver's clock (milliseconds of LocalMilliseconds) ----
 
 extern double curTimer;       // the clock at the start of the current frame

@@ -19,6 +19,7 @@
 #include "engine/Sprites.h"
 #include "engine/blit/SpriteDrivers.h"
 #include "game/frontend/FrontEnd.h"
+#include "game/frontend/WidgetPictures.h"
 #include "game/render/GameView.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/GameGlobals.h"
@@ -254,22 +255,11 @@ namespace {
 
 constexpr mac::RGBColor kBlack{0, 0, 0};
 constexpr mac::RGBColor kRed{0xFFFF, 0, 0};
-constexpr SInt16 kGenevaFont = 3;
 constexpr SInt16 kEditingColor = 105;  // the entry of mainCLUT the name is typed in
-
-// Font numbers by name: the name's and the keys' fonts of the game's data.
-SInt16 FontNumber(const unsigned char* name)
-{
-    SInt16 number = 0;
-    mac::GetFNum(name, &number);
-    return number;
-}
-SInt16 ChanceryFont() { return FontNumber("\xA5" "BlackChancery"_p); }
-SInt16 CastleFont() { return FontNumber("GH Dialog Font"_p); }
 
 void NameTextParams()
 {
-    mac::TextFont(ChanceryFont());
+    mac::TextFont(chanceryFONT);
     mac::TextSize(24);
     mac::TextFace(mac::italic);
 }
@@ -386,7 +376,7 @@ void ConfigBox::DrawSkill()
     text[0] = UInt8(std::strlen(name));
     std::memcpy(text + 1, name, text[0]);
     BuildPort port(&skillRect);
-    mac::TextFont(kGenevaFont);
+    mac::TextFont(genevaFONT);
     mac::TextSize(10);
     mac::TextFace(mac::bold);
     EditingForeColor();
@@ -421,7 +411,7 @@ void HeroFile::DrawKey(char slot, char state, unsigned char flush)
         }
         Str255 keySTR;
         const UInt8 named = GetKeyString(slot, keySTR, 0);
-        mac::TextFont(named ? kGenevaFont : CastleFont());
+        mac::TextFont(named ? genevaFONT : castleFONT);
         mac::TextSize(named ? 9 : 12);
         mac::TextFace(0);
         mac::RGBForeColor(&kBlack);
@@ -471,13 +461,11 @@ namespace {
 
 constexpr UInt16 kMouseAndKeys = mac::mDownMask | mac::mUpMask | mac::keyDownMask | mac::keyUpMask | mac::autoKeyMask;
 constexpr SInt16 kButtonWidth = 80, kButtonGap = 8;
-// The buttons' pictures in the other-stuff pixmap: one row of three faces,
-// "Save", "Cancel" and "Defaults", as tall as kButtonHeight.
-constexpr SInt16 kButtonHeight = 24;
-constexpr Rect kButtonPicts[3] = {{0, 0, kButtonHeight, 80}, {0, 80, kButtonHeight, 160}, {0, 160, kButtonHeight, 248}};
-// The check box's picture in the special-stuff pixmap (checked one box to
-// its right).
-constexpr Rect kCheckboxPict{0, 0, 16, 16};
+// The buttons' faces in the other-stuff pixmap, "Save", "Cancel" and
+// "Defaults" in button order, and the check box's in the special-stuff
+// pixmap (game/frontend/WidgetPictures.h).
+constexpr SInt16 kButtonHeight = kButtonPictHeight;
+constexpr Rect kButtonPicts[3] = {kSaveButtonPict, kCancelButtonPict, kDefaultsButtonPict};
 
 enum ConfigButton : SInt16 { kButtonSave = 0, kButtonCancel = 1, kButtonDefaults = 2 };
 

@@ -13,6 +13,11 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
 #include "game/shell/Startup.h"
+#include "game/shell/HeroFile.h"
+#include "game/shell/HeroFiles.h"
+#include "game/shell/GamePrefs.h"
+#include "platform/FileTestSupport.h"
+#include "platform/Events.h"
 #include "platform/Menus.h"
 #include "platform/Reporter.h"
 #include "../engine/GameWindowFixture.h"
@@ -181,12 +186,40 @@ TEST_F(ButtonPadTest, UpDownGiveTheDirectionAndShootOrActionClick)
     EXPECT_EQ(buttons.Current(), 0);
 }
 
-TEST(MainScreenTest, ServesAPendingTestRunAndClosesOnQuit)
+// The main screen over a player's folders of its own.
+class MainScreenTest : public enginewindowtest::GameWindowTest {
+protected:
+    void SetUp() override
+    {
+        GameWindowTest::SetUp();
+        if (HasFatalFailure()) return;
+        mac::ReporterReset();
+        mac::ReporterSetEcho(false);
+        savedList = heroLIST;
+        std::memcpy(savedPrev, prevHERO, sizeof savedPrev);
+        prevHERO[0] = 0;
+    }
+    void TearDown() override
+    {
+        if (heroFILE.open) CloseFile(&heroFILE);
+        heroLIST = savedList;
+        std::memcpy(prevHERO, savedPrev, sizeof savedPrev);
+        applQUIT = 0;
+        mainSCREEN.frameLimit = 0;
+        ResetScreensForTesting();
+        mac::ResetMenusForTesting();
+        mac::ReporterSetEcho(true);
+        GameWindowTest::TearDown();
+    }
+
+    filetest::TempFolder home;
+    filetest::ScopedEnv env{"GH3_HOME", home.path().c_str()};
+    HeroList savedList;
+    Str63 savedPrev;
+};
+
+TEST_F(MainScreenTest, ServesAPendingTestRunAndClosesOnQuit)
 {
-    mac::ReporterReset();
-    mac::ReporterSetEcho(false);
-    const SInt16 savedCurrent = heroLIST.current;
-    heroLIST.current = -1;
     testRunMODE = 1;
     applQUIT = 1;
     OpenScreen(&mainSCREEN, false);
@@ -195,11 +228,41 @@ TEST(MainScreenTest, ServesAPendingTestRunAndClosesOnQuit)
     EXPECT_EQ(Text(mac::ReporterRecent(0)->message),
               "Please select a hero before doing a test run from the Level Editor.");
     EXPECT_FALSE(CheckScreenOpen(&mainSCREEN));
-    applQUIT = 0;
-    heroLIST.current = savedCurrent;
-    ResetScreensForTesting();
-    mac::ResetMenusForTesting();
-    mac::ReporterSetEcho(true);
+}
+
+// The heroes on disk are listed by score and name, the last one played is
+// selected again, and the arrow keys move the selection (which the next
+// start remembers).
+TEST_F(MainScreenTest, ListsTheHeroesOnDiskAndTheArrowsSelectOne)
+{
+    for (const char* name : {"Bo", "Ada"}) {
+        HeroFile h;
+        h.New(0);
+        Str31 pname{};
+        pname[0] = UInt8(std::strlen(name));
+        std::memcpy(pname + 1, name, pname[0]);
+        NewHeroFile(&h, pname, 0, nullptr);
+        if (h.open) CloseFile(&h);
+    }
+    std::memcpy(prevHERO, "\x03" "Ada", 4);
+    // The screen's passes, each on the event it would have fetched.
+    auto pass = [](UInt16 what, SInt32 keyCode) {
+        theEVENT = mac::EventRecord{what, UInt32(keyCode), 0, Point{0, 0}, 0};
+        mainSCREEN.Main();
+    };
+    mainSCREEN.Open();
+    EXPECT_EQ(heroLIST.current, 0);
+    pass(mac::keyDown, 0x7D00);  // down arrow
+    pass(mac::nullEvent, 0);
+    ASSERT_EQ(heroLIST.Count(), 2);
+    EXPECT_EQ(Text(heroLIST.entries[0].name), "Ada");
+    EXPECT_EQ(Text(heroLIST.entries[1].name), "Bo");
+    EXPECT_EQ(heroLIST.current, 1);
+    EXPECT_EQ(Text(prevHERO), "Bo");
+    EXPECT_EQ(Text(heroFILE.spec.name), "Bo");
+    pass(mac::keyDown, 0x7E00);  // up arrow
+    EXPECT_EQ(Text(prevHERO), "Ada");
+    EXPECT_EQ(mac::ReporterCount(), 0);
 }
 
 }  // namespace

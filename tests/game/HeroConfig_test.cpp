@@ -22,6 +22,7 @@
 #include "engine/Events.h"
 #include "engine/PixMaps.h"
 #include "game/frontend/FrontEnd.h"
+#include "game/frontend/WidgetPictures.h"
 #include "game/render/GameView.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/GameGlobals.h"
@@ -605,3 +606,23 @@ TEST_F(ConfigScreenTest, AMissingPanelPictureIsReported)
 #endif
 
 }  // namespace
+
+// A game (and the main screen) places the sheets the screen's widgets draw
+// from: the button faces on the other stuff, the check box on the special
+// stuff, where the pixmaps were blank before.
+TEST_F(ConfigScreenTest, TheSheetsPlacedForAGameCarryTheWidgetFaces)
+{
+    auto drawn = [](mac::PixMapHandle pm, const Rect& r) {
+        int n = 0;
+        for (SInt16 v = r.top; v < r.bottom; ++v)
+            for (SInt16 h = r.left; h < r.right; ++h) n += Pixel(pm, h, v) != 0x7FFF ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(drawn(otherPMAP, kSaveButtonPict), 0);
+    ASSERT_EQ(drawn(specPMAP, kCheckboxPict), 0);
+    PlaceGamePictures();
+    EXPECT_GT(drawn(otherPMAP, kSaveButtonPict), 80 * 24 / 2);
+    EXPECT_GT(drawn(otherPMAP, kDefaultsButtonPict), 88 * 24 / 2);
+    EXPECT_GT(drawn(specPMAP, kCheckboxPict), 16);
+    EXPECT_EQ(mac::ReporterCount(), 0);
+}

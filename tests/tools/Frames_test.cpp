@@ -1,5 +1,6 @@
-// The built layouts against the built sheets, and the builder's refusal of
-// frame sources that do not fit the frame list or their sheets.
+// The built layouts against the built sheets, the hero configuration panel
+// and the widget faces, and the builder's refusal of frame sources that do
+// not fit the frame list or their sheets.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,9 +15,12 @@
 #include "engine/Frames.h"
 #include "engine/PixMaps.h"
 #include "engine/ResourceData.h"
+#include "game/frontend/WidgetPictures.h"
 #include "game/shell/FrameList.h"
+#include "game/shell/HeroConfig.h"
 #include "platform/FileTestSupport.h"
 #include "platform/Reporter.h"
+#include "tools/ToolRun.h"
 
 namespace {
 
@@ -68,6 +72,16 @@ protected:
     {
         const auto* row = reinterpret_cast<const UInt8*>(mac::GetPixBaseAddr(pm)) + y * mac::GetPixRowBytes(pm);
         return reinterpret_cast<const UInt16*>(row)[x];
+    }
+
+    // The frame rects cut from the pixmap.
+    static std::vector<Rect> FramesOn(mac::PixMapHandle pm)
+    {
+        std::vector<Rect> rects;
+        for (SInt16 id = 0; id < curFrame; ++id)
+            for (SInt16 k = 0; k < frameLIST[id]->FrameCount(); ++k)
+                if (frameLIST[id][k].pixMap == pm) rects.push_back(frameLIST[id][k].frameRect);
+        return rects;
     }
 
     FileClass savedLayouts;
@@ -125,6 +139,135 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
     }
 }
 
+bool Inside(const Rect& inner, const Rect& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom && inner.left < inner.right && inner.top < inner.bottom;
+}
+
+bool Overlap(const Rect& a, const Rect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+Rect Offset(Rect r, int dh, int dv)
+{
+    return Rect{SInt16(r.top + dv), SInt16(r.left + dh), SInt16(r.bottom + dv), SInt16(r.right + dh)};
+}
+
+// The panel is as big as the screen's layout needs: centred on (320, 200) it
+// holds every slot, swatch and box, the check box at screen line 300 and the
+// button row below it; it is opaque but for its rounded corners, and its two
+// hand icons sit on bare parchment.
+TEST_F(BuiltFrames, HeroPanelHoldsTheScreensLayout)
+{
+    mac::PixMapHandle pm = Sheet("Hero Config", kHeroPanelWidth, kHeroPanelHeight);
+    ASSERT_TRUE(pm);
+    ASSERT_EQ(LoadLayout(P("Hero Config"), pm), mac::noErr);
+    const Rect local{0, 0, kHeroPanelHeight, kHeroPanelWidth};
+    const Rect panel = Offset(local, 320 - kHeroPanelWidth / 2, 200 - kHeroPanelHeight / 2);
+
+    // Everything the screen places, in screen coordinates.
+    std::vector<std::pair<std::string, Rect>> parts;
+    for (int n = 0; n < kNumConfigKeys; ++n)
+        parts.emplace_back("key slot " + std::to_string(n), Offset(configKeyRECT[n], panel.left, panel.top));
+    for (int n = 0; n < kNumHeroColors; ++n)
+        parts.emplace_back("swatch " + std::to_string(n), Offset(heroColorRECT[n], panel.left, panel.top));
+    const ConfigBox saved = configBOX;
+    ConfigLayoutBoxes(panel);
+    parts.emplace_back("name box", configBOX.nameRect);
+    parts.emplace_back("skill box", configBOX.skillRect);
+    configBOX = saved;
+    const Rect checkbox{300, SInt16(panel.left + 16), 316, SInt16(panel.left + 32)};
+    parts.emplace_back("check box", checkbox);
+    const SInt16 rowTop = SInt16(panel.bottom - kButtonPictHeight / 2 - 24);
+    const SInt16 rowBottom = SInt16(rowTop + kButtonPictHeight);
+    const Rect save{rowTop, SInt16(panel.right - 88), rowBottom, SInt16(panel.right - 8)};
+    const Rect cancel{rowTop, SInt16(save.left - 84), rowBottom, SInt16(save.left - 4)};
+    const Rect defaults{rowTop, SInt16(panel.left + 8), rowBottom, SInt16(panel.left + 96)};
+    parts.emplace_back("Save", save);
+    parts.emplace_back("Cancel", cancel);
+    parts.emplace_back("Defaults", defaults);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_TRUE(Inside(parts[i].second, panel)) << parts[i].first;
+        for (std::size_t j = i + 1; j < parts.size(); ++j) {
+            // The arrows' slots meet edge to edge; nothing else touches.
+            EXPECT_FALSE(Overlap(parts[i].second, parts[j].second)) << parts[i].first << " / " << parts[j].first;
+        }
+    }
+    EXPECT_LE(checkbox.bottom, rowTop) << "the check box sits above the button row";
+
+    // Opaque, the four rounded corners aside.
+    constexpr int kCorner = 6;
+    int seeThrough = 0;
+    for (int y = 0; y < kHeroPanelHeight; ++y)
+        for (int x = 0; x < kHeroPanelWidth; ++x) {
+            const bool corner = (x < kCorner || x >= kHeroPanelWidth - kCorner) &&
+                                (y < kCorner || y >= kHeroPanelHeight - kCorner);
+            if (!corner && Pixel(pm, x, y) == kKey) ++seeThrough;
+        }
+    EXPECT_EQ(seeThrough, 0);
+    EXPECT_EQ(Pixel(pm, 0, 0), kKey);
+
+    // The hand icons: inside, each on one plain colour, so over nothing drawn.
+    const std::vector<Rect> icons = FramesOn(pm);
+    ASSERT_EQ(icons.size(), 2u);
+    for (const Rect& r : icons) {
+        ASSERT_TRUE(Inside(r, local));
+        int drawn = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) drawn += Pixel(pm, x, y) != Pixel(pm, r.left, r.top);
+        EXPECT_EQ(drawn, 0) << "frame at " << r.left << ", " << r.top;
+        for (const auto& [name, part] : parts) EXPECT_FALSE(Overlap(Offset(r, panel.left, panel.top), part)) << name;
+    }
+}
+
+// The widget faces lie on their sheets where no frame is, fully drawn (a face
+// is copied whole onto its widget), the checked box unlike the unchecked one,
+// and the check box clear of the panel drawn over its pixmap's corner.
+TEST_F(BuiltFrames, WidgetFacesLieOnFreeParts)
+{
+    struct Case {
+        const char* picture;
+        SInt16 width;
+        std::vector<const char*> layouts;
+        std::vector<Rect> faces;
+    };
+    const Rect checked = Offset(kCheckboxPict, kCheckboxPict.right - kCheckboxPict.left, 0);
+    const Case cases[] = {
+        {kButtonPictSheet, 680, {"Buttons", "End Ship", "Other Stuff"},
+         {kSaveButtonPict, kCancelButtonPict, kDefaultsButtonPict}},
+        {kCheckboxPictSheet, 640, {"Special Stuff"}, {kCheckboxPict, checked}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        mac::PixMapHandle pm = Sheet(c.picture, c.width, 480);
+        ASSERT_TRUE(pm);
+        for (const char* layout : c.layouts) ASSERT_EQ(LoadLayout(P(layout), pm), mac::noErr) << layout;
+        const std::vector<Rect> frames = FramesOn(pm);
+        ASSERT_FALSE(frames.empty());
+        for (std::size_t i = 0; i < c.faces.size(); ++i) {
+            const Rect& face = c.faces[i];
+            ASSERT_TRUE(Inside(face, Rect{0, 0, 480, c.width})) << "face " << i;
+            for (const Rect& f : frames) EXPECT_FALSE(Overlap(face, f)) << "face " << i;
+            int clear = 0;
+            for (int y = face.top; y < face.bottom; ++y)
+                for (int x = face.left; x < face.right; ++x) clear += Pixel(pm, x, y) == kKey;
+            EXPECT_EQ(clear, 0) << "face " << i;
+        }
+    }
+
+    mac::PixMapHandle pm = sheets.back();  // the check box's sheet
+    int differing = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            differing += Pixel(pm, kCheckboxPict.left + x, kCheckboxPict.top + y) !=
+                         Pixel(pm, checked.left + x, checked.top + y);
+    EXPECT_GT(differing, 8);
+    EXPECT_FALSE(Overlap(Rect{kCheckboxPict.top, kCheckboxPict.left, checked.bottom, checked.right},
+                         Rect{0, 0, kHeroPanelHeight, kHeroPanelWidth}));
+}
+
 // The builder stops with a message naming the fault when the frame sources do
 // not cover the frame list exactly or do not fit their sheets.
 TEST(FrameSources, BrokenSourcesAreRefused)
@@ -149,6 +292,18 @@ TEST(FrameSources, BrokenSourcesAreRefused)
          "\"starFRAME\", which is not in the frame list"},
         {"a line that does not parse", "sheet | Wizard               | 640 | 240 | none",
          "sheet | Wizard | 640 | 240 | shiny", "cannot read"},
+        {"frames over a widget face", "| 235 | 280 | 32  | 32", "| 235 | 280 | 32  | 46",
+         "the widget face \"check box\" on the sheet \"Special Stuff\" lies under"},
+        {"a panel of another size", "sheet | Hero Config          | 384 | 320 | external",
+         "sheet | Hero Config | 384 | 300 | external", "must be external and 384 x 320"},
+        {"a panel drawn as frames", "sheet | Hero Config          | 384 | 320 | external",
+         "sheet | Hero Config | 384 | 320 | none", "must be external and 384 x 320"},
+        {"a frame area outside its sheet", "area  | Hero Config | 12 | 100 | 44 | 165",
+         "area | Hero Config | 12 | 100 | 400 | 165", "reaches outside"},
+        {"a frame area too small", "area  | Hero Config | 12 | 100 | 44 | 165",
+         "area | Hero Config | 12 | 100 | 44 | 150", "do not fit"},
+        {"a frame area of an unknown sheet", "area  | Hero Config | 12", "area | Nowhere | 12",
+         "unknown sheet \"Nowhere\""},
     };
     filetest::TempFolder temp;
     const fs::path resources = fs::path(temp.path()) / "resources";
@@ -173,6 +328,49 @@ TEST(FrameSources, BrokenSourcesAreRefused)
         output << std::ifstream(log).rdbuf();
         EXPECT_NE(output.str().find(c.message), std::string::npos) << output.str();
     }
+}
+
+// The check finds what the builder cannot know: the panel's hand icons moved
+// over its slots, and frames laid over a widget face. The builder refuses the
+// latter, but only once the layouts are written (before the sheets are
+// drawn), so the refused build still yields a layout that puts frames there.
+TEST(ChangedFrameSources, TheCheckFindsFramesOverThePanelsSlotsAndTheFaces)
+{
+    filetest::TempFolder temp;
+    const fs::path resources = fs::path(temp.path()) / "resources";
+    fs::copy(GH3_RESOURCES_PATH, resources, fs::copy_options::recursive);
+    const fs::path source = resources / "frames" / "layouts.txt";
+    std::stringstream read;
+    read << std::ifstream(source).rdbuf();
+    const std::string original = read.str();
+    auto write = [&](const std::string& from, const std::string& to) {
+        std::string text = original;
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        std::ofstream(source, std::ios::trunc) << text;
+    };
+
+    write("area  | Hero Config | 12 | 100 | 44 | 165", "area | Hero Config | 100 | 100 | 200 | 200");
+    const std::string data = temp.path() + "/data";
+    const tooltest::Outcome built = tooltest::Build(resources.string(), data);
+    ASSERT_EQ(built.status, 0) << built.output;
+    tooltest::Outcome run = tooltest::Check(data);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("handiconFRAME[0] covers its key slot 4"), std::string::npos) << run.output;
+
+    write("| 235 | 280 | 32  | 32", "| 235 | 280 | 32  | 46");
+    const std::string refused = temp.path() + "/refused";
+    EXPECT_EQ(tooltest::Build(resources.string(), refused).status, 1);
+    ASSERT_TRUE(fs::exists(refused + "/Layouts/Special Stuff"));
+    fs::copy_file(refused + "/Layouts/Special Stuff", data + "/Layouts/Special Stuff",
+                  fs::copy_options::overwrite_existing);
+    run = tooltest::Check(data);
+    EXPECT_EQ(run.status, 1);
+    const auto face = run.output.find("the widget face \"check box\" {");
+    ASSERT_NE(face, std::string::npos) << run.output;
+    const std::string line = run.output.substr(face, run.output.find('\n', face) - face);
+    EXPECT_NE(line.find("lies under the frame"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 // frame a simple shape in its array's colour, outlined, labelled with the
 // array's name and the frame's index, on white (the key colour); the sheets
 // with a companion get an 8-bit alpha map or a 16-bit overlay of the same size.
+// Frames are packed from the top-left of the sheet, or of the sheet's frame
+// area when one is given. The widget faces (BuildWidgets.cpp) are painted
+// into free parts of their sheets, and the hero configuration panel, an
+// external sheet, is drawn by BuildWidgets.cpp at the size the layouts name.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -25,19 +29,20 @@
 #include "engine/Frames.h"
 #include "engine/ResourceData.h"
 #include "engine/TextUtils.h"
+#include "game/frontend/WidgetPictures.h"
 #include "game/shell/FrameList.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"
 #include "platform/Pictures.h"
 #include "platform/QuickDraw.h"
 #include "tools/builder/Builder.h"
+#include "tools/builder/Drawing.h"
+#include "tools/builder/Widgets.h"
 
 namespace {
 
 constexpr UInt32 kLayoutType = mac::FourCC("layo");
-constexpr UInt32 kPictType = mac::FourCC("PICT");
 constexpr OSType kLayoutFileType = mac::FourCC("rsrc");
-constexpr UInt16 kKeyColour = 0x7FFF;  // white at 16 bits: the sprites' transparent colour
 constexpr UInt8 kAlphaOpaque = 255;
 
 // external: a picture another part of the builder draws; only its size is used here.
@@ -64,8 +69,15 @@ struct FrameSize {
     int height = 0;
 };
 
+// The part of a sheet its frames are packed into, when not the whole sheet.
+struct FrameArea {
+    std::string sheet;
+    Rect rect{};  // left, top, right, bottom as read; frames may reach its right and bottom edges
+};
+
 struct FramesSource {
     std::vector<SheetSource> sheets;
+    std::vector<FrameArea> areas;
     std::vector<LayoutSource> layouts;
     std::map<std::string, FrameSize> arraySizes;
 };
@@ -140,6 +152,14 @@ bool ReadSource(const std::string& path, FramesSource* src)
             ok = !l.name.empty() && l.name.size() <= 31 && ToInt(f[3], 0, 32767, &l.first) &&
                  ToInt(f[4], 0, 32767, &l.last) && ToInt(f[5], 1, 2048, &l.width) && ToInt(f[6], 1, 2048, &l.height);
             if (ok) src->layouts.push_back(l);
+        } else if (f[0] == "area" && f.size() == 6) {
+            FrameArea a;
+            a.sheet = f[1];
+            int left = 0, top = 0, right = 0, bottom = 0;
+            ok = !a.sheet.empty() && ToInt(f[2], 0, 2048, &left) && ToInt(f[3], 0, 2048, &top) &&
+                 ToInt(f[4], 0, 2048, &right) && ToInt(f[5], 0, 2048, &bottom) && left < right && top < bottom;
+            a.rect = Rect{SInt16(top), SInt16(left), SInt16(bottom), SInt16(right)};
+            if (ok) src->areas.push_back(a);
         } else if (f[0] == "array" && f.size() == 4) {
             FrameSize s;
             ok = !f[1].empty() && ToInt(f[2], 1, 2048, &s.width) && ToInt(f[3], 1, 2048, &s.height) &&
@@ -199,6 +219,22 @@ bool CheckCoverage(const FramesSource& src)
             Fail("sheet \"" + s.name + "\" is listed twice");
             return false;
         }
+    std::map<std::string, int> areaSheets;
+    for (const FrameArea& a : src.areas) {
+        const SheetSource* sheet = FindSheet(src, a.sheet);
+        if (!sheet) {
+            Fail("a frame area is given for the unknown sheet \"" + a.sheet + "\"");
+            return false;
+        }
+        if (++areaSheets[a.sheet] > 1) {
+            Fail("two frame areas are given for the sheet \"" + a.sheet + "\"");
+            return false;
+        }
+        if (a.rect.right > sheet->width || a.rect.bottom > sheet->height) {
+            Fail("the frame area of the sheet \"" + a.sheet + "\" reaches outside it");
+            return false;
+        }
+    }
     for (const auto& [array, size] : src.arraySizes) {
         bool known = false;
         for (SInt16 id = 0; id < curFrame && !known; ++id) known = ArrayName(frameLIST[id]) == array;
@@ -210,23 +246,33 @@ bool CheckCoverage(const FramesSource& src)
     return true;
 }
 
-// Packs frames in rows, one pixel apart and one pixel in from the sheet's
-// edges (so no align point is (0, 0), which means undefined).
+// Packs frames in rows, one pixel apart, from the top-left of the sheet's
+// frame area: the whole sheet one pixel in from its top and left edges (so
+// no align point is (0, 0), which means undefined), or the area given.
 struct Packer {
-    int width = 0;
-    int height = 0;
+    int left = 1;
+    int top = 1;
+    int right = 0;
+    int bottom = 0;
     int x = 1;
     int y = 1;
     int rowHeight = 0;
 
+    Packer() = default;
+    explicit Packer(const Rect& area)
+        : left(std::max<int>(area.left, 1)), top(std::max<int>(area.top, 1)), right(area.right), bottom(area.bottom),
+          x(left), y(top)
+    {
+    }
+
     bool Place(int w, int h, Rect* r)
     {
-        if (x + w > width) {
-            x = 1;
+        if (x + w > right) {
+            x = left;
             y += rowHeight + 1;
             rowHeight = 0;
         }
-        if (x + w > width || y + h > height) return false;
+        if (x + w > right || y + h > bottom) return false;
         *r = Rect{SInt16(y), SInt16(x), SInt16(y + h), SInt16(x + w)};
         x += w + 1;
         rowHeight = std::max(rowHeight, h);
@@ -238,7 +284,8 @@ struct Packer {
 bool PlaceFrames(const FramesSource& src, std::vector<std::vector<PlacedFrame>>* frames)
 {
     std::map<std::string, Packer> packers;
-    for (const SheetSource& s : src.sheets) packers[s.name] = Packer{s.width, s.height};
+    for (const SheetSource& s : src.sheets) packers[s.name] = Packer(Rect{1, 1, SInt16(s.height), SInt16(s.width)});
+    for (const FrameArea& a : src.areas) packers[a.sheet] = Packer(a.rect);
     for (const LayoutSource& l : src.layouts) {
         std::vector<PlacedFrame> placed;
         Packer& packer = packers[l.sheet];
@@ -377,95 +424,14 @@ bool WriteLayoutFile(const LayoutSource& l, const std::vector<UInt8>& bytes, SIn
 // ---------------------------------------------------------------------------
 // Drawing the sheets
 
-// A 3 x 5 pixel font: five rows of three bits, the left pixel the highest bit.
-struct Glyph {
-    char c;
-    UInt8 rows[5];
-};
-constexpr Glyph kGlyphs[] = {
-    {'a', {2, 5, 7, 5, 5}}, {'b', {6, 5, 6, 5, 6}}, {'c', {3, 4, 4, 4, 3}}, {'d', {6, 5, 5, 5, 6}},
-    {'e', {7, 4, 6, 4, 7}}, {'f', {7, 4, 6, 4, 4}}, {'g', {3, 4, 5, 5, 3}}, {'h', {5, 5, 7, 5, 5}},
-    {'i', {7, 2, 2, 2, 7}}, {'j', {1, 1, 1, 5, 2}}, {'k', {5, 5, 6, 5, 5}}, {'l', {4, 4, 4, 4, 7}},
-    {'m', {5, 7, 7, 5, 5}}, {'n', {6, 5, 5, 5, 5}}, {'o', {2, 5, 5, 5, 2}}, {'p', {6, 5, 6, 4, 4}},
-    {'q', {2, 5, 5, 6, 3}}, {'r', {6, 5, 6, 5, 5}}, {'s', {3, 4, 2, 1, 6}}, {'t', {7, 2, 2, 2, 2}},
-    {'u', {5, 5, 5, 5, 7}}, {'v', {5, 5, 5, 5, 2}}, {'w', {5, 5, 7, 7, 5}}, {'x', {5, 5, 2, 5, 5}},
-    {'y', {5, 5, 2, 2, 2}}, {'z', {7, 1, 2, 4, 7}}, {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}},
-    {'2', {6, 1, 2, 4, 7}}, {'3', {6, 1, 2, 1, 6}}, {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 6, 1, 6}},
-    {'6', {3, 4, 6, 5, 2}}, {'7', {7, 1, 2, 2, 2}}, {'8', {2, 5, 2, 5, 2}}, {'9', {2, 5, 3, 1, 6}},
-    {'_', {0, 0, 0, 0, 7}}, {'#', {5, 7, 5, 7, 5}}, {'-', {0, 0, 7, 0, 0}}, {' ', {0, 0, 0, 0, 0}},
-};
-constexpr Glyph kUnknownGlyph{'?', {6, 1, 2, 0, 2}};
-constexpr int kGlyphAdvance = 4;  // three pixels and a gap
-constexpr int kLineAdvance = 6;
-
-const Glyph& GlyphOf(char c)
-{
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    for (const Glyph& g : kGlyphs)
-        if (g.c == c) return g;
-    return kUnknownGlyph;
-}
-
 // Light, clearly different colours (x-5-5-5), none of them the key colour.
-constexpr UInt16 Rgb15(int r, int g, int b) { return UInt16((r << 10) | (g << 5) | b); }
 constexpr UInt16 kPalette[] = {
     Rgb15(31, 18, 18), Rgb15(18, 31, 18), Rgb15(18, 20, 31), Rgb15(31, 28, 12), Rgb15(12, 28, 30),
     Rgb15(28, 16, 30), Rgb15(31, 22, 10), Rgb15(20, 30, 10), Rgb15(10, 22, 31), Rgb15(30, 14, 24),
     Rgb15(24, 24, 24), Rgb15(16, 28, 22),
 };
-constexpr UInt16 kInk = Rgb15(0, 0, 0);
 constexpr UInt16 kOutline = Rgb15(8, 8, 12);
 constexpr UInt16 kOverlayMark = Rgb15(20, 4, 4);
-
-// A 16-bit or 8-bit canvas over an offscreen world's pixels.
-class Canvas {
-public:
-    Canvas(int width, int height, SInt16 depth) : width_(width), height_(height), depth_(depth)
-    {
-        const Rect bounds{0, 0, SInt16(height), SInt16(width)};
-        if (mac::NewGWorld(&world_, depth, &bounds, nullptr, nullptr, 0) != mac::noErr) world_ = nullptr;
-    }
-    ~Canvas()
-    {
-        if (world_) mac::DisposeGWorld(world_);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-
-    bool Ok() const { return world_ != nullptr; }
-    mac::PixMapHandle PixMap() const { return mac::GetGWorldPixMap(world_); }
-
-    void Set(int x, int y, UInt16 v)
-    {
-        if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-        mac::PixMapHandle pm = PixMap();
-        auto* row = reinterpret_cast<UInt8*>(mac::GetPixBaseAddr(pm)) + std::size_t(y) * mac::GetPixRowBytes(pm);
-        if (depth_ == 16)
-            reinterpret_cast<UInt16*>(row)[x] = v;
-        else
-            row[x] = UInt8(v);
-    }
-    UInt16 Get(int x, int y) const
-    {
-        mac::PixMapHandle pm = PixMap();
-        const auto* row =
-            reinterpret_cast<const UInt8*>(mac::GetPixBaseAddr(pm)) + std::size_t(y) * mac::GetPixRowBytes(pm);
-        return depth_ == 16 ? reinterpret_cast<const UInt16*>(row)[x] : row[x];
-    }
-    void Fill(const Rect& r, UInt16 v)
-    {
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) Set(x, y, v);
-    }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-
-private:
-    int width_;
-    int height_;
-    SInt16 depth_;
-    mac::GWorldPtr world_ = nullptr;
-};
 
 // Whether (x, y) lies inside shape `kind` drawn in rect r: 0 a block, 1 an
 // ellipse, 2 a diamond, 3 a triangle standing on its base.
@@ -478,24 +444,6 @@ bool InShape(int kind, const Rect& r, int x, int y)
     case 2: return std::abs(u - 0.5) + std::abs(v - 0.5) <= 0.5;
     case 3: return std::abs(u - 0.5) <= v / 2;
     default: return true;
-    }
-}
-
-void DrawText(Canvas& c, const Rect& r, const std::string& text, int x, int* y)
-{
-    const int perLine = std::max(1, (r.right - r.left - 2) / kGlyphAdvance);
-    for (std::size_t at = 0; at < text.size(); at += std::size_t(perLine), *y += kLineAdvance) {
-        if (*y + 5 > r.bottom) return;
-        const std::string line = text.substr(at, std::size_t(perLine));
-        for (std::size_t k = 0; k < line.size(); ++k) {
-            const Glyph& g = GlyphOf(line[k]);
-            const int gx = x + int(k) * kGlyphAdvance;
-            for (int row = 0; row < 5; ++row)
-                for (int col = 0; col < 3; ++col)
-                    if ((g.rows[row] >> (2 - col)) & 1) {
-                        if (gx + col < r.right - 1) c.Set(gx + col, *y + row, kInk);
-                    }
-        }
     }
 }
 
@@ -524,20 +472,6 @@ void DrawFrame(Canvas& c, const PlacedFrame& f)
     DrawText(c, r, "#" + std::to_string(f.index), r.left + 2, &y);
 }
 
-bool SavePicture(Canvas& c, const std::string& name)
-{
-    const Rect bounds{0, 0, SInt16(c.Height()), SInt16(c.Width())};
-    mac::PicHandle pic = mac::PictureFromPixMap(c.PixMap(), &bounds);
-    if (!pic) {
-        Fail("cannot make the picture \"" + name + "\" (error " + std::to_string(mac::PictError()) + ")");
-        return false;
-    }
-    const auto* bytes = reinterpret_cast<const UInt8*>(*reinterpret_cast<Handle>(pic));
-    const std::vector<UInt8> data(bytes, bytes + mac::GetHandleSize(reinterpret_cast<Handle>(pic)));
-    mac::KillPicture(pic);
-    return SaveBytes(data, kPictType, name);
-}
-
 bool BuildSheet(const SheetSource& s, const std::vector<const PlacedFrame*>& frames)
 {
     if (s.companion == Companion::external) return true;
@@ -548,6 +482,24 @@ bool BuildSheet(const SheetSource& s, const std::vector<const PlacedFrame*>& fra
     }
     sheet.Fill(Rect{0, 0, SInt16(s.height), SInt16(s.width)}, kKeyColour);
     for (const PlacedFrame* f : frames) DrawFrame(sheet, *f);
+    // The widget faces on this sheet, in its free areas.
+    for (const WidgetFace& face : WidgetFacesOn(s.name)) {
+        const Rect& r = face.rect;
+        if (r.left < 0 || r.top < 0 || r.right > s.width || r.bottom > s.height || r.left >= r.right ||
+            r.top >= r.bottom) {
+            Fail("the widget face \"" + face.name + "\" does not lie inside the sheet \"" + s.name + "\"");
+            return false;
+        }
+        for (const PlacedFrame* f : frames) {
+            const Rect& o = f->rect;
+            if (o.left < r.right && r.left < o.right && o.top < r.bottom && r.top < o.bottom) {
+                Fail("the widget face \"" + face.name + "\" on the sheet \"" + s.name + "\" lies under " +
+                     f->arrayName + "[" + std::to_string(f->index) + "]");
+                return false;
+            }
+        }
+    }
+    DrawWidgetFaces(sheet, s.name);
     if (!SavePicture(sheet, s.name)) return false;
 
     if (s.companion == Companion::alpha) {
@@ -584,6 +536,15 @@ bool BuildFrames(BuildContext& ctx)
 
     FramesSource src;
     if (!ReadSource(ctx.resources + "/frames/layouts.txt", &src) || !CheckCoverage(src)) return false;
+    // The panel is external: drawn by BuildWidgets.cpp at its own size, which
+    // the frames placed on it must agree with. ("Fireplace" comes with the rooms.)
+    const SheetSource* panel = FindSheet(src, "Hero Config");
+    if (!panel || panel->companion != Companion::external || panel->width != kHeroPanelWidth ||
+        panel->height != kHeroPanelHeight) {
+        Fail("the sheet \"Hero Config\" must be external and " + std::to_string(kHeroPanelWidth) + " x " +
+             std::to_string(kHeroPanelHeight) + ", the size of the drawn panel");
+        return false;
+    }
     std::vector<std::vector<PlacedFrame>> placed;
     if (!PlaceFrames(src, &placed)) return false;
 
@@ -610,6 +571,11 @@ bool BuildFrames(BuildContext& ctx)
             if (src.layouts[k].sheet == s.name)
                 for (const PlacedFrame& f : placed[k]) frames.push_back(&f);
         if (!BuildSheet(s, frames)) return false;
+    }
+    // The external sheet drawn here (BuildWidgets.cpp); "Fireplace" comes with the rooms.
+    if (!BuildHeroPanel()) {
+        Fail("cannot draw the picture \"Hero Config\"");
+        return false;
     }
     return true;
 }

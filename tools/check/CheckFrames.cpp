@@ -4,6 +4,10 @@
 // PlacePicture_Point, and without any alert; afterwards every frame of every
 // registered array has a frame rect of non-zero size, hot rect 0 equal to it
 // and its eight align points defined, and a frame on a sheet lies inside it.
+// The widget faces (game/frontend/WidgetPictures.h) lie inside their sheets,
+// are drawn and lie under no frame; the check box's faces lie clear of the
+// panel "Hero Config", which the screen draws over the corner of their
+// pixmap; the panel has its size and its frames cover none of its slots.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +17,8 @@
 #include "engine/Frames.h"
 #include "engine/PixMaps.h"
 #include "engine/ResourceData.h"
+#include "game/frontend/WidgetPictures.h"
+#include "game/shell/HeroConfig.h"
 #include "game/shell/FrameList.h"
 #include "platform/Files.h"
 #include "platform/Reporter.h"
@@ -50,7 +56,25 @@ const SheetCheck kSheets[] = {
     {"Special Stuff", 640, 480, Companion::alpha, {"Special Stuff"}},
     {"Other Stuff", 680, 480, Companion::alpha, {"Other Stuff", "End Ship"}},
     {"Chopper Pack", 320, 240, Companion::overlay, {"Chopper Pack"}},
+    {"Hero Config", kHeroPanelWidth, kHeroPanelHeight, Companion::none, {"Hero Config"}},
 };
+
+// A widget face and the sheet it is cut from.
+struct FaceCheck {
+    const char* name;
+    const char* sheet;
+    Rect rect;
+};
+constexpr Rect kCheckedPict{kCheckboxPict.top, kCheckboxPict.right, kCheckboxPict.bottom,
+                            SInt16(2 * kCheckboxPict.right - kCheckboxPict.left)};
+const FaceCheck kFaces[] = {
+    {"Save", kButtonPictSheet, kSaveButtonPict},
+    {"Cancel", kButtonPictSheet, kCancelButtonPict},
+    {"Defaults", kButtonPictSheet, kDefaultsButtonPict},
+    {"check box", kCheckboxPictSheet, kCheckboxPict},
+    {"check box (checked)", kCheckboxPictSheet, kCheckedPict},
+};
+constexpr UInt16 kKeyColour = 0x7FFF;
 
 int Fault(const std::string& what)
 {
@@ -157,6 +181,85 @@ int CheckFilledFrames()
     return faults;
 }
 
+bool Overlap(const Rect& a, const Rect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+UInt16 Pixel16(mac::PixMapHandle pm, int x, int y)
+{
+    const auto* row = reinterpret_cast<const UInt8*>(mac::GetPixBaseAddr(pm)) + y * mac::GetPixRowBytes(pm);
+    return reinterpret_cast<const UInt16*>(row)[x];
+}
+
+std::string RectText(const Rect& r)
+{
+    return "{" + std::to_string(r.top) + ", " + std::to_string(r.left) + ", " + std::to_string(r.bottom) + ", " +
+           std::to_string(r.right) + "}";
+}
+
+// The frames cut from the pixmap, each with its name.
+std::vector<std::pair<std::string, Rect>> FramesOn(mac::PixMapHandle pm)
+{
+    std::vector<std::pair<std::string, Rect>> frames;
+    for (SInt16 id = 0; id < curFrame; ++id)
+        for (SInt16 k = 0; k < frameLIST[id]->FrameCount(); ++k)
+            if (frameLIST[id][k].pixMap == pm)
+                frames.emplace_back(ArrayName(frameLIST[id]) + "[" + std::to_string(k) + "]",
+                                    frameLIST[id][k].frameRect);
+    return frames;
+}
+
+// The widget faces on their sheets, and the panel's frames against its slots.
+int CheckWidgets(const std::vector<std::pair<std::string, mac::PixMapHandle>>& sheetOf)
+{
+    auto sheetNamed = [&](const std::string& layout) -> mac::PixMapHandle {
+        for (const auto& [name, pm] : sheetOf)
+            if (name == layout) return pm;
+        return nullptr;
+    };
+    int faults = 0;
+    const Rect panel{0, 0, kHeroPanelHeight, kHeroPanelWidth};
+    for (const FaceCheck& face : kFaces) {
+        const std::string which = std::string("the widget face \"") + face.name + "\" " + RectText(face.rect);
+        // A sheet's own layout carries its name.
+        mac::PixMapHandle pm = sheetNamed(face.sheet);
+        if (!pm) continue;  // the sheet's own fault is counted already
+        const Rect b = (*pm)->bounds;
+        const Rect& r = face.rect;
+        if (r.left >= r.right || r.top >= r.bottom || r.left < b.left || r.top < b.top || r.right > b.right ||
+            r.bottom > b.bottom) {
+            faults += Fault(which + " lies outside the sheet \"" + face.sheet + "\"");
+            continue;
+        }
+        for (const auto& [frame, rect] : FramesOn(pm))
+            if (Overlap(rect, r)) faults += Fault(which + " lies under the frame " + frame);
+        const int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+        if (Pixel16(pm, r.left, midY) == kKeyColour || Pixel16(pm, midX, midY) == kKeyColour ||
+            Pixel16(pm, r.right - 1, midY) == kKeyColour)
+            faults += Fault(which + " is not drawn on the sheet \"" + face.sheet + "\"");
+        if (std::string(face.sheet) == kCheckboxPictSheet && Overlap(r, panel))
+            faults += Fault(which + " lies where the panel \"Hero Config\" is drawn over its pixmap");
+    }
+
+    // The panel's own frames keep off its slots, swatches and boxes.
+    if (mac::PixMapHandle pm = sheetNamed("Hero Config")) {
+        std::vector<std::pair<std::string, Rect>> parts;
+        for (int n = 0; n < kNumConfigKeys; ++n) parts.emplace_back("key slot " + std::to_string(n), configKeyRECT[n]);
+        for (int n = 0; n < kNumHeroColors; ++n)
+            parts.emplace_back("colour swatch " + std::to_string(n), heroColorRECT[n]);
+        const ConfigBox saved = configBOX;
+        ConfigLayoutBoxes(panel);
+        parts.emplace_back("name box", configBOX.nameRect);
+        parts.emplace_back("skill box", configBOX.skillRect);
+        configBOX = saved;
+        for (const auto& [frame, rect] : FramesOn(pm))
+            for (const auto& [part, partRect] : parts)
+                if (Overlap(rect, partRect)) faults += Fault("the panel's frame " + frame + " covers its " + part);
+    }
+    return faults;
+}
+
 }  // namespace
 
 int CheckFrames(const std::string& dataFolder)
@@ -213,6 +316,7 @@ int CheckFrames(const std::string& dataFolder)
                             ")");
     }
     faults += CheckFilledFrames();
+    faults += CheckWidgets(sheetOf);
     if (mac::ReporterCount() != reportsBefore) faults += Fault("an alert was shown");
 
     CloseFile(&graphics);

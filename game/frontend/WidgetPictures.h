@@ -1,0 +1,38 @@
+// Where the widget faces lie on the game's sheets, shared by the screens that
+// draw them and by the data builder that paints them (and its check).
+//
+// The faces sit in areas of their sheets that no frame uses. A face is
+// copied opaquely onto a widget of exactly its size; the highlighted look is
+// the same face brightened at drawing time, so each widget has one face.
+#pragma once
+
+#include "platform/MacTypes.h"
+
+// The hero configuration panel: the 'PICT' "Hero Config" of "GH3 Graphics",
+// drawn into the special-stuff pixmap at its origin while the screen is open.
+constexpr SInt16 kHeroPanelWidth = 384;
+constexpr SInt16 kHeroPanelHeight = 320;
+
+// The button faces of the hero configuration screen, on the "Other Stuff"
+// sheet (the other-stuff pixmap): "Save", "Cancel" and "Defaults", each as
+// wide as its button.
+constexpr const char* kButtonPictSheet = "Other Stuff";
+constexpr SInt16 kButtonPictHeight = 24;
+constexpr SInt16 kButtonPictTop = 440;
+constexpr Rect kSaveButtonPict{kButtonPictTop, 8, kButtonPictTop + kButtonPictHeight, 88};
+constexpr Rect kCancelButtonPict{kButtonPictTop, 96, kButtonPictTop + kButtonPictHeight, 176};
+constexpr Rect kDefaultsButtonPict{kButtonPictTop, 184, kButtonPictTop + kButtonPictHeight, 272};
+
+// The check box's unchecked face on the "Special Stuff" sheet (the
+// special-stuff pixmap); the checked face lies one box to its right. Both
+// lie below the panel, which is drawn over that pixmap's top-left corner.
+constexpr const char* kCheckboxPictSheet = "Special Stuff";
+constexpr Rect kCheckboxPict{440, 8, 456, 24};
+
+// The screen's widgets are exactly as big as their faces.
+static_assert(kSaveButtonPict.right - kSaveButtonPict.left == 80 &&
+              kCancelButtonPict.right - kCancelButtonPict.left == 80 &&
+              kDefaultsButtonPict.right - kDefaultsButtonPict.left == 88);
+static_assert(kCheckboxPict.right - kCheckboxPict.left == 16 && kCheckboxPict.bottom - kCheckboxPict.top == 16);
+// The check box's faces survive the panel being drawn over the pixmap's corner.
+static_assert(kCheckboxPict.top >= kHeroPanelHeight || kCheckboxPict.left >= kHeroPanelWidth);

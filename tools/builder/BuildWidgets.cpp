@@ -1,0 +1,182 @@
+// The widget faces and the hero configuration panel.
+//
+// The faces (game/frontend/WidgetPictures.h) are painted by BuildFrames onto
+// the sheets they lie on, in areas no frame uses: the three button faces of
+// the configuration screen ("Save", "Cancel", "Defaults") on "Other Stuff",
+// the check box's unchecked face and, one box to its right, its checked face
+// on "Special Stuff". The game copies a face opaquely onto its widget and
+// brightens it for the highlighted look.
+//
+// The panel is the 'PICT' "Hero Config" (an external sheet of layouts.txt):
+// a dark frame round a parchment field with rounded outer corners (left in
+// the key colour, so they stay see-through), the outlines of the nine key
+// slots with the name of each control outside its slot, the four colour
+// swatches with their words, the name and skill boxes, and the text of the
+// exit-marker check box. Slots, swatches and boxes come from the screen's own
+// layout (game/shell/HeroConfig.h) in the panel's coordinates; the game
+// repaints their insides. The button row and the check box itself are drawn
+// by the game over the panel.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/frontend/WidgetPictures.h"
+#include "game/shell/HeroConfig.h"
+#include "tools/builder/Drawing.h"
+#include "tools/builder/Widgets.h"
+
+namespace {
+
+constexpr UInt16 kFrameDark = Rgb15(8, 5, 3);
+constexpr UInt16 kFrameGold = Rgb15(24, 19, 8);
+constexpr UInt16 kParchment = Rgb15(29, 26, 19);
+constexpr UInt16 kWell = Rgb15(31, 29, 24);        // inside the slots and boxes
+constexpr UInt16 kLabelInk = Rgb15(10, 6, 3);
+constexpr UInt16 kButtonWood = Rgb15(19, 11, 5);
+constexpr UInt16 kButtonLight = Rgb15(25, 17, 9);  // the top edge of a button
+constexpr UInt16 kButtonShade = Rgb15(13, 7, 3);   // its bottom edge
+constexpr UInt16 kButtonText = Rgb15(31, 28, 20);
+constexpr UInt16 kTick = Rgb15(20, 3, 2);
+
+constexpr int kBorder = 6;       // the dark frame's width
+constexpr int kCornerRadius = 6;
+constexpr int kLabelScale = 2;   // the controls' names and the check box's text
+constexpr int kLabelGap = 3;     // between a slot and its name
+
+// The names of the key slots' controls, in slot order.
+constexpr const char* kControlNames[kNumConfigKeys] = {"left", "right",    "up",    "down", "action",
+                                                       "duck", "jump", "teleport", "weapon"};
+// Where a control's name goes: above, below, left or right of its slot.
+enum class Side { above, below, left, right };
+constexpr Side kControlSides[kNumConfigKeys] = {Side::left,  Side::right, Side::above, Side::below, Side::above,
+                                                Side::above, Side::below, Side::above, Side::below};
+
+Rect Moved(const Rect& r, int dx, int dy)
+{
+    return Rect{SInt16(r.top + dy), SInt16(r.left + dx), SInt16(r.bottom + dy), SInt16(r.right + dx)};
+}
+
+Rect Inset(const Rect& r, int d)
+{
+    return Rect{SInt16(r.top + d), SInt16(r.left + d), SInt16(r.bottom - d), SInt16(r.right - d)};
+}
+
+// The text centred on the rect's middle, just outside its given side.
+void LabelBeside(Canvas& c, const Rect& r, Side side, const std::string& text, int scale)
+{
+    const int w = LabelWidth(text, scale), h = LabelHeight(scale);
+    const int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+    switch (side) {
+    case Side::above: DrawLabel(c, text, midX - w / 2, r.top - kLabelGap - h, scale, kLabelInk); break;
+    case Side::below: DrawLabel(c, text, midX - w / 2, r.bottom + kLabelGap, scale, kLabelInk); break;
+    case Side::left: DrawLabel(c, text, r.left - kLabelGap - w, midY - h / 2, scale, kLabelInk); break;
+    case Side::right: DrawLabel(c, text, r.right + kLabelGap, midY - h / 2, scale, kLabelInk); break;
+    }
+}
+
+// A well: the outline on the rect's edge and a lighter inside.
+void Well(Canvas& c, const Rect& r)
+{
+    c.Fill(r, kWell);
+    FrameBox(c, r, 1, kFrameDark);
+}
+
+void DrawButtonFace(Canvas& c, const Rect& r, const std::string& word)
+{
+    // The corners the rounding leaves show the panel under the button.
+    c.Fill(r, kParchment);
+    FillRounded(c, r, 4, kFrameDark);
+    const Rect inner = Inset(r, 1);
+    FillRounded(c, inner, 3, kButtonWood);
+    for (int x = inner.left + 3; x < inner.right - 3; ++x) {
+        c.Set(x, inner.top, kButtonLight);
+        c.Set(x, inner.bottom - 1, kButtonShade);
+    }
+    const int w = LabelWidth(word, 2), h = LabelHeight(2);
+    DrawLabel(c, word, (r.left + r.right - w) / 2, (r.top + r.bottom - h) / 2, 2, kButtonText);
+}
+
+void DrawCheckboxFace(Canvas& c, const Rect& r, bool checked)
+{
+    Well(c, r);
+    if (!checked) return;
+    // A tick two pixels thick: down from the left to the low point, then up to the right.
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    const int x0 = r.left + w * 3 / 16, y0 = r.top + h / 2;
+    const int x1 = r.left + w * 7 / 16, y1 = r.bottom - h * 4 / 16;
+    const int x2 = r.right - w * 3 / 16;
+    for (int x = x0; x <= x1; ++x) {
+        const int y = y0 + (x - x0) * (y1 - y0) / std::max(1, x1 - x0);
+        c.Fill(Rect{SInt16(y - 1), SInt16(x), SInt16(y + 1), SInt16(x + 2)}, kTick);
+    }
+    const int y2 = r.top + h * 3 / 16;
+    for (int x = x1; x < x2; ++x) {
+        const int y = y1 + (x - x1) * (y2 - y1) / std::max(1, x2 - x1);
+        c.Fill(Rect{SInt16(y - 1), SInt16(x), SInt16(y + 1), SInt16(x + 2)}, kTick);
+    }
+}
+
+}  // namespace
+
+std::vector<WidgetFace> WidgetFacesOn(const std::string& sheet)
+{
+    std::vector<WidgetFace> faces;
+    if (sheet == kButtonPictSheet) {
+        faces.push_back({"Save", kSaveButtonPict});
+        faces.push_back({"Cancel", kCancelButtonPict});
+        faces.push_back({"Defaults", kDefaultsButtonPict});
+    }
+    if (sheet == kCheckboxPictSheet) {
+        faces.push_back({"check box", kCheckboxPict});
+        faces.push_back({"check box (checked)", Moved(kCheckboxPict, kCheckboxPict.right - kCheckboxPict.left, 0)});
+    }
+    return faces;
+}
+
+void DrawWidgetFaces(Canvas& c, const std::string& sheet)
+{
+    for (const WidgetFace& f : WidgetFacesOn(sheet)) {
+        if (f.name == "check box" || f.name == "check box (checked)")
+            DrawCheckboxFace(c, f.rect, f.name != "check box");
+        else
+            DrawButtonFace(c, f.rect, f.name);
+    }
+}
+
+bool BuildHeroPanel()
+{
+    constexpr int w = kHeroPanelWidth, h = kHeroPanelHeight;
+    Canvas c(w, h, 16);
+    if (!c.Ok()) return false;
+    const Rect whole{0, 0, SInt16(h), SInt16(w)};
+    c.Fill(whole, kKeyColour);
+    FillRounded(c, whole, kCornerRadius, kFrameDark);
+    const Rect field = Inset(whole, kBorder);
+    c.Fill(field, kParchment);
+    FrameBox(c, Inset(whole, kBorder - 2), 1, kFrameGold);
+
+    for (int n = 0; n < kNumConfigKeys; ++n) {
+        Well(c, configKeyRECT[n]);
+        LabelBeside(c, configKeyRECT[n], kControlSides[n], kControlNames[n], kLabelScale);
+    }
+    for (int n = 0; n < kNumHeroColors; ++n) {
+        FrameBox(c, heroColorRECT[n], 1, kFrameDark);
+        LabelBeside(c, heroColorRECT[n], Side::above, HeroColorWord(SInt16(n)), 1);
+    }
+
+    // The boxes as the screen lays them out on a panel at the origin.
+    const ConfigBox saved = configBOX;
+    ConfigLayoutBoxes(whole);
+    const Rect nameBox = configBOX.nameRect, skillBox = configBOX.skillRect;
+    configBOX = saved;
+    Well(c, nameBox);
+    Well(c, skillBox);
+    LabelBeside(c, skillBox, Side::left, "skill", 1);
+
+    // The check box's text, right of the box the screen places at screen
+    // top 300, panel left + 16, on a panel centred on screen line 200.
+    const int boxTop = 300 - (200 - h / 2), boxLeft = 16;
+    DrawLabel(c, "Show Exits Marker", boxLeft + 16 + 6, boxTop + (16 - LabelHeight(kLabelScale)) / 2, kLabelScale,
+              kLabelInk);
+    return SavePicture(c, "Hero Config");
+}

@@ -1,0 +1,23 @@
+// The widget faces the builder paints onto the frame sheets, and the hero
+// configuration panel it draws as a picture of its own (BuildWidgets.cpp).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/MacTypes.h"
+
+class Canvas;
+
+struct WidgetFace {
+    std::string name;  // for messages
+    Rect rect{};       // on its sheet
+};
+
+// The faces that lie on the named sheet: none for most sheets.
+std::vector<WidgetFace> WidgetFacesOn(const std::string& sheet);
+// Paints those faces onto the sheet's canvas.
+void DrawWidgetFaces(Canvas& c, const std::string& sheet);
+// Draws the panel and saves it as the 'PICT' "Hero Config" of the current
+// resource file ("GH3 Graphics").
+bool BuildHeroPanel();
