@@ -1,7 +1,10 @@
 // Program start-up and shut-down, the quit request and the loop sounds.
 #include "game/shell/Startup.h"
 
+#include <algorithm>
+
 #include "engine/Appl.h"
+#include "engine/ColorTables.h"
 #include "engine/Dialogs.h"
 #include "engine/Engine.h"
 #include "engine/Gamma.h"
@@ -15,6 +18,7 @@
 #include "game/shell/GameHooks.h"
 #include "game/shell/GamePrefs.h"
 #include "game/shell/InputHooks.h"
+#include "game/shell/KeyNames.h"
 #include "game/shell/TestRun.h"
 #include "game/frontend/FrontEnd.h"
 #include "platform/Padwright.h"
@@ -84,19 +88,69 @@ SInt16 InitPadwright()
     return 0;
 }
 
+mac::CTabHandle grayClut = nullptr;
+
+namespace {
+
+// grayClut anew: the screen's start-up colour table with every entry grey at
+// half its brightness. False without a start-up table.
+bool BuildGrayClut()
+{
+    mac::CTabHandle original = GetOrigCTable();
+    if (!original || !*original) return false;
+    if (grayClut) mac::DisposeCTable(grayClut);
+    grayClut = nullptr;
+    NewCTable(&grayClut);
+    if (!grayClut) return false;
+    CopyCTable(original, grayClut);
+    const int entries = std::min<int>((*grayClut)->ctSize + 1, 256);
+    for (int i = 0; i < entries; ++i) {
+        mac::RGBColor& rgb = (*grayClut)->ctTable[i].rgb;
+        mac::HSVColor hsv{};
+        RGBToHSV(&rgb, &hsv);
+        hsv.hue = 0;
+        hsv.saturation = 0;
+        hsv.value = UInt16(hsv.value / 2);
+        HSVToRGB(&hsv, &rgb);
+    }
+    return true;
+}
+
+// Whether the main screen shows 8-bit indexed colour (faded through its
+// colour table rather than its gamma).
+bool MainScreenIndexed()
+{
+    mac::GDHandle device = mac::GetMainDevice();
+    return device && *device && (*device)->gdPMap && *(*device)->gdPMap && (**(*device)->gdPMap).pixelSize == 8;
+}
+
+constexpr mac::RGBColor kBlackRGB{0, 0, 0};
+
+}  // namespace
+
 void VideoFadeOut()
 {
-    const mac::RGBColor black{0, 0, 0};
-    FadeGammaColor(&black, 50, nullptr);
+    if (mac::CursorIsVisible()) mac::HideCursor();
+    BuildGrayClut();
+    if (MainScreenIndexed() && grayClut) {
+        FadeScreenTable(grayClut, 50, nullptr);
+        FadeScreenColor(&kBlackRGB, 50, nullptr);
+    } else {
+        FadeGammaColor(&kBlackRGB, 50, nullptr);
+    }
 }
 
 void VideoFadeIn()
 {
-    GammaHandle original = GetOrigGTable();
-    if (!original) return;
-    const mac::RGBColor black{0, 0, 0};
-    SetGammaColor(&black, nullptr);
-    FadeGammaTable(original, 50, nullptr);
+    if (!BuildGrayClut()) return;
+    if (MainScreenIndexed()) {
+        SetScreenColor(&kBlackRGB, nullptr);
+        FadeScreenTable(grayClut, 50, nullptr);
+        FadeScreenTable(GetOrigCTable(), 50, nullptr);
+    } else {
+        SetGammaColor(&kBlackRGB, nullptr);
+        FadeGammaTable(GetOrigGTable(), 50, nullptr);
+    }
 }
 
 void RestoreGamma() { SetGammaTable(GetOrigGTable(), nullptr); }

@@ -5,6 +5,7 @@
 #include "platform/MacTypes.h"
 #include "platform/Menus.h"
 #include "platform/Nibs.h"
+#include "platform/QuickDraw.h"
 
 // Set once by QuitApplication; the screens react to it.
 extern UInt8 applQUIT;
@@ -33,8 +34,13 @@ void StopLoopChannel(MixerChannel* voice);
 SInt16 InitPadwright();
 
 // The engine's video-fade hooks around display changes and at shut-down.
+// Both first make grayClut; an 8-bit screen fades through it by its colour
+// table, any other by its gamma. VideoFadeIn does nothing without a start-up
+// colour table.
 void VideoFadeOut();
 void VideoFadeIn();
+// The screen's start-up colour table turned grey at half brightness.
+extern mac::CTabHandle grayClut;
 // The display's start-up gamma at once.
 void RestoreGamma();
 

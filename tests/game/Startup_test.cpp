@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "engine/Appl.h"
+#include "engine/Gamma.h"
 #include "engine/InputDevices.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/DemoFiles.h"
@@ -12,6 +15,8 @@
 #include "game/shell/GameHooks.h"
 #include "game/shell/GamePrefs.h"
 #include "game/shell/InputHooks.h"
+#include "game/shell/TestRun.h"
+#include "platform/Menus.h"
 
 namespace {
 
@@ -47,15 +52,82 @@ TEST(Startup, FillsTheApplicationRecordWithTheGamesIdentityAndHooks)
     EXPECT_EQ(APPL.videoFadeIn, &VideoFadeIn);
     EXPECT_EQ(APPL.videoFadeOut, &VideoFadeOut);
     EXPECT_EQ(APPL.saveDemo, &SaveDemo);
+    EXPECT_EQ(APPL.initLocalMenus, &InitLocalMenus);
+    EXPECT_EQ(APPL.updateLocalMenus, &UpdateLocalMenus);
+    EXPECT_EQ(APPL.initLocalAppleEvents, &InitLocalAppleEvents);
+    EXPECT_EQ(APPL.aeOpenFile, &AE_OpenFile);
+    EXPECT_EQ(APPL.realignBuildPixMap, &RealignBuildPixMap);
+    EXPECT_EQ(APPL.saveDemoPrefs, &SaveDemoPrefs);
+    EXPECT_EQ(APPL.restoreDemoPrefs, &RestoreDemoPrefs);
     EXPECT_NE(APPL.initInputNeeds, nullptr);
     EXPECT_EQ(APPL.processInputs, &ProcessInputs);
     EXPECT_EQ(APPL.resetInputs, &ResetInputs);
     EXPECT_EQ(APPL.anyISInput, &AnyHIDInput);
     EXPECT_EQ(APPL.doInterruptInput, &DoInterruptInput);
-    // Left unset: the game has no keyboard dialog and disposes of nothing.
+    // Left unset: the game has no keyboard dialog, disposes of nothing and
+    // takes no URLs.
     EXPECT_EQ(APPL.keyboardDialog, nullptr);
     EXPECT_EQ(APPL.disposeGlobals, nullptr);
+    EXPECT_EQ(APPL.aeOpenFilesDone, nullptr);
+    EXPECT_EQ(APPL.aeGetURL, nullptr);
     APPL = saved;
+}
+
+// The game's menus: "File" with its three commands and their keys, "Edit",
+// and the window menu; building the bar again adds nothing twice.
+TEST(Startup, LocalMenusCarryTheHeroCommands)
+{
+    InitLocalMenus();
+    InitLocalMenus();
+    mac::MenuRef file = mac::GetMenuHandle(129);
+    mac::MenuRef edit = mac::GetMenuHandle(130);
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_NE(mac::GetMenuHandle(131), nullptr);
+    ASSERT_EQ(mac::CountMenuItems(file), 3);
+    const struct {
+        const char* text;
+        SInt16 key;
+    } items[] = {{"New Hero\xC9", 'N'}, {"Hero Prefs\xC9", 'I'}, {"Delete Hero\xC9", 8}};
+    for (SInt16 i = 0; i < 3; ++i) {
+        Str255 text;
+        mac::GetMenuItemText(file, i + 1, text);
+        EXPECT_EQ(Text(text), items[i].text);
+        SInt16 key = 0;
+        mac::GetItemCmd(file, i + 1, &key);
+        EXPECT_EQ(key, items[i].key);
+    }
+    ASSERT_EQ(mac::CountMenuItems(edit), 6);
+    EXPECT_FALSE(mac::IsMenuItemEnabled(edit, 1));  // Undo
+    SInt16 key = 0;
+    mac::GetItemCmd(edit, 3, &key);
+    EXPECT_EQ(key, 'X');
+    mac::ResetMenusForTesting();
+}
+
+// The video fades make the grey table: each entry of the screen's start-up
+// table turned grey at half its brightness; the fade in ends on the
+// start-up gamma.
+TEST(Startup, VideoFadesMakeAHalfBrightGreyTable)
+{
+    InitFading();
+    mac::CTabHandle original = GetOrigCTable();
+    ASSERT_NE(original, nullptr);
+    VideoFadeOut();
+    ASSERT_NE(grayClut, nullptr);
+    ASSERT_EQ((*grayClut)->ctSize, (*original)->ctSize);
+    for (int i = 0; i <= (*grayClut)->ctSize; ++i) {
+        const mac::RGBColor& o = (*original)->ctTable[i].rgb;
+        const mac::RGBColor& g = (*grayClut)->ctTable[i].rgb;
+        EXPECT_EQ(g.red, g.green) << i;
+        EXPECT_EQ(g.green, g.blue) << i;
+        const int brightest = std::max({o.red, o.green, o.blue});
+        EXPECT_NEAR(g.red, brightest / 2, 2) << i;
+    }
+    VideoFadeIn();
+    EXPECT_NE(grayClut, nullptr);
+    ASSERT_TRUE(currentGAMMA && origGAMMA);
+    EXPECT_EQ(std::memcmp(*currentGAMMA, *origGAMMA, sizeof(GammaTable)), 0);
 }
 
 TEST(Startup, QuitRequestSetsTheFlagOnce)
