@@ -25,6 +25,7 @@ void DayNightProcess() {}
 void HeroHealth(SInt16) {}
 void HeroLoseLife() {}
 void BuildStatusBar() {}
+void SetupStatusBar() {}
 void CalcSkyColors() {}
 void UpdateSkyColors(UInt8) {}
 

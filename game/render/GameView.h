@@ -33,6 +33,9 @@ void DayNightProcess();
 void HeroHealth(SInt16 delta);
 void HeroLoseLife();
 void BuildStatusBar();
+// Lays out the status bar's rects in the strip below the view; once, at
+// start-up.
+void SetupStatusBar();
 void CalcSkyColors();
 void UpdateSkyColors(UInt8 redraw);
 

@@ -13,6 +13,7 @@
 #include "engine/Frames.h"
 #include "engine/Levels.h"
 #include "engine/PixMaps.h"
+#include "engine/PixelTools.h"
 #include "engine/ResourceData.h"
 #include "engine/RoomView.h"
 #include "engine/TextUtils.h"
@@ -231,10 +232,35 @@ void OpenDataFiles()
     SwitchFile(&homeFILE);
 }
 
+Rect viewWaterRECT{};
+mac::RgnHandle viewRGN = nullptr, viewWaterRGN = nullptr, mainRGN = nullptr;
+Rect guardarmPICT[5]{};
+Rect barrierPICT{};
+Rect bossRECT{};
+
+namespace {
+
+// A region of the rect, made once and kept for the run.
+void SetRegion(mac::RgnHandle* rgn, const Rect& r)
+{
+    if (!*rgn) *rgn = mac::NewRgn();
+    if (*rgn) mac::RectRgn(*rgn, &r);
+}
+
+}  // namespace
+
 void SetRectsRgns()
 {
     // The room's view: the screen above the status bar.
     viewRECT = Rect{0, 0, 440, 640};
+    SetRegion(&viewRGN, viewRECT);
+    viewWaterRECT = Rect{0, 0, 440, SInt16(640 + 2 * oceanRipplePad)};
+    SetRegion(&viewWaterRGN, viewWaterRECT);
+    SetRegion(&mainRGN, mainRECT);
+    SetupStatusBar();
+    for (SInt16 i = 0; i < 5; ++i) guardarmPICT[i] = Rect{56, SInt16(128 + 32 * i), 88, SInt16(160 + 32 * i)};
+    barrierPICT = Rect{0, 632, 80, 640};
+    bossRECT = Rect{0, 0, 240, 320};
 }
 
 namespace {
@@ -601,6 +627,10 @@ void DisposeResources()
     transTABLE = nullptr;
     // The colour tables are copies of their resources, which the resource
     // file keeps loaded until they are released.
+    for (mac::RgnHandle* rgn : {&viewRGN, &viewWaterRGN, &mainRGN}) {
+        if (*rgn) mac::DisposeRgn(*rgn);
+        *rgn = nullptr;
+    }
     for (SInt16 id : {128, 129, -128})
         if (Handle clut = mac::GetResource(mac::FourCC("clut"), id)) mac::ReleaseResource(clut);
 }

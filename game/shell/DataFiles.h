@@ -8,6 +8,7 @@
 #include "engine/SoundAndMusic.h"
 #include "platform/MacTypes.h"
 #include "platform/QuickDraw.h"
+#include "platform/Regions.h"
 
 class Level;
 
@@ -135,8 +136,19 @@ extern Str31 optionsCryptKEY;
 // application's resource file current. A missing or unreadable data file is
 // fatal.
 void OpenDataFiles();
-// The fixed view rects.
+// The fixed view rects and regions: the room's view (viewRECT, viewRGN), the
+// view with the ocean's ripple margins (viewWaterRECT, viewWaterRGN), the
+// game rect's region, the status bar's layout, the guard-arm and barrier
+// picture cells and the boss picture bounds.
 void SetRectsRgns();
+extern Rect viewWaterRECT;
+extern mac::RgnHandle viewRGN, viewWaterRGN, mainRGN;
+// The guard's arm cells in the enemies' sheet (cell 0 over the body, 1-4 the
+// arm's positions), the barrier's cell in the other stuff, and the bounds of
+// the last boss picture placed without a rect of its own.
+extern Rect guardarmPICT[5];
+extern Rect barrierPICT;
+extern Rect bossRECT;
 // The colour table, the fixed voices, the lookup and trigonometry tables, the
 // shadow mask, the offscreen pixmaps, the sounds and the layouts.
 void LoadResources();

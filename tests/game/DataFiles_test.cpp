@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 
 #include "engine/Engine.h"
+#include "engine/PixelTools.h"
 #include "engine/Prefs.h"
+#include "game/render/GameView.h"
 #include "game/shell/Startup.h"
 #include "platform/Reporter.h"
 
@@ -97,6 +99,41 @@ TEST(DataFiles, KeysAreNineLettersLengthPrefixed)
     EXPECT_EQ(std::string(reinterpret_cast<char*>(builtIn + 1), builtIn[0]), kBuiltInKeyLetters);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(options + 1), options[0]), kOptionsKeyLetters);
     EXPECT_NE(std::string(kBuiltInKeyLetters), std::string(kOptionsKeyLetters));
+}
+
+}  // namespace
+
+namespace {
+
+bool SameRect(const Rect& a, const Rect& b)
+{
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+// The fixed rects and the regions over them; a second call reuses the
+// regions.
+TEST(DataFiles, FixedRectsAndRegions)
+{
+    SetRectsRgns();
+    const mac::RgnHandle first = viewRGN;
+    SetRectsRgns();
+    EXPECT_EQ(viewRGN, first);
+    EXPECT_TRUE(SameRect(viewRECT, Rect{0, 0, 440, 640}));
+    EXPECT_TRUE(SameRect(viewWaterRECT, Rect{0, 0, 440, 680}));
+    const struct {
+        mac::RgnHandle rgn;
+        Rect bounds;
+    } regions[] = {{viewRGN, viewRECT}, {viewWaterRGN, viewWaterRECT}, {mainRGN, mainRECT}};
+    for (const auto& r : regions) {
+        ASSERT_NE(r.rgn, nullptr);
+        Rect bounds{};
+        mac::GetRegionBounds(r.rgn, &bounds);
+        EXPECT_TRUE(SameRect(bounds, r.bounds));
+    }
+    EXPECT_TRUE(SameRect(guardarmPICT[0], Rect{56, 128, 88, 160}));
+    EXPECT_TRUE(SameRect(guardarmPICT[4], Rect{56, 256, 88, 288}));
+    EXPECT_TRUE(SameRect(barrierPICT, Rect{0, 632, 80, 640}));
+    EXPECT_TRUE(SameRect(bossRECT, Rect{0, 0, 240, 320}));
 }
 
 }  // namespace
