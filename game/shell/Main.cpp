@@ -43,8 +43,8 @@ namespace {
 constexpr SInt16 kOptionKey = 61;
 
 // Plays the intros (unless they are switched off, or a test run waits),
-// prepares the room object for every room to come and runs the main screen,
-// then saves the preferences and fades out.
+// prepares the room object and its sky for every room to come and runs the
+// main screen, then saves the preferences and fades out.
 void MainProgram(bool showPrefs, bool intros, SInt32 frameLimit)
 {
     StartupStep("MainProgram");
@@ -62,6 +62,15 @@ void MainProgram(bool showPrefs, bool intros, SInt32 frameLimit)
     NewLookupTable(&_HENCH[1].lookup);
     NewLookupTable(&_HENCH[0].lookup);
     for (int i = 0; i < 10; ++i) mainLEVEL.NewPixMap(640, 480, 1);
+    // The sky's four pictures are drawn into pixmaps of their own, each with
+    // an alpha pixmap the sky map keeps beside it, as it keeps the scene's.
+    SkyMap& sky = mainLEVEL.sky;
+    const Rect screen{0, 0, 480, 640};
+    for (int i = 0; i < SkyMap::kPictures; ++i) {
+        CreatePixMap2(16, &sky.skyPmap[i], &screen, 1, 1, 1);
+        sky.skyAlphaPmap[i] = sky.skyPmap[i] ? GetPixMapAlpha(sky.skyPmap[i]) : nullptr;
+    }
+    sky.sceneAlphaPmap = scenePMAP ? GetPixMapAlpha(scenePMAP) : nullptr;
 
     // The dialog runs to its end (or quits the program, as its "Quit" does)
     // before the first screen opens.
@@ -85,6 +94,11 @@ void MainProgram(bool showPrefs, bool intros, SInt32 frameLimit)
         if (!mainLEVEL.pixmapList.RemoveItem(p)) break;
         DestroyPixMap(&p);
     }
+    for (int i = 0; i < SkyMap::kPictures; ++i) {
+        DestroyPixMap(&sky.skyPmap[i]);
+        sky.skyAlphaPmap[i] = nullptr;
+    }
+    sky.sceneAlphaPmap = nullptr;
     DisposeResources();
 }
 
