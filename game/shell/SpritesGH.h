@@ -163,6 +163,15 @@ public:
     UInt8 actionFlags[kNumActionFlags]{};
     UInt8 runStopped{};
     FreeSprite* holdSprite{};  // rope, chandelier or swing held
+    // The main screen's hero (not reset): what the player chose (0 nothing
+    // yet, 1 the game, 2 training), the stance frame he turns towards, the
+    // castle run's centre in 1/256 pixel and its drawn size in percent, and
+    // the volume of his footsteps.
+    UInt8 entryChoice{};
+    SInt8 stanceTarget{};
+    SInt32 centreX8{}, centreY8{};
+    SInt32 scalePct{100};
+    UInt16 stepVolume{255};
 };
 
 class ItemGH : public SpriteGH {

@@ -17,7 +17,9 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameHooks.h"
 #include "game/shell/GamePrefs.h"
+#include "game/shell/FrameList.h"
 #include "game/shell/InputHooks.h"
+#include "game/shell/SpritesGH.h"
 #include "game/shell/KeyNames.h"
 #include "game/shell/TestRun.h"
 #include "game/frontend/FrontEnd.h"
@@ -56,6 +58,56 @@ void StopLoopChannel(MixerChannel* voice)
     if (!voice) return;
     QuietChannel(voice);
     voice->repeatAll = 0;
+}
+
+namespace {
+
+// The hero takes the first frame of a run action, his rect the frame's size
+// about its horizontal centre with its bottom kept.
+void StartRun(Hero& hero, SInt16 action)
+{
+    hero.prevAction = hero.action;
+    hero.SetFrame(frameLIST[action]);
+    hero.action = action;
+    hero.frameIndex = 0;
+    hero.stepCount = 0;
+    hero.DisableParts();
+    if (const Frame* frame = hero.CurrentFrame()) {
+        const SInt16 width = SInt16(frame->frameRect.right - frame->frameRect.left);
+        const SInt16 height = SInt16(frame->frameRect.bottom - frame->frameRect.top);
+        const SInt16 centre = SInt16((hero.rect.left + hero.rect.right) / 2);
+        hero.rect.left = SInt16(centre - width / 2);
+        hero.rect.right = SInt16(hero.rect.left + width);
+        hero.rect.top = SInt16(hero.rect.bottom - height);
+    }
+    hero.fadeLevel = 32;
+    hero.stepVolume = 255;
+}
+
+}  // namespace
+
+void EnterCastle()
+{
+    Hero& hero = HERO;
+    StartRun(hero, runenterFRAME_ID);
+    hero.facing = -1;
+    hero.animDir = 1;
+    hero.entryChoice = 1;
+    hero.counter = 0;
+    hero.centreX8 = ((hero.rect.left + hero.rect.right) / 2 + 4) * 256;
+    hero.centreY8 = ((hero.rect.top + hero.rect.bottom) / 2) * 256;
+    hero.scalePct = 100;
+    mainScreenMode = 1;
+}
+
+void EnterTraining()
+{
+    Hero& hero = HERO;
+    StartRun(hero, runFRAME_ID);
+    hero.flipH = 1;
+    hero.facing = -1;
+    hero.entryChoice = 2;
+    mainScreenMode = 2;
 }
 
 SInt16 InitPadwright()

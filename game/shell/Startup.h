@@ -28,6 +28,12 @@ void StartLoopSound(SndCommand2* sound, MixerChannel* voice, SInt16 x);
 // Silences a loop voice and ends its looping.
 void StopLoopChannel(MixerChannel* voice);
 
+// The main screen's hero reaches the open castle door (he runs in, and the
+// game starts: mainScreenMode 1) or the training start (he runs off to the
+// left, and training starts: mainScreenMode 2).
+void EnterCastle();
+void EnterTraining();
+
 // Loads the controller helper and its six functions: 0, or -1 when it is not
 // there (the game then runs on the keyboard and mouse). A helper without one
 // of its functions is fatal.

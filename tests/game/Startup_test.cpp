@@ -14,7 +14,9 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameHooks.h"
 #include "game/shell/GamePrefs.h"
+#include "game/shell/FrameList.h"
 #include "game/shell/InputHooks.h"
+#include "game/shell/SpritesGH.h"
 #include "game/shell/TestRun.h"
 #include "platform/Menus.h"
 
@@ -128,6 +130,57 @@ TEST(Startup, VideoFadesMakeAHalfBrightGreyTable)
     EXPECT_NE(grayClut, nullptr);
     ASSERT_TRUE(currentGAMMA && origGAMMA);
     EXPECT_EQ(std::memcmp(*currentGAMMA, *origGAMMA, sizeof(GammaTable)), 0);
+}
+
+// The title hero's hand-over: the run into the castle (action 233) or off to
+// training (action 155), sized to the run's first frame about his centre
+// with his feet kept, and the main screen told what comes next.
+TEST(Startup, TheTitleHeroRunsIntoTheCastleOrOffToTraining)
+{
+    ASSERT_EQ(runenterFRAME_ID, 233);
+    ASSERT_EQ(runFRAME_ID, 155);
+    SetupFrames();
+    const Frame savedEnter = runenterFRAME[0], savedRun = runFRAME[0];
+    runenterFRAME[0].setFrame(0, 0, 40, 60);
+    runFRAME[0].setFrame(0, 0, 48, 50);
+
+    HERO.rect = Rect{100, 200, 164, 232};
+    HERO.action = 232;
+    EnterCastle();
+    EXPECT_EQ(HERO.prevAction, 232);
+    EXPECT_EQ(HERO.action, 233);
+    EXPECT_EQ(HERO.frameIndex, 0);
+    EXPECT_EQ(HERO.rect.left, 196);
+    EXPECT_EQ(HERO.rect.right, 236);
+    EXPECT_EQ(HERO.rect.top, 104);
+    EXPECT_EQ(HERO.rect.bottom, 164);
+    EXPECT_EQ(HERO.facing, -1);
+    EXPECT_EQ(HERO.animDir, 1);
+    EXPECT_EQ(HERO.fadeLevel, 32);
+    EXPECT_EQ(HERO.stepVolume, 255);
+    EXPECT_EQ(HERO.entryChoice, 1);
+    EXPECT_EQ(HERO.counter, 0);
+    EXPECT_EQ(HERO.centreX8, (216 + 4) * 256);
+    EXPECT_EQ(HERO.centreY8, 134 * 256);
+    EXPECT_EQ(HERO.scalePct, 100);
+    EXPECT_EQ(mainScreenMode, 1);
+
+    HERO.rect = Rect{100, 200, 164, 232};
+    EnterTraining();
+    EXPECT_EQ(HERO.action, 155);
+    EXPECT_EQ(HERO.rect.left, 192);
+    EXPECT_EQ(HERO.rect.right, 240);
+    EXPECT_EQ(HERO.rect.top, 114);
+    EXPECT_EQ(HERO.rect.bottom, 164);
+    EXPECT_EQ(HERO.flipH, 1);
+    EXPECT_EQ(HERO.facing, -1);
+    EXPECT_EQ(HERO.entryChoice, 2);
+    EXPECT_EQ(mainScreenMode, 2);
+
+    mainScreenMode = 0;
+    HERO.SetFrame(nullptr);
+    runenterFRAME[0] = savedEnter;
+    runFRAME[0] = savedRun;
 }
 
 TEST(Startup, QuitRequestSetsTheFlagOnce)
