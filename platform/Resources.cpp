@@ -57,6 +57,15 @@ struct State {
     bool resLoad = true;
     OSErr lastError = noErr;
     std::unordered_map<Handle, ResEntry*> handles;
+
+    // The resources of the files still open when the program ends go with
+    // their maps, as closing the files would release them.
+    ~State()
+    {
+        for (auto& map : chain)
+            for (auto& e : map->entries)
+                if (e->handle) DisposeHandle(e->handle);
+    }
 };
 
 State& S()
