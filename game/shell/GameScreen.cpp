@@ -209,12 +209,7 @@ void TrainingPutBack()
 {
     Hero& hero = HERO;
     const SInt16 startX = Centre(heroSTART.rect.left, heroSTART.rect.right);
-    hero.prevAction = hero.action;
-    hero.SetFrame(frameLIST[kClimbStep]);
-    hero.action = kClimbStep;
-    hero.frameIndex = 0;
-    hero.stepCount = 0;
-    hero.DisableParts();
+    StartAction(hero, kClimbStep);
     const Rect before = hero.rect;
     if (const Frame* frame = hero.CurrentFrame())
         CenterRectToFrame(&hero.rect, startX, SInt16(viewRECT.bottom - 38), frame);

@@ -4,6 +4,7 @@
 
 #include "engine/Levels.h"
 #include "game/rooms/RoomEntry.h"
+#include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 
 void SpriteBaseGH::Activate()
@@ -142,4 +143,14 @@ bool IsLevel(const unsigned char* name)
 {
     if (!mainLEVEL.builtIn || !name) return false;
     return std::memcmp(levelNAME, name, std::size_t(name[0]) + 1) == 0;
+}
+
+void StartAction(SpriteClass& sprite, SInt16 action)
+{
+    sprite.prevAction = sprite.action;
+    sprite.SetFrame(frameLIST[action]);
+    sprite.action = action;
+    sprite.frameIndex = 0;
+    sprite.stepCount = 0;
+    sprite.DisableParts();
 }

@@ -222,3 +222,8 @@ void CalculateMoveDelta(SpriteBaseGH& s);
 // of the built-in levels file.
 bool IsLevel(SInt16 n);
 bool IsLevel(const unsigned char* name);
+
+// The sprite starts an action at its first frame: the action it leaves goes
+// to prevAction, the step count is cleared and its parts are switched off.
+// Its rect is the caller's to fit.
+void StartAction(SpriteClass& sprite, SInt16 action);

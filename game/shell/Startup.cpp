@@ -66,12 +66,7 @@ namespace {
 // about its horizontal centre with its bottom kept.
 void StartRun(Hero& hero, SInt16 action)
 {
-    hero.prevAction = hero.action;
-    hero.SetFrame(frameLIST[action]);
-    hero.action = action;
-    hero.frameIndex = 0;
-    hero.stepCount = 0;
-    hero.DisableParts();
+    StartAction(hero, action);
     if (const Frame* frame = hero.CurrentFrame()) {
         const SInt16 width = SInt16(frame->frameRect.right - frame->frameRect.left);
         const SInt16 height = SInt16(frame->frameRect.bottom - frame->frameRect.top);
