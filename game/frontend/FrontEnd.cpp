@@ -474,3 +474,23 @@ void MainScreen::Main()
 }
 
 void MainScreen::CloseEffect() { AdvanceScreenState(); }
+
+// ---- Colour cursors ---------------------------------------------------------
+
+mac::CCrsrHandle currentCURS = nullptr;
+
+void SetCCursor2(mac::CCrsrHandle cursor, UInt8 force)
+{
+    if (!cursor) return;
+    if (cursor == currentCURS && force) {
+        // Through the arrow, so the window system takes the cursor afresh; it
+        // is shown however many levels it was hidden.
+        if (mac::CursorIsVisible()) mac::HideCursor();
+        mac::SetThemeCursor(mac::kThemeArrowCursor);
+        mac::SetCCursor(cursor);
+        while (!mac::CursorIsVisible()) mac::ShowCursor();
+        return;
+    }
+    mac::SetCCursor(cursor);
+    currentCURS = cursor;
+}

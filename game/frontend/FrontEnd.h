@@ -168,3 +168,15 @@ public:
     SInt32 frames = 0;      // passes since it opened
 };
 extern MainScreen mainSCREEN;
+
+#include "platform/ColorCursors.h"
+
+// ---- Colour cursors
+
+// The colour cursor SetCCursor2 last made current; null before the first.
+extern mac::CCrsrHandle currentCURS;
+// Makes a colour cursor current. Nothing for null. When it already is the
+// current one and force is set, it is applied again through the arrow (hidden
+// meanwhile when it was shown) and the cursor is shown; otherwise it is set
+// and becomes currentCURS.
+void SetCCursor2(mac::CCrsrHandle cursor, UInt8 force);

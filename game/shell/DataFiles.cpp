@@ -17,6 +17,7 @@
 #include "engine/ResourceData.h"
 #include "engine/RoomView.h"
 #include "engine/TextUtils.h"
+#include "game/frontend/FrontEnd.h"
 #include "game/render/GameView.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
@@ -49,6 +50,7 @@ Ptr fireTABLE = nullptr, shieldTABLE = nullptr, purpleTABLE = nullptr, laserTABL
 Ptr waterTABLE = nullptr;
 Ptr poisonTABLE = nullptr;
 SInt32 *COS = nullptr, *SIN = nullptr, *cos360 = nullptr, *sin360 = nullptr;
+mac::CCrsrHandle handCURS = nullptr;
 
 UInt16 maskTABLE[256];
 UInt32 maskLAYERS = 0;
@@ -417,6 +419,8 @@ void LoadResources()
 
     StartupStep("LoadSounds");
     LoadSounds();
+    handCURS = mac::GetCCursor(129);
+    SetCCursor2(handCURS, 1);
 
     StartupStep("LoadLayouts");
     SetupLayoutsFolder();
@@ -633,6 +637,10 @@ void DisposeResources()
     }
     for (SInt16 id : {128, 129, -128})
         if (Handle clut = mac::GetResource(mac::FourCC("clut"), id)) mac::ReleaseResource(clut);
+    // Disposing of the hand puts SDL's default cursor in its place.
+    if (handCURS && currentCURS == handCURS) currentCURS = nullptr;
+    mac::DisposeCCursor(handCURS);
+    handCURS = nullptr;
 }
 
 void LockLocalPixMaps() {}

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/SoundAndMusic.h"
+#include "platform/ColorCursors.h"
 #include "platform/MacTypes.h"
 #include "platform/QuickDraw.h"
 #include "platform/Regions.h"
@@ -53,6 +54,11 @@ extern SInt16 castleFONT, chanceryFONT, berlinFONT, hoboFONT, newyorkFONT, apple
 // The font family number of a font named by a zero-terminated string (0, the
 // system font, when there is none of that name).
 SInt16 GetFontNum(const char* name);
+
+// ---------------------------------------------------------------------------
+// The hand cursor: the colour cursor 'crsr' 129, loaded and made current by
+// LoadResources (null when it is missing or unreadable).
+extern mac::CCrsrHandle handCURS;
 
 // ---------------------------------------------------------------------------
 // Voices and sounds.
@@ -150,7 +156,8 @@ extern Rect guardarmPICT[5];
 extern Rect barrierPICT;
 extern Rect bossRECT;
 // The colour table, the fixed voices, the lookup and trigonometry tables, the
-// shadow mask, the offscreen pixmaps, the sounds and the layouts.
+// shadow mask, the offscreen pixmaps, the sounds, the hand cursor (made
+// current) and the layouts.
 void LoadResources();
 // The sound effects (missing ones stay unloaded; playing them does nothing).
 void LoadSounds();
@@ -176,7 +183,8 @@ void PlayLevelSound_GH3(SndCommand2* sound, MixerChannel* voice, const Rect* r, 
 void PlayLevelSound_GH3_(Level* level, SndCommand2* sound, MixerChannel* voice, const Rect* r, SInt16 volume,
                          UInt8 note, SInt16, SInt16);
 
-// Releases the pixmaps and lookup tables LoadResources made (at shut-down).
+// Releases the pixmaps, lookup tables and hand cursor LoadResources made (at
+// shut-down).
 void DisposeResources();
 
 // The path (in the sounds folder, without ".aiff") of the i-th effect that

@@ -15,6 +15,7 @@
 #include "engine/Files.h"
 #include "platform/FileTestSupport.h"
 #include "platform/Files.h"
+#include "platform/Memory.h"
 #include "platform/Reporter.h"
 #include "platform/Resources.h"
 #include "tools/ToolRun.h"
@@ -66,8 +67,8 @@ TEST(DataBuilder, BuildingTwiceGivesIdenticalBytes)
     EXPECT_EQ(FilesUnder(first.path()), names);
 }
 
-// A data folder built from sources that lack one table, with one file taken
-// away afterwards: the check names both and fails.
+// A data folder built from sources that lack one table and the hand cursor,
+// with one file taken away afterwards: the check names all three and fails.
 TEST(DataCheck, NamesWhatIsMissing)
 {
     TempFolder sources, data;
@@ -78,6 +79,9 @@ TEST(DataCheck, NamesWhatIsMissing)
     const std::size_t at = s.find("\"Bomb Mutant\"");
     ASSERT_NE(at, std::string::npos);
     s.replace(at, 13, "\"Bomb Mutant 2\"");
+    const std::size_t hand = s.find("crsr 129 hand");
+    ASSERT_NE(hand, std::string::npos);
+    s.replace(hand, 13, "crsr 130 hand");
     filetest::WritePosix(tables, s);
     const Outcome built = Build(sources.path(), data.path());
     ASSERT_EQ(built.status, 0) << built.output;
@@ -86,7 +90,22 @@ TEST(DataCheck, NamesWhatIsMissing)
     const Outcome run = Check(data.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("'tabl' \"Bomb Mutant\": missing"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("'crsr' 129: missing"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("\"GH3 Graphics\""), std::string::npos) << run.output;
+
+    // A hand cursor that is there but damaged is named as unreadable.
+    FSSpec spec = filetest::SpecIn(data.path(), "Gloamhold 3.rsrc");
+    const SInt16 ref = mac::FSpOpenResFile(&spec, mac::fsRdWrPerm);
+    ASSERT_GT(ref, 0);
+    Handle damaged = mac::NewHandleClear(120);
+    damaged[0][0] = char(0x80);
+    damaged[0][1] = 0x01;
+    mac::AddResource(damaged, mac::FourCC("crsr"), 129, nullptr);
+    EXPECT_EQ(mac::ResError(), mac::noErr);
+    mac::CloseResFile(ref);
+    const Outcome unreadable = Check(data.path());
+    EXPECT_EQ(unreadable.status, 1);
+    EXPECT_NE(unreadable.output.find("'crsr' 129: unreadable"), std::string::npos) << unreadable.output;
 
     fs::remove(data / "Gloamhold 3.rsrc");
     EXPECT_EQ(Check(data.path()).status, 1);
@@ -104,7 +123,10 @@ TEST(DataBuilder, FailsOnABadSourceLineAndNamesIt)
                  {"clut 128 spiral"},
                  {"math tan 256 \"TAN Table\""},
                  {"tabl app shade 24 \"Unterminated"},
-                 {"curs 2000 0"}};
+                 {"curs 2000 0"},
+                 {"crsr 129 spiral"},
+                 {"crsr 12x hand"},
+                 {"crsr 129 hand \"Named\""}};
     for (const Case& c : cases) {
         filetest::WritePosix(sources / "tables/tables.txt", std::string("# a comment\n") + c.line + "\n");
         const Outcome run = Build(sources.path(), data.path());

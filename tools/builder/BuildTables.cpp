@@ -1,6 +1,6 @@
 // The tables part of the data builder: lookup tables ('tabl'), colour tables
-// ('clut'), maths tables ('math') and the busy cursor ('CURS') from
-// resources/tables/tables.txt, and the pictures of the engine's logo screen
+// ('clut'), maths tables ('math'), the busy cursor ('CURS') and the hand
+// cursor ('crsr') from resources/tables/tables.txt, and the pictures of the engine's logo screen
 // ('PICT' "HV Logo", "HV Reflection", "HV Leaves", "HV Entertainment"),
 // drawn here from simple shapes. Every item is stored through the engine's
 // resource data layer (SaveData) into the file named for it.
@@ -174,6 +174,83 @@ Bytes MakeBusyCursor(int step)
     for (UInt16 row : mask) Put16(b, row);
     Put16(b, 7);  // hot spot: v, h
     Put16(b, 7);
+    return b;
+}
+
+// ---------------------------------------------------------------------------
+// The hand cursor, a colour cursor ('crsr'): the header (type, the offsets of
+// the pixmap record and of the pixels, the expanded-image fields, the one-bit
+// image and mask, the hot spot, two reserved fields), the pixmap record, the
+// 16 x 16 pixels at 8 bits, and a four-colour table.
+
+// The pointing hand, the finger tip at the top: '.' see-through, 'o' the
+// outline, 'w' the skin, 's' its shadow.
+constexpr const char* kHandRows[16] = {
+    ".....oo.........",
+    "....owwo........",
+    "....owwo........",
+    "....owwo........",
+    "....owwooo......",
+    "....owwowwooo...",
+    ".oo.owwowwowwo..",
+    "owwoowwwwwwwwso.",
+    "owwwowwwwwwwwso.",
+    ".owwwwwwwwwwwso.",
+    "..owwwwwwwwwwso.",
+    "..owwwwwwwwwwso.",
+    "...owwwwwwwwso..",
+    "....owwwwwwso...",
+    "....owwwwwwso...",
+    "....ooooooooo...",
+};
+constexpr SInt16 kHandHotV = 0, kHandHotH = 5;  // the finger tip
+
+Bytes MakeHandCursor()
+{
+    constexpr UInt32 kMapAt = 96, kPixelsAt = kMapAt + 50, kRowBytes = 16, kTableAt = kPixelsAt + 16 * kRowBytes;
+    const Colour colours[4] = {{65535, 65535, 65535}, {0, 0, 0}, {65535, 56540, 44461}, {52428, 38550, 26214}};
+    UInt16 image[16] = {}, mask[16] = {};
+    Bytes pixels;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const char c = kHandRows[y][x];
+            const UInt16 bit = UInt16(0x8000 >> x);
+            if (c != '.') mask[y] |= bit;
+            if (c == 'o' || c == 's') image[y] |= bit;  // on a one-bit screen: a black outline round white
+            pixels.push_back(c == 'o' ? 1 : c == 'w' ? 2 : c == 's' ? 3 : 0);
+        }
+    Bytes b;
+    Put16(b, 0x8001);     // a colour cursor
+    Put32(b, kMapAt);
+    Put32(b, kPixelsAt);
+    Put32(b, 0);          // the expanded image, its depth and handle: the toolbox's own
+    Put16(b, 0);
+    Put32(b, 0);
+    for (UInt16 row : image) Put16(b, row);
+    for (UInt16 row : mask) Put16(b, row);
+    Put16(b, UInt16(kHandHotV));
+    Put16(b, UInt16(kHandHotH));
+    Put32(b, 0);          // the expanded table and its seed
+    Put32(b, 0);
+    // The pixmap record.
+    Put32(b, 0);                 // base address
+    Put16(b, UInt16(0x8000 | kRowBytes));
+    for (UInt16 v : {0, 0, 16, 16}) Put16(b, v);  // bounds
+    Put16(b, 0);                 // version
+    Put16(b, 0);                 // packing: none
+    Put32(b, 0);
+    Put32(b, 0x00480000);        // 72 dpi across and down
+    Put32(b, 0x00480000);
+    Put16(b, 0);                 // indexed pixels
+    Put16(b, 8);                 // pixel size
+    Put16(b, 1);                 // one component of 8 bits
+    Put16(b, 8);
+    Put32(b, 0);                 // next plane
+    Put32(b, kTableAt);
+    Put32(b, 0);                 // reserved
+    b.insert(b.end(), pixels.begin(), pixels.end());
+    const Bytes table = MakeClut(std::vector<Colour>(std::begin(colours), std::end(colours)));
+    b.insert(b.end(), table.begin(), table.end());
     return b;
 }
 
@@ -418,6 +495,23 @@ bool BuildCursors(BuildContext& ctx, const Line& line)
     return true;
 }
 
+bool BuildColourCursor(BuildContext& ctx, const Line& line)
+{
+    const auto& w = line.words;
+    if (w.size() != 3 || w[2] != "hand" || !line.name.empty()) return false;
+    int id = 0;
+    try {
+        std::size_t used = 0;
+        id = std::stoi(w[1], &used);
+        if (used != w[1].size()) return false;
+    } catch (...) {
+        return false;
+    }
+    if (id < -32768 || id > 32767) return false;
+    const SInt16 id16 = SInt16(id);
+    return Store(&ctx.appFile, mac::FourCC("crsr"), "", &id16, MakeHandCursor(), ("'crsr' " + w[1]).c_str());
+}
+
 bool BuildLogoPictures(BuildContext& ctx)
 {
     struct Item {
@@ -457,6 +551,8 @@ bool BuildTables(BuildContext& ctx)
             ok = BuildMathTable(ctx, line);
         else if (kind == "curs")
             ok = BuildCursors(ctx, line);
+        else if (kind == "crsr")
+            ok = BuildColourCursor(ctx, line);
         if (!ok) {
             std::fprintf(stderr, "%s:%d: not a valid item (or it could not be stored)\n", path.c_str(), line.number);
             return false;

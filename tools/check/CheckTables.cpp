@@ -1,6 +1,7 @@
 // The tables part of the data check: the lookup tables, colour tables, maths
-// tables, busy cursor and logo pictures that start-up loads, each read
-// through the engine's own reader from the file the game reads it from.
+// tables, busy cursor, hand cursor and logo pictures that start-up loads,
+// each read through the engine's (or the platform's) own reader from the file
+// the game reads it from.
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -9,6 +10,7 @@
 #include "engine/ColorTables.h"
 #include "engine/Files.h"
 #include "engine/ResourceData.h"
+#include "platform/ColorCursors.h"
 #include "platform/ColorTables.h"
 #include "platform/Events.h"
 #include "platform/Memory.h"
@@ -112,6 +114,25 @@ int CheckColourTable(SInt16 id)
     return faults;
 }
 
+// A colour cursor of the current file, read as start-up reads it.
+int CheckColourCursor(SInt16 id)
+{
+    SwitchFile(GetCurFile());
+    Handle h = mac::Get1Resource(mac::FourCC("crsr"), id);
+    if (!h) {
+        std::printf("fault: 'crsr' %d: missing\n", int(id));
+        return 1;
+    }
+    mac::ReleaseResource(h);
+    mac::CCrsrHandle cursor = mac::GetCCursor(id);
+    if (!cursor) {
+        std::printf("fault: 'crsr' %d: unreadable\n", int(id));
+        return 1;
+    }
+    mac::DisposeCCursor(cursor);
+    return 0;
+}
+
 int CheckPicture(const unsigned char* name)
 {
     SwitchFile(GetCurFile());
@@ -142,6 +163,7 @@ int CheckApplicationFile()
     faults += CheckMathTable("COS Table 360\xA1"_p, true);
     faults += CheckMathTable("SIN Table 360\xA1"_p, false);
     for (SInt16 id : {128, 129, 131, -128}) faults += CheckColourTable(id);
+    faults += CheckColourCursor(129);
     PopFile();
 
     // The engine's own resources come from hvelFILE, a copy of the home file.
