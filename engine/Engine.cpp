@@ -318,7 +318,15 @@ void DeactivateBundleResources()
 void SetupProcessInfo() {}
 void CheckSystemVersion() {}
 
-void SetApplCursor() { mac::SetThemeCursor(mac::kThemeArrowCursor); }
+mac::CCrsrHandle currentCURS = nullptr;
+
+void SetApplCursor()
+{
+    if (currentCURS)
+        mac::SetCCursor(currentCURS);
+    else
+        mac::SetThemeCursor(mac::kThemeArrowCursor);
+}
 
 mac::PixMapHandle GetGWorldPixMap2(mac::CGrafPtr port) { return port ? mac::GetPortPixMap(port) : nullptr; }
 

@@ -9,6 +9,7 @@
 // screens; Shutdown(false), which does not return.
 #pragma once
 
+#include "platform/ColorCursors.h"
 #include "platform/MacTypes.h"
 #include "platform/QuickDraw.h"
 
@@ -84,7 +85,11 @@ void DeactivateBundleResources();
 void SetupProcessInfo();
 void CheckSystemVersion();
 
-// Shows the theme arrow (there is no application cursor).
+// The application's colour cursor (the game's SetCCursor2 sets it); null
+// until one is made current.
+extern mac::CCrsrHandle currentCURS;
+// Shows the application's colour cursor when one is set, else the theme
+// arrow.
 void SetApplCursor();
 
 // The pixmap of a graphics world or window port.

@@ -477,8 +477,6 @@ void MainScreen::CloseEffect() { AdvanceScreenState(); }
 
 // ---- Colour cursors ---------------------------------------------------------
 
-mac::CCrsrHandle currentCURS = nullptr;
-
 void SetCCursor2(mac::CCrsrHandle cursor, UInt8 force)
 {
     if (!cursor) return;

@@ -173,10 +173,8 @@ extern MainScreen mainSCREEN;
 
 // ---- Colour cursors
 
-// The colour cursor SetCCursor2 last made current; null before the first.
-extern mac::CCrsrHandle currentCURS;
 // Makes a colour cursor current. Nothing for null. When it already is the
 // current one and force is set, it is applied again through the arrow (hidden
 // meanwhile when it was shown) and the cursor is shown; otherwise it is set
-// and becomes currentCURS.
+// and becomes the application's cursor (currentCURS, engine/Engine.h).
 void SetCCursor2(mac::CCrsrHandle cursor, UInt8 force);

@@ -1,6 +1,7 @@
 // The front end's colour cursor: SetCCursor2 and the current cursor it keeps.
 #include <gtest/gtest.h>
 
+#include "engine/Engine.h"
 #include "game/frontend/FrontEnd.h"
 #include "platform/Events.h"
 #include "platform/Memory.h"
