@@ -30,6 +30,7 @@
 #include "platform/Controls.h"
 #include "platform/Events.h"
 #include "platform/Fonts.h"
+#include "platform/Memory.h"
 #include "platform/OSUtils.h"
 #include "platform/QuickDraw.h"
 #include "platform/Reporter.h"
@@ -152,6 +153,16 @@ int CompareNames(const unsigned char* a, const unsigned char* b)
 }
 
 }  // namespace
+
+void HeroListEntry::TakeColors(const Ptr table)
+{
+    colors.clear();
+    if (!table) return;
+    const mac::Size bytes = mac::GetPtrSize(table);
+    if (bytes <= 0) return;
+    colors.resize(size_t(bytes) / sizeof(UInt16));
+    std::memcpy(colors.data(), table, colors.size() * sizeof(UInt16));
+}
 
 void HeroList::Init()
 {

@@ -72,6 +72,10 @@ struct HeroListEntry {
     SInt16 orbs = 0;
     SInt8 skill = 0;
     UInt32 time = 0;   // the game clock when last saved
+    // The row's own copy of the hero's colour lookup table (empty: none).
+    std::vector<UInt16> colors;
+    // Copies a lookup table into colors (a null table empties it).
+    void TakeColors(const Ptr table);
 };
 
 class HeroFile;

@@ -810,8 +810,11 @@ void HeroFile::Configure(unsigned char newHero, unsigned char alignMouse)
         NewHeroFile(this, spec.name, 0, made);
         if (made[0] && heroLIST.SelectEntryString(made, 0) >= 0) SelectHero(heroLIST.current);
     } else if (session.result == kConfigSave) {
-        if (heroLIST.current >= 0 && heroLIST.current < heroLIST.Count())
-            heroLIST.entries[size_t(heroLIST.current)].skill = skill;
+        if (heroLIST.current >= 0 && heroLIST.current < heroLIST.Count()) {
+            HeroListEntry& row = heroLIST.entries[size_t(heroLIST.current)];
+            row.TakeColors(colorTable);
+            row.skill = skill;
+        }
         SavePrefs();
     } else if (!newHero) {
         Load(nullptr, -1, noSave);

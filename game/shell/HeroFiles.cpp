@@ -202,6 +202,7 @@ void ScanHeroFiles()
         std::memcpy(row.name + 1, item.spec.name + 1, length);
         heroLIST.entries.push_back(row);
         heroLIST.UpdateEntry(SInt16(heroLIST.Count() - 1), &hero);
+        heroLIST.entries.back().TakeColors(hero.colorTable);
 
         UInt8* unlocks[kNumSkills] = {&PREFS.sepiaUnlock, &PREFS.grayscaleUnlock, &PREFS.mirrorUnlock,
                                       &PREFS.blackWhiteUnlock};

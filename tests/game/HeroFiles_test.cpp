@@ -300,6 +300,8 @@ TEST_F(HeroFilesTest, TheHeroListRanksTheHeroFilesAndAppliesUnlocks)
         made.New(kSkillNovice);
         for (int i = 0; i < h.powers; ++i) made.powers[i] = 1;
         if (h.noviceComplete) made.GetSkillDict(kSkillNovice)->SetBoolean("100%", 1);
+        if (h.noviceComplete) made.shirtColor = 0x7C00;  // Cole wears red
+        made.CalculateColors();
         NewHeroFile(&made, P(h.name), 0, nullptr);
         CloseFile(&made);
     }
@@ -315,6 +317,10 @@ TEST_F(HeroFilesTest, TheHeroListRanksTheHeroFilesAndAppliesUnlocks)
     EXPECT_EQ(Text(rows[1].name), "Abel");
     EXPECT_EQ(Text(rows[2].name), "Bram");
     EXPECT_EQ(rows[2].score, 3);
+    // Each row keeps its own copy of its hero's colours.
+    ASSERT_EQ(rows[0].colors.size(), 32768u);
+    EXPECT_EQ(rows[1].colors, rows[2].colors);
+    EXPECT_NE(rows[0].colors, rows[1].colors);
     EXPECT_EQ(PREFS.sepiaUnlock, 1);
     EXPECT_EQ(PREFS.grayscaleUnlock + PREFS.mirrorUnlock + PREFS.blackWhiteUnlock, 0);
     EXPECT_EQ(mac::ReporterCount(), 0);
