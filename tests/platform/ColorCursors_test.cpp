@@ -208,27 +208,9 @@ TEST(ColorCursors, DamagedResourcesGiveNull)
     EXPECT_EQ(c->pixels[63][63], Value(63, 63, 4));
 }
 
-class CrsrResources : public ::testing::Test {
+class CrsrResources : public filetest::ScratchResFile {
 protected:
-    filetest::TempFolder dir;
-    SInt16 ref = 0;
-
-    void SetUp() override
-    {
-        FSSpec spec = filetest::SpecIn(dir.path(), "Cursors");
-        mac::FSpCreateResFile(&spec, mac::FourCC("GLM3"), mac::FourCC("DATA"), 0);
-        ref = mac::FSpOpenResFile(&spec, mac::fsRdWrPerm);
-        ASSERT_GT(ref, 0);
-    }
-    void TearDown() override { mac::CloseResFile(ref); }
-
-    void Add(SInt16 id, const Bytes& bytes)
-    {
-        Handle h = nullptr;
-        ASSERT_EQ(mac::PtrToHand(bytes.data(), &h, mac::Size(bytes.size())), mac::noErr);
-        mac::AddResource(h, mac::FourCC("crsr"), id, nullptr);
-        ASSERT_EQ(mac::ResError(), mac::noErr);
-    }
+    void Add(SInt16 id, const Bytes& bytes) { ScratchResFile::Add(mac::FourCC("crsr"), id, bytes); }
 };
 
 // Cursors come from the resource chain, a new record each time; SDL shows

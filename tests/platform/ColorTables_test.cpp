@@ -143,27 +143,9 @@ TEST(ColorTables, ClutBytesAreCheckedBeforeUse)
         EXPECT_EQ(mac::ColorTableFromClut(d.bytes.data(), mac::Size(d.bytes.size())), nullptr) << d.what;
 }
 
-class ClutResources : public ::testing::Test {
+class ClutResources : public filetest::ScratchResFile {
 protected:
-    filetest::TempFolder dir;
-    SInt16 ref = 0;
-
-    void SetUp() override
-    {
-        FSSpec spec = filetest::SpecIn(dir.path(), "Colours");
-        mac::FSpCreateResFile(&spec, mac::FourCC("GLM3"), mac::FourCC("DATA"), 0);
-        ref = mac::FSpOpenResFile(&spec, mac::fsRdWrPerm);
-        ASSERT_GT(ref, 0);
-    }
-    void TearDown() override { mac::CloseResFile(ref); }
-
-    void Add(SInt16 id, const Bytes& bytes)
-    {
-        Handle h = nullptr;
-        ASSERT_EQ(mac::PtrToHand(bytes.data(), &h, mac::Size(bytes.size())), mac::noErr);
-        mac::AddResource(h, mac::FourCC("clut"), id, nullptr);
-        ASSERT_EQ(mac::ResError(), mac::noErr);
-    }
+    void Add(SInt16 id, const Bytes& bytes) { ScratchResFile::Add(mac::FourCC("clut"), id, bytes); }
 };
 
 TEST_F(ClutResources, TablesComeFromTheResourceChain)
@@ -174,7 +156,7 @@ TEST_F(ClutResources, TablesComeFromTheResourceChain)
     Add(8, Clut(8, 0, 2, kThree));  // the standard IDs are not looked up
     // Read back from the file, also while resources are not loaded on getting.
     mac::CloseResFile(ref);
-    FSSpec spec = filetest::SpecIn(dir.path(), "Colours");
+    FSSpec spec = Spec();
     ref = mac::FSpOpenResFile(&spec, mac::fsRdPerm);
     ASSERT_GT(ref, 0);
     mac::SetResLoad(mac::kFalse);

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "platform/Memory.h"
+#include "platform/Resources.h"
 
 namespace filetest {
 
@@ -148,6 +150,36 @@ private:
     std::string name_;
     std::string old_;
     bool had_ = false;
+};
+
+// A resource file of its own in a temporary folder, open (and current) while
+// the fixture lives, for tests of the readers that take resources from the
+// chain.
+class ScratchResFile : public ::testing::Test {
+protected:
+    // The file (to open it again).
+    FSSpec Spec() const { return SpecIn(dir.path(), "Scratch"); }
+
+    void SetUp() override
+    {
+        FSSpec spec = Spec();
+        mac::FSpCreateResFile(&spec, mac::FourCC("GLM3"), mac::FourCC("DATA"), 0);
+        ref = mac::FSpOpenResFile(&spec, mac::fsRdWrPerm);
+        ASSERT_GT(ref, 0);
+    }
+    void TearDown() override { mac::CloseResFile(ref); }
+
+    // Adds the bytes as resource (type, id) of the file.
+    void Add(OSType type, SInt16 id, const std::vector<UInt8>& bytes)
+    {
+        Handle h = nullptr;
+        ASSERT_EQ(mac::PtrToHand(bytes.data(), &h, mac::Size(bytes.size())), mac::noErr);
+        mac::AddResource(h, type, id, nullptr);
+        ASSERT_EQ(mac::ResError(), mac::noErr);
+    }
+
+    TempFolder dir;
+    SInt16 ref = 0;
 };
 
 }  // namespace filetest
