@@ -21,14 +21,9 @@
 #include "platform/Resources.h"
 #include "platform/SoundResources.h"
 #include "platform/Windows.h"
+#include "PrefsDialogFixture.h"
 
 namespace {
-
-std::string Folder(const char* file)
-{
-    std::string path = file;
-    return path.substr(0, path.rfind('/'));
-}
 
 mac::ControlRef Find(mac::WindowRef w, const char (&command)[5]) { return GetControlByCommand(w, mac::FourCC(command)); }
 
@@ -39,37 +34,7 @@ std::string Text(mac::ControlRef c)
     return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 
-class PrefsDialogs : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        saved = APPL;
-        savedNibFolder = mac::GetNibFolder();
-        mac::SetNibFolder((Folder(__FILE__) + "/../../resources/nibs").c_str());
-        LoadHVEngineNib();
-        mac::SetDialogDisplay(mac::DialogDisplay::kHeadless);
-        mac::ReporterReset();
-        APPL.SetName("Gloamhold 3"_p, "GH3"_p);
-        ResetPrefsForTesting();
-        LoadPrefs();
-    }
-    void TearDown() override
-    {
-        ResetPrefsForTesting();
-        if (HVEngineNIB) mac::DisposeNibReference(HVEngineNIB);
-        HVEngineNIB = nullptr;
-        mac::SetNibFolder(savedNibFolder.c_str());
-        mac::SetDialogDisplay(mac::DialogDisplay::kAuto);
-        DisposeSoundMixer();
-        DisposeMusicMixer();
-        APPL = saved;
-    }
-
-    filetest::TempFolder folder;
-    filetest::ScopedEnv home{"GH3_HOME", folder.path().c_str()};
-    ApplInfo saved;
-    std::string savedNibFolder;
-};
+using PrefsDialogs = prefsdialogtest::PrefsDialogTest;
 
 TEST_F(PrefsDialogs, EachOptionalButtonWidensTheWindowByItsRoom)
 {

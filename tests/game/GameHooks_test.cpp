@@ -17,6 +17,7 @@
 #include "engine/SoundAndMusic.h"
 #include "engine/Version.h"
 #include "engine/ResourceFileFixture.h"
+#include "engine/PrefsDialogFixture.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/GameGlobals.h"
@@ -229,37 +230,13 @@ TEST_F(FullScreenSwitch, ReloadsTheMainColourTable)
 
 // The preferences window runs (headless: one report) and the request is
 // cleared.
-class PrefsRequest : public ::testing::Test {
+class PrefsRequest : public prefsdialogtest::PrefsDialogTest {
 protected:
-    void SetUp() override
-    {
-        saved = APPL;
-        savedNibFolder = mac::GetNibFolder();
-        mac::SetNibFolder((SourceFolder() + "/../../resources/nibs").c_str());
-        LoadHVEngineNib();
-        mac::SetDialogDisplay(mac::DialogDisplay::kHeadless);
-        mac::ReporterReset();
-        APPL.SetName("Gloamhold 3"_p, "GH3"_p);
-        ResetPrefsForTesting();
-        LoadPrefs();
-    }
     void TearDown() override
     {
         prefsEVENT = 0;
-        ResetPrefsForTesting();
-        if (HVEngineNIB) mac::DisposeNibReference(HVEngineNIB);
-        HVEngineNIB = nullptr;
-        mac::SetNibFolder(savedNibFolder.c_str());
-        mac::SetDialogDisplay(mac::DialogDisplay::kAuto);
-        DisposeSoundMixer();
-        DisposeMusicMixer();
-        APPL = saved;
+        PrefsDialogTest::TearDown();
     }
-
-    filetest::TempFolder folder;
-    filetest::ScopedEnv home{"GH3_HOME", folder.path().c_str()};
-    ApplInfo saved;
-    std::string savedNibFolder;
 };
 
 TEST_F(PrefsRequest, RunsThePreferencesWindowOnce)

@@ -1,0 +1,56 @@
+// The preferences window's surroundings for headless tests: the engine's
+// window descriptions from resources/nibs, dialogs answered by the reporter,
+// fresh preferences in a scratch home folder, and the mixers the audio
+// settings start released afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Appl.h"
+#include "engine/Dialogs.h"
+#include "engine/NibDialogs.h"
+#include "engine/Prefs.h"
+#include "engine/SoundAndMusic.h"
+#include "platform/Controls.h"
+#include "platform/FileTestSupport.h"
+#include "platform/Nibs.h"
+#include "platform/Reporter.h"
+
+namespace prefsdialogtest {
+
+class PrefsDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved = APPL;
+        savedNibFolder = mac::GetNibFolder();
+        const std::string here = __FILE__;
+        mac::SetNibFolder((here.substr(0, here.rfind('/')) + "/../../resources/nibs").c_str());
+        LoadHVEngineNib();
+        mac::SetDialogDisplay(mac::DialogDisplay::kHeadless);
+        mac::ReporterReset();
+        APPL.SetName("Gloamhold 3"_p, "GH3"_p);
+        ResetPrefsForTesting();
+        LoadPrefs();
+    }
+    void TearDown() override
+    {
+        ResetPrefsForTesting();
+        if (HVEngineNIB) mac::DisposeNibReference(HVEngineNIB);
+        HVEngineNIB = nullptr;
+        mac::SetNibFolder(savedNibFolder.c_str());
+        mac::SetDialogDisplay(mac::DialogDisplay::kAuto);
+        DisposeSoundMixer();
+        DisposeMusicMixer();
+        APPL = saved;
+    }
+
+    filetest::TempFolder folder;
+    filetest::ScopedEnv home{"GH3_HOME", folder.path().c_str()};
+    ApplInfo saved;
+    std::string savedNibFolder;
+};
+
+}  // namespace prefsdialogtest
