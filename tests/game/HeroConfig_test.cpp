@@ -37,6 +37,7 @@
 #include "platform/ColorPicker.h"
 #include "platform/Reporter.h"
 #include "../engine/GameWindowFixture.h"
+#include "HeroFixture.h"
 
 namespace {
 
@@ -51,29 +52,18 @@ void SetName(HeroFile& hero, const std::string& s)
 constexpr UInt8 kDelete = 0x33, kReturn = 0x24, kLetterA = 0x00;
 constexpr SInt16 kNumberA = 7, kNumberX = 0, kNumberSpace = 54, kNumberCapsLock = 62;
 
-class HeroConfigTest : public ::testing::Test {
+class HeroConfigTest : public herotest::HeroProfileTest {
 protected:
     void SetUp() override
     {
-        saved = APPL;
-        APPL.gameDepth = 16;
-        mac::ReporterReset();
-        mac::ReporterSetEcho(false);
-        hero.New(kSkillNovice);
+        HeroProfileTest::SetUp();
         session.editing = 1;
         session.nameState = kNameEditing;
         configLastSound = nullptr;
     }
-    void TearDown() override
-    {
-        mac::ReporterSetEcho(true);
-        APPL = saved;
-    }
 
     filetest::TempFolder folder;
     filetest::ScopedEnv home{"GH3_HOME", folder.path().c_str()};
-    ApplInfo saved;
-    HeroFile hero;
     ConfigSession session;
 };
 

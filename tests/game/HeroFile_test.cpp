@@ -17,43 +17,17 @@
 #include "game/shell/KeyNames.h"
 #include "platform/FileTestSupport.h"
 #include "platform/Reporter.h"
+#include "HeroFixture.h"
 
 namespace {
 
 std::string Str(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
-// A length-prefixed copy of a C++ string (cut at 255).
-struct P {
-    explicit P(const std::string& s)
-    {
-        size_t n = s.size() > 255 ? 255 : s.size();
-        buf[0] = UInt8(n);
-        s.copy(reinterpret_cast<char*>(buf + 1), n);
-    }
-    operator const unsigned char*() const { return buf; }
-    Str255 buf;
-};
+using filetest::P;
 
-class HeroFileTest : public ::testing::Test {
+class HeroFileTest : public herotest::HeroProfileTest {
 protected:
-    void SetUp() override
-    {
-        saved = APPL;
-        APPL.gameDepth = 16;
-        mac::ReporterReset();
-        mac::ReporterSetEcho(false);
-        hero.New(kSkillNovice);
-    }
-    void TearDown() override
-    {
-        mac::ReporterSetEcho(true);
-        APPL = saved;
-    }
-
     PlistTag* Skill(const char* name) { return hero.heroData.FindDictionary(name, 0); }
-
-    ApplInfo saved;
-    HeroFile hero;
 };
 
 TEST_F(HeroFileTest, ANewHeroHasTheDefaults)
@@ -400,7 +374,7 @@ TEST_F(HeroFileTest, CustomLevelsNameCopiesSlotsZeroToThree)
 {
     for (UInt32 i = 0; i < 4; ++i) {
         P name("Custom " + std::to_string(i));
-        std::memcpy(hero.customLevelsName[i], name.buf, name.buf[0] + 1);
+        std::memcpy(hero.customLevelsName[i], name.s, name.s[0] + 1);
     }
     Str255 out;
     for (char n = 0; n < 4; ++n) {

@@ -28,6 +28,8 @@
 #include "platform/FileTestSupport.h"
 #include "platform/Memory.h"
 
+#include "HeroFixture.h"
+
 namespace {
 
 using filetest::P;
@@ -35,25 +37,22 @@ using filetest::Text;
 
 constexpr const char* kChildVar = "GH3_HERO_ROUNDTRIP_HOME";
 
-class HeroFilesTest : public ::testing::Test {
+class HeroFilesTest : public herotest::HeroProfileTest {
 protected:
+    HeroFilesTest() : HeroProfileTest(kSkillBeginner) {}
+
     void SetUp() override
     {
-        savedAppl = APPL;
-        APPL.gameDepth = 16;
-        mac::ReporterReset();
-        mac::ReporterSetEcho(false);
+        HeroProfileTest::SetUp();
         PREFS.Reset();
         gamePLAY = 0;
         mainLEVEL.builtIn = 1;
-        hero.New(kSkillBeginner);
     }
     void TearDown() override
     {
         CloseFile(&hero);
-        mac::ReporterSetEcho(true);
         gamePLAY = 0;
-        APPL = savedAppl;
+        HeroProfileTest::TearDown();
     }
 
     std::string HeroesFolder() const { return home.path() + "/GH3 Heroes"; }
@@ -76,8 +75,6 @@ protected:
 
     filetest::TempFolder home;
     filetest::ScopedEnv env{"GH3_HOME", home.path().c_str()};
-    ApplInfo savedAppl;
-    HeroFile hero;
 };
 
 // A profile with something in every part the file keeps.

@@ -14,6 +14,7 @@
 #include "game/shell/HeroFile.h"
 #include "game/shell/KeyNames.h"
 #include "platform/Reporter.h"
+#include "HeroFixture.h"
 
 namespace {
 
@@ -47,17 +48,8 @@ const std::map<int, std::string>& ExpectedByCode()
     return table;
 }
 
-class KeyNamesTest : public ::testing::Test {
+class KeyNamesTest : public herotest::HeroProfileTest {
 protected:
-    void SetUp() override
-    {
-        saved = APPL;
-        APPL.gameDepth = 16;
-        mac::ReporterReset();
-        hero.New(kSkillNovice);
-    }
-    void TearDown() override { APPL = saved; }
-
     // Puts the key of `code` into a slot as the configuration screen does:
     // its number and its character.
     void Assign(char slot, int code)
@@ -66,9 +58,6 @@ protected:
         hero.keyNum[UInt32(slot)] = number;
         hero.keyChar[UInt32(slot)] = GetCharCode(number);
     }
-
-    ApplInfo saved;
-    HeroFile hero;
 };
 
 TEST_F(KeyNamesTest, EveryKeyCodeHasItsText)
