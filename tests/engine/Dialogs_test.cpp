@@ -19,27 +19,16 @@
 #include "platform/Events.h"
 #include "platform/Nibs.h"
 #include "platform/Reporter.h"
+#include "platform/FileTestSupport.h"
+#include "platform/ActionScript.h"
 
 namespace {
 
 std::string S(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
-std::string SourceNibFolder()
-{
-    std::string file = __FILE__;
-    return file.substr(0, file.rfind("/tests/")) + "/resources/nibs";
-}
-
-// Actions run one at a time by a timer while a dialog's loop runs.
-std::deque<std::function<void()>> script;
-
-void RunNextAction(mac::EventLoopTimerRef, void*)
-{
-    if (script.empty()) return;
-    auto action = script.front();
-    script.pop_front();
-    action();
-}
+using actionscript::RunNextAction;
+using actionscript::script;
+using filetest::SourceNibFolder;
 
 int Scancode(char c)
 {

@@ -26,8 +26,7 @@ protected:
     {
         saved = APPL;
         savedNibFolder = mac::GetNibFolder();
-        const std::string here = __FILE__;
-        mac::SetNibFolder((here.substr(0, here.rfind('/')) + "/../../resources/nibs").c_str());
+        mac::SetNibFolder(filetest::SourceNibFolder().c_str());
         LoadHVEngineNib();
         mac::SetDialogDisplay(mac::DialogDisplay::kHeadless);
         mac::ReporterReset();

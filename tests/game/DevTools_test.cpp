@@ -27,6 +27,7 @@
 #include "platform/OSUtils.h"
 #include "platform/Reporter.h"
 #include "platform/Resources.h"
+#include "platform/ActionScript.h"
 
 #include "../engine/GameWindowFixture.h"
 
@@ -68,21 +69,10 @@ Census Count(mac::PixMapHandle pm, const Rect& r)
     return c;
 }
 
-// Actions run one at a time by a timer while a shown dialog's loop runs.
-std::deque<std::function<void()>> script;
-void RunNextAction(mac::EventLoopTimerRef, void*)
-{
-    if (script.empty()) return;
-    auto action = script.front();
-    script.pop_front();
-    action();
-}
+using actionscript::RunNextAction;
+using actionscript::script;
+using filetest::SourceNibFolder;
 
-std::string SourceNibFolder()
-{
-    std::string file = __FILE__;
-    return file.substr(0, file.rfind("/tests/")) + "/resources/nibs";
-}
 
 // A scratch resource file as the home file, holding the alpha pixmaps' grey
 // ramp ('clut' 129), for as long as it lives.

@@ -33,11 +33,6 @@ namespace {
 
 std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
-std::string SourceFolder()
-{
-    std::string path = __FILE__;
-    return path.substr(0, path.rfind('/'));
-}
 
 // ---------------------------------------------------------------------------
 // Time
@@ -293,7 +288,7 @@ protected:
     void SetUp() override
     {
         savedNibFolder = mac::GetNibFolder();
-        mac::SetNibFolder((SourceFolder() + "/../../resources/nibs").c_str());
+        mac::SetNibFolder(filetest::SourceNibFolder().c_str());
         mac::SetDialogDisplay(mac::DialogDisplay::kHeadless);
         mac::ReporterReset();
     }

@@ -24,11 +24,6 @@ namespace {
 
 std::string Str(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
-std::string Folder(const char* file)
-{
-    std::string path = file;
-    return path.substr(0, path.rfind('/'));
-}
 
 constexpr UInt8 kDefaults[kNumGamePrefs] = {1, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0};
 
@@ -192,7 +187,7 @@ protected:
     {
         GamePrefsTest::SetUp();
         savedNibFolder = mac::GetNibFolder();
-        mac::SetNibFolder((Folder(__FILE__) + "/../../resources/nibs").c_str());
+        mac::SetNibFolder(filetest::SourceNibFolder().c_str());
         mac::SetDialogDisplay(mac::DialogDisplay::kHeadless);
         PREFS.Reset();
     }

@@ -152,6 +152,13 @@ private:
     bool had_ = false;
 };
 
+// resources/nibs of this source tree (the window descriptions).
+inline std::string SourceNibFolder()
+{
+    const std::string file = __FILE__;
+    return file.substr(0, file.rfind("/tests/")) + "/resources/nibs";
+}
+
 // A resource file of its own in a temporary folder, open (and current) while
 // the fixture lives, for tests of the readers that take resources from the
 // chain.

@@ -6,17 +6,13 @@
 
 #include "platform/Controls.h"
 #include "platform/Nibs.h"
+#include "platform/FileTestSupport.h"
 
 namespace {
 
 using namespace mac;
 
-// resources/nibs of this source tree.
-std::string SourceNibFolder()
-{
-    std::string file = __FILE__;
-    return file.substr(0, file.rfind("/tests/")) + "/resources/nibs";
-}
+using filetest::SourceNibFolder;
 
 OSStatus Build(const std::string& text, WindowRef* window)
 {
