@@ -1,7 +1,8 @@
 // The front end: the main and end screens, menus, help boxes, training and
 // the story text.
 // Still to come: the title sequence, menus, training and the story text do
-// nothing yet; the main screen only serves test runs and the quit request.
+// nothing yet; the main screen lists the heroes, opens their settings and
+// serves test runs.
 #include "game/frontend/FrontEnd.h"
 
 #include <algorithm>
@@ -377,6 +378,7 @@ void MainScreen::Open()
 
 void MainScreen::Draw()
 {
+    stale = 0;
     if (!buildPMAP) return;
     PushTextParams();
     PushPort();
@@ -453,7 +455,9 @@ void MainScreen::OpenEffect()
 
 void MainScreen::Main()
 {
-    ServeTestRun(&gameSCREEN);
+    // A game, the hero settings or a question draw over the screen: it is
+    // painted again afterwards, and otherwise only when its list changes.
+    if (ServeTestRun(&gameSCREEN)) stale = 1;
     ++frames;
     if (applQUIT || KeyEvent(kEscapeKeyCode, -1) || (frameLimit > 0 && frames >= frameLimit)) {
         CloseScreen();
@@ -468,18 +472,21 @@ void MainScreen::Main()
     if (pick != heroLIST.current && pick >= 0) {
         SelectHero(pick);
         RememberSelectedHero();
+        stale = 1;
     }
-    // The screens below draw over this one; it is painted again afterwards.
     if (KeyEvent(kNKeyCode, 0) || KeyEvent(kNKeyCode, mac::shiftKey)) {
         NewHero(0);
         RememberSelectedHero();
+        stale = 1;
     } else if (heroLIST.current >= 0 && (KeyEvent(kReturnKeyCode, -1) || KeyEvent(kEnterKeyCode, -1))) {
         heroFILE.Configure(0, 0);
+        stale = 1;
     } else if (heroLIST.current >= 0 && (KeyEvent(kDeleteKeyCode, -1) || KeyEvent(kForwardDeleteKeyCode, -1))) {
         DeleteHero();
         RememberSelectedHero();
+        stale = 1;
     }
-    Draw();
+    if (stale) Draw();
     FlushToScreen();
     WaitTicks(1);
 }

@@ -170,6 +170,9 @@ public:
 
     SInt32 frameLimit = 0;  // above 0: closes after that many passes
     SInt32 frames = 0;      // passes since it opened
+
+private:
+    UInt8 stale = 1;  // the build pixmap no longer shows the screen
 };
 extern MainScreen mainSCREEN;
 
