@@ -147,18 +147,25 @@ OSErr CreatePixMap2(SInt16 depth, mac::PixMapHandle* pixMap, const Rect* rect, U
     }
     info->alphaPixMap = alpha;
 
-    PushFile();
-    mac::UseResFile(homeFILE.refNum);
-    mac::CTabHandle ramp = mac::GetCTable(129);
-    PopFile();
-    if (!ramp) {
+    if (TakeHomeColorTable(alpha, 129) != mac::noErr) {
         ErrorDialog("Unable to load the alpha gray ramp colors!"_p, "CreatePixMap2()"_p, 0, 1);
         return mac::resNotFound;
     }
-    // The world disposes of the table its pixmap holds when it goes.
-    mac::DisposeCTable((**alpha).pmTable);
-    (**alpha).pmTable = ramp;
     return 0;
+}
+
+OSErr TakeHomeColorTable(mac::PixMapHandle pixMap, SInt16 id)
+{
+    if (!pixMap || !*pixMap) return mac::paramErr;
+    PushFile();
+    mac::UseResFile(homeFILE.refNum);
+    mac::CTabHandle table = mac::GetCTable(id);
+    PopFile();
+    if (!table) return mac::resNotFound;
+    // The world disposes of the table its pixmap holds when it goes.
+    mac::DisposeCTable((**pixMap).pmTable);
+    (**pixMap).pmTable = table;
+    return mac::noErr;
 }
 
 void DestroyPixMap(mac::PixMapHandle* pixMap)

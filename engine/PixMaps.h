@@ -52,6 +52,10 @@ OSErr CreatePixMap(SInt16 depth, mac::PixMapHandle* pixMap, const Rect* rect, UI
 // home file's alpha grey ramp ('clut' 129).
 OSErr CreatePixMap2(SInt16 depth, mac::PixMapHandle* pixMap, const Rect* rect, UInt8 report, UInt8 align,
                     UInt8 erase);
+// Gives a pixmap the colour table 'clut' `id` of the application's own
+// resource file (its world disposes of the table with it). resNotFound, the
+// pixmap's table unchanged, when there is no such table.
+OSErr TakeHomeColorTable(mac::PixMapHandle pixMap, SInt16 id);
 // Destroys the alpha pixmap, the world and the record; the handle becomes
 // null. A null handle does nothing.
 void DestroyPixMap(mac::PixMapHandle* pixMap);

@@ -295,22 +295,6 @@ void MakeNoHeroTable(Ptr* table)
         if (i != grayRGBINDEX[15]) entries[i] = grayRGBINDEX[14];
 }
 
-// Gives an 8-bit pixmap the colour table of that ID from the application's
-// resources; a missing table leaves the pixmap's own (the data check makes
-// sure the tables are there).
-void TakeColorTable(mac::PixMapHandle pixMap, SInt16 id)
-{
-    if (!pixMap || !*pixMap) return;
-    PushFile();
-    mac::UseResFile(homeFILE.refNum);
-    mac::CTabHandle table = mac::GetCTable(id);
-    PopFile();
-    if (!table) return;
-    // The world disposes of the table its pixmap holds when it goes.
-    mac::DisposeCTable((**pixMap).pmTable);
-    (**pixMap).pmTable = table;
-}
-
 struct PixMapPlan {
     mac::PixMapHandle* pixMap;
     SInt16 width, height;
@@ -401,10 +385,11 @@ void LoadResources()
             CreatePixMap(depth, p.pixMap, &r, 1, 1, 1);
     }
     // The 8-bit scratch pixmaps: the alpha ones read as the grey ramp, the
-    // piece masks in their hues.
-    TakeColorTable(alphaPMAP, 129);
-    TakeColorTable(alpha2PMAP, 129);
-    TakeColorTable(masksPMAP, -128);
+    // piece masks in their hues (a missing table leaves the pixmap's own; the
+    // data check makes sure the tables are there).
+    TakeHomeColorTable(alphaPMAP, 129);
+    TakeHomeColorTable(alpha2PMAP, 129);
+    TakeHomeColorTable(masksPMAP, -128);
 
     struct {
         SInt16* number;
