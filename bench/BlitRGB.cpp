@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/GraphicUtils.h"
+#include "engine/gfx/GraphicUtils.h"
 #include "bench/BurstTimer.h"
 #include "engine/blit/SpriteBlit.h"
 

@@ -7,8 +7,8 @@
 
 #include <ctime>
 
-#include "engine/Clocks.h"
-#include "engine/Events.h"
+#include "engine/core/Clocks.h"
+#include "engine/app/Events.h"
 
 namespace {
 

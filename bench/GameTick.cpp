@@ -7,9 +7,9 @@
 
 #include <chrono>
 
-#include "engine/Appl.h"
-#include "engine/Levels.h"
-#include "engine/Sprites.h"
+#include "engine/core/Appl.h"
+#include "engine/rooms/Levels.h"
+#include "engine/gfx/Sprites.h"
 #include "game/render/GameView.h"
 #include "game/shell/Camera.h"
 #include "game/shell/GameGlobals.h"

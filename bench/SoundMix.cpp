@@ -12,8 +12,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/Prefs.h"
-#include "engine/SoundAndMusic.h"
+#include "engine/app/Prefs.h"
+#include "engine/sound/SoundAndMusic.h"
 #include "platform/Memory.h"
 #include "platform/Sound.h"
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/TextCodecs.h"
+#include "engine/core/TextCodecs.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Crypt.h"
-#include "engine/Demo.h"
-#include "engine/Files.h"
-#include "engine/ResourceData.h"
+#include "engine/core/Crypt.h"
+#include "engine/app/Demo.h"
+#include "engine/core/Files.h"
+#include "engine/core/ResourceData.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/DemoFiles.h"
 #include "game/shell/GameGlobals.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/Demo.h"
-#include "engine/ProgramUtils.h"
+#include "engine/app/Demo.h"
+#include "engine/core/ProgramUtils.h"
 #include "platform/Memory.h"
 #include "platform/Reporter.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/ProgramUtils.h"
+#include "engine/core/ProgramUtils.h"
 #include "platform/Memory.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Crypt.h"
-#include "engine/Files.h"
-#include "engine/ResourceData.h"
+#include "engine/core/Crypt.h"
+#include "engine/core/Files.h"
+#include "engine/core/ResourceData.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/HeroFile.h"
 #include "game/shell/HeroFiles.h"

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/Appl.h"
-#include "engine/Frames.h"
-#include "engine/TextUtils.h"
+#include "engine/core/Appl.h"
+#include "engine/gfx/Frames.h"
+#include "engine/core/TextUtils.h"
 #include "platform/Reporter.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/Levels.h"
+#include "engine/rooms/Levels.h"
 #include "platform/Memory.h"
 #include "platform/Reporter.h"
 

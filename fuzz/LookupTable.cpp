@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/ColorTables.h"
+#include "engine/gfx/ColorTables.h"
 
 namespace {
 

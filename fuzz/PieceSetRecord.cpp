@@ -6,8 +6,8 @@
 // broken check traps.
 #include <cstdint>
 
-#include "engine/Levels.h"
-#include "engine/PieceSets.h"
+#include "engine/rooms/Levels.h"
+#include "engine/rooms/PieceSets.h"
 #include "platform/Memory.h"
 #include "platform/Reporter.h"
 

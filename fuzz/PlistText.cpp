@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/PLISTs.h"
-#include "engine/TextBuffer.h"
+#include "engine/core/PLISTs.h"
+#include "engine/core/TextBuffer.h"
 #include "platform/Memory.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/SkyMap.h"
+#include "engine/rooms/SkyMap.h"
 #include "platform/Memory.h"
 #include "platform/Reporter.h"
 

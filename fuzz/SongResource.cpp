@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/Prefs.h"
-#include "engine/SoundAndMusic.h"
+#include "engine/app/Prefs.h"
+#include "engine/sound/SoundAndMusic.h"
 #include "platform/Memory.h"
 #include "platform/Reporter.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/SoundAndMusic.h"
+#include "engine/sound/SoundAndMusic.h"
 #include "platform/MovieSound.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/TextUtils.h"
+#include "engine/core/TextUtils.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "engine/blit/SpriteDrivers.h"
 
-#include "engine/GraphicUtils.h"
-#include "engine/Sprites.h"
+#include "engine/gfx/GraphicUtils.h"
+#include "engine/gfx/Sprites.h"
 
 namespace {
 

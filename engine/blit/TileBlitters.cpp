@@ -30,7 +30,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "engine/Appl.h"
+#include "engine/core/Appl.h"
 #include "engine/blit/RGBWorkerTemplates.h"
 
 namespace {

@@ -41,8 +41,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/Dialogs.h"
-#include "engine/PixelUtils.h"
+#include "engine/app/Dialogs.h"
+#include "engine/gfx/PixelUtils.h"
 #include "engine/blit/SpriteBlit.h"
 
 namespace blit {

@@ -2,7 +2,7 @@
 // the story text.
 #pragma once
 
-#include "engine/Screens.h"
+#include "engine/app/Screens.h"
 #include "platform/MacTypes.h"
 
 // The end screen, opened in place of the game screen once the villain is
@@ -63,7 +63,7 @@ void SetHeroListPixMap(mac::PixMapHandle pixMap);
 
 #include <vector>
 
-#include "engine/ButtonLists.h"
+#include "engine/app/ButtonLists.h"
 
 // One row of the main screen's hero list.
 struct HeroListEntry {

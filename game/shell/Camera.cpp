@@ -1,8 +1,8 @@
 // The scroll camera.
 #include "game/shell/Camera.h"
 
-#include "engine/Appl.h"
-#include "engine/Levels.h"
+#include "engine/core/Appl.h"
+#include "engine/rooms/Levels.h"
 #include "game/render/GameView.h"
 #include "game/hero/HeroControl.h"
 #include "game/rooms/RoomEntry.h"

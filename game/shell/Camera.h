@@ -11,7 +11,7 @@
 // (engine/Camera.h is the engine's viewer camera, a different thing.)
 #pragma once
 
-#include "engine/Geometry.h"
+#include "engine/core/Geometry.h"
 #include "platform/MacTypes.h"
 
 class SpriteGH;

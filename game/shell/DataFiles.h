@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "engine/SoundAndMusic.h"
+#include "engine/sound/SoundAndMusic.h"
 #include "platform/ColorCursors.h"
 #include "platform/MacTypes.h"
 #include "platform/QuickDraw.h"

@@ -2,8 +2,8 @@
 // the copy of the hero's profile saved with it, recording and playback.
 #pragma once
 
-#include "engine/Files.h"
-#include "engine/Version.h"
+#include "engine/core/Files.h"
+#include "engine/core/Version.h"
 #include "platform/MacTypes.h"
 
 constexpr OSType kDemoFileType = mac::FourCC("DEMO");

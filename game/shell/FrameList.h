@@ -7,7 +7,7 @@
 // which registration stores in the array's first frame.
 #pragma once
 
-#include "engine/Frames.h"
+#include "engine/gfx/Frames.h"
 #include "platform/MacTypes.h"
 
 // X(name, frame count) for every frame array, in registration order (the

@@ -9,10 +9,10 @@
 // makes nothing when the pool is full (FindFreeSlot).
 #pragma once
 
-#include "engine/Files.h"
-#include "engine/Levels.h"
-#include "engine/LinkedList.h"
-#include "engine/Templates.h"
+#include "engine/core/Files.h"
+#include "engine/rooms/Levels.h"
+#include "engine/core/LinkedList.h"
+#include "engine/core/Templates.h"
 #include "game/shell/GameRecords.h"
 #include "game/shell/SpritesGH.h"
 #include "platform/MacTypes.h"

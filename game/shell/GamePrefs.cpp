@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "engine/Dialogs.h"
-#include "engine/NibDialogs.h"
-#include "engine/PLISTs.h"
-#include "engine/Prefs.h"
-#include "engine/TextUtils.h"
+#include "engine/app/Dialogs.h"
+#include "engine/app/NibDialogs.h"
+#include "engine/core/PLISTs.h"
+#include "engine/app/Prefs.h"
+#include "engine/core/TextUtils.h"
 #include "game/render/GameView.h"
 #include "game/shell/GameScreen.h"
 #include "game/shell/Startup.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/Appl.h"
-#include "engine/Levels.h"
+#include "engine/core/Appl.h"
+#include "engine/rooms/Levels.h"
 #include "game/shell/GameGlobals.h"
 #include "platform/QuickDraw.h"
 

@@ -5,11 +5,11 @@
 // homing objects is the engine's MomentumPoint (engine/Geometry.h).
 #pragma once
 
-#include "engine/Geometry.h"
-#include "engine/PLISTs.h"
-#include "engine/Sprites.h"
-#include "engine/Templates.h"
-#include "engine/TextBuffer.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/PLISTs.h"
+#include "engine/gfx/Sprites.h"
+#include "engine/core/Templates.h"
+#include "engine/core/TextBuffer.h"
 #include "game/render/GameView.h"
 #include "platform/MacTypes.h"
 

@@ -16,7 +16,7 @@
 // drive it all with a mac::ManualClock.
 #pragma once
 
-#include "engine/Screens.h"
+#include "engine/app/Screens.h"
 #include "platform/MacTypes.h"
 
 class GameScreen : public Screen {

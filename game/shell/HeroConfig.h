@@ -10,7 +10,7 @@
 // state for the screen's drawing.
 #pragma once
 
-#include "engine/SoundAndMusic.h"
+#include "engine/sound/SoundAndMusic.h"
 #include "platform/Events.h"
 #include "platform/MacTypes.h"
 #include "platform/QuickDraw.h"

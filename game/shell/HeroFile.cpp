@@ -10,12 +10,12 @@
 #include <string>
 #include <tuple>
 
-#include "engine/ColorTables.h"
-#include "engine/Demo.h"
-#include "engine/Dialogs.h"
-#include "engine/Menus.h"
-#include "engine/ResourceData.h"
-#include "engine/TextUtils.h"
+#include "engine/gfx/ColorTables.h"
+#include "engine/app/Demo.h"
+#include "engine/app/Dialogs.h"
+#include "engine/app/Menus.h"
+#include "engine/core/ResourceData.h"
+#include "engine/core/TextUtils.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/render/GameView.h"
 #include "game/shell/GameGlobals.h"

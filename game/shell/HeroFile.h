@@ -12,10 +12,10 @@
 // (Save, SavePrefs, Load, LoadPrefs) is the hero-file unit's work.
 #pragma once
 
-#include "engine/Files.h"
-#include "engine/PLISTs.h"
-#include "engine/Templates.h"
-#include "engine/TextBuffer.h"
+#include "engine/core/Files.h"
+#include "engine/core/PLISTs.h"
+#include "engine/core/Templates.h"
+#include "engine/core/TextBuffer.h"
 #include "game/shell/GameHooks.h"
 #include "platform/MacTypes.h"
 

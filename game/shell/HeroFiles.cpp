@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/Crypt.h"
-#include "engine/DialogUtils.h"
-#include "engine/Dialogs.h"
-#include "engine/PixelTools.h"
-#include "engine/ResourceData.h"
-#include "engine/TextBuffer.h"
+#include "engine/core/Crypt.h"
+#include "engine/app/DialogUtils.h"
+#include "engine/app/Dialogs.h"
+#include "engine/gfx/PixelTools.h"
+#include "engine/core/ResourceData.h"
+#include "engine/core/TextBuffer.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/GamePrefs.h"

@@ -3,9 +3,9 @@
 // the player types for them, and the creation of a new hero's file.
 #pragma once
 
-#include "engine/Files.h"
-#include "engine/PLISTs.h"
-#include "engine/SoundAndMusic.h"
+#include "engine/core/Files.h"
+#include "engine/core/PLISTs.h"
+#include "engine/sound/SoundAndMusic.h"
 #include "platform/MacTypes.h"
 
 class HeroFile;

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/Appl.h"
-#include "engine/Demo.h"
-#include "engine/InputDevices.h"
+#include "engine/core/Appl.h"
+#include "engine/app/Demo.h"
+#include "engine/app/InputDevices.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"

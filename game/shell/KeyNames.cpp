@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "engine/ColorTables.h"
-#include "engine/Sprites.h"
-#include "engine/TextUtils.h"
+#include "engine/gfx/ColorTables.h"
+#include "engine/gfx/Sprites.h"
+#include "engine/core/TextUtils.h"
 #include "game/shell/HeroFile.h"
 
 Ptr origTable = nullptr;

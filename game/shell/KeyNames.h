@@ -12,7 +12,7 @@
 // four clothing colours (HeroFile.h declares both member functions).
 #pragma once
 
-#include "engine/Keys.h"  // KeyNumberFromCode
+#include "engine/app/Keys.h"  // KeyNumberFromCode
 #include "platform/ColorTables.h"
 #include "platform/MacTypes.h"
 

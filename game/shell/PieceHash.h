@@ -5,8 +5,8 @@
 // SetupPieceHash and only read afterwards.
 #pragma once
 
-#include "engine/AtomicLists.h"
-#include "engine/HashTable.h"
+#include "engine/core/AtomicLists.h"
+#include "engine/core/HashTable.h"
 #include "platform/MacTypes.h"
 
 // One rule: the pair (a, b) is the key, c the merged piece.

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/Levels.h"
+#include "engine/rooms/Levels.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"

@@ -9,7 +9,7 @@
 // through ClassSize (SpriteBaseGH keeps the engine's).
 #pragma once
 
-#include "engine/Sprites.h"
+#include "engine/gfx/Sprites.h"
 #include "game/shell/GameRecords.h"
 #include "platform/MacTypes.h"
 

@@ -1,7 +1,7 @@
 // Program start-up and shut-down, the quit request and the loop sounds.
 #pragma once
 
-#include "engine/SoundAndMusic.h"
+#include "engine/sound/SoundAndMusic.h"
 #include "platform/MacTypes.h"
 #include "platform/Menus.h"
 #include "platform/Nibs.h"

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "engine/Dialogs.h"
-#include "engine/Files.h"
+#include "engine/app/Dialogs.h"
+#include "engine/core/Files.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/Startup.h"

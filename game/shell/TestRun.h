@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "engine/Screens.h"
+#include "engine/app/Screens.h"
 #include "game/shell/DataFiles.h"
 #include "platform/AppleEvents.h"
 #include "platform/Files.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/Engine.h"
+#include "engine/app/Engine.h"
 
 const char* VersionLine()
 {

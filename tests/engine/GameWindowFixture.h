@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Appl.h"
-#include "engine/Engine.h"
-#include "engine/Events.h"
-#include "engine/GameWindow.h"
-#include "engine/PixelTools.h"
+#include "engine/core/Appl.h"
+#include "engine/app/Engine.h"
+#include "engine/app/Events.h"
+#include "engine/app/GameWindow.h"
+#include "engine/gfx/PixelTools.h"
 #include "platform/Events.h"
 #include "platform/Time.h"
 #include "platform/Windows.h"

@@ -8,13 +8,13 @@
 
 #include <string>
 
-#include "engine/Appl.h"
-#include "engine/Dialogs.h"
-#include "engine/NibDialogs.h"
-#include "engine/Prefs.h"
-#include "engine/SoundAndMusic.h"
+#include "engine/core/Appl.h"
+#include "engine/app/Dialogs.h"
+#include "engine/app/NibDialogs.h"
+#include "engine/app/Prefs.h"
+#include "engine/sound/SoundAndMusic.h"
 #include "platform/Controls.h"
-#include "platform/FileTestSupport.h"
+#include "tests/platform/FileTestSupport.h"
 #include "platform/Nibs.h"
 #include "platform/Reporter.h"
 

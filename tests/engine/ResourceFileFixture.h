@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Files.h"
-#include "platform/FileTestSupport.h"
+#include "engine/core/Files.h"
+#include "tests/platform/FileTestSupport.h"
 #include "platform/Files.h"
 #include "platform/Reporter.h"
 #include "platform/Resources.h"

@@ -2,7 +2,7 @@
 // it where the engine's tables depend on it: 16-bit drawing.
 #include <gtest/gtest.h>
 
-#include "engine/Appl.h"
+#include "engine/core/Appl.h"
 
 namespace {
 class GameRecordEnvironment : public ::testing::Environment {

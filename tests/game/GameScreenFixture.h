@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Appl.h"
-#include "engine/Clocks.h"
-#include "engine/Demo.h"
-#include "engine/Events.h"
-#include "engine/GameWindow.h"
-#include "engine/Levels.h"
-#include "engine/PixelTools.h"
-#include "engine/Screens.h"
+#include "engine/core/Appl.h"
+#include "engine/core/Clocks.h"
+#include "engine/app/Demo.h"
+#include "engine/app/Events.h"
+#include "engine/app/GameWindow.h"
+#include "engine/rooms/Levels.h"
+#include "engine/gfx/PixelTools.h"
+#include "engine/app/Screens.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/shell/Camera.h"
 #include "game/shell/GameGlobals.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Appl.h"
+#include "engine/core/Appl.h"
 #include "game/shell/HeroFile.h"
 #include "platform/Reporter.h"
 

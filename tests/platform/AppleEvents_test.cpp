@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/Events.h"
-#include "platform/FileTestSupport.h"
+#include "tests/platform/FileTestSupport.h"
 #include "platform/Files.h"
 
 namespace {

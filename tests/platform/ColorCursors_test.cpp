@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "FileTestSupport.h"
+#include "tests/platform/FileTestSupport.h"
 #include "platform/Endian.h"
 #include "platform/Memory.h"
 #include "platform/Resources.h"

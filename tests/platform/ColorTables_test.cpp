@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "FileTestSupport.h"
+#include "tests/platform/FileTestSupport.h"
 #include "platform/Endian.h"
 #include "platform/Memory.h"
 #include "platform/Resources.h"

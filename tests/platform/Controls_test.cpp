@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileTestSupport.h"
+#include "tests/platform/FileTestSupport.h"
 
 #include "platform/Controls.h"
 #include "platform/Events.h"

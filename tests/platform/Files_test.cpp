@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "FileTestSupport.h"
+#include "tests/platform/FileTestSupport.h"
 #include "platform/AppleSingle.h"
 #include "platform/Resources.h"
 #include "platform/OSUtils.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/OggFixture.h"
-#include "platform/FileTestSupport.h"
+#include "tests/engine/OggFixture.h"
+#include "tests/platform/FileTestSupport.h"
 #include "platform/Files.h"
 #include "platform/MovieSound.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Nibs.h"
-#include "platform/FileTestSupport.h"
+#include "tests/platform/FileTestSupport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "FileTestSupport.h"
+#include "tests/platform/FileTestSupport.h"
 #include "platform/ColorTables.h"
 #include "platform/Endian.h"
 #include "platform/Memory.h"

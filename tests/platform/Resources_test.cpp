@@ -9,7 +9,7 @@
 #include <cstring>
 #include <random>
 
-#include "FileTestSupport.h"
+#include "tests/platform/FileTestSupport.h"
 #include "platform/AppleSingle.h"
 #include "platform/Endian.h"
 #include "platform/Memory.h"

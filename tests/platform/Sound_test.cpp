@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/FileTestSupport.h"
+#include "tests/platform/FileTestSupport.h"
 
 namespace {
 

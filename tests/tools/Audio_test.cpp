@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "platform/Endian.h"
-#include "platform/FileTestSupport.h"
+#include "tests/platform/FileTestSupport.h"
 #include "platform/Memory.h"
 #include "platform/Resources.h"
 #include "platform/SoundResources.h"
-#include "tools/ToolRun.h"
+#include "tests/tools/ToolRun.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Appl.h"
-#include "engine/Files.h"
-#include "platform/FileTestSupport.h"
+#include "engine/core/Appl.h"
+#include "engine/core/Files.h"
+#include "tests/platform/FileTestSupport.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"
 #include "platform/Reporter.h"
 #include "platform/Resources.h"
-#include "tools/ToolRun.h"
+#include "tests/tools/ToolRun.h"
 
 namespace {
 

@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/Appl.h"
-#include "engine/Files.h"
-#include "engine/Frames.h"
-#include "engine/PixMaps.h"
-#include "engine/ResourceData.h"
+#include "engine/core/Appl.h"
+#include "engine/core/Files.h"
+#include "engine/gfx/Frames.h"
+#include "engine/gfx/PixMaps.h"
+#include "engine/core/ResourceData.h"
 #include "game/frontend/WidgetPictures.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/HeroConfig.h"
-#include "platform/FileTestSupport.h"
+#include "tests/platform/FileTestSupport.h"
 #include "platform/Reporter.h"
-#include "tools/ToolRun.h"
+#include "tests/tools/ToolRun.h"
 
 namespace {
 

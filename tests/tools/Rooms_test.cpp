@@ -14,17 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/Files.h"
-#include "engine/Levels.h"
-#include "engine/PieceSets.h"
-#include "engine/PixMaps.h"
-#include "engine/ResourceData.h"
+#include "engine/core/Files.h"
+#include "engine/rooms/Levels.h"
+#include "engine/rooms/PieceSets.h"
+#include "engine/gfx/PixMaps.h"
+#include "engine/core/ResourceData.h"
 #include "game/shell/DataFiles.h"
-#include "platform/FileTestSupport.h"
+#include "tests/platform/FileTestSupport.h"
 #include "platform/Pictures.h"
 #include "platform/Reporter.h"
 #include "platform/Resources.h"
-#include "tools/ToolRun.h"
+#include "tests/tools/ToolRun.h"
 
 namespace {
 

@@ -28,8 +28,8 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/Files.h"
-#include "engine/ResourceData.h"
+#include "engine/core/Files.h"
+#include "engine/core/ResourceData.h"
 #include "platform/Endian.h"
 #include "platform/Memory.h"
 #include "platform/SoundResources.h"

@@ -24,11 +24,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Appl.h"
-#include "engine/Files.h"
-#include "engine/Frames.h"
-#include "engine/ResourceData.h"
-#include "engine/TextUtils.h"
+#include "engine/core/Appl.h"
+#include "engine/core/Files.h"
+#include "engine/gfx/Frames.h"
+#include "engine/core/ResourceData.h"
+#include "engine/core/TextUtils.h"
 #include "game/frontend/WidgetPictures.h"
 #include "game/shell/FrameList.h"
 #include "platform/Files.h"

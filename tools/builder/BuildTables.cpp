@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Files.h"
-#include "engine/ResourceData.h"
+#include "engine/core/Files.h"
+#include "engine/core/ResourceData.h"
 #include "platform/Memory.h"
 #include "platform/OSUtils.h"
 #include "platform/Pictures.h"

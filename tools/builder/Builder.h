@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "engine/Files.h"
+#include "engine/core/Files.h"
 
 struct BuildContext {
     std::string resources;  // the sources (resources/)

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/ResourceData.h"
+#include "engine/core/ResourceData.h"
 #include "platform/Memory.h"
 #include "platform/Pictures.h"
 

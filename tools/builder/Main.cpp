@@ -8,8 +8,8 @@
 #include <string>
 #include <system_error>
 
-#include "engine/Appl.h"
-#include "engine/Files.h"
+#include "engine/core/Appl.h"
+#include "engine/core/Files.h"
 #include "game/shell/DataFiles.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"

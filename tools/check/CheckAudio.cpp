@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Files.h"
-#include "engine/Prefs.h"
-#include "engine/ResourceData.h"
-#include "engine/SoundAndMusic.h"
+#include "engine/app/Engine.h"
+#include "engine/core/Files.h"
+#include "engine/app/Prefs.h"
+#include "engine/core/ResourceData.h"
+#include "engine/sound/SoundAndMusic.h"
 #include "platform/Memory.h"
 #include "platform/Sound.h"
 #include "platform/SoundResources.h"

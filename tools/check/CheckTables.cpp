@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "engine/ColorTables.h"
-#include "engine/Files.h"
-#include "engine/ResourceData.h"
+#include "engine/gfx/ColorTables.h"
+#include "engine/core/Files.h"
+#include "engine/core/ResourceData.h"
 #include "platform/ColorCursors.h"
 #include "platform/ColorTables.h"
 #include "platform/Events.h"

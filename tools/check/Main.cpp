@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Appl.h"
-#include "engine/Engine.h"
-#include "engine/Files.h"
+#include "engine/core/Appl.h"
+#include "engine/app/Engine.h"
+#include "engine/core/Files.h"
 #include "game/shell/DataFiles.h"
 #include "platform/Files.h"
 #include "platform/Reporter.h"

@@ -1,0 +1,406 @@
+#include "engine/app/Engine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "engine/core/Appl.h"
+#include "engine/core/Clocks.h"
+#include "engine/app/Dialogs.h"
+#include "engine/core/Files.h"
+#include "engine/app/GameWindow.h"
+#include "engine/gfx/GraphicUtils.h"
+#include "engine/app/InputDevices.h"
+#include "engine/app/Keys.h"
+#include "engine/app/Menus.h"
+#include "engine/app/NibDialogs.h"
+#include "engine/app/OpenGL.h"
+#include "engine/gfx/PixMaps.h"
+#include "engine/gfx/PixelTools.h"
+#include "engine/app/Prefs.h"
+#include "engine/core/ProgramUtils.h"
+#include "engine/sound/SoundAndMusic.h"
+#include "platform/Events.h"
+#include "platform/Fonts.h"
+#include "platform/Memory.h"
+#include "platform/Menus.h"
+#include "platform/OSUtils.h"
+#include "platform/Windows.h"
+
+namespace {
+
+const unsigned char* const kDisposeMessage = "DisposePtr():  Couldn't dispose the pointer!  File:  HV_Engine"_p;
+
+void* Allocate(std::size_t size, const unsigned char* where)
+{
+    Ptr p = nullptr;
+    if (size <= 0x7FFFFFFF) p = mac::NewPtrClear(mac::Size(size));
+    if (!p) {
+        ErrorDialog(kMemoryErrorMessage, where, 1, 1);
+        // Only reached while the program is already shutting down: a null
+        // block would crash the caller, so leave now instead.
+        std::fputs("operator new: out of memory during shut-down\n", stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+    return p;
+}
+
+void Release(void* p)
+{
+    if (!p) return;
+    mac::DisposePtr(static_cast<Ptr>(p));
+    if (mac::MemError() != mac::noErr) ErrorDialog(kDisposeMessage, ""_p, 0, 1);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size, "operator new"_p); }
+void* operator new[](std::size_t size)
+{
+    return Allocate(size, "operator new[]"_p);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return operator new(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return operator new[](size); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+
+// ---------------------------------------------------------------------------
+// Globals
+
+mac::GDHandle mainDEVICE = nullptr;
+UInt8 cursorVIS = 0;
+UInt8 animON = 0;
+UInt8 shuttingDown = 0;
+
+mac::RGBColor whiteRGB{0, 0, 0}, grayRGB{0, 0, 0}, greyRGB{0, 0, 0};
+mac::RGBColor redRGB{0, 0, 0}, greenRGB{0, 0, 0}, blueRGB{0, 0, 0};
+UInt8 blackPATT[8], whitePATT[8], grayPATT[8];
+
+mac::WindowRef mainWIND = nullptr;
+Point windCORN{0, 0};
+Point windSIZE{0, 0};
+SInt16 offsH = 0, offsV = 0;
+
+mac::PixMapHandle buildPMAP = nullptr;
+mac::GWorldPtr buildWORLD = nullptr;
+Ptr buildBASE = nullptr;
+SInt32 buildROWB = 0;
+
+SInt16 genevaFONT = 0, chicagoFONT = 0, monacoFONT = 0;
+UInt8 grayINDEX[16];
+UInt16 grayRGBINDEX[16];
+UInt8 hasPowerMGR = 0;
+
+char appFolderURL[kFolderPathMax];
+char resourcesFoldURL[kFolderPathMax];
+char fontsFoldURL[kFolderPathMax];
+char soundsFoldURL[kFolderPathMax];
+char musicFoldURL[kFolderPathMax];
+char layoutsFoldURL[kFolderPathMax];
+
+namespace {
+
+ExitProc exitProc = nullptr;
+
+// Mouse-down, mouse-up, key-down, key-up and auto-key events.
+constexpr UInt16 kFlushMouseAndKeys = 62;
+
+bool toolboxDone = false;
+bool startupDone = false;
+
+void CopyPath(char* dst, const std::string& src) { std::snprintf(dst, kFolderPathMax, "%s", src.c_str()); }
+
+// The POSIX path of a folder the platform finds by type; empty on failure.
+std::string FolderPath(OSType type)
+{
+    FSRef ref;
+    if (mac::FSFindFolder(mac::kOnAppropriateDisk, type, mac::kDontCreateFolder, &ref) != mac::noErr) return {};
+    return ref.path;
+}
+
+void SetPattern(UInt8* pat, UInt8 even, UInt8 odd)
+{
+    for (int i = 0; i < 8; ++i) pat[i] = (i & 1) ? odd : even;
+}
+
+// Leaves the process: status 1 after a fatal error, else 0.
+void EndProcess()
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    int status = errorShutdown ? EXIT_FAILURE : EXIT_SUCCESS;
+    if (exitProc) {
+        exitProc(status);
+        return;
+    }
+    std::exit(status);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+void ToolBoxInit()
+{
+    if (toolboxDone) return;
+    toolboxDone = true;
+    InitTime();
+    mac::InitCursor();
+    InitGlobals();
+}
+
+void InitGlobals()
+{
+    mainDEVICE = mac::GetMainDevice();
+    cursorVIS = 1;
+    animON = 1;
+    inputMouseON = 1;
+    whiteRGB = {65535, 65535, 65535};
+    grayRGB = {32768, 32768, 32768};
+    greyRGB = {32768, 32768, 32768};
+    redRGB = {65535, 0, 0};
+    greenRGB = {0, 65535, 0};
+    blueRGB = {0, 0, 65535};
+    SetPattern(blackPATT, 0xFF, 0xFF);
+    SetPattern(whitePATT, 0x00, 0x00);
+    SetPattern(grayPATT, 0xAA, 0x55);
+    if (curFile) SwitchFile(curFile);
+}
+
+void BuildGrayTables(UInt8 depth)
+{
+    for (int i = 0; i < 16; ++i) {
+        grayINDEX[i] = UInt8((i - 8 * (i >= 8)) * 32 + (i >= 8 ? 31 : 0));
+        if (depth == 8) {
+            grayRGBINDEX[i] = grayINDEX[i];
+        } else if (depth == 16) {
+            UInt32 c = (65535u - 4369u * UInt32(i)) >> 11;
+            grayRGBINDEX[i] = UInt16(c * 1024 + c * 32 + c);
+        }
+    }
+}
+
+void Startup()
+{
+    if (startupDone) return;
+    startupDone = true;
+    UInt32 secs = 0;
+    mac::GetDateTime(&secs);
+    mainSEED = secs;
+
+    InitAppleEvents();
+    InitAllEvents();
+    InitDialogs();
+
+    SetUpHomeFile();
+    if (!desktopFOLD.found) FindDesktopFolder(&desktopFOLD);
+
+    if (homeFILE.found) {
+        if (APPL.bundleResources) ActivateBundleResources(nullptr);
+        mac::GetFNum("Geneva"_p, &genevaFONT);
+        mac::GetFNum("Chicago"_p, &chicagoFONT);
+        mac::GetFNum("Monaco"_p, &monacoFONT);
+    } else {
+        AlertDialog("Fonts could not be activated in the home file."_p, ""_p, "OK"_p);
+    }
+
+    RegisterIconCode(APPL.creator, 128);
+    PushFile();
+    SwitchFile(&hvelFILE);
+    RegisterIconCode(mac::FourCC("gmpd"), 2015);
+    RegisterIconCode(mac::FourCC("fdbk"), 2019);
+    RegisterIconCode(mac::FourCC("audi"), 2017);
+    RegisterIconCode(mac::FourCC("kbrd"), 2023);
+    RegisterIconCode(mac::FourCC("onln"), 2024);
+    PopFile();
+
+    BuildGrayTables(APPL.gameDepth);
+
+    CheckSystemVersion();
+    SetupProcessInfo();
+    InitScaleTable();
+    if (APPL.keyTask) InstallTaskKeys();
+
+    // There is no power manager to tell about user activity.
+    hasPowerMGR = 0;
+
+    mac::FlushEvents(kFlushMouseAndKeys, 0);
+    UpdateTime();
+}
+
+void InitWindowGL(SInt16 width, SInt16 height)
+{
+    mainRECT = Rect{0, 0, height, width};
+    Rect screen = mac::MainScreenBounds();
+    SInt16 left = SInt16(screen.left + (screen.right - screen.left) / 2 - width / 2);
+    SInt16 top = SInt16(screen.top + (screen.bottom - screen.top) / 2 - height / 2);
+    offsH = left;
+    offsV = top;
+    windCORN = Point{top, left};
+    windSIZE = Point{height, width};
+
+    Rect bounds{top, left, SInt16(top + height), SInt16(left + width)};
+    mac::WindowRef window = nullptr;
+    if (mac::CreateNewWindow(mac::kMovableAlertWindowClass, mac::kWindowCloseBoxAttribute, &bounds, &window) !=
+            mac::noErr ||
+        !window) {
+        ErrorDialog("Failed to create the game window."_p, "WindowInitGL()"_p, 0, 1);
+        return;
+    }
+    mainWIND = window;
+    mac::SetWTitle(window, APPL.name);
+    mac::SetWindowContentColor(window, &APPL.contentColor);
+    mac::ShowWindow(window);
+    mac::LockPortBits(mac::GetWindowPort(window));
+
+    if (APPL.gameWindow) {
+        CreatePixMap(APPL.gameDepth, &buildPMAP, &mainRECT, 1, 1, 1);
+        if (!buildPMAP) {
+            ErrorDialog("Failed to create the buildPMAP."_p, "WindowInitGL()"_p, 0, 1);
+            return;
+        }
+        buildWORLD = GetPixMapGWorld(buildPMAP);
+        buildBASE = mac::GetPixBaseAddr(buildPMAP);
+        buildROWB = (*buildPMAP)->rowBytes & 0x7FFF;
+        mac::CGrafPtr savePort = nullptr;
+        mac::GDHandle saveDevice = nullptr;
+        mac::GetGWorld(&savePort, &saveDevice);
+        mac::SetGWorld(buildWORLD, nullptr);
+        mac::RGBForeColor(&APPL.contentColor);
+        mac::PaintRect(&mainRECT);
+        const mac::RGBColor black{0, 0, 0};
+        mac::RGBForeColor(&black);
+        mac::SetGWorld(savePort, saveDevice);
+        LockGameWindow();
+        FullScreenMode(mainPREFS.FullScreen());
+    }
+
+    if (!HV_BuildGLForWindow(window)) {
+        ErrorDialog("Error:  BuildGLForWindow()"_p, "WindowInitGL()"_p, 0, 1);
+        return;
+    }
+    mac::TextFont(chicagoFONT);
+}
+
+void ActivateBundleResources(void*)
+{
+    std::string app = FolderPath(mac::kThisApplicationFolderType);
+    if (app.empty()) {
+        ErrorDialog("CFBundleGetMainBundle() failed."_p, "ActivateBundleResources()"_p, 0, 1);
+        return;
+    }
+    // Without an installed data folder (a build tree, tests) the
+    // application's own folder stands in for it: whoever needs a data file
+    // reports its absence.
+    std::string res = FolderPath(mac::kThisApplicationResourcesFolderType);
+    if (res.empty()) res = app;
+    CopyPath(appFolderURL, app);
+    CopyPath(resourcesFoldURL, res);
+    CopyPath(fontsFoldURL, res + "/Fonts");
+    CopyPath(soundsFoldURL, res + "/Sounds");
+    CopyPath(musicFoldURL, res + "/Music");
+    CopyPath(layoutsFoldURL, res + "/Layouts");
+    LoadHVEngineNib();
+}
+
+void DeactivateBundleResources()
+{
+    for (char* p : {appFolderURL, resourcesFoldURL, fontsFoldURL, soundsFoldURL, musicFoldURL, layoutsFoldURL})
+        p[0] = 0;
+}
+
+void SetupProcessInfo() {}
+void CheckSystemVersion() {}
+
+mac::CCrsrHandle currentCURS = nullptr;
+
+void SetApplCursor()
+{
+    if (currentCURS)
+        mac::SetCCursor(currentCURS);
+    else
+        mac::SetThemeCursor(mac::kThemeArrowCursor);
+}
+
+mac::PixMapHandle GetGWorldPixMap2(mac::CGrafPtr port) { return port ? mac::GetPortPixMap(port) : nullptr; }
+
+void ClearWindowUpdate()
+{
+    mac::CGrafPtr port = nullptr;
+    mac::GDHandle device = nullptr;
+    mac::GetGWorld(&port, &device);
+    mac::SetGWorld(port, device);
+}
+
+// ---------------------------------------------------------------------------
+// Shut-down
+
+void Shutdown(bool returnAfter)
+{
+    // A fatal error raised by the shut-down itself ends the process at once.
+    if (shuttingDown) {
+        if (!returnAfter) EndProcess();
+        return;
+    }
+    shuttingDown = 1;
+
+    DisposeSoundMixer();
+    DisposeMusicMixer();
+    DisposeMusicProcess();
+
+    RemoveTaskKeys();
+    DisposeScaleTable();
+
+    if (APPL.bundleResources) DeactivateBundleResources();
+
+    if (mainWIND) {
+        if (GameWindowLocked()) UnlockGameWindow();
+        HV_DisposeGLForWindow(mainWIND);
+        mac::UnlockPortBits(mac::GetWindowPort(mainWIND));
+        mac::DisposeWindow(mainWIND);
+        mainWIND = nullptr;
+    }
+    if (buildPMAP) {
+        DestroyPixMap(&buildPMAP);
+        buildWORLD = nullptr;
+        buildBASE = nullptr;
+        buildROWB = 0;
+    }
+    if (APPL.gameWindow) {
+        if (blackWind) {
+            mac::DisposeWindow(blackWind);
+            blackWind = nullptr;
+        }
+        APPL.VideoFadeIn();
+    }
+    DisposeGameWindow();
+    mac::DisposeAllMenus();
+    menuBarINIT = 0;
+
+    mac::SetThemeCursor(mac::kThemeArrowCursor);
+    if (!cursorVIS) {
+        mac::ShowCursor();
+        cursorVIS = 1;
+    }
+
+    DisposeInputSprockets();
+    APPL.DisposeGlobals();
+    mac::FlushEvents(kFlushMouseAndKeys, 0);
+
+    if (!returnAfter) EndProcess();
+}
+
+void SetShutdownExitForTesting(ExitProc proc) { exitProc = proc; }
+
+void ResetStartupForTesting()
+{
+    toolboxDone = false;
+    startupDone = false;
+    shuttingDown = 0;
+}

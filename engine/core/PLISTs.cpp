@@ -1,0 +1,852 @@
+#include "engine/core/PLISTs.h"
+
+#include <cstring>
+#include <vector>
+
+#include "engine/app/Dialogs.h"
+#include "engine/core/Files.h"
+#include "engine/core/TextBuffer.h"
+#include "engine/core/TextCodecs.h"
+#include "engine/core/TextUtils.h"
+#include "platform/Endian.h"
+#include "platform/Memory.h"
+
+namespace {
+
+const unsigned char* const kDisposeMessage = "DisposePtr():  Couldn't dispose the pointer!  File:  HV_PLISTs"_p;
+
+constexpr int kMaxKind = 31;
+constexpr int kMaxValueRead = 254;
+
+// The writer's state for one SaveBuffer: the indentation, and whether the
+// root is being written. Indentation past 255 tabs is counted in tabsOver so
+// that every removal still matches its addition.
+Str255 tabsStr;
+int tabsOver = 0;
+Boolean firstTag = 0;
+
+void PushTab()
+{
+    if (tabsStr[0] < 255)
+        tabsStr[++tabsStr[0]] = '\t';
+    else
+        tabsOver++;
+}
+
+void PopTab()
+{
+    if (tabsOver)
+        tabsOver--;
+    else if (tabsStr[0])
+        tabsStr[0]--;
+}
+
+// Copies at most `max` characters of the C string s (null: empty) into the
+// length-prefixed out.
+void CopyCapped(const char* s, unsigned char* out, int max)
+{
+    int n = s ? int(strnlen(s, std::size_t(max))) : 0;
+    if (n) std::memcpy(out + 1, s, std::size_t(n));
+    out[0] = static_cast<unsigned char>(n);
+}
+
+// The same for a length-prefixed source.
+void CopyCapped(const unsigned char* s, unsigned char* out, int max)
+{
+    int n = s ? (s[0] < max ? s[0] : max) : 0;
+    if (n) std::memmove(out + 1, s + 1, std::size_t(n));
+    out[0] = static_cast<unsigned char>(n);
+}
+
+bool HasAngle(const unsigned char* s)
+{
+    for (int i = 1; i <= s[0]; ++i)
+        if (s[i] == '<' || s[i] == '>') return true;
+    return false;
+}
+
+bool Is(const unsigned char* s, const char* word)
+{
+    std::size_t n = std::strlen(word);
+    return s[0] == n && std::memcmp(s + 1, word, n) == 0;
+}
+
+bool IsContainer(const unsigned char* kind) { return Is(kind, "dict") || Is(kind, "array"); }
+
+void DisposeBlock(Ptr p)
+{
+    if (!p) return;
+    mac::DisposePtr(p);
+    if (mac::MemError() != mac::noErr) ErrorDialog(kDisposeMessage, ""_p, 0, 1);
+}
+
+Ptr NewBlock(SInt32 size, const unsigned char* where)
+{
+    Ptr p = mac::NewPtrClear(size);
+    if (!p) ErrorDialog(kMemoryErrorMessage, where, 1, 1);
+    return p;
+}
+
+// Reads a key or a string value: the characters up to '<', '>', a carriage
+// return, a line feed or the end of the text, at most max of them. Unlike a
+// word it keeps ';', tabs and spaces. The character that ended it stays unread.
+void ReadValue(TextBuffer* buffer, unsigned char* out, int max)
+{
+    unsigned char* p = buffer->Read();
+    unsigned char* end = buffer->DataEnd();
+    int n = 0;
+    while (p < end && n < max && *p != '<' && *p != '>' && *p != '\r' && *p != '\n') out[++n] = *p++;
+    out[0] = static_cast<unsigned char>(n);
+    buffer->SetRead(p);
+}
+
+bool NextIs(TextBuffer* buffer, unsigned char c)
+{
+    unsigned char* p = buffer->Read();
+    return p < buffer->DataEnd() && *p == c;
+}
+
+// Passes over the rest of a container element whose opening tag has been
+// read, as the reader would read it but without building anything: only the
+// closing tag of the innermost open container ends it. Iterative, so that no
+// depth of nesting in a text can exhaust the stack.
+void SkipElement(TextBuffer* buffer, bool isDict)
+{
+    std::vector<bool> open(1, isDict);
+    Str255 word;
+    while (!open.empty()) {
+        if (buffer->FindChar('<', 1) < 0) return;
+        if (NextIs(buffer, '/')) {
+            buffer->OffsPos(1);
+            buffer->ReadText(word, 0);
+            if (Is(word, open.back() ? "dict" : "array")) open.pop_back();
+            continue;
+        }
+        buffer->ReadText(word, 0);
+        if (Is(word, "dict"))
+            open.push_back(true);
+        else if (Is(word, "array"))
+            open.push_back(false);
+    }
+}
+
+// The reader's word ends: '<' and '>' end every word, and space, ',' and the
+// non-breaking space 202 belong to words.
+void PrepareSkipChars(TextBuffer* buffer)
+{
+    if (!buffer->CheckSkipChar('<')) buffer->AddSkipChar('<');
+    if (!buffer->CheckSkipChar('>')) buffer->AddSkipChar('>');
+    buffer->RemoveSkipChar(' ');
+    buffer->RemoveSkipChar(',');
+    buffer->RemoveSkipChar(202);
+}
+
+}  // namespace
+
+// ===========================================================================
+// Structure
+// ===========================================================================
+
+PlistTag::PlistTag() : data(nullptr), parent(nullptr), child(0, "(unnamed)"_p)
+{
+    Init();
+    CopyCapped("dict", kind, kMaxKind);
+}
+
+PlistTag::~PlistTag()
+{
+    DeleteChildren();
+    ReleaseData();
+}
+
+void PlistTag::Init()
+{
+    kind[0] = 0;
+    name[0] = 0;
+    value[0] = 0;
+    parent = nullptr;
+    DeleteChildren();
+    child.SetName("child"_p, -1);
+    ReleaseData();
+}
+
+void PlistTag::ReleaseData()
+{
+    Ptr old = data;
+    data = nullptr;
+    DisposeBlock(old);
+}
+
+void PlistTag::GetName(unsigned char* out) const
+{
+    if (out) CopyString(name, out);
+}
+
+void PlistTag::GetValue(unsigned char* out) const
+{
+    if (out) CopyString(value, out);
+}
+
+UInt16 PlistTag::NumChildren() const { return UInt16(child.Size()); }
+
+PlistTag* PlistTag::GetChild(UInt16 i) const { return i < child.Size() ? child[i] : nullptr; }
+
+bool PlistTag::Contains(const PlistTag* node) const
+{
+    for (; node; node = node->parent)
+        if (node == this) return true;
+    return false;
+}
+
+// ===========================================================================
+// Creation
+// ===========================================================================
+
+PlistTag* PlistTag::AddTag(const unsigned char* newKind, const unsigned char* newName, const unsigned char* newValue)
+{
+    bool inArray = Is(kind, "array");
+    if (inArray && newName[0]) {
+        ErrorDialog("PlistTag::NewTag() failed because array children can't have names."_p, "PlistTag::NewTag()"_p,
+                    0, 1);
+        return nullptr;
+    }
+    if (HasAngle(newKind) || HasAngle(newName) || HasAngle(newValue)) return nullptr;
+
+    PlistTag* node = nullptr;
+    if (!inArray) {
+        node = Find(newKind, newName);
+        if (node && Is(newKind, "data")) {
+            CopyCapped(newValue, node->value, 255);
+            return node;
+        }
+        if (!Is(kind, "dict")) {
+            ParamText_(kind, nullptr, nullptr, nullptr);
+            ErrorDialog("Can't create a plist child from a \"^0\" tag."_p, "PlistTag::NewTag()"_p, 0, 1);
+            return nullptr;
+        }
+    }
+    if (!node) {
+        node = new PlistTag;
+        child.Resize(child.Size() + 1, 0);
+        child[child.Size() - 1] = node;
+        node->parent = this;
+    }
+    CopyCapped(newKind, node->kind, kMaxKind);
+    if (inArray && Is(newKind, "dict")) return node;  // an array's dictionary keeps only its kind
+    CopyCapped(newName, node->name, kMaxKind);
+    CopyCapped(newValue, node->value, 255);
+    return node;
+}
+
+PlistTag* PlistTag::NewTag(const char* newKind, const char* newName, const char* newValue)
+{
+    Str31 k, n;
+    Str255 v;
+    CopyCapped(newKind, k, kMaxKind);
+    CopyCapped(newName, n, kMaxKind);
+    CopyCapped(newValue, v, 255);
+    return AddTag(k, n, v);
+}
+
+PlistTag* PlistTag::NewDictionary(const char* newName) { return NewTag("dict", newName, ""); }
+PlistTag* PlistTag::NewNumber(const char* newName, UInt16 n) { return NewTag("integer", newName, Str("%d", int(n))); }
+PlistTag* PlistTag::NewChar(const char* newName, char n)
+{
+    return NewTag("integer", newName, Str("%d", int(SInt8(n))));
+}
+PlistTag* PlistTag::NewShort(const char* newName, SInt16 n) { return NewTag("integer", newName, Str("%d", int(n))); }
+PlistTag* PlistTag::NewLong(const char* newName, SInt32 n) { return NewTag("integer", newName, Str("%d", int(n))); }
+PlistTag* PlistTag::NewBoolean(const char* newName, unsigned char b)
+{
+    return NewTag("boolean", newName, b ? "true/" : "false/");
+}
+
+// ===========================================================================
+// Lookup
+// ===========================================================================
+
+PlistTag* PlistTag::Find(const unsigned char* findKind, const unsigned char* findName) const
+{
+    for (UInt32 i = 0; i < child.Size(); ++i)
+        if (EqualStr(child[i]->kind, findKind, 1, 1) && EqualStr(child[i]->name, findName, 1, 1)) return child[i];
+    return nullptr;
+}
+
+PlistTag* PlistTag::FindTagP(const unsigned char* findKind, const unsigned char* findName, unsigned char create)
+{
+    if (PlistTag* found = Find(findKind, findName)) return found;
+    if (!create) return nullptr;
+    const unsigned char* initial = ""_p;
+    if (Is(findKind, "integer") || Is(findKind, "real"))
+        initial = "0"_p;
+    else if (Is(findKind, "boolean"))
+        initial = "false"_p;
+    return AddTag(findKind, findName, initial);
+}
+
+PlistTag* PlistTag::FindTag(const char* findKind, const char* findName, unsigned char create)
+{
+    Str31 k, n;
+    CopyCapped(findKind, k, kMaxKind);
+    CopyCapped(findName, n, kMaxKind);
+    return FindTagP(k, n, create);
+}
+
+PlistTag* PlistTag::FindString(const char* n, unsigned char create) { return FindTag("string", n, create); }
+PlistTag* PlistTag::FindDictionary(const char* n, unsigned char create) { return FindTag("dict", n, create); }
+PlistTag* PlistTag::FindNumber(const char* n, unsigned char create) { return FindTag("integer", n, create); }
+PlistTag* PlistTag::FindShort(const char* n, unsigned char create) { return FindTag("integer", n, create); }
+PlistTag* PlistTag::FindBoolean(const char* n, unsigned char create) { return FindTag("boolean", n, create); }
+PlistTag* PlistTag::FindData(const char* n, unsigned char create) { return FindTag("data", n, create); }
+
+PlistTag* PlistTag::GetTag(const char* findKind, const char* findName, unsigned char* valueOut, unsigned char create)
+{
+    PlistTag* node = FindTag(findKind, findName, create);
+    if (node) {
+        if (valueOut) CopyString(node->value, valueOut);
+    } else if (create) {
+        AlertDialog("Error:  FindTag() couldn't make a new tag."_p, PStr(findName), "OK"_p);
+    }
+    return node;
+}
+
+PlistTag* PlistTag::GetString(const char* n, unsigned char* out, unsigned char create)
+{
+    return GetTag("string", n, out, create);
+}
+
+PlistTag* PlistTag::GetNumber(const char* n, SInt32* out, unsigned char create)
+{
+    Str255 text;
+    PlistTag* node = GetTag("integer", n, text, create);
+    if (node && out) *out = NumStr(text);
+    return node;
+}
+
+PlistTag* PlistTag::GetLong(const char* n, SInt32* out, unsigned char create) { return GetNumber(n, out, create); }
+
+PlistTag* PlistTag::GetShort(const char* n, SInt16* out, unsigned char create)
+{
+    SInt32 number = 0;
+    PlistTag* node = GetNumber(n, &number, create);
+    if (node && out) *out = SInt16(number);
+    return node;
+}
+
+PlistTag* PlistTag::GetChar(const char* n, char* out, unsigned char create)
+{
+    SInt32 number = 0;
+    PlistTag* node = GetNumber(n, &number, create);
+    if (node && out) *out = char(number);
+    return node;
+}
+
+PlistTag* PlistTag::GetBoolean(const char* n, unsigned char* out, unsigned char create)
+{
+    Str255 text;
+    PlistTag* node = GetTag("boolean", n, text, create);
+    if (node && out) {
+        if (Is(text, "true/"))
+            *out = 1;
+        else if (Is(text, "false/"))
+            *out = 0;
+    }
+    return node;
+}
+
+PlistTag* PlistTag::GetRealNumber(const char* n, double* out, unsigned char create)
+{
+    Str255 text;
+    PlistTag* node = GetTag("real", n, text, create);
+    if (node && out) PStringToDouble(text, out);
+    return node;
+}
+
+OSErr PlistTag::GetData(const char* n, void** block, SInt32* size)
+{
+    PlistTag* node = FindTag("data", n, 0);
+    if (!node || !block) return -1;
+    SInt32 textLength = node->data ? mac::GetPtrSize(node->data) : 0;
+    UInt32 room = base64_decodeSizeNeeded(UInt32(textLength));
+    Ptr bytes = NewBlock(SInt32(room), "PlistTag::GetData()"_p);
+    if (!bytes) return -1;
+    int count = node->data ? base64_decode(node->data, bytes, textLength, int(room)) : 0;
+    if (count < 0) count = 0;
+    mac::SetPtrSize(bytes, count);
+    *block = bytes;
+    if (size) *size = count;
+    return 0;
+}
+
+// ===========================================================================
+// Setters
+// ===========================================================================
+
+OSErr PlistTag::SetString(const char* n, const unsigned char* s)
+{
+    if (!s || HasAngle(s)) return -1;
+    PlistTag* node = FindTag("string", n, 1);
+    if (!node) return -1;
+    CopyString(s, node->value);
+    return 0;
+}
+
+OSErr PlistTag::SetNumber(const char* n, SInt32 number)
+{
+    PlistTag* node = FindTag("integer", n, 1);
+    if (!node) return -1;
+    node->value[0] = 0;
+    AddNumToString(number, node->value);
+    return 0;
+}
+
+OSErr PlistTag::SetShort(const char* n, SInt16 number) { return SetNumber(n, number); }
+
+OSErr PlistTag::SetBoolean(const char* n, unsigned char b)
+{
+    PlistTag* node = FindTag("boolean", n, 1);
+    if (!node) return -1;
+    CopyString(b ? "true/"_p : "false/"_p, node->value);
+    return 0;
+}
+
+OSErr PlistTag::SetData(const char* n, const void* bytes, SInt32 size)
+{
+    if (size == -1) size = bytes ? mac::GetPtrSize(static_cast<Ptr>(const_cast<void*>(bytes))) : 0;
+    if (size < 0 || (!bytes && size > 0)) return -1;
+    UInt32 room = base64_encodeSizeNeeded(UInt32(size));
+    if (room > UInt32(kBase64DefaultMax) + 1) return -1;  // more text than the encoder writes
+    Ptr text = NewBlock(SInt32(room ? room : 1), "PlistTag::SetData()"_p);
+    if (!text) return -1;
+    int length = base64_encode(bytes, text, size, int(room ? room - 1 : 0));
+    PlistTag* node = length < 0 ? nullptr : FindTag("data", n, 1);
+    if (!node) {
+        DisposeBlock(text);
+        return -1;
+    }
+    mac::SetPtrSize(text, length);
+    node->ReleaseData();
+    node->data = text;
+    return 0;
+}
+
+// ===========================================================================
+// Arrays as data
+// ===========================================================================
+
+namespace {
+
+template <typename T>
+OSErr SaveBytes(PlistTag* tag, const char* name, Array<T>& array)
+{
+    Ptr block = NewBlock(SInt32(array.Size()), "PlistTag::SaveArray()"_p);
+    if (!block) return -1;
+    for (UInt32 i = 0; i < array.Size(); ++i) block[i] = char(array[i]);
+    OSErr result = tag->SetData(name, block, -1);
+    DisposeBlock(block);
+    return result;
+}
+
+template <typename T>
+OSErr SaveWords(PlistTag* tag, const char* name, Array<T>& array)
+{
+    Ptr block = NewBlock(SInt32(array.Size() * 2), "PlistTag::SaveArray()"_p);
+    if (!block) return -1;
+    for (UInt32 i = 0; i < array.Size(); ++i) mac::WriteBE16(block + 2 * i, UInt16(array[i]));
+    OSErr result = tag->SetData(name, block, -1);
+    DisposeBlock(block);
+    return result;
+}
+
+template <typename T>
+OSErr LoadElements(PlistTag* tag, const char* name, Array<T>* array)
+{
+    if (!array) return -1;
+    void* block = nullptr;
+    SInt32 size = 0;
+    if (tag->GetData(name, &block, &size) != 0) {
+        array->ManualInit(0);
+        return -1;
+    }
+    const UInt8* bytes = static_cast<const UInt8*>(block);
+    UInt32 count = sizeof(T) == 1 ? UInt32(size) : UInt32(size) / 2;
+    array->ManualInit(count);
+    array->SetName("(*array)"_p, -1);
+    for (UInt32 i = 0; i < count; ++i) (*array)[i] = sizeof(T) == 1 ? T(bytes[i]) : T(mac::ReadBE16(bytes + 2 * i));
+    DisposeBlock(static_cast<Ptr>(block));
+    return 0;
+}
+
+}  // namespace
+
+OSErr PlistTag::SaveArray(const char* n, Array<char>& array) { return SaveBytes(this, n, array); }
+OSErr PlistTag::SaveArray(const char* n, Array<unsigned char>& array) { return SaveBytes(this, n, array); }
+OSErr PlistTag::SaveArray(const char* n, Array<SInt16>& array) { return SaveWords(this, n, array); }
+OSErr PlistTag::SaveArray(const char* n, Array<UInt16>& array) { return SaveWords(this, n, array); }
+OSErr PlistTag::LoadArray(const char* n, Array<char>* array) { return LoadElements(this, n, array); }
+OSErr PlistTag::LoadArray(const char* n, Array<unsigned char>* array) { return LoadElements(this, n, array); }
+OSErr PlistTag::LoadArray(const char* n, Array<SInt16>* array) { return LoadElements(this, n, array); }
+OSErr PlistTag::LoadArray(const char* n, Array<UInt16>* array) { return LoadElements(this, n, array); }
+
+// ===========================================================================
+// Removal
+// ===========================================================================
+
+void PlistTag::Delete()
+{
+    if (parent) {
+        Array<PlistTag*>& list = parent->child;
+        UInt32 i = 0;
+        while (i < list.Size() && list[i] != this) ++i;
+        if (i == list.Size()) {
+            ErrorDialog("Parent tag's child list does not contain \"this\"!"_p, "PlistTag::Delete()"_p, 0, 1);
+            return;
+        }
+        list.RemoveEntries(i, 1);
+        parent = nullptr;
+    }
+    DeleteChildren();
+    delete this;
+}
+
+void PlistTag::DeleteChildren()
+{
+    // The whole list is let go at once rather than child by child, which
+    // would copy the shrinking list once for every child.
+    UInt32 n = child.Size();
+    for (UInt32 i = 0; i < n; ++i) {
+        PlistTag* c = child[i];
+        c->parent = nullptr;
+        delete c;
+    }
+    child.Dispose();
+}
+
+OSErr PlistTag::DeleteTag(const char* n)
+{
+    Str31 key;
+    CopyCapped(n, key, kMaxKind);
+    for (UInt32 i = 0; i < child.Size(); ++i)
+        if (EqualStr(child[i]->name, key, 1, 1)) {
+            child[i]->Delete();
+            return 0;
+        }
+    return -1;
+}
+
+void PlistTag::Cleanup()
+{
+    for (UInt32 i = child.Size(); i-- > 0;) {
+        PlistTag* c = child[i];
+        c->Cleanup();
+        if (IsContainer(c->kind) && c->child.Size() == 0) c->Delete();
+    }
+}
+
+void PlistTag::CopyTo(PlistTag* dest)
+{
+    if (!dest || Contains(dest) || dest->Contains(this)) return;
+    CopyString(kind, dest->kind);
+    CopyString(name, dest->name);
+    CopyString(value, dest->value);
+    dest->ReleaseData();
+    if (data) {
+        SInt32 size = mac::GetPtrSize(data);
+        dest->data = NewBlock(size, "PlistTag::CopyTo()"_p);
+        if (dest->data && size) std::memcpy(dest->data, data, std::size_t(size));
+    }
+    dest->DeleteChildren();
+    dest->child.ManualInit(child.Size());
+    dest->child.SetName("destTag->child"_p, -1);
+    for (UInt32 i = 0; i < child.Size(); ++i) {
+        PlistTag* copy = new PlistTag;
+        copy->parent = dest;
+        dest->child[i] = copy;
+        child[i]->CopyTo(copy);
+    }
+}
+
+// ===========================================================================
+// Text form: writer
+// ===========================================================================
+
+void PlistTag::SaveBuffer(TextBuffer* buffer)
+{
+    if (!buffer) return;
+    buffer->Init(TextBuffer::kGrowStep);
+    tabsStr[0] = 0;
+    tabsOver = 0;
+    firstTag = 1;
+    SInt16 counter = 0;
+    WriteTag(buffer, &counter);
+    firstTag = 0;
+    SInt32 size = buffer->DataSize();
+    if (size > 0 && buffer->Start()[size - 1] == '\r') {
+        buffer->SetPos(size - 1);
+        buffer->DeleteChars(1);
+    }
+    buffer->EndPos();
+}
+
+void PlistTag::WriteTag(TextBuffer* buffer, SInt16* counter)
+{
+    if (!buffer) return;
+    if (Is(kind, "array") && name[0] == 0) {
+        ErrorDialog("PlistTag::WriteTag() failed because an array was unnamed."_p, "PlistTag::WriteTag()"_p, 0, 1);
+        return;
+    }
+    bool named = name[0] != 0;
+    if (named && !firstTag) {
+        PushTab();
+        buffer->WriteText(tabsStr);
+        buffer->WriteText("<key>"_p);
+        buffer->WriteText(name);
+        buffer->WriteText("</key>"_p);
+        buffer->WriteChar('\r');
+    }
+    firstTag = 0;
+    bool inArray = parent && Is(parent->kind, "array");
+    if (inArray) PushTab();
+    buffer->WriteText(tabsStr);
+
+    if (Is(kind, "boolean")) {
+        buffer->WriteChar('<');
+        buffer->WriteText(value);
+        buffer->WriteChar('>');
+        buffer->WriteChar('\r');
+    } else if (kind[0]) {
+        buffer->WriteChar('<');
+        buffer->WriteText(kind);
+        buffer->WriteChar('>');
+        if (!IsContainer(kind)) {
+            if (Is(kind, "data")) {
+                if (data) buffer->WriteData(data, mac::GetPtrSize(data));
+            } else {
+                buffer->WriteText(value);
+            }
+            buffer->WriteText("</"_p);
+            buffer->WriteText(kind);
+            buffer->WriteChar('>');
+        }
+        buffer->WriteChar('\r');
+    }
+
+    for (UInt32 i = 0; i < child.Size(); ++i) child[i]->WriteTag(buffer, counter);
+
+    if (IsContainer(kind)) {
+        buffer->WriteText(tabsStr);
+        buffer->WriteText("</"_p);
+        buffer->WriteText(kind);
+        buffer->WriteChar('>');
+        buffer->WriteChar('\r');
+    }
+    if (inArray) PopTab();
+    if (named) PopTab();
+}
+
+// ===========================================================================
+// Text form: reader
+// ===========================================================================
+
+OSErr PlistTag::LoadBuffer(TextBuffer* buffer)
+{
+    DeleteChildren();
+    if (!buffer) return -1;
+    buffer->SetPos(0);
+    PrepareSkipChars(buffer);
+    if (buffer->FindText("<dict>"_p, 1, 1, 1) < 0) return -1;
+    CopyCapped("dict", kind, kMaxKind);
+    ReadLevel(buffer, 0);
+    return 0;
+}
+
+void PlistTag::ReadTag(TextBuffer* buffer)
+{
+    if (!buffer) return;
+    PrepareSkipChars(buffer);
+    ReadLevel(buffer, 0);
+}
+
+// Reads the children of this node, which sits `depth` levels below the root.
+// Elements the tree cannot hold are passed over with their contents: an
+// element with a key inside an array, an array without a name, a tag without
+// a kind, anything nested more than kMaxDepth levels deep, and children past
+// kMaxChildren.
+void PlistTag::ReadLevel(TextBuffer* buffer, int depth)
+{
+    Str255 key = {0};  // the last key read at this level; not cleared by use under a dictionary
+    Str255 word;
+    bool inArray = Is(kind, "array");
+    for (;;) {
+        if (buffer->FindChar('<', 1) < 0) return;
+        if (NextIs(buffer, '/')) {
+            buffer->OffsPos(1);
+            buffer->ReadText(word, 0);
+            if (EqualStr(word, kind, 1, 1)) return;
+            continue;
+        }
+        buffer->ReadText(word, 0);
+        if (Is(word, "key")) {
+            if (NextIs(buffer, '>'))
+                buffer->OffsPos(1);
+            else
+                buffer->SkipSpace();
+            ReadValue(buffer, key, kMaxKind);
+            continue;
+        }
+
+        Str31 newKind;
+        CopyCapped(word, newKind, kMaxKind);
+        bool isBoolean = Is(word, "true/") || Is(word, "false/");
+        bool container = Is(newKind, "dict") || Is(newKind, "array");
+        bool refused = newKind[0] == 0 || depth >= kMaxDepth || (inArray && key[0]) ||
+                       (Is(newKind, "array") && (inArray || !key[0]));
+        if (!refused && child.Size() >= kMaxChildren)
+            refused = inArray || !Find(isBoolean ? "boolean"_p : newKind, key);
+
+        PlistTag* made = nullptr;
+        if (!refused) {
+            if (isBoolean)
+                made = AddTag("boolean"_p, key, Is(word, "true/") ? "true/"_p : "false/"_p);
+            else
+                made = AddTag(newKind, key, ""_p);
+        }
+        if (!made) {
+            if (inArray) key[0] = 0;  // the key belonged to the refused element only
+            if (container) SkipElement(buffer, Is(newKind, "dict"));
+            continue;
+        }
+        if (isBoolean) continue;
+
+        buffer->OffsPos(1);  // the '>'
+        if (Is(newKind, "data")) made->ReleaseData();
+        unsigned char* p = buffer->Read();
+        if (p < buffer->DataEnd() && *p != '<') {
+            if (Is(newKind, "data")) {
+                SInt32 n = buffer->CheckDataSize();
+                made->data = NewBlock(n, "PlistTag::ReadTag()"_p);
+                if (made->data) buffer->ReadData(made->data, n);
+            } else if (Is(newKind, "string")) {
+                ReadValue(buffer, made->value, kMaxValueRead);
+            } else {
+                buffer->ReadText(made->value, 0);
+            }
+        }
+        if (container) made->ReadLevel(buffer, depth + 1);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Files
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The desktop folder record: the one found at start-up, else found now.
+FileClass DesktopFolder()
+{
+    FileClass desk = desktopFOLD;
+    if (!desk.folder) FindDesktopFolder(&desk);
+    return desk;
+}
+
+// Two specs of one item (compared by the paths they resolve to, so that
+// different spellings of the volume or name case do not matter).
+bool SameItem(const FSSpec& a, const FSSpec& b)
+{
+    FSRef refA, refB;
+    if (mac::FSpMakeFSRef(&a, &refA) != mac::noErr || mac::FSpMakeFSRef(&b, &refB) != mac::noErr) return false;
+    return std::strcmp(refA.path, refB.path) == 0;
+}
+
+// Whether a record naming the same item is open in the program.
+bool OpenInProgram(const FileClass& file)
+{
+    for (bool more = fileLIST.StartLoop(); more; more = fileLIST.NextLoop()) {
+        FileClass* listed = fileLIST.CurItem();
+        if (listed && listed->open && SameItem(listed->spec, file.spec)) {
+            fileLIST.EndLoop();
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+OSErr PlistTag::SaveFile(FileClass* file)
+{
+    TextBuffer buffer;
+    SaveBuffer(&buffer);
+    return buffer.SaveFile(file);
+}
+
+OSErr PlistTag::LoadFile(FileClass* file)
+{
+    TextBuffer buffer;
+    if (OSErr err = buffer.LoadFile(file)) return err;
+    return LoadBuffer(&buffer);
+}
+
+OSErr PlistTag::ExportFile(const unsigned char* name)
+{
+    if (!name) return 0;
+    Str255 fileName;
+    CopyString(name, fileName);
+    AddString(".plist"_p, fileName);
+
+    FileClass desk = DesktopFolder();
+    FileClass file;
+    unsigned char created = 0;
+    OSErr err = FindNewFile(&file, fileName, &desk, kAnyType, mac::FourCC("TEXT"), 0, &created);
+    if (err) {
+        ErrorDialog("Unable to create an output file."_p, err, 0, 0);
+        return err;
+    }
+    if (!created) {
+        // The old file is replaced whole when the new text is saved, so a
+        // failed save leaves it as it was. One the program holds open is busy.
+        if (OpenInProgram(file)) {
+            ErrorDialog("The output file is open."_p, mac::fBsyErr, 0, 1);
+            return mac::fBsyErr;
+        }
+        FInfo info{};
+        err = mac::FSpGetFInfo(&file.spec, &info);
+        if (!err) {
+            info.fdType = mac::FourCC("TEXT");
+            info.fdCreator = kAnyType;
+            err = mac::FSpSetFInfo(&file.spec, &info);
+        }
+        if (err) {
+            ErrorDialog("Unable to create an output file."_p, err, 0, 0);
+            return err;
+        }
+    }
+    if ((err = OpenFile(&file, 1, 1, 1)) != 0) {
+        ErrorDialog("Unable to create an output file."_p, err, 0, 0);
+        return err;
+    }
+    err = SaveFile(&file);
+    OSErr closeErr = CloseFile(&file);
+    // A record that would not close stays listed; it must not outlive this call there.
+    if (closeErr && file.open) fileLIST.RemoveItem(&file);
+    return err ? err : closeErr;
+}
+
+OSErr PlistTag::ImportFile()
+{
+    FileClass desk = DesktopFolder();
+    FileClass file;
+    OSErr err = FindFile(&file, "version.plist"_p, &desk, kAnyType, kAnyType, 1);
+    if (err) {
+        AlertDialog("Couldn't find the specified plist file."_p, ""_p, "OK"_p);
+        return err;
+    }
+    if ((err = OpenFile(&file, 1, 0, 0)) != 0) {
+        AlertDialog("Couldn't open the specified plist file."_p, ""_p, "OK"_p);
+        return err;
+    }
+    err = LoadFile(&file);
+    CloseFile(&file);
+    return err;
+}

@@ -1,0 +1,179 @@
+#include "engine/rooms/RoomSprites.h"
+
+#include <cstring>
+
+#include "engine/core/Appl.h"
+#include "engine/app/Dialogs.h"
+#include "engine/rooms/Levels.h"
+#include "engine/gfx/PixelTools.h"
+#include "engine/rooms/PieceSets.h"
+#include "engine/core/TextUtils.h"
+#include "engine/blit/SpriteDrivers.h"
+
+void CopyRectTable(mac::PixMapHandle src, mac::PixMapHandle dst, const Rect* srcRect, const Rect* dstRect,
+                   const Rect* clip, const void* table)
+{
+    if (!src || !dst || !srcRect || !dstRect || !clip || !table) return;
+    const mac::PixMap& s = **src;
+    const mac::PixMap& d = **dst;
+    Rect sr = *srcRect, dr = *dstRect, cr;
+    mac::OffsetRect(&sr, SInt16(-s.bounds.left), SInt16(-s.bounds.top));
+    mac::OffsetRect(&dr, SInt16(-d.bounds.left), SInt16(-d.bounds.top));
+    if (!mac::SectRect(clip, &d.bounds, &cr)) return;
+    mac::OffsetRect(&cr, SInt16(-d.bounds.left), SInt16(-d.bounds.top));
+    if (sr.right - sr.left != dr.right - dr.left || sr.bottom - sr.top != dr.bottom - dr.top) return;
+    Rect drawn;
+    if (!mac::SectRect(&dr, &cr, &drawn)) return;
+    sr.left = SInt16(sr.left + (drawn.left - dr.left));
+    sr.top = SInt16(sr.top + (drawn.top - dr.top));
+    sr.right = SInt16(sr.right - (dr.right - drawn.right));
+    sr.bottom = SInt16(sr.bottom - (dr.bottom - drawn.bottom));
+
+    UInt32 key = 0;
+    switch (SInt8(APPL.gameDepth)) {
+    case 8: key = 0; break;
+    case 16: key = 0x7FFF; break;
+    case 32: key = 0xFFFFFF; break;
+    default: {
+        Str255 depth;
+        depth[0] = 0;
+        AddNumToString(SInt8(APPL.gameDepth), depth);
+        ParamText_(depth, nullptr, nullptr, nullptr);
+        ErrorDialog("Bit Depth unsupported: ^0"_p, "CopyRectTable()"_p, 0, 1);
+        return;
+    }
+    }
+    // The source is read only inside its own pixmap.
+    const SInt32 srcW = s.bounds.right - s.bounds.left, srcH = s.bounds.bottom - s.bounds.top;
+    if (s.pixelSize != 8 || sr.left < 0 || sr.top < 0 || sr.right > srcW || sr.bottom > srcH) return;
+
+    auto entry = [&](UInt8 v) -> UInt32 {
+        switch (SInt8(APPL.gameDepth)) {
+        case 8: return static_cast<const UInt8*>(table)[v];
+        case 16: {
+            UInt16 e;
+            std::memcpy(&e, static_cast<const UInt8*>(table) + 2 * v, 2);
+            return e;
+        }
+        default: {
+            UInt32 e;
+            std::memcpy(&e, static_cast<const UInt8*>(table) + 4 * v, 4);
+            return e;
+        }
+        }
+    };
+    const SInt32 srcRow = s.rowBytes & 0x7FFF, dstRow = d.rowBytes & 0x7FFF;
+    const SInt32 w = drawn.right - drawn.left;
+    for (SInt32 y = 0; y < drawn.bottom - drawn.top; ++y) {
+        const UInt8* in = reinterpret_cast<const UInt8*>(s.baseAddr) + (sr.top + y) * srcRow + sr.left;
+        UInt8* out = reinterpret_cast<UInt8*>(d.baseAddr) + (drawn.top + y) * dstRow;
+        for (SInt32 x = 0; x < w; ++x) {
+            if (entry(in[x]) == key) continue;
+            // The destination takes the key colour of its own depth.
+            switch (d.pixelSize) {
+            case 8: out[drawn.left + x] = 0; break;
+            case 16: reinterpret_cast<UInt16*>(out)[drawn.left + x] = 0x7FFF; break;
+            case 32: reinterpret_cast<UInt32*>(out)[drawn.left + x] = 0x00FFFFFF; break;
+            default: return;
+            }
+        }
+    }
+}
+
+namespace {
+
+// The cells of a sprite's destination rect, each drawn with its cached
+// picture (or, with a layer mask, its holed copy in the scratch pixmap) as the
+// mask. `blit(sub, cell, clip, mask, maskRect, withTables)` copies `sub` of the
+// sprite onto `cell`; `withTables` says whether the lookup tables go along.
+template <typename Blit>
+void CopyThroughCache(Level* level, const Rect* srcRect, const Rect* dstRect, const Rect* clip, UInt8 flipH,
+                      UInt8 flipV, SInt8 rotation, UInt32 layerMask, const void* table, UInt8 useAnim,
+                      const Blit& blit)
+{
+    const SInt16 pw = level->pieceW, ph = level->pieceH;
+    if (pw <= 0 || ph <= 0 || !level->tempPmap) return;
+    const SInt16 dh = SInt16(level->levelX - level->destRect.left);
+    const SInt16 dv = SInt16(level->levelY - level->destRect.top);
+    auto clampTo = [](SInt32 v, SInt32 hi) { return v < 0 ? 0 : v > hi ? hi : v; };
+    const SInt32 c0 = clampTo(SInt16(dstRect->left + dh) / pw, level->sizeX);
+    const SInt32 c1 = clampTo(SInt16(dstRect->right + dh) / pw, level->sizeX);
+    const SInt32 r0 = clampTo(SInt16(dstRect->top + dv) / ph, level->sizeY);
+    const SInt32 r1 = clampTo(SInt16(dstRect->bottom + dv) / ph, level->sizeY);
+    Rect clipRect = *dstRect;
+    if (clip) mac::SectRect(dstRect, clip, &clipRect);
+
+    const bool holes = layerMask != 0 && level->scratchPmap;
+    mac::PixMapHandle maskPicture = level->infoPmap.Size() > 0 ? level->infoPmap[0] : nullptr;
+    const SInt32 tilesAcross =
+        maskPicture ? ((*maskPicture)->bounds.right - (*maskPicture)->bounds.left) / pw : 0;
+    Rect scratchBounds{0, 0, ph, pw};
+    if (level->scratchPmap) scratchBounds = (*level->scratchPmap)->bounds;
+
+    for (SInt32 row = r0; row <= r1; ++row)
+        for (SInt32 col = c0; col <= c1; ++col) {
+            Rect slot;
+            if (!level->GetTempRect(SInt16(col), SInt16(row), &slot)) continue;
+            const SInt16 left = SInt16(col * pw - dh), top = SInt16(row * ph - dv);
+            const Rect cell{top, left, SInt16(top + ph), SInt16(left + pw)};
+            Rect sub;
+            TransformSubRect(dstRect, &cell, srcRect, &sub, flipH, flipV, rotation);
+            if (!holes) {
+                blit(&sub, &cell, &clipRect, level->tempPmap, &slot, true);
+                continue;
+            }
+            Rect visible;
+            if (!mac::SectRect(&cell, &clipRect, &visible)) continue;
+            mac::OffsetRect(&visible, SInt16(-cell.left), SInt16(-cell.top));
+            Rect cachePart = visible;
+            mac::OffsetRect(&cachePart, slot.left, slot.top);
+            CopySprite(level->tempPmap, level->scratchPmap, nullptr, &cachePart, &visible, &visible, 0, -1, nullptr,
+                       nullptr, 0, 0, 0, nullptr);
+            const SInt32 cellIndex = row * level->sizeX + col;
+            for (SInt32 n = 0; n < level->numLayers && n < 32; ++n) {
+                if (!(layerMask & (UInt32(1) << n)) || tilesAcross <= 0) continue;
+                UInt16 number = level->piece[UInt32(n)][UInt32(cellIndex)];
+                if (number == 0) continue;
+                const UInt8 slotIndex = UInt8(level->psetTable[number]);
+                if (slotIndex >= level->pset.Size()) continue;
+                const PieceSet* set = level->pset[slotIndex];
+                if (!set || set->hidden) continue;
+                if (useAnim) number = level->animTable[number];
+                const UInt16 m = UInt16(level->maskTable[number]);
+                Rect tilePart = visible;
+                mac::OffsetRect(&tilePart, SInt16((m % tilesAcross) * pw), SInt16((m / tilesAcross) * ph));
+                CopyRectTable(maskPicture, level->scratchPmap, &tilePart, &visible, &visible, table);
+            }
+            blit(&sub, &cell, &clipRect, level->scratchPmap, &scratchBounds, false);
+        }
+}
+
+}  // namespace
+
+void Level::CopyTempSprite(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle, const Rect* srcRect,
+                           const Rect* dstRect, const Rect* clip, SInt8 mode, SInt16 colour, const void* lookup1,
+                           const void* lookup2, UInt8 flipH, UInt8 flipV, SInt8 rotation, UInt32 layerMask,
+                           const void* table, UInt8 useAnim)
+{
+    auto blit = [&](const Rect* sub, const Rect* cell, const Rect* cellClip, mac::PixMapHandle mask,
+                    const Rect* maskRect, bool withTables) {
+        CopySprite(src, dst, mask, sub, cell, cellClip, mode, colour, withTables ? lookup1 : nullptr,
+                   withTables ? lookup2 : nullptr, flipH, flipV, rotation, maskRect);
+    };
+    CopyThroughCache(this, srcRect, dstRect, clip, flipH, flipV, rotation, layerMask, table, useAnim, blit);
+}
+
+void Level::CopyTempSpriteRGB(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle, const Rect* srcRect,
+                              const Rect* dstRect, const Rect* clip, SInt8 mode, SInt16 colour, const void* lookup,
+                              const RGBAColor* rgba, UInt8 flipH, UInt8 flipV, SInt8 rotation, const Rect*,
+                              mac::PixMapHandle alphaMap, const Rect* alphaRect, UInt32 layerMask, const void* table,
+                              UInt8)
+{
+    auto blit = [&](const Rect* sub, const Rect* cell, const Rect* cellClip, mac::PixMapHandle mask,
+                    const Rect* maskRect, bool) {
+        CopySpriteRGB(src, dst, mask, sub, cell, cellClip, mode, colour, lookup, rgba, flipH, flipV, rotation, maskRect,
+                      alphaMap, alphaRect);
+    };
+    // The RGB form does not map the layers' pieces through animTable.
+    CopyThroughCache(this, srcRect, dstRect, clip, flipH, flipV, rotation, layerMask, table, 0, blit);
+}

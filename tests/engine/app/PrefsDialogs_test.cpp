@@ -1,0 +1,211 @@
+// The preferences dialogs, headless, on the engine's window descriptions in
+// resources/nibs: the preferences window and its optional buttons, the
+// graphics radio pair, OK saving what the window shows, and the audio
+// settings' controls driving the audio record and the mixers.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Appl.h"
+#include "engine/app/DialogUtils.h"
+#include "engine/core/Files.h"
+#include "engine/app/Dialogs.h"
+#include "engine/app/NibDialogs.h"
+#include "engine/core/PLISTs.h"
+#include "engine/app/Prefs.h"
+#include "engine/sound/SoundAndMusic.h"
+#include "platform/Controls.h"
+#include "tests/platform/FileTestSupport.h"
+#include "platform/Nibs.h"
+#include "platform/Reporter.h"
+#include "platform/Resources.h"
+#include "platform/SoundResources.h"
+#include "platform/Windows.h"
+#include "tests/engine/PrefsDialogFixture.h"
+
+namespace {
+
+mac::ControlRef Find(mac::WindowRef w, const char (&command)[5]) { return GetControlByCommand(w, mac::FourCC(command)); }
+
+std::string Text(mac::ControlRef c)
+{
+    Str255 text;
+    GetControlText(c, text);
+    return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+using PrefsDialogs = prefsdialogtest::PrefsDialogTest;
+
+TEST_F(PrefsDialogs, EachOptionalButtonWidensTheWindowByItsRoom)
+{
+    mac::WindowRef plain = NewMainPrefsWindow();
+    ASSERT_NE(plain, nullptr) << mac::NibLastError();
+    Rect plainBounds{};
+    mac::GetWindowBounds(plain, mac::kWindowContentRgn, &plainBounds);
+    EXPECT_EQ(Find(plain, "onln"), nullptr);
+    EXPECT_FALSE(mac::IsControlVisible(Find(plain, "quit")));
+    EXPECT_FALSE(mac::IsControlEnabled(Find(plain, "rumb")));
+    Str255 title;
+    mac::GetWTitle(plain, title);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]), "Gloamhold 3 Preferences");
+    DisposePrefsWindow(plain);
+
+    APPL.hasOnlinePrefs = APPL.hasGamePrefs = APPL.hasKeyboardPrefs = 1;
+    mac::WindowRef all = NewMainPrefsWindow();
+    ASSERT_NE(all, nullptr);
+    Rect allBounds{};
+    mac::GetWindowBounds(all, mac::kWindowContentRgn, &allBounds);
+    EXPECT_EQ((allBounds.right - allBounds.left) - (plainBounds.right - plainBounds.left), 192);
+    Rect audio{}, previous{};
+    mac::GetControlBounds(Find(all, "audi"), &audio);
+    previous = audio;
+    for (mac::ControlRef extra : {Find(all, "onln"), Find(all, "game"), Find(all, "keys")}) {
+        ASSERT_NE(extra, nullptr);
+        Rect r{};
+        mac::GetControlBounds(extra, &r);
+        EXPECT_EQ(r.left, previous.right + 8);
+        EXPECT_EQ(r.right - r.left, audio.right - audio.left);
+        EXPECT_EQ(r.top, audio.top);
+        previous = r;
+    }
+    DisposePrefsWindow(all);
+}
+
+TEST_F(PrefsDialogs, TheGraphicsRadiosShowTheModeAndExcludeEachOther)
+{
+    mainPREFS.SetGraphicsMode(1);
+    mac::WindowRef w = NewMainPrefsWindow();
+    ASSERT_NE(w, nullptr);
+    mac::ControlRef group = Find(w, "graf");
+    mac::ControlRef first = nullptr, second = nullptr;
+    ASSERT_EQ(mac::GetIndexedSubControl(group, 1, &first), mac::noErr);
+    ASSERT_EQ(mac::GetIndexedSubControl(group, 2, &second), mac::noErr);
+    EXPECT_EQ(mac::GetControl32BitValue(first), 0);
+    EXPECT_EQ(mac::GetControl32BitValue(second), 1);
+    mac::SetControl32BitValue(first, 1);
+    mac::SendControlHit(first, mac::kControlButtonPart);
+    EXPECT_EQ(mac::GetControl32BitValue(second), 0);
+    DisposePrefsWindow(w);
+}
+
+TEST_F(PrefsDialogs, OKSavesWhatTheWindowShowsAndKeepsTheMonitorMode)
+{
+    mainPREFS.SetFullScreen(0);
+    mainPREFS.SetGraphicsMode(1);
+    monitorMODE = kMonitorNever;
+    mac::ReporterScript(kDialogOK);
+    EXPECT_EQ(MainPrefsDialog(0), kDialogOK);
+    EXPECT_EQ(mainPREFS.FullScreen(), 0);
+    EXPECT_EQ(mainPREFS.GraphicsMode(), 1);
+    EXPECT_EQ(monitorMODE, kMonitorNever);
+
+    PlistTag root;
+    ASSERT_TRUE(LoadPrefsTree(root));
+    PlistTag* full = root.FindBoolean("Full Screen", 0);
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(full->value + 1), full->value[0]), "false/");
+    PlistTag* monitor = root.FindNumber("Monitor Mode", 0);
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(monitor->value + 1), monitor->value[0]), "2");
+}
+
+TEST_F(PrefsDialogs, TheAudioControlsDriveTheRecordAndTheMixers)
+{
+    audioPREFS.soundVol = 192;
+    InitSoundMixer();
+    mac::WindowRef w = NewAudioPrefsWindow();
+    ASSERT_NE(w, nullptr) << mac::NibLastError();
+    EXPECT_EQ(mac::GetControl32BitValue(Find(w, "svol")), 75);
+    EXPECT_EQ(Text(Find(w, "sprc")), "75");
+    EXPECT_EQ(mac::GetControl32BitValue(Find(w, "chan")), 4);
+
+    mac::SetControl32BitValue(Find(w, "svol"), 1);
+    mac::SendControlHit(Find(w, "svol"), mac::kControlIndicatorPart);
+    EXPECT_EQ(audioPREFS.soundVol, 3) << "the smallest volume that shows as 1%";
+    EXPECT_EQ(Text(Find(w, "sprc")), "1");
+
+    // A typed percentage counts when the field loses the focus, kept to 0..100.
+    SetControlText(Find(w, "mprc"), "250"_p);
+    mac::SetKeyboardFocus(w, Find(w, "mprc"), mac::kControlEditTextPart);
+    mac::SetKeyboardFocus(w, Find(w, "sprc"), mac::kControlEditTextPart);
+    EXPECT_EQ(Text(Find(w, "mprc")), "100");
+    EXPECT_EQ(audioPREFS.musicVol, 256);
+    EXPECT_EQ(mac::GetControl32BitValue(Find(w, "mvol")), 100);
+
+    mac::SetControl32BitValue(Find(w, "schk"), 0);
+    mac::SendControlHit(Find(w, "schk"), mac::kControlCheckBoxPart);
+    EXPECT_EQ(audioPREFS.soundOn, 0);
+    EXPECT_EQ(s_mixerInited, 0);
+    EXPECT_FALSE(mac::IsControlActive(Find(w, "svol")));
+    EXPECT_FALSE(mac::IsControlActive(Find(w, "sprc")));
+
+    mac::SetControl32BitValue(Find(w, "chan"), 2);
+    mac::SendControlHit(Find(w, "chan"), mac::kControlButtonPart);
+    EXPECT_EQ(audioPREFS.numChans, 4);
+    DisposePrefsWindow(w);
+}
+
+// Makes the engine's resource file a scratch file holding the audio
+// settings' test sound, which the dialog loads on opening. The record is a
+// fresh one: an earlier test may have left the real one open.
+void OpenEngineFileWithTestSound(const std::string& folder)
+{
+    hvelFILE = FileClass();
+    const SInt32 dirID = filetest::DirIDOf(folder);
+    ASSERT_EQ(CreateFile(&hvelFILE, filetest::P("HV Engine"), mac::FourCC("GH3a"), mac::FourCC("rsrc"), 0, dirID, 0),
+              mac::noErr);
+    ASSERT_EQ(OpenFile(&hvelFILE, 0, 1, 0), mac::noErr);
+    const UInt32 frames = 64;
+    Handle snd = mac::NewHandleClear(42 + frames);
+    SInt16 headerLen = 0;
+    ASSERT_EQ(mac::SetupSndHeader(snd, 1, 22050u << 16, 8, mac::FourCC("NONE"), 60, frames, &headerLen), mac::noErr);
+    mac::AddResource(snd, mac::FourCC("snd "), 128, "Piano/Guitar (sharp)"_p);
+    ASSERT_EQ(mac::ResError(), mac::noErr);
+}
+
+TEST_F(PrefsDialogs, CancelInTheAudioSettingsKeepsTheOpeningValues)
+{
+    const FileClass engineFile = hvelFILE;
+    OpenEngineFileWithTestSound(folder.path());
+    struct RestoreEngineFile {
+        const FileClass& saved;
+        ~RestoreEngineFile()
+        {
+            CloseFile(&hvelFILE);
+            hvelFILE = saved;
+        }
+    } restoreEngineFile{engineFile};
+    audioPREFS.musicVol = 64;
+    mac::ReporterScript(kDialogCancel);
+    EXPECT_EQ(AudioPrefsDialog(nullptr), kDialogCancel);
+    EXPECT_EQ(audioPREFS.musicVol, 64);
+    EXPECT_EQ(m_mixerInited, 1) << "music is on, so its mixer runs";
+
+    mac::ReporterScript(kDialogOK);
+    EXPECT_EQ(AudioPrefsDialog(nullptr), kDialogOK);
+    PlistTag root;
+    ASSERT_TRUE(LoadPrefsTree(root));
+    PlistTag* audio = root.FindDictionary("Audio Prefs", 0);
+    ASSERT_NE(audio, nullptr);
+    PlistTag* vol = audio->FindNumber("Music Volume", 0);
+    ASSERT_NE(vol, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(vol->value + 1), vol->value[0]), "64");
+}
+
+TEST(PrefsVolumes, PercentagesAndVolumes)
+{
+    EXPECT_EQ(VolumeToPercent(192), 75);
+    EXPECT_EQ(VolumeToPercent(256), 100);
+    EXPECT_EQ(PercentToVolume(75), 192);
+    EXPECT_EQ(PercentToVolume(100), 256);
+    EXPECT_EQ(PercentToVolume(0), 0);
+    for (SInt16 p = 0; p <= 100; ++p) {
+        SInt16 v = PercentToVolume(p);
+        EXPECT_EQ(VolumeToPercent(v), p);
+        if (v > 0) {
+            EXPECT_NE(VolumeToPercent(SInt16(v - 1)), p) << "smallest";
+        }
+    }
+}
+
+}  // namespace

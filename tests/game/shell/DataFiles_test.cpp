@@ -1,0 +1,139 @@
+#include "game/shell/DataFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <sys/stat.h>
+
+#include "engine/app/Engine.h"
+#include "engine/gfx/PixelTools.h"
+#include "engine/app/Prefs.h"
+#include "game/render/GameView.h"
+#include "game/shell/Startup.h"
+#include "platform/Reporter.h"
+
+namespace {
+
+const std::string kProgram = GH3_PROGRAM_PATH;
+// The built data beside the program.
+const std::string kBuiltData = kProgram.substr(0, kProgram.rfind('/'));
+const std::string kBuiltSounds = kBuiltData + "/GH3 Audio.gh3data/Sounds";
+
+bool IsFile(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A sound that is missing stays unloaded without a word, so a wrong path
+// would only show as silence: every effect LoadSounds asks for is in the
+// built audio package, each asked for once.
+TEST(DataFiles, EveryEffectIsInTheBuiltAudioPackageOnce)
+{
+    std::set<std::string> seen;
+    int count = 0;
+    for (const char* path; (path = GameSoundPath(count)) != nullptr; ++count) {
+        EXPECT_TRUE(IsFile(kBuiltSounds + "/" + path + ".aiff")) << path;
+        EXPECT_TRUE(seen.insert(path).second) << path << " twice";
+    }
+    EXPECT_EQ(count, 185);
+}
+
+TEST(DataFiles, EveryLayoutIsInTheBuiltLayoutsFolder)
+{
+    ASSERT_EQ(kGameLayoutCount, 29);
+    for (int i = 0; i < kGameLayoutCount; ++i) {
+        const std::string path = kBuiltData + "/Layouts/" + kGameLayoutNames[i];
+        EXPECT_TRUE(IsFile(path) || IsFile(path + ".plist")) << kGameLayoutNames[i];
+    }
+}
+
+class SoundsFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved = soundsFoldURL;
+        savedAudio = audioPREFS;
+        std::snprintf(soundsFoldURL, kFolderPathMax, "%s", kBuiltSounds.c_str());
+        // The mixer plays 44.1 kHz 16-bit stereo, as the default preferences say.
+        audioPREFS.sampRate = 44100u << 16;
+        audioPREFS.sampSize = 16;
+        audioPREFS.stereo = 1;
+        mac::ReporterReset();
+    }
+    void TearDown() override
+    {
+        std::snprintf(soundsFoldURL, kFolderPathMax, "%s", saved.c_str());
+        audioPREFS = savedAudio;
+    }
+    std::string saved;
+    AudioPrefs savedAudio;
+};
+
+// LoadGHSound finds "<path>.aiff" in the sounds folder; a missing effect is
+// -43 and the sound stays unloaded. Playing that one in a loop does nothing:
+// no report, the voice untouched.
+TEST_F(SoundsFolder, LoadsAnEffectAndSkipsAMissingOneQuietly)
+{
+    SndCommand2 jump, missing;
+    EXPECT_EQ(LoadGHSound(&jump, "Hero/Jump"), 0);
+    EXPECT_NE(jump.sampleHandle, nullptr);
+    EXPECT_EQ(LoadGHSound(&missing, "Hero/No Such Sound"), -43);
+    EXPECT_EQ(missing.sampleHandle, nullptr);
+
+    MixerChannel voice;
+    StartLoopSound(&missing, &voice, 100);
+    StartLoopSound(nullptr, &voice, 100);
+    EXPECT_EQ(voice.CurrentSound(), nullptr);
+    EXPECT_EQ(voice.repeatAll, 0);
+    EXPECT_EQ(voice.sustainLoop, 0);
+    EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+TEST(DataFiles, KeysAreNineLettersLengthPrefixed)
+{
+    unsigned char builtIn[32] = {}, options[32] = {};
+    MakeBuiltInCryptKey(builtIn);
+    MakeOptionsCryptKey(options);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(builtIn + 1), builtIn[0]), kBuiltInKeyLetters);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(options + 1), options[0]), kOptionsKeyLetters);
+    EXPECT_NE(std::string(kBuiltInKeyLetters), std::string(kOptionsKeyLetters));
+}
+
+}  // namespace
+
+namespace {
+
+bool SameRect(const Rect& a, const Rect& b)
+{
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+// The fixed rects and the regions over them; a second call reuses the
+// regions.
+TEST(DataFiles, FixedRectsAndRegions)
+{
+    SetRectsRgns();
+    const mac::RgnHandle first = viewRGN;
+    SetRectsRgns();
+    EXPECT_EQ(viewRGN, first);
+    EXPECT_TRUE(SameRect(viewRECT, Rect{0, 0, 440, 640}));
+    EXPECT_TRUE(SameRect(viewWaterRECT, Rect{0, 0, 440, 680}));
+    const struct {
+        mac::RgnHandle rgn;
+        Rect bounds;
+    } regions[] = {{viewRGN, viewRECT}, {viewWaterRGN, viewWaterRECT}, {mainRGN, mainRECT}};
+    for (const auto& r : regions) {
+        ASSERT_NE(r.rgn, nullptr);
+        Rect bounds{};
+        mac::GetRegionBounds(r.rgn, &bounds);
+        EXPECT_TRUE(SameRect(bounds, r.bounds));
+    }
+    EXPECT_TRUE(SameRect(guardarmPICT[0], Rect{56, 128, 88, 160}));
+    EXPECT_TRUE(SameRect(guardarmPICT[4], Rect{56, 256, 88, 288}));
+    EXPECT_TRUE(SameRect(barrierPICT, Rect{0, 632, 80, 640}));
+    EXPECT_TRUE(SameRect(bossRECT, Rect{0, 0, 240, 320}));
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+// Demo files: a recording saved into a new demo file holds the stream, the
+// information record and the hero's two resources, and replays; a taken
+// name is asked again; a failed write is reported and leaves no file; a
+// demo of version 1.0 is refused without touching the demo or hero in use;
+// a demo without hero copies plays with a new profile's defaults.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/Appl.h"
+#include "engine/app/Demo.h"
+#include "engine/app/Dialogs.h"
+#include "engine/core/Files.h"
+#include "engine/core/ResourceData.h"
+#include "game/render/GameView.h"
+#include "game/shell/DataFiles.h"
+#include "game/shell/DemoFiles.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GamePrefs.h"
+#include "game/shell/HeroFile.h"
+#include "game/shell/HeroFiles.h"
+#include "tests/platform/FileTestSupport.h"
+#include "platform/Memory.h"
+#include "platform/Reporter.h"
+
+namespace {
+
+using filetest::P;
+using filetest::Text;
+
+class DemoFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedAppl = APPL;
+        APPL.gameDepth = 16;
+        APPL.demoBufferSize = 4096;
+        mac::ReporterReset();
+        mac::ReporterSetEcho(false);
+        PREFS.Reset();
+        mainDEMO.Stop();
+        mainDEMO.Reset();
+        heroFILE.New(kSkillNovice);
+        demoINFO = DemoInfo{};
+        std::memcpy(demoINFO.levelName, "\x09" "Ante Room", 10);
+        OpenDemoFolder();
+    }
+    void TearDown() override
+    {
+        mainDEMO.Stop();
+        mainDEMO.Reset();
+        CloseFile(&demoFILE);
+        CloseFile(&heroFILE);
+        heroFILE.Init();
+        mac::ReporterSetEcho(true);
+        APPL = savedAppl;
+    }
+
+    std::string DemosFolder() const { return home.path() + "/GH3 Demos"; }
+
+    bool Reported(const std::string& text, const std::string& detail = std::string()) const
+    {
+        for (int i = 0; const mac::ReportRecord* r = mac::ReporterRecent(i); ++i)
+            if (Text(r->message) == text && (detail.empty() || Text(r->detail) == detail)) return true;
+        return false;
+    }
+
+    // A demo file made by hand: a short stream and an information record of
+    // that version, clock 2:03:04, without hero copies.
+    void MakeDemo(const char* name, NumVersion version)
+    {
+        FileClass file;
+        ASSERT_EQ(CreateFile(&file, P(name), kGameCreator, kDemoFileType, demoFOLD.spec.vRefNum, demoFOLD.dirID, 0),
+                  mac::noErr);
+        ASSERT_EQ(OpenFile(&file, 0, 1, 1), mac::noErr);
+        mainDEMO.Record();
+        DemoBit(1);
+        EXPECT_EQ(mainDEMO.Save(""_p), mac::noErr);
+        mainDEMO.Reset();
+        PlistTag tree;
+        tree.SetString("Level Name", P("Crypt"));
+        tree.SetString("Hero Name", P("Someone"));
+        tree.SetNumber("Hour", 2);
+        tree.SetNumber("Minute", 3);
+        tree.SetNumber("Second", 4);
+        PlistTag* v = tree.FindDictionary("Version", 1);
+        v->SetNumber("Major Rev", version.majorRev);
+        v->SetNumber("Minor Rev", version.minorAndBugRev);
+        v->SetNumber("Stage", version.stage);
+        v->SetNumber("Non Release", version.nonRelRev);
+        EXPECT_EQ(SaveScrambledTree(&tree, kDemoInfoResType, nullptr, kDemoInfoID), mac::noErr);
+        EXPECT_EQ(CloseFile(&file), mac::noErr);
+    }
+
+    // The raw bytes and name of a resource of the current file.
+    static std::vector<unsigned char> Raw(UInt32 type, SInt16 id, std::string* name = nullptr)
+    {
+        Ptr p = nullptr;
+        Str255 resName = {0};
+        dataPARAMS.reportErrors = 0;
+        if (LoadData_ID(&p, type, id, resName) != mac::noErr || !p) return {};
+        std::vector<unsigned char> bytes(p, p + mac::GetPtrSize(p));
+        DisposeData(&p);
+        if (name) *name = Text(resName);
+        return bytes;
+    }
+    static std::vector<unsigned char> RawNamed(UInt32 type, const char* name)
+    {
+        Ptr p = nullptr;
+        dataPARAMS.reportErrors = 0;
+        if (LoadData_Name(&p, type, P(name)) != mac::noErr || !p) return {};
+        std::vector<unsigned char> bytes(p, p + mac::GetPtrSize(p));
+        DisposeData(&p);
+        return bytes;
+    }
+
+    filetest::TempFolder home;
+    filetest::ScopedEnv env{"GH3_HOME", home.path().c_str()};
+    ApplInfo savedAppl;
+};
+
+TEST_F(DemoFilesTest, ASavedRecordingHoldsItsPartsAndReplays)
+{
+    NewHeroFile(&heroFILE, P("Aldo"), 0, nullptr);
+    PushFile();
+    ASSERT_EQ(SwitchFile(&heroFILE), mac::noErr);
+    const auto heroData = RawNamed(kHeroDataResType, "Hero Data");
+    const auto heroPrefs = RawNamed(kHeroDataResType, "Hero Prefs");
+    PopFile();
+    ASSERT_FALSE(heroData.empty());
+
+    gameTIME.Set(5, 6, 7);
+    mainDEMO.Record();
+    SetupDemo();
+    EXPECT_EQ(heroFILE.noSave, 1);
+    DemoShort(-2);
+    DemoBit(1);
+    DemoShort(1234);
+    EXPECT_EQ(SaveDemo(), 1);
+    EXPECT_EQ(mac::ReporterCount(), 1);  // the name asked for
+    mainDEMO.Reset();
+
+    ASSERT_EQ(OpenDemoFile(P("New Demo")), 1);
+    PushFile();
+    ASSERT_EQ(SwitchFile(&demoFILE), mac::noErr);
+    EXPECT_FALSE(Raw(kDemoResType, 128).empty());
+    PlistTag info;
+    ASSERT_EQ(LoadScrambledTree(&info, kDemoInfoResType, nullptr, kDemoInfoID), mac::noErr);
+    SInt32 n = 0;
+    PlistTag* v = info.FindDictionary("Version", 0);
+    ASSERT_NE(v, nullptr);
+    const std::pair<const char*, SInt32> version[] = {
+        {"Major Rev", 1}, {"Minor Rev", 32}, {"Stage", 128}, {"Non Release", 0}};
+    for (auto [key, value] : version) {
+        ASSERT_NE(v->GetLong(key, &n, 0), nullptr) << key;
+        EXPECT_EQ(n, value) << key;
+    }
+    DemoInfo loaded{};
+    ASSERT_EQ(LoadDemoInfo(&loaded), mac::noErr);
+    EXPECT_EQ(Text(loaded.heroName), "Aldo");
+    EXPECT_EQ(Text(loaded.levelName), "Ante Room");
+    EXPECT_EQ(loaded.hour * 10000 + loaded.minute * 100 + loaded.second, 50607);
+    std::string name;
+    EXPECT_EQ(Raw(kHeroDataResType, 128, &name), heroData);
+    EXPECT_EQ(name, "Hero Data");
+    EXPECT_EQ(Raw(kHeroDataResType, 129, &name), heroPrefs);
+    EXPECT_EQ(name, "Hero Prefs");
+
+    ASSERT_EQ(mainDEMO.Load(SInt16(128)), mac::noErr);
+    PopFile();
+    mainDEMO.Play();
+    EXPECT_EQ(DemoShort(0), -2);
+    EXPECT_EQ(DemoBit(0), 1);
+    EXPECT_EQ(DemoShort(0), 1234);
+    EXPECT_EQ(mainDEMO.GetState(), Demo::kPlaying);
+}
+
+TEST_F(DemoFilesTest, ATakenDemoNameIsAskedAgain)
+{
+    MakeDemo("New Demo", NumVersion{1, 32, 128, 0});
+    mainDEMO.Record();
+    mac::ReporterReset();
+    mac::ReporterScript(kDialogOK);      // "New Demo"
+    mac::ReporterScript(kDialogOK);      // the duplicate-name alert
+    mac::ReporterScript(kDialogCancel);  // asked again: cancelled
+    EXPECT_EQ(SaveDemo(), 0);
+    EXPECT_TRUE(Reported("A demo file named \"New Demo\" already exists.  Please use a different name."));
+    EXPECT_EQ(mac::ReporterCount(), 3);
+    EXPECT_EQ(mainDEMO.GetState(), Demo::kStopped);
+
+    // Asked again, the free name "New Demo 2" is proposed.
+    mainDEMO.Reset();
+    mainDEMO.Record();
+    mac::ReporterReset();
+    EXPECT_EQ(SaveDemo(), 1);
+    // This hero has no file: its copies are reported and left out.
+    EXPECT_TRUE(Reported("SaveDemo:  Couldn't get hero data."));
+    EXPECT_TRUE(Reported("SaveDemo:  Couldn't get hero prefs."));
+    EXPECT_EQ(mac::ReporterCount(), 5);
+    EXPECT_TRUE(filetest::PosixExists(DemosFolder() + "/New Demo 2"));
+}
+
+TEST_F(DemoFilesTest, AFailedWriteIsReportedAndLeavesNoFile)
+{
+    // Nothing recorded: the stream cannot be written.
+    PushFile();
+    mainDEMO.Load(SInt16(999));
+    PopFile();
+    EXPECT_EQ(SaveDemo(), 0);
+    EXPECT_TRUE(Reported("The demo failed to be saved to the disk."));
+    EXPECT_FALSE(filetest::PosixExists(DemosFolder() + "/New Demo"));
+}
+
+TEST_F(DemoFilesTest, ADemoOfVersionOneZeroIsRefusedAndChangesNothing)
+{
+    MakeDemo("Old", NumVersion{1, 0, 128, 0});
+    MakeDemo("Fix", NumVersion{1, 1, 128, 0});
+    std::memcpy(heroFILE.spec.name, "\x06Keeper", 7);
+    std::memcpy(demoINFO.demoName, "\x03" "Fix", 4);
+
+    ASSERT_EQ(OpenDemoFile(P("Old")), 1);
+    mac::ReporterReset();
+    PlayDemo();
+    EXPECT_TRUE(Reported("The demo file \"Old\" is not compatible with this build of GH3.", "1.0"));
+    EXPECT_EQ(mac::ReporterCount(), 1);
+    EXPECT_EQ(Text(heroFILE.spec.name), "Keeper");
+    EXPECT_EQ(Text(demoINFO.levelName), "Ante Room");
+    EXPECT_EQ(mainDEMO.GetState(), Demo::kIdle);
+
+    // 1.0.1 is not 1.0: it goes on to look for its room.
+    ASSERT_EQ(OpenDemoFile(P("Fix")), 1);
+    mac::ReporterReset();
+    PlayDemo();
+    EXPECT_TRUE(Reported("The demo \"Fix\" can't be played because the level \"Crypt\" is missing."));
+    EXPECT_EQ(Text(heroFILE.spec.name), "Keeper");
+}
+
+TEST_F(DemoFilesTest, ADemoWithoutHeroCopiesPlaysWithTheDefaults)
+{
+    MakeDemo("Bare", NumVersion{1, 32, 128, 0});
+    ASSERT_EQ(OpenDemoFile(P("Bare")), 1);
+    PushFile();
+    ASSERT_EQ(SwitchFile(&demoFILE), mac::noErr);
+    ASSERT_EQ(mainDEMO.Load(SInt16(128)), mac::noErr);
+    PopFile();
+    heroFILE.info.rocks = 5;
+    heroFILE.powers[1] = 1;
+    mac::ReporterReset();
+    mainDEMO.Play();
+    SetupDemo();
+    EXPECT_EQ(mac::ReporterCount(), 0);
+    EXPECT_EQ(heroFILE.info.rocks, 60);
+    EXPECT_EQ(heroFILE.powers[1], 0);
+    EXPECT_EQ(heroFILE.noSave, 1);
+    EXPECT_EQ(Text(heroFILE.spec.name), "Someone");
+    EXPECT_EQ(gameTIME.hour * 10000 + gameTIME.minute * 100 + gameTIME.second, 20304);
+}
+
+TEST_F(DemoFilesTest, OpenDemoFileFindsOnlyDemosByExactName)
+{
+    MakeDemo("Exact", NumVersion{1, 32, 128, 0});
+    EXPECT_EQ(OpenDemoFile(P("exact")), 0);
+    EXPECT_EQ(OpenDemoFile(P("../Exact")), 0);
+    EXPECT_EQ(OpenDemoFile(P("Exact")), 1);
+}
+
+}  // namespace

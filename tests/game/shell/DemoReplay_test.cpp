@@ -1,0 +1,473 @@
+// A recorded session replays bit for bit: 2,000 ticks of the game screen are
+// played with scripted keys and mouse while the input recorder records, the
+// demo is saved as a resource, and a fresh process of this test program loads
+// it and plays it with other live input. Every tick's state hash and the
+// final random seed must be the same in both processes.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+#include "engine/app/Demo.h"
+#include "engine/app/Events.h"
+#include "engine/core/Files.h"
+#include "engine/app/GameWindow.h"
+#include "engine/core/ProgramUtils.h"
+#include "engine/app/Screens.h"
+#include "game/render/GameView.h"
+#include "game/shell/Camera.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GameScreen.h"
+#include "game/shell/HeroFile.h"
+#include "game/shell/InputHooks.h"
+#include "platform/Events.h"
+#include "tests/platform/FileTestSupport.h"
+#include "platform/Menus.h"
+
+#include "tests/game/GameScreenFixture.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kTicks = 2000;
+// The replaying process runs only when this names the folder of the demo.
+constexpr const char* kReplayFolderVar = "GH3_DEMO_REPLAY_FOLDER";
+constexpr const char* kChildTest = "DemoReplayTest.ReplaysTheSavedSessionWhenAsked";
+constexpr const char* kHashFile = "replay-hashes.txt";
+constexpr const char* kChildOutput = "replay-output.txt";
+const unsigned char* const kFileName = "Sessions"_p;
+const unsigned char* const kDemoName = "Scripted session"_p;
+constexpr UInt32 kCreator = mac::FourCC("GH3a");
+constexpr UInt32 kFileType = mac::FourCC("GH3d");
+constexpr UInt32 kRecordSeed = 0x2468ACE1u;
+constexpr UInt32 kOtherSeed = 0x0BADF00Du;
+constexpr double kChildTimeoutSeconds = 120.0;
+
+// FNV-1a (64-bit) over the little-endian bytes of fixed-width values, so
+// that no padding and no byte order enters the hash.
+class StateHash {
+public:
+    template <typename T>
+        requires std::is_integral_v<T>
+    void Add(T v)
+    {
+        using U = std::make_unsigned_t<T>;
+        const U u = U(v);
+        for (size_t i = 0; i < sizeof(T); ++i) Byte(UInt8(u >> (8 * i)));
+    }
+    void Add(float f) { Add(std::bit_cast<UInt32>(f)); }
+    void Add(Point p)
+    {
+        Add(p.v);
+        Add(p.h);
+    }
+    void Add(const Rect& r)
+    {
+        Add(r.top);
+        Add(r.left);
+        Add(r.bottom);
+        Add(r.right);
+    }
+    template <typename T, size_t N>
+    void Add(const T (&values)[N])
+    {
+        for (const T& v : values) Add(v);
+    }
+    template <typename... T>
+    void All(const T&... values)
+    {
+        (Add(values), ...);
+    }
+    UInt64 Value() const { return h; }
+
+private:
+    void Byte(UInt8 b)
+    {
+        h ^= b;
+        h *= 0x100000001B3ull;
+    }
+    UInt64 h = 0xCBF29CE484222325ull;
+};
+
+// What the game holds after a tick: the seed, the recorder's place in its
+// stream (the questions asked so far), the virtual mouse, the camera and the
+// view, the inputs, the game flags, the hero and the room's own counters.
+// The recording banner's blink is left out: it runs only while recording.
+UInt64 TickHash()
+{
+    StateHash s;
+    s.All(mainSEED, mainDEMO.position, theMOUSE, oldMOUSE);
+
+    s.All(Point(CAM), CAM.limitH, CAM.limitV, CAM.velH, CAM.velV, CAM.stateH, CAM.stateV, CAM.accelH, CAM.accelV,
+          CAM.speedLimit, CAM.lookMaxH, CAM.lookMaxV, CAM.lookH, CAM.lookV, CAM.lookGainH, CAM.lookGainV, CAM.bounds);
+    SInt16 viewX = 0, viewY = 0;
+    mainLEVEL.GetXY(&viewX, &viewY);
+    s.All(viewLOC, scrollDIR, mountainsLOC, mountainsOffset, viewX, viewY);
+
+    const InputData& in = heroINPUT;
+    s.All(in.left, in.right, in.up, in.down, in.jump, in.shoot, in.action, in.actionLatch, in.duck, in.aimUp,
+          in.aimDown, in.aimStep, in.teleport, in.weapon, in.pause, in.escape, in.aimV, in.aimH);
+
+    s.All(gamePLAY, gameOVER, gamePAUSE, gameQUIT, gameSAVE, inputsLOCK, confirmQuit, morvaskDEFEAT, storyMODE,
+          shakeCOUNT, shakeDIR, deathExtend);
+
+    const Hero& hero = HERO;
+    s.All(hero.rect, hero.realRect, hero.oldRect, hero.action, hero.prevAction, hero.queuedStep, hero.stepCount,
+          hero.frameIndex, hero.facing, hero.flipH, hero.on, hero.alive, hero.health, hero.velH, hero.velV, hero.posH,
+          hero.posV, hero.gravity, hero.conditionFlags, hero.actionFlags);
+
+    // Lives lost rather than lives left: the profile's maximum is not part
+    // of the session.
+    s.All(SInt8(heroFILE.MaxLives() - heroFILE.info.currentLives), levelEXTRA.fireHeat, levelEXTRA.fireCool,
+          statusBAR.blink);
+    return s.Value();
+}
+
+// Live input from a fixed seed: the pointer wanders in small steps, and with
+// `keys` movement and action keys go down and up. Escape is never pressed:
+// it would end the recording.
+class InputScript {
+public:
+    InputScript(UInt32 seed, SInt16 step, bool keys) : state(seed), step(step), keys(keys) {}
+
+    void Tick()
+    {
+        h = Wander(h, 640);
+        v = Wander(v, 480);
+        mac::InjectMouseMotion(h, v);
+        if (keys && Next() % 4 == 0) {
+            const size_t k = Next() % std::size(kKeys);
+            down[k] = !down[k];
+            mac::InjectKey(kKeys[k], down[k]);
+        }
+        mac::PumpEvents();
+    }
+
+    void ReleaseKeys()
+    {
+        for (size_t k = 0; k < std::size(kKeys); ++k)
+            if (down[k]) mac::InjectKey(kKeys[k], false);
+        mac::PumpEvents();
+        std::fill(std::begin(down), std::end(down), false);
+    }
+
+private:
+    static constexpr int kKeys[] = {mac::scan::A,     mac::scan::D,    mac::scan::W,  mac::scan::S,
+                                    mac::scan::Space, mac::scan::Left, mac::scan::Up, mac::scan::LShift};
+
+    UInt32 Next()
+    {
+        // xorshift32
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    }
+    SInt16 Wander(SInt16 at, SInt16 limit)
+    {
+        const SInt32 moved = at + SInt32(Next() % UInt32(2 * step + 1)) - step;
+        return SInt16(moved < 0 ? 0 : moved >= limit ? limit - 1 : moved);
+    }
+
+    UInt32 state;
+    SInt16 step;
+    bool keys;
+    SInt16 h = 320, v = 240;
+    bool down[std::size(kKeys)] = {};
+};
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct ChildRun {
+    int status = -1;  // exit status; -1 when it was killed, timed out or never ran
+    bool timedOut = false;
+    std::string output;
+};
+
+// Runs this test program again, alone, on the named child test with the
+// demo folder in its environment; output into a file of the folder; killed
+// by its pid after the time-out.
+ChildRun RunChild(const std::string& folder)
+{
+    ChildRun run;
+    const std::string outPath = folder + "/" + kChildOutput;
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        // A sharded or reporting parent must not make the child skip its
+        // test or overwrite the parent's report.
+        const std::string entry = *e;
+        if (entry.rfind("GTEST_", 0) == 0 || entry.rfind(kReplayFolderVar, 0) == 0) continue;
+        env.push_back(entry);
+    }
+    env.push_back(std::string(kReplayFolderVar) + "=" + folder);
+    const std::string filter = std::string("--gtest_filter=") + kChildTest;
+    const char* exe = "/proc/self/exe";
+    std::vector<char*> argv = {const_cast<char*>(exe), const_cast<char*>(filter.c_str()), nullptr};
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    const int err = posix_spawn(&pid, exe, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (err != 0) {
+        run.output = std::string("posix_spawn: ") + std::strerror(err);
+        return run;
+    }
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kChildTimeoutSeconds);
+    int wstatus = 0;
+    for (;;) {
+        const pid_t done = waitpid(pid, &wstatus, WNOHANG);
+        if (done == pid) break;
+        if (done < 0) return run;
+        if (std::chrono::steady_clock::now() > deadline) {
+            run.timedOut = true;
+            kill(pid, SIGKILL);
+            waitpid(pid, &wstatus, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!run.timedOut && WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
+    run.output = ReadText(outPath);
+    return run;
+}
+
+// Closes a file on every way out of a test (closing a closed file does
+// nothing), so that no failed assertion leaves a dead file in the file list.
+struct FileCloser {
+    FileClass& file;
+    ~FileCloser() { CloseFile(&file); }
+};
+
+class DemoReplayTest : public GameScreenTest {
+protected:
+    void SetUp() override
+    {
+        GameScreenTest::SetUp();
+        savedBufferSize = APPL.demoBufferSize;
+        APPL.demoBufferSize = 32 * 1024;
+        mac::ResetEventsForTesting();
+    }
+    void TearDown() override
+    {
+        // Out of play mode again (the main screen's part), and the play-mode
+        // menu released.
+        EnableAllEvents();
+        mac::ResetMenusForTesting();
+        mac::ResetEventsForTesting();
+        APPL.demoBufferSize = savedBufferSize;
+        GameScreenTest::TearDown();
+    }
+
+    // Puts everything the hash covers into the same state in any process
+    // (earlier tests of this program may have left it otherwise), then
+    // opens the game screen: the recorder's state decides how it opens.
+    static void StartGame()
+    {
+        mac::ResetEventsForTesting();
+        skipMouse = 0;
+        CAM.Reset();
+        cameraPIN.on = 0;
+        scrollDIR = Point{0, 0};
+        HERO.Reset();
+        HERO.alive = 1;
+        HERO.rect = HERO.realRect = Rect{568, 784, 632, 816};
+        CheckHeroScroll(1);
+        UpdateScrollView(1);
+        heroINPUT = InputData{};
+        theMOUSE = oldMOUSE = Point{0, 0};
+        shakeCOUNT = 0;
+        shakeDIR = Point{0, 0};
+        deathExtend = confirmQuit = 0;
+        gameSCREEN.Open();
+    }
+
+    // Frames of one logic step each (the clock moves on by one tick length,
+    // and the frame's own sleep), with the script's live input before each:
+    // the state hash after each.
+    std::vector<UInt64> RunTicks(int ticks, InputScript& script)
+    {
+        std::vector<UInt64> hashes;
+        for (int i = 0; i < ticks; ++i) {
+            script.Tick();
+            clock.AdvanceMilliseconds(TickMilliseconds());
+            trace.clear();
+            gameSCREEN.Main();
+            if (LogicSteps() != 1) {
+                ADD_FAILURE() << "tick " << i << " ran " << LogicSteps() << " logic steps";
+                break;
+            }
+            hashes.push_back(TickHash());
+            mousePlaces.insert(UInt32(UInt16(theMOUSE.h)) << 16 | UInt16(theMOUSE.v));
+        }
+        return hashes;
+    }
+
+    SInt32 savedBufferSize = 0;
+    std::set<UInt32> mousePlaces;  // where the virtual mouse has been
+};
+
+// The first tick at which two hash lists differ, or -1.
+int FirstDifference(const std::vector<UInt64>& a, const std::vector<UInt64>& b)
+{
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i]) return int(i);
+    return a.size() == b.size() ? -1 : int(std::min(a.size(), b.size()));
+}
+
+TEST_F(DemoReplayTest, RecordedSessionReplaysBitForBitInAFreshProcess)
+{
+    filetest::TempFolder folder;
+    FileClass file;
+    const FileCloser closer{file};
+    ASSERT_EQ(CreateFile(&file, kFileName, kCreator, kFileType, 0, filetest::DirIDOf(folder.path()), 0), mac::noErr);
+    ASSERT_EQ(OpenFile(&file, 0, 1, 0), mac::noErr);
+
+    mainSEED = kRecordSeed;
+    mainDEMO.Record();
+    StartGame();
+    InputScript script(0x5EED1234u, 6, true);
+    const std::vector<UInt64> recorded = RunTicks(kTicks, script);
+    script.ReleaseKeys();
+    ASSERT_EQ(recorded.size(), size_t(kTicks));
+    ASSERT_EQ(mainDEMO.GetState(), Demo::kRecording);
+    const UInt32 finalSeed = mainSEED;
+    // The scripted mouse really moved the game's mouse: a replay that took
+    // the live input instead of the stored one could not match.
+    EXPECT_GT(mousePlaces.size(), 500u);
+
+    ASSERT_EQ(mainDEMO.Save(kDemoName), mac::noErr);
+    ASSERT_EQ(CloseFile(&file), mac::noErr);
+
+    const ChildRun child = RunChild(folder.path());
+    ASSERT_FALSE(child.timedOut) << child.output;
+    EXPECT_EQ(child.status, 0) << child.output;
+    EXPECT_NE(child.output.find("[  PASSED  ] 1 test"), std::string::npos) << child.output;
+
+    std::vector<UInt64> replayed;
+    UInt32 replaySeed = 0;
+    bool seedSeen = false;
+    std::istringstream lines(ReadText(folder / kHashFile));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("seed ", 0) == 0) {
+            replaySeed = UInt32(std::stoul(line.substr(5), nullptr, 16));
+            seedSeen = true;
+        } else if (!line.empty()) {
+            replayed.push_back(std::stoull(line, nullptr, 16));
+        }
+    }
+    ASSERT_TRUE(seedSeen) << child.output;
+    EXPECT_EQ(replayed.size(), recorded.size());
+    const int diff = FirstDifference(recorded, replayed);
+    EXPECT_EQ(diff, -1) << "the replay leaves the recorded game at tick " << diff;
+    EXPECT_EQ(replaySeed, finalSeed);
+}
+
+// The replaying half, run in a process of its own by the test above: the
+// same room, the saved demo, and live input of another script (mouse only:
+// a key would interrupt the playback) with another seed in mainSEED.
+TEST_F(DemoReplayTest, ReplaysTheSavedSessionWhenAsked)
+{
+    const char* folder = std::getenv(kReplayFolderVar);
+    if (!folder || !folder[0]) GTEST_SKIP() << "run by RecordedSessionReplaysBitForBitInAFreshProcess";
+
+    FileClass file;
+    const FileCloser closer{file};
+    ASSERT_EQ(FindFile(&file, kFileName, kCreator, kFileType, 0, filetest::DirIDOf(folder), 1), mac::noErr);
+    ASSERT_EQ(OpenFile(&file, 0, 0, 0), mac::noErr);
+    ASSERT_EQ(mainDEMO.Load(kDemoName), mac::noErr);
+    const UInt32 length = mainDEMO.length;
+
+    mainSEED = kOtherSeed;
+    mainDEMO.Play();
+    EXPECT_EQ(mainSEED, kRecordSeed);
+    StartGame();
+    InputScript script(0xC0FFEE99u, 40, false);
+    const std::vector<UInt64> hashes = RunTicks(kTicks, script);
+    // Every stored bit was asked for, and no more.
+    EXPECT_EQ(mainDEMO.GetState(), Demo::kPlaying);
+    EXPECT_EQ(mainDEMO.position, length);
+
+    std::FILE* out = std::fopen((std::string(folder) + "/" + kHashFile).c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    for (UInt64 h : hashes) std::fprintf(out, "%016llx\n", static_cast<unsigned long long>(h));
+    std::fprintf(out, "seed %08x\n", unsigned(mainSEED));
+    std::fclose(out);
+
+    // Played out: the next tick finds the stream empty and the one after
+    // ends the game.
+    RunTicks(2, script);
+    EXPECT_EQ(mainDEMO.GetState(), Demo::kIdle);
+    EXPECT_EQ(gameOVER, 1);
+    EXPECT_EQ(inputsLOCK, 0);
+}
+
+// A key pressed during a playback ends it on that very frame: the recorder
+// is idle before the frame's first stored answer is read, the game ends and
+// the input is locked. Up to then the playback repeats the recording.
+TEST_F(DemoReplayTest, KeyDuringPlaybackEndsItAndLocksInput)
+{
+    mainSEED = kRecordSeed;
+    mainDEMO.Record();
+    StartGame();
+    InputScript recording(0x5EED1234u, 6, true);
+    const std::vector<UInt64> recorded = RunTicks(60, recording);
+    recording.ReleaseKeys();
+    mainDEMO.Stop();
+    mainDEMO.Reset();
+
+    mainSEED = kOtherSeed;
+    mainDEMO.Play();
+    StartGame();
+    InputScript live(0xC0FFEE99u, 40, false);
+    const std::vector<UInt64> replayed = RunTicks(30, live);
+    EXPECT_EQ(FirstDifference(replayed, std::vector<UInt64>(recorded.begin(), recorded.begin() + 30)), -1);
+    ASSERT_EQ(mainDEMO.GetState(), Demo::kPlaying);
+    EXPECT_EQ(gameOVER, 0);
+    EXPECT_EQ(inputsLOCK, 0);
+
+    const UInt32 position = mainDEMO.position;
+    mac::InjectKey(mac::scan::Space, true);
+    mac::PumpEvents();
+    trace.clear();
+    gameSCREEN.Main();
+    mac::InjectKey(mac::scan::Space, false);
+    mac::PumpEvents();
+    EXPECT_EQ(mainDEMO.GetState(), Demo::kIdle);
+    EXPECT_EQ(mainDEMO.position, position);
+    EXPECT_EQ(gameOVER, 1);
+    EXPECT_EQ(inputsLOCK, 1);
+    EXPECT_EQ(GetScreenState(), 2);  // the game screen is asked to close
+}
+
+}  // namespace

@@ -1,0 +1,385 @@
+// Hero files on disk: creating a hero's file under a free name, refusing
+// typed names that cannot name a file, a full profile that reloads the same
+// in a fresh process, the custom-room save that writes only the preferences,
+// and a damaged file that is reported and never saved over.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "engine/core/Appl.h"
+#include "engine/app/Dialogs.h"
+#include "engine/core/Files.h"
+#include "engine/core/ResourceData.h"
+#include "game/frontend/FrontEnd.h"
+#include "game/render/GameView.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GamePrefs.h"
+#include "game/shell/GameScreen.h"
+#include "game/shell/HeroFile.h"
+#include "game/shell/HeroFiles.h"
+#include "platform/Reporter.h"
+#include "tests/platform/FileTestSupport.h"
+#include "platform/Memory.h"
+
+#include "tests/game/HeroFixture.h"
+
+namespace {
+
+using filetest::P;
+using filetest::Text;
+
+constexpr const char* kChildVar = "GH3_HERO_ROUNDTRIP_HOME";
+
+class HeroFilesTest : public herotest::HeroProfileTest {
+protected:
+    HeroFilesTest() : HeroProfileTest(kSkillBeginner) {}
+
+    void SetUp() override
+    {
+        HeroProfileTest::SetUp();
+        PREFS.Reset();
+        gamePLAY = 0;
+        mainLEVEL.builtIn = 1;
+    }
+    void TearDown() override
+    {
+        CloseFile(&hero);
+        gamePLAY = 0;
+        HeroProfileTest::TearDown();
+    }
+
+    std::string HeroesFolder() const { return home.path() + "/GH3 Heroes"; }
+
+    // Every file of the heroes folder with its bytes.
+    std::map<std::string, std::vector<unsigned char>> Disk() const
+    {
+        std::map<std::string, std::vector<unsigned char>> files;
+        for (const std::string& name : filetest::PosixNames(HeroesFolder()))
+            files[name] = filetest::ReadPosix(HeroesFolder() + "/" + name);
+        return files;
+    }
+
+    bool Reported(const std::string& text) const
+    {
+        for (int i = 0; const mac::ReportRecord* r = mac::ReporterRecent(i); ++i)
+            if (Text(r->message).find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    filetest::TempFolder home;
+    filetest::ScopedEnv env{"GH3_HOME", home.path().c_str()};
+};
+
+// A profile with something in every part the file keeps.
+void FillProfile(HeroFile& h)
+{
+    h.New(kSkillIntermediate);
+    h.info.rocks = 17;
+    h.info.elixirs = 3;
+    h.info.warps = 2;
+    h.info.keys = 5;
+    h.info.bombs = 4;
+    h.info.gas = 9;
+    h.powers[0] = h.powers[2] = 1;
+    h.armor[1] = h.armor[3] = 1;
+    h.weapon = kWeaponCrossbow;
+    h.gotSword = h.villainDefeated = 1;
+    h.SetQuestOrbLocation(P("GH3 Levels"), P("Chapel"), 3);
+    h.SetExtraOrbLocation(P("GH3 Levels"), P("Library"), 7);
+    h.SaveHint(P("Crypt"), 0, P("Mind the spikes."));
+    h.SaveLevelName(P("Crypt"));
+    h.keyChar[kKeyJump] = 'k';
+    h.keyNum[kKeyJump] = 40;
+    h.shirtColor = 0x1234;
+    h.hairColor = 0x7C00;
+    h.showExitMarker = 0;
+    h.trophies[kSkillAdvanced][2] = 1;
+    std::memcpy(h.customLevelsName[1], "\x05Vault", 6);
+    gameTIME.Set(13, 45, 7);
+    h.day = 4;
+}
+
+// Everything a reload must give back, as text.
+std::string Summary(HeroFile& h)
+{
+    std::ostringstream s;
+    s << int(h.version) << ' ' << int(h.skill) << ' ' << int(h.lives) << ' ' << int(h.info.rocks) << ' '
+      << int(h.info.elixirs) << ' ' << int(h.info.warps) << ' ' << int(h.info.keys) << ' ' << int(h.info.bombs) << ' '
+      << int(h.info.gas) << " | ";
+    for (int i = 0; i < 4; ++i) s << int(h.powers[i]) << int(h.armor[i]);
+    s << ' ' << h.weapon << ' ' << int(h.gotSword) << int(h.gotCrossbow) << int(h.witchCaveOpen)
+      << int(h.shieldRoomOpen) << int(h.villainDefeated) << int(h.demoComplete) << " | " << int(h.time.hour) << ':'
+      << int(h.time.minute) << ':' << int(h.time.second) << ' ' << h.day << " | orbs " << h.CalculateOrbs(-1, 0)
+      << " score " << int(h.CalculateScore(-1, 0)) << " hints " << h.NumHints() << " | keys";
+    for (UInt32 i = 0; i < kNumHeroKeys; ++i) s << ' ' << int(h.keyChar[i]) << '/' << int(h.keyNum[i]);
+    s << " | colours " << h.shirtColor << ' ' << h.pantsColor << ' ' << h.bootsColor << ' ' << h.hairColor << " | "
+      << int(h.showExitMarker) << int(h.videoMode) << int(h.videoFlipH) << " | slots";
+    for (UInt32 i = 0; i < 4; ++i) s << " '" << Text(h.customLevelsName[i]) << "'";
+    for (auto& bySkill : h.trophies)
+        for (UInt8 t : bySkill) s << int(t);
+    Str255 text, room;
+    if (h.GetHintText(0, text, room)) s << " | hint " << Text(room) << ": " << Text(text);
+    TextBuffer tree;
+    h.heroData.SaveBuffer(&tree);
+    s << " | tree " << std::string(reinterpret_cast<const char*>(tree.Start()), size_t(tree.DataSize()));
+    return s.str();
+}
+
+// Opens the hero file of that name into h and loads it.
+void LoadNamed(HeroFile& h, const char* name)
+{
+    FileClass folder;
+    GetNewFolder(&folder, P("GH3 Heroes"));
+    ASSERT_EQ(FindFile(&h, P(name), kAnyType, kAnyType, folder.spec.vRefNum, folder.dirID, 1), mac::noErr);
+    h.Load(nullptr, -1, 0);
+}
+
+std::string SelfPath()
+{
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    return n > 0 ? std::string(path, size_t(n)) : std::string();
+}
+
+TEST_F(HeroFilesTest, NewHeroFileTakesTheNextFreeName)
+{
+    Str31 out;
+    NewHeroFile(&hero, P("Perrin"), 0, out);
+    EXPECT_EQ(Text(out), "Perrin");
+    CloseFile(&hero);
+    HeroFile second;
+    second.New(kSkillNovice);
+    NewHeroFile(&second, P("Perrin"), 0, out);
+    CloseFile(&second);
+    EXPECT_EQ(Text(out), "Perrin 2");
+    EXPECT_TRUE(filetest::PosixExists(HeroesFolder() + "/Perrin"));
+    EXPECT_TRUE(filetest::PosixExists(HeroesFolder() + "/Perrin 2"));
+    EXPECT_EQ(mac::ReporterCount(), 0);
+
+    // A long name is cut so that the number still fits in 31 characters.
+    const std::string longName(31, 'x');
+    HeroFile third;
+    third.New(kSkillNovice);
+    NewHeroFile(&third, P(longName), 0, out);
+    CloseFile(&third);
+    HeroFile fourth;
+    fourth.New(kSkillNovice);
+    NewHeroFile(&fourth, P(longName), 0, out);
+    CloseFile(&fourth);
+    EXPECT_EQ(Text(out), std::string(29, 'x') + " 2");
+}
+
+TEST_F(HeroFilesTest, TypedNamesThatCannotNameAFileAreRefused)
+{
+    for (const std::string& name : {std::string("a:b"), std::string(".hidden"), std::string("nul\0x", 5),
+                                    std::string(), std::string(32, 'y')}) {
+        SCOPED_TRACE(name);
+        mac::ReporterReset();
+        Str31 out = {3, 'o', 'l', 'd'};
+        NewHeroFile(&hero, P(name), 0, out);
+        EXPECT_EQ(mac::ReporterCount(), 1);
+        EXPECT_EQ(Text(out), "old");
+        EXPECT_FALSE(hero.open);
+    }
+    EXPECT_TRUE(Disk().empty());
+}
+
+// The child half of the round trip: loads the file the parent saved and
+// writes what it got.
+TEST_F(HeroFilesTest, ReloadsTheSavedProfileWhenAsked)
+{
+    const char* folder = std::getenv(kChildVar);
+    if (!folder || !folder[0]) GTEST_SKIP() << "run by ASavedProfileReloadsTheSameInAFreshProcess";
+    filetest::ScopedEnv childHome("GH3_HOME", folder);
+    LoadNamed(hero, "Roundtrip");
+    std::ofstream(std::string(folder) + "/summary.txt") << Summary(hero);
+    EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+TEST_F(HeroFilesTest, ASavedProfileReloadsTheSameInAFreshProcess)
+{
+    FillProfile(hero);
+    NewHeroFile(&hero, P("Roundtrip"), 0, nullptr);
+    CloseFile(&hero);
+    hero.time = gameTIME;
+    const std::string expected = Summary(hero);
+
+    const std::string command = "env -u GTEST_SHARD_INDEX -u GTEST_TOTAL_SHARDS -u GTEST_OUTPUT " +
+                                std::string(kChildVar) + "='" + home.path() + "' '" + SelfPath() +
+                                "' --gtest_filter=HeroFilesTest.ReloadsTheSavedProfileWhenAsked > '" + home.path() +
+                                "/child.txt' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(home.path() + "/summary.txt");
+    std::stringstream got;
+    got << in.rdbuf();
+    EXPECT_EQ(got.str(), expected);
+}
+
+TEST_F(HeroFilesTest, SavingInACustomRoomWritesOnlyThePreferences)
+{
+    NewHeroFile(&hero, P("Custom"), 0, nullptr);
+    hero.info.rocks = 99;
+    hero.keyChar[kKeyLeft] = 'j';
+    gamePLAY = 1;
+    mainLEVEL.builtIn = 0;
+    EXPECT_EQ(hero.Save(), mac::noErr);
+    gamePLAY = 0;
+    CloseFile(&hero);
+
+    HeroFile reloaded;
+    LoadNamed(reloaded, "Custom");
+    CloseFile(&reloaded);
+    EXPECT_EQ(reloaded.keyChar[kKeyLeft], 'j');
+    EXPECT_EQ(reloaded.info.rocks, 60);
+}
+
+// A hero file whose progress is missing or unreadable is reported when it
+// is loaded, and neither save writes over it.
+TEST_F(HeroFilesTest, ADamagedHeroFileIsReportedAndLeftOnDisk)
+{
+    for (bool missing : {true, false}) {
+        SCOPED_TRACE(missing ? "missing" : "garbled");
+        const char* name = missing ? "Missing" : "Garbled";
+        HeroFile made;
+        FillProfile(made);
+        NewHeroFile(&made, P(name), 0, nullptr);
+        PushFile();
+        ASSERT_EQ(SwitchFile(&made), mac::noErr);
+        if (missing) {
+            ASSERT_EQ(DeleteData_Name(kHeroDataResType, P("Hero Data")), mac::noErr);
+        } else {
+            Ptr junk = mac::NewPtr(40);
+            std::memset(junk, 0x5A, 40);
+            ASSERT_EQ(SaveData_Name(&junk, kHeroDataResType, P("Hero Data")), mac::noErr);
+            DisposeData(&junk);
+        }
+        PopFile();
+        CloseFile(&made);
+        const auto before = Disk();
+
+        mac::ReporterReset();
+        HeroFile loaded;
+        LoadNamed(loaded, name);
+        EXPECT_TRUE(Reported("could not be read"));
+        loaded.info.rocks = 1;
+        mac::ReporterReset();
+        EXPECT_NE(loaded.Save(), mac::noErr);
+        EXPECT_NE(loaded.SavePrefs(), mac::noErr);
+        EXPECT_TRUE(Reported("Couldn't save hero file."));
+        CloseFile(&loaded);
+        EXPECT_EQ(Disk(), before);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The hero list: every hero file, best score first, equal scores by name;
+// other files are left out; a hero who completed a skill unlocks its video
+// mode.
+TEST_F(HeroFilesTest, TheHeroListRanksTheHeroFilesAndAppliesUnlocks)
+{
+    struct Hero {
+        const char* name;
+        int powers;
+        bool noviceComplete;
+    };
+    for (Hero h : {Hero{"Bram", 1, false}, Hero{"Cole", 2, true}, Hero{"Abel", 1, false}}) {
+        HeroFile made;
+        made.New(kSkillNovice);
+        for (int i = 0; i < h.powers; ++i) made.powers[i] = 1;
+        if (h.noviceComplete) made.GetSkillDict(kSkillNovice)->SetBoolean("100%", 1);
+        if (h.noviceComplete) made.shirtColor = 0x7C00;  // Cole wears red
+        made.CalculateColors();
+        NewHeroFile(&made, P(h.name), 0, nullptr);
+        CloseFile(&made);
+    }
+    filetest::WritePosix(HeroesFolder() + "/notes", std::string("not a hero"));
+    PREFS.Reset();
+
+    BuildHeroList();
+    const std::vector<HeroListEntry>& rows = heroLIST.entries;
+    EXPECT_EQ(heroLIST.current, -1);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(Text(rows[0].name), "Cole");
+    EXPECT_EQ(rows[0].score, 6);
+    EXPECT_EQ(Text(rows[1].name), "Abel");
+    EXPECT_EQ(Text(rows[2].name), "Bram");
+    EXPECT_EQ(rows[2].score, 3);
+    // Each row keeps its own copy of its hero's colours.
+    ASSERT_EQ(rows[0].colors.size(), 32768u);
+    EXPECT_EQ(rows[1].colors, rows[2].colors);
+    EXPECT_NE(rows[0].colors, rows[1].colors);
+    EXPECT_EQ(PREFS.sepiaUnlock, 1);
+    EXPECT_EQ(PREFS.grayscaleUnlock + PREFS.mirrorUnlock + PREFS.blackWhiteUnlock, 0);
+    EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+
+// Deleting the selected hero: declined keeps the file; confirmed sends it to
+// the trash, rebuilds the list and leaves no hero selected; without a
+// selection nothing is asked.
+TEST_F(HeroFilesTest, DeletingTheSelectedHero)
+{
+    filetest::TempFolder data;
+    filetest::ScopedEnv xdg{"XDG_DATA_HOME", data.path().c_str()};
+    for (const char* name : {"Abel", "Bram"}) {
+        HeroFile made;
+        made.New(kSkillNovice);
+        NewHeroFile(&made, P(name), 0, nullptr);
+        CloseFile(&made);
+    }
+    heroLIST.current = -1;
+    DeleteHero();
+    EXPECT_EQ(mac::ReporterCount(), 0) << "no selection: nothing asked";
+
+    ASSERT_GE(heroLIST.SelectEntryString(P("Bram"), 0), 0);
+    mac::ReporterScript(kDialogCancel);
+    DeleteHero();
+    ASSERT_EQ(mac::ReporterCount(), 1);
+    EXPECT_EQ(Text(mac::ReporterRecent(0)->message), "Are you sure you want to delete the hero \"Bram?\"");
+    EXPECT_EQ(Disk().count("Bram"), 1u) << "declined: kept";
+
+    ASSERT_GE(heroLIST.SelectEntryString(P("Bram"), 0), 0);
+    mac::ReporterScript(kDialogOK);
+    DeleteHero();
+    EXPECT_EQ(Disk().count("Bram"), 0u);
+    EXPECT_EQ(Disk().count("Abel"), 1u);
+    EXPECT_TRUE(std::filesystem::exists(data.path() + "/Trash/files/Bram")) << "in the trash, not destroyed";
+    ASSERT_EQ(heroLIST.Count(), 1);
+    EXPECT_EQ(Text(heroLIST.entries[0].name), "Abel");
+    EXPECT_EQ(heroLIST.current, -1);
+    EXPECT_EQ(mac::ReporterCount(), 2);
+}
+
+// A row refreshed from a loaded profile; rows outside the list are left.
+TEST_F(HeroFilesTest, UpdateEntryTakesTheProfilesColumns)
+{
+    heroLIST.Init();
+    heroLIST.Resize(2);
+    hero.powers[0] = hero.powers[1] = 1;
+    hero.SetQuestOrbLocation(P("GH3 Levels"), P("Chapel"), 3);
+    hero.time.hour = 5;
+    hero.time.minute = 6;
+    hero.time.second = 7;
+    heroLIST.UpdateEntry(1, &hero);
+    heroLIST.UpdateEntry(2, &hero);
+    heroLIST.UpdateEntry(0, nullptr);
+    const HeroListEntry& row = heroLIST.entries[1];
+    EXPECT_EQ(row.score, hero.CalculateScore(-1, 0));
+    EXPECT_GT(row.score, 0);
+    EXPECT_EQ(row.orbs, hero.CalculateOrbs(-1, 0));
+    EXPECT_EQ(row.skill, kSkillBeginner);
+    EXPECT_EQ(row.time, (5u << 16) | (6u << 8) | 7u);
+    EXPECT_EQ(heroLIST.entries[0].score, 0);
+}
+
+}  // namespace

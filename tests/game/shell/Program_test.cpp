@@ -1,0 +1,454 @@
+// The program run as a whole: headless, and in a real window under a virtual
+// X server, closed through its close box; its preferences dialog on screen.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/platform/FileTestSupport.h"
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;  // exit status, or -1 when killed or timed out
+    bool timedOut = false;
+    std::string output;  // stdout and stderr together
+};
+
+// Runs argv with extra environment entries ("NAME=value"), output captured,
+// killed after `seconds`. The program's per-user folders (preferences,
+// heroes) are a temporary folder of the run's own, never the user's.
+ProgramRun RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env, double seconds)
+{
+    ProgramRun run;
+    filetest::TempFolder home;
+    const std::string homeSetting = "GH3_HOME=" + home.path();
+    char path[] = "/tmp/gh3_program_test_XXXXXX";
+    int out = mkstemp(path);
+    if (out < 0) return run;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out, 1);
+        dup2(out, 2);
+        // A process group of its own, so a timeout kills everything it started.
+        setpgid(0, 0);
+        putenv(const_cast<char*>(homeSetting.c_str()));
+        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int wstatus = 0;
+    for (;;) {
+        pid_t done = waitpid(pid, &wstatus, WNOHANG);
+        if (done == pid) break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            run.timedOut = true;
+            kill(-pid, SIGKILL);
+            kill(pid, SIGKILL);
+            waitpid(pid, &wstatus, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!run.timedOut && WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
+    close(out);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.output = text.str();
+    unlink(path);
+    return run;
+}
+
+bool OnPath(const char* tool)
+{
+    std::string command = std::string("command -v ") + tool + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+const std::string kProgram = GH3_PROGRAM_PATH;
+
+// The lines the program prints for its steps ("step X"), in order.
+std::vector<std::string> Steps(const std::string& output)
+{
+    std::vector<std::string> steps;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("step ", 0) == 0) steps.push_back(line.substr(5));
+    return steps;
+}
+
+// The reports (errors and alerts) the program wrote: lines such as
+// "[alert] ...".
+std::vector<std::string> Reports(const std::string& output)
+{
+    std::vector<std::string> reports;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("[", 0) == 0) reports.push_back(line);
+    return reports;
+}
+
+bool Has(const std::vector<std::string>& list, const std::string& item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+TEST(Program, StartsUpInOrderOnItsDataAndReachesTheFirstScreenWithoutReports)
+{
+    ProgramRun run = RunProgram({kProgram, "--headless", "--frames", "30", "--trace-startup"}, {}, 120);
+    EXPECT_FALSE(run.timedOut) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    // It really ran its frames: it did not stop early after a report.
+    EXPECT_NE(run.output.find("30 frames shown"), std::string::npos) << run.output;
+    EXPECT_TRUE(Reports(run.output).empty()) << run.output;
+    const std::vector<std::string> expected = {
+        "Startup", "InitPadwright", "OpenDataFiles", "GH3 Levels beside the program",
+        "GH3 Audio.gh3data beside the program", "GH3 Graphics beside the program", "LoadPrefs", "InitInputNeeds",
+        "InitGameWindow", "InitSoundMixer", "SetupFrames", "SetRectsRgns", "LoadResources", "LoadSounds",
+        "185 effects loaded", "LoadLayouts", "Layouts beside the program", "SetupPieceHash", "MainProgram", "Intros", "OpenScreen", "Shutdown"};
+    EXPECT_EQ(Steps(run.output), expected) << run.output;
+}
+
+// The level editor's request skips the intros; without a selected hero the
+// main screen explains why it cannot run it, and the program goes on.
+TEST(Program, TakesATestRunRequestFromItsOptions)
+{
+    ProgramRun run = RunProgram(
+        {kProgram, "--headless", "--frames", "5", "--trace-startup", "--test-run", "My Levels", "Cellar"}, {}, 120);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("5 frames shown"), std::string::npos) << run.output;
+    EXPECT_FALSE(Has(Steps(run.output), "Intros")) << run.output;
+    const std::vector<std::string> reports = Reports(run.output);
+    ASSERT_EQ(reports.size(), 1u) << run.output;
+    EXPECT_NE(reports[0].find("Please select a hero before doing a test run from the Level Editor."),
+              std::string::npos)
+        << run.output;
+}
+
+// A copy of the program and its data in a temporary folder, laid out as an
+// install (the program in bin/, its data in share/gloamhold3/) or flat (the
+// data beside the program). Items can then be removed or put beside the
+// program without touching the build.
+class ProgramCopy {
+public:
+    explicit ProgramCopy(bool installed)
+    {
+        const std::string built = kProgram.substr(0, kProgram.rfind('/'));
+        const std::string bin = installed ? root / "bin" : root.path();
+        data = installed ? root / "share/gloamhold3" : root.path();
+        program = bin + "/gloamhold3";
+        const std::string command = "mkdir -p '" + bin + "' '" + data + "' && (ln '" + kProgram + "' '" + program +
+                                    "' 2>/dev/null || cp '" + kProgram + "' '" + program + "') && cd '" + built +
+                                    "' && cp -a 'Gloamhold 3.rsrc' 'GH3 Graphics' 'GH3 Levels' 'GH3 Audio.gh3data' "
+                                    "Layouts nibs icons '" + data + "' 2>/dev/null; test -f '" + data +
+                                    "/GH3 Graphics'";
+        ok = std::system(command.c_str()) == 0;
+    }
+    // Runs a shell command in the data folder.
+    bool InData(const std::string& command) const
+    {
+        return std::system(("cd '" + data + "' && " + command).c_str()) == 0;
+    }
+    ProgramRun Run() const
+    {
+        return RunProgram({program, "--headless", "--no-intros", "--frames", "3", "--trace-startup"}, {}, 120);
+    }
+
+    filetest::TempFolder root;
+    std::string program, data;
+    bool ok = false;
+};
+
+// Each data file the program cannot go without ends the start-up with its
+// own report and status 1.
+TEST(Program, EndsWithItsReportWhenADataFileIsMissing)
+{
+    struct Case {
+        const char* item;
+        const char* report;
+    } cases[] = {
+        {"GH3 Graphics", "The file \"GH3 Graphics\" could not be found."},
+        {"GH3 Levels", "The file \"GH3 Levels\" could not be found."},
+        {"GH3 Audio.gh3data", "Couldn't find the \"GH3 Audio\" file."},
+    };
+    for (const Case& c : cases) {
+        ProgramCopy copy(false);
+        ASSERT_TRUE(copy.ok);
+        ASSERT_TRUE(copy.InData(std::string("rm -rf '") + c.item + "'"));
+        ProgramRun run = copy.Run();
+        EXPECT_EQ(run.status, 1) << c.item << ": " << run.output;
+        const std::vector<std::string> reports = Reports(run.output);
+        ASSERT_FALSE(reports.empty()) << c.item << ": " << run.output;
+        EXPECT_EQ(reports.front().rfind("[error]", 0), 0u) << c.item << ": " << run.output;
+        EXPECT_NE(reports.front().find(c.report), std::string::npos) << c.item << ": " << run.output;
+        EXPECT_FALSE(Has(Steps(run.output), "LoadPrefs")) << c.item << ": it went on: " << run.output;
+    }
+}
+
+// A missing layout is reported and the start-up goes on to the first screen.
+TEST(Program, GoesOnAfterTheAlertOfAMissingLayout)
+{
+    ProgramCopy copy(false);
+    ASSERT_TRUE(copy.ok);
+    ASSERT_TRUE(copy.InData("rm -f Layouts/Dragon Layouts/Dragon.plist"));
+    ProgramRun run = copy.Run();
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("3 frames shown"), std::string::npos) << run.output;
+    const std::vector<std::string> reports = Reports(run.output);
+    ASSERT_EQ(reports.size(), 1u) << run.output;
+    EXPECT_NE(reports[0].find("Dragon"), std::string::npos) << run.output;
+}
+
+// Installed: the data comes from the install's data folder, unless a copy
+// lies beside the program, which wins. The custom levels folder is made in
+// the player's folder, never beside the program.
+TEST(Program, FindsItsDataBesideTheProgramFirstThenInTheInstall)
+{
+    ProgramCopy copy(true);
+    ASSERT_TRUE(copy.ok);
+    ProgramRun run = copy.Run();
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Reports(run.output).empty()) << run.output;
+    std::vector<std::string> steps = Steps(run.output);
+    for (const char* item : {"GH3 Levels", "GH3 Audio.gh3data", "GH3 Graphics", "Layouts"})
+        EXPECT_TRUE(Has(steps, std::string(item) + " in the data folder")) << item << ": " << run.output;
+
+    const std::string bin = copy.root / "bin";
+    ASSERT_EQ(std::system(("cp -a '" + copy.data + "/GH3 Graphics' '" + copy.data + "/Layouts' '" + bin + "'").c_str()),
+              0);
+    // The install's layouts lose one: the copy beside the program has it.
+    ASSERT_TRUE(copy.InData("rm -f Layouts/Dragon"));
+    run = copy.Run();
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Reports(run.output).empty()) << run.output;
+    steps = Steps(run.output);
+    EXPECT_TRUE(Has(steps, "GH3 Graphics beside the program")) << run.output;
+    EXPECT_TRUE(Has(steps, "Layouts beside the program")) << run.output;
+    EXPECT_TRUE(Has(steps, "GH3 Levels in the data folder")) << run.output;
+    EXPECT_NE(std::system(("test -e '" + bin + "/GH3 Custom Levels'").c_str()), 0);
+}
+
+TEST(Program, RefusesBadArguments)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"--frames"}, 2}, {{"--frames", "0"}, 2}, {{"--frames", "12x"}, 2}, {{"--bogus"}, 2},
+        {{"--test-run"}, 2}, {{"--test-run", "My Levels"}, 2}, {{"--test-run", "My:Levels", "Cellar"}, 2},
+        {{"--test-run", "My Levels", "A room whose name is longer than 31"}, 2}, {{"--test-run", "", "Cellar"}, 2},
+        {{"--version"}, 0}, {{"--help"}, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{kProgram};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ProgramRun run = RunProgram(args, {}, 30);
+        EXPECT_EQ(run.status, c.status) << c.args[0] << ": " << run.output;
+    }
+}
+
+
+// A binary PPM (P6, 8 bits) as ImageMagick writes it; empty when the bytes
+// are not one.
+struct Screenshot {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    std::uint32_t At(int h, int v) const
+    {
+        const unsigned char* p = &rgb[(std::size_t(v) * std::size_t(width) + std::size_t(h)) * 3];
+        return (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+    }
+};
+
+Screenshot ReadPPM(const std::string& path)
+{
+    Screenshot shot;
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int w = 0, h = 0, maxValue = 0;
+    if (!(in >> magic >> w >> h >> maxValue) || magic != "P6" || maxValue != 255 || w <= 0 || h <= 0 || w > 4096 ||
+        h > 4096)
+        return shot;
+    in.get();  // the one white-space character before the pixels
+    std::vector<unsigned char> rgb(std::size_t(w) * std::size_t(h) * 3);
+    if (!in.read(reinterpret_cast<char*>(rgb.data()), std::streamsize(rgb.size()))) return shot;
+    shot.width = w;
+    shot.height = h;
+    shot.rgb = std::move(rgb);
+    return shot;
+}
+
+#ifdef GH3_XHELPER_PATH
+// Under Xvfb, as the README runs it: the window "Gloamhold 3" shows the engine
+// logo, a key skips to the main screen, and a close request from the window
+// manager ends the program with 0. Both screens are kept in the build folder
+// as test-artifacts/logo-screen.png and main-screen.png.
+TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
+{
+    for (const char* tool : {"xvfb-run", "xauth", "xdotool", "import", "convert"})
+        if (!OnPath(tool)) GTEST_SKIP() << tool << " missing";
+    std::string folder = kProgram.substr(0, kProgram.rfind('/'));
+    folder = folder.substr(0, folder.rfind('/')) + "/test-artifacts";
+    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+    const std::string shots[2] = {folder + "/logo-screen", folder + "/main-screen"};
+    for (const std::string& shot : shots) {
+        std::remove((shot + ".png").c_str());
+        std::remove((shot + ".ppm").c_str());
+    }
+    // The logo's panel lies mid-screen; the main screen's sky reaches the
+    // top edge. Each is shot a second after it first shows, when its fade-in
+    // is over.
+    const std::string script =
+        "\"$GH3_PROGRAM\" & game=$!\n"
+        "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.4 keep; echo \"logo=$?\"\n"
+        "sleep 1\n"
+        "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' 2>/dev/null | head -n 1)\n"
+        "import -window \"$id\" \"$SHOT0.png\" && convert \"$SHOT0.png\" -depth 8 \"$SHOT0.ppm\"; echo \"shot0=$?\"\n"
+        "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers space\n"
+        "sleep 0.5\n"
+        "\"$GH3_XHELPER\" 'Gloamhold 3' 60 0.02 0.02 keep; echo \"main=$?\"\n"
+        "sleep 1\n"
+        "import -window \"$id\" \"$SHOT1.png\" && convert \"$SHOT1.png\" -depth 8 \"$SHOT1.ppm\"; echo \"shot1=$?\"\n"
+        "\"$GH3_XHELPER\" 'Gloamhold 3' 30 0.5 0.5; echo \"helper=$?\"\n"
+        "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
+        "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
+        "wait $game; echo \"game=$?\"\n";
+    ProgramRun run = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},
+                                {"GH3_PROGRAM=" + kProgram, std::string("GH3_XHELPER=") + GH3_XHELPER_PATH,
+                                 "SHOT0=" + shots[0], "SHOT1=" + shots[1], "SDL_VIDEODRIVER=x11",
+                                 "SDL_AUDIODRIVER=dummy"},
+                                240);
+    ASSERT_FALSE(run.timedOut) << run.output;
+    for (const char* step : {"logo=0", "shot0=0", "main=0", "shot1=0", "helper=0", "game=0"})
+        EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
+
+    Screenshot logo = ReadPPM(shots[0] + ".ppm"), main = ReadPPM(shots[1] + ".ppm");
+    std::remove((shots[0] + ".ppm").c_str());
+    std::remove((shots[1] + ".ppm").c_str());
+    ASSERT_GE(logo.width, 640) << run.output;
+    ASSERT_GE(main.width, 640) << run.output;
+    ASSERT_EQ(logo.width, main.width);
+    ASSERT_EQ(logo.height, main.height);
+    // Pixels of a region that pass a test of their colour.
+    auto count = [](const Screenshot& shot, double top, double bottom, auto test) {
+        int n = 0;
+        for (int v = int(shot.height * top); v < int(shot.height * bottom); ++v)
+            for (int h = 0; h < shot.width; ++h) {
+                const std::uint32_t c = shot.At(h, v);
+                n += test(int(c >> 16), int((c >> 8) & 0xFF), int(c & 0xFF)) ? 1 : 0;
+            }
+        return n;
+    };
+    auto black = [](int r, int g, int b) { return r + g + b < 24; };
+    auto blueish = [](int r, int g, int b) { return b > 40 && b > r + 20 && b > g + 20; };
+    auto gold = [](int r, int g, int b) { return r > 180 && g > 120 && b < 140 && r > b + 80; };
+    const int band = main.width * int(main.height * 0.1);
+
+    // The logo: black above, the logo's blue panel and gold marks in the
+    // middle.
+    EXPECT_EQ(count(logo, 0.0, 0.1, black), band);
+    EXPECT_GT(count(logo, 0.25, 0.55, blueish), logo.width * logo.height / 50);
+    EXPECT_GT(count(logo, 0.25, 0.55, gold), logo.width * logo.height / 200);
+    // The main screen: the night sky across the top, the title in gold.
+    EXPECT_EQ(count(main, 0.0, 0.1, blueish), band);
+    EXPECT_GT(count(main, 0.05, 0.25, gold), main.width * main.height / 200);
+}
+#endif
+
+// Under Xvfb: the preferences dialog ("<name> Preferences") opened by --show-prefs
+// is captured with ImageMagick's import; the picture is kept in the build
+// folder as test-artifacts/main-prefs.png. Where the nib puts the check box,
+// the radio buttons, the push buttons and the icons of the bevel buttons, the
+// picture differs from the dialog's face; each bevel button's icon shows
+// several colours (a picture, not a one-colour badge). Escape then cancels
+// the dialog and the program runs its frames and ends.
+TEST(Program, ShowsThePreferencesDialogWithItsControlsAndIcons)
+{
+    for (const char* tool : {"xvfb-run", "xauth", "xdotool", "import", "convert"})
+        if (!OnPath(tool)) GTEST_SKIP() << tool << " missing";
+    std::string folder = kProgram.substr(0, kProgram.rfind('/'));
+    folder = folder.substr(0, folder.rfind('/')) + "/test-artifacts";
+    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+    const std::string png = folder + "/main-prefs.png", ppm = folder + "/main-prefs.ppm";
+    std::remove(png.c_str());
+    std::remove(ppm.c_str());
+    const std::string script =
+        "\"$GH3_PROGRAM\" --show-prefs --frames 5 & game=$!\n"
+        "id=''\n"
+        "for i in $(seq 1 600); do\n"
+        "  id=$(xdotool search --onlyvisible --name 'Preferences$' 2>/dev/null | head -n 1)\n"
+        "  [ -n \"$id\" ] && break; sleep 0.1\n"
+        "done\n"
+        "if [ -z \"$id\" ]; then echo 'dialog=missing'; kill -9 $game; exit 0; fi\n"
+        "sleep 2\n"  // drawn and presented
+        "import -window \"$id\" \"$SHOT_PNG\" && convert \"$SHOT_PNG\" -depth 8 \"$SHOT_PPM\"; echo \"shot=$?\"\n"
+        "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers Escape\n"
+        "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
+        "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
+        "wait $game; echo \"game=$?\"\n";
+    ProgramRun run = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},
+                                {"GH3_PROGRAM=" + kProgram, "SHOT_PNG=" + png, "SHOT_PPM=" + ppm,
+                                 "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
+                                240);
+    ASSERT_FALSE(run.timedOut) << run.output;
+    ASSERT_EQ(run.output.find("dialog=missing"), std::string::npos) << run.output;
+    ASSERT_NE(run.output.find("shot=0"), std::string::npos) << run.output;
+    Screenshot shot = ReadPPM(ppm);
+    std::remove(ppm.c_str());
+    ASSERT_GE(shot.width, 300) << run.output;  // the nib's size, wider for the optional buttons
+    ASSERT_GE(shot.height, 236) << run.output;
+
+    const std::uint32_t face = shot.At(4, 4);
+    auto differing = [&](int left, int top, int right, int bottom) {
+        int n = 0;
+        for (int v = top; v < bottom; ++v)
+            for (int h = left; h < right; ++h) n += shot.At(h, v) != face ? 1 : 0;
+        return n;
+    };
+    auto colours = [&](int left, int top, int right, int bottom) {
+        std::set<std::uint32_t> seen;
+        for (int v = top; v < bottom; ++v)
+            for (int h = left; h < right; ++h) seen.insert(shot.At(h, v));
+        return seen.size();
+    };
+    struct Place {
+        const char* what;
+        int left, top, right, bottom;  // in the window, from the nib
+    } controls[] = {
+        {"Full Screen check box", 20, 16, 120, 36}, {"first radio button", 32, 64, 200, 84},
+        {"second radio button", 32, 86, 200, 106},  {"Cancel button", 132, 200, 202, 220},
+        {"OK button", 212, 200, 282, 220},
+    };
+    for (const Place& p : controls) EXPECT_GT(differing(p.left, p.top, p.right, p.bottom), 40) << p.what;
+    // The bevel buttons' icons, above their titles.
+    Place icons[] = {{"Inputs icon", 24, 128, 72, 160}, {"Feedback icon", 88, 128, 136, 160},
+                     {"Audio icon", 152, 128, 200, 160}};
+    for (const Place& p : icons) {
+        EXPECT_GT(differing(p.left, p.top, p.right, p.bottom), 200) << p.what;
+        EXPECT_GE(colours(p.left, p.top, p.right, p.bottom), 4u) << p.what;
+    }
+    // Away from the controls: only the face.
+    EXPECT_EQ(differing(290, 4, 298, 12), 0);
+    EXPECT_NE(run.output.find("game=0"), std::string::npos) << "Escape did not end the dialog: " << run.output;
+}
+
+}  // namespace
