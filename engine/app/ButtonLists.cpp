@@ -11,7 +11,7 @@
 #include "engine/gfx/PixelTools.h"
 #include "engine/sound/SoundAndMusic.h"
 #include "engine/gfx/Sprites.h"
-#include "engine/blit/SpriteDrivers.h"
+#include "engine/gfx/SpriteDrivers.h"
 #include "platform/Time.h"
 #include "platform/Windows.h"
 

@@ -35,13 +35,6 @@ void PaintPart(SInt16 left, SInt16 right, const Rect& r, const mac::RGBColor& co
     mac::RGBForeColor(&black);
 }
 
-// A number as a length-prefixed decimal string.
-void NumberText(SInt32 n, Str255 out)
-{
-    int len = std::snprintf(reinterpret_cast<char*>(out + 1), 254, "%d", int(n));
-    out[0] = static_cast<unsigned char>(len);
-}
-
 }  // namespace
 
 void DrawMemoryBar(Rect r, SInt32 total, SInt32 a, SInt32 b)
@@ -58,34 +51,6 @@ void DrawMemoryBar(Rect r, SInt32 total, SInt32 a, SInt32 b)
     PaintPart(x1, x2, r, fragColor);
     PaintPart(x2, r.right, r, white);
     mac::FrameRect(&r);
-}
-
-void AlertDialog(const unsigned char* message, SInt32 n, const unsigned char* button)
-{
-    Str255 text;
-    NumberText(n, text);
-    AlertDialog(message, text, button);
-}
-
-void AlertDialog(SInt32 m, SInt32 n, const unsigned char* button)
-{
-    Str255 text;
-    NumberText(m, text);
-    AlertDialog(text, n, button);
-}
-
-unsigned char DebugDialog(const unsigned char* message, SInt32 n, unsigned char flag)
-{
-    Str255 text;
-    NumberText(n, text);
-    return DebugDialog(message, text, flag);
-}
-
-unsigned char DebugDialog(SInt32 m, SInt32 n, unsigned char flag)
-{
-    Str255 text;
-    NumberText(m, text);
-    return DebugDialog(text, n, flag);
 }
 
 void CheckSoundMemory()

@@ -1,8 +1,8 @@
-// Debugging aids for developers: a memory gauge drawn as a bar, numeric forms
-// of the alert and debug reports, and a check of the sound voices. Nothing in
-// the game calls them.
+// Debugging aids for developers: a memory gauge drawn as a bar and a check of
+// the sound voices. Nothing in the game calls them.
 #pragma once
 
+#include "engine/core/Alerts.h"
 #include "platform/MacTypes.h"
 #include "platform/QuickDraw.h"
 
@@ -15,11 +15,8 @@ extern mac::RGBColor fragColor;
 // A total or `a` of 0 or less counts as a share of 0.
 void DrawMemoryBar(Rect r, SInt32 total, SInt32 a, SInt32 b);
 
-// AlertDialog and DebugDialog with numbers ("%d") in place of texts.
-void AlertDialog(const unsigned char* message, SInt32 n, const unsigned char* button);
-void AlertDialog(SInt32 m, SInt32 n, const unsigned char* button);
-unsigned char DebugDialog(const unsigned char* message, SInt32 n, unsigned char flag);
-unsigned char DebugDialog(SInt32 m, SInt32 n, unsigned char flag);
+// AlertDialog and DebugDialog with numbers in place of texts are with the
+// other report entry points (engine/core/Alerts).
 
 // Stops the program (fatal error) when a sound a voice plays is in use and
 // its sample data is not locked.

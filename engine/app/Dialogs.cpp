@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include "engine/app/DialogUtils.h"
 #include "engine/app/Engine.h"
@@ -16,7 +15,6 @@
 #include "platform/Reporter.h"
 #include "platform/Resources.h"
 
-UInt8 errorShutdown = 0;
 SInt16 confirmDelay = 0;
 SInt16 confirmButton = 1;
 SInt16 confirmTimeoutButton = 2;
@@ -29,11 +27,6 @@ constexpr UInt32 kClearCommand = mac::FourCC("clea");
 
 // The resource file current when the dialogs were prepared.
 SInt16 dialogsHomeFile = -1;
-
-// Windows belong to the main thread (the one that starts the program): a
-// report raised on another thread goes to the reporter directly.
-const std::thread::id mainThread = std::this_thread::get_id();
-bool OffMainThread() { return std::this_thread::get_id() != mainThread; }
 
 // dst = prefix + text, cut at 255 characters.
 void JoinP(const char* prefix, const unsigned char* text, unsigned char* dst)
@@ -129,19 +122,15 @@ PasswordVars::PasswordVars() : field1(nullptr), field2(nullptr), okButton(nullpt
 }
 
 // ---------------------------------------------------------------------------
-// Errors and alerts
+// Errors, alerts and questions
 
-void ErrorDialog(const unsigned char* message, const unsigned char* where, unsigned char, unsigned char fatal)
+namespace {
+
+// The error report as a dialog (the entry point, engine/core/Alerts, has
+// already given `text` its "Error:  " prefix and runs the shut-down after a
+// fatal one).
+void ShowError(const unsigned char* text, const unsigned char* where)
 {
-    if (errorShutdown) return;
-    if (fatal) errorShutdown = 1;
-    Str255 text;
-    JoinP("Error:  ", message, text);
-    if (OffMainThread()) {
-        mac::Report(mac::ReportKind::kError, text, where, kDialogOK);
-        if (fatal) Shutdown(false);
-        return;
-    }
     {
         CursorKeeper cursor;
         Rect rect = DlogPosition(400, 160, 0);
@@ -163,25 +152,10 @@ void ErrorDialog(const unsigned char* message, const unsigned char* where, unsig
         }
     }
     dlogPARAMS.Reset();
-    if (fatal) Shutdown(false);
 }
 
-void ErrorDialog(const unsigned char* message, short code, unsigned char view, unsigned char fatal)
+void ShowAlert(const unsigned char* message, const unsigned char* info, const unsigned char* button)
 {
-    char digits[8];
-    int n = std::snprintf(digits, sizeof digits, "%d", code);
-    Str255 where;
-    where[0] = static_cast<unsigned char>(n);
-    std::memcpy(where + 1, digits, std::size_t(n));
-    ErrorDialog(message, where, view, fatal);
-}
-
-void AlertDialog(const unsigned char* message, const unsigned char* info, const unsigned char* button)
-{
-    if (OffMainThread()) {
-        mac::Report(mac::ReportKind::kAlert, message, info, kDialogOK);
-        return;
-    }
     const DialogParams params = dlogPARAMS;
     Rect rect = DlogPosition(SInt16(360 + params.width), SInt16(120 + params.height), 0);
     const bool sheet = params.sheet && params.parent;
@@ -203,12 +177,8 @@ void AlertDialog(const unsigned char* message, const unsigned char* info, const 
     Finish(window, sheet);
 }
 
-// ---------------------------------------------------------------------------
-// Questions
-
-UInt32 ConfirmDialog(const unsigned char* message, char kind)
+UInt32 AskConfirm(const unsigned char* message, char kind)
 {
-    if (OffMainThread()) return mac::Report(mac::ReportKind::kConfirm, message, nullptr, kDialogOK);
     const DialogParams params = dlogPARAMS;
     Rect rect = DlogPosition(SInt16(360 + params.width), SInt16(120 + params.height), 0);
     const bool sheet = params.sheet && params.parent;
@@ -234,6 +204,16 @@ UInt32 ConfirmDialog(const unsigned char* message, char kind)
     Finish(window, sheet);
     return command;
 }
+
+void ShutDownAfterFatal() { Shutdown(false); }
+
+// The dialogs are the reports' display from the start of the program on.
+const AlertDisplay dialogDisplay{ShowError, ShowAlert, AskConfirm, ShutDownAfterFatal};
+struct DisplayInstaller {
+    DisplayInstaller() { SetAlertDisplay(&dialogDisplay); }
+} displayInstaller;
+
+}  // namespace
 
 UInt32 ConfirmDontDialog(const unsigned char* message, const unsigned char* button, short iconID, unsigned char cancel,
                          unsigned char dont)
@@ -685,12 +665,5 @@ UInt32 NewPasswordDialog(const unsigned char* message, unsigned char* password, 
 }
 
 // ---------------------------------------------------------------------------
-
-unsigned char DebugDialog(const unsigned char*, const unsigned char*, unsigned char flag) { return flag; }
-
-void ParamText_(const unsigned char* s0, const unsigned char* s1, const unsigned char* s2, const unsigned char* s3)
-{
-    mac::ParamText(s0, s1, s2, s3);
-}
 
 void InitDialogs() { dialogsHomeFile = mac::CurResFile(); }

@@ -28,80 +28,20 @@
 #include "platform/OSUtils.h"
 #include "platform/Windows.h"
 
-namespace {
-
-const unsigned char* const kDisposeMessage = "DisposePtr():  Couldn't dispose the pointer!  File:  HV_Engine"_p;
-
-void* Allocate(std::size_t size, const unsigned char* where)
-{
-    Ptr p = nullptr;
-    if (size <= 0x7FFFFFFF) p = mac::NewPtrClear(mac::Size(size));
-    if (!p) {
-        ErrorDialog(kMemoryErrorMessage, where, 1, 1);
-        // Only reached while the program is already shutting down: a null
-        // block would crash the caller, so leave now instead.
-        std::fputs("operator new: out of memory during shut-down\n", stderr);
-        std::_Exit(EXIT_FAILURE);
-    }
-    return p;
-}
-
-void Release(void* p)
-{
-    if (!p) return;
-    mac::DisposePtr(static_cast<Ptr>(p));
-    if (mac::MemError() != mac::noErr) ErrorDialog(kDisposeMessage, ""_p, 0, 1);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size, "operator new"_p); }
-void* operator new[](std::size_t size)
-{
-    return Allocate(size, "operator new[]"_p);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return operator new(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return operator new[](size); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+// The allocation operators are in engine/core/Allocation.
 
 // ---------------------------------------------------------------------------
 // Globals
 
-mac::GDHandle mainDEVICE = nullptr;
 UInt8 cursorVIS = 0;
 UInt8 animON = 0;
 UInt8 shuttingDown = 0;
 
-mac::RGBColor whiteRGB{0, 0, 0}, grayRGB{0, 0, 0}, greyRGB{0, 0, 0};
-mac::RGBColor redRGB{0, 0, 0}, greenRGB{0, 0, 0}, blueRGB{0, 0, 0};
-UInt8 blackPATT[8], whitePATT[8], grayPATT[8];
-
-mac::WindowRef mainWIND = nullptr;
-Point windCORN{0, 0};
-Point windSIZE{0, 0};
-SInt16 offsH = 0, offsV = 0;
-
-mac::PixMapHandle buildPMAP = nullptr;
-mac::GWorldPtr buildWORLD = nullptr;
-Ptr buildBASE = nullptr;
-SInt32 buildROWB = 0;
 
 SInt16 genevaFONT = 0, chicagoFONT = 0, monacoFONT = 0;
 UInt8 grayINDEX[16];
 UInt16 grayRGBINDEX[16];
 UInt8 hasPowerMGR = 0;
-
-char appFolderURL[kFolderPathMax];
-char resourcesFoldURL[kFolderPathMax];
-char fontsFoldURL[kFolderPathMax];
-char soundsFoldURL[kFolderPathMax];
-char musicFoldURL[kFolderPathMax];
-char layoutsFoldURL[kFolderPathMax];
 
 namespace {
 

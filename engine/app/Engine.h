@@ -1,7 +1,6 @@
-// The engine's top unit: its version, the program's allocation operators
-// (every new and delete goes through the Memory Manager, cleared, and a
-// failure ends the program with a message), and the start-up and shut-down
-// that bring the engine up around the game's main and take it down again.
+// The engine's top unit: its version and the start-up and shut-down that
+// bring the engine up around the game's main and take it down again (the
+// allocation operators are in engine/core/Allocation).
 //
 // The order main follows: ToolBoxInit; fill the application record (APPL);
 // Startup; the game's loading (LoadPrefs, the InitInputNeeds hook,
@@ -9,6 +8,7 @@
 // screens; Shutdown(false), which does not return.
 #pragma once
 
+#include "engine/core/Appl.h"
 #include "platform/ColorCursors.h"
 #include "platform/MacTypes.h"
 #include "platform/QuickDraw.h"
@@ -19,27 +19,10 @@ constexpr const char* kEngineVersion = "3.0.0";
 // ---------------------------------------------------------------------------
 // Globals set at start-up
 
-extern mac::GDHandle mainDEVICE;  // the main screen device
 extern UInt8 cursorVIS;           // the engine's record of whether the cursor shows
 extern UInt8 animON;              // animation on
 extern UInt8 shuttingDown;        // Shutdown has begun
 
-extern mac::RGBColor whiteRGB, grayRGB, greyRGB, redRGB, greenRGB, blueRGB;
-// The black, white and grey 8 x 8 patterns.
-extern UInt8 blackPATT[8], whitePATT[8], grayPATT[8];
-
-// The game window and its place on the screen (mainRECT, the game's own
-// rectangle, lives in PixelTools).
-extern mac::WindowRef mainWIND;
-extern Point windCORN;  // top-left corner (v, h)
-extern Point windSIZE;  // (height, width)
-extern SInt16 offsH, offsV;
-
-// The build pixmap every frame is drawn into.
-extern mac::PixMapHandle buildPMAP;
-extern mac::GWorldPtr buildWORLD;
-extern Ptr buildBASE;
-extern SInt32 buildROWB;  // row bytes, top bit masked off
 
 extern SInt16 genevaFONT, chicagoFONT, monacoFONT;
 
@@ -50,17 +33,8 @@ extern UInt16 grayRGBINDEX[16];
 
 extern UInt8 hasPowerMGR;  // user activity can be reported (never here)
 
-// The application's folders as POSIX paths (empty until
-// ActivateBundleResources): the folder holding the executable, its read-only
-// data folder ("Resources" beside it, or the install's share folder), and
-// that folder's "Fonts", "Sounds", "Music" and "Layouts".
-constexpr int kFolderPathMax = 4096;
-extern char appFolderURL[kFolderPathMax];
-extern char resourcesFoldURL[kFolderPathMax];
-extern char fontsFoldURL[kFolderPathMax];
-extern char soundsFoldURL[kFolderPathMax];
-extern char musicFoldURL[kFolderPathMax];
-extern char layoutsFoldURL[kFolderPathMax];
+// The main device, the game window, mainRECT, the build pixmap and the
+// application's folders are the engine's shared state (engine/core/Appl).
 
 // ---------------------------------------------------------------------------
 // Start-up

@@ -305,12 +305,6 @@ Boolean WaitNextEventOrig(UInt16 mask, mac::EventRecord* rec, UInt32 sleep, void
     return mac::WaitNextEvent(mask, rec, sleep, mouseRgn) ? 1 : 0;
 }
 
-Boolean SystemIdle()
-{
-    mac::EventRecord e;
-    return mac::EventAvail(0, &e);
-}
-
 Boolean IsFrontProcess() { return mac::IsProcessFront(); }
 Boolean IsFrontProcess_Var() { return isFrontProcess; }
 

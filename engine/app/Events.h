@@ -7,6 +7,7 @@
 // the record `gEventREC`.
 #pragma once
 
+#include "engine/core/Clocks.h"
 #include "engine/core/Templates.h"
 #include "platform/Events.h"
 #include "platform/QuickDraw.h"
@@ -55,9 +56,8 @@ void DoHighLevel(mac::EventRecord* rec);
 Boolean GetNextEventOrig(UInt16 mask, mac::EventRecord* rec);
 Boolean WaitNextEventOrig(UInt16 mask, mac::EventRecord* rec, UInt32 sleep, void* mouseRgn);
 
-// Gives the system its time (the event pump runs); answers whether an event
-// is waiting.
-Boolean SystemIdle();
+// SystemIdle, the event pump the waits run, is with the clocks
+// (engine/core/Clocks).
 Boolean IsFrontProcess();
 Boolean IsFrontProcess_Var();
 

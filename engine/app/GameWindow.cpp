@@ -36,7 +36,6 @@ UInt8 fullScreenMode = 0;
 UInt8 fullScreenTried = 0;
 UInt8 gameWindowLocked = 0;
 UInt8 vblSYNC = 0;
-mac::WindowRef blackWind = nullptr;
 mac::WCTabHandle blackCTAB = nullptr;
 mac::WCTabHandle mainCTAB = nullptr;
 mac::PixMapHandle videoPMAP = nullptr;

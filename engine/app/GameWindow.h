@@ -9,6 +9,7 @@
 // between a window and the full screen.
 #pragma once
 
+#include "engine/core/Appl.h"
 #include "platform/MacTypes.h"
 #include "platform/QuickDraw.h"
 #include "platform/Windows.h"
@@ -33,8 +34,8 @@ extern UInt8 fullScreenTried;
 extern UInt8 gameWindowLocked;
 // Present frames in step with the vertical blank.
 extern UInt8 vblSYNC;
-// The black backdrop window and the two one-colour window tables.
-extern mac::WindowRef blackWind;
+// The two one-colour window tables (the black backdrop window, blackWind, is
+// in engine/core/Appl).
 extern mac::WCTabHandle blackCTAB;
 extern mac::WCTabHandle mainCTAB;
 // The video pixmap (the build pixmap converted through the video lookup

@@ -12,6 +12,7 @@
 #include "engine/app/Displays.h"
 #include "engine/app/Engine.h"
 #include "engine/app/GameWindow.h"
+#include "engine/app/OpenGL.h"
 #include "engine/gfx/PictureUtils.h"
 #include "engine/core/Version.h"
 #include "platform/Displays.h"

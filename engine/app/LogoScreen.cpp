@@ -18,7 +18,7 @@
 #include "engine/app/Prefs.h"
 #include "engine/sound/SoundAndMusic.h"
 #include "engine/gfx/Sprites.h"
-#include "engine/blit/SpriteDrivers.h"
+#include "engine/gfx/SpriteDrivers.h"
 #include "platform/ColorTables.h"
 #include "platform/Events.h"
 #include "platform/Fonts.h"

@@ -16,6 +16,7 @@
 #include "engine/gfx/PictureUtils.h"
 #include "engine/gfx/PixelTools.h"
 #include "engine/app/Prefs.h"
+#include "engine/gfx/SpriteDrivers.h"
 #include "platform/Windows.h"
 
 GLFader glFADER{0, 0, 0, 0};
@@ -494,4 +495,20 @@ void ScaleMouseForOpenGL(Point* p, UInt8 toWindow)
     } else {
         mac::MapPt(p, &fitted, &mainRECT);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Frame presentation
+
+Ptr videoTABLE = nullptr;
+
+Boolean FlushToScreen()
+{
+    if (!GameWindowLocked()) return mac::kTrue;
+    if (videoTABLE && videoPMAP && buildPMAP) {
+        CopySprite(buildPMAP, videoPMAP, nullptr, &mainRECT, &mainRECT, &mainRECT, 0, -1, videoTABLE, nullptr, 0, 0, 0,
+                   nullptr);
+        return FlushGWorldToWindowGL(videoWORLD, mainWIND);
+    }
+    return FlushGWorldToWindowGL(buildWORLD, mainWIND);
 }

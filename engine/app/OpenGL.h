@@ -57,6 +57,15 @@ UInt8 FastOpenGLRenderer();
 // or 32 bits deep.
 Boolean FlushGWorldToWindowGL(mac::GWorldPtr gworld, mac::WindowRef window);
 
+// The video lookup table (grayscale or sepia video modes), or null. When set,
+// FlushToScreen converts the build pixmap through it before presenting.
+extern Ptr videoTABLE;
+
+// Presents the build pixmap in the main window (through videoTABLE into the
+// video pixmap first when that table is set) while the game window is
+// locked; does nothing and answers true while it is not.
+Boolean FlushToScreen();
+
 // glTexSubImage2D cut to the bound texture's size: nothing when x or y lies
 // at or beyond it; the right and bottom edges are cut; a negative x or y
 // skips that many source pixels or rows and starts at 0.

@@ -24,7 +24,6 @@
 #include "platform/Windows.h"
 
 MainPrefs mainPREFS{0, 0};
-AudioPrefs audioPREFS{};
 SInt8 monitorMODE = 0;
 UInt8 prefsNEW = 0;
 UInt8 prefsWARNING = 0;
@@ -331,27 +330,6 @@ void AudioPrefs::Revert()
     VisitAudioKeys(AudioCopier{audioBACKUP, *this});
     CheckSupport();
     Init();
-}
-
-void AudioPrefs::Init()
-{
-    if (sampSize == 8) mixerMode = stereo ? 1 : 0;
-    else if (sampSize == 16) mixerMode = stereo ? 3 : 2;
-    initialized = 1;
-}
-
-void AudioPrefs::CheckSupport()
-{
-    SInt16 channels = 0;
-    SInt16 size = 0;
-    UInt32 rate = 0;
-    GetSoundQuality(&channels, &size, &rate);
-    hwStereo = channels == 2 ? 1 : 0;
-    hw16Bit = size == 16 ? 1 : 0;
-    hwRate = rate == kRate44100 ? kRate44100 : kRate22050;
-    if (!hw16Bit) sampSize = 8;
-    if (hwRate == kRate22050 && sampRate > kRate22050) sampRate = kRate22050;
-    if (!hwStereo) stereo = 0;
 }
 
 // --- The file ---------------------------------------------------------------
@@ -1010,30 +988,6 @@ UInt32 AudioPrefsDialog(mac::WindowRef parent)
 UInt32 OnlinePrefsDialog(mac::WindowRef) { return kDialogCancel; }
 
 // --- The older audio dialog (no caller) ------------------------------------------
-
-void CompactSongs()
-{
-    // Voices must not go on reading samples that are about to move.
-    if (activeSong) StopSong(nullptr, 1);
-    UnlockSoundMemory();
-    using Link = AtomicItemListTemplate<SndCommand2*>::Link;
-    for (Link* l = soundLIST.First(); l; l = soundLIST.Next(l)) {
-        SndCommand2* sound = l->item;
-        if (!sound || !sound->instrument || !sound->sampleHandle) continue;
-        Handle old = sound->sampleHandle;
-        const mac::Size bytes = mac::GetHandleSize(old);
-        Handle fresh = mac::NewHandle(bytes);
-        if (!fresh) {
-            ErrorDialog("Oops, there was a problem while trying to compact sounds."_p, "CompactSongs()"_p, 0, 1);
-            return;
-        }
-        mac::BlockMoveData(*old, *fresh, bytes);
-        sound->param2 = 0;
-        sound->sampleHandle = fresh;
-        mac::DisposeHandle(old);
-        sound->TempLock();
-    }
-}
 
 void ReloadAudioTests()
 {

@@ -33,6 +33,10 @@
 #include "engine/core/Appl.h"
 #include "engine/blit/RGBWorkerTemplates.h"
 
+// Interlaced drawing; the room view sets them.
+UInt8 lineSKIPPING = 0;
+UInt8 lineINTERLACE = 0;
+
 namespace {
 
 using blit::Depth16;

@@ -41,8 +41,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/app/Dialogs.h"
-#include "engine/gfx/PixelUtils.h"
+#include "engine/core/Alerts.h"
+#include "engine/blit/PixelMasks.h"
 #include "engine/blit/SpriteBlit.h"
 
 namespace blit {

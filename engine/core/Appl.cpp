@@ -72,3 +72,26 @@ SInt16 ApplInfo::CalcCustomPieceProp(PieceSet* set, UInt16 piece) const
     return calcCustomPieceProp ? calcCustomPieceProp(set, piece) : -1;
 }
 UInt8 ApplInfo::SaveDemo() const { return saveDemo ? saveDemo() : 0; }
+
+mac::GDHandle mainDEVICE = nullptr;
+mac::RGBColor whiteRGB{0, 0, 0}, grayRGB{0, 0, 0}, greyRGB{0, 0, 0};
+mac::RGBColor redRGB{0, 0, 0}, greenRGB{0, 0, 0}, blueRGB{0, 0, 0};
+UInt8 blackPATT[8], whitePATT[8], grayPATT[8];
+mac::WindowRef mainWIND = nullptr;
+Point windCORN{0, 0};
+Point windSIZE{0, 0};
+SInt16 offsH = 0, offsV = 0;
+Rect mainRECT{0, 0, 0, 0};
+mac::WindowRef blackWind = nullptr;
+
+mac::PixMapHandle buildPMAP = nullptr;
+mac::GWorldPtr buildWORLD = nullptr;
+Ptr buildBASE = nullptr;
+SInt32 buildROWB = 0;
+
+char appFolderURL[kFolderPathMax];
+char resourcesFoldURL[kFolderPathMax];
+char fontsFoldURL[kFolderPathMax];
+char soundsFoldURL[kFolderPathMax];
+char musicFoldURL[kFolderPathMax];
+char layoutsFoldURL[kFolderPathMax];

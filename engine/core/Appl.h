@@ -131,3 +131,43 @@ struct ApplInfo {
 };
 
 extern ApplInfo APPL;
+
+// ---------------------------------------------------------------------------
+// The engine's shared display and folder state: set at start-up and by the
+// game window (engine/app), read by every tier.
+
+extern mac::GDHandle mainDEVICE;  // the main screen device
+
+// The constant colours and the black, white and grey 8 x 8 patterns.
+extern mac::RGBColor whiteRGB, grayRGB, greyRGB, redRGB, greenRGB, blueRGB;
+extern UInt8 blackPATT[8], whitePATT[8], grayPATT[8];
+
+// The game window and its place on the screen.
+extern mac::WindowRef mainWIND;
+extern Point windCORN;  // top-left corner (v, h)
+extern Point windSIZE;  // (height, width)
+extern SInt16 offsH, offsV;
+// The game's main rect, in the current port's coordinates; start-up fills it.
+// The rounded-rect copies exclude it with the frame flag, and the highlight
+// clips its tiles to it.
+extern Rect mainRECT;
+// The black backdrop window behind the game window in full screen.
+extern mac::WindowRef blackWind;
+
+// The build pixmap every frame is drawn into.
+extern mac::PixMapHandle buildPMAP;
+extern mac::GWorldPtr buildWORLD;
+extern Ptr buildBASE;
+extern SInt32 buildROWB;  // row bytes, top bit masked off
+
+// The application's folders as POSIX paths (empty until
+// ActivateBundleResources): the folder holding the executable, its read-only
+// data folder ("Resources" beside it, or the install's share folder), and
+// that folder's "Fonts", "Sounds", "Music" and "Layouts".
+constexpr int kFolderPathMax = 4096;
+extern char appFolderURL[kFolderPathMax];
+extern char resourcesFoldURL[kFolderPathMax];
+extern char fontsFoldURL[kFolderPathMax];
+extern char soundsFoldURL[kFolderPathMax];
+extern char musicFoldURL[kFolderPathMax];
+extern char layoutsFoldURL[kFolderPathMax];

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/Events.h"
+#include "platform/Events.h"
 #include "platform/Time.h"
 
 TimePeriod theTicks = {0, 0};
@@ -62,6 +62,12 @@ mac::UInt64 UpTimeForLocalMilliseconds(double ms)
 }
 
 }  // namespace
+
+Boolean SystemIdle()
+{
+    mac::EventRecord e;
+    return mac::EventAvail(0, &e);
+}
 
 // ---- Ticks ----
 

@@ -15,6 +15,10 @@
 
 #include "platform/MacTypes.h"
 
+// Gives the system its time (the event pump runs); answers whether an event
+// is waiting. Every wait calls it between its sleeps.
+Boolean SystemIdle();
+
 // A period: its start and its end (the due value of the last wait).
 struct TimePeriod {
     mac::SInt32 start;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Dialogs.h"
+#include "engine/core/Alerts.h"
 #include "engine/core/TextUtils.h"
 #include "platform/Memory.h"
 #include "platform/OSUtils.h"

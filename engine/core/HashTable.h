@@ -16,7 +16,7 @@
 #include <new>
 
 #include "engine/core/AtomicLists.h"
-#include "engine/app/Dialogs.h"
+#include "engine/core/Alerts.h"
 #include "platform/MacTypes.h"
 #include "platform/Memory.h"
 

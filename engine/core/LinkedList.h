@@ -17,7 +17,7 @@
 
 #include <new>
 
-#include "engine/app/Dialogs.h"
+#include "engine/core/Alerts.h"
 #include "engine/core/TextUtils.h"
 #include "platform/MacTypes.h"
 #include "platform/Memory.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/app/Dialogs.h"
+#include "engine/core/Alerts.h"
 #include "engine/core/Files.h"
 #include "engine/core/TextBuffer.h"
 #include "engine/core/TextCodecs.h"

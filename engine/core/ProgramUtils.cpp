@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/app/Dialogs.h"
+#include "engine/core/Alerts.h"
 #include "engine/core/Geometry.h"
 #include "platform/Endian.h"
 #include "platform/Memory.h"

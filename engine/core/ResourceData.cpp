@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/app/Dialogs.h"
+#include "engine/core/Alerts.h"
 #include "engine/core/Files.h"
 #include "platform/Memory.h"
 #include "platform/Resources.h"

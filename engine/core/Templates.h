@@ -13,7 +13,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "engine/app/Dialogs.h"
+#include "engine/core/Alerts.h"
 #include "platform/MacTypes.h"
 
 namespace arraydetail {

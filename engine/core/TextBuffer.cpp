@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/core/Crypt.h"
-#include "engine/app/Dialogs.h"
+#include "engine/core/Alerts.h"
 #include "engine/core/Files.h"
 #include "engine/core/ResourceData.h"
 #include "engine/core/TextUtils.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/app/Dialogs.h"
+#include "engine/core/Alerts.h"
 #include "engine/core/ResourceData.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"

@@ -4,8 +4,7 @@
 #include <cstring>
 
 #include "engine/core/Appl.h"
-#include "engine/app/Debugging.h"
-#include "engine/app/Dialogs.h"
+#include "engine/core/Alerts.h"
 #include "engine/gfx/PixMaps.h"
 #include "engine/core/ResourceData.h"
 #include "engine/core/TextUtils.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/app/Dialogs.h"
+#include "engine/core/Alerts.h"
 #include "platform/Memory.h"
 
 // ---------------------------------------------------------------------------
@@ -248,8 +248,6 @@ void BuildScaleTable(const Rect* src, const Rect* dst, const Rect* vis, SInt32 t
 // ---------------------------------------------------------------------------
 // The scale table
 
-SInt32* scaleTABLE = nullptr;
-SInt32 scaleTABLESize = 0;
 
 namespace {
 

@@ -5,18 +5,14 @@
 
 #include "engine/core/Appl.h"
 #include "engine/core/Clocks.h"
-#include "engine/app/Dialogs.h"
+#include "engine/core/Alerts.h"
 #include "engine/core/Files.h"
-#include "engine/app/Engine.h"
-#include "engine/app/Events.h"
-#include "engine/app/GameWindow.h"
 #include "engine/gfx/GraphicUtils.h"
-#include "engine/app/OpenGL.h"
 #include "engine/gfx/PixMaps.h"
 #include "engine/gfx/PixelTools.h"
 #include "engine/core/ResourceData.h"
 #include "engine/core/TextUtils.h"
-#include "engine/blit/SpriteDrivers.h"
+#include "engine/gfx/SpriteDrivers.h"
 #include "engine/blit/TileBlit.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
@@ -390,19 +386,6 @@ void RestoreDefault(SInt16 vRefNum, SInt32 dirID) { mac::HSetVol(nullptr, vRefNu
 
 // ---------------------------------------------------------------------------
 // Frame presentation and windows.
-
-Ptr videoTABLE = nullptr;
-
-Boolean FlushToScreen()
-{
-    if (!GameWindowLocked()) return mac::kTrue;
-    if (videoTABLE && videoPMAP && buildPMAP) {
-        CopySprite(buildPMAP, videoPMAP, nullptr, &mainRECT, &mainRECT, &mainRECT, 0, -1, videoTABLE, nullptr, 0, 0, 0,
-                   nullptr);
-        return FlushGWorldToWindowGL(videoWORLD, mainWIND);
-    }
-    return FlushGWorldToWindowGL(buildWORLD, mainWIND);
-}
 
 void SetMainWindow(SInt16 width, SInt16 height)
 {

@@ -116,14 +116,8 @@ void RestoreDefault(SInt16 vRefNum, SInt32 dirID);
 // ---------------------------------------------------------------------------
 // Frame presentation and windows.
 
-// The video lookup table (grayscale or sepia video modes), or null. When set,
-// FlushToScreen converts the build pixmap through it before presenting.
-extern Ptr videoTABLE;
-
-// Presents the build pixmap in the main window (through videoTABLE into the
-// video pixmap first when that table is set) while the game window is
-// locked; does nothing and answers true while it is not.
-Boolean FlushToScreen();
+// FlushToScreen and the video table, which present the build pixmap, are
+// with the OpenGL presentation (engine/app/OpenGL).
 
 // Centres the main window of width x height on the main device, storing its
 // corner in offsH, offsV and windCORN. Without a main window the program

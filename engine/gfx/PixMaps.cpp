@@ -3,8 +3,7 @@
 #include <cstring>
 
 #include "engine/core/Appl.h"
-#include "engine/app/Dialogs.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Alerts.h"
 #include "engine/core/Files.h"
 #include "engine/gfx/GraphicUtils.h"
 #include "engine/core/ResourceData.h"

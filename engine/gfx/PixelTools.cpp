@@ -2,18 +2,17 @@
 
 #include <utility>
 
-#include "engine/app/Dialogs.h"
+#include "engine/core/Alerts.h"
 #include "engine/gfx/GraphicUtils.h"
 #include "engine/gfx/PixMaps.h"
 #include "engine/core/ProgramUtils.h"
 #include "engine/gfx/Sprites.h"
-#include "engine/blit/SpriteDrivers.h"
+#include "engine/gfx/SpriteDrivers.h"
 #include "platform/ColorTables.h"
 #include "platform/Time.h"
 
 mac::RgnHandle rgn = mac::NewRgn();
 mac::RgnHandle rectRgn = mac::NewRgn();
-Rect mainRECT{0, 0, 0, 0};
 mac::PixMapHandle scratchPmap[3] = {nullptr, nullptr, nullptr};
 
 namespace {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "engine/core/Templates.h"
+#include "engine/core/Appl.h"
 #include "platform/MacTypes.h"
 #include "platform/QuickDraw.h"
 #include "platform/Regions.h"
@@ -86,10 +87,7 @@ void PaintRectStatic(mac::PixMapHandle pixmap, const Rect* rect, const Rect* cli
 // life.
 extern mac::RgnHandle rgn;
 extern mac::RgnHandle rectRgn;
-// The game's main rect, in the current port's coordinates; start-up fills it.
-// The rounded-rect copies exclude it with the frame flag, and the highlight
-// clips its tiles to it.
-extern Rect mainRECT;
+// mainRECT, the game's main rect, is in engine/core/Appl.
 // The highlight's 32 x 32 scratch pixmaps of 8, 16 and 32 bits, made on its
 // first call and kept.
 extern mac::PixMapHandle scratchPmap[3];

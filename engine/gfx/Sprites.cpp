@@ -5,9 +5,8 @@
 #include <utility>
 
 #include "engine/core/Appl.h"
-#include "engine/app/Dialogs.h"
+#include "engine/core/Alerts.h"
 #include "engine/gfx/Frames.h"
-#include "engine/rooms/Levels.h"
 #include "engine/gfx/PixMaps.h"
 
 // ---------------------------------------------------------------------------
@@ -53,13 +52,14 @@ struct RoomView {
     bool clip = false;
 };
 
+const RoomAccess* roomACCESS = nullptr;
+
 RoomView ReadRoomView(const Level* level)
 {
     RoomView view;
-    if (level) {
+    if (level && roomACCESS) {
         SInt16 x = 0, y = 0;
-        level->GetXY(&x, &y);
-        level->GetDestRect(&view.dest);
+        roomACCESS->view(level, &x, &y, &view.dest);
         view.dh = SInt16(view.dest.left - x);
         view.dv = SInt16(view.dest.top - y);
         view.clip = true;
@@ -141,6 +141,8 @@ Point MapHotPoint(const SpriteBase* s, const Frame* f, Point p)
 }
 
 }  // namespace
+
+void SetRoomAccess(const RoomAccess* access) { roomACCESS = access; }
 
 Frame* FrameArray::operator[](SInt32 i) const { return first + i; }
 
@@ -389,8 +391,8 @@ void SpriteClass::SetDrawRect()
 void SpriteClass::CheckInBounds()
 {
     inBounds = 0;
-    if (!APPL.level) return;
-    const Rect& B = APPL.level->bounds;
+    if (!APPL.level || !roomACCESS) return;
+    const Rect B = roomACCESS->bounds(APPL.level);
     const bool h = (B.left <= rect.left && rect.left < B.right) || (rect.left < B.left && B.left < rect.right);
     const bool v = (B.top <= rect.top && rect.top < B.bottom) || (rect.top <= B.top && B.top < rect.bottom);
     inBounds = (h && v) ? 1 : 0;

@@ -357,3 +357,15 @@ struct QuickRect2 : Rect {
 void SetPort_(mac::WindowRef window, mac::GDHandle device);
 // Makes the offscreen world that owns the pixmap current, with the device.
 void SetPort_PixMap(mac::PixMapHandle pixmap, mac::GDHandle device);
+
+// What sprites read of the room the application record holds: where it shows
+// room pixels (the top-left of its view in room pixels and the destination
+// rect it draws into) and its bounds. The room tier installs it
+// (engine/rooms/Levels) while the program starts; without it, room pixels
+// are destination pixels, nothing is clipped, and no sprite is in bounds.
+class Level;
+struct RoomAccess {
+    void (*view)(const Level* level, SInt16* x, SInt16* y, Rect* dest);
+    Rect (*bounds)(const Level* level);
+};
+void SetRoomAccess(const RoomAccess* access);

@@ -3,11 +3,12 @@
 #include <cstring>
 
 #include "engine/core/Crypt.h"
-#include "engine/app/Dialogs.h"
+#include "engine/core/Alerts.h"
 #include "engine/core/Files.h"
 #include "engine/core/PLISTs.h"
 #include "engine/rooms/PieceSets.h"
 #include "engine/gfx/PixMaps.h"
+#include "engine/gfx/Sprites.h"
 #include "engine/core/ProgramUtils.h"
 #include "engine/core/ResourceData.h"
 #include "engine/core/TextUtils.h"
@@ -42,6 +43,20 @@ void ToCString(const unsigned char* p, char* out)
     std::memcpy(out, p + 1, p[0]);
     out[p[0]] = 0;
 }
+
+// Sprites read the current room's view through this.
+void ReadLevelView(const Level* level, SInt16* x, SInt16* y, Rect* dest)
+{
+    level->GetXY(x, y);
+    level->GetDestRect(dest);
+}
+
+Rect ReadLevelBounds(const Level* level) { return level->bounds; }
+
+const RoomAccess levelACCESS{ReadLevelView, ReadLevelBounds};
+struct LevelAccessInstaller {
+    LevelAccessInstaller() { SetRoomAccess(&levelACCESS); }
+} levelAccessInstaller;
 
 }  // namespace
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/Appl.h"
 #include "engine/core/Crypt.h"
-#include "engine/app/Dialogs.h"
-#include "engine/app/Events.h"
+#include "engine/core/Alerts.h"
+#include "engine/core/Clocks.h"
 #include "engine/core/Files.h"
 #include "engine/core/PLISTs.h"
 #include "engine/gfx/PictureUtils.h"

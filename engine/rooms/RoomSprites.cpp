@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "engine/core/Appl.h"
-#include "engine/app/Dialogs.h"
+#include "engine/core/Alerts.h"
 #include "engine/rooms/Levels.h"
 #include "engine/gfx/PixelTools.h"
 #include "engine/rooms/PieceSets.h"
 #include "engine/core/TextUtils.h"
-#include "engine/blit/SpriteDrivers.h"
+#include "engine/gfx/SpriteDrivers.h"
 
 void CopyRectTable(mac::PixMapHandle src, mac::PixMapHandle dst, const Rect* srcRect, const Rect* dstRect,
                    const Rect* clip, const void* table)

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/Appl.h"
-#include "engine/app/Dialogs.h"
+#include "engine/core/Alerts.h"
 #include "engine/gfx/GraphicUtils.h"
 #include "engine/rooms/PieceSets.h"
 #include "engine/gfx/PixMaps.h"
@@ -14,8 +14,6 @@
 
 SInt16 levelOldX = 0;
 SInt16 levelOldY = 0;
-UInt8 lineSKIPPING = 0;
-UInt8 lineINTERLACE = 0;
 
 namespace {
 

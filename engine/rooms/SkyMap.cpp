@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/app/Dialogs.h"
+#include "engine/core/Alerts.h"
 #include "engine/core/Files.h"
 #include "engine/gfx/GraphicUtils.h"
 #include "engine/rooms/Levels.h"

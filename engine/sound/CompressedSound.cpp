@@ -12,8 +12,8 @@
 #include <limits>
 #include <string>
 
-#include "engine/app/Dialogs.h"
-#include "engine/app/Engine.h"
+#include "engine/core/Alerts.h"
+#include "engine/core/Appl.h"
 #include "engine/sound/SoundAndMusic.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/app/Dialogs.h"
-#include "engine/app/Events.h"
-#include "engine/app/Prefs.h"
+#include "engine/core/Alerts.h"
+#include "engine/core/Clocks.h"
+#include "engine/sound/AudioPrefs.h"
 #include "engine/core/ResourceData.h"
 #include "engine/sound/SoundAndMusic.h"
 #include "engine/core/TextUtils.h"
@@ -696,4 +696,28 @@ void AdvancePitchList(DAZAVavu* song, char t)
     UInt8& index = song->pitchIndex[int(t)];
     index = index >= song->pitchCount - 1 ? 0 : UInt8(index + 1);
     song->pitchEntry[int(t)] = song->pitchList + index;
+}
+
+void CompactSongs()
+{
+    // Voices must not go on reading samples that are about to move.
+    if (activeSong) StopSong(nullptr, 1);
+    UnlockSoundMemory();
+    using Link = AtomicItemListTemplate<SndCommand2*>::Link;
+    for (Link* l = soundLIST.First(); l; l = soundLIST.Next(l)) {
+        SndCommand2* sound = l->item;
+        if (!sound || !sound->instrument || !sound->sampleHandle) continue;
+        Handle old = sound->sampleHandle;
+        const mac::Size bytes = mac::GetHandleSize(old);
+        Handle fresh = mac::NewHandle(bytes);
+        if (!fresh) {
+            ErrorDialog("Oops, there was a problem while trying to compact sounds."_p, "CompactSongs()"_p, 0, 1);
+            return;
+        }
+        mac::BlockMoveData(*old, *fresh, bytes);
+        sound->param2 = 0;
+        sound->sampleHandle = fresh;
+        mac::DisposeHandle(old);
+        sound->TempLock();
+    }
 }

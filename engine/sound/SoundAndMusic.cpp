@@ -6,9 +6,9 @@
 #include <cstring>
 #include <new>
 
-#include "engine/app/Dialogs.h"
-#include "engine/gfx/PixelTools.h"
-#include "engine/app/Prefs.h"
+#include "engine/core/Alerts.h"
+#include "engine/core/Appl.h"
+#include "engine/sound/AudioPrefs.h"
 #include "platform/Memory.h"
 
 namespace {
@@ -19,6 +19,33 @@ AtomicItemListTemplate<T>& ImmortalList()
     return *list;
 }
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The audio quality record
+
+AudioPrefs audioPREFS{};
+
+void AudioPrefs::Init()
+{
+    if (sampSize == 8) mixerMode = stereo ? 1 : 0;
+    else if (sampSize == 16) mixerMode = stereo ? 3 : 2;
+    initialized = 1;
+}
+
+void AudioPrefs::CheckSupport()
+{
+    SInt16 channels = 0;
+    SInt16 size = 0;
+    UInt32 rate = 0;
+    GetSoundQuality(&channels, &size, &rate);
+    hwStereo = channels == 2 ? 1 : 0;
+    hw16Bit = size == 16 ? 1 : 0;
+    hwRate = rate == kRate44100 ? kRate44100 : kRate22050;
+    if (!hw16Bit) sampSize = 8;
+    if (hwRate == kRate22050 && sampRate > kRate22050) sampRate = kRate22050;
+    if (!hwStereo) stereo = 0;
+}
+
 
 AtomicItemListTemplate<MixerChannel*>& s_channelLIST = ImmortalList<MixerChannel*>();
 

@@ -21,6 +21,7 @@
 #include "engine/core/AtomicLists.h"
 #include "engine/core/Files.h"
 #include "engine/core/Templates.h"
+#include "engine/sound/AudioPrefs.h"
 #include "platform/MacTypes.h"
 #include "platform/Sound.h"
 
@@ -477,3 +478,9 @@ struct AudioVars {
     Array<UInt8> musicWasPlaying;
 };
 extern AudioVars audioVars;
+
+// Unlocks the sounds loaded as instruments and moves each one's samples into
+// a fresh block, locked again. A song playing is stopped first, so no voice
+// reads samples that move. Fatal when a block cannot be made ("Oops, there was
+// a problem while trying to compact sounds.").
+void CompactSongs();

@@ -16,8 +16,8 @@
 #include <cstring>
 #include <type_traits>
 
-#include "engine/app/Dialogs.h"
-#include "engine/app/Prefs.h"
+#include "engine/core/Alerts.h"
+#include "engine/sound/AudioPrefs.h"
 #include "engine/core/TextUtils.h"
 
 EchoInfo s_echoINFO{};

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/app/Dialogs.h"
-#include "engine/app/Engine.h"
-#include "engine/app/Prefs.h"
+#include "engine/core/Alerts.h"
+#include "engine/core/Appl.h"
+#include "engine/sound/AudioPrefs.h"
 #include "engine/sound/SoundAndMusic.h"
 #include "engine/core/TextUtils.h"
 #include "platform/Controls.h"

@@ -11,13 +11,13 @@
 #include <limits>
 #include <vector>
 
-#include "engine/app/Dialogs.h"
+#include "engine/core/Alerts.h"
 #include "engine/core/Files.h"
-#include "engine/app/Keys.h"
-#include "engine/app/Prefs.h"
+#include "engine/sound/AudioPrefs.h"
 #include "engine/core/ResourceData.h"
 #include "engine/sound/SoundAndMusic.h"
 #include "platform/Endian.h"
+#include "platform/Events.h"
 #include "platform/Memory.h"
 #include "platform/Resources.h"
 
@@ -580,7 +580,7 @@ void NewSoundCommand(mac::SndCommand* command, SInt32 size, SInt32 allocate)
 {
     if (!command || !allocate) return;
     if (command->param2) {
-        Beep();
+        mac::SysBeep(1);
         return;
     }
     Ptr block = mac::NewPtrClear(size);

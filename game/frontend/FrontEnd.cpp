@@ -20,7 +20,7 @@
 #include "engine/gfx/PixelTools.h"
 #include "engine/gfx/Sprites.h"
 #include "engine/core/TextUtils.h"
-#include "engine/blit/SpriteDrivers.h"
+#include "engine/gfx/SpriteDrivers.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GamePrefs.h"
 #include "game/shell/GameScreen.h"

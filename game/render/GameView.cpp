@@ -3,6 +3,7 @@
 // Still to come: most of these bodies do nothing yet.
 #include "game/render/GameView.h"
 #include "game/shell/GameScreen.h"
+#include "engine/app/OpenGL.h"
 #include "engine/gfx/PictureUtils.h"
 
 Rect viewRECT = {0, 0, 440, 640};

@@ -10,6 +10,7 @@
 #include "engine/app/Dialogs.h"
 #include "engine/app/GameWindow.h"
 #include "engine/core/PLISTs.h"
+#include "engine/app/OpenGL.h"
 #include "engine/gfx/PictureUtils.h"
 #include "engine/core/ResourceData.h"
 #include "engine/app/Screens.h"

@@ -25,7 +25,7 @@
 #include "engine/sound/SoundAndMusic.h"
 #include "engine/core/TextUtils.h"
 #include "engine/gfx/Sprites.h"
-#include "engine/blit/SpriteDrivers.h"
+#include "engine/gfx/SpriteDrivers.h"
 #include "platform/Resources.h"
 #include "game/bosses/Bosses.h"
 #include "game/creatures/Creatures.h"

@@ -17,7 +17,7 @@
 #include "engine/gfx/PixelTools.h"
 #include "engine/core/ProgramUtils.h"
 #include "engine/gfx/Sprites.h"
-#include "engine/blit/SpriteDrivers.h"
+#include "engine/gfx/SpriteDrivers.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/frontend/WidgetPictures.h"
 #include "game/render/GameView.h"

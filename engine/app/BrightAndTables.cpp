@@ -1,4 +1,4 @@
-#include "engine/gfx/BrightAndTables.h"
+#include "engine/app/BrightAndTables.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include "engine/core/Appl.h"
 #include "engine/gfx/ColorTables.h"
 #include "engine/core/Clocks.h"
-#include "engine/app/Dialogs.h"
+#include "engine/core/Alerts.h"
 #include "engine/app/Displays.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Events.h"

@@ -1,4 +1,4 @@
-#include "engine/blit/SpriteDrivers.h"
+#include "engine/gfx/SpriteDrivers.h"
 
 #include "engine/gfx/GraphicUtils.h"
 #include "engine/gfx/Sprites.h"

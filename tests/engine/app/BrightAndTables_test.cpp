@@ -1,4 +1,4 @@
-#include "engine/gfx/BrightAndTables.h"
+#include "engine/app/BrightAndTables.h"
 
 #include <gtest/gtest.h>
 

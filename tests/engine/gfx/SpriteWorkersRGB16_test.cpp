@@ -17,7 +17,7 @@
 #include "engine/gfx/Sprites.h"
 #include "engine/blit/RGBWorkerTemplates.h"
 #include "engine/blit/SpriteBlit.h"
-#include "engine/blit/SpriteDrivers.h"
+#include "engine/gfx/SpriteDrivers.h"
 #include "platform/Reporter.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/blit/SpriteDrivers.h"
+#include "engine/gfx/SpriteDrivers.h"
 
 #include <gtest/gtest.h>
 
