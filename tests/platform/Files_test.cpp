@@ -160,6 +160,44 @@ TEST_F(Files, MakeFSSpecTellsMissingItemsFromMissingFolders)
     EXPECT_EQ(mac::FSpMakePath(&missing, path, 4), mac::bdNamErr);
 }
 
+TEST_F(Files, FindPathInFolderLooksNamesUpAsSpecsDo)
+{
+    for (const char* name : {"boom.OGG", "Boom.ogg", "BOOM.ogg", "bOOm.ogg"}) WritePosix(dir / name, name);
+    WritePosix(dir / "\xC3\x89t\xC3\xA9", "accents");  // "Été"
+    WritePosix(dir / "a:b", "slash");
+    const std::string missingFolder = dir / "Gone";
+    const struct {
+        std::string name;
+        std::string folder;
+        OSErr err;
+        std::string path;
+    } cases[] = {
+        {"Boom.ogg", dir.path(), mac::noErr, dir / "Boom.ogg"},      // the exact name wins
+        {"boom.ogg", dir.path(), mac::noErr, dir / "BOOM.ogg"},      // else the smallest match
+        {"boom.ogg", dir.path() + "//", mac::noErr, dir / "BOOM.ogg"},
+        {"\x8Et\x8E", dir.path(), mac::noErr, dir / "\xC3\x89t\xC3\xA9"},  // "été"
+        {"a/b", dir.path(), mac::noErr, dir / "a:b"},
+        {"New one", dir.path(), mac::fnfErr, dir / "New one"},
+        {"x", missingFolder, mac::dirNFErr, ""},
+        {"x", dir / "Boom.ogg", mac::dirNFErr, ""},
+        {"a:b", dir.path(), mac::bdNamErr, ""},
+        {"..", dir.path(), mac::bdNamErr, ""},
+        {"", dir.path(), mac::bdNamErr, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " in " + c.folder);
+        std::string path;
+        ASSERT_EQ(mac::FindPathInFolder(c.folder.c_str(), P(c.name), &path), c.err);
+        if (c.err != mac::noErr && c.err != mac::fnfErr) continue;
+        EXPECT_EQ(path, c.path);
+        // The same item a spec of that name resolves to.
+        FSSpec spec = SpecIn(dir.path(), c.name);
+        char specPath[1024];
+        ASSERT_EQ(mac::FSpMakePath(&spec, specPath, sizeof specPath), mac::noErr);
+        EXPECT_EQ(path, specPath);
+    }
+}
+
 TEST_F(Files, AnFSRefWithoutItsTerminatorIsRefused)
 {
     FSRef ref;
