@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "tests/platform/FileTestSupport.h"
@@ -782,6 +784,36 @@ TEST(OSUtils, GestaltAnswersAsTheSystemTheEngineExpects)
     EXPECT_EQ(mac::DeleteGestaltValue(mac::FourCC("sysv")), mac::noErr);
     EXPECT_EQ(mac::Gestalt(mac::FourCC("sysv"), &response), mac::noErr);
     EXPECT_EQ(response, 0x1066);
+}
+
+TEST(OSUtils, SystemSettingsAreReadByDottedName)
+{
+    char text[64];
+    std::size_t length = 0;
+    ASSERT_EQ(mac::ReadSystemSetting("kernel.ostype", text, sizeof text, &length), 0);
+    EXPECT_EQ(std::string(text, length), "Linux\n");
+    EXPECT_EQ(text[length], 0);
+    ASSERT_EQ(mac::ReadSystemSetting("kernel.ostype", text, 3, &length), 0);  // cut to the room given
+    EXPECT_EQ(length, 2u);
+    EXPECT_STREQ(text, "Li");
+    EXPECT_EQ(mac::ReadSystemSetting("kernel.ostype", text, 0, &length), EINVAL);
+
+    // Names that are not plain dotted words are never looked up.
+    for (const char* bad : {"", "kernel..ostype", ".kernel", "kernel.", "../../etc/passwd", "kernel/ostype",
+                            "kernel.no_such_setting"}) {
+        EXPECT_EQ(mac::ReadSystemSetting(bad, text, sizeof text, &length), ENOENT) << bad;
+    }
+}
+
+TEST(OSUtils, OpenFilesAreCounted)
+{
+    const SInt32 before = mac::OpenFileDescriptorCount();
+    EXPECT_GE(before, 3);  // standard input, output and error
+    FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(mac::OpenFileDescriptorCount(), before + 1);
+    std::fclose(f);
+    EXPECT_EQ(mac::OpenFileDescriptorCount(), before);
 }
 
 TEST(OSUtils, SecondsAndDates)
