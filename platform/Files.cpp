@@ -1411,6 +1411,23 @@ OSErr FSMakeFSRefUnicode(const FSRef* parentRef, UniCharCount nameLength, const 
     return SetRefPath(item.path, newRef);
 }
 
+OSErr FindPathInFolder(const char* folder, ConstStr255Param name, std::string* path)
+{
+    using namespace files;
+    if (!folder || !folder[0] || !path) return paramErr;
+    if (!name) return bdNamErr;
+    std::string mac = PascalBytes(name);
+    OSErr err = CheckName(mac);
+    if (err != noErr) return err;
+    std::string dir = folder;
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    std::string diskName;
+    bool exists = false;
+    if ((err = FindEntry(dir, mac, &diskName, &exists)) != noErr) return err;
+    *path = Join(dir, diskName);
+    return exists ? noErr : fnfErr;
+}
+
 OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalogInfo* catalogInfo,
                        HFSUniStr255* outName, FSSpec* fsSpec, FSRef* parentRef)
 {

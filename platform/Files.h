@@ -32,6 +32,8 @@
 // Main thread only.
 #pragma once
 
+#include <string>
+
 #include "platform/MacTypes.h"
 
 namespace mac {
@@ -174,6 +176,13 @@ OSErr FSPathMakeRef(const UInt8* path, FSRef* ref, Boolean* isDirectory);
 // Looks a Unicode name up in a folder.
 OSErr FSMakeFSRefUnicode(const FSRef* parentRef, UniCharCount nameLength, const UniChar* name,
                          TextEncoding textEncodingHint, FSRef* newRef);
+// Looks a Mac name up in the folder at the POSIX path `folder` the way every
+// name here is looked up: the exact name, else the smallest disk name equal
+// to it ignoring case. `path` receives the item's POSIX path, or the path the
+// item would get. noErr when the item exists, fnfErr when only the folder
+// does, dirNFErr when the folder is missing, bdNamErr for a name that
+// CheckMacName refuses.
+OSErr FindPathInFolder(const char* folder, ConstStr255Param name, std::string* path);
 
 // Catalog information. With fsSpec asked for, names longer than 63
 // characters give bdNamErr.

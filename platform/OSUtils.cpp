@@ -1,5 +1,10 @@
 #include "platform/OSUtils.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <ctime>
 #include <map>
 
@@ -173,6 +178,50 @@ OSErr SetGestaltValue(OSType selector, SInt32 value)
 OSErr DeleteGestaltValue(OSType selector)
 {
     return GestaltOverrides().erase(selector) ? noErr : gestaltUndefSelectorErr;
+}
+
+SInt32 OpenFileDescriptorCount()
+{
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir) return 0;
+    SInt32 count = 0;
+    while (struct dirent* entry = readdir(dir))
+        if (entry->d_name[0] != '.') ++count;
+    closedir(dir);
+    return count > 0 ? count - 1 : 0;
+}
+
+int ReadSystemSetting(const char* name, char* text, std::size_t capacity, std::size_t* length)
+{
+    if (!text || !capacity || !length) return EINVAL;
+    if (!name) return ENOENT;
+    // Settings live under /proc/sys, one folder per level of the dotted
+    // name. Only plain names are looked up.
+    std::string path = "/proc/sys/";
+    bool levelStart = true;
+    for (const char* c = name; *c; ++c) {
+        const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') ||
+                           *c == '_' || *c == '-';
+        if (*c == '.' && !levelStart) {
+            path += '/';
+            levelStart = true;
+        } else if (plain) {
+            path += *c;
+            levelStart = false;
+        } else {
+            return ENOENT;
+        }
+    }
+    if (levelStart) return ENOENT;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const ssize_t got = read(fd, text, capacity - 1);
+    const int readErrno = errno;
+    close(fd);
+    if (got < 0) return readErrno;
+    text[got] = 0;
+    *length = std::size_t(got);
+    return 0;
 }
 
 UInt32 MacSecondsFromUnixTime(SInt64 unixSeconds)

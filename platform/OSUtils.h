@@ -1,6 +1,7 @@
-// System queries and small operating-system utilities: Gestalt, the wall
-// clock as the Mac counts it (seconds since 1 January 1904, local time) and
-// its calendar form, and the Mac Roman text encoding of names.
+// System queries and small operating-system utilities: Gestalt, what the
+// system reports of the process and its settings, the wall clock as the Mac
+// counts it (seconds since 1 January 1904, local time) and its calendar form,
+// and the Mac Roman text encoding of names.
 #pragma once
 
 #include <string>
@@ -27,6 +28,16 @@ OSErr DeleteGestaltValue(OSType selector);
 constexpr SInt32 gestaltFindFolderPresent = 0;       // bit of 'fold'
 constexpr SInt32 gestaltAppleEventsPresent = 0;      // bit of 'evnt'
 constexpr SInt32 kSystemVersionResponse = 0x1066;    // what 'sysv' answers
+
+// The number of files the process has open, leaving out the one the count
+// itself uses; 0 when the system does not tell.
+SInt32 OpenFileDescriptorCount();
+// Reads the system setting named by dotted words ("kernel.ostype"; letters,
+// digits, '_' and '-'): its text, cut to `capacity - 1` bytes and
+// NUL-terminated, and its length in *length. 0, or an errno value: ENOENT
+// for a name that is not plain dotted words or a setting the system lacks,
+// EINVAL for no room.
+int ReadSystemSetting(const char* name, char* text, std::size_t capacity, std::size_t* length);
 
 // The Toolbox date-time record. dayOfWeek runs from 1 (Sunday) to 7.
 struct DateTimeRec {

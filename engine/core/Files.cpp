@@ -3,8 +3,6 @@
 
 #include "engine/core/Appl.h"
 
-#include <dirent.h>
-
 #include <cstring>
 #include <memory>
 #include <string>
@@ -826,16 +824,7 @@ OSErr ValidateFile(FileClass* f, const char* who)
 }
 
 // Counts the process's open descriptors, leaving out the one the count uses.
-SInt32 OpenFileCount()
-{
-    DIR* dir = opendir("/proc/self/fd");
-    if (!dir) return 0;
-    SInt32 count = 0;
-    while (struct dirent* entry = readdir(dir))
-        if (entry->d_name[0] != '.') ++count;
-    closedir(dir);
-    return count > 0 ? count - 1 : 0;
-}
+SInt32 OpenFileCount() { return mac::OpenFileDescriptorCount(); }
 
 // ---------------------------------------------------------------------------
 // Picture export

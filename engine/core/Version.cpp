@@ -1,8 +1,5 @@
 #include "engine/core/Version.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -220,43 +217,17 @@ int sysctlbyname_with_pid(const char* name, int pid, void* oldp, std::size_t* ol
         errno = EPERM;
         return -1;
     }
-    // System settings live under /proc/sys, one folder per level of the
-    // dotted name. Only plain names are looked up.
-    std::string path = "/proc/sys/";
-    bool levelStart = true;
-    for (const char* c = name; *c; ++c) {
-        bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || IsDigit(*c) || *c == '_' || *c == '-';
-        if (*c == '.' && !levelStart) {
-            path += '/';
-            levelStart = true;
-        } else if (plain) {
-            path += *c;
-            levelStart = false;
-        } else {
-            errno = ENOENT;
-            return -1;
-        }
-    }
-    if (levelStart) {
-        errno = ENOENT;
-        return -1;
-    }
     // No setting here has per-process levels.
     if (pid != 0) {
         errno = ENOENT;
         return -1;
     }
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
     char text[256];
-    ssize_t got = ::read(fd, text, sizeof text - 1);
-    int readErrno = errno;
-    ::close(fd);
-    if (got < 0) {
-        errno = readErrno;
+    std::size_t got = 0;
+    if (const int e = mac::ReadSystemSetting(name, text, sizeof text, &got)) {
+        errno = e;
         return -1;
     }
-    text[got] = 0;
     if (!oldp || !oldlenp) return 0;
     if (*oldlenp == sizeof(int)) {
         char* end = nullptr;
@@ -269,7 +240,7 @@ int sysctlbyname_with_pid(const char* name, int pid, void* oldp, std::size_t* ol
         std::memcpy(oldp, &number, sizeof number);
         return 0;
     }
-    std::size_t n = std::size_t(got) < *oldlenp ? std::size_t(got) : *oldlenp;
+    std::size_t n = got < *oldlenp ? got : *oldlenp;
     std::memcpy(oldp, text, n);
     *oldlenp = n;
     return 0;

@@ -2,10 +2,6 @@
 // the platform's movie-sound decoder; and the small loaders built on them.
 #include <vorbis/vorbisfile.h>
 
-#include <dirent.h>
-#include <strings.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -26,63 +22,41 @@ constexpr int kOggReadBytes = 1024;     // each ov_read asks for this much
 constexpr int kMaxOggHoles = 64;        // gaps in the stream skipped in one call
 constexpr SInt32 kDecodeBufferSize = 16384;
 
-bool Exists(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
-// The entry of `folder` named `name`: the exact name when it exists, else one
-// that differs only in ASCII case (names are looked up ignoring case, as the
-// game's data expects). Empty when there is none.
-std::string FindEntry(const std::string& folder, const std::string& name)
-{
-    std::string exact = folder + "/" + name;
-    if (Exists(exact)) return exact;
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return {};
-    std::string found;
-    while (const dirent* e = readdir(dir)) {
-        if (strcasecmp(e->d_name, name.c_str()) == 0) {
-            found = folder + "/" + e->d_name;
-            break;
-        }
-    }
-    closedir(dir);
-    return found;
-}
-
 // The POSIX path of `relative` (a Mac Roman path with '/' between names)
-// inside `folder`. Refused: no folder, an empty or absolute path, and any ".."
-// name, so that a path read from data never leaves its folder. The file need
-// not exist; its folders must.
-bool PathInFolder(const char* folder, const char* relative, std::string* out)
+// inside `folder`, each name looked up as the file layer looks names up
+// (ignoring case, as the game's data expects). Refused: no folder, an empty
+// or absolute path, any ".." name (so that a path read from data never
+// leaves its folder) and names the file layer refuses. The file need not
+// exist; its folders must. `exists` tells whether it does.
+bool PathInFolder(const char* folder, const char* relative, std::string* out, bool* exists = nullptr)
 {
     if (!folder || !folder[0] || !relative || !relative[0] || relative[0] == '/') return false;
-    const std::string utf8 =
-        mac::MacRomanToUTF8(reinterpret_cast<const UInt8*>(relative), std::strlen(relative));
+    const std::string text = relative;
     std::string path = folder;
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    bool found = true;
     std::size_t start = 0;
-    while (start <= utf8.size()) {
-        std::size_t end = utf8.find('/', start);
-        if (end == std::string::npos) end = utf8.size();
-        const std::string name = utf8.substr(start, end - start);
-        const bool last = end == utf8.size();
+    while (start <= text.size()) {
+        std::size_t end = text.find('/', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string name = text.substr(start, end - start);
+        const bool last = end == text.size();
         start = end + 1;
         if (name.empty() || name == ".") {
             if (last) return false;  // the path must end in a name
             continue;
         }
-        if (name == "..") return false;
-        std::string entry = FindEntry(path, name);
-        if (entry.empty()) {
-            if (!last) return false;
-            entry = path + "/" + name;
-        }
+        if (name == ".." || name.size() > 255) return false;
+        Str255 macName;
+        macName[0] = UInt8(name.size());
+        std::memcpy(macName + 1, name.data(), name.size());
+        std::string entry;
+        const OSErr err = mac::FindPathInFolder(path.c_str(), macName, &entry);
+        found = err == mac::noErr;
+        if (!found && (err != mac::fnfErr || !last)) return false;
         path = entry;
     }
     *out = path;
+    if (exists) *exists = found;
     return true;
 }
 
@@ -281,7 +255,8 @@ OSErr LoadMovieFile(mac::Movie* movie, const char* name)
     *movie = nullptr;
     if (!musicFoldURL[0]) return mac::fnfErr;  // no music folder: nothing to find
     std::string full;
-    if (!PathInFolder(musicFoldURL, name, &full) || !Exists(full)) {
+    bool exists = false;
+    if (!PathInFolder(musicFoldURL, name, &full, &exists) || !exists) {
         Str255 shown;
         ToPString(name, shown, '.');
         ParamText_(shown, nullptr, nullptr, nullptr);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "tests/platform/FileTestSupport.h"
@@ -158,6 +160,44 @@ TEST_F(Files, MakeFSSpecTellsMissingItemsFromMissingFolders)
     EXPECT_EQ(mac::FSpMakePath(&missing, path, sizeof path), mac::noErr);
     EXPECT_EQ(std::string(path), dir / "not yet");
     EXPECT_EQ(mac::FSpMakePath(&missing, path, 4), mac::bdNamErr);
+}
+
+TEST_F(Files, FindPathInFolderLooksNamesUpAsSpecsDo)
+{
+    for (const char* name : {"boom.OGG", "Boom.ogg", "BOOM.ogg", "bOOm.ogg"}) WritePosix(dir / name, name);
+    WritePosix(dir / "\xC3\x89t\xC3\xA9", "accents");  // "Été"
+    WritePosix(dir / "a:b", "slash");
+    const std::string missingFolder = dir / "Gone";
+    const struct {
+        std::string name;
+        std::string folder;
+        OSErr err;
+        std::string path;
+    } cases[] = {
+        {"Boom.ogg", dir.path(), mac::noErr, dir / "Boom.ogg"},      // the exact name wins
+        {"boom.ogg", dir.path(), mac::noErr, dir / "BOOM.ogg"},      // else the smallest match
+        {"boom.ogg", dir.path() + "//", mac::noErr, dir / "BOOM.ogg"},
+        {"\x8Et\x8E", dir.path(), mac::noErr, dir / "\xC3\x89t\xC3\xA9"},  // "été"
+        {"a/b", dir.path(), mac::noErr, dir / "a:b"},
+        {"New one", dir.path(), mac::fnfErr, dir / "New one"},
+        {"x", missingFolder, mac::dirNFErr, ""},
+        {"x", dir / "Boom.ogg", mac::dirNFErr, ""},
+        {"a:b", dir.path(), mac::bdNamErr, ""},
+        {"..", dir.path(), mac::bdNamErr, ""},
+        {"", dir.path(), mac::bdNamErr, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " in " + c.folder);
+        std::string path;
+        ASSERT_EQ(mac::FindPathInFolder(c.folder.c_str(), P(c.name), &path), c.err);
+        if (c.err != mac::noErr && c.err != mac::fnfErr) continue;
+        EXPECT_EQ(path, c.path);
+        // The same item a spec of that name resolves to.
+        FSSpec spec = SpecIn(dir.path(), c.name);
+        char specPath[1024];
+        ASSERT_EQ(mac::FSpMakePath(&spec, specPath, sizeof specPath), mac::noErr);
+        EXPECT_EQ(path, specPath);
+    }
 }
 
 TEST_F(Files, AnFSRefWithoutItsTerminatorIsRefused)
@@ -744,6 +784,36 @@ TEST(OSUtils, GestaltAnswersAsTheSystemTheEngineExpects)
     EXPECT_EQ(mac::DeleteGestaltValue(mac::FourCC("sysv")), mac::noErr);
     EXPECT_EQ(mac::Gestalt(mac::FourCC("sysv"), &response), mac::noErr);
     EXPECT_EQ(response, 0x1066);
+}
+
+TEST(OSUtils, SystemSettingsAreReadByDottedName)
+{
+    char text[64];
+    std::size_t length = 0;
+    ASSERT_EQ(mac::ReadSystemSetting("kernel.ostype", text, sizeof text, &length), 0);
+    EXPECT_EQ(std::string(text, length), "Linux\n");
+    EXPECT_EQ(text[length], 0);
+    ASSERT_EQ(mac::ReadSystemSetting("kernel.ostype", text, 3, &length), 0);  // cut to the room given
+    EXPECT_EQ(length, 2u);
+    EXPECT_STREQ(text, "Li");
+    EXPECT_EQ(mac::ReadSystemSetting("kernel.ostype", text, 0, &length), EINVAL);
+
+    // Names that are not plain dotted words are never looked up.
+    for (const char* bad : {"", "kernel..ostype", ".kernel", "kernel.", "../../etc/passwd", "kernel/ostype",
+                            "kernel.no_such_setting"}) {
+        EXPECT_EQ(mac::ReadSystemSetting(bad, text, sizeof text, &length), ENOENT) << bad;
+    }
+}
+
+TEST(OSUtils, OpenFilesAreCounted)
+{
+    const SInt32 before = mac::OpenFileDescriptorCount();
+    EXPECT_GE(before, 3);  // standard input, output and error
+    FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(mac::OpenFileDescriptorCount(), before + 1);
+    std::fclose(f);
+    EXPECT_EQ(mac::OpenFileDescriptorCount(), before);
 }
 
 TEST(OSUtils, SecondsAndDates)

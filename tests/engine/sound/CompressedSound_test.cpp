@@ -197,6 +197,33 @@ TEST_F(CompressedSoundTest, PathsAreLookedUpInTheFolderOnly)
     EXPECT_EQ(mac::ReporterCount(), 0);
 }
 
+TEST_F(CompressedSoundTest, NamesResolveToTheFileTheFileLayerPicks)
+{
+    // Names that differ only in case, each file a different length.
+    const struct {
+        const char* disk;
+        long frames;
+    } files[] = {{"boom.OGG", 100}, {"Boom.ogg", 200}, {"BOOM.ogg", 300}, {"bOOm.ogg", 400},
+                 {"\xC3\x89t\xC3\xA9.ogg", 500}};  // "Été.ogg"
+    for (const auto& f : files) ASSERT_TRUE(oggtest::WriteOggFile(Sounds() + "/" + f.disk, f.frames, 1, 22050));
+    const SInt32 sounds = filetest::DirIDOf(Sounds());
+    // The accented names are Mac Roman: "été.ogg", "ÉTÉ.ogg".
+    for (const char* asked : {"boom.ogg", "BOOM.OGG", "Boom.ogg", "\x8Et\x8E.ogg", "\x83T\x83.ogg"}) {
+        SCOPED_TRACE(asked);
+        FSSpec spec;
+        ASSERT_EQ(mac::FSMakeFSSpec(0, sounds, filetest::P(asked), &spec), mac::noErr);
+        char path[1024];
+        ASSERT_EQ(mac::FSpMakePath(&spec, path, sizeof path), mac::noErr);
+        long frames = 0;
+        for (const auto& f : files)
+            if (Sounds() + "/" + f.disk == path) frames = f.frames;
+        ASSERT_NE(frames, 0) << path;
+        CompressedSound s;
+        ASSERT_EQ(s.Load(asked, nullptr), 1);
+        EXPECT_EQ(s.Length(), SInt32(frames * 2));
+    }
+}
+
 TEST_F(CompressedSoundTest, TruncatedFilesDecodeWhatTheyHaveAndEnd)
 {
     ASSERT_TRUE(oggtest::WriteOggFile(Sounds() + "/Whole.ogg", 60000, 2, 44100));
