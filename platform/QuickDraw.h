@@ -10,8 +10,6 @@
 // Other depths are not drawn into or copied.
 #pragma once
 
-#include <memory>
-
 #include "platform/MacTypes.h"
 
 namespace mac {
@@ -28,7 +26,43 @@ using RgnHandle = OpaqueRgnHandle*;
 struct RgnDeleter {
     void operator()(OpaqueRgnHandle* rgn) const;
 };
-using OwnedRgn = std::unique_ptr<OpaqueRgnHandle, RgnDeleter>;
+// The one owner of a region: deletes it when reset or destroyed; moved, never
+// copied. (Written out here so that every user of this header does not pull
+// in the standard library's smart pointers for it.)
+class OwnedRgn {
+public:
+    OwnedRgn() = default;
+    explicit OwnedRgn(OpaqueRgnHandle* rgn) : rgn_(rgn) {}
+    OwnedRgn(OwnedRgn&& other) noexcept : rgn_(other.release()) {}
+    OwnedRgn& operator=(OwnedRgn&& other) noexcept
+    {
+        reset(other.release());
+        return *this;
+    }
+    OwnedRgn(const OwnedRgn&) = delete;
+    OwnedRgn& operator=(const OwnedRgn&) = delete;
+    ~OwnedRgn() { reset(); }
+
+    OpaqueRgnHandle* get() const { return rgn_; }
+    OpaqueRgnHandle& operator*() const { return *rgn_; }
+    OpaqueRgnHandle* operator->() const { return rgn_; }
+    explicit operator bool() const { return rgn_ != nullptr; }
+    OpaqueRgnHandle* release()
+    {
+        OpaqueRgnHandle* rgn = rgn_;
+        rgn_ = nullptr;
+        return rgn;
+    }
+    void reset(OpaqueRgnHandle* rgn = nullptr)
+    {
+        OpaqueRgnHandle* old = rgn_;
+        rgn_ = rgn;
+        if (old && old != rgn) RgnDeleter{}(old);
+    }
+
+private:
+    OpaqueRgnHandle* rgn_ = nullptr;
+};
 
 // A pixmap: pixels at baseAddr, rows of (rowBytes & 0x7FFF) bytes. The top
 // bit of rowBytes marks a pixmap (as opposed to a bitmap).

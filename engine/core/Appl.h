@@ -12,10 +12,12 @@
 // registered) and the input needs (rewritten by the `InitInputNeeds` hook).
 #pragma once
 
-#include "platform/Files.h"
 #include "platform/MacTypes.h"
 #include "platform/QuickDraw.h"
 
+namespace mac {
+struct FSSpec;
+}
 class Level;
 class PieceSet;
 class Frame;
