@@ -13,8 +13,8 @@ jobs=$(nproc)
 norandom=()
 setarch "$(uname -m)" -R true 2>/dev/null && norandom=(setarch "$(uname -m)" -R)
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGH3_TSAN=ON -DGH3_TESTS=ON -DGH3_BENCH=OFF >/dev/null
-cmake --build build/tsan -j "$jobs" --target test_engine_core test_engine_app test_platform
-"${norandom[@]}" ctest --test-dir build/tsan -j "$jobs" --output-on-failure -R '^(Atomic|TaskKeysTest|VBLTask|SoundDevice)'
+cmake --build build/tsan -j "$jobs" --target test_threads
+"${norandom[@]}" build/tsan/tests/test_threads --gtest_brief=1 --gtest_filter='Atomic*:TaskKeysTest.*:VBLTask.*:SoundDevice*'
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGH3_SANITIZE=ON -DGH3_TESTS=ON -DGH3_BENCH=OFF >/dev/null
 cmake --build build/asan -j "$jobs"

@@ -156,8 +156,9 @@ TEST_F(SoundVoice, StoppingFromTwoThreadsCountsOnce)
     std::atomic<int> stopped{0};
     auto stopper = [&] {
         for (int r = 1; r <= kRounds; ++r) {
-            while (round.load() < r) {
-            }
+            // Yield while waiting: CI runs this on two cores beside other tests,
+            // where a bare spin starves the thread it waits for.
+            while (round.load() < r) std::this_thread::yield();
             v.Stop();
             stopped.fetch_add(1);
         }
@@ -168,8 +169,7 @@ TEST_F(SoundVoice, StoppingFromTwoThreadsCountsOnce)
         v.Setup(&a, kRate44100, 256, 256, 60);
         v.Start(&a);
         round.store(r);
-        while (stopped.load() < 2 * r) {
-        }
+        while (stopped.load() < 2 * r) std::this_thread::yield();
         if (a.useCount != 0) {
             ++wrong;
             a.useCount = 0;
