@@ -213,6 +213,14 @@ int main(int argc, char** argv)
     InitPadwright();
     StartupStep("OpenDataFiles");
     OpenDataFiles();
+    // A request for a levels file the custom levels folder does not hold
+    // would be dropped without a word: it is refused here, as a bad request is.
+    if (testRunFile && !TestRunFileExists(testRunMessage)) {
+        std::fprintf(stderr, "%s: --test-run: there is no levels file \"%s\" in the custom levels folder\n", argv[0],
+                     testRunFile);
+        Shutdown(true);
+        return 2;
+    }
     StartupStep("LoadPrefs");
     LoadPrefs();
     StartupStep("InitInputNeeds");

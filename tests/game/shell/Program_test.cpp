@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -19,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "game/shell/TestRun.h"
+#include "platform/Resources.h"
 #include "tests/platform/FileTestSupport.h"
 
 namespace {
@@ -31,12 +34,14 @@ struct ProgramRun {
 
 // Runs argv with extra environment entries ("NAME=value"), output captured,
 // killed after `seconds`. The program's per-user folders (preferences,
-// heroes) are a temporary folder of the run's own, never the user's.
-ProgramRun RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env, double seconds)
+// heroes) are `homePath`, else a temporary folder of the run's own, never the
+// user's.
+ProgramRun RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env, double seconds,
+                      const std::string& homePath = "")
 {
     ProgramRun run;
     filetest::TempFolder home;
-    const std::string homeSetting = "GH3_HOME=" + home.path();
+    const std::string homeSetting = "GH3_HOME=" + (homePath.empty() ? home.path() : homePath);
     char path[] = "/tmp/gh3_program_test_XXXXXX";
     int out = mkstemp(path);
     if (out < 0) return run;
@@ -129,11 +134,27 @@ TEST(Program, StartsUpInOrderOnItsDataAndReachesTheFirstScreenWithoutReports)
 }
 
 // The level editor's request skips the intros; without a selected hero the
-// main screen explains why it cannot run it, and the program goes on.
+// main screen explains why it cannot run it, and the program goes on. A
+// request for a levels file the custom levels folder does not hold ends the
+// start-up with a message and status 2, as a bad request does.
 TEST(Program, TakesATestRunRequestFromItsOptions)
 {
-    ProgramRun run = RunProgram(
-        {kProgram, "--headless", "--frames", "5", "--trace-startup", "--test-run", "My Levels", "Cellar"}, {}, 120);
+    filetest::TempFolder home;
+    const std::vector<std::string> args = {kProgram,          "--headless", "--frames",  "5",
+                                           "--trace-startup", "--test-run", "My Levels", "Cellar"};
+    ProgramRun refused = RunProgram(args, {}, 120, home.path());
+    EXPECT_EQ(refused.status, 2) << refused.output;
+    EXPECT_NE(refused.output.find("--test-run: there is no levels file \"My Levels\" in the custom levels folder"),
+              std::string::npos)
+        << refused.output;
+    EXPECT_TRUE(Reports(refused.output).empty()) << refused.output;
+    EXPECT_FALSE(Has(Steps(refused.output), "LoadPrefs")) << refused.output;
+
+    ASSERT_TRUE(std::filesystem::is_directory(home / "GH3 Custom Levels"));
+    const FSSpec spec = filetest::SpecIn(home / "GH3 Custom Levels", "My Levels");
+    mac::FSpCreateResFile(&spec, kCustomLevelsCreator, kCustomLevelsType, 0);
+    ASSERT_EQ(mac::ResError(), mac::noErr);
+    ProgramRun run = RunProgram(args, {}, 120, home.path());
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("5 frames shown"), std::string::npos) << run.output;
     EXPECT_FALSE(Has(Steps(run.output), "Intros")) << run.output;
