@@ -324,6 +324,24 @@ const PixMapPlan kPixMapPlans[] = {
 
 }  // namespace
 
+OSErr LoadTrigTable(SInt32** table, const unsigned char* name)
+{
+    const OSErr err = LoadTable_Long(table, kTrigTableType, name);
+    if (err != mac::noErr) return err;
+    const SInt32 entries = mac::GetPtrSize(reinterpret_cast<Ptr>(*table)) / SInt32(sizeof(SInt32));
+    if (entries >= kTrigTableEntries) return mac::noErr;
+    // Every reader of the table takes an angle of 0 to 359 as its index.
+    Ptr block = reinterpret_cast<Ptr>(*table);
+    DisposeData(&block);
+    *table = nullptr;
+    Str255 count;
+    count[0] = 0;
+    AddNumToString(entries, count);
+    ParamText_(name, count, nullptr, nullptr);
+    ErrorDialog("The table \"^0\" is damaged: it holds ^1 of its 360 entries."_p, "LoadTrigTable()"_p, 0, 1);
+    return mac::resNotFound;
+}
+
 void LoadResources()
 {
     LoadCTable(&mainCLUT, 128);
@@ -336,10 +354,10 @@ void LoadResources()
 
     LoadLookupTable16(&otherTABLE, "Trans 25%"_p);
     transTABLE = otherTABLE;
-    LoadTable_Long(&COS, mac::FourCC("math"), "COS Table"_p);
-    LoadTable_Long(&SIN, mac::FourCC("math"), "SIN Table"_p);
-    LoadTable_Long(&cos360, mac::FourCC("math"), "COS Table 360\xA1"_p);
-    LoadTable_Long(&sin360, mac::FourCC("math"), "SIN Table 360\xA1"_p);
+    LoadTrigTable(&COS, "COS Table"_p);
+    LoadTrigTable(&SIN, "SIN Table"_p);
+    LoadTrigTable(&cos360, "COS Table 360\xA1"_p);
+    LoadTrigTable(&sin360, "SIN Table 360\xA1"_p);
 
     MakeNoHeroTable(&noheroTABLE);
     MakeHueTable(&swampTABLE, 12000, 35000, 40000);

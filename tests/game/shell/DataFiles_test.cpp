@@ -7,11 +7,15 @@
 #include <sys/stat.h>
 
 #include "engine/app/Engine.h"
+#include "engine/core/ResourceData.h"
+#include "engine/core/TextUtils.h"
 #include "engine/gfx/PixelTools.h"
 #include "engine/app/Prefs.h"
 #include "game/render/GameView.h"
 #include "game/shell/Startup.h"
 #include "platform/Reporter.h"
+#include "platform/Resources.h"
+#include "tests/engine/ResourceFileFixture.h"
 
 namespace {
 
@@ -89,6 +93,56 @@ TEST_F(SoundsFolder, LoadsAnEffectAndSkipsAMissingOneQuietly)
     EXPECT_EQ(voice.repeatAll, 0);
     EXPECT_EQ(voice.sustainLoop, 0);
     EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+// The trigonometry tables of the current file: an entry a degree; a table
+// with more entries gives its first 360, one with fewer is refused as damaged.
+class TrigTables : public enginefiletest::ResourceFileTest {
+protected:
+    // A 'math' table of `count` entries i x 1000 - 7, and `stray` bytes more.
+    static void AddTable(const char* name, int count, int stray = 0, SInt16 id = 128)
+    {
+        enginefiletest::Bytes bytes;
+        for (int i = 0; i < count; ++i) {
+            const UInt32 v = UInt32(i * 1000 - 7);
+            bytes.insert(bytes.end(), {UInt8(v >> 24), UInt8(v >> 16), UInt8(v >> 8), UInt8(v)});
+        }
+        bytes.insert(bytes.end(), std::size_t(stray), 0xAB);
+        AddRaw(kTrigTableType, id, name, bytes);
+    }
+};
+using TrigTablesDeathTest = TrigTables;
+
+TEST_F(TrigTables, AWholeTableGivesItsEntries)
+{
+    AddTable("COS Table", 361);
+    SInt32* table = nullptr;
+    ASSERT_EQ(LoadTrigTable(&table, "COS Table"_p), 0);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table[0], -7);
+    EXPECT_EQ(table[359], 358993);
+    EXPECT_EQ(mac::ReporterCount(), 0);
+    Ptr block = reinterpret_cast<Ptr>(table);
+    DisposeData(&block);
+}
+
+TEST_F(TrigTablesDeathTest, AShortTableIsRefusedAsDamagedWithItsName)
+{
+    struct Case {
+        const char* name;
+        int count, stray;
+    } const cases[] = {{"Empty", 0, 0}, {"SIN Table", 4, 0}, {"Nearly", 359, 3}};
+    SInt16 id = 130;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddTable(c.name, c.count, c.stray, id++);
+        SInt32* table = nullptr;
+        const std::string report = std::string("The table \"") + c.name + "\" is damaged: it holds " +
+                                   std::to_string(c.count) + " of its 360 entries\\.";
+        Str255 name;
+        CToPStr(c.name, name);
+        EXPECT_EXIT(LoadTrigTable(&table, name), ::testing::ExitedWithCode(1), report);
+    }
 }
 
 TEST(DataFiles, KeysAreNineLettersLengthPrefixed)
