@@ -376,6 +376,22 @@ TEST(Program, RefusesADamagedGraphicsOrLevelsFileByName)
     for (const DamageCase& c : cases) RunDamaged(c);
 }
 
+// Damage inside the application's own resource file is found while the
+// resources load, after the window and the pixmaps are made: the refusal
+// still names what is damaged, and the way out releases what start-up made.
+TEST(Program, EndsCleanlyOnADamagedResourceOfItsOwnFile)
+{
+    const DamageCase cases[] = {
+        {"a trigonometry table cut to 4 entries", "Gloamhold 3.rsrc",
+         [](Bytes& b) { PutLong(b, ForkLayout(b).Resource("math", "COS Table"), 16); },
+         "The table \"COS Table\" is damaged: it holds 4 of its 360 entries."},
+        {"a sound's header flipped", "Gloamhold 3.rsrc",
+         [](Bytes& b) { Flip(b, ForkLayout(b).Resource("snd ", "Shield") + 4, 24); },
+         "The sound resource is damaged! (Shield)"},
+    };
+    for (const DamageCase& c : cases) RunDamaged(c);
+}
+
 TEST(Program, RefusesBadArguments)
 {
     struct Case {
