@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -9,11 +11,15 @@
 #include "engine/app/Engine.h"
 #include "engine/core/ResourceData.h"
 #include "engine/core/TextUtils.h"
+#include "engine/core/Files.h"
+#include "engine/gfx/PixMaps.h"
+#include "engine/rooms/PieceSets.h"
 #include "engine/gfx/PixelTools.h"
 #include "engine/app/Prefs.h"
 #include "game/render/GameView.h"
 #include "game/shell/Startup.h"
 #include "platform/Reporter.h"
+#include "platform/Memory.h"
 #include "platform/Resources.h"
 #include "tests/engine/ResourceFileFixture.h"
 
@@ -188,6 +194,125 @@ TEST(DataFiles, FixedRectsAndRegions)
     EXPECT_TRUE(SameRect(guardarmPICT[4], Rect{56, 256, 88, 288}));
     EXPECT_TRUE(SameRect(barrierPICT, Rect{0, 632, 80, 640}));
     EXPECT_TRUE(SameRect(bossRECT, Rect{0, 0, 240, 320}));
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The loaders on damaged copies of the built data files: a copy in a scratch
+// folder, some of its resources harmed through the resource layer (cut short,
+// bytes flipped) and written back, then opened read-only as the game opens
+// it. Every harmed picture is reported by name, the rest draw without a
+// word, and nothing reads outside a resource's bytes.
+class DamagedDataCopy : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mac::ReporterReset();
+        mac::ReporterSetEcho(false);
+        Rect r{0, 0, 480, 680};
+        ASSERT_EQ(CreatePixMap(16, &pm, &r, 1, 0, 1), 0);
+    }
+    void TearDown() override
+    {
+        if (file.open) CloseFile(&file);
+        DestroyPixMap(&pm);
+        mac::ReporterSetEcho(true);
+    }
+
+    struct Harm {
+        const char* name;           // a 'PICT' of the file
+        std::size_t keep;           // bytes kept (0: all)
+        std::size_t flipAt, flips;  // bytes flipped
+    };
+    // Copies the built file, harms its pictures and opens it, current.
+    void Open(const char* name, std::initializer_list<Harm> harms)
+    {
+        filetest::WritePosix(folder / name, filetest::ReadPosix(kBuiltData + "/" + name));
+        file.Init();
+        file.spec = filetest::SpecIn(folder.path(), name);
+        ASSERT_EQ(OpenFile(&file, 0, 1, 0), mac::noErr);
+        for (const Harm& h : harms) {
+            Str255 pictName;
+            CToPStr(h.name, pictName);
+            Handle pict = mac::Get1NamedResource(mac::FourCC("PICT"), pictName);
+            ASSERT_NE(pict, nullptr) << h.name;
+            if (h.keep) mac::SetHandleSize(pict, mac::Size(h.keep));
+            for (std::size_t i = h.flipAt; i < h.flipAt + h.flips; ++i) (*pict)[i] = char((*pict)[i] ^ 0xA5);
+            mac::ChangedResource(pict);
+            mac::WriteResource(pict);
+            mac::ReleaseResource(pict);
+        }
+        ASSERT_EQ(CloseFile(&file), mac::noErr);
+        file.Init();
+        file.spec = filetest::SpecIn(folder.path(), name);
+        ASSERT_EQ(OpenFile(&file, 0, 0, 0), mac::noErr);
+    }
+    static std::string Damaged(const std::string& name)
+    {
+        return "Error:  The picture \"" + name + "\" is damaged and could not be drawn whole.";
+    }
+    static std::string Message(int n)
+    {
+        const mac::ReportRecord* r = mac::ReporterRecent(n);
+        return r ? std::string(reinterpret_cast<const char*>(r->message + 1), r->message[0]) : "";
+    }
+
+    filetest::TempFolder folder;
+    FileClass file;
+    mac::PixMapHandle pm = nullptr;
+};
+
+// The game's sheets as the game places them: one cut to half its bytes, one
+// with its first opcodes flipped, beside two whole ones.
+TEST_F(DamagedDataCopy, EachDamagedPictureOfTheGraphicsFileIsReportedByName)
+{
+    Open("GH3 Graphics", {{"Enemies", 192358 / 2, 0, 0}, {"Sky Stuff", 0, 40, 8}});
+    struct Case {
+        const char* name;
+        bool damaged;
+    } const cases[] = {{"Enemies", true}, {"Status Bar", false}, {"Sky Stuff", true}, {"Hero Shield", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mac::ReporterReset();
+        Str255 name;
+        CToPStr(c.name, name);
+        PlacePicture_Point(mac::FourCC("PICT"), name, pm, 0, 0, nullptr, nullptr);
+        ASSERT_EQ(mac::ReporterCount(), c.damaged ? 1 : 0) << Message(0);
+        if (c.damaged) EXPECT_EQ(Message(0), Damaged(c.name));
+    }
+}
+
+// A room's piece set whose sheet in the built levels file is cut short is
+// refused with the sheet's report and leaves the pixmap free; a whole one
+// loads into it.
+TEST_F(DamagedDataCopy, APieceSetWhoseSheetIsDamagedIsRefusedByName)
+{
+    Open("GH3 Levels", {{"Castle Stone", 5622 / 2, 0, 0}});
+    const SInt16 savedRef = builtInRefNUM;
+    Str31 savedKey;
+    std::memcpy(savedKey, builtInCryptKEY, sizeof savedKey);
+    builtInRefNUM = file.refNum;
+    MakeBuiltInCryptKey(builtInCryptKEY);
+
+    PieceSet torn;
+    EXPECT_EQ(torn.Load_Resource("Castle Stone"_p, pm, nullptr, 0), -1);
+    EXPECT_EQ(GetPixMapInUse(pm), 0);
+    ASSERT_EQ(mac::ReporterCount(), 1);
+    EXPECT_EQ(Message(0), Damaged("Castle Stone"));
+    torn.Dispose(nullptr);
+
+    mac::ReporterReset();
+    PieceSet whole;
+    EXPECT_EQ(whole.Load_Resource("Perrin's Wood"_p, pm, nullptr, 0), 0);
+    EXPECT_EQ(GetPixMapInUse(pm), 1);
+    EXPECT_EQ(mac::ReporterCount(), 0) << Message(0);
+    whole.Dispose(nullptr);
+
+    builtInRefNUM = savedRef;
+    std::memcpy(builtInCryptKEY, savedKey, sizeof savedKey);
 }
 
 }  // namespace
