@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/gfx/PixelTools.h"
 #include "engine/app/Prefs.h"
 #include "game/render/GameView.h"
+#include "game/shell/FrameList.h"
 #include "game/shell/Startup.h"
 #include "platform/Reporter.h"
 #include "platform/Memory.h"
@@ -313,6 +315,57 @@ TEST_F(DamagedDataCopy, APieceSetWhoseSheetIsDamagedIsRefusedByName)
 
     builtInRefNUM = savedRef;
     std::memcpy(builtInCryptKEY, savedKey, sizeof savedKey);
+}
+
+// The built layouts folder, copied, with three layouts harmed: one file cut
+// short, one whose record is cut inside its header, one whose frame count is
+// made past its records. Loading the game's layouts reports each of them by
+// name, and only them.
+TEST_F(DamagedDataCopy, EachDamagedLayoutIsReportedByName)
+{
+    const std::string copy = folder / "Layouts";
+    std::filesystem::copy(kBuiltData + "/Layouts", copy);
+    std::filesystem::resize_file(copy + "/Dragon", 300);
+    auto harm = [&](const char* name, auto change) {
+        FileClass layout;
+        layout.Init();
+        layout.spec = filetest::SpecIn(copy, name);
+        ASSERT_EQ(OpenFile(&layout, 0, 1, 0), mac::noErr);
+        Str255 resName;
+        CToPStr(name, resName);
+        Handle h = mac::Get1NamedResource(mac::FourCC("layo"), resName);
+        ASSERT_NE(h, nullptr) << name;
+        change(h);
+        mac::ChangedResource(h);
+        mac::WriteResource(h);
+        mac::ReleaseResource(h);
+        ASSERT_EQ(CloseFile(&layout), mac::noErr);
+    };
+    harm("Torches", [](Handle h) { mac::SetHandleSize(h, 20); });
+    harm("Skull Jaw", [](Handle h) {
+        (*h)[42] = char(0x7F);
+        (*h)[43] = char(0xFF);
+    });
+
+    const FileClass savedFolder = layoutsFOLD;
+    const ApplInfo savedAppl = APPL;
+    SetupFrames();
+    APPL.frameList = frameLIST;
+    APPL.frameCount = &curFrame;
+    layoutsFOLD.Init();
+    layoutsFOLD.spec = filetest::SpecIn(folder.path(), "Layouts");
+    layoutsFOLD.GetInfo();
+    mac::ReporterReset();
+    LoadLayouts();
+    std::set<std::string> reported;
+    for (int i = 0; i < mac::ReporterCount() && i < 16; ++i) reported.insert(Message(i));
+    EXPECT_EQ(reported, (std::set<std::string>{"The layout resource \"Dragon\" could not be loaded.",
+                                               "The layout \"Torches\" is damaged: some of its frames were not loaded.",
+                                               "The layout \"Skull Jaw\" is damaged: some of its frames were not "
+                                               "loaded."}));
+    EXPECT_EQ(mac::ReporterCount(), 3);
+    layoutsFOLD = savedFolder;
+    APPL = savedAppl;
 }
 
 }  // namespace
