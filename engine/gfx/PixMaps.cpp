@@ -444,6 +444,13 @@ void ReportPictError(OSType type, const unsigned char* name)
     }
 }
 
+void ReportDamagedPicture(OSType, const unsigned char* name, OSErr err)
+{
+    if (!err) return;
+    ParamText_(name, nullptr, nullptr, nullptr);
+    ErrorDialog("The picture \"^0\" is damaged and could not be drawn whole."_p, SInt16(err), 0, 0);
+}
+
 unsigned char PlacePicture_Smart(OSType type, const unsigned char* name, mac::PixMapHandle pixMap, mac::WindowRef,
                                  Rect* boundsOut)
 {
@@ -462,21 +469,29 @@ unsigned char PlacePicture_Smart(OSType type, const unsigned char* name, mac::Pi
         auto picture = reinterpret_cast<mac::PicHandle>(mac::Get1NamedResource(type, name));
         if (!picture) {
             ReportPictError(type, name);
-        } else {
-            mac::HNoPurge(reinterpret_cast<Handle>(picture));
-            mac::HLock(reinterpret_cast<Handle>(picture));
-            Rect frame;
-            mac::QDGetPictureBounds(picture, &frame);
-            if (boundsOut) *boundsOut = frame;
-            Rect dst = {v, h, SInt16(v + (frame.bottom - frame.top)), SInt16(h + (frame.right - frame.left))};
-            PushPort();
-            mac::SetGWorld(GetPixMapGWorld(pixMap), nullptr);
-            mac::DrawPicture(picture, &dst);
-            PopPort();
-            mac::HUnlock(reinterpret_cast<Handle>(picture));
-            mac::ReleaseResource(reinterpret_cast<Handle>(picture));
-            SetPixMapPictName(pixMap, name);
+            return 0;
         }
+        mac::HNoPurge(reinterpret_cast<Handle>(picture));
+        mac::HLock(reinterpret_cast<Handle>(picture));
+        Rect frame;
+        mac::QDGetPictureBounds(picture, &frame);
+        Rect dst = {v, h, SInt16(v + (frame.bottom - frame.top)), SInt16(h + (frame.right - frame.left))};
+        PushPort();
+        mac::SetGWorld(GetPixMapGWorld(pixMap), nullptr);
+        mac::DrawPicture(picture, &dst);
+        const OSErr err = mac::PictError();
+        PopPort();
+        mac::HUnlock(reinterpret_cast<Handle>(picture));
+        mac::ReleaseResource(reinterpret_cast<Handle>(picture));
+        // A picture drawn only in part is not the pixmap's picture: the
+        // pixmap stays free and keeps the name it had, so that the next call
+        // draws it again.
+        if (err) {
+            ReportDamagedPicture(type, name, err);
+            return 0;
+        }
+        if (boundsOut) *boundsOut = frame;
+        SetPixMapPictName(pixMap, name);
     }
     SetPixMapInUse(pixMap, 1);
     return 1;
@@ -567,9 +582,14 @@ mac::PicHandle LoadPicture(OSType type, const unsigned char* name, bool search)
     return reinterpret_cast<mac::PicHandle>(h);
 }
 
-void ReleasePicture(mac::PicHandle picture)
+// Gives a drawn picture back to its file, then reports it when it could not
+// be drawn whole (the drawing's PictError, read before anything else runs).
+void ReleaseDrawnPicture(mac::PicHandle picture, OSType type, const unsigned char* name)
 {
-    if (picture) mac::ReleaseResource(reinterpret_cast<Handle>(picture));
+    if (!picture) return;
+    const OSErr err = mac::PictError();
+    mac::ReleaseResource(reinterpret_cast<Handle>(picture));
+    ReportDamagedPicture(type, name, err);
 }
 
 }  // namespace
@@ -629,7 +649,7 @@ Rect PlacePicture_Base(OSType type, const unsigned char* name, mac::PixMapHandle
     mac::PicHandle picture = LoadPicture(type, name, false);
     if (!picture) ReportPictError(type, name);
     Rect result = PlacePicHandle_Base(picture, pixMap, rect, window, boundsOut);
-    ReleasePicture(picture);
+    ReleaseDrawnPicture(picture, type, name);
     return result;
 }
 
@@ -647,7 +667,7 @@ Rect PlacePicture_Point(OSType type, const unsigned char* name, mac::PixMapHandl
         ReportPictError(type, name);
     }
     Rect result = PlacePicHandle_Point(picture, pixMap, h, v, centre, window, nullptr);
-    ReleasePicture(picture);
+    ReleaseDrawnPicture(picture, type, name);
     if (rectOut) *rectOut = result;
     return result;
 }
@@ -659,7 +679,7 @@ Rect PlacePicture_Coord(OSType type, const unsigned char* name, mac::PixMapHandl
     mac::PicHandle picture = LoadPicture(type, name, false);
     if (!picture) ReportPictError(type, name);
     Rect result = PlacePicHandle_Coord(picture, pixMap, left, top, right, bottom, window, boundsOut);
-    ReleasePicture(picture);
+    ReleaseDrawnPicture(picture, type, name);
     return result;
 }
 
@@ -676,6 +696,6 @@ Rect PlacePicture_Rect(OSType type, const unsigned char* name, mac::PixMapHandle
         ReportPictError(type, name);
     }
     Rect result = PlacePicHandle_Rect(picture, pixMap, rect, window, boundsOut);
-    ReleasePicture(picture);
+    ReleaseDrawnPicture(picture, type, name);
     return result;
 }

@@ -96,10 +96,20 @@ UInt8 GetClutUpdate(mac::PixMapHandle pixMap);
 // last resource call succeeded.
 void ReportPictError(OSType type, const unsigned char* name);
 
+// Reports a picture that could not be drawn whole (damaged data, or a codec
+// error; `err` is the drawing's PictError): the error "The picture "<name>" is
+// damaged and could not be drawn whole." with the number as the detail line,
+// not fatal. Nothing for err 0.
+void ReportDamagedPicture(OSType type, const unsigned char* name, OSErr err);
+
 // Draws the named picture from the current file at its own size, top-left at
 // the data-parameter position, into the pixmap's world, unless the pixmap is
 // in use (result 0). A picture of the name the pixmap already holds is not
-// drawn again. The pixmap is then marked in use; result 1.
+// drawn again. The pixmap is then marked in use; result 1. A missing picture
+// goes to ReportPictError; a damaged one is drawn as far as it reads and
+// reported (ReportDamagedPicture). Either way the result is 0, the bounds are
+// empty and nothing is recorded: the pixmap keeps the name it had and is not
+// marked in use, so a later call draws it again.
 unsigned char PlacePicture_Smart(OSType type, const unsigned char* name, mac::PixMapHandle pixMap,
                                  mac::WindowRef window, Rect* boundsOut);
 
@@ -113,6 +123,10 @@ void ResetPmapClut(mac::PixMapHandle pixMap);
 // ResetPmapClut for every registered pixmap marked for colour-table updates.
 void UpdatePixMaps();
 
+// The PlacePicHandle_ calls leave the drawing's result in mac::PictError():
+// noErr when the whole picture was drawn, else the error of a picture drawn
+// only as far as it reads (they report nothing).
+//
 // Draws a picture scaled to the given rect into the pixmap's world; a null
 // picture draws nothing. The picture's own frame goes to boundsOut (may be
 // null). Returns the rect drawn to.
@@ -144,7 +158,8 @@ Rect PlacePicHandle_Point(mac::PicHandle picture, mac::PixMapHandle pixMap, SInt
 // _Rect take the data-parameter options (search the whole chain, report,
 // and for _Point centre); with reporting off a missing picture draws nothing
 // (_Point then returns the empty rect, _Rect the rect). Otherwise a missing
-// picture is fatal.
+// picture is fatal. A damaged picture is drawn as far as it reads and
+// reported (ReportDamagedPicture), whatever the options.
 Rect PlacePicture_Base(OSType type, const unsigned char* name, mac::PixMapHandle pixMap, Rect* rect,
                        mac::WindowRef window, Rect* boundsOut);
 Rect PlacePicture_Point(OSType type, const unsigned char* name, mac::PixMapHandle pixMap, SInt16 h, SInt16 v,

@@ -1,5 +1,9 @@
 #include "engine/gfx/SpriteDrivers.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 #include "engine/gfx/GraphicUtils.h"
 #include "engine/gfx/Sprites.h"
 
@@ -87,13 +91,56 @@ SInt32 LookUpColor(const void* table, SInt32 color)
         return SInt32(entries[color & 0x00FFFFFF]);
 }
 
+// The part of a local rect r that lies outside a pixmap of w x h pixels, by
+// side: left, top, right, bottom (each 0 or more).
+std::array<SInt32, 4> OutsideBy(const Rect& r, SInt32 w, SInt32 h)
+{
+    return {std::max<SInt32>(0, -SInt32(r.left)), std::max<SInt32>(0, -SInt32(r.top)),
+            std::max<SInt32>(0, SInt32(r.right) - w), std::max<SInt32>(0, SInt32(r.bottom) - h)};
+}
+
+// Sizes come from data (frame rects): a source rect may reach outside its
+// pixmap. The part outside, `cut` by side of the source, is never read: the
+// destination pixels that would show it are clipped away, so the part inside
+// draws exactly where the whole rect would draw it. A copy loses the same
+// number of pixels at the destination side that shows the source side; a
+// scaled blit loses every pixel whose source span reaches into the cut
+// (rounded up). False when nothing of the source is left.
+bool ClipToSource(Kind kind, const Rect& s, const Rect& d, UInt8 flipH, UInt8 flipV, SInt8 turns,
+                  const std::array<SInt32, 4>& cut, Rect& c)
+{
+    if (cut[0] + cut[2] >= Width(s) || cut[1] + cut[3] >= Height(s)) return false;
+    // Side i of the source shows at side (i + turns) mod 4 of the turned
+    // image (left, top, right, bottom), which the flips then mirror.
+    std::array<SInt32, 4> side{};
+    for (int i = 0; i < 4; ++i) side[std::size_t((i + (turns & 3)) & 3)] = cut[std::size_t(i)];
+    if (flipH) std::swap(side[0], side[2]);
+    if (flipV) std::swap(side[1], side[3]);
+    const bool odd = (turns & 1) != 0;
+    const SInt64 srcAcross = odd ? Height(s) : Width(s), srcDown = odd ? Width(s) : Height(s);
+    auto scaled = [&](SInt32 n, SInt64 from, SInt64 to) {
+        if (kind == Kind::kCopy || n == 0) return SInt64(n);
+        return (SInt64(n) * to + from - 1) / from;
+    };
+    const SInt64 left = d.left + scaled(side[0], srcAcross, Width(d));
+    const SInt64 right = d.right - scaled(side[2], srcAcross, Width(d));
+    const SInt64 top = d.top + scaled(side[1], srcDown, Height(d));
+    const SInt64 bottom = d.bottom - scaled(side[3], srcDown, Height(d));
+    if (left >= right || top >= bottom) return false;
+    Rect inside{SInt16(top), SInt16(left), SInt16(bottom), SInt16(right)};
+    return mac::SectRect(&c, &inside, &c);
+}
+
 // The set-up every driver shares: local rects, clip, size check (copies),
-// visible rect, orientation and trimming, pointers and steps, colour folding.
-// False when nothing is to be drawn; nothing shared has been touched then.
+// the clip to the source pixmap (and to an RGB blit's alpha map, read at
+// alphaRect or at the source's own local coordinates), visible rect,
+// orientation and trimming, pointers and steps, colour folding. False when
+// nothing is to be drawn; nothing shared has been touched then.
 template <typename Pixel>
 bool Prepare(Kind kind, mac::PixMap** src, mac::PixMap** dst, mac::PixMap** mask, const Rect* srcRect,
              const Rect* dstRect, const Rect* clipRect, SInt32 mode, SInt32 color, const void* lookup, UInt8 flipH,
-             UInt8 flipV, SInt8 turns, const Rect* maskRect, Prepared& p)
+             UInt8 flipV, SInt8 turns, const Rect* maskRect, Prepared& p, const mac::PixMap* alphaMap = nullptr,
+             const Rect* alphaRect = nullptr)
 {
     constexpr SInt32 kPixelBytes = sizeof(Pixel);
     if (!src || !dst || !*src || !*dst || !srcRect || !dstRect) return false;
@@ -117,6 +164,13 @@ bool Prepare(Kind kind, mac::PixMap** src, mac::PixMap** dst, mac::PixMap** mask
         SInt32 sh = odd ? Width(s) : Height(s);
         if (sw != Width(d) || sh != Height(d)) return false;
     }
+    std::array<SInt32, 4> cut = OutsideBy(s, Width(sp.bounds), Height(sp.bounds));
+    if (alphaMap) {
+        const Rect a = alphaRect ? LocalRect(*alphaRect, alphaMap->bounds) : s;
+        const std::array<SInt32, 4> alphaCut = OutsideBy(a, Width(alphaMap->bounds), Height(alphaMap->bounds));
+        for (std::size_t i = 0; i < 4; ++i) cut[i] = std::max(cut[i], alphaCut[i]);
+    }
+    if (cut != std::array<SInt32, 4>{} && !ClipToSource(kind, s, d, flipH, flipV, turns, cut, c)) return false;
     Rect v;
     if (!mac::SectRect(&d, &c, &v)) return false;
     // The scale table must hold the visible width plus one entry.
@@ -293,7 +347,7 @@ void RGBDriver(Kind kind, SpriteWorkerRGB* table, mac::PixMap** src, mac::PixMap
         return;
     Prepared p;
     if (!Prepare<UInt16>(kind, src, dst, mask, srcRect, dstRect, clipRect, mode, color, lookup, flipH, flipV, turns,
-                         maskRect, p))
+                         maskRect, p, alphaMap ? *alphaMap : nullptr, alphaRect))
         return;
     SpriteBlitArgs& a = p.args;
 

@@ -9,7 +9,12 @@
 //
 // Arguments common to all:
 //   src, dst, mask   pixmaps of the destination's depth; null src (or dst) draws nothing
-//   srcRect          in the source's coordinates, inside the source pixmap; empty draws nothing
+//   srcRect          in the source's coordinates; empty draws nothing. It may reach outside the
+//                    source pixmap (frame rects come from data): nothing outside is read. The
+//                    destination pixels that would show the outside part are clipped away, so the
+//                    part inside draws where the whole rect would draw it (scaled: every pixel
+//                    whose source span reaches outside is left out). RGB blits clip the alpha
+//                    map's rect to the alpha map the same way.
 //   dstRect          in the destination's coordinates, may reach outside it
 //   clipRect         in the destination's coordinates, null for the whole destination
 //   mode             0 opaque, 1 skip key-coloured source pixels, 2 draw only where source and

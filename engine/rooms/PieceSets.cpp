@@ -66,6 +66,29 @@ void EraseAlpha(mac::PixMapHandle pm)
         std::memset(mac::GetPixBaseAddr(pm) + y * rowBytes, 0, std::size_t(bytes));
 }
 
+// A sheet picture drawn at (0, 0) of a pixmap, whole: 0 with the drawn rect.
+// A picture that did not draw whole (damaged) has been reported; its error.
+OSErr DrawSheet(mac::PicHandle picture, OSType type, const unsigned char* name, mac::PixMapHandle pm, Rect* drawn)
+{
+    *drawn = PlacePicHandle_Point(picture, pm, 0, 0, 0, nullptr, nullptr);
+    const OSErr err = mac::PictError();
+    ReportDamagedPicture(type, name, err);
+    return err;
+}
+
+// The named 'PICT' resource of the chain drawn by DrawSheet; resNotFound,
+// nothing drawn and nothing said, when there is none.
+OSErr DrawSheetResource(const unsigned char* name, mac::PixMapHandle pm, Rect* drawn)
+{
+    *drawn = Rect{};
+    auto picture = reinterpret_cast<mac::PicHandle>(mac::GetNamedResource(kPictureType, name));
+    if (!picture) return mac::resNotFound;
+    mac::HNoPurge(reinterpret_cast<Handle>(picture));
+    const OSErr err = DrawSheet(picture, kPictureType, name, pm, drawn);
+    mac::ReleaseResource(reinterpret_cast<Handle>(picture));
+    return err;
+}
+
 // The geometry and tables of a record or file before they are taken.
 struct Contents {
     SInt16 pieceW = 0, pieceH = 0, piecesH = 0, piecesV = 0;
@@ -324,21 +347,26 @@ OSErr PieceSet::LoadPict_Resource(Level*, mac::PixMapHandle sheet)
     mac::ReleaseResource(h);
     if (!sheet) return 0;
 
-    SetPixMapInUse(sheet, 1);
-    dataPARAMS.allFiles = 1;
-    PlacePicture_Point(kPictureType, name, sheet, 0, 0, nullptr, &pictRect);
-    RecordPixMaps(sheet);
-    if (alphaPixmap) {
+    // Both pictures are drawn before anything is recorded: a damaged one
+    // (reported) leaves the set without a sheet and the pixmap free.
+    Rect drawn;
+    if (DrawSheetResource(name, sheet, &drawn) != mac::noErr) return -1;
+    UInt8 alphaDrawn = 0;
+    if (mac::PixMapHandle alpha = GetPixMapAlpha(sheet)) {
         Str255 alphaName;
         Suffixed(name, " (alpha)"_p, alphaName);
-        dataPARAMS.allFiles = 1;
-        dataPARAMS.reportErrors = 0;
-        Rect drawn = PlacePicture_Point(kPictureType, alphaName, alphaPixmap, 0, 0, nullptr, nullptr);
-        if (mac::EmptyRect(&drawn))
-            EraseAlpha(alphaPixmap);
+        Rect alphaRect;
+        const OSErr err = DrawSheetResource(alphaName, alpha, &alphaRect);
+        if (err != mac::noErr && err != mac::resNotFound) return -1;
+        if (mac::EmptyRect(&alphaRect))
+            EraseAlpha(alpha);
         else
-            hasAlpha = 1;
+            alphaDrawn = 1;
     }
+    SetPixMapInUse(sheet, 1);
+    pictRect = drawn;
+    RecordPixMaps(sheet);
+    hasAlpha = alphaDrawn;
     return 0;
 }
 
@@ -496,7 +524,7 @@ OSErr PieceSet::Load(const unsigned char* setName, mac::PixMapHandle sheet, Leve
     AdoptGeometry(*this, c);
     hidden = newHidden;
     isPrivate = newPrivate;
-    if (sheet && (!hidden || force)) LoadPict(level, sheet);
+    if (sheet && (!hidden || force) && LoadPict(level, sheet) != 0) return -1;
     SetPieceRects();
     AdoptTables(*this, c);
     return 0;
@@ -505,29 +533,42 @@ OSErr PieceSet::Load(const unsigned char* setName, mac::PixMapHandle sheet, Leve
 OSErr PieceSet::LoadPict(Level* level, mac::PixMapHandle sheet)
 {
     if (!sheet || !level || !level->folder) return 0;
-    SetPixMapInUse(sheet, 1);
-    auto readPicture = [&](const unsigned char* suffix) -> mac::PicHandle {
+    // The picture file of the set's name and a suffix drawn whole into pm:
+    // 0 with the drawn rect (empty when there is no such file); a file that
+    // cannot be read as a picture, or draws only in part, is reported and
+    // gives its error.
+    auto drawFile = [&](const unsigned char* suffix, mac::PixMapHandle pm, Rect* drawn) -> OSErr {
+        *drawn = Rect{};
         Str255 fileName;
         Suffixed(name, suffix, fileName);
         FileClass file;
-        if (FindFile(&file, fileName, level->folder, kAnyType, kAnyType, 1) != 0) return nullptr;
+        if (FindFile(&file, fileName, level->folder, kAnyType, kAnyType, 1) != 0) return mac::noErr;
         mac::PicHandle pic = nullptr;
-        if (mac::ReadPictureFile(&file.spec, &pic) != 0) return nullptr;
-        return pic;
+        OSErr err = mac::ReadPictureFile(&file.spec, &pic);
+        if (err != mac::noErr) {
+            ReportDamagedPicture(kPictureType, fileName, err);
+            return err;
+        }
+        err = DrawSheet(pic, kPictureType, fileName, pm, drawn);
+        mac::KillPicture(pic);
+        return err;
     };
-    mac::PicHandle pic = readPicture(".pct"_p);
-    pictRect = PlacePicHandle_Point(pic, sheet, 0, 0, 0, nullptr, nullptr);
-    if (pic) mac::KillPicture(pic);
-    RecordPixMaps(sheet);
-    if (alphaPixmap) {
-        mac::PicHandle alpha = readPicture(" (alpha).pct"_p);
-        Rect drawn = PlacePicHandle_Point(alpha, alphaPixmap, 0, 0, 0, nullptr, nullptr);
-        if (alpha) mac::KillPicture(alpha);
-        if (mac::EmptyRect(&drawn))
-            EraseAlpha(alphaPixmap);
+    // As for the resource form: nothing is recorded unless both draw.
+    Rect drawn;
+    if (drawFile(".pct"_p, sheet, &drawn) != mac::noErr) return -1;
+    UInt8 alphaDrawn = 0;
+    if (mac::PixMapHandle alpha = GetPixMapAlpha(sheet)) {
+        Rect alphaRect;
+        if (drawFile(" (alpha).pct"_p, alpha, &alphaRect) != mac::noErr) return -1;
+        if (mac::EmptyRect(&alphaRect))
+            EraseAlpha(alpha);
         else
-            hasAlpha = 1;
+            alphaDrawn = 1;
     }
+    SetPixMapInUse(sheet, 1);
+    pictRect = drawn;
+    RecordPixMaps(sheet);
+    hasAlpha = alphaDrawn;
     return 0;
 }
 

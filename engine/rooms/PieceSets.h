@@ -39,10 +39,15 @@ public:
 
     // Reads the 'pset' resource `name` from the resource chain and, unless
     // the set is hidden (or with `force`), draws its pictures into `pixmap`.
-    // 0; a missing record is fatal; -1 for a damaged record (reported).
+    // 0; a missing record is fatal; -1 for a damaged record or picture
+    // (reported).
     OSErr Load_Resource(const unsigned char* name, mac::PixMapHandle pixmap, Level* level, UInt8 force);
-    // Draws the sheet and alpha 'PICT' resources into `pixmap`; 0, or -1
-    // after the fatal report of a missing sheet.
+    // Draws the sheet and alpha 'PICT' resources into `pixmap` (a missing
+    // alpha picture erases the alpha pixmap), then marks the pixmap in use
+    // and takes it as the set's sheet; 0. -1 after the fatal report of a
+    // missing sheet, or after the report of a damaged sheet or alpha picture
+    // (ReportDamagedPicture): then nothing is recorded, the pixmap is neither
+    // marked in use nor kept by the set.
     OSErr LoadPict_Resource(Level* level, mac::PixMapHandle pixmap);
     // Reads an unscrambled record, checking it first: every size against the
     // record, positive geometry, a sheet that fits `pixmap` (when given), the
@@ -55,8 +60,13 @@ public:
     Ptr MakeRecord();
 
     // The property-list file in the room's folder; -1 without a room or
-    // folder, or when the file cannot be read or is damaged.
+    // folder, or when the file cannot be read or is damaged, or its pictures
+    // are (LoadPict).
     OSErr Load(const unsigned char* name, mac::PixMapHandle pixmap, Level* level, UInt8 force);
+    // The picture files name + ".pct" and name + " (alpha).pct" of the room's
+    // folder, as LoadPict_Resource draws the resources; a missing sheet file
+    // draws nothing. 0 (also without a room or folder), or -1 after the
+    // report of a picture file that is damaged, with nothing recorded.
     OSErr LoadPict(Level* level, mac::PixMapHandle pixmap);
 
     void SetPieceRects();

@@ -155,21 +155,45 @@ void FatalFileError(const char* message, OSErr err)
     ErrorDialog(text, SInt16(err), 0, 1);
 }
 
-// Finds and opens a resource-fork data file; a failure is fatal with the
-// file's "could not be found" or "could not be opened" message.
+// Whether anything of that name lies beside the program or in the install's
+// data folder, whatever it holds.
+bool DataItemPresent(const unsigned char* name)
+{
+    for (FileClass* folder : {&homeFOLD, haveResourcesFolder ? &resourcesFOLD : nullptr}) {
+        FileClass f;
+        f.Init();
+        if (folder && FindFile(&f, name, folder, kAnyType, kAnyType, 0) == mac::noErr) return true;
+    }
+    return false;
+}
+
+// Finds and opens a resource-fork data file. A failure is fatal with the
+// file's message: "could not be found" when nothing of its name is there;
+// "is damaged" when it is there but is not a readable data file (its header
+// or its resource map cut short or broken); else "could not be opened".
 void OpenDataFile(FileClass* f, const char* name, OSType creator)
 {
     Str255 macName;
     CToPStr(name, macName);
+    const std::string quoted = "The file \"" + std::string(name) + "\"";
     bool inResources = false;
     OSErr err = FindDataItem(f, macName, creator, mac::FourCC("DATA"), 1, &inResources);
     if (err != mac::noErr) {
-        FatalFileError(("The file \"" + std::string(name) + "\" could not be found.").c_str(), err);
+        if (DataItemPresent(macName))
+            FatalFileError((quoted + " is damaged and could not be read.").c_str(), err);
+        else
+            FatalFileError((quoted + " could not be found.").c_str(), err);
         return;
     }
     TraceWhere(name, inResources);
     err = OpenFile(f, 0, 0, 0);
-    if (err != mac::noErr) FatalFileError(("The file \"" + std::string(name) + "\" could not be opened.").c_str(), err);
+    if (err == mac::noErr) return;
+    // The resource layer's own reason: a map it cannot read is damage.
+    const OSErr why = mac::ResError();
+    if (why == mac::mapReadErr || why == mac::eofErr)
+        FatalFileError((quoted + " is damaged and could not be read.").c_str(), why);
+    else
+        FatalFileError((quoted + " could not be opened.").c_str(), err);
 }
 
 void CopyPath(char* out, const std::string& path)
@@ -324,6 +348,24 @@ const PixMapPlan kPixMapPlans[] = {
 
 }  // namespace
 
+OSErr LoadTrigTable(SInt32** table, const unsigned char* name)
+{
+    const OSErr err = LoadTable_Long(table, kTrigTableType, name);
+    if (err != mac::noErr) return err;
+    const SInt32 entries = mac::GetPtrSize(reinterpret_cast<Ptr>(*table)) / SInt32(sizeof(SInt32));
+    if (entries >= kTrigTableEntries) return mac::noErr;
+    // Every reader of the table takes an angle of 0 to 359 as its index.
+    Ptr block = reinterpret_cast<Ptr>(*table);
+    DisposeData(&block);
+    *table = nullptr;
+    Str255 count;
+    count[0] = 0;
+    AddNumToString(entries, count);
+    ParamText_(name, count, nullptr, nullptr);
+    ErrorDialog("The table \"^0\" is damaged: it holds ^1 of its 360 entries."_p, "LoadTrigTable()"_p, 0, 1);
+    return mac::resNotFound;
+}
+
 void LoadResources()
 {
     LoadCTable(&mainCLUT, 128);
@@ -336,10 +378,10 @@ void LoadResources()
 
     LoadLookupTable16(&otherTABLE, "Trans 25%"_p);
     transTABLE = otherTABLE;
-    LoadTable_Long(&COS, mac::FourCC("math"), "COS Table"_p);
-    LoadTable_Long(&SIN, mac::FourCC("math"), "SIN Table"_p);
-    LoadTable_Long(&cos360, mac::FourCC("math"), "COS Table 360\xA1"_p);
-    LoadTable_Long(&sin360, mac::FourCC("math"), "SIN Table 360\xA1"_p);
+    LoadTrigTable(&COS, "COS Table"_p);
+    LoadTrigTable(&SIN, "SIN Table"_p);
+    LoadTrigTable(&cos360, "COS Table 360\xA1"_p);
+    LoadTrigTable(&sin360, "SIN Table 360\xA1"_p);
 
     MakeNoHeroTable(&noheroTABLE);
     MakeHueTable(&swampTABLE, 12000, 35000, 40000);

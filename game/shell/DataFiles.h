@@ -43,6 +43,17 @@ extern Ptr waterTABLE;
 extern Ptr poisonTABLE;
 extern SInt32 *COS, *SIN, *cos360, *sin360;
 
+// The trigonometry tables are 'math' resources of one big-endian 32-bit
+// entry a degree.
+constexpr UInt32 kTrigTableType = mac::FourCC("math");
+constexpr SInt32 kTrigTableEntries = 360;
+// Loads the named trigonometry table of the current file into *table (the
+// previous one freed). A missing table goes to ReportResError (fatal); one of
+// fewer than 360 entries is damaged: the fatal error "The table "<name>" is
+// damaged: it holds <n> of its 360 entries.", *table null. 0, or the error
+// (when the fatal report returns, as in tests).
+OSErr LoadTrigTable(SInt32** table, const unsigned char* name);
+
 // The room mask's shadow colours by mask value, and the room layers whose
 // shadows are drawn through the room cache.
 extern UInt16 maskTABLE[256];

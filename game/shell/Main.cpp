@@ -42,6 +42,34 @@ namespace {
 // The key code of Option.
 constexpr SInt16 kOptionKey = 61;
 
+// What start-up made for the game and its rooms: the henchmen's lookup
+// tables, the room's pool pixmaps, the sky's pixmaps and everything
+// LoadResources made. Released after the main screen, and also through the
+// application record's DisposeGlobals hook, which the engine's shut-down
+// calls at every end of the program: a fatal error (a damaged data file) ends
+// it from wherever it is found, and what is not released then would outlive
+// the registries that hold it. Each part is released once; a second call
+// finds nothing left.
+void ReleaseGameResources()
+{
+    if (_HENCH.Size() >= 2) {
+        DisposeLookupTable(&_HENCH[0].lookup);
+        DisposeLookupTable(&_HENCH[1].lookup);
+    }
+    // The room's pool pixmaps, without the room's own listing alerts.
+    while (mac::PixMapHandle p = mainLEVEL.pixmapList.FirstItem()) {
+        if (!mainLEVEL.pixmapList.RemoveItem(p)) break;
+        DestroyPixMap(&p);
+    }
+    SkyMap& sky = mainLEVEL.sky;
+    for (int i = 0; i < SkyMap::kPictures; ++i) {
+        DestroyPixMap(&sky.skyPmap[i]);
+        sky.skyAlphaPmap[i] = nullptr;
+    }
+    sky.sceneAlphaPmap = nullptr;
+    DisposeResources();
+}
+
 // Plays the intros (unless they are switched off, or a test run waits),
 // prepares the room object and its sky for every room to come and runs the
 // main screen, then saves the preferences and fades out.
@@ -87,19 +115,7 @@ void MainProgram(bool showPrefs, bool intros, SInt32 frameLimit)
     StopLoopChannel(loopCHAN[0]);
 
     // What start-up made for the rooms goes before the engine shuts down.
-    DisposeLookupTable(&_HENCH[0].lookup);
-    DisposeLookupTable(&_HENCH[1].lookup);
-    // The room's pool pixmaps, without the room's own listing alerts.
-    while (mac::PixMapHandle p = mainLEVEL.pixmapList.FirstItem()) {
-        if (!mainLEVEL.pixmapList.RemoveItem(p)) break;
-        DestroyPixMap(&p);
-    }
-    for (int i = 0; i < SkyMap::kPictures; ++i) {
-        DestroyPixMap(&sky.skyPmap[i]);
-        sky.skyAlphaPmap[i] = nullptr;
-    }
-    sky.sceneAlphaPmap = nullptr;
-    DisposeResources();
+    ReleaseGameResources();
 }
 
 void PrintStep(const char* step) { std::printf("step %s\n", step); }
@@ -203,6 +219,7 @@ int main(int argc, char** argv)
     mac::InstallTerminationSignal();
     CheckMainDate();
     FillApplicationRecord();
+    APPL.disposeGlobals = ReleaseGameResources;
     StartupStep("Startup");
     Startup();
     // A program installed where the player cannot write is fine: everything
@@ -213,6 +230,14 @@ int main(int argc, char** argv)
     InitPadwright();
     StartupStep("OpenDataFiles");
     OpenDataFiles();
+    // A request for a levels file the custom levels folder does not hold
+    // would be dropped without a word: it is refused here, as a bad request is.
+    if (testRunFile && !TestRunFileExists(testRunMessage)) {
+        std::fprintf(stderr, "%s: --test-run: there is no levels file \"%s\" in the custom levels folder\n", argv[0],
+                     testRunFile);
+        Shutdown(true);
+        return 2;
+    }
     StartupStep("LoadPrefs");
     LoadPrefs();
     StartupStep("InitInputNeeds");

@@ -117,9 +117,9 @@ OSErr QueueTestRunRequest(const UInt8 message[kTestRunMessageSize])
 
 namespace {
 
-// Looks for the custom levels file of the request in the custom levels
-// folder; 1 with `found` naming it.
-UInt8 FindTestRunFile(FileClass* found)
+// Looks for the custom levels file `name` in the custom levels folder; 1
+// with `found` naming it.
+UInt8 FindTestRunFile(const unsigned char* name, FileClass* found)
 {
     FolderIterator walk;
     if (walk.Init(&levelsFOLD) != mac::noErr) return 0;
@@ -133,7 +133,7 @@ UInt8 FindTestRunFile(FileClass* found)
         }
         if (item.folder || info.fileType != kCustomLevelsType || info.creator != kCustomLevelsCreator) continue;
         // Names compare byte for byte: letter case and diacritics count.
-        if (std::memcmp(item.spec.name, testRunFileNAME, size_t(testRunFileNAME[0]) + 1) != 0) continue;
+        if (std::memcmp(item.spec.name, name, size_t(name[0]) + 1) != 0) continue;
         *found = item;
         return 1;
     }
@@ -141,6 +141,12 @@ UInt8 FindTestRunFile(FileClass* found)
 }
 
 }  // namespace
+
+bool TestRunFileExists(const UInt8 message[kTestRunMessageSize])
+{
+    FileClass found;
+    return FindTestRunFile(message, &found) != 0;
+}
 
 UInt8 ServeTestRun(Screen* game)
 {
@@ -153,7 +159,7 @@ UInt8 ServeTestRun(Screen* game)
     }
     FileClass file;
     UInt8 ran = 0;
-    if (FindTestRunFile(&file)) {
+    if (FindTestRunFile(testRunFileNAME, &file)) {
         if (levelsFILE.open) CloseFile(&levelsFILE);
         levelsFILE = file;
         if (OpenFile(&levelsFILE, 0, 0, 0) != mac::noErr) {

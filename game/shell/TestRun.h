@@ -52,6 +52,10 @@ bool MakeTestRunMessage(const char* fileName, const char* roomName, UInt8 messag
                         std::string* error);
 // Queues the test-run event carrying the message; the event manager's result.
 OSErr QueueTestRunRequest(const UInt8 message[kTestRunMessageSize]);
+// Whether the custom levels folder (levelsFOLD, set by OpenDataFiles) holds
+// the levels file the message names: a 'CUST' 'GH3E' file of exactly that
+// name, as ServeTestRun looks for it.
+bool TestRunFileExists(const UInt8 message[kTestRunMessageSize]);
 
 // The main screen's handling of a pending test run, once per frame. Nothing
 // while none is pending. Without a selected hero: a beep, the alert "Please

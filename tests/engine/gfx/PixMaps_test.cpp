@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -412,8 +413,9 @@ protected:
         return b;
     }
 
-    // A 16-bit picture of w x h pixels of one colour, stored as a 'PICT' resource.
-    static void AddPicture(const std::string& name, SInt16 w, SInt16 h, UInt16 colour)
+    // A 16-bit picture of w x h pixels of one colour, stored as a 'PICT'
+    // resource; with `keep` only its first `keep` bytes are stored.
+    static void AddPicture(const std::string& name, SInt16 w, SInt16 h, UInt16 colour, std::size_t keep = 0)
     {
         mac::PixMapHandle source = nullptr;
         Rect rect = R(0, 0, h, w);
@@ -422,8 +424,9 @@ protected:
         mac::PicHandle picture = mac::PictureFromPixMap(source, &rect);
         ASSERT_NE(picture, nullptr);
         auto bytes = reinterpret_cast<const UInt8*>(*reinterpret_cast<Handle>(picture));
-        AddRaw(mac::FourCC("PICT"), 1000 + colour % 100, name,
-               Bytes(bytes, bytes + mac::GetHandleSize(reinterpret_cast<Handle>(picture))));
+        std::size_t size = std::size_t(mac::GetHandleSize(reinterpret_cast<Handle>(picture)));
+        if (keep) size = std::min(size, keep);
+        AddRaw(mac::FourCC("PICT"), 1000 + colour % 100, name, Bytes(bytes, bytes + size));
         mac::KillPicture(picture);
         DestroyPixMap(&source);
     }
@@ -529,6 +532,75 @@ TEST_F(PixMapResources, PlacePictureSmartDrawsOnceAndRefusesAnInUsePixMap)
 
     DestroyPixMap(&pm);
     EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+// A damaged picture (stored cut short, its rows stopping part-way) is drawn
+// as far as it reads and reported by name by every placement, whatever its
+// options. Smart records nothing for it: the pixmap stays free and keeps the
+// picture it held, so the next call draws again.
+TEST_F(PixMapResources, ADamagedPictureIsReportedAndRecordsNothing)
+{
+    AddPicture("Sky", 3, 2, 0x001F);
+    AddPicture("Torn", 40, 20, 0x03E0, 200);
+    mac::PixMapHandle pm = nullptr;
+    Rect rect = R(0, 0, 20, 40);
+    ASSERT_EQ(CreatePixMap(16, &pm, &rect, 1, 0, 1), 0);
+    ASSERT_EQ(PlacePicture_Smart(mac::FourCC("PICT"), "Sky"_p, pm, nullptr, nullptr), 1);
+    SetPixMapInUse(pm, 0);
+    mac::ReporterReset();
+    mac::ReporterSetEcho(false);
+    const std::string report = "The picture \"Torn\" is damaged and could not be drawn whole.";
+
+    Rect frame = R(9, 9, 9, 9);
+    EXPECT_EQ(PlacePicture_Smart(mac::FourCC("PICT"), "Torn"_p, pm, nullptr, &frame), 0);
+    EXPECT_TRUE(mac::EmptyRect(&frame));
+    EXPECT_EQ(GetPixMapInUse(pm), 0);
+    Str255 held;
+    GetPixMapPictName(pm, held);
+    EXPECT_EQ(S(held), "Sky");
+    EXPECT_EQ(Pixel16(pm, 0, 0), 0x03E0) << "the rows before the damage are drawn";
+    EXPECT_EQ(Pixel16(pm, 19, 39), 0x7FFF);
+    ASSERT_EQ(mac::ReporterCount(), 1);
+    EXPECT_EQ(mac::ReporterRecent(0)->kind, mac::ReportKind::kError);
+    EXPECT_EQ(S(mac::ReporterRecent(0)->message), "Error:  " + report);
+    // Asked again, it is drawn and reported again.
+    EXPECT_EQ(PlacePicture_Smart(mac::FourCC("PICT"), "Torn"_p, pm, nullptr, nullptr), 0);
+    EXPECT_EQ(mac::ReporterCount(), 2);
+
+    const OSType pict = mac::FourCC("PICT");
+    const unsigned char* torn = "Torn"_p;
+    Rect base = rect;
+    struct Case {
+        const char* what;
+        bool quiet;  // the missing-picture report switched off
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"Base", false, [&] { PlacePicture_Base(pict, torn, pm, &base, nullptr, nullptr); }},
+        {"Point", false, [&] { PlacePicture_Point(pict, torn, pm, 0, 0, nullptr, nullptr); }},
+        {"Point, quiet", true, [&] { PlacePicture_Point(pict, torn, pm, 0, 0, nullptr, nullptr); }},
+        {"Coord", false, [&] { PlacePicture_Coord(pict, torn, pm, 0, 0, 40, 20, nullptr, nullptr); }},
+        {"Rect", false, [&] { PlacePicture_Rect(pict, torn, pm, &rect, nullptr, nullptr); }},
+        {"Rect, quiet", true, [&] { PlacePicture_Rect(pict, torn, pm, &rect, nullptr, nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mac::ReporterReset();
+        base = rect;
+        if (c.quiet) dataPARAMS.reportErrors = 0;
+        PushPort();
+        mac::SetGWorld(GetPixMapGWorld(pm), nullptr);
+        c.call();
+        PopPort();
+        ASSERT_EQ(mac::ReporterCount(), 1);
+        EXPECT_EQ(S(mac::ReporterRecent(0)->message), "Error:  " + report);
+    }
+    // A whole picture reports nothing.
+    mac::ReporterReset();
+    PlacePicture_Point(pict, "Sky"_p, pm, 0, 0, nullptr, nullptr);
+    EXPECT_EQ(mac::ReporterCount(), 0);
+    mac::ReporterSetEcho(true);
+    DestroyPixMap(&pm);
 }
 
 TEST_F(PixMapResources, PictureHandlesAreScaledToTheGivenRect)

@@ -1155,4 +1155,126 @@ TEST(SpriteBlit, TestDriversDrawLikeTheirPlainTwins)
     }
 }
 
+// ---------------------------------------------------------------------------
+// Source rects from data: frame rects come from data files, so a source rect
+// may reach outside its pixmap.
+
+// The destination rect (local) of a blit of a w x h source rect at
+// (left, top), local to a pixmap of width x height, onto dstW x dstH pixels at
+// (dl, dt), whose pixels show only source pixels inside the pixmap: along each
+// axis the oriented indices [a, b) that lie inside become [ceil(a D / n),
+// floor(b D / n)). Empty when nothing lies inside.
+Rect InsideImage(const Rect& src, SInt32 width, SInt32 height, SInt32 turns, bool flipH, bool flipV, SInt32 dl,
+                 SInt32 dt, SInt32 dstW, SInt32 dstH)
+{
+    const SInt32 w = src.right - src.left, h = src.bottom - src.top;
+    const SInt32 ow = (turns & 1) ? h : w, oh = (turns & 1) ? w : h;
+    SInt32 minX = ow, maxX = -1, minY = oh, maxY = -1;
+    for (SInt32 oy = 0; oy < oh; ++oy)
+        for (SInt32 ox = 0; ox < ow; ++ox) {
+            auto [sx, sy] = OrientedToSource(w, h, turns, flipH, flipV, ox, oy);
+            const SInt32 x = src.left + sx, y = src.top + sy;
+            if (x < 0 || y < 0 || x >= width || y >= height) continue;
+            minX = std::min(minX, ox), maxX = std::max(maxX, ox);
+            minY = std::min(minY, oy), maxY = std::max(maxY, oy);
+        }
+    if (maxX < 0) return Rect{};
+    auto up = [](SInt32 a, SInt32 d, SInt32 n) { return (a * d + n - 1) / n; };
+    return Rect{SInt16(dt + up(minY, dstH, oh)), SInt16(dl + up(minX, dstW, ow)), SInt16(dt + (maxY + 1) * dstH / oh),
+                SInt16(dl + (maxX + 1) * dstW / ow)};
+}
+
+// Nothing outside the source pixmap is read, and the part inside draws where
+// the whole rect would draw it: the blit equals one from a larger pixmap
+// holding the same pixels, clipped to the destination pixels whose source
+// lies wholly inside. For copies and scaled blits in every orientation, and
+// for RGB blits, whose alpha map is clipped with the source.
+TEST(SpriteBlit, ASourceRectReachingOutsideItsPixmapIsClippedToIt)
+{
+    constexpr SInt16 kLeft = 20, kTop = 10, kW = 6, kH = 5, kPad = 8;
+    constexpr UInt16 kSentinel = 0x7ABC, kBlank = 0x0A5A;
+    // The source with a border of sentinels, and the larger pixmap with the
+    // same pixels at the same coordinates; alpha maps beside each (the large
+    // one's rect at the small one's coordinates is the same rect).
+    TestPixMap<UInt16> small(kLeft, kTop, kW, kH, kPad);
+    TestPixMap<UInt16> large(kLeft - kPad, kTop - kPad, kW + 2 * kPad, kH + 2 * kPad);
+    TestPixMap<UInt8> smallAlpha(0, 0, kW, kH, kPad), largeAlpha(-kPad, -kPad, kW + 2 * kPad, kH + 2 * kPad);
+    small.FillAll(kSentinel);
+    large.FillAll(0x1111);
+    smallAlpha.FillAll(0xEE);
+    largeAlpha.FillAll(0x11);
+    for (SInt32 y = 0; y < kH; ++y)
+        for (SInt32 x = 0; x < kW; ++x) {
+            small.At(x, y) = large.At(x + kPad, y + kPad) = SourceValue<UInt16>(x, y);
+            smallAlpha.At(x, y) = largeAlpha.At(x + kPad, y + kPad) = UInt8(20 + 37 * x + 11 * y);
+        }
+
+    enum class Blit { kCopy, kScale, kCopyRGB, kScaleRGB };
+    struct Case {
+        Rect r;  // local to the source
+        SInt32 turns;
+        UInt8 flipH, flipV;
+        Blit kind;
+        SInt32 dw, dh;
+    };
+    const Rect rects[] = {
+        {0, -3, 5, 4},   // past the left side
+        {1, 2, 8, 9},    // past the right side and the bottom
+        {-3, -2, 7, 8},  // past every side
+        {-4, 1, -1, 5},  // wholly above: nothing
+    };
+    std::vector<Case> cases;
+    for (const Rect& r : rects)
+        for (SInt32 turns = 0; turns < 4; ++turns)
+            for (int flips = 0; flips < 4; ++flips) {
+                const SInt32 w = r.right - r.left, h = r.bottom - r.top;
+                const SInt32 ow = (turns & 1) ? h : w, oh = (turns & 1) ? w : h;
+                const UInt8 flipH = flips & 1, flipV = (flips >> 1) & 1;
+                for (Blit kind : {Blit::kCopy, Blit::kCopyRGB}) cases.push_back({r, turns, flipH, flipV, kind, ow, oh});
+                for (Blit kind : {Blit::kScale, Blit::kScaleRGB})
+                    for (auto [dw, dh] : {std::pair{2 * ow, 2 * oh}, {2 * ow + 1, oh + 2}, {ow / 2 + 1, oh / 2 + 1}})
+                        cases.push_back({r, turns, flipH, flipV, kind, dw, dh});
+            }
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "rect " << c.r.left << "," << c.r.top << "," << c.r.right << "," << c.r.bottom << " turns "
+                     << c.turns << " flips " << int(c.flipH) << int(c.flipV) << " kind " << int(c.kind) << " size "
+                     << c.dw << "x" << c.dh);
+        const Rect sr = small.Global(c.r.left, c.r.top, c.r.right, c.r.bottom);
+        const Rect alphaRect = smallAlpha.Global(c.r.left, c.r.top, c.r.right, c.r.bottom);
+        const Rect d{6, 5, SInt16(6 + c.dh), SInt16(5 + c.dw)};
+        const Rect inside = InsideImage(c.r, kW, kH, c.turns, c.flipH, c.flipV, 5, 6, c.dw, c.dh);
+        auto blit = [&](TestPixMap<UInt16>& src, TestPixMap<UInt8>& alpha, TestPixMap<UInt16>& dst, const Rect* clip) {
+            const SInt8 turns = SInt8(c.turns);
+            switch (c.kind) {
+            case Blit::kCopy:
+                CopySprite(src.H(), dst.H(), nullptr, &sr, &d, clip, 0, -1, nullptr, nullptr, c.flipH, c.flipV, turns,
+                           nullptr);
+                break;
+            case Blit::kScale:
+                ScaleSprite(src.H(), dst.H(), nullptr, &sr, &d, clip, 0, -1, nullptr, nullptr, c.flipH, c.flipV, turns,
+                            nullptr);
+                break;
+            case Blit::kCopyRGB:
+                CopySpriteRGB(src.H(), dst.H(), nullptr, &sr, &d, clip, 0, -1, nullptr, nullptr, c.flipH, c.flipV,
+                              turns, nullptr, alpha.H(), nullptr);
+                break;
+            case Blit::kScaleRGB:
+                ScaleSpriteRGB(src.H(), dst.H(), nullptr, &sr, &d, clip, 0, -1, nullptr, nullptr, c.flipH, c.flipV,
+                               turns, nullptr, alpha.H(), &alphaRect);
+                break;
+            }
+        };
+        TestPixMap<UInt16> a(0, 0, 40, 40, 2), b(0, 0, 40, 40, 2);
+        a.FillAll(kBlank);
+        b.FillAll(kBlank);
+        blit(small, smallAlpha, a, nullptr);
+        blit(large, largeAlpha, b, &inside);
+        ASSERT_EQ(a.Store(), b.Store());
+        const bool drawn = std::any_of(a.Store().begin(), a.Store().end(), [&](UInt16 v) { return v != kBlank; });
+        EXPECT_EQ(drawn, !mac::EmptyRect(&inside));
+    }
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 // property, the 16-bit colour-and-alpha test and clearing piece definitions.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "tests/engine/ResourceFileFixture.h"
@@ -118,6 +120,41 @@ TEST_F(PieceSetFiles, PropertyListFormRoundTripsWithItsPicture)
     EXPECT_EQ(read.Load("Brick"_p, pool, &room, 0), -1);
     room.folder = &folderRecord;
     EXPECT_EQ(read.Load("Nothing"_p, pool, &room, 0), -1);
+    room.Dispose();
+}
+
+// A sheet file that is not a whole picture (cut short in its rows, or just
+// past the file's header) is reported by name and the set refuses it,
+// recording nothing: the pool pixmap stays free.
+TEST_F(PieceSetFiles, ADamagedSheetFileIsReportedAndRecordsNothing)
+{
+    PieceSet set;
+    Make(set);
+    FileClass file;
+    ASSERT_EQ(set.Save(&file, &folderRecord), 0);
+    ASSERT_EQ(set.SavePict(&folderRecord), 0);
+    set.pixmap = nullptr;
+    const std::string path = folder / "Brick.pct";
+    const auto whole = std::filesystem::file_size(path);
+    Level room;
+    room.Init(1, 1, 1, 0);
+    room.folder = &folderRecord;
+    mac::ReporterSetEcho(false);
+    for (std::uintmax_t size : {whole / 2, std::uintmax_t(520)}) {
+        SCOPED_TRACE(size);
+        std::filesystem::resize_file(path, size);
+        mac::ReporterReset();
+        PieceSet read;
+        EXPECT_EQ(read.Load("Brick"_p, pool, &room, 0), -1);
+        EXPECT_EQ(GetPixMapInUse(pool), 0);
+        EXPECT_EQ(read.pixmap, nullptr);
+        ASSERT_EQ(mac::ReporterCount(), 1);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(mac::ReporterRecent(0)->message + 1),
+                              mac::ReporterRecent(0)->message[0]),
+                  "Error:  The picture \"Brick.pct\" is damaged and could not be drawn whole.");
+        read.Dispose(&room);
+    }
+    mac::ReporterSetEcho(true);
     room.Dispose();
 }
 

@@ -86,8 +86,9 @@ protected:
         return pm;
     }
 
-    // A sheet picture of w x h pixels filled with one colour.
-    void AddSheet(const char* name, SInt16 w, SInt16 h, UInt16 colour, SInt16 id)
+    // A sheet picture of w x h pixels filled with one colour; with `keep`
+    // only its first `keep` bytes are stored (a damaged picture).
+    void AddSheet(const char* name, SInt16 w, SInt16 h, UInt16 colour, SInt16 id, std::size_t keep = 0)
     {
         mac::PixMapHandle pm = nullptr;
         Rect r{0, 0, h, w};
@@ -98,15 +99,18 @@ protected:
         mac::PicHandle pic = mac::PictureFromPixMap(pm, &r);
         ASSERT_NE(pic, nullptr);
         auto* bytes = reinterpret_cast<UInt8*>(*pic);
-        AddRaw(kPictureType, id, name, Bytes(bytes, bytes + mac::GetHandleSize(reinterpret_cast<Handle>(pic))));
+        std::size_t size = std::size_t(mac::GetHandleSize(reinterpret_cast<Handle>(pic)));
+        if (keep && keep < size) size = keep;
+        AddRaw(kPictureType, id, name, Bytes(bytes, bytes + size));
         mac::KillPicture(pic);
         DestroyPixMap(&pm);
     }
 
-    void AddSet(const char* name, const SetLayout& layout, UInt16 colour, SInt16 id)
+    void AddSet(const char* name, const SetLayout& layout, UInt16 colour, SInt16 id, std::size_t keep = 0)
     {
         AddRaw(kPieceSetRecordType, id, name, Record(layout));
-        AddSheet(name, SInt16(layout.pieceW * layout.piecesH), SInt16(layout.pieceH * layout.piecesV), colour, id);
+        AddSheet(name, SInt16(layout.pieceW * layout.piecesH), SInt16(layout.pieceH * layout.piecesV), colour, id,
+                 keep);
     }
 
     SInt32 listed = 0;
@@ -528,7 +532,7 @@ protected:
         PieceSets::TearDown();
     }
 
-    void AddAlphaPicture(const char* name, UInt8 value)
+    void AddAlphaPicture(const char* name, UInt8 value, std::size_t keep = 0)
     {
         mac::PixMapHandle pm = nullptr;
         Rect r{0, 0, 32, 64};
@@ -537,7 +541,9 @@ protected:
         mac::PicHandle pic = mac::PictureFromPixMap(pm, &r);
         ASSERT_NE(pic, nullptr);
         auto* bytes = reinterpret_cast<UInt8*>(*pic);
-        AddRaw(kPictureType, 300, name, Bytes(bytes, bytes + mac::GetHandleSize(reinterpret_cast<Handle>(pic))));
+        std::size_t size = std::size_t(mac::GetHandleSize(reinterpret_cast<Handle>(pic)));
+        if (keep && keep < size) size = keep;
+        AddRaw(kPictureType, 300, name, Bytes(bytes, bytes + size));
         mac::KillPicture(pic);
         DestroyPixMap(&pm);
     }
@@ -579,6 +585,52 @@ TEST_F(PieceSetAlpha, TheAlphaPictureIsDrawnOrTheAlphaPixMapErased)
     EXPECT_EQ(AlphaAt(0, 0), 0);
     EXPECT_EQ(AlphaAt(63, 127), 0);
     stone.Dispose(&roomA);
+}
+
+// A damaged sheet or alpha picture is drawn as far as it reads and reported
+// by name, and the set refuses it: -1, with neither the pixmap nor the
+// picture's rect recorded, so the pool pixmap stays free for the next set.
+TEST_F(PieceSetAlpha, ADamagedSheetOrAlphaPictureIsReportedAndRecordsNothing)
+{
+    SetLayout glassy;
+    glassy.prop = {7, 1};
+    AddSet("Torn", SetLayout{}, 0x1111, 170, 150);
+    AddSet("Cracked", glassy, 0x2222, 171);
+    AddAlphaPicture("Cracked (alpha)", 0x80, 150);
+    AddSet("Whole", glassy, 0x3333, 172);
+    AddAlphaPicture("Whole (alpha)", 0x40);
+    mac::ReporterSetEcho(false);
+    struct Case {
+        const unsigned char* set;
+        const char* picture;
+    } const cases[] = {{"Torn"_p, "Torn"}, {"Cracked"_p, "Cracked (alpha)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        mac::ReporterReset();
+        PieceSet set;
+        EXPECT_EQ(set.Load_Resource(c.set, withAlpha, &roomA, 0), -1);
+        EXPECT_EQ(GetPixMapInUse(withAlpha), 0);
+        EXPECT_EQ(set.pixmap, nullptr);
+        EXPECT_EQ(set.alphaPixmap, nullptr);
+        EXPECT_EQ(set.hasAlpha, 0);
+        EXPECT_TRUE(mac::EmptyRect(&set.pictRect));
+        ASSERT_EQ(mac::ReporterCount(), 1);
+        EXPECT_EQ(S(mac::ReporterRecent(0)->message),
+                  std::string("Error:  The picture \"") + c.picture + "\" is damaged and could not be drawn whole.");
+        set.Dispose(&roomA);
+    }
+    // The pixmap the damaged sets gave up takes a whole one.
+    mac::ReporterReset();
+    PieceSet whole;
+    ASSERT_EQ(whole.Load_Resource("Whole"_p, withAlpha, &roomA, 0), 0);
+    EXPECT_EQ(GetPixMapInUse(withAlpha), 1);
+    EXPECT_EQ(whole.pixmap, withAlpha);
+    EXPECT_EQ(whole.hasAlpha, 1);
+    EXPECT_EQ(Pixel16(withAlpha, 31, 63), 0x3333);
+    EXPECT_EQ(AlphaAt(31, 63), 0x40);
+    EXPECT_EQ(mac::ReporterCount(), 0);
+    mac::ReporterSetEcho(true);
+    whole.Dispose(&roomA);
 }
 
 }  // namespace

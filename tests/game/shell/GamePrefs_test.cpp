@@ -12,6 +12,7 @@
 #include "engine/app/NibDialogs.h"
 #include "engine/core/PLISTs.h"
 #include "engine/app/Prefs.h"
+#include "engine/sound/AudioPrefs.h"
 #include "engine/core/TextBuffer.h"
 #include "game/shell/GamePrefs.h"
 #include "platform/Controls.h"
@@ -122,6 +123,57 @@ TEST_F(GamePrefsTest, MissingOrUnreadableValuesKeepTheirDefaults)
     EXPECT_EQ(PREFS.sepiaUnlock, 0);
     EXPECT_EQ(Str(prevHERO), std::string("Tamsin of the Long Road, Keeper of Seven Keys, Warden of the Gate").substr(0, 63));
     EXPECT_EQ(Str(prevLEVEL), "Stair Hall");
+}
+
+// The preferences file the program writes, damaged: cut short, its bytes
+// flipped, garbage, numbers past every range, nesting past the reader's
+// limit. Each is read without harm: a game value it does not hold readably
+// keeps its default, and every engine and audio value stays in its range.
+TEST_F(GamePrefsTest, ADamagedFileIsReadWithoutHarm)
+{
+    LoadPrefs();
+    const std::string whole = FileText();
+    ASSERT_NE(whole.find("<key>Audio Prefs</key>"), std::string::npos);
+    std::string huge = whole, flipped = whole, garbage(2000, '\0');
+    for (std::size_t at = 0; (at = huge.find("<integer>", at)) != std::string::npos; at += 9)
+        huge.replace(at + 9, huge.find('<', at + 9) - at - 9, at % 2 ? "2147483647" : "-99999999999");
+    for (std::size_t i = whole.size() / 3; i < whole.size() / 3 + 40; ++i) flipped[i] = char(flipped[i] ^ 0x20);
+    for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = char((i * 7919 + 13) % 251);
+    std::string deep;
+    for (int i = 0; i < 300; ++i) deep += "<dict><key>k</key>";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool gameDefaults;  // nothing of the game's keys is readable
+    } const cases[] = {
+        {"cut short", whole.substr(0, whole.size() / 2), false},
+        {"bytes flipped", flipped, false},
+        {"numbers past every range", huge, false},
+        {"garbage", garbage, true},
+        {"nesting past the limit", deep, true},
+        {"nothing", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetPrefsForTesting();
+        std::memset(&PREFS, 9, sizeof(PREFS));
+        filetest::WritePosix(Path(), c.text);
+        LoadPrefs();
+        for (SInt16 i = 0; i < kNumGamePrefs; ++i) {
+            EXPECT_LE(PREFS[i], 1) << GamePrefKey(i);
+            if (c.gameDefaults) EXPECT_EQ(PREFS[i], kDefaults[i]) << GamePrefKey(i);
+        }
+        EXPECT_GE(monitorMODE, kMonitorSwitch);
+        EXPECT_LE(monitorMODE, kMonitorNever);
+        EXPECT_GE(audioPREFS.soundVol, 0);
+        EXPECT_LE(audioPREFS.soundVol, 256);
+        EXPECT_GE(audioPREFS.musicVol, 0);
+        EXPECT_LE(audioPREFS.musicVol, 256);
+        EXPECT_TRUE(audioPREFS.sampSize == 8 || audioPREFS.sampSize == 16) << int(audioPREFS.sampSize);
+        EXPECT_TRUE(audioPREFS.numChans == 2 || audioPREFS.numChans == 4 || audioPREFS.numChans == 6 ||
+                    audioPREFS.numChans == 8)
+            << int(audioPREFS.numChans);
+    }
 }
 
 TEST_F(GamePrefsTest, SavedValuesComeBackAndOtherKeysSurvive)

@@ -12,13 +12,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "game/shell/TestRun.h"
+#include "platform/Resources.h"
 #include "tests/platform/FileTestSupport.h"
 
 namespace {
@@ -31,12 +35,14 @@ struct ProgramRun {
 
 // Runs argv with extra environment entries ("NAME=value"), output captured,
 // killed after `seconds`. The program's per-user folders (preferences,
-// heroes) are a temporary folder of the run's own, never the user's.
-ProgramRun RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env, double seconds)
+// heroes) are `homePath`, else a temporary folder of the run's own, never the
+// user's.
+ProgramRun RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env, double seconds,
+                      const std::string& homePath = "")
 {
     ProgramRun run;
     filetest::TempFolder home;
-    const std::string homeSetting = "GH3_HOME=" + home.path();
+    const std::string homeSetting = "GH3_HOME=" + (homePath.empty() ? home.path() : homePath);
     char path[] = "/tmp/gh3_program_test_XXXXXX";
     int out = mkstemp(path);
     if (out < 0) return run;
@@ -129,11 +135,27 @@ TEST(Program, StartsUpInOrderOnItsDataAndReachesTheFirstScreenWithoutReports)
 }
 
 // The level editor's request skips the intros; without a selected hero the
-// main screen explains why it cannot run it, and the program goes on.
+// main screen explains why it cannot run it, and the program goes on. A
+// request for a levels file the custom levels folder does not hold ends the
+// start-up with a message and status 2, as a bad request does.
 TEST(Program, TakesATestRunRequestFromItsOptions)
 {
-    ProgramRun run = RunProgram(
-        {kProgram, "--headless", "--frames", "5", "--trace-startup", "--test-run", "My Levels", "Cellar"}, {}, 120);
+    filetest::TempFolder home;
+    const std::vector<std::string> args = {kProgram,          "--headless", "--frames",  "5",
+                                           "--trace-startup", "--test-run", "My Levels", "Cellar"};
+    ProgramRun refused = RunProgram(args, {}, 120, home.path());
+    EXPECT_EQ(refused.status, 2) << refused.output;
+    EXPECT_NE(refused.output.find("--test-run: there is no levels file \"My Levels\" in the custom levels folder"),
+              std::string::npos)
+        << refused.output;
+    EXPECT_TRUE(Reports(refused.output).empty()) << refused.output;
+    EXPECT_FALSE(Has(Steps(refused.output), "LoadPrefs")) << refused.output;
+
+    ASSERT_TRUE(std::filesystem::is_directory(home / "GH3 Custom Levels"));
+    const FSSpec spec = filetest::SpecIn(home / "GH3 Custom Levels", "My Levels");
+    mac::FSpCreateResFile(&spec, kCustomLevelsCreator, kCustomLevelsType, 0);
+    ASSERT_EQ(mac::ResError(), mac::noErr);
+    ProgramRun run = RunProgram(args, {}, 120, home.path());
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("5 frames shown"), std::string::npos) << run.output;
     EXPECT_FALSE(Has(Steps(run.output), "Intros")) << run.output;
@@ -245,6 +267,129 @@ TEST(Program, FindsItsDataBesideTheProgramFirstThenInTheInstall)
     EXPECT_TRUE(Has(steps, "Layouts beside the program")) << run.output;
     EXPECT_TRUE(Has(steps, "GH3 Levels in the data folder")) << run.output;
     EXPECT_NE(std::system(("test -e '" + bin + "/GH3 Custom Levels'").c_str()), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Damaged data files: copies of the built files cut short, with bytes
+// flipped or with a length field made huge. Each refusal ends the start-up
+// with its report, and the run is clean under the sanitizers: no crash, no
+// read outside a file's bytes, nothing left unreleased on the way out.
+
+using Bytes = std::vector<unsigned char>;
+
+UInt32 BigLong(const Bytes& b, std::size_t at)
+{
+    return at + 4 <= b.size() ? (UInt32(b[at]) << 24) | (UInt32(b[at + 1]) << 16) | (UInt32(b[at + 2]) << 8) | b[at + 3]
+                              : 0;
+}
+UInt32 BigShort(const Bytes& b, std::size_t at)
+{
+    return at + 2 <= b.size() ? (UInt32(b[at]) << 8) | b[at + 1] : 0;
+}
+void PutLong(Bytes& b, std::size_t at, UInt32 v)
+{
+    for (int i = 0; i < 4; ++i) b.at(at + std::size_t(i)) = UInt8(v >> (24 - 8 * i));
+}
+void Flip(Bytes& b, std::size_t at, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) b.at(at + i) ^= 0xA5;
+}
+
+// Where the parts of a built data file lie (an AppleSingle file whose
+// resource fork holds the resources): the fork, its data and its map, and
+// the 4-byte length before a named resource's data. 0 for what is not there.
+struct ForkLayout {
+    explicit ForkLayout(const Bytes& b) : bytes(b)
+    {
+        for (UInt32 i = 0, n = BigShort(b, 24); i < n; ++i)
+            if (BigLong(b, 26 + 12 * i) == 2) fork = BigLong(b, 30 + 12 * i);
+        data = fork + BigLong(b, fork);
+        map = fork + BigLong(b, fork + 4);
+    }
+    std::size_t Resource(const char* type, const std::string& name) const
+    {
+        const std::size_t types = map + BigShort(bytes, map + 24), names = map + BigShort(bytes, map + 26);
+        for (UInt32 t = 0, nt = BigShort(bytes, types) + 1; t < nt; ++t) {
+            const std::size_t entry = types + 2 + 8 * t;
+            if (std::string(bytes.begin() + long(entry), bytes.begin() + long(entry) + 4) != type) continue;
+            for (UInt32 r = 0, nr = BigShort(bytes, entry + 4) + 1; r < nr; ++r) {
+                const std::size_t ref = types + BigShort(bytes, entry + 6) + 12 * r;
+                const std::size_t at = names + BigShort(bytes, ref + 2);
+                if (BigShort(bytes, ref + 2) == 0xFFFF || at >= bytes.size() || at + 1 + bytes[at] > bytes.size())
+                    continue;
+                if (std::string(bytes.begin() + long(at) + 1, bytes.begin() + long(at) + 1 + bytes[at]) == name)
+                    return data + (BigLong(bytes, ref + 4) & 0xFFFFFF);
+            }
+        }
+        return 0;
+    }
+    const Bytes& bytes;
+    std::size_t fork = 0, data = 0, map = 0;
+};
+
+struct DamageCase {
+    const char* what;
+    const char* file;                  // in the data folder
+    std::function<void(Bytes&)> harm;  // given the file's bytes
+    const char* report;                // the text of the report that ends the run
+};
+
+// Runs the program on a copy whose file is harmed as the case says: the run
+// ends with status 1 and the case's report first, before any frame, and
+// nothing from the sanitizers.
+void RunDamaged(const DamageCase& c)
+{
+    SCOPED_TRACE(c.what);
+    ProgramCopy copy(false);
+    ASSERT_TRUE(copy.ok);
+    const std::string path = copy.data + "/" + c.file;
+    Bytes bytes = filetest::ReadPosix(path);
+    ASSERT_FALSE(bytes.empty());
+    c.harm(bytes);
+    filetest::WritePosix(path, bytes);
+    ProgramRun run = copy.Run();
+    EXPECT_FALSE(run.timedOut) << run.output;
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("runtime error"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("frames shown"), std::string::npos) << run.output;
+    const std::vector<std::string> reports = Reports(run.output);
+    ASSERT_FALSE(reports.empty()) << run.output;
+    EXPECT_NE(reports.front().find(c.report), std::string::npos) << run.output;
+}
+
+TEST(Program, RefusesADamagedGraphicsOrLevelsFileByName)
+{
+    const char* graphics = "The file \"GH3 Graphics\" is damaged and could not be read.";
+    const char* levels = "The file \"GH3 Levels\" is damaged and could not be read.";
+    const DamageCase cases[] = {
+        {"cut inside its header", "GH3 Graphics", [](Bytes& b) { b.resize(40); }, graphics},
+        {"cut in its resource data", "GH3 Graphics", [](Bytes& b) { b.resize(b.size() / 2); }, graphics},
+        {"a picture's length made huge", "GH3 Graphics",
+         [](Bytes& b) { PutLong(b, ForkLayout(b).Resource("PICT", "Enemies"), 0x7FFFFFF0); }, graphics},
+        {"its resource map's type list flipped", "GH3 Graphics", [](Bytes& b) { Flip(b, ForkLayout(b).map + 28, 8); },
+         graphics},
+        {"cut in its resource data", "GH3 Levels", [](Bytes& b) { b.resize(b.size() / 2); }, levels},
+        {"its map's offset made huge", "GH3 Levels", [](Bytes& b) { PutLong(b, ForkLayout(b).fork + 4, 0x7FFFFF00); },
+         levels},
+    };
+    for (const DamageCase& c : cases) RunDamaged(c);
+}
+
+// Damage inside the application's own resource file is found while the
+// resources load, after the window and the pixmaps are made: the refusal
+// still names what is damaged, and the way out releases what start-up made.
+TEST(Program, EndsCleanlyOnADamagedResourceOfItsOwnFile)
+{
+    const DamageCase cases[] = {
+        {"a trigonometry table cut to 4 entries", "Gloamhold 3.rsrc",
+         [](Bytes& b) { PutLong(b, ForkLayout(b).Resource("math", "COS Table"), 16); },
+         "The table \"COS Table\" is damaged: it holds 4 of its 360 entries."},
+        {"a sound's header flipped", "Gloamhold 3.rsrc",
+         [](Bytes& b) { Flip(b, ForkLayout(b).Resource("snd ", "Shield") + 4, 24); },
+         "The sound resource is damaged! (Shield)"},
+    };
+    for (const DamageCase& c : cases) RunDamaged(c);
 }
 
 TEST(Program, RefusesBadArguments)

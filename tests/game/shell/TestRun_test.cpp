@@ -218,6 +218,27 @@ protected:
     PlayProbe probe;
 };
 
+// The option's check of the levels file, before anything plays: only a
+// custom levels file of exactly the requested name counts, as for the play.
+TEST_F(TestRunServed, TheOptionsLevelsFileMustBeInTheCustomLevelsFolder)
+{
+    MakeFile("my levels", kCustomLevelsType, kCustomLevelsCreator);
+    MakeFile("Text Levels", mac::FourCC("TEXT"), kCustomLevelsCreator);
+    MakeFile("Foreign Levels", kCustomLevelsType, mac::FourCC("ABCD"));
+    MakeFile("Caf\x8E", kCustomLevelsType, kCustomLevelsCreator);
+    struct Case {
+        const char* file;
+        bool exists;
+    } const cases[] = {{"my levels", true},       {"My Levels", false},  {"Text Levels", false},
+                       {"Foreign Levels", false}, {"Caf\xC3\xA9", true}, {"Nowhere", false}};
+    for (const Case& c : cases) {
+        UInt8 message[kTestRunMessageSize];
+        ASSERT_TRUE(MakeTestRunMessage(c.file, "Start", message, nullptr)) << c.file;
+        EXPECT_EQ(TestRunFileExists(message), c.exists) << c.file;
+    }
+    EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
 TEST_F(TestRunServed, WithoutAHeroTheRequestIsRefusedOnce)
 {
     InitLocalAppleEvents();
