@@ -44,12 +44,12 @@ constexpr SInt16 kOptionKey = 61;
 
 // What start-up made for the game and its rooms: the henchmen's lookup
 // tables, the room's pool pixmaps, the sky's pixmaps and everything
-// LoadResources made. Released after the main screen, and also through the
-// application record's DisposeGlobals hook, which the engine's shut-down
-// calls at every end of the program: a fatal error (a damaged data file) ends
-// it from wherever it is found, and what is not released then would outlive
-// the registries that hold it. Each part is released once; a second call
-// finds nothing left.
+// LoadResources made. Released after the main screen, and also when the
+// process exits (registered with atexit once the data files are open, so it
+// runs before the file layer's state goes): a fatal error (a damaged data file) ends the program from
+// wherever it is found, and what is not released then would outlive the
+// registries that hold it. Each part is released once; a second call finds
+// nothing left. The application record's DisposeGlobals hook stays unset.
 void ReleaseGameResources()
 {
     if (_HENCH.Size() >= 2) {
@@ -219,7 +219,6 @@ int main(int argc, char** argv)
     mac::InstallTerminationSignal();
     CheckMainDate();
     FillApplicationRecord();
-    APPL.disposeGlobals = ReleaseGameResources;
     StartupStep("Startup");
     Startup();
     // A program installed where the player cannot write is fine: everything
@@ -230,6 +229,9 @@ int main(int argc, char** argv)
     InitPadwright();
     StartupStep("OpenDataFiles");
     OpenDataFiles();
+    // Registered once the resource chain and the data files are open, so
+    // that it runs before their state is torn down at exit.
+    std::atexit(ReleaseGameResources);
     // A request for a levels file the custom levels folder does not hold
     // would be dropped without a word: it is refused here, as a bad request is.
     if (testRunFile && !TestRunFileExists(testRunMessage)) {
