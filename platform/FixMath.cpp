@@ -1,6 +1,5 @@
 #include "platform/FixMath.h"
 
-#include <cmath>
 #include <limits>
 
 namespace mac {
@@ -60,6 +59,68 @@ constexpr SInt32 kTanHalfDegrees[90] = {
     391628, 438512, 497795, 575202, 680617, 832714, 1071504, 1501021, 2502719, 7509682,
 };
 
+// --- Sine and cosine --------------------------------------------------------
+// Integer arithmetic only, so that every machine gives the same bits. The
+// angle is reduced to the nearest quarter turn with a 128-bit 2/pi (the rest
+// is good to about 2^-80 of a quarter turn for any 16.16 angle), and the sine and cosine of what
+// is left (at most pi/4) are summed from their series in 2.62 fixed point.
+// Both are then good to about 2^-58 before they are rounded to 2.30.
+
+using Int128 = __int128;
+using UInt128 = unsigned __int128;
+
+constexpr int kQ = 62;                                    // the series' fixed point
+constexpr SInt64 kOne = SInt64(1) << kQ;                  // 1.0 in 2.62
+constexpr UInt64 kTwoOverPiHigh = 0xA2F9836E4E441529ull;  // 2/pi x 2^128, split
+constexpr UInt64 kTwoOverPiLow = 0xFC2757D1F534DDC1ull;
+constexpr SInt64 kHalfPi = 0x6487ED5110B4611All;  // round(pi/2 x 2^62)
+
+SInt64 MulQ(SInt64 a, SInt64 b)
+{
+    return SInt64((Int128(a) * b) >> kQ);
+}
+
+struct SineCosine {
+    SInt64 sin;  // of |radians|, 2.62
+    SInt64 cos;
+};
+
+SineCosine SinCos(Fixed radians)
+{
+    // |radians| x 2/pi in quarter turns, 2^-80 units: below 2^96.
+    const UInt64 magnitude = radians < 0 ? UInt64(0) - UInt64(SInt64(radians)) : UInt64(radians);
+    const Int128 turns = Int128(UInt128(magnitude) * kTwoOverPiHigh + ((UInt128(magnitude) * kTwoOverPiLow) >> 64));
+    const Int128 quarter = (turns + (Int128(1) << 79)) >> 80;     // the nearest quarter turn
+    const SInt64 rest = SInt64((turns - (quarter << 80)) >> 20);  // -2^59 .. 2^59, 2^-60 units
+    const SInt64 x = SInt64((Int128(rest) * kHalfPi) >> 60);      // the angle left, |x| <= pi/4, 2.62
+    const SInt64 x2 = MulQ(x, x);
+
+    // sin x = x (1 - x^2/(2 3) (1 - x^2/(4 5) (1 - ...))), to x^15; cos x
+    // likewise from 1, to x^16. The first terms left out are below 2^-53.
+    constexpr SInt64 kSinSteps[] = {14 * 15, 12 * 13, 10 * 11, 8 * 9, 6 * 7, 4 * 5, 2 * 3};
+    constexpr SInt64 kCosSteps[] = {15 * 16, 13 * 14, 11 * 12, 9 * 10, 7 * 8, 5 * 6, 3 * 4, 1 * 2};
+    SInt64 s = kOne;
+    for (SInt64 d : kSinSteps) s = kOne - MulQ(x2, s) / d;
+    s = MulQ(x, s);
+    SInt64 c = kOne;
+    for (SInt64 d : kCosSteps) c = kOne - MulQ(x2, c) / d;
+
+    switch (int(quarter & 3)) {
+    case 0: return {s, c};
+    case 1: return {c, -s};
+    case 2: return {-s, -c};
+    default: return {-c, s};
+    }
+}
+
+// 2.62 to 2.30, rounded to nearest, halves away from zero (so that the
+// rounding is the same for a value and its negation).
+Fract RoundToFract(SInt64 v)
+{
+    const SInt64 half = SInt64(1) << (kQ - 31);
+    return v < 0 ? -Fract((-v + half) >> (kQ - 30)) : Fract((v + half) >> (kQ - 30));
+}
+
 }  // namespace
 
 Fixed FixMul(Fixed a, Fixed b)
@@ -91,12 +152,13 @@ Fract FracSqrt(Fract x)
 
 Fract FracSin(Fixed radians)
 {
-    return Saturate(std::llround(std::sin(radians / 65536.0) * 1073741824.0));
+    const SineCosine sc = SinCos(radians);
+    return RoundToFract(radians < 0 ? -sc.sin : sc.sin);
 }
 
 Fract FracCos(Fixed radians)
 {
-    return Saturate(std::llround(std::cos(radians / 65536.0) * 1073741824.0));
+    return RoundToFract(SinCos(radians).cos);
 }
 
 SInt16 AngleFromSlope(Fixed slope)

@@ -2,9 +2,8 @@
 //   Fixed: signed 16.16 (0x00010000 is 1.0).
 //   Fract: signed 2.30 (0x40000000 is 1.0); FracSqrt reads its argument as
 //          an unsigned 2.30 value (0 .. 4 - 2^-30).
-// Everything here is integer arithmetic except FracSin and FracCos, which
-// round a double-precision sine or cosine (nothing in the game's logic calls
-// them, so they need not replay bit-exactly across machines).
+// Everything here is integer arithmetic, so every machine gives the same
+// bits and recorded demos replay exactly.
 #pragma once
 
 #include "platform/MacTypes.h"
@@ -33,8 +32,10 @@ Fixed Frac2Fix(Fract x);
 // 0x7FFFFFFF (the root of anything below 4 is below 2).
 Fract FracSqrt(Fract x);
 
-// Sine and cosine of an angle in radians (16.16), as 2.30 fractions rounded
-// to nearest.
+// Sine and cosine of an angle in radians (16.16, any value), as 2.30
+// fractions: the true value rounded to nearest, or in rare cases within a
+// hair of a half the other way, so never more than one unit (2^-30) off.
+// FracSin(-x) is exactly -FracSin(x) and FracCos(-x) is FracCos(x).
 Fract FracSin(Fixed radians);
 Fract FracCos(Fixed radians);
 

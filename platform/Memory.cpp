@@ -191,6 +191,12 @@ void SetHandleSize(Handle h, Size newSize)
         lastError = noErr;
         return;
     }
+    // Growing past the block moves it; a locked block's address is held by
+    // its owner, so it stays where it is and the call fails.
+    if (r->state & kHandleLockedBit) {
+        lastError = memFullErr;
+        return;
+    }
     void* raw = std::realloc(b, sizeof(BlockHeader) + std::size_t(newSize));
     if (!raw) {
         lastError = memFullErr;

@@ -26,7 +26,9 @@ Handle NewHandle(Size byteCount);
 Handle NewHandleClear(Size byteCount);
 void DisposeHandle(Handle h);
 Size GetHandleSize(Handle h);
-// Keeps the contents up to the smaller size; new bytes are zero.
+// Keeps the contents up to the smaller size; new bytes are zero. A block may
+// move to grow, except a locked one: it grows only within the room it has and
+// otherwise fails with memFullErr, unchanged. Shrinking always works in place.
 void SetHandleSize(Handle h, Size newSize);
 Handle RecoverHandle(Ptr p);
 void HLock(Handle h);

@@ -999,7 +999,10 @@ PicHandle OpenPicture(const Rect* picFrame)
 
 void ClosePicture()
 {
-    if (!openPicture || CurrentPort() != openPort) return;
+    // The picture ends whichever port is current now: a caller that switched
+    // ports meanwhile must not leave it recording, nor every later
+    // OpenPicture refused.
+    if (!openPicture) return;
     Handle h = reinterpret_cast<Handle>(openPicture);
     UInt8 end[2];
     WriteBE16(end, kPictEnd);

@@ -146,7 +146,8 @@ void KillPicture(PicHandle picture);
 // plain copy: mode and mask are not kept) through QuickDraw's
 // gPictureRecorder, which OpenPicture sets and ClosePicture clears.
 PicHandle OpenPicture(const Rect* picFrame);
-// Ends the picture open on the current port; nothing when there is none.
+// Ends the open picture, whichever port is current now (recording stops and
+// OpenPicture may be called again); nothing when none is open.
 void ClosePicture();
 // Records a copy of `srcRect` of the pixmap (8, 16 or 32 bits) to `dstRect`
 // (port coordinates) into the picture open on the current port; does nothing

@@ -202,7 +202,101 @@ bool PlistTag::Contains(const PlistTag* node) const
 // Creation
 // ===========================================================================
 
-PlistTag* PlistTag::AddTag(const unsigned char* newKind, const unsigned char* newName, const unsigned char* newValue)
+// While the reader fills a node, its children are gathered here rather than
+// in the node's array (which grows one element at a time), and under a
+// dictionary the first child of each kind and name is looked up in a hash
+// table (open addressing, at most half full) rather than by a walk of the
+// list. Commit puts the list back into the node; until then the node's own
+// array is not read.
+struct PlistTag::ReadIndex {
+    explicit ReadIndex(PlistTag* node) : owner(node), list(node->child.Data(), node->child.Data() + node->child.Size())
+    {
+        if (Is(node->kind, "array")) return;  // an array's children are never looked up
+        for (PlistTag* c : list) Named(c);
+    }
+    ~ReadIndex() { Commit(); }
+    ReadIndex(const ReadIndex&) = delete;
+    ReadIndex& operator=(const ReadIndex&) = delete;
+
+    // FNV-1a over kind and name with their length bytes, so that no two pairs
+    // run together.
+    static UInt64 Hash(const unsigned char* kind, const unsigned char* name)
+    {
+        UInt64 h = 14695981039346656037ull;
+        for (int i = 0; i <= kind[0]; ++i) h = (h ^ kind[i]) * 1099511628211ull;
+        for (int i = 0; i <= name[0]; ++i) h = (h ^ name[i]) * 1099511628211ull;
+        return h;
+    }
+
+    // The first child of this kind and name, as Find gives it.
+    PlistTag* Find(const unsigned char* kind, const unsigned char* name) const
+    {
+        if (slots.empty()) return nullptr;
+        const Slot& slot = slots[Probe(Hash(kind, name), kind, name)];
+        return slot.node;
+    }
+
+    void Append(PlistTag* node) { list.push_back(node); }
+    // Indexes a child once its kind and name are final; only the first of a
+    // kind and name is kept, as Find would find it.
+    void Named(PlistTag* node)
+    {
+        if (2 * (used + 1) > slots.size()) Grow();
+        const UInt64 hash = Hash(node->kind, node->name);
+        Slot& slot = slots[Probe(hash, node->kind, node->name)];
+        if (slot.node) return;
+        slot = Slot{hash, node};
+        ++used;
+    }
+
+    void Commit()
+    {
+        Array<PlistTag*>& child = owner->child;
+        if (child.Size() == list.size()) return;
+        child.ManualInit(UInt32(list.size()));
+        for (UInt32 i = 0; i < child.Size(); ++i) child[i] = list[i];
+    }
+
+    struct Slot {
+        UInt64 hash;
+        PlistTag* node;  // null: empty
+    };
+
+    // The slot holding this kind and name, or the empty one where it would go.
+    std::size_t Probe(UInt64 hash, const unsigned char* kind, const unsigned char* name) const
+    {
+        const std::size_t mask = slots.size() - 1;
+        std::size_t i = std::size_t(hash) & mask;
+        for (;; i = (i + 1) & mask) {
+            const Slot& slot = slots[i];
+            if (!slot.node) return i;
+            if (slot.hash == hash && EqualStr(slot.node->kind, kind, 1, 1) && EqualStr(slot.node->name, name, 1, 1))
+                return i;
+        }
+    }
+
+    // Twice the slots (16 at first), every entry moved to its new place.
+    void Grow()
+    {
+        std::vector<Slot> old(slots.empty() ? 16 : 2 * slots.size(), Slot{0, nullptr});
+        old.swap(slots);
+        const std::size_t mask = slots.size() - 1;
+        for (const Slot& slot : old) {
+            if (!slot.node) continue;
+            std::size_t i = std::size_t(slot.hash) & mask;
+            while (slots[i].node) i = (i + 1) & mask;
+            slots[i] = slot;
+        }
+    }
+
+    PlistTag* owner;
+    std::vector<PlistTag*> list;
+    std::vector<Slot> slots;  // a power of two of them, or none
+    std::size_t used = 0;
+};
+
+PlistTag* PlistTag::AddTag(const unsigned char* newKind, const unsigned char* newName, const unsigned char* newValue,
+                           ReadIndex* index)
 {
     bool inArray = Is(kind, "array");
     if (inArray && newName[0]) {
@@ -214,7 +308,7 @@ PlistTag* PlistTag::AddTag(const unsigned char* newKind, const unsigned char* ne
 
     PlistTag* node = nullptr;
     if (!inArray) {
-        node = Find(newKind, newName);
+        node = index ? index->Find(newKind, newName) : Find(newKind, newName);
         if (node && Is(newKind, "data")) {
             CopyCapped(newValue, node->value, 255);
             return node;
@@ -225,16 +319,22 @@ PlistTag* PlistTag::AddTag(const unsigned char* newKind, const unsigned char* ne
             return nullptr;
         }
     }
-    if (!node) {
+    const bool made = !node;
+    if (made) {
         node = new PlistTag;
-        child.Resize(child.Size() + 1, 0);
-        child[child.Size() - 1] = node;
+        if (index) {
+            index->Append(node);
+        } else {
+            child.Resize(child.Size() + 1, 0);
+            child[child.Size() - 1] = node;
+        }
         node->parent = this;
     }
     CopyCapped(newKind, node->kind, kMaxKind);
     if (inArray && Is(newKind, "dict")) return node;  // an array's dictionary keeps only its kind
     CopyCapped(newName, node->name, kMaxKind);
     CopyCapped(newValue, node->value, 255);
+    if (made && index && !inArray) index->Named(node);
     return node;
 }
 
@@ -677,6 +777,7 @@ void PlistTag::ReadLevel(TextBuffer* buffer, int depth)
     Str255 key = {0};  // the last key read at this level; not cleared by use under a dictionary
     Str255 word;
     bool inArray = Is(kind, "array");
+    ReadIndex index(this);  // the children go back into `child` on every return
     for (;;) {
         if (buffer->FindChar('<', 1) < 0) return;
         if (NextIs(buffer, '/')) {
@@ -701,15 +802,15 @@ void PlistTag::ReadLevel(TextBuffer* buffer, int depth)
         bool container = Is(newKind, "dict") || Is(newKind, "array");
         bool refused = newKind[0] == 0 || depth >= kMaxDepth || (inArray && key[0]) ||
                        (Is(newKind, "array") && (inArray || !key[0]));
-        if (!refused && child.Size() >= kMaxChildren)
-            refused = inArray || !Find(isBoolean ? "boolean"_p : newKind, key);
+        if (!refused && index.list.size() >= kMaxChildren)
+            refused = inArray || !index.Find(isBoolean ? "boolean"_p : newKind, key);
 
         PlistTag* made = nullptr;
         if (!refused) {
             if (isBoolean)
-                made = AddTag("boolean"_p, key, Is(word, "true/") ? "true/"_p : "false/"_p);
+                made = AddTag("boolean"_p, key, Is(word, "true/") ? "true/"_p : "false/"_p, &index);
             else
-                made = AddTag(newKind, key, ""_p);
+                made = AddTag(newKind, key, ""_p, &index);
         }
         if (!made) {
             if (inArray) key[0] = 0;  // the key belonged to the refused element only

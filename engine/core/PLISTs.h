@@ -155,7 +155,13 @@ public:
     Array<PlistTag*> child;
 
 private:
-    PlistTag* AddTag(const unsigned char* newKind, const unsigned char* newName, const unsigned char* newValue);
+    // The reader's view of one node's children while it reads them (see
+    // PLISTs.cpp): the list, grown geometrically, and the first child of each
+    // kind and name.
+    struct ReadIndex;
+
+    PlistTag* AddTag(const unsigned char* newKind, const unsigned char* newName, const unsigned char* newValue,
+                     ReadIndex* index = nullptr);
     PlistTag* Find(const unsigned char* findKind, const unsigned char* findName) const;
     PlistTag* FindTagP(const unsigned char* findKind, const unsigned char* findName, unsigned char create);
     void ReadLevel(TextBuffer* buffer, int depth);

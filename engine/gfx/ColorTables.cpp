@@ -215,6 +215,17 @@ void LoadLookupTable16(Ptr* table, const unsigned char* name)
         return;
     }
 
+    // A table is all 32,768 entries or none: a resource of any other size is
+    // damaged, and refused before the old table is touched.
+    mac::LoadResource(h);
+    const SInt32 onDisk = std::max<SInt32>(mac::GetResourceSizeOnDisk(h), 0);
+    const SInt32 held = std::max<SInt32>(SInt32(mac::GetHandleSize(h)), 0);
+    if (onDisk != kTablResourceBytes || held != kTablResourceBytes) {
+        mac::ReleaseResource(h);
+        ReportResError("LoadLookupTable16()"_p);
+        return;
+    }
+
     // The table is a 16-bit one whatever the game depth, so it is sized here
     // rather than by NewLookupTable.
     DisposeLookupTable(table);
@@ -224,14 +235,8 @@ void LoadLookupTable16(Ptr* table, const unsigned char* name)
         ErrorDialog(kMemoryErrorMessage, "NewLookupTable()"_p, 0, 1);
         return;
     }
-    UInt16* entries = reinterpret_cast<UInt16*>(*table);
-    for (SInt32 p = 0; p < kLookupEntries16; ++p) entries[p] = UInt16(p);
-
-    mac::LoadResource(h);
     mac::HLock(h);
-    const SInt32 onDisk = std::max<SInt32>(mac::GetResourceSizeOnDisk(h), 0);
-    const SInt32 held = std::max<SInt32>(SInt32(mac::GetHandleSize(h)), 0);
-    ReadLookupTable16(entries, reinterpret_cast<const UInt8*>(*h), std::min(onDisk, held));
+    ReadLookupTable16(reinterpret_cast<UInt16*>(*table), reinterpret_cast<const UInt8*>(*h), kTablResourceBytes);
     mac::HUnlock(h);
     dataPARAMS.homeFile = mac::HomeResFile(h);
     mac::ReleaseResource(h);

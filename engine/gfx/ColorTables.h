@@ -53,8 +53,9 @@ void DisposeLookupTable(Ptr* table);
 void CopyLookupTable(const void* source, void* destination);
 // A new 16-bit table (whatever the game depth) from the 'tabl' resource of
 // that name, searched in the current resource file or, with
-// dataPARAMS.allFiles, the whole chain. A missing resource is fatal. Entries
-// that a short resource does not hold keep the identity.
+// dataPARAMS.allFiles, the whole chain. A missing resource, or one of any
+// size but 65,536 bytes, is fatal (the resource error report); the old table
+// is then left as it was.
 void LoadLookupTable16(Ptr* table, const unsigned char* name);
 // The entries of a 'tabl' resource of `size` bytes: big-endian UInt16s, read
 // as far as both the bytes and the 32,768 entries go; the rest of `entries`

@@ -216,11 +216,10 @@ Frame* GetArrayFrame(SInt16 array, SInt8 f, SInt8 i2, SInt8 i3)
     if (!APPL.frameList || !APPL.frameCount || array < 0 || array >= *APPL.frameCount) return nullptr;
     Frame* first = APPL.frameList[array];
     if (!first) return nullptr;
-    const SInt16 size = first->ArraySize();
-    const SInt16 second = first->arraySize2;
-    SInt16 index = f;
-    if (i2) index = SInt16(index + size * i2);
-    if (i3) index = SInt16(index + second * size * i3);
+    const SInt32 size = first->ArraySize();
+    const SInt32 second = first->arraySize2;
+    const SInt32 index = f + size * i2 + second * size * i3;
+    if (index < 0 || index >= first->FrameCount()) return nullptr;
     return first + index;
 }
 

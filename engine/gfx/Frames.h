@@ -132,8 +132,9 @@ void CenterRectToFrame(Rect* rect, SInt16 h, SInt16 v, const Frame* frame);
 
 // Frame (f, i2, i3) of frame-list entry `array`: the first frame + f + size x
 // i2 + size x second x i3, where size and second are the first frame's array
-// size and second dimension. Null when the frame list is not set or the entry
-// is not registered; the indices themselves are the caller's to keep in range.
+// size and second dimension. Null when the frame list is not set, the entry
+// is not registered, or the frame falls outside the array (below 0, or at or
+// past the first frame's frame count).
 Frame* GetArrayFrame(SInt16 array, SInt8 f, SInt8 i2, SInt8 i3);
 
 // The "Layouts" folder the layout files are looked up in; the game finds it

@@ -948,6 +948,11 @@ OSErr Level::Load(FileClass* file, UInt8 loadSets, UInt8 init, const unsigned ch
         why = "The file's size differs from the room's."_p;
     else if (hasPieces && blockSize != gridLength)
         why = "Its pieces do not match its size."_p;
+    else if (!hasPieces && init && gridLength > 0)
+        // As a 'levl' grid must fit its record, a new grid must be held by the
+        // file: without "Pieces" only an empty one is made, so the numbers
+        // alone never size an allocation.
+        why = "It has no pieces for its size."_p;
     if (why) {
         if (block) mac::DisposePtr(static_cast<Ptr>(block));
         ReportDamaged(why);

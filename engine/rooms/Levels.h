@@ -199,7 +199,12 @@ public:
     // The room's record, unscrambled (a new Ptr block; null without memory).
     Ptr MakeRecord();
 
-    // The property-list room file.
+    // The property-list room file. Load checks every number first, as
+    // ReadRecord does: a "Pieces" block of another length than the grid, or
+    // with `init` a non-empty grid and no "Pieces", is refused with -1, an
+    // alert and the room unchanged. Without `init` the file must have the
+    // room's own size and layers (a file without "Pieces" then keeps the
+    // cells).
     OSErr Load(FileClass* file, UInt8 loadSets, UInt8 init, const unsigned char* name);
     OSErr Revert(FileClass* file);
     OSErr Save(FileClass* file, FileClass* folder);

@@ -85,6 +85,11 @@ void (*gameStepTRACE)(const char* step) = nullptr;
 namespace {
 
 // Key numbers and key codes (in the event message's second byte).
+// With "Skip Frames", the ticks a late frame runs beyond its own step; the
+// rest of the lag is dropped, so that after a stall (a suspended machine, a
+// debugger) the game does not run at several times its speed for seconds.
+constexpr SInt32 kMaxCatchUpSteps = 4;
+
 constexpr SInt16 kEscapeKeyNumber = 50;
 constexpr SInt32 kQKeyCode = 12 << 8;
 constexpr SInt32 kEscapeKeyCode = 53 << 8;
@@ -348,10 +353,12 @@ void GameScreen::Main()
         if (!PREFS.enhancedFPS) fpsInterpolate = 0;
         AnimationLoop();
         GameLoop();
-        if (PREFS.skipFrames) {
-            // Catch up on the ticks that fell due (without it they are lost
-            // and the game slows down instead).
-            while (timerLag >= 2) {
+        // Catch up on the ticks that fell due, a few at most (without it they
+        // are lost and the game slows down instead). A demo recorded or played
+        // runs one step per frame: its stored answers follow the frames, so
+        // the clock must not change how many steps a frame runs.
+        if (PREFS.skipFrames && !DemoActive(mainDEMO.GetState())) {
+            for (SInt32 extra = 0; timerLag >= 2 && extra < kMaxCatchUpSteps; ++extra) {
                 AnimationLoop();
                 GameLoop();
                 timerLag -= 1;

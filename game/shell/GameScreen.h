@@ -9,7 +9,10 @@
 // Pacing: a logic tick is 66 ms, 33 ms with "Enhanced FPS" (which then runs
 // the logic on every second frame only, so the game keeps its speed while
 // frames come twice as often). Without "Skip Frames" a late frame runs one
-// step and drops the ticks it missed; with it, it runs one step per tick due.
+// step and drops the ticks it missed; with it, it runs one step per tick due,
+// up to five (its own and four to catch up), and drops the rest. While a demo
+// is recorded or played every frame runs exactly one step, whatever the
+// preference: the recorded answers follow the frames.
 // Each frame's sleep ends one frame period (66.666 ms, or 33.333 ms) after
 // the previous one ended. The clock is read through the engine's clock
 // (LocalMilliseconds) and the sleep goes through the platform clock, so tests

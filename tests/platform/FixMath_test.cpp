@@ -85,18 +85,64 @@ TEST(FixMath, FracSqrtIsTheExactFloor)
     }
 }
 
-TEST(FixMath, FracSinAndCos)
+// Demos replay the game's arithmetic, so the sine and cosine are the same
+// bits on every machine: these values are pinned. Each is the true value
+// rounded to nearest, worked out to 80 digits; the last five rows lie within
+// 1e-7 of a half, where a double-precision sine rounded to 2.30 lands on the
+// other side on some machines.
+TEST(FixMath, FracSinAndCosArePinned)
 {
-    EXPECT_EQ(mac::FracSin(0), 0);
-    EXPECT_EQ(mac::FracCos(0), fract1);
-    const Fixed halfPi = Fixed(std::lround(M_PI / 2 * 65536));
-    EXPECT_NEAR(mac::FracSin(halfPi), fract1, 8000);  // the angle itself is rounded to 2^-16
-    EXPECT_NEAR(mac::FracCos(halfPi), 0, 8000);
-    EXPECT_NEAR(mac::FracSin(-halfPi), -fract1, 8000);
-    for (Fixed a = -7 * fixed1; a <= 7 * fixed1; a += 4099) {
-        EXPECT_NEAR(mac::FracSin(a), std::sin(a / 65536.0) * 1073741824.0, 1.0) << a;
-        EXPECT_NEAR(mac::FracCos(a), std::cos(a / 65536.0) * 1073741824.0, 1.0) << a;
+    struct Case {
+        Fixed radians;
+        Fract sin, cos;
+    };
+    const Case cases[] = {
+        {0, 0, fract1},
+        {1, 16384, fract1},
+        {fixed1, 903522590, 580145183},
+        {102944, fract1, -4783},  // pi/2, the angle rounded to 2^-16
+        {205887, 6818, -fract1},  // pi
+        {411775, 2748, fract1},   // 2 pi
+        {1144, 18742344, 1073578236},
+        {51480, 759344492, 759155746},
+        {3 * fixed1, 151526455, -1062996349},
+        {7 * fixed1, 705433989, 809496382},
+        {-1000000, -466242109, -967233064},
+        {12345678, -123701929, 1066592395},
+        {0x7FFFFFFF, 996272042, 400454147},
+        {-0x7FFFFFFF - 1, -996278152, 400438945},
+        {4779164, -664777337, -843203769},
+        {30143597, 1029355068, 305531746},
+        {33496112, 885407718, -607432858},
+        {77900234, 976182069, 447202496},
+        {86556276, 1027123016, 312953373},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mac::FracSin(c.radians), c.sin) << c.radians;
+        EXPECT_EQ(mac::FracCos(c.radians), c.cos) << c.radians;
     }
+}
+
+// Tolerance: one unit of 2.30 (2^-30) from the true value: the rounding's
+// half unit, and a hair more where the true value lies next to a half.
+// Sine is odd and cosine even, exactly.
+TEST(FixMath, FracSinAndCosStayWithinOneUnitOfTheTrueValue)
+{
+    auto check = [](Fixed a) {
+        const double x = a / 65536.0;
+        EXPECT_LE(std::fabs(mac::FracSin(a) - std::sin(x) * 1073741824.0), 1.0) << a;
+        EXPECT_LE(std::fabs(mac::FracCos(a) - std::cos(x) * 1073741824.0), 1.0) << a;
+        if (a != std::numeric_limits<Fixed>::min()) {
+            EXPECT_EQ(mac::FracSin(-a), -mac::FracSin(a)) << a;
+            EXPECT_EQ(mac::FracCos(-a), mac::FracCos(a)) << a;
+        }
+    };
+    // The whole range coarsely, a few turns finely, and both ends.
+    for (SInt64 a = std::numeric_limits<Fixed>::min(); a <= std::numeric_limits<Fixed>::max(); a += 104729)
+        check(Fixed(a));
+    for (Fixed a = -7 * fixed1; a <= 7 * fixed1; a += 97) check(a);
+    check(std::numeric_limits<Fixed>::max());
+    check(std::numeric_limits<Fixed>::min());
 }
 
 TEST(FixMath, AngleFromSlopeExamples)

@@ -75,6 +75,36 @@ TEST(Memory, HandlesGrowKeepContentsAndRecover)
     EXPECT_EQ(mac::LiveBlockCount(), live);
 }
 
+TEST(Memory, ALockedHandleNeverMoves)
+{
+    Handle h = mac::NewHandleClear(64);
+    std::memcpy(*h, "abcd", 4);
+    mac::HLock(h);
+    Ptr block = *h;
+    mac::SetHandleSize(h, 16);  // shrinking stays in place
+    EXPECT_EQ(mac::MemError(), mac::noErr);
+    EXPECT_EQ(mac::GetHandleSize(h), 16);
+    mac::SetHandleSize(h, 64);  // back within the block
+    EXPECT_EQ(mac::MemError(), mac::noErr);
+    EXPECT_EQ(mac::GetHandleSize(h), 64);
+    EXPECT_EQ(*h, block);
+
+    // Growing past the block would move it: refused, with nothing changed.
+    mac::SetHandleSize(h, 100000);
+    EXPECT_EQ(mac::MemError(), mac::memFullErr);
+    EXPECT_EQ(mac::PtrAndHand("xyz", h, 3), mac::memFullErr);
+    EXPECT_EQ(*h, block);
+    EXPECT_EQ(mac::GetHandleSize(h), 64);
+    EXPECT_EQ(std::memcmp(*h, "abcd", 4), 0);
+
+    mac::HUnlock(h);  // unlocked, it may move
+    mac::SetHandleSize(h, 100000);
+    EXPECT_EQ(mac::MemError(), mac::noErr);
+    EXPECT_EQ(mac::GetHandleSize(h), 100000);
+    EXPECT_EQ(std::memcmp(*h, "abcd", 4), 0);
+    mac::DisposeHandle(h);
+}
+
 TEST(Memory, NilHandleCallsReportAnError)
 {
     EXPECT_EQ(mac::GetHandleSize(nullptr), 0);

@@ -319,6 +319,29 @@ TEST(Pictures, CopyBitsIntoThePortIsRecordedWhileAPictureIsOpen)
     EXPECT_EQ(recorded.Bytes(), direct.Bytes());
 }
 
+TEST(Pictures, ClosingAfterThePortChangedStillEndsThePicture)
+{
+    const Rect bounds{0, 0, 5, 9};
+    World other(32, bounds);
+    World w(32, bounds);
+    FillPattern(w, bounds);
+    Pic direct(mac::PictureFromPixMap(w.pm(), &bounds));
+    Pic recorded(mac::OpenPicture(&bounds));
+    ASSERT_NE(recorded.h, nullptr);
+    const mac::BitMap* bits = mac::GetPortBitMapForCopyBits(w.world());
+    mac::CopyBits(bits, bits, &bounds, &bounds, mac::srcCopy, nullptr);
+    other.Use();
+    mac::ClosePicture();
+    EXPECT_EQ(recorded.Bytes(), direct.Bytes());  // ended, with its size and end code
+
+    w.Use();
+    mac::CopyBits(bits, bits, &bounds, &bounds, mac::srcCopy, nullptr);  // no longer recorded
+    EXPECT_EQ(recorded.Bytes(), direct.Bytes());
+    Pic next(mac::OpenPicture(&bounds));  // and a new one may begin
+    EXPECT_NE(next.h, nullptr);
+    mac::ClosePicture();
+}
+
 TEST(Pictures, JPEGPicturesReadBackWithinTolerance)
 {
     const Rect r{10, 20, 58, 91};  // 71 x 48, not a multiple of the block size

@@ -770,6 +770,40 @@ TEST_F(Plist, NestingIsLimited)
     EXPECT_EQ(mac::LiveBlockCount(), live);
 }
 
+// A list as long as a node takes: the children past the limit are passed
+// over, except a later element for a key already there, which still lands on
+// its first child. A repeated dictionary gathers the children of both.
+TEST_F(Plist, LongListsKeepTheLimitAndRepeatedKeysMeetTheirFirstChild)
+{
+    const int n = int(PlistTag::kMaxChildren) + 2;
+    std::string text = "<dict><key>D</key><dict><key>a</key><integer>1</integer></dict>";
+    for (int i = 1; i < n; ++i)
+        text += "<key>k" + std::to_string(i) + "</key><integer>" + std::to_string(i) + "</integer>";
+    text += "<key>k5</key><integer>-5</integer>";  // past the limit, a key already there
+    text += "<key>k5</key><string>s</string>";     // past the limit, a new kind: passed over
+    text += "<key>D</key><dict><key>b</key><integer>2</integer><key>a</key><integer>3</integer></dict>";
+    text += "<key>M</key><dict></dict></dict>";  // past the limit, a new key: passed over
+
+    PlistTag root;
+    ASSERT_EQ(Load(root, text), 0);
+    ASSERT_EQ(root.NumChildren(), PlistTag::kMaxChildren);
+    EXPECT_EQ(Text(root.GetChild(1)->name), "k1");
+    EXPECT_EQ(Text(root.GetChild(UInt16(PlistTag::kMaxChildren - 1))->name), "k65534");
+    SInt32 number = 0;
+    ASSERT_NE(root.GetNumber("k5", &number, 0), nullptr);
+    EXPECT_EQ(number, -5);
+    EXPECT_EQ(root.FindString("k5", 0), nullptr);
+    EXPECT_EQ(root.FindNumber("k65535", 0), nullptr);
+    EXPECT_EQ(root.FindDictionary("M", 0), nullptr);
+
+    PlistTag* d = root.FindDictionary("D", 0);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->NumChildren(), 2);
+    EXPECT_EQ(Text(d->GetChild(0)->name), "a");
+    EXPECT_EQ(Text(d->GetChild(0)->value), "3");
+    EXPECT_EQ(Text(d->GetChild(1)->name), "b");
+}
+
 TEST_F(Plist, DataElementsReadTheirText)
 {
     PlistTag root;

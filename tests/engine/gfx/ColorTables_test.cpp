@@ -155,22 +155,33 @@ TEST_F(TablResourceTest, LoadsBigEndianEntries)
     }
 }
 
-TEST_F(TablResourceTest, ShortResourceKeepsIdentityBeyondItsEnd)
+TEST_F(TablResourceTest, RefusesAnyOtherSize)
 {
-    AddRaw(mac::FourCC("tabl"), 128, "short", {0x00, 0x05, 0x00, 0x06, 0x7F});
-    Ptr table = nullptr;
-    LoadLookupTable16(&table, "short"_p);
-    ASSERT_NE(table, nullptr);
-    EXPECT_EQ(Entries16(table)[0], 5);
-    EXPECT_EQ(Entries16(table)[1], 6);
-    EXPECT_EQ(Entries16(table)[2], 2);  // the odd byte makes no entry
-    EXPECT_EQ(Entries16(table)[0x7FFF], 0x7FFF);
-    DisposeLookupTable(&table);
+    // Short, odd, one entry over and twice the size: none is a table, and none
+    // loads part of one.
+    const SInt32 sizes[] = {0,
+                            5,
+                            kTablResourceBytes - 2,
+                            kTablResourceBytes - 1,
+                            kTablResourceBytes + 1,
+                            kTablResourceBytes + 2,
+                            2 * kTablResourceBytes};
+    SInt16 id = 128;
+    for (SInt32 size : sizes) {
+        SCOPED_TRACE(size);
+        const std::string name = "odd " + std::to_string(size);
+        AddRaw(mac::FourCC("tabl"), id++, name, enginefiletest::Bytes(size_t(size), 0x11));
+        Ptr table = nullptr;
+        EXPECT_EXIT(LoadLookupTable16(&table, filetest::P(name)), ::testing::ExitedWithCode(1),
+                    "resource error.*LoadLookupTable16\\(\\) - ");
+    }
 }
 
 TEST_F(TablResourceTest, SearchesTheChainOnlyWhenAsked)
 {
-    AddRaw(mac::FourCC("tabl"), 128, "below", {0x00, 0x09});
+    enginefiletest::Bytes bytes(kTablResourceBytes);
+    bytes[1] = 0x09;
+    AddRaw(mac::FourCC("tabl"), 128, "below", bytes);
     OpenOther();
     Ptr table = nullptr;
     dataPARAMS.allFiles = 1;

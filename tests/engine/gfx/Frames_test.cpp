@@ -281,7 +281,7 @@ TEST_F(FrameListTest, RegistrationNamesAndCountsTheArrays)
 TEST_F(FrameListTest, GetArrayFrameIndexesTheDimensions)
 {
     gridFRAME[0].SetArraySize(4);
-    EXPECT_EQ(GetArrayFrame(2, 2, 1, 0), gridFRAME + 6);  // f + size x i2: the seventh frame
+    EXPECT_EQ(GetArrayFrame(2, 1, 1, 0), &gridFRAME[5]);  // f + size x i2
     gridFRAME[0].SetArraySize(3);
     gridFRAME[0].arraySize2 = 2;
     EXPECT_EQ(GetArrayFrame(2, 2, 1, 0), &gridFRAME[5]);
@@ -291,6 +291,23 @@ TEST_F(FrameListTest, GetArrayFrameIndexesTheDimensions)
     EXPECT_EQ(GetArrayFrame(2, 1, 0, 2), &gridFRAME[5]);  // f + second x size x i3
     EXPECT_EQ(GetArrayFrame(4, 0, 0, 0), nullptr);
     EXPECT_EQ(GetArrayFrame(-1, 0, 0, 0), nullptr);
+}
+
+TEST_F(FrameListTest, GetArrayFrameGivesNothingOutsideTheArray)
+{
+    // The array has six frames, whatever its dimensions claim.
+    gridFRAME[0].SetArraySize(4);
+    gridFRAME[0].arraySize2 = 3;
+    struct Case {
+        SInt8 f, i2, i3;
+    };
+    for (Case c : {Case{6, 0, 0}, Case{51, 0, 0}, Case{-1, 0, 0}, Case{-100, 0, 0}, Case{2, 1, 0}, Case{0, 0, 1},
+                   Case{0, -1, 0}, Case{127, 127, 127}, Case{-128, -128, -128}}) {
+        SCOPED_TRACE(testing::Message() << int(c.f) << ", " << int(c.i2) << ", " << int(c.i3));
+        EXPECT_EQ(GetArrayFrame(2, c.f, c.i2, c.i3), nullptr);
+    }
+    EXPECT_EQ(GetArrayFrame(2, 5, 0, 0), &gridFRAME[5]);   // the last one
+    EXPECT_EQ(GetArrayFrame(2, 5, -1, 0), &gridFRAME[1]);  // a negative index that lands inside
 }
 
 // ---------------------------------------------------------------------------

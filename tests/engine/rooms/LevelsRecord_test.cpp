@@ -362,4 +362,71 @@ TEST_F(RoomRecord, PropertyListFileRoundTrips)
     EXPECT_EQ(S(other.psetName[1]), "Moss");
 }
 
+// A room property-list file of the given numbers, with a "Pieces" block of
+// `pieces` bytes (none when negative).
+void WriteRoomFile(FileClass* file, SInt16 sizeX, SInt16 sizeY, SInt16 layers, SInt32 pieces)
+{
+    PlistTag root;
+    root.SetNumber("Piece Width", 32);
+    root.SetNumber("Piece Height", 32);
+    root.SetNumber("Size X", sizeX);
+    root.SetNumber("Size Y", sizeY);
+    root.SetNumber("Layers", layers);
+    if (pieces >= 0) {
+        Bytes grid(size_t(pieces) + 1, 0x01);
+        root.SetData("Pieces", grid.data(), pieces);
+    }
+    ASSERT_EQ(OpenFile(file, 1, 1, 0), 0);
+    ASSERT_EQ(root.SaveFile(file), 0);
+    ASSERT_EQ(CloseFile(file), 0);
+}
+
+// Every number is checked before the room is re-made: a grid the file does not
+// hold is never allocated, however large the numbers.
+TEST_F(RoomRecord, DamagedPropertyListFilesAreRefusedAndTheRoomIsKept)
+{
+    FileClass file;
+    ASSERT_EQ(CreateFile(&file, "Room.plist"_p, mac::FourCC("GH3a"), mac::FourCC("TEXT"), 0, dirID, 0), 0);
+    struct Case {
+        const char* what;
+        SInt16 sizeX, sizeY, layers;
+        SInt32 pieces;  // bytes of "Pieces", -1: none
+    };
+    const Case cases[] = {
+        {"no pieces, every number at its largest", 32767, 32767, 32767, -1},
+        {"no pieces, many layers", 100, 100, 32767, -1},
+        {"no pieces, a small grid", 2, 2, 1, -1},
+        {"pieces short of the grid", 2, 2, 1, 6},
+        {"pieces past the grid", 2, 2, 1, 10},
+        {"negative size", -2, 2, 1, -1},
+        {"negative layers", 2, 2, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteRoomFile(&file, c.sizeX, c.sizeY, c.layers, c.pieces);
+        room.Init(3, 3, 2, 0);
+        Pattern(room);
+        mac::ReporterReset();
+        mac::ReporterSetEcho(false);
+        EXPECT_EQ(room.Load(&file, 0, 1, nullptr), -1);
+        mac::ReporterSetEcho(true);
+        EXPECT_EQ(mac::ReporterCount(), 1);
+        EXPECT_EQ(room.NumPieces(), 9);
+        ASSERT_EQ(room.piece.Size(), 2u);
+        EXPECT_EQ(room.piece[1][8], UInt16(2 * 0x0100 + 8 * 7 % 5));
+    }
+
+    // An empty grid needs no pieces, and without `init` the room keeps its
+    // own cells.
+    WriteRoomFile(&file, 0, 0, 3, -1);
+    EXPECT_EQ(room.Load(&file, 0, 1, nullptr), 0);
+    EXPECT_EQ(room.NumPieces(), 0);
+    EXPECT_EQ(room.numLayers, 3);
+    room.Init(2, 2, 1, 0);
+    Pattern(room);
+    WriteRoomFile(&file, 2, 2, 1, -1);
+    EXPECT_EQ(room.Load(&file, 0, 0, nullptr), 0);
+    EXPECT_EQ(room.piece[0][3], UInt16(0x0100 + 3 * 7 % 5));
+}
+
 }  // namespace

@@ -32,7 +32,8 @@
 namespace {
 
 // A frame that took several tick lengths: one logic step, or one per tick
-// due with "Skip Frames"; a frame on which no tick is due still runs one.
+// due with "Skip Frames" up to five (its own and four to catch up); a frame
+// on which no tick is due still runs one.
 TEST_F(GameScreenTest, LogicStepsPerFrameFollowTheClock)
 {
     struct Case {
@@ -41,8 +42,20 @@ TEST_F(GameScreenTest, LogicStepsPerFrameFollowTheClock)
         int steps;
     };
     const Case cases[] = {
-        {0, 0, 3 * 66 + 1, 1}, {0, 1, 3 * 66 + 1, 3}, {0, 0, 10, 1},  {0, 1, 10, 1},
-        {0, 1, 66, 1},         {0, 1, 2 * 66, 1},     {0, 1, 5 * 66 + 1, 5}, {1, 1, 3 * 33 + 1, 3}, {1, 0, 3 * 33 + 1, 1},
+        {0, 0, 3 * 66 + 1, 1},
+        {0, 1, 3 * 66 + 1, 3},
+        {0, 0, 10, 1},
+        {0, 1, 10, 1},
+        {0, 1, 66, 1},
+        {0, 1, 2 * 66, 1},
+        {0, 1, 5 * 66 + 1, 5},
+        {1, 1, 3 * 33 + 1, 3},
+        {1, 0, 3 * 33 + 1, 1},
+        // A stall: five steps, and the rest of the lag is dropped.
+        {0, 1, 6 * 66 + 1, 5},
+        {0, 1, 2000, 5},
+        {0, 1, 60000, 5},
+        {1, 1, 2000, 5},
     };
     for (const Case& c : cases) {
         PREFS.enhancedFPS = c.enhanced;
@@ -56,6 +69,42 @@ TEST_F(GameScreenTest, LogicStepsPerFrameFollowTheClock)
         EXPECT_EQ(Count("HeroActions()"), c.steps);
         EXPECT_EQ(timerLag, 0);
     }
+}
+
+// After a stall the lag beyond the catch-up is gone: the next frame, on
+// time, runs one step. A demo recorded or played runs one step per frame
+// whatever the clock says, so that its stored answers meet the same frames.
+TEST_F(GameScreenTest, CatchUpIsCappedAndNeverRunsDuringADemo)
+{
+    PREFS.skipFrames = 1;
+    clock.AdvanceMilliseconds(5000);
+    gameSCREEN.Main();
+    trace.clear();
+    gameSCREEN.Main();  // its sleep ended one frame period after the last one
+    EXPECT_EQ(LogicSteps(), 1);
+
+    const SInt32 savedBufferSize = APPL.demoBufferSize;
+    APPL.demoBufferSize = 4096;
+    for (bool playing : {false, true}) {
+        SCOPED_TRACE(playing ? "playing" : "recording");
+        if (playing) {
+            mainDEMO.Stop();
+            mainDEMO.Reset();
+            mainDEMO.Play();
+        } else {
+            mainDEMO.Record();
+        }
+        for (double elapsedMs : {3 * 66 + 1.0, 2000.0}) {
+            ResetFPSTimer();
+            clock.AdvanceMilliseconds(elapsedMs);
+            trace.clear();
+            gameSCREEN.Main();
+            EXPECT_EQ(LogicSteps(), 1) << elapsedMs;
+        }
+    }
+    mainDEMO.Stop();
+    mainDEMO.Reset();
+    APPL.demoBufferSize = savedBufferSize;
 }
 
 // Paced by its own sleeps for two seconds, the game runs the same number of
