@@ -46,10 +46,11 @@ constexpr SInt16 kOptionKey = 61;
 // tables, the room's pool pixmaps, the sky's pixmaps and everything
 // LoadResources made. Released after the main screen, and also when the
 // process exits (registered with atexit once the data files are open, so it
-// runs before the file layer's state goes): a fatal error (a damaged data file) ends the program from
-// wherever it is found, and what is not released then would outlive the
-// registries that hold it. Each part is released once; a second call finds
-// nothing left. The application record's DisposeGlobals hook stays unset.
+// runs before the file layer's state goes): a fatal error (a damaged data
+// file) ends the program from wherever it is found, and what is not released
+// then would outlive the registries that hold it. Each part is released once;
+// a second call finds nothing left. The application record's DisposeGlobals
+// hook stays unset.
 void ReleaseGameResources()
 {
     if (_HENCH.Size() >= 2) {
