@@ -22,8 +22,11 @@
 // goes to a temporary file in the same folder, which is flushed to the disk
 // and renamed over the old one, so the file on disk is always either the old
 // or the new one. A failed save reports its error, keeps the fork open and
-// leaves the old file as it was. Only one path may write a fork at a time
-// (opWrErr); an open file cannot be deleted (fBsyErr).
+// leaves the old file as it was. The temporary file is named
+// ".gh3save-<process>-<count>"; one left behind by a process that is gone
+// (killed before its rename) is removed by the next save into its folder.
+// Only one path may write a fork at a time (opWrErr); an open file cannot be
+// deleted (fBsyErr).
 //
 // Aliases are symbolic links. A file that has no write permission for
 // anyone counts as locked. The trash is the freedesktop.org trash of the

@@ -1,6 +1,8 @@
 #include "platform/Files.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -349,6 +351,37 @@ TEST_F(Files, AFailedSaveKeepsTheOldFileAndTheOpenFork)
         EXPECT_EQ(ReadDataFork(spec), "new");
         WritePosix(dir / "prefs", "old contents");
     }
+}
+
+// A save killed between writing its temporary file and renaming it leaves
+// the temporary behind. The next save into that folder removes such files
+// of processes that are gone, and leaves those of running processes (a save
+// may be under way there), its own and anything else.
+TEST_F(Files, ASaveRemovesTheTemporariesOfProcessesThatAreGone)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string gone = std::to_string(child);
+    const std::string running = std::to_string(getppid());
+    const std::string self = std::to_string(getpid());
+
+    const std::vector<std::string> stale = {".gh3save-" + gone + "-0", ".gh3save-" + gone + "-17"};
+    std::vector<std::string> kept = {".gh3save-" + running + "-3", ".gh3save-" + self + "-4", ".gh3save-x-1",
+                                     ".gh3save-" + gone + "-1.old", ".gh3save-" + gone, "gh3save-" + gone + "-2"};
+    for (const std::string& name : stale) WritePosix(dir / name, std::string(64, 'x'));
+    for (const std::string& name : kept) WritePosix(dir / name, "x");
+    const std::string folderName = ".gh3save-" + gone + "-5";
+    ASSERT_EQ(mkdir((dir / folderName).c_str(), 0777), 0);
+    kept.push_back(folderName);
+
+    WritePosix(dir / "f", "x");
+    WriteDataFork(Spec("f"), "y");
+    kept.push_back("f");
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(PosixNames(dir.path()), kept);
+    EXPECT_EQ(ReadDataFork(Spec("f")), "y");
 }
 
 TEST_F(Files, SavingKeepsTheFilesPermissions)
