@@ -1512,6 +1512,38 @@ OSErr FSpGetFInfo(const FSSpec* spec, FInfo* fndrInfo)
     return files::FinderInfoOfFile(item.path, fndrInfo);
 }
 
+OSErr FSpCheckMacFile(const FSSpec* spec)
+{
+    Item item;
+    OSErr err = files::ResolveSpec(spec, &item);
+    if (err != noErr) return err;
+    if (!item.exists) return fnfErr;
+    std::string path;
+    if ((err = files::CanonicalFilePath(item.path, &path)) != noErr) return err;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return files::FromErrno(errno);
+    UInt8 head[8];
+    ssize_t n;
+    do {
+        n = pread(fd, head, sizeof head, 0);
+    } while (n < 0 && errno == EINTR);
+    err = n < 0 ? files::FromErrno(errno) : noErr;
+    if (err == noErr && n < ssize_t(sizeof head)) {
+        // The first 8 bytes of a container: its magic and version.
+        UInt8 start[8];
+        WriteBE32(start, kAppleSingleMagic);
+        for (UInt32 version : {kAppleSingleVersion1, kAppleSingleVersion2}) {
+            WriteBE32(start + 4, version);
+            if (std::memcmp(head, start, std::size_t(n)) == 0) err = ioErr;
+        }
+    } else if (err == noErr) {
+        MacFileContents contents;
+        err = files::ReadOpenMacFile(fd, files::kReadInfo, &contents, nullptr, nullptr);
+    }
+    close(fd);
+    return err;
+}
+
 OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* fndrInfo)
 {
     if (!fndrInfo) return paramErr;

@@ -194,6 +194,14 @@ OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalo
 // Sets the Finder info (kFSCatInfoFinderInfo) of a file; other bits are ignored.
 OSErr FSSetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, const FSCatalogInfo* catalogInfo);
 OSErr FSpGetFInfo(const FSSpec* spec, FInfo* fndrInfo);
+// Whether a file reads as a Mac file. FSpGetFInfo shows a file it cannot
+// read as one with no Finder info at all; this tells such a file from a
+// plain one. ioErr for an AppleSingle container that is damaged, or for a
+// file of fewer than 8 bytes that begins as a container does (a container
+// cut short; the empty file too); noErr for a whole container or any other
+// plain file; else the error that kept the file from being read (fnfErr,
+// notAFileErr for a folder, permErr ...).
+OSErr FSpCheckMacFile(const FSSpec* spec);
 OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* fndrInfo);
 
 // Creating, deleting, renaming and moving.

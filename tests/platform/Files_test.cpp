@@ -396,6 +396,50 @@ TEST_F(Files, SavingKeepsTheFilesPermissions)
 
 // --- Finder info and the AppleSingle form ------------------------------------
 
+// A file that cannot be read as a Mac file shows no Finder info; the check
+// tells a damaged or cut-short container from a plain file.
+TEST_F(Files, CheckingAFileTellsADamagedContainerFromAPlainFile)
+{
+    FSSpec hero = Spec("hero");
+    mac::FSpCreateResFile(&hero, kCreator, kType, 0);
+    ASSERT_EQ(mac::ResError(), mac::noErr);
+    const std::vector<unsigned char> whole = ReadPosix(dir / "hero");
+    ASSERT_TRUE(mac::LooksLikeAppleSingle(whole.data(), whole.size()));
+    auto cut = [&](std::size_t n) { return std::vector<unsigned char>(whole.begin(), whole.begin() + long(n)); };
+    std::vector<unsigned char> longEntry = whole;
+    for (int i = 0; i < 4; ++i) longEntry[26 + 8 + i] = 0xFF;  // the first entry's length
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        OSErr expected;
+    };
+    const Case cases[] = {
+        {"whole container", whole, mac::noErr},
+        {"plain text", {'n', 'o', 't', 'e', 's', ' ', 'o', 'n', ' ', 'i', 't'}, mac::noErr},
+        {"short plain file", {'h', 'i'}, mac::noErr},
+        {"empty", {}, mac::ioErr},
+        {"cut after 3 bytes", cut(3), mac::ioErr},
+        {"cut after 7 bytes", cut(7), mac::ioErr},
+        {"cut in the header", cut(20), mac::ioErr},
+        {"cut in the entries", cut(whole.size() - 1), mac::ioErr},
+        {"an entry past the end", longEntry, mac::ioErr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WritePosix(dir / "f", c.bytes);
+        FSSpec spec = Spec("f");
+        EXPECT_EQ(mac::FSpCheckMacFile(&spec), c.expected);
+        mac::FInfo info{};
+        EXPECT_EQ(mac::FSpGetFInfo(&spec, &info), mac::noErr);
+        EXPECT_EQ(info.fdType, c.what == std::string("whole container") ? kType : 0u);
+    }
+    mkdir((dir / "folder").c_str(), 0777);
+    FSSpec folder = Spec("folder");
+    EXPECT_EQ(mac::FSpCheckMacFile(&folder), mac::notAFileErr);
+    FSSpec missing = Spec("missing");
+    EXPECT_EQ(mac::FSpCheckMacFile(&missing), mac::fnfErr);
+}
+
 TEST_F(Files, FinderInfoOfAPlainFileLeavesItsBytesAlone)
 {
     WritePosix(dir / "demo", "recorded input");
