@@ -22,6 +22,7 @@
 #include "game/shell/GamePrefs.h"
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFiles.h"
+#include "platform/Resources.h"
 
 HeroFile heroFILE;
 
@@ -574,10 +575,10 @@ public:
     OSErr err;
 };
 
-// Writes a tree as the named 'data' resource of the hero's own file; the
-// alert "Couldn't save hero file." when the file cannot be made current or
-// was found damaged when it was read.
-OSErr WriteHeroResource(HeroFile& hero, PlistTag* tree, const unsigned char* resName)
+// Writes the trees as the named 'data' resources of the hero's own file, in
+// one save; the alert "Couldn't save hero file." when the file cannot be
+// made current or was found damaged when it was read.
+OSErr WriteHeroResources(HeroFile& hero, const NamedTree* trees, UInt32 count)
 {
     if (DamagedFiles().count(KeyOf(hero))) {
         AlertDialog("Couldn't save hero file."_p, "The hero file could not be read, so it is left as it is."_p,
@@ -592,7 +593,7 @@ OSErr WriteHeroResource(HeroFile& hero, PlistTag* tree, const unsigned char* res
         AlertDialog("Couldn't save hero file."_p, number, "OK"_p);
         return current.err;
     }
-    return SaveScrambledTree(tree, kHeroDataResType, resName, 0);
+    return SaveScrambledTrees(trees, count, kHeroDataResType);
 }
 
 struct WeaponName {
@@ -687,13 +688,17 @@ void HintNewItem(HeroFile& hero, PlistTag* dict, const char* key, UInt8 has, con
 
 OSErr HeroFile::Save()
 {
-    SavePrefs();
-    if (gamePLAY && !mainLEVEL.builtIn) return mac::noErr;
+    // Both records go to the file in one save, so that the file on disk is
+    // always one save's whole. In a custom room only the preferences are.
+    PlistTag prefs;
+    PrefsTree(&prefs);
+    const NamedTree both[2] = {{"Hero Prefs"_p, &prefs}, {"Hero Data"_p, &heroData}};
+    if (gamePLAY && !mainLEVEL.builtIn) return noSave ? mac::noErr : WriteHeroResources(*this, both, 1);
 
     heroData.SetNumber("Version", version);
     heroData.SetNumber("Skill", skill);
     PlistTag* dict = SkillDict(*this, -1, true);
-    if (!dict) return mac::noErr;
+    if (!dict) return noSave ? mac::noErr : WriteHeroResources(*this, both, 1);
     dict->SetNumber("Lives", lives);
     for (int i = 0; i < 6; ++i) dict->SetNumber(kCounterKeys[i], *Counter(*this, i));
 
@@ -737,29 +742,37 @@ OSErr HeroFile::Save()
 
     heroData.Cleanup();
     if (noSave) return mac::noErr;
-    return WriteHeroResource(*this, &heroData, "Hero Data"_p);
+    return WriteHeroResources(*this, both, 2);
 }
 
 OSErr HeroFile::SavePrefs()
 {
+    PlistTag tree;
+    PrefsTree(&tree);
+    if (noSave) return mac::noErr;
+    const NamedTree prefs{"Hero Prefs"_p, &tree};
+    return WriteHeroResources(*this, &prefs, 1);
+}
+
+void HeroFile::PrefsTree(PlistTag* tree)
+{
     static const char* const trophyNames[kNumSkills] = {"Novice Trophy ", "Beginner Trophy ",
                                                         "Intermediate Trophy ", "Advanced Trophy "};
-    PlistTag tree;
-    if (PlistTag* keys = tree.FindDictionary("Custom Keys", 1))
+    if (PlistTag* keys = tree->FindDictionary("Custom Keys", 1))
         for (UInt32 i = 0; i < kNumHeroKeys && i < keyChar.Size() && i < keyNum.Size(); ++i) {
             keys->SetNumber(CName("KeyChar ", SInt32(i)), keyChar[i]);
             keys->SetNumber(CName("KeyNum ", SInt32(i)), keyNum[i]);
         }
-    if (PlistTag* colors = tree.FindDictionary("Colors", 1)) {
+    if (PlistTag* colors = tree->FindDictionary("Colors", 1)) {
         colors->SetNumber("Shirt", shirtColor);
         colors->SetNumber("Pants", pantsColor);
         colors->SetNumber("Boots", bootsColor);
         colors->SetNumber("Hair", hairColor);
     }
-    tree.SetBoolean("Show Exit Marker", showExitMarker);
-    tree.SetNumber("Video Mode", videoMode);
-    tree.SetBoolean("Video FlipH", videoFlipH);
-    if (PlistTag* custom = tree.FindDictionary("Custom Levels", 1))
+    tree->SetBoolean("Show Exit Marker", showExitMarker);
+    tree->SetNumber("Video Mode", videoMode);
+    tree->SetBoolean("Video FlipH", videoFlipH);
+    if (PlistTag* custom = tree->FindDictionary("Custom Levels", 1))
         for (SInt32 slot = 0; slot < 4; ++slot) {
             Str255 name;
             CustomLevelsName(char(slot), name);
@@ -767,9 +780,7 @@ OSErr HeroFile::SavePrefs()
             for (int s = 0; s < kNumSkills; ++s) custom->SetBoolean(CName(trophyNames[s], slot), trophies[s][slot]);
         }
     if (!SkillName(skill)) AlertDialog("Invalid skill level for hero file."_p, spec.name, "OK"_p);
-    tree.Cleanup();
-    if (noSave) return mac::noErr;
-    return WriteHeroResource(*this, &tree, "Hero Prefs"_p);
+    tree->Cleanup();
 }
 
 OSErr HeroFile::Load(FileClass* from, char newSkill, unsigned char newNoSave)

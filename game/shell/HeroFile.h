@@ -168,10 +168,20 @@ public:
     void DefaultColors();
 
     // --- the file (hero-file unit) -----------------------------------------
+    // The file holds two scrambled property-list trees as 'data' resources:
+    // "Hero Prefs" (keys, colours, display, custom slots) and "Hero Data"
+    // (the progress). Save brings the progress up to date and writes both in
+    // one save of the file (in a custom room, the preferences alone);
+    // SavePrefs writes the preferences. Nothing is written for a noSave
+    // profile (0). A file found damaged by Load, or one that cannot be
+    // opened, gives the alert "Couldn't save hero file." and an error.
+    // Otherwise 0 or the save's error (the file on disk unchanged then).
     OSErr Save();
     OSErr SavePrefs();
     OSErr Load(FileClass* from, char skill, unsigned char noSave);
     OSErr LoadPrefs(FileClass* from);
+    // The "Hero Prefs" tree of the profile.
+    void PrefsTree(PlistTag* tree);
     void GetLevelsList(mac::MenuRecord* menu);
 
     // --- the configuration screen (HeroConfig.cpp) ---------------------------

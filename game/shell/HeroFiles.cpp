@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/Crypt.h"
 #include "engine/app/DialogUtils.h"
@@ -19,6 +20,7 @@
 #include "platform/Events.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"
+#include "platform/Resources.h"
 
 const unsigned char* OptionsCryptKey()
 {
@@ -102,6 +104,69 @@ OSErr SaveScrambledTree(PlistTag* tree, UInt32 type, const unsigned char* name, 
     OSErr err = name && name[0] ? SaveData_Name(&bytes, type, resName) : SaveData_ID(&bytes, type, id, resName);
     dataPARAMS.dataSize = 0;
     DisposeData(&bytes);
+    return err;
+}
+
+OSErr SaveScrambledTrees(const NamedTree* trees, UInt32 count, UInt32 type)
+{
+    // Each resource is changed in the map first; the one update then writes
+    // the file with all of them. What was there before is kept to be put
+    // back should a step or the update fail.
+    struct Staged {
+        mac::Handle handle;
+        bool added;
+        std::vector<UInt8> old;
+    };
+    std::vector<Staged> staged;
+    OSErr err = mac::noErr;
+    for (UInt32 i = 0; i < count && err == mac::noErr; ++i) {
+        TextBuffer text;
+        trees[i].tree->SaveBuffer(&text);
+        const SInt32 size = text.DataSize();
+        std::vector<UInt8> bytes(text.Start(), text.Start() + size);
+        CryptData(reinterpret_cast<Ptr>(bytes.data()), size, OptionsCryptKey());
+        Staged entry{mac::Get1NamedResource(type, trees[i].name), false, {}};
+        if (entry.handle) {
+            const UInt8* old = reinterpret_cast<const UInt8*>(*entry.handle);
+            entry.old.assign(old, old + mac::GetHandleSize(entry.handle));
+            mac::SetHandleSize(entry.handle, size);
+            err = mac::MemError();
+            if (err == mac::noErr) {
+                if (size > 0) std::memcpy(*entry.handle, bytes.data(), size_t(size));
+                mac::ChangedResource(entry.handle);
+                err = mac::ResError();
+            }
+            staged.push_back(std::move(entry));
+        } else {
+            err = mac::PtrToHand(bytes.data(), &entry.handle, size);
+            if (err != mac::noErr) break;
+            mac::AddResource(entry.handle, type, mac::Unique1ID(type), trees[i].name);
+            err = mac::ResError();
+            if (err != mac::noErr) {
+                mac::DisposeHandle(entry.handle);
+                break;
+            }
+            entry.added = true;
+            staged.push_back(std::move(entry));
+        }
+    }
+    if (err == mac::noErr) {
+        mac::UpdateResFile(mac::CurResFile());
+        err = mac::ResError();
+    }
+    for (auto it = staged.rbegin(); it != staged.rend(); ++it) {
+        if (err != mac::noErr && it->added) {
+            mac::RemoveResource(it->handle);
+            mac::DisposeHandle(it->handle);
+            continue;
+        }
+        if (err != mac::noErr) {
+            mac::SetHandleSize(it->handle, mac::Size(it->old.size()));
+            if (mac::MemError() == mac::noErr && !it->old.empty())
+                std::memcpy(*it->handle, it->old.data(), it->old.size());
+        }
+        mac::ReleaseResource(it->handle);
+    }
     return err;
 }
 

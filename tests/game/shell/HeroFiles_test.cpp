@@ -4,6 +4,8 @@
 // and a damaged file that is reported and never saved over.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -276,6 +278,142 @@ TEST_F(HeroFilesTest, ADamagedHeroFileIsReportedAndLeftOnDisk)
         CloseFile(&loaded);
         EXPECT_EQ(Disk(), before);
     }
+}
+
+// The save numbers the two records of a hero file hold (see below), read
+// without loading the profile.
+struct SaveNumbers {
+    SInt32 data = -1;
+    std::string prefs = "none";
+};
+SaveNumbers ReadSaveNumbers(const std::string& folder, const char* name)
+{
+    SaveNumbers numbers;
+    FileClass file;
+    file.spec = filetest::SpecIn(folder, name);
+    PushFile();
+    // A file open already is read through its open record.
+    FileClass* open = OpenRecordFor(file.spec);
+    if (open ? SwitchFile(open) == mac::noErr : OpenFile(&file, 0, 0, 0) == mac::noErr) {
+        PlistTag data, prefs;
+        if (LoadScrambledTree(&data, kHeroDataResType, P("Hero Data"), 0) == mac::noErr)
+            if (PlistTag* clock = data.FindDictionary("Time", 0)) clock->GetLong("day", &numbers.data, 0);
+        Str255 slot;
+        if (LoadScrambledTree(&prefs, kHeroDataResType, P("Hero Prefs"), 0) == mac::noErr)
+            if (PlistTag* custom = prefs.FindDictionary("Custom Levels", 0))
+                if (custom->GetString("Custom Levels 0", slot, 0)) numbers.prefs = Text(slot);
+        if (!open) CloseFile(&file);
+    }
+    PopFile();
+    return numbers;
+}
+
+// A save killed at any moment leaves the hero file whole and from one save:
+// both records carry the same save's number. A child process saves in a
+// loop and is killed, in turn, by the parent after a delay that varies from
+// round to round, or by itself at a chosen step of a save (before writing,
+// or with the temporary file complete). The temporary file a kill leaves is
+// gone after the next save into the folder.
+TEST_F(HeroFilesTest, ASaveKilledAtAnyMomentLeavesBothRecordsOfOneSave)
+{
+    NewHeroFile(&hero, P("Kilroy"), 0, nullptr);
+    CloseFile(&hero);
+    // The save's number goes into "Hero Data" as the clock's day and into
+    // "Hero Prefs" as the first custom slot's name.
+    auto numberSave = [](HeroFile& h, SInt32 n) {
+        h.day = n;
+        const std::string text = std::to_string(n);
+        std::memcpy(h.customLevelsName[0], P(text), text.size() + 1);
+        return h.Save();
+    };
+    HeroFile saver;
+    LoadNamed(saver, "Kilroy");
+    CloseFile(&saver);
+
+    static int killAtStep;  // the child's save step that kills it; 0: none
+    static int steps;
+    constexpr int kRounds = 24;
+    int leftovers = 0;
+    SInt32 last = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        // Even rounds: killed by the parent once the first save is done.
+        // Odd rounds: by itself at a step of its first or second save.
+        const bool timed = round % 2 == 0;
+        killAtStep = timed ? 0 : 1 + round / 2 % 4;
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            steps = 0;
+            mac::SetSaveHookForTesting([](mac::SaveStep, const char*) -> OSErr {
+                if (++steps == killAtStep) raise(SIGKILL);
+                return mac::noErr;
+            });
+            if (OpenFile(&saver, 0, 1, 1) != mac::noErr) _exit(2);
+            for (SInt32 n = 1; n < 100000; ++n) {
+                if (numberSave(saver, round * 100000 + n) != mac::noErr) _exit(3);
+                if (n == 1 && write(ready[1], "r", 1) != 1) _exit(4);
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        char c = 0;
+        const ssize_t got = read(ready[0], &c, 1);
+        close(ready[0]);
+        if (timed) {
+            usleep(useconds_t(round * 397 % 5000));
+            kill(child, SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round << ", status " << status;
+        if (timed) {
+            ASSERT_EQ(got, 1) << "round " << round;
+        }
+
+        for (const std::string& name : filetest::PosixNames(HeroesFolder()))
+            if (name.rfind(".gh3save-", 0) == 0) ++leftovers;
+        const SaveNumbers numbers = ReadSaveNumbers(HeroesFolder(), "Kilroy");
+        EXPECT_EQ(std::to_string(numbers.data), numbers.prefs) << "round " << round;
+        EXPECT_GE(numbers.data, last) << "round " << round;
+        last = numbers.data;
+    }
+    EXPECT_GT(leftovers, 0) << "some kills fell between writing and renaming";
+
+    // The next save clears what the killed saves left.
+    EXPECT_EQ(numberSave(saver, 1), mac::noErr);
+    CloseFile(&saver);
+    EXPECT_EQ(filetest::PosixNames(HeroesFolder()), std::vector<std::string>{"Kilroy"});
+    EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+// A save the disk refuses leaves the file as it was, on disk and in the open
+// file's records, and the next save writes both records.
+TEST_F(HeroFilesTest, AFailedSaveKeepsTheFileAndTheRecordsAsTheyWere)
+{
+    NewHeroFile(&hero, P("Dorn"), 0, nullptr);
+    ASSERT_TRUE(hero.open);
+    const auto before = Disk();
+    const SaveNumbers made = ReadSaveNumbers(HeroesFolder(), "Dorn");
+    hero.day = 77;
+    std::memcpy(hero.customLevelsName[0], "\x05Moors", 6);
+    mac::SetSaveHookForTesting(
+        [](mac::SaveStep step, const char*) -> OSErr { return step == mac::kSaveBeforeRename ? mac::dskFulErr : 0; });
+    EXPECT_EQ(hero.Save(), mac::dskFulErr);
+    mac::SetSaveHookForTesting(nullptr);
+    EXPECT_EQ(Disk(), before);
+    const SaveNumbers kept = ReadSaveNumbers(HeroesFolder(), "Dorn");
+    EXPECT_EQ(kept.data, made.data);
+    EXPECT_EQ(kept.prefs, made.prefs);
+
+    EXPECT_EQ(hero.Save(), mac::noErr);
+    CloseFile(&hero);
+    const SaveNumbers saved = ReadSaveNumbers(HeroesFolder(), "Dorn");
+    EXPECT_EQ(saved.data, 77);
+    EXPECT_EQ(saved.prefs, "Moors");
+    EXPECT_EQ(mac::ReporterCount(), 0);
 }
 
 }  // namespace
