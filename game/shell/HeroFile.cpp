@@ -524,9 +524,9 @@ void HeroFile::CustomLevelsName(char n, unsigned char* out)
 
 namespace {
 
-// A hero file whose "Hero Data" could not be read stays as it is on disk:
-// saving over it would replace the player's progress by the defaults. The
-// files so marked, by volume, folder and name.
+// A hero file that could not be read stays as it is on disk: saving over it
+// would replace the player's progress by the defaults. The files so marked,
+// and those the player was told about, by volume, folder and name.
 struct FileKey {
     SInt16 volume;
     SInt32 parent;
@@ -541,9 +541,22 @@ std::set<FileKey>& DamagedFiles()
     static std::set<FileKey> files;
     return files;
 }
+std::set<FileKey>& ReportedFiles()
+{
+    static std::set<FileKey> files;
+    return files;
+}
 FileKey KeyOf(const FileClass& f)
 {
     return {f.spec.vRefNum, f.spec.parID, std::string(reinterpret_cast<const char*>(f.spec.name + 1), f.spec.name[0])};
+}
+
+// Whether the record names a file that is there (its fork may still be
+// unreadable).
+bool FileIsThere(const FileClass& f)
+{
+    FInfo info;
+    return f.spec.name[0] != 0 && mac::FSpGetFInfo(&f.spec, &info) == mac::noErr;
 }
 
 // Makes a file current for the scope: the current file is kept on the file
@@ -576,15 +589,12 @@ public:
 };
 
 // Writes the trees as the named 'data' resources of the hero's own file, in
-// one save; the alert "Couldn't save hero file." when the file cannot be
-// made current or was found damaged when it was read.
+// one save. A file found damaged when it was read is left alone without a
+// word (the player was told then); the alert "Couldn't save hero file." when
+// the file cannot be made current.
 OSErr WriteHeroResources(HeroFile& hero, const NamedTree* trees, UInt32 count)
 {
-    if (DamagedFiles().count(KeyOf(hero))) {
-        AlertDialog("Couldn't save hero file."_p, "The hero file could not be read, so it is left as it is."_p,
-                    "OK"_p);
-        return mac::ioErr;
-    }
+    if (DamagedFiles().count(KeyOf(hero))) return mac::ioErr;
     CurrentFile current(&hero);
     if (current.err != mac::noErr) {
         Str255 number;
@@ -685,6 +695,16 @@ void HintNewItem(HeroFile& hero, PlistTag* dict, const char* key, UInt8 has, con
 }
 
 }  // namespace
+
+void ReportDamagedHeroFile(const FileClass& file)
+{
+    const FileKey key = KeyOf(file);
+    DamagedFiles().insert(key);
+    if (!ReportedFiles().insert(key).second) return;
+    ParamText_(file.spec.name, nullptr, nullptr, nullptr);
+    AlertDialog("The hero file \"^0\" could not be read."_p,
+                "It is left as it is on the disk, and this hero's progress will not be saved."_p, "OK"_p);
+}
 
 OSErr HeroFile::Save()
 {
@@ -791,23 +811,32 @@ OSErr HeroFile::Load(FileClass* from, char newSkill, unsigned char newNoSave)
     heroData.DeleteChildren();
     OSErr err;
     bool opened;
+    bool prefsReadable = true;
     {
         CurrentFile current(source);
         opened = current.err == mac::noErr;
         err = opened ? LoadScrambledTree(&heroData, kHeroDataResType, "Hero Data"_p, 0) : current.err;
+        if (opened) {
+            // Preferences may be missing (the progress then stands for them),
+            // but not unreadable.
+            PlistTag prefs;
+            const OSErr prefsErr = LoadScrambledTree(&prefs, kHeroDataResType, "Hero Prefs"_p, 0);
+            prefsReadable = prefsErr == mac::noErr || prefsErr == mac::resNotFound;
+        }
     }
     if (err != mac::noErr) heroData.DeleteChildren();
-    if (!from) {
-        // The hero's own file must hold its progress: one that opens but
-        // does not is reported and never saved over. (A profile without a
-        // file of its own keeps the defaults; saving it fails on its own.)
-        if (opened && err != mac::noErr) {
-            DamagedFiles().insert(KeyOf(*this));
-            ParamText_(spec.name, nullptr, nullptr, nullptr);
-            AlertDialog("The hero file \"^0\" could not be read."_p,
-                        "It is left as it is on the disk, and this hero's progress will not be saved."_p, "OK"_p);
+    OSErr result = mac::noErr;
+    if (!from || !newNoSave) {
+        // The profile's own file must hold its progress: one that is there
+        // but will not open, or opens without readable records, is reported
+        // (once) and never saved over. (A profile without a file of its own
+        // keeps the defaults; saving it fails on its own.)
+        if (opened ? err != mac::noErr || !prefsReadable : FileIsThere(*source)) {
+            ReportDamagedHeroFile(*source);
+            result = err != mac::noErr ? err : OSErr(mac::ioErr);
         } else if (opened) {
-            DamagedFiles().erase(KeyOf(*this));
+            DamagedFiles().erase(KeyOf(*source));
+            ReportedFiles().erase(KeyOf(*source));
         }
     }
 
@@ -852,7 +881,7 @@ OSErr HeroFile::Load(FileClass* from, char newSkill, unsigned char newNoSave)
     gameTIME = time;
     CalcSkyColors();
     UpdateSkyColors(1);
-    return mac::noErr;
+    return result;
 }
 
 OSErr HeroFile::LoadPrefs(FileClass* from)

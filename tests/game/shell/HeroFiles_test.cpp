@@ -242,39 +242,75 @@ TEST_F(HeroFilesTest, SavingInACustomRoomWritesOnlyThePreferences)
     EXPECT_EQ(reloaded.info.rocks, 60);
 }
 
-// A hero file whose progress is missing or unreadable is reported when it
-// is loaded, and neither save writes over it.
-TEST_F(HeroFilesTest, ADamagedHeroFileIsReportedAndLeftOnDisk)
+// Where a hero file keeps its resource fork: the offset and length of the
+// container's entry 2.
+std::pair<size_t, size_t> ResourceForkOf(const std::vector<unsigned char>& file)
 {
-    for (bool missing : {true, false}) {
-        SCOPED_TRACE(missing ? "missing" : "garbled");
-        const char* name = missing ? "Missing" : "Garbled";
+    auto be32 = [&](size_t at) {
+        return at + 4 <= file.size() ? size_t(file[at]) << 24 | size_t(file[at + 1]) << 16 |
+                                           size_t(file[at + 2]) << 8 | size_t(file[at + 3])
+                                     : 0;
+    };
+    const size_t count = file.size() >= 26 ? size_t(file[24]) << 8 | file[25] : 0;
+    for (size_t i = 0; i < count; ++i)
+        if (be32(26 + 12 * i) == 2) return {be32(26 + 12 * i + 4), be32(26 + 12 * i + 8)};
+    return {0, 0};
+}
+
+void PutBE32(std::vector<unsigned char>& bytes, size_t at, UInt32 value)
+{
+    for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = UInt8(value >> (24 - 8 * i));
+}
+
+// A hero file that is there but cannot be read whole (its progress missing
+// or unreadable, its preferences unreadable, its resource fork refused) is
+// reported once when it is loaded; no save writes over it, and saving says
+// nothing more.
+TEST_F(HeroFilesTest, ADamagedHeroFileIsReportedOnceAndLeftOnDisk)
+{
+    enum Damage { kDataMissing, kDataGarbled, kPrefsGarbled, kForkRefused };
+    for (Damage damage : {kDataMissing, kDataGarbled, kPrefsGarbled, kForkRefused}) {
+        const std::string name = "Damaged " + std::to_string(int(damage));
+        SCOPED_TRACE(name);
         HeroFile made;
         FillProfile(made);
         NewHeroFile(&made, P(name), 0, nullptr);
         PushFile();
         ASSERT_EQ(SwitchFile(&made), mac::noErr);
-        if (missing) {
+        if (damage == kDataMissing) {
             ASSERT_EQ(DeleteData_Name(kHeroDataResType, P("Hero Data")), mac::noErr);
-        } else {
+        } else if (damage != kForkRefused) {
             Ptr junk = mac::NewPtr(40);
             std::memset(junk, 0x5A, 40);
-            ASSERT_EQ(SaveData_Name(&junk, kHeroDataResType, P("Hero Data")), mac::noErr);
+            ASSERT_EQ(SaveData_Name(&junk, kHeroDataResType, P(damage == kDataGarbled ? "Hero Data" : "Hero Prefs")),
+                      mac::noErr);
             DisposeData(&junk);
         }
         PopFile();
         CloseFile(&made);
+        if (damage == kForkRefused) {
+            std::vector<unsigned char> bytes = filetest::ReadPosix(HeroesFolder() + "/" + name);
+            const size_t fork = ResourceForkOf(bytes).first;
+            ASSERT_GT(fork, 0u);
+            PutBE32(bytes, fork + 4, 0xFFFFFF00);  // the map's offset
+            filetest::WritePosix(HeroesFolder() + "/" + name, bytes);
+        }
         const auto before = Disk();
 
         mac::ReporterReset();
         HeroFile loaded;
-        LoadNamed(loaded, name);
-        EXPECT_TRUE(Reported("could not be read"));
+        FileClass folder;
+        GetNewFolder(&folder, P("GH3 Heroes"));
+        ASSERT_EQ(FindFile(&loaded, P(name), kAnyType, kAnyType, folder.spec.vRefNum, folder.dirID, 1), mac::noErr);
+        EXPECT_NE(loaded.Load(nullptr, -1, 0), mac::noErr);
+        ASSERT_EQ(mac::ReporterCount(), 1);
+        EXPECT_EQ(Text(mac::ReporterRecent(0)->message), "The hero file \"" + name + "\" could not be read.");
+        EXPECT_EQ(loaded.info.rocks, damage == kPrefsGarbled ? 17 : 60) << "the progress, if it was read";
         loaded.info.rocks = 1;
-        mac::ReporterReset();
         EXPECT_NE(loaded.Save(), mac::noErr);
         EXPECT_NE(loaded.SavePrefs(), mac::noErr);
-        EXPECT_TRUE(Reported("Couldn't save hero file."));
+        loaded.Load(nullptr, -1, 0);
+        EXPECT_EQ(mac::ReporterCount(), 1) << "told once; saving says nothing";
         CloseFile(&loaded);
         EXPECT_EQ(Disk(), before);
     }
