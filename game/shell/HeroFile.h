@@ -183,8 +183,8 @@ public:
     // stored skill. Without noSave the file becomes the profile's own. Its
     // own file when it is there but will not open, or lacks a readable
     // "Hero Data", or holds an unreadable "Hero Prefs", is damaged: reported
-    // once (ReportDamagedHeroFile), the defaults loaded, and its error (ioErr
-    // when none) returned. Otherwise 0.
+    // once (ReportDamagedHeroFile), what could be read is loaded over the
+    // defaults, and its error (ioErr when none) is returned. Otherwise 0.
     OSErr Load(FileClass* from, char skill, unsigned char noSave);
     OSErr LoadPrefs(FileClass* from);
     // The "Hero Prefs" tree of the profile.

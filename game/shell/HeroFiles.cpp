@@ -245,22 +245,34 @@ void ScanHeroFiles()
     if (walk.Init(&heroFOLD) != mac::noErr) return;
     FileClass item;
     while (walk.Next(&item) == mac::noErr) {
-        if (mac::FSpGetFInfo(&item.spec, &item.fInfo) != mac::noErr) {
-            ErrorDialog("Couldn't read file info."_p, "ScanHeroFiles()"_p, 0, 1);
-            return;
+        // A folder, or an item gone since the walk began, is no hero.
+        if (mac::FSpGetFInfo(&item.spec, &item.fInfo) != mac::noErr) continue;
+        if (item.fInfo.fdType != kHeroFileType) {
+            // A file that does not read as a Mac file shows no Finder info:
+            // here, a hero file damaged or cut short. Other files are left
+            // out.
+            if (item.fInfo.fdType == 0 && item.fInfo.fdCreator == 0) {
+                const OSErr err = mac::FSpCheckMacFile(&item.spec);
+                if (err != mac::noErr && err != mac::fnfErr && err != mac::notAFileErr) ReportDamagedHeroFile(item);
+            }
+            continue;
         }
-        if (item.fInfo.fdType != kHeroFileType) continue;
         HeroFile hero;
         // A hero file already open (the current hero's) is read through its
-        // open record and left open; the others are opened for the scan.
+        // open record and left open; the others are opened for the scan,
+        // read-only. One that cannot be read is reported (once) and left out.
         const FileClass* already = OpenRecordFor(item.spec);
         static_cast<FileClass&>(hero) = already ? *already : item;
         hero.found = 1;
         if (!already && OpenFile(&hero, 0, 0, 0) != mac::noErr) {
-            ErrorDialog("An error occured while trying to open the hero file."_p, "ScanHeroFiles()"_p, 0, 1);
-            return;
+            ReportDamagedHeroFile(item);
+            continue;
         }
-        hero.Load(nullptr, -1, 0);
+        const OSErr err = hero.Load(nullptr, -1, 0);
+        if (err != mac::noErr) {
+            if (!already) CloseFile(&hero);
+            continue;
+        }
         HeroListEntry row{};
         const UInt8 length = item.spec.name[0] > 31 ? 31 : item.spec.name[0];
         row.name[0] = length;

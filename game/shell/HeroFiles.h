@@ -67,10 +67,13 @@ void FreeFileName(unsigned char* out, const unsigned char* name, SInt16 volume, 
 void NewHeroFile(HeroFile* hero, const unsigned char* name, char, unsigned char* outName);
 
 // Fills the main screen's hero list (heroLIST) with a row for every 'HERO'
-// file in "GH3 Heroes", in folder order: name, score, orbs, skill, clock. A
-// hero with "100%" at a skill switches that skill's video-mode unlock on in
-// the game preferences (Novice: sepia, Beginner: grayscale, Intermediate:
-// mirror, Advanced: black and white).
+// file in "GH3 Heroes" that reads whole, in folder order: name, score, orbs,
+// skill, clock. A hero file that cannot be read (damaged, cut short, its
+// resource fork refused) is left out and reported once a run
+// (ReportDamagedHeroFile); it is only read, never changed. Other files and
+// folders are left out. A hero with "100%" at a skill switches that skill's
+// video-mode unlock on in the game preferences (Novice: sepia, Beginner:
+// grayscale, Intermediate: mirror, Advanced: black and white).
 void ScanHeroFiles();
 // Finds or creates the heroes folder, scans it and sorts the list by score,
 // highest first, equal scores by name; no hero is selected afterwards.

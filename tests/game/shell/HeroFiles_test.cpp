@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 
 #include "engine/core/Appl.h"
 #include "engine/app/Dialogs.h"
+#include "engine/app/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/ResourceData.h"
 #include "game/frontend/FrontEnd.h"
@@ -142,6 +144,8 @@ void LoadNamed(HeroFile& h, const char* name)
     ASSERT_EQ(FindFile(&h, P(name), kAnyType, kAnyType, folder.spec.vRefNum, folder.dirID, 1), mac::noErr);
     h.Load(nullptr, -1, 0);
 }
+
+void KeepRunning(int) {}
 
 std::string SelfPath()
 {
@@ -497,6 +501,103 @@ TEST_F(HeroFilesTest, TheHeroListRanksTheHeroFilesAndAppliesUnlocks)
     EXPECT_EQ(mac::ReporterCount(), 0);
 }
 
+
+// The hero list is built from the files that read whole, whatever state
+// the others are in: a hero file cut short, with a byte flipped, or with a
+// length in it far too large never stops the program, is never changed, and
+// is either read (a flip the records survive) or left out and reported once.
+// A folder among the heroes is passed over.
+TEST_F(HeroFilesTest, TheHeroListIsBuiltPastDamagedHeroFiles)
+{
+    HeroFile made;
+    made.New(kSkillNovice);
+    NewHeroFile(&made, P("Abel"), 0, nullptr);
+    CloseFile(&made);
+    FillProfile(made);
+    NewHeroFile(&made, P("Cato"), 0, nullptr);
+    CloseFile(&made);
+    const std::vector<unsigned char> whole = filetest::ReadPosix(HeroesFolder() + "/Cato");
+    std::remove((HeroesFolder() + "/Cato").c_str());
+    std::filesystem::create_directory(HeroesFolder() + "/Attic");  // no hero, and no harm
+    const auto [fork, forkLength] = ResourceForkOf(whole);
+    ASSERT_GT(fork, 0u);
+    ASSERT_LE(fork + forkLength, whole.size());
+    auto be32 = [&](size_t at) {
+        return size_t(whole[at]) << 24 | size_t(whole[at + 1]) << 16 | size_t(whole[at + 2]) << 8 | whole[at + 3];
+    };
+    const size_t map = fork + be32(fork + 4);
+
+    std::vector<std::pair<std::string, std::vector<unsigned char>>> variants;
+    for (size_t n : {size_t(0), size_t(1), size_t(5), size_t(8), size_t(20), size_t(26), size_t(50), fork, fork + 8,
+                     fork + forkLength / 2, whole.size() - 1})
+        variants.push_back({"cut at " + std::to_string(n), {whole.begin(), whole.begin() + long(n)}});
+    for (size_t k = 0; k < 16; ++k) {
+        const size_t at = 8 + k * (whole.size() - 8) / 16;
+        std::vector<unsigned char> bytes = whole;
+        bytes[at] ^= 0xFF;
+        variants.push_back({"byte " + std::to_string(at) + " flipped", bytes});
+    }
+    const std::pair<const char*, size_t> lengths[] = {
+        {"the container's first entry's length", 26 + 8},
+        {"the container's first entry's offset", 26 + 4},
+        {"the resource data's offset", fork},
+        {"the resource map's offset", fork + 4},
+        {"the resource data's length", fork + 8},
+        {"the resource map's length", fork + 12},
+        {"the first resource's length", fork + be32(fork)},
+        {"the map's type list offset and name list offset", map + 24},
+    };
+    for (const auto& [what, at] : lengths) {
+        std::vector<unsigned char> bytes = whole;
+        PutBE32(bytes, at, 0xFFFFFFF0);
+        variants.push_back({std::string("huge: ") + what, bytes});
+    }
+    std::vector<unsigned char> entries = whole;
+    entries[24] = entries[25] = 0xFF;
+    variants.push_back({"huge: the container's entry count", entries});
+
+    SetShutdownExitForTesting(KeepRunning);
+    int reported = 0;
+    for (size_t i = 0; i < variants.size(); ++i) {
+        const auto& [what, bytes] = variants[i];
+        SCOPED_TRACE(what);
+        const std::string name = "Cato " + std::to_string(i);
+        const std::string path = HeroesFolder() + "/" + name;
+        filetest::WritePosix(path, bytes);
+        mac::ReporterReset();
+
+        BuildHeroList();
+        ASSERT_EQ(errorShutdown, 0) << "the program went on";
+        bool listed = false;
+        for (const HeroListEntry& row : heroLIST.entries) listed = listed || Text(row.name) == name;
+        EXPECT_GE(heroLIST.SelectEntryString(P("Abel"), 0), 0);
+        const bool told = Reported("The hero file \"" + name + "\" could not be read.");
+        EXPECT_EQ(mac::ReporterCount(), told ? 1 : 0);
+        FSSpec spec = filetest::SpecIn(HeroesFolder(), name);
+        mac::FInfo info{};
+        ASSERT_EQ(mac::FSpGetFInfo(&spec, &info), mac::noErr);
+        if (info.fdType == kHeroFileType) {
+            EXPECT_NE(listed, told) << "a hero file is listed or reported";
+        } else {
+            // It shows no hero's type: reported when it does not read as a
+            // Mac file (a damaged or cut-short one), else someone else's.
+            EXPECT_FALSE(listed);
+            EXPECT_EQ(told, mac::FSpCheckMacFile(&spec) == mac::ioErr);
+        }
+        reported += told;
+        EXPECT_EQ(filetest::ReadPosix(path), bytes) << "left as it was";
+
+        if (told && i == 0) {
+            BuildHeroList();
+            EXPECT_EQ(mac::ReporterCount(), 1) << "reported once";
+        }
+        std::remove(path.c_str());
+    }
+    SetShutdownExitForTesting(nullptr);
+    errorShutdown = 0;
+    ResetStartupForTesting();
+    EXPECT_GT(reported, int(variants.size()) / 2);
+}
 
 // Deleting the selected hero: declined keeps the file; confirmed sends it to
 // the trash, rebuilds the list and leaves no hero selected; without a
