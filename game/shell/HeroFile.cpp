@@ -706,6 +706,12 @@ void ReportDamagedHeroFile(const FileClass& file)
                 "It is left as it is on the disk, and this hero's progress will not be saved."_p, "OK"_p);
 }
 
+void ForgetDamagedHeroFile(const FileClass& file)
+{
+    DamagedFiles().erase(KeyOf(file));
+    ReportedFiles().erase(KeyOf(file));
+}
+
 OSErr HeroFile::Save()
 {
     // Both records go to the file in one save, so that the file on disk is
@@ -835,8 +841,7 @@ OSErr HeroFile::Load(FileClass* from, char newSkill, unsigned char newNoSave)
             ReportDamagedHeroFile(*source);
             result = err != mac::noErr ? err : OSErr(mac::ioErr);
         } else if (opened) {
-            DamagedFiles().erase(KeyOf(*source));
-            ReportedFiles().erase(KeyOf(*source));
+            ForgetDamagedHeroFile(*source);
         }
     }
 

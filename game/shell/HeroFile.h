@@ -239,6 +239,8 @@ extern HeroFile heroFILE;
 // the player once a run: "The hero file "<name>" could not be read." A
 // later Load that reads it whole clears the mark.
 void ReportDamagedHeroFile(const FileClass& file);
+// Clears the mark and the report of that name: a new file took it.
+void ForgetDamagedHeroFile(const FileClass& file);
 
 // The skill for a new hero: the selected hero's, else the main screen's choice.
 char GetNewSkill();

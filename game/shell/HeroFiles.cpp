@@ -215,6 +215,7 @@ void NewHeroFile(HeroFile* hero, const unsigned char* name, char, unsigned char*
         return;
     }
     static_cast<FileClass&>(*hero) = created;
+    ForgetDamagedHeroFile(created);  // a damaged file of that name is gone
     if (OpenFile(hero, 0, 1, 1) != mac::noErr) {
         ErrorDialog("An error occured while trying to open the new hero file."_p, "NewHeroFile"_p, 0, 1);
         PopFile();

@@ -318,6 +318,18 @@ TEST_F(HeroFilesTest, ADamagedHeroFileIsReportedOnceAndLeftOnDisk)
         CloseFile(&loaded);
         EXPECT_EQ(Disk(), before);
     }
+
+    // Once the damaged file is gone, a new hero may take its name and save.
+    std::remove((HeroesFolder() + "/Damaged 0").c_str());
+    HeroFile fresh;
+    fresh.New(kSkillNovice);
+    NewHeroFile(&fresh, P("Damaged 0"), 0, nullptr);
+    fresh.info.rocks = 3;
+    EXPECT_EQ(fresh.Save(), mac::noErr);
+    CloseFile(&fresh);
+    HeroFile reloaded;
+    LoadNamed(reloaded, "Damaged 0");
+    EXPECT_EQ(reloaded.info.rocks, 3);
 }
 
 // The save numbers the two records of a hero file hold (see below), read
