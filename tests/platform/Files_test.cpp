@@ -368,8 +368,9 @@ TEST_F(Files, ASaveRemovesTheTemporariesOfProcessesThatAreGone)
     const std::string self = std::to_string(getpid());
 
     const std::vector<std::string> stale = {".gh3save-" + gone + "-0", ".gh3save-" + gone + "-17"};
-    std::vector<std::string> kept = {".gh3save-" + running + "-3", ".gh3save-" + self + "-4", ".gh3save-x-1",
-                                     ".gh3save-" + gone + "-1.old", ".gh3save-" + gone, "gh3save-" + gone + "-2"};
+    std::vector<std::string> kept = {
+        ".gh3save-" + running + "-3",  ".gh3save-" + self + "-4", ".gh3save-x-1",
+        ".gh3save-" + gone + "-1.old", ".gh3save-" + gone,        "gh3save-" + gone + "-2"};
     for (const std::string& name : stale) WritePosix(dir / name, std::string(64, 'x'));
     for (const std::string& name : kept) WritePosix(dir / name, "x");
     const std::string folderName = ".gh3save-" + gone + "-5";

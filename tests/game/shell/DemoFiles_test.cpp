@@ -227,8 +227,8 @@ TEST_F(DemoFilesTest, EachWriteOfADemoThatFailsIsReportedAndLeavesNoFile)
     static bool failAfter;  // and every save after it
     static int saves;
     SetShutdownExitForTesting([](int) {});  // a fatal stop shows as errorShutdown
-    constexpr const char* kWrites[] = {"new file", "its resource fork", "stream",
-                                       "information",  "hero data",        "hero prefs"};
+    constexpr const char* kWrites[] = {"new file",    "its resource fork", "stream",
+                                       "information", "hero data",         "hero prefs"};
     for (int write = 1; write <= 6; ++write) {
         for (bool after : {false, true}) {
             SCOPED_TRACE(std::string(kWrites[write - 1]) + (after ? " and every later one" : " once"));
@@ -249,8 +249,9 @@ TEST_F(DemoFilesTest, EachWriteOfADemoThatFailsIsReportedAndLeavesNoFile)
             mac::SetSaveHookForTesting(nullptr);
             EXPECT_EQ(saved, 0);
             EXPECT_EQ(errorShutdown, 0);
-            EXPECT_TRUE(write <= 2 ? Reported("Error:  An error occured while trying to create the new demo file.", "-34")
-                                   : Reported("The demo failed to be saved to the disk.", "-34   (disk full)"));
+            EXPECT_TRUE(write <= 2
+                            ? Reported("Error:  An error occured while trying to create the new demo file.", "-34")
+                            : Reported("The demo failed to be saved to the disk.", "-34   (disk full)"));
             EXPECT_EQ(filetest::PosixNames(DemosFolder()), std::vector<std::string>{});
             EXPECT_EQ(FileListCount(), openBefore);
             errorShutdown = 0;

@@ -251,8 +251,8 @@ TEST_F(HeroFilesTest, SavingInACustomRoomWritesOnlyThePreferences)
 std::pair<size_t, size_t> ResourceForkOf(const std::vector<unsigned char>& file)
 {
     auto be32 = [&](size_t at) {
-        return at + 4 <= file.size() ? size_t(file[at]) << 24 | size_t(file[at + 1]) << 16 |
-                                           size_t(file[at + 2]) << 8 | size_t(file[at + 3])
+        return at + 4 <= file.size() ? size_t(file[at]) << 24 | size_t(file[at + 1]) << 16 | size_t(file[at + 2]) << 8 |
+                                           size_t(file[at + 3])
                                      : 0;
     };
     const size_t count = file.size() >= 26 ? size_t(file[24]) << 8 | file[25] : 0;
@@ -512,7 +512,6 @@ TEST_F(HeroFilesTest, TheHeroListRanksTheHeroFilesAndAppliesUnlocks)
     EXPECT_EQ(PREFS.grayscaleUnlock + PREFS.mirrorUnlock + PREFS.blackWhiteUnlock, 0);
     EXPECT_EQ(mac::ReporterCount(), 0);
 }
-
 
 // The hero list is built from the files that read whole, whatever state
 // the others are in: a hero file cut short, with a byte flipped, or with a
