@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -383,6 +384,44 @@ void SyncFolder(const std::string& folder)
     close(fd);
 }
 
+// The temporary files of saves are named ".gh3save-<process>-<count>".
+const char kSavePrefix[] = ".gh3save-";
+
+// The process a name of that form gives, or 0 for any other name.
+pid_t SaveTemporaryOwner(const char* name)
+{
+    const std::size_t prefix = sizeof kSavePrefix - 1;
+    if (std::strncmp(name, kSavePrefix, prefix) != 0) return 0;
+    const char* p = name + prefix;
+    unsigned long pid = 0;
+    const char* digits = p;
+    while (*p >= '0' && *p <= '9' && pid <= ULONG_MAX / 10) pid = pid * 10 + unsigned(*p++ - '0');
+    if (p == digits || *p++ != '-' || pid == 0 || pid > unsigned(INT_MAX)) return 0;
+    digits = p;
+    while (*p >= '0' && *p <= '9') ++p;
+    return p != digits && *p == 0 ? pid_t(pid) : 0;
+}
+
+// Removes the temporary files in the folder that saves of processes now gone
+// left behind (killed between writing and renaming). Those of running
+// processes may belong to a save under way and stay, as does anything that
+// is not a regular file.
+void RemoveStaleSaveFiles(const std::string& folder)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    const pid_t self = getpid();
+    while (struct dirent* entry = readdir(dir)) {
+        const pid_t owner = SaveTemporaryOwner(entry->d_name);
+        if (owner == 0 || owner == self) continue;
+        if (kill(owner, 0) == 0 || errno != ESRCH) continue;
+        struct stat st;
+        if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
+}
+
 // A plain file's Finder info (type, creator, flags) lives in this extended
 // attribute, so that a file without a resource fork stays its data fork
 // alone on disk: an exported picture opens in any other program.
@@ -398,10 +437,11 @@ OSErr WriteFileAtomically(const std::string& path, const std::vector<UInt8>& byt
                           const UInt8* finderInfo = nullptr)
 {
     std::string folder = ParentOf(path);
+    RemoveStaleSaveFiles(folder);  // first: their room may be what this save needs
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = Join(folder, ".gh3save-" + std::to_string(getpid()) + "-" + std::to_string(saveCounter++));
+        temp = Join(folder, kSavePrefix + std::to_string(getpid()) + "-" + std::to_string(saveCounter++));
         fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return FromErrno(errno);
     }
@@ -1470,6 +1510,38 @@ OSErr FSpGetFInfo(const FSSpec* spec, FInfo* fndrInfo)
     if (err != noErr) return err;
     if (!item.exists) return fnfErr;
     return files::FinderInfoOfFile(item.path, fndrInfo);
+}
+
+OSErr FSpCheckMacFile(const FSSpec* spec)
+{
+    Item item;
+    OSErr err = files::ResolveSpec(spec, &item);
+    if (err != noErr) return err;
+    if (!item.exists) return fnfErr;
+    std::string path;
+    if ((err = files::CanonicalFilePath(item.path, &path)) != noErr) return err;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return files::FromErrno(errno);
+    UInt8 head[8];
+    ssize_t n;
+    do {
+        n = pread(fd, head, sizeof head, 0);
+    } while (n < 0 && errno == EINTR);
+    err = n < 0 ? files::FromErrno(errno) : noErr;
+    if (err == noErr && n < ssize_t(sizeof head)) {
+        // The first 8 bytes of a container: its magic and version.
+        UInt8 start[8];
+        WriteBE32(start, kAppleSingleMagic);
+        for (UInt32 version : {kAppleSingleVersion1, kAppleSingleVersion2}) {
+            WriteBE32(start + 4, version);
+            if (std::memcmp(head, start, std::size_t(n)) == 0) err = ioErr;
+        }
+    } else if (err == noErr) {
+        MacFileContents contents;
+        err = files::ReadOpenMacFile(fd, files::kReadInfo, &contents, nullptr, nullptr);
+    }
+    close(fd);
+    return err;
 }
 
 OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* fndrInfo)

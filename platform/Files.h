@@ -22,8 +22,11 @@
 // goes to a temporary file in the same folder, which is flushed to the disk
 // and renamed over the old one, so the file on disk is always either the old
 // or the new one. A failed save reports its error, keeps the fork open and
-// leaves the old file as it was. Only one path may write a fork at a time
-// (opWrErr); an open file cannot be deleted (fBsyErr).
+// leaves the old file as it was. The temporary file is named
+// ".gh3save-<process>-<count>"; one left behind by a process that is gone
+// (killed before its rename) is removed by the next save into its folder.
+// Only one path may write a fork at a time (opWrErr); an open file cannot be
+// deleted (fBsyErr).
 //
 // Aliases are symbolic links. A file that has no write permission for
 // anyone counts as locked. The trash is the freedesktop.org trash of the
@@ -191,6 +194,14 @@ OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalo
 // Sets the Finder info (kFSCatInfoFinderInfo) of a file; other bits are ignored.
 OSErr FSSetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, const FSCatalogInfo* catalogInfo);
 OSErr FSpGetFInfo(const FSSpec* spec, FInfo* fndrInfo);
+// Whether a file reads as a Mac file. FSpGetFInfo shows a file it cannot
+// read as one with no Finder info at all; this tells such a file from a
+// plain one. ioErr for an AppleSingle container that is damaged, or for a
+// file of fewer than 8 bytes that begins as a container does (a container
+// cut short; the empty file too); noErr for a whole container or any other
+// plain file; else the error that kept the file from being read (fnfErr,
+// notAFileErr for a folder, permErr ...).
+OSErr FSpCheckMacFile(const FSSpec* spec);
 OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* fndrInfo);
 
 // Creating, deleting, renaming and moving.

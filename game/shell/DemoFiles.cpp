@@ -122,12 +122,18 @@ UInt8 NewDemoFile(FileClass* file)
             std::memcpy(name, free, size_t(free[0]) + 1);
             continue;
         }
+        // A disk that refuses the new file ends the save, not the game; a
+        // file made before the refusal (without its resource fork) goes.
         if (err != mac::noErr) {
-            ErrorDialog("An error occured while trying to create the new demo file."_p, err, 0, 1);
+            FSSpec made;
+            if (mac::FSMakeFSSpec(demoFOLD.spec.vRefNum, demoFOLD.dirID, name, &made) == mac::noErr)
+                mac::FSpDelete(&made);
+            ErrorDialog("An error occured while trying to create the new demo file."_p, err, 0, 0);
             return 0;
         }
         if (OpenFile(file, 0, 1, 1) != mac::noErr) {
-            ErrorDialog("An error occured while trying to open the new demo file."_p, "NewDemoFile"_p, 0, 1);
+            ErrorDialog("An error occured while trying to open the new demo file."_p, "NewDemoFile"_p, 0, 0);
+            mac::FSpDelete(&file->spec);
             return 0;
         }
         return 1;
@@ -219,12 +225,17 @@ UInt8 SaveDemo()
         OSErr err = SwitchFile(&file);
         if (err == mac::noErr) err = mainDEMO.Save(""_p);
         if (err == mac::noErr) err = SaveDemoInfo(nullptr);
-        const OSErr closeErr = CloseFile(&file);
-        if (err == mac::noErr) err = closeErr;
+        if (err == mac::noErr) err = CloseFile(&file);
         if (err == mac::noErr) {
             saved = 1;
         } else {
-            if (file.open) CloseFile(&file);
+            // What a failed write left changed in the file's map is dropped
+            // unwritten, so that the file closes whatever the disk (an open
+            // file could not be removed, and its record would stay listed).
+            if (file.open) {
+                mac::SetResFileAttrs(file.refNum, SInt16(mac::GetResFileAttrs(file.refNum) | mac::mapReadOnly));
+                CloseFile(&file);
+            }
             mac::FSpDelete(&file.spec);
             CheckDataError(err, "demo"_p);
         }

@@ -23,7 +23,8 @@ extern DemoInfo demoINFO;
 // Finds or creates "GH3 Demos" (per user) as demoFOLD.
 void OpenDemoFolder();
 // Asks for a name and creates and opens a demo file in file; 1 when created,
-// 0 when the player cancelled (the recorder is stopped then).
+// 0 when the player cancelled (the recorder is stopped then) or when the file
+// could not be made or opened (reported; nothing is left on disk).
 UInt8 NewDemoFile(FileClass* file);
 // Opens the demo of that name (case-sensitive) as demoFILE; whether found.
 UInt8 OpenDemoFile(const unsigned char* name);
@@ -47,5 +48,6 @@ UInt8 DemoLevelPresent();
 // Plays the open demo file demoFILE.
 void PlayDemo();
 // The save-demo hook: asks for a demo file and saves the recording into it;
-// 1 when saved, 0 when cancelled or when a write failed (reported).
+// 1 when saved, 0 when cancelled or when a write failed (reported, and the
+// demo file removed).
 UInt8 SaveDemo();

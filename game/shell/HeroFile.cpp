@@ -22,6 +22,7 @@
 #include "game/shell/GamePrefs.h"
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFiles.h"
+#include "platform/Resources.h"
 
 HeroFile heroFILE;
 
@@ -523,9 +524,9 @@ void HeroFile::CustomLevelsName(char n, unsigned char* out)
 
 namespace {
 
-// A hero file whose "Hero Data" could not be read stays as it is on disk:
-// saving over it would replace the player's progress by the defaults. The
-// files so marked, by volume, folder and name.
+// A hero file that could not be read stays as it is on disk: saving over it
+// would replace the player's progress by the defaults. The files so marked,
+// and those the player was told about, by volume, folder and name.
 struct FileKey {
     SInt16 volume;
     SInt32 parent;
@@ -540,9 +541,22 @@ std::set<FileKey>& DamagedFiles()
     static std::set<FileKey> files;
     return files;
 }
+std::set<FileKey>& ReportedFiles()
+{
+    static std::set<FileKey> files;
+    return files;
+}
 FileKey KeyOf(const FileClass& f)
 {
     return {f.spec.vRefNum, f.spec.parID, std::string(reinterpret_cast<const char*>(f.spec.name + 1), f.spec.name[0])};
+}
+
+// Whether the record names a file that is there (its fork may still be
+// unreadable).
+bool FileIsThere(const FileClass& f)
+{
+    FInfo info;
+    return f.spec.name[0] != 0 && mac::FSpGetFInfo(&f.spec, &info) == mac::noErr;
 }
 
 // Makes a file current for the scope: the current file is kept on the file
@@ -574,16 +588,13 @@ public:
     OSErr err;
 };
 
-// Writes a tree as the named 'data' resource of the hero's own file; the
-// alert "Couldn't save hero file." when the file cannot be made current or
-// was found damaged when it was read.
-OSErr WriteHeroResource(HeroFile& hero, PlistTag* tree, const unsigned char* resName)
+// Writes the trees as the named 'data' resources of the hero's own file, in
+// one save. A file found damaged when it was read is left alone without a
+// word (the player was told then); the alert "Couldn't save hero file." when
+// the file cannot be made current.
+OSErr WriteHeroResources(HeroFile& hero, const NamedTree* trees, UInt32 count)
 {
-    if (DamagedFiles().count(KeyOf(hero))) {
-        AlertDialog("Couldn't save hero file."_p, "The hero file could not be read, so it is left as it is."_p,
-                    "OK"_p);
-        return mac::ioErr;
-    }
+    if (DamagedFiles().count(KeyOf(hero))) return mac::ioErr;
     CurrentFile current(&hero);
     if (current.err != mac::noErr) {
         Str255 number;
@@ -592,7 +603,7 @@ OSErr WriteHeroResource(HeroFile& hero, PlistTag* tree, const unsigned char* res
         AlertDialog("Couldn't save hero file."_p, number, "OK"_p);
         return current.err;
     }
-    return SaveScrambledTree(tree, kHeroDataResType, resName, 0);
+    return SaveScrambledTrees(trees, count, kHeroDataResType);
 }
 
 struct WeaponName {
@@ -685,15 +696,35 @@ void HintNewItem(HeroFile& hero, PlistTag* dict, const char* key, UInt8 has, con
 
 }  // namespace
 
+void ReportDamagedHeroFile(const FileClass& file)
+{
+    const FileKey key = KeyOf(file);
+    DamagedFiles().insert(key);
+    if (!ReportedFiles().insert(key).second) return;
+    ParamText_(file.spec.name, nullptr, nullptr, nullptr);
+    AlertDialog("The hero file \"^0\" could not be read."_p,
+                "It is left as it is on the disk, and this hero's progress will not be saved."_p, "OK"_p);
+}
+
+void ForgetDamagedHeroFile(const FileClass& file)
+{
+    DamagedFiles().erase(KeyOf(file));
+    ReportedFiles().erase(KeyOf(file));
+}
+
 OSErr HeroFile::Save()
 {
-    SavePrefs();
-    if (gamePLAY && !mainLEVEL.builtIn) return mac::noErr;
+    // Both records go to the file in one save, so that the file on disk is
+    // always one save's whole. In a custom room only the preferences are.
+    PlistTag prefs;
+    PrefsTree(&prefs);
+    const NamedTree both[2] = {{"Hero Prefs"_p, &prefs}, {"Hero Data"_p, &heroData}};
+    if (gamePLAY && !mainLEVEL.builtIn) return noSave ? mac::noErr : WriteHeroResources(*this, both, 1);
 
     heroData.SetNumber("Version", version);
     heroData.SetNumber("Skill", skill);
     PlistTag* dict = SkillDict(*this, -1, true);
-    if (!dict) return mac::noErr;
+    if (!dict) return noSave ? mac::noErr : WriteHeroResources(*this, both, 1);
     dict->SetNumber("Lives", lives);
     for (int i = 0; i < 6; ++i) dict->SetNumber(kCounterKeys[i], *Counter(*this, i));
 
@@ -737,29 +768,37 @@ OSErr HeroFile::Save()
 
     heroData.Cleanup();
     if (noSave) return mac::noErr;
-    return WriteHeroResource(*this, &heroData, "Hero Data"_p);
+    return WriteHeroResources(*this, both, 2);
 }
 
 OSErr HeroFile::SavePrefs()
 {
+    PlistTag tree;
+    PrefsTree(&tree);
+    if (noSave) return mac::noErr;
+    const NamedTree prefs{"Hero Prefs"_p, &tree};
+    return WriteHeroResources(*this, &prefs, 1);
+}
+
+void HeroFile::PrefsTree(PlistTag* tree)
+{
     static const char* const trophyNames[kNumSkills] = {"Novice Trophy ", "Beginner Trophy ",
                                                         "Intermediate Trophy ", "Advanced Trophy "};
-    PlistTag tree;
-    if (PlistTag* keys = tree.FindDictionary("Custom Keys", 1))
+    if (PlistTag* keys = tree->FindDictionary("Custom Keys", 1))
         for (UInt32 i = 0; i < kNumHeroKeys && i < keyChar.Size() && i < keyNum.Size(); ++i) {
             keys->SetNumber(CName("KeyChar ", SInt32(i)), keyChar[i]);
             keys->SetNumber(CName("KeyNum ", SInt32(i)), keyNum[i]);
         }
-    if (PlistTag* colors = tree.FindDictionary("Colors", 1)) {
+    if (PlistTag* colors = tree->FindDictionary("Colors", 1)) {
         colors->SetNumber("Shirt", shirtColor);
         colors->SetNumber("Pants", pantsColor);
         colors->SetNumber("Boots", bootsColor);
         colors->SetNumber("Hair", hairColor);
     }
-    tree.SetBoolean("Show Exit Marker", showExitMarker);
-    tree.SetNumber("Video Mode", videoMode);
-    tree.SetBoolean("Video FlipH", videoFlipH);
-    if (PlistTag* custom = tree.FindDictionary("Custom Levels", 1))
+    tree->SetBoolean("Show Exit Marker", showExitMarker);
+    tree->SetNumber("Video Mode", videoMode);
+    tree->SetBoolean("Video FlipH", videoFlipH);
+    if (PlistTag* custom = tree->FindDictionary("Custom Levels", 1))
         for (SInt32 slot = 0; slot < 4; ++slot) {
             Str255 name;
             CustomLevelsName(char(slot), name);
@@ -767,9 +806,7 @@ OSErr HeroFile::SavePrefs()
             for (int s = 0; s < kNumSkills; ++s) custom->SetBoolean(CName(trophyNames[s], slot), trophies[s][slot]);
         }
     if (!SkillName(skill)) AlertDialog("Invalid skill level for hero file."_p, spec.name, "OK"_p);
-    tree.Cleanup();
-    if (noSave) return mac::noErr;
-    return WriteHeroResource(*this, &tree, "Hero Prefs"_p);
+    tree->Cleanup();
 }
 
 OSErr HeroFile::Load(FileClass* from, char newSkill, unsigned char newNoSave)
@@ -780,23 +817,31 @@ OSErr HeroFile::Load(FileClass* from, char newSkill, unsigned char newNoSave)
     heroData.DeleteChildren();
     OSErr err;
     bool opened;
+    bool prefsReadable = true;
     {
         CurrentFile current(source);
         opened = current.err == mac::noErr;
         err = opened ? LoadScrambledTree(&heroData, kHeroDataResType, "Hero Data"_p, 0) : current.err;
+        if (opened) {
+            // Preferences may be missing (the progress then stands for them),
+            // but not unreadable.
+            PlistTag prefs;
+            const OSErr prefsErr = LoadScrambledTree(&prefs, kHeroDataResType, "Hero Prefs"_p, 0);
+            prefsReadable = prefsErr == mac::noErr || prefsErr == mac::resNotFound;
+        }
     }
     if (err != mac::noErr) heroData.DeleteChildren();
-    if (!from) {
-        // The hero's own file must hold its progress: one that opens but
-        // does not is reported and never saved over. (A profile without a
-        // file of its own keeps the defaults; saving it fails on its own.)
-        if (opened && err != mac::noErr) {
-            DamagedFiles().insert(KeyOf(*this));
-            ParamText_(spec.name, nullptr, nullptr, nullptr);
-            AlertDialog("The hero file \"^0\" could not be read."_p,
-                        "It is left as it is on the disk, and this hero's progress will not be saved."_p, "OK"_p);
+    OSErr result = mac::noErr;
+    if (!from || !newNoSave) {
+        // The profile's own file must hold its progress: one that is there
+        // but will not open, or opens without readable records, is reported
+        // (once) and never saved over. (A profile without a file of its own
+        // keeps the defaults; saving it fails on its own.)
+        if (opened ? err != mac::noErr || !prefsReadable : FileIsThere(*source)) {
+            ReportDamagedHeroFile(*source);
+            result = err != mac::noErr ? err : OSErr(mac::ioErr);
         } else if (opened) {
-            DamagedFiles().erase(KeyOf(*this));
+            ForgetDamagedHeroFile(*source);
         }
     }
 
@@ -841,7 +886,7 @@ OSErr HeroFile::Load(FileClass* from, char newSkill, unsigned char newNoSave)
     gameTIME = time;
     CalcSkyColors();
     UpdateSkyColors(1);
-    return mac::noErr;
+    return result;
 }
 
 OSErr HeroFile::LoadPrefs(FileClass* from)

@@ -168,10 +168,27 @@ public:
     void DefaultColors();
 
     // --- the file (hero-file unit) -----------------------------------------
+    // The file holds two scrambled property-list trees as 'data' resources:
+    // "Hero Prefs" (keys, colours, display, custom slots) and "Hero Data"
+    // (the progress). Save brings the progress up to date and writes both in
+    // one save of the file (in a custom room, the preferences alone);
+    // SavePrefs writes the preferences. Nothing is written for a noSave
+    // profile (0). A file found damaged by Load is never written: ioErr,
+    // without a word; a file that cannot be opened gives the alert "Couldn't
+    // save hero file." and its error. Otherwise 0 or the save's error (the
+    // file on disk unchanged then).
     OSErr Save();
     OSErr SavePrefs();
+    // Loads the profile from `from` (null: its own file); skill -1 keeps the
+    // stored skill. Without noSave the file becomes the profile's own. Its
+    // own file when it is there but will not open, or lacks a readable
+    // "Hero Data", or holds an unreadable "Hero Prefs", is damaged: reported
+    // once (ReportDamagedHeroFile), what could be read is loaded over the
+    // defaults, and its error (ioErr when none) is returned. Otherwise 0.
     OSErr Load(FileClass* from, char skill, unsigned char noSave);
     OSErr LoadPrefs(FileClass* from);
+    // The "Hero Prefs" tree of the profile.
+    void PrefsTree(PlistTag* tree);
     void GetLevelsList(mac::MenuRecord* menu);
 
     // --- the configuration screen (HeroConfig.cpp) ---------------------------
@@ -217,6 +234,13 @@ public:
 
 // The current hero.
 extern HeroFile heroFILE;
+
+// Marks the hero file damaged, so that no save writes over it, and tells
+// the player once a run: "The hero file "<name>" could not be read." A
+// later Load that reads it whole clears the mark.
+void ReportDamagedHeroFile(const FileClass& file);
+// Clears the mark and the report of that name: a new file took it.
+void ForgetDamagedHeroFile(const FileClass& file);
 
 // The skill for a new hero: the selected hero's, else the main screen's choice.
 char GetNewSkill();

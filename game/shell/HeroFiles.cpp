@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/Crypt.h"
 #include "engine/app/DialogUtils.h"
@@ -19,6 +20,7 @@
 #include "platform/Events.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"
+#include "platform/Resources.h"
 
 const unsigned char* OptionsCryptKey()
 {
@@ -105,6 +107,69 @@ OSErr SaveScrambledTree(PlistTag* tree, UInt32 type, const unsigned char* name, 
     return err;
 }
 
+OSErr SaveScrambledTrees(const NamedTree* trees, UInt32 count, UInt32 type)
+{
+    // Each resource is changed in the map first; the one update then writes
+    // the file with all of them. What was there before is kept to be put
+    // back should a step or the update fail.
+    struct Staged {
+        mac::Handle handle;
+        bool added;
+        std::vector<UInt8> old;
+    };
+    std::vector<Staged> staged;
+    OSErr err = mac::noErr;
+    for (UInt32 i = 0; i < count && err == mac::noErr; ++i) {
+        TextBuffer text;
+        trees[i].tree->SaveBuffer(&text);
+        const SInt32 size = text.DataSize();
+        std::vector<UInt8> bytes(text.Start(), text.Start() + size);
+        CryptData(reinterpret_cast<Ptr>(bytes.data()), size, OptionsCryptKey());
+        Staged entry{mac::Get1NamedResource(type, trees[i].name), false, {}};
+        if (entry.handle) {
+            const UInt8* old = reinterpret_cast<const UInt8*>(*entry.handle);
+            entry.old.assign(old, old + mac::GetHandleSize(entry.handle));
+            mac::SetHandleSize(entry.handle, size);
+            err = mac::MemError();
+            if (err == mac::noErr) {
+                if (size > 0) std::memcpy(*entry.handle, bytes.data(), size_t(size));
+                mac::ChangedResource(entry.handle);
+                err = mac::ResError();
+            }
+            staged.push_back(std::move(entry));
+        } else {
+            err = mac::PtrToHand(bytes.data(), &entry.handle, size);
+            if (err != mac::noErr) break;
+            mac::AddResource(entry.handle, type, mac::Unique1ID(type), trees[i].name);
+            err = mac::ResError();
+            if (err != mac::noErr) {
+                mac::DisposeHandle(entry.handle);
+                break;
+            }
+            entry.added = true;
+            staged.push_back(std::move(entry));
+        }
+    }
+    if (err == mac::noErr) {
+        mac::UpdateResFile(mac::CurResFile());
+        err = mac::ResError();
+    }
+    for (auto it = staged.rbegin(); it != staged.rend(); ++it) {
+        if (err != mac::noErr && it->added) {
+            mac::RemoveResource(it->handle);
+            mac::DisposeHandle(it->handle);
+            continue;
+        }
+        if (err != mac::noErr) {
+            mac::SetHandleSize(it->handle, mac::Size(it->old.size()));
+            if (mac::MemError() == mac::noErr && !it->old.empty())
+                std::memcpy(*it->handle, it->old.data(), it->old.size());
+        }
+        mac::ReleaseResource(it->handle);
+    }
+    return err;
+}
+
 void FreeFileName(unsigned char* out, const unsigned char* name, SInt16 volume, SInt32 dirID)
 {
     const UInt8 length = name[0] > 31 ? 31 : name[0];
@@ -150,6 +215,7 @@ void NewHeroFile(HeroFile* hero, const unsigned char* name, char, unsigned char*
         return;
     }
     static_cast<FileClass&>(*hero) = created;
+    ForgetDamagedHeroFile(created);  // a damaged file of that name is gone
     if (OpenFile(hero, 0, 1, 1) != mac::noErr) {
         ErrorDialog("An error occured while trying to open the new hero file."_p, "NewHeroFile"_p, 0, 1);
         PopFile();
@@ -180,22 +246,34 @@ void ScanHeroFiles()
     if (walk.Init(&heroFOLD) != mac::noErr) return;
     FileClass item;
     while (walk.Next(&item) == mac::noErr) {
-        if (mac::FSpGetFInfo(&item.spec, &item.fInfo) != mac::noErr) {
-            ErrorDialog("Couldn't read file info."_p, "ScanHeroFiles()"_p, 0, 1);
-            return;
+        // A folder, or an item gone since the walk began, is no hero.
+        if (mac::FSpGetFInfo(&item.spec, &item.fInfo) != mac::noErr) continue;
+        if (item.fInfo.fdType != kHeroFileType) {
+            // A file that does not read as a Mac file shows no Finder info:
+            // here, a hero file damaged or cut short. Other files are left
+            // out.
+            if (item.fInfo.fdType == 0 && item.fInfo.fdCreator == 0) {
+                const OSErr err = mac::FSpCheckMacFile(&item.spec);
+                if (err != mac::noErr && err != mac::fnfErr && err != mac::notAFileErr) ReportDamagedHeroFile(item);
+            }
+            continue;
         }
-        if (item.fInfo.fdType != kHeroFileType) continue;
         HeroFile hero;
         // A hero file already open (the current hero's) is read through its
-        // open record and left open; the others are opened for the scan.
+        // open record and left open; the others are opened for the scan,
+        // read-only. One that cannot be read is reported (once) and left out.
         const FileClass* already = OpenRecordFor(item.spec);
         static_cast<FileClass&>(hero) = already ? *already : item;
         hero.found = 1;
         if (!already && OpenFile(&hero, 0, 0, 0) != mac::noErr) {
-            ErrorDialog("An error occured while trying to open the hero file."_p, "ScanHeroFiles()"_p, 0, 1);
-            return;
+            ReportDamagedHeroFile(item);
+            continue;
         }
-        hero.Load(nullptr, -1, 0);
+        const OSErr err = hero.Load(nullptr, -1, 0);
+        if (err != mac::noErr) {
+            if (!already) CloseFile(&hero);
+            continue;
+        }
         HeroListEntry row{};
         const UInt8 length = item.spec.name[0] > 31 ? 31 : item.spec.name[0];
         row.name[0] = length;

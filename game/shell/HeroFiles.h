@@ -42,6 +42,18 @@ OSErr LoadScrambledTree(PlistTag* tree, UInt32 type, const unsigned char* name, 
 // 0 or the save's error (the file on disk unchanged then).
 OSErr SaveScrambledTree(PlistTag* tree, UInt32 type, const unsigned char* name, SInt16 id);
 
+// One tree of a save that writes several.
+struct NamedTree {
+    const unsigned char* name;  // the resource's name, not empty
+    PlistTag* tree;
+};
+// Writes each tree as SaveScrambledTree does, as the resource of that type
+// and name in the current resource file (replaced in place, or added under
+// the lowest free ID), and saves the file once: on disk it then holds all of
+// them. 0, or the first error; the file on disk is unchanged then, and the
+// old resources are back in its map.
+OSErr SaveScrambledTrees(const NamedTree* trees, UInt32 count, UInt32 type);
+
 // The name (into out, a Str31) with " 2", " 3" ... appended while an item of
 // that name is in the folder (volume, dirID); cut so that the whole stays
 // within 31 characters.
@@ -55,10 +67,13 @@ void FreeFileName(unsigned char* out, const unsigned char* name, SInt16 volume, 
 void NewHeroFile(HeroFile* hero, const unsigned char* name, char, unsigned char* outName);
 
 // Fills the main screen's hero list (heroLIST) with a row for every 'HERO'
-// file in "GH3 Heroes", in folder order: name, score, orbs, skill, clock. A
-// hero with "100%" at a skill switches that skill's video-mode unlock on in
-// the game preferences (Novice: sepia, Beginner: grayscale, Intermediate:
-// mirror, Advanced: black and white).
+// file in "GH3 Heroes" that reads whole, in folder order: name, score, orbs,
+// skill, clock. A hero file that cannot be read (damaged, cut short, its
+// resource fork refused) is left out and reported once a run
+// (ReportDamagedHeroFile); it is only read, never changed. Other files and
+// folders are left out. A hero with "100%" at a skill switches that skill's
+// video-mode unlock on in the game preferences (Novice: sepia, Beginner:
+// grayscale, Intermediate: mirror, Advanced: black and white).
 void ScanHeroFiles();
 // Finds or creates the heroes folder, scans it and sorts the list by score,
 // highest first, equal scores by name; no hero is selected afterwards.

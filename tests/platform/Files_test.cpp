@@ -1,6 +1,8 @@
 #include "platform/Files.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -351,6 +353,38 @@ TEST_F(Files, AFailedSaveKeepsTheOldFileAndTheOpenFork)
     }
 }
 
+// A save killed between writing its temporary file and renaming it leaves
+// the temporary behind. The next save into that folder removes such files
+// of processes that are gone, and leaves those of running processes (a save
+// may be under way there), its own and anything else.
+TEST_F(Files, ASaveRemovesTheTemporariesOfProcessesThatAreGone)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string gone = std::to_string(child);
+    const std::string running = std::to_string(getppid());
+    const std::string self = std::to_string(getpid());
+
+    const std::vector<std::string> stale = {".gh3save-" + gone + "-0", ".gh3save-" + gone + "-17"};
+    std::vector<std::string> kept = {
+        ".gh3save-" + running + "-3",  ".gh3save-" + self + "-4", ".gh3save-x-1",
+        ".gh3save-" + gone + "-1.old", ".gh3save-" + gone,        "gh3save-" + gone + "-2"};
+    for (const std::string& name : stale) WritePosix(dir / name, std::string(64, 'x'));
+    for (const std::string& name : kept) WritePosix(dir / name, "x");
+    const std::string folderName = ".gh3save-" + gone + "-5";
+    ASSERT_EQ(mkdir((dir / folderName).c_str(), 0777), 0);
+    kept.push_back(folderName);
+
+    WritePosix(dir / "f", "x");
+    WriteDataFork(Spec("f"), "y");
+    kept.push_back("f");
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(PosixNames(dir.path()), kept);
+    EXPECT_EQ(ReadDataFork(Spec("f")), "y");
+}
+
 TEST_F(Files, SavingKeepsTheFilesPermissions)
 {
     WritePosix(dir / "f", "x");
@@ -362,6 +396,50 @@ TEST_F(Files, SavingKeepsTheFilesPermissions)
 }
 
 // --- Finder info and the AppleSingle form ------------------------------------
+
+// A file that cannot be read as a Mac file shows no Finder info; the check
+// tells a damaged or cut-short container from a plain file.
+TEST_F(Files, CheckingAFileTellsADamagedContainerFromAPlainFile)
+{
+    FSSpec hero = Spec("hero");
+    mac::FSpCreateResFile(&hero, kCreator, kType, 0);
+    ASSERT_EQ(mac::ResError(), mac::noErr);
+    const std::vector<unsigned char> whole = ReadPosix(dir / "hero");
+    ASSERT_TRUE(mac::LooksLikeAppleSingle(whole.data(), whole.size()));
+    auto cut = [&](std::size_t n) { return std::vector<unsigned char>(whole.begin(), whole.begin() + long(n)); };
+    std::vector<unsigned char> longEntry = whole;
+    for (int i = 0; i < 4; ++i) longEntry[26 + 8 + i] = 0xFF;  // the first entry's length
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        OSErr expected;
+    };
+    const Case cases[] = {
+        {"whole container", whole, mac::noErr},
+        {"plain text", {'n', 'o', 't', 'e', 's', ' ', 'o', 'n', ' ', 'i', 't'}, mac::noErr},
+        {"short plain file", {'h', 'i'}, mac::noErr},
+        {"empty", {}, mac::ioErr},
+        {"cut after 3 bytes", cut(3), mac::ioErr},
+        {"cut after 7 bytes", cut(7), mac::ioErr},
+        {"cut in the header", cut(20), mac::ioErr},
+        {"cut in the entries", cut(whole.size() - 1), mac::ioErr},
+        {"an entry past the end", longEntry, mac::ioErr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WritePosix(dir / "f", c.bytes);
+        FSSpec spec = Spec("f");
+        EXPECT_EQ(mac::FSpCheckMacFile(&spec), c.expected);
+        mac::FInfo info{};
+        EXPECT_EQ(mac::FSpGetFInfo(&spec, &info), mac::noErr);
+        EXPECT_EQ(info.fdType, c.what == std::string("whole container") ? kType : 0u);
+    }
+    mkdir((dir / "folder").c_str(), 0777);
+    FSSpec folder = Spec("folder");
+    EXPECT_EQ(mac::FSpCheckMacFile(&folder), mac::notAFileErr);
+    FSSpec missing = Spec("missing");
+    EXPECT_EQ(mac::FSpCheckMacFile(&missing), mac::fnfErr);
+}
 
 TEST_F(Files, FinderInfoOfAPlainFileLeavesItsBytesAlone)
 {

@@ -12,6 +12,7 @@
 #include "engine/core/Appl.h"
 #include "engine/app/Demo.h"
 #include "engine/app/Dialogs.h"
+#include "engine/app/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/ResourceData.h"
 #include "game/render/GameView.h"
@@ -211,6 +212,53 @@ TEST_F(DemoFilesTest, AFailedWriteIsReportedAndLeavesNoFile)
     EXPECT_EQ(SaveDemo(), 0);
     EXPECT_TRUE(Reported("The demo failed to be saved to the disk."));
     EXPECT_FALSE(filetest::PosixExists(DemosFolder() + "/New Demo"));
+}
+
+// Every write of a demo is checked: the new file and its resource fork, the
+// stream, the information record and the two hero copies. When the disk
+// refuses one of them once, or from it on (the closing of the file then
+// finds the disk full too), the failure is reported, the program goes on,
+// the half-made demo is removed and no record of it stays open.
+TEST_F(DemoFilesTest, EachWriteOfADemoThatFailsIsReportedAndLeavesNoFile)
+{
+    NewHeroFile(&heroFILE, P("Aldo"), 0, nullptr);
+    CloseFile(&heroFILE);
+    static int failAt;      // the demo file's save that fails first
+    static bool failAfter;  // and every save after it
+    static int saves;
+    SetShutdownExitForTesting([](int) {});  // a fatal stop shows as errorShutdown
+    constexpr const char* kWrites[] = {"new file",    "its resource fork", "stream",
+                                       "information", "hero data",         "hero prefs"};
+    for (int write = 1; write <= 6; ++write) {
+        for (bool after : {false, true}) {
+            SCOPED_TRACE(std::string(kWrites[write - 1]) + (after ? " and every later one" : " once"));
+            failAt = write;
+            failAfter = after;
+            saves = 0;
+            mainDEMO.Reset();
+            mainDEMO.Record();
+            DemoBit(1);
+            const SInt16 openBefore = FileListCount();
+            mac::ReporterReset();
+            mac::SetSaveHookForTesting([](mac::SaveStep step, const char* path) -> OSErr {
+                if (step != mac::kSaveWriting || !std::strstr(path, "/GH3 Demos/")) return mac::noErr;
+                ++saves;
+                return saves == failAt || (failAfter && saves > failAt) ? mac::dskFulErr : mac::noErr;
+            });
+            const UInt8 saved = SaveDemo();
+            mac::SetSaveHookForTesting(nullptr);
+            EXPECT_EQ(saved, 0);
+            EXPECT_EQ(errorShutdown, 0);
+            EXPECT_TRUE(write <= 2
+                            ? Reported("Error:  An error occured while trying to create the new demo file.", "-34")
+                            : Reported("The demo failed to be saved to the disk.", "-34   (disk full)"));
+            EXPECT_EQ(filetest::PosixNames(DemosFolder()), std::vector<std::string>{});
+            EXPECT_EQ(FileListCount(), openBefore);
+            errorShutdown = 0;
+        }
+    }
+    SetShutdownExitForTesting(nullptr);
+    ResetStartupForTesting();
 }
 
 TEST_F(DemoFilesTest, ADemoOfVersionOneZeroIsRefusedAndChangesNothing)

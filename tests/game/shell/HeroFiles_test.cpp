@@ -4,8 +4,11 @@
 // and a damaged file that is reported and never saved over.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +18,7 @@
 
 #include "engine/core/Appl.h"
 #include "engine/app/Dialogs.h"
+#include "engine/app/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/ResourceData.h"
 #include "game/frontend/FrontEnd.h"
@@ -141,6 +145,8 @@ void LoadNamed(HeroFile& h, const char* name)
     h.Load(nullptr, -1, 0);
 }
 
+void KeepRunning(int) {}
+
 std::string SelfPath()
 {
     char path[4096];
@@ -240,42 +246,226 @@ TEST_F(HeroFilesTest, SavingInACustomRoomWritesOnlyThePreferences)
     EXPECT_EQ(reloaded.info.rocks, 60);
 }
 
-// A hero file whose progress is missing or unreadable is reported when it
-// is loaded, and neither save writes over it.
-TEST_F(HeroFilesTest, ADamagedHeroFileIsReportedAndLeftOnDisk)
+// Where a hero file keeps its resource fork: the offset and length of the
+// container's entry 2.
+std::pair<size_t, size_t> ResourceForkOf(const std::vector<unsigned char>& file)
 {
-    for (bool missing : {true, false}) {
-        SCOPED_TRACE(missing ? "missing" : "garbled");
-        const char* name = missing ? "Missing" : "Garbled";
+    auto be32 = [&](size_t at) {
+        return at + 4 <= file.size() ? size_t(file[at]) << 24 | size_t(file[at + 1]) << 16 | size_t(file[at + 2]) << 8 |
+                                           size_t(file[at + 3])
+                                     : 0;
+    };
+    const size_t count = file.size() >= 26 ? size_t(file[24]) << 8 | file[25] : 0;
+    for (size_t i = 0; i < count; ++i)
+        if (be32(26 + 12 * i) == 2) return {be32(26 + 12 * i + 4), be32(26 + 12 * i + 8)};
+    return {0, 0};
+}
+
+void PutBE32(std::vector<unsigned char>& bytes, size_t at, UInt32 value)
+{
+    for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = UInt8(value >> (24 - 8 * i));
+}
+
+// A hero file that is there but cannot be read whole (its progress missing
+// or unreadable, its preferences unreadable, its resource fork refused) is
+// reported once when it is loaded; no save writes over it, and saving says
+// nothing more.
+TEST_F(HeroFilesTest, ADamagedHeroFileIsReportedOnceAndLeftOnDisk)
+{
+    enum Damage { kDataMissing, kDataGarbled, kPrefsGarbled, kForkRefused };
+    for (Damage damage : {kDataMissing, kDataGarbled, kPrefsGarbled, kForkRefused}) {
+        const std::string name = "Damaged " + std::to_string(int(damage));
+        SCOPED_TRACE(name);
         HeroFile made;
         FillProfile(made);
         NewHeroFile(&made, P(name), 0, nullptr);
         PushFile();
         ASSERT_EQ(SwitchFile(&made), mac::noErr);
-        if (missing) {
+        if (damage == kDataMissing) {
             ASSERT_EQ(DeleteData_Name(kHeroDataResType, P("Hero Data")), mac::noErr);
-        } else {
+        } else if (damage != kForkRefused) {
             Ptr junk = mac::NewPtr(40);
             std::memset(junk, 0x5A, 40);
-            ASSERT_EQ(SaveData_Name(&junk, kHeroDataResType, P("Hero Data")), mac::noErr);
+            ASSERT_EQ(SaveData_Name(&junk, kHeroDataResType, P(damage == kDataGarbled ? "Hero Data" : "Hero Prefs")),
+                      mac::noErr);
             DisposeData(&junk);
         }
         PopFile();
         CloseFile(&made);
+        if (damage == kForkRefused) {
+            std::vector<unsigned char> bytes = filetest::ReadPosix(HeroesFolder() + "/" + name);
+            const size_t fork = ResourceForkOf(bytes).first;
+            ASSERT_GT(fork, 0u);
+            PutBE32(bytes, fork + 4, 0xFFFFFF00);  // the map's offset
+            filetest::WritePosix(HeroesFolder() + "/" + name, bytes);
+        }
         const auto before = Disk();
 
         mac::ReporterReset();
         HeroFile loaded;
-        LoadNamed(loaded, name);
-        EXPECT_TRUE(Reported("could not be read"));
+        FileClass folder;
+        GetNewFolder(&folder, P("GH3 Heroes"));
+        ASSERT_EQ(FindFile(&loaded, P(name), kAnyType, kAnyType, folder.spec.vRefNum, folder.dirID, 1), mac::noErr);
+        EXPECT_NE(loaded.Load(nullptr, -1, 0), mac::noErr);
+        ASSERT_EQ(mac::ReporterCount(), 1);
+        EXPECT_EQ(Text(mac::ReporterRecent(0)->message), "The hero file \"" + name + "\" could not be read.");
+        EXPECT_EQ(loaded.info.rocks, damage == kPrefsGarbled ? 17 : 60) << "the progress, if it was read";
         loaded.info.rocks = 1;
-        mac::ReporterReset();
         EXPECT_NE(loaded.Save(), mac::noErr);
         EXPECT_NE(loaded.SavePrefs(), mac::noErr);
-        EXPECT_TRUE(Reported("Couldn't save hero file."));
+        loaded.Load(nullptr, -1, 0);
+        EXPECT_EQ(mac::ReporterCount(), 1) << "told once; saving says nothing";
         CloseFile(&loaded);
         EXPECT_EQ(Disk(), before);
     }
+
+    // Once the damaged file is gone, a new hero may take its name and save.
+    std::remove((HeroesFolder() + "/Damaged 0").c_str());
+    HeroFile fresh;
+    fresh.New(kSkillNovice);
+    NewHeroFile(&fresh, P("Damaged 0"), 0, nullptr);
+    fresh.info.rocks = 3;
+    EXPECT_EQ(fresh.Save(), mac::noErr);
+    CloseFile(&fresh);
+    HeroFile reloaded;
+    LoadNamed(reloaded, "Damaged 0");
+    EXPECT_EQ(reloaded.info.rocks, 3);
+}
+
+// The save numbers the two records of a hero file hold (see below), read
+// without loading the profile.
+struct SaveNumbers {
+    SInt32 data = -1;
+    std::string prefs = "none";
+};
+SaveNumbers ReadSaveNumbers(const std::string& folder, const char* name)
+{
+    SaveNumbers numbers;
+    FileClass file;
+    file.spec = filetest::SpecIn(folder, name);
+    PushFile();
+    // A file open already is read through its open record.
+    FileClass* open = OpenRecordFor(file.spec);
+    if (open ? SwitchFile(open) == mac::noErr : OpenFile(&file, 0, 0, 0) == mac::noErr) {
+        PlistTag data, prefs;
+        if (LoadScrambledTree(&data, kHeroDataResType, P("Hero Data"), 0) == mac::noErr)
+            if (PlistTag* clock = data.FindDictionary("Time", 0)) clock->GetLong("day", &numbers.data, 0);
+        Str255 slot;
+        if (LoadScrambledTree(&prefs, kHeroDataResType, P("Hero Prefs"), 0) == mac::noErr)
+            if (PlistTag* custom = prefs.FindDictionary("Custom Levels", 0))
+                if (custom->GetString("Custom Levels 0", slot, 0)) numbers.prefs = Text(slot);
+        if (!open) CloseFile(&file);
+    }
+    PopFile();
+    return numbers;
+}
+
+// A save killed at any moment leaves the hero file whole and from one save:
+// both records carry the same save's number. A child process saves in a
+// loop and is killed, in turn, by the parent after a delay that varies from
+// round to round, or by itself at a chosen step of a save (before writing,
+// or with the temporary file complete). The temporary file a kill leaves is
+// gone after the next save into the folder.
+TEST_F(HeroFilesTest, ASaveKilledAtAnyMomentLeavesBothRecordsOfOneSave)
+{
+    NewHeroFile(&hero, P("Kilroy"), 0, nullptr);
+    CloseFile(&hero);
+    // The save's number goes into "Hero Data" as the clock's day and into
+    // "Hero Prefs" as the first custom slot's name.
+    auto numberSave = [](HeroFile& h, SInt32 n) {
+        h.day = n;
+        const std::string text = std::to_string(n);
+        std::memcpy(h.customLevelsName[0], P(text), text.size() + 1);
+        return h.Save();
+    };
+    HeroFile saver;
+    LoadNamed(saver, "Kilroy");
+    CloseFile(&saver);
+
+    static int killAtStep;  // the child's save step that kills it; 0: none
+    static int steps;
+    constexpr int kRounds = 24;
+    int leftovers = 0;
+    SInt32 last = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        // Even rounds: killed by the parent once the first save is done.
+        // Odd rounds: by itself at a step of its first or second save.
+        const bool timed = round % 2 == 0;
+        killAtStep = timed ? 0 : 1 + round / 2 % 4;
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            steps = 0;
+            mac::SetSaveHookForTesting([](mac::SaveStep, const char*) -> OSErr {
+                if (++steps == killAtStep) raise(SIGKILL);
+                return mac::noErr;
+            });
+            if (OpenFile(&saver, 0, 1, 1) != mac::noErr) _exit(2);
+            for (SInt32 n = 1; n < 100000; ++n) {
+                if (numberSave(saver, round * 100000 + n) != mac::noErr) _exit(3);
+                if (n == 1 && write(ready[1], "r", 1) != 1) _exit(4);
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        char c = 0;
+        const ssize_t got = read(ready[0], &c, 1);
+        close(ready[0]);
+        if (timed) {
+            usleep(useconds_t(round * 397 % 5000));
+            kill(child, SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round << ", status " << status;
+        if (timed) {
+            ASSERT_EQ(got, 1) << "round " << round;
+        }
+
+        for (const std::string& name : filetest::PosixNames(HeroesFolder()))
+            if (name.rfind(".gh3save-", 0) == 0) ++leftovers;
+        const SaveNumbers numbers = ReadSaveNumbers(HeroesFolder(), "Kilroy");
+        EXPECT_EQ(std::to_string(numbers.data), numbers.prefs) << "round " << round;
+        EXPECT_GE(numbers.data, last) << "round " << round;
+        last = numbers.data;
+    }
+    EXPECT_GT(leftovers, 0) << "some kills fell between writing and renaming";
+
+    // The next save clears what the killed saves left.
+    EXPECT_EQ(numberSave(saver, 1), mac::noErr);
+    CloseFile(&saver);
+    EXPECT_EQ(filetest::PosixNames(HeroesFolder()), std::vector<std::string>{"Kilroy"});
+    EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+// A save the disk refuses leaves the file as it was, on disk and in the open
+// file's records, and the next save writes both records.
+TEST_F(HeroFilesTest, AFailedSaveKeepsTheFileAndTheRecordsAsTheyWere)
+{
+    NewHeroFile(&hero, P("Dorn"), 0, nullptr);
+    ASSERT_TRUE(hero.open);
+    const auto before = Disk();
+    const SaveNumbers made = ReadSaveNumbers(HeroesFolder(), "Dorn");
+    hero.day = 77;
+    std::memcpy(hero.customLevelsName[0], "\x05Moors", 6);
+    mac::SetSaveHookForTesting(
+        [](mac::SaveStep step, const char*) -> OSErr { return step == mac::kSaveBeforeRename ? mac::dskFulErr : 0; });
+    EXPECT_EQ(hero.Save(), mac::dskFulErr);
+    mac::SetSaveHookForTesting(nullptr);
+    EXPECT_EQ(Disk(), before);
+    const SaveNumbers kept = ReadSaveNumbers(HeroesFolder(), "Dorn");
+    EXPECT_EQ(kept.data, made.data);
+    EXPECT_EQ(kept.prefs, made.prefs);
+
+    EXPECT_EQ(hero.Save(), mac::noErr);
+    CloseFile(&hero);
+    const SaveNumbers saved = ReadSaveNumbers(HeroesFolder(), "Dorn");
+    EXPECT_EQ(saved.data, 77);
+    EXPECT_EQ(saved.prefs, "Moors");
+    EXPECT_EQ(mac::ReporterCount(), 0);
 }
 
 }  // namespace
@@ -323,6 +513,102 @@ TEST_F(HeroFilesTest, TheHeroListRanksTheHeroFilesAndAppliesUnlocks)
     EXPECT_EQ(mac::ReporterCount(), 0);
 }
 
+// The hero list is built from the files that read whole, whatever state
+// the others are in: a hero file cut short, with a byte flipped, or with a
+// length in it far too large never stops the program, is never changed, and
+// is either read (a flip the records survive) or left out and reported once.
+// A folder among the heroes is passed over.
+TEST_F(HeroFilesTest, TheHeroListIsBuiltPastDamagedHeroFiles)
+{
+    HeroFile made;
+    made.New(kSkillNovice);
+    NewHeroFile(&made, P("Abel"), 0, nullptr);
+    CloseFile(&made);
+    FillProfile(made);
+    NewHeroFile(&made, P("Cato"), 0, nullptr);
+    CloseFile(&made);
+    const std::vector<unsigned char> whole = filetest::ReadPosix(HeroesFolder() + "/Cato");
+    std::remove((HeroesFolder() + "/Cato").c_str());
+    std::filesystem::create_directory(HeroesFolder() + "/Attic");  // no hero, and no harm
+    const auto [fork, forkLength] = ResourceForkOf(whole);
+    ASSERT_GT(fork, 0u);
+    ASSERT_LE(fork + forkLength, whole.size());
+    auto be32 = [&](size_t at) {
+        return size_t(whole[at]) << 24 | size_t(whole[at + 1]) << 16 | size_t(whole[at + 2]) << 8 | whole[at + 3];
+    };
+    const size_t map = fork + be32(fork + 4);
+
+    std::vector<std::pair<std::string, std::vector<unsigned char>>> variants;
+    for (size_t n : {size_t(0), size_t(1), size_t(5), size_t(8), size_t(20), size_t(26), size_t(50), fork, fork + 8,
+                     fork + forkLength / 2, whole.size() - 1})
+        variants.push_back({"cut at " + std::to_string(n), {whole.begin(), whole.begin() + long(n)}});
+    for (size_t k = 0; k < 16; ++k) {
+        const size_t at = 8 + k * (whole.size() - 8) / 16;
+        std::vector<unsigned char> bytes = whole;
+        bytes[at] ^= 0xFF;
+        variants.push_back({"byte " + std::to_string(at) + " flipped", bytes});
+    }
+    const std::pair<const char*, size_t> lengths[] = {
+        {"the container's first entry's length", 26 + 8},
+        {"the container's first entry's offset", 26 + 4},
+        {"the resource data's offset", fork},
+        {"the resource map's offset", fork + 4},
+        {"the resource data's length", fork + 8},
+        {"the resource map's length", fork + 12},
+        {"the first resource's length", fork + be32(fork)},
+        {"the map's type list offset and name list offset", map + 24},
+    };
+    for (const auto& [what, at] : lengths) {
+        std::vector<unsigned char> bytes = whole;
+        PutBE32(bytes, at, 0xFFFFFFF0);
+        variants.push_back({std::string("huge: ") + what, bytes});
+    }
+    std::vector<unsigned char> entries = whole;
+    entries[24] = entries[25] = 0xFF;
+    variants.push_back({"huge: the container's entry count", entries});
+
+    SetShutdownExitForTesting(KeepRunning);
+    int reported = 0;
+    for (size_t i = 0; i < variants.size(); ++i) {
+        const auto& [what, bytes] = variants[i];
+        SCOPED_TRACE(what);
+        const std::string name = "Cato " + std::to_string(i);
+        const std::string path = HeroesFolder() + "/" + name;
+        filetest::WritePosix(path, bytes);
+        mac::ReporterReset();
+
+        BuildHeroList();
+        ASSERT_EQ(errorShutdown, 0) << "the program went on";
+        bool listed = false;
+        for (const HeroListEntry& row : heroLIST.entries) listed = listed || Text(row.name) == name;
+        EXPECT_GE(heroLIST.SelectEntryString(P("Abel"), 0), 0);
+        const bool told = Reported("The hero file \"" + name + "\" could not be read.");
+        EXPECT_EQ(mac::ReporterCount(), told ? 1 : 0);
+        FSSpec spec = filetest::SpecIn(HeroesFolder(), name);
+        mac::FInfo info{};
+        ASSERT_EQ(mac::FSpGetFInfo(&spec, &info), mac::noErr);
+        if (info.fdType == kHeroFileType) {
+            EXPECT_NE(listed, told) << "a hero file is listed or reported";
+        } else {
+            // It shows no hero's type: reported when it does not read as a
+            // Mac file (a damaged or cut-short one), else someone else's.
+            EXPECT_FALSE(listed);
+            EXPECT_EQ(told, mac::FSpCheckMacFile(&spec) == mac::ioErr);
+        }
+        reported += told;
+        EXPECT_EQ(filetest::ReadPosix(path), bytes) << "left as it was";
+
+        if (told && i == 0) {
+            BuildHeroList();
+            EXPECT_EQ(mac::ReporterCount(), 1) << "reported once";
+        }
+        std::remove(path.c_str());
+    }
+    SetShutdownExitForTesting(nullptr);
+    errorShutdown = 0;
+    ResetStartupForTesting();
+    EXPECT_GT(reported, int(variants.size()) / 2);
+}
 
 // Deleting the selected hero: declined keeps the file; confirmed sends it to
 // the trash, rebuilds the list and leaves no hero selected; without a
