@@ -22,6 +22,11 @@ protected:
         APPL.level = nullptr;
         cameraPIN.Reset();
         levelEXTRA.heroCarried = 0;
+        // The hero and the camera are the game's own: later tests in this
+        // program start from them as a fresh program would.
+        HERO.Reset();
+        static_cast<MomentumPoint&>(CAM).Reset();
+        InitCamera();
     }
 
     void MakeRoom(SInt16 cols, SInt16 rows)
