@@ -28,17 +28,6 @@ constexpr UInt32 kClearCommand = mac::FourCC("clea");
 // The resource file current when the dialogs were prepared.
 SInt16 dialogsHomeFile = -1;
 
-// dst = prefix + text, cut at 255 characters.
-void JoinP(const char* prefix, const unsigned char* text, unsigned char* dst)
-{
-    std::size_t n = std::strlen(prefix);
-    std::memcpy(dst + 1, prefix, n);
-    std::size_t add = text ? text[0] : 0;
-    if (n + add > 255) add = 255 - n;
-    if (add) std::memcpy(dst + 1 + n, text + 1, add);
-    dst[0] = static_cast<unsigned char>(n + add);
-}
-
 // Puts the cursor back hidden when it was hidden at entry.
 struct CursorKeeper {
     bool wasVisible = mac::CursorIsVisible();
@@ -233,7 +222,8 @@ UInt32 ConfirmDontDialog(const unsigned char* message, const unsigned char* butt
     else
         mac::HideControl(cancelButton);
     Str255 dontTitle;
-    JoinP("Don't ", button, dontTitle);
+    CopyString(PStr("Don't "), dontTitle);
+    AddString(button, dontTitle);
     Rect r = cancel ? SlotMoved(&rect, 3, 0, -24) : SlotMoved(&rect, 1, 24, 0);
     mac::ControlRef dontButton = AddButton(window, r, dontTitle);
     if (dont)

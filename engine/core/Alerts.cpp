@@ -5,6 +5,7 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/core/TextUtils.h"
 #include "platform/Reporter.h"
 
 UInt8 errorShutdown = 0;
@@ -15,17 +16,6 @@ const AlertDisplay* alertDISPLAY = nullptr;
 
 // The thread that starts the program (static initialisation runs on it).
 const std::thread::id mainThread = std::this_thread::get_id();
-
-// dst = prefix + text, cut at 255 characters.
-void JoinP(const char* prefix, const unsigned char* text, unsigned char* dst)
-{
-    std::size_t n = std::strlen(prefix);
-    std::memcpy(dst + 1, prefix, n);
-    std::size_t add = text ? text[0] : 0;
-    if (n + add > 255) add = 255 - n;
-    if (add) std::memcpy(dst + 1 + n, text + 1, add);
-    dst[0] = static_cast<unsigned char>(n + add);
-}
 
 // A number as a length-prefixed decimal string.
 void NumberText(SInt32 n, Str255 out)
@@ -56,7 +46,8 @@ void ErrorDialog(const unsigned char* message, const unsigned char* where, unsig
     if (errorShutdown) return;
     if (fatal) errorShutdown = 1;
     Str255 text;
-    JoinP("Error:  ", message, text);
+    CopyString(PStr("Error:  "), text);
+    AddString(message, text);
     if (Showing())
         alertDISPLAY->showError(text, where);
     else
