@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/Controls.h"
+#include "platform/IconImages.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "tests/platform/FileTestSupport.h"
 
 #include "platform/Controls.h"
+#include "platform/IconImages.h"
 #include "platform/Events.h"
 #include "platform/Reporter.h"
 #include "platform/Time.h"
