@@ -35,7 +35,8 @@
 // Main thread only.
 #pragma once
 
-#include <string>
+#include <cstddef>
+#include <iosfwd>  // std::string, named by pointer
 
 #include "platform/MacTypes.h"
 
