@@ -14,6 +14,7 @@
 
 #include "engine/app/Prefs.h"
 #include "engine/sound/SoundAndMusic.h"
+#include "engine/sound/SoundMixers.h"
 #include "platform/Memory.h"
 #include "platform/Sound.h"
 

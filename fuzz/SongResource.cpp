@@ -11,6 +11,7 @@
 
 #include "engine/app/Prefs.h"
 #include "engine/sound/SoundAndMusic.h"
+#include "engine/sound/SoundMixers.h"
 #include "platform/Memory.h"
 #include "platform/Reporter.h"
 

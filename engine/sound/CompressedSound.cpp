@@ -11,6 +11,7 @@
 #include "engine/core/Alerts.h"
 #include "engine/core/Appl.h"
 #include "engine/sound/SoundAndMusic.h"
+#include "engine/sound/SoundMixers.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"
 #include "platform/MovieSound.h"

@@ -15,6 +15,7 @@
 #include "engine/sound/AudioPrefs.h"
 #include "engine/core/ResourceData.h"
 #include "engine/sound/SoundAndMusic.h"
+#include "engine/sound/SoundMixers.h"
 #include "engine/core/TextUtils.h"
 #include "platform/Endian.h"
 #include "platform/Memory.h"

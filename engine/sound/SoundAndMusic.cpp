@@ -1,5 +1,6 @@
 // Mixer set-up and output channels, effect voices, and playing effects.
 #include "engine/sound/SoundAndMusic.h"
+#include "engine/sound/SoundMixers.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -9,6 +9,10 @@
 //   CompressedSound.cpp decodable sound files (Ogg Vorbis, AIFF, movies)
 //   SoundStreams.cpp    stream channels, the music timer and music objects
 //
+// This header is what the rest of the program uses; the mixers' state, the
+// fill procedures, the echo stage and the sequencer's working parts are in
+// SoundMixers.h, for the unit's own files and its tests.
+//
 // Threads: the fill procedures, the echo stage and the sequencer run on the
 // sound device's callback thread; everything else on the main thread. A voice
 // is handed to a mixer by setting its sound last and withdrawn by clearing it
@@ -31,8 +35,6 @@ struct OggVorbis_File;
 namespace mac {
 struct EventLoopTimerRecord;
 struct MovieSound;
-struct MovieRecord;
-using Movie = MovieRecord*;
 }  // namespace mac
 
 // ===== Sounds ==========================================================================
@@ -58,36 +60,10 @@ struct SndCommand2 : mac::SndCommand {
     SInt8 rateDivisor = 1;
 };
 
-// Every loaded sound, in load order. Never destroyed, so sounds that are
-// globals can leave it at exit in any order.
-extern AtomicItemListTemplate<SndCommand2*>& soundLIST;
-
 void LoadSound(SndCommand2* sound, UInt32 type, mac::ConstStr255Param name, UInt8 instrument, char rateDivisor);
 OSErr LoadSoundFile(SndCommand2* sound, const char* path, char rateDivisor);
-OSErr LoadSoundData(SndCommand2* sound, Handle sndResource, mac::ConstStr255Param name, UInt8 instrument,
-                    char rateDivisor);
 UInt8 CheckSound(SndCommand2* sound);
 void DisposeSound(SndCommand2* sound);
-
-// Converters: a new handle holding the converted header and samples (the
-// input is not changed). Named source_target: 8/16 bits, m(ono)/s(tereo).
-Handle ConvertSound_8m_8m(Handle snd);
-Handle ConvertSound_8s_8m(Handle snd);
-Handle ConvertSound_16m_8m(Handle snd);
-Handle ConvertSound_16s_8m(Handle snd);
-Handle ConvertSound_8s_8s(Handle snd);
-Handle ConvertSound_16s_8s(Handle snd);
-Handle ConvertSound_16m_16m(Handle snd);
-Handle ConvertSound_16s_16m(Handle snd);
-Handle ConvertSound_16s_16s(Handle snd);
-
-// Header queries on an 'snd ' resource handle.
-SInt32 GetSoundDataOffset(Handle* snd);
-Ptr GetSoundSamples(Handle* snd);
-UInt32 GetSoundNumSamplesInBytes(Handle* snd);
-UInt32 GetSampleRate(Handle* snd);
-void NewSoundCommand(mac::SndCommand* command, SInt32 size, SInt32 allocate);
-void SaveSoundResource(SndCommand2* sound, mac::StringPtr name, FileClass* dest);
 
 // ===== Voices ==========================================================================
 
@@ -132,12 +108,9 @@ struct MixerChannel {
 };
 
 constexpr int kMaxSoundChans = 8;
-constexpr int kMusicVoices = 16;
 
 extern MixerChannel* sndCHAN[kMaxSoundChans];
 extern UInt8 chanRSRV[kMaxSoundChans];  // set by the game: kept out of NextChan's round robin
-extern SInt8 _nextChan;
-extern MixerChannel musicCHAN[kMusicVoices];  // track x 4 + voice
 // The effect voices the effect mixer plays (sndCHAN's and the clients' own).
 extern AtomicItemListTemplate<MixerChannel*>& s_channelLIST;
 
@@ -150,79 +123,21 @@ void QuietChannel(MixerChannel* voice);
 
 // ===== Mixers ==========================================================================
 
-struct EchoInfo {
-    SInt32 delay1;
-    SInt32 delay2;
-    SInt16 power1;
-    SInt16 power2;
-    SInt32 tapDelay1;
-    SInt32 tapDelay2;
-    SInt16 tapPower1;
-    SInt16 tapPower2;
-};
-
-// The effect mixer (s_) and the music mixer (m_).
-extern mac::SndChannelPtr soundMixerCHAN;
-extern mac::SndChannelPtr musicMixerCHAN;
-extern mac::SndDoubleBufferHeader s_mixerHEAD;
-extern mac::SndDoubleBufferHeader m_mixerHEAD;
-extern mac::SndDoubleBuffer* s_doubleBUFF[2];
-extern mac::SndDoubleBuffer* m_doubleBUFF[2];
-extern void* s_largeDATA;  // the accumulator ring: 16 segments of one buffer's slots
-extern void* m_largeDATA;
-extern void* s_tempDATA;   // the segment the next fill mixes into
-extern void* m_tempDATA;
-extern SInt32 s_bufferSize;  // slots per buffer
-extern SInt32 m_bufferSize;
-extern UInt16 s_errorSize;   // the output rate in whole hertz
-extern UInt16 m_errorSize;
+// Set while the effect mixer (s_) and the music mixer (m_) are running.
 extern UInt8 s_mixerInited;
 extern UInt8 m_mixerInited;
-extern EchoInfo s_echoINFO;
-extern EchoInfo m_echoINFO;
-extern SInt8 speedRatio;  // 44100 / the output rate: 1, 2 or 4
-extern UInt8 soundECHO;   // set by the game while the room echoes
-extern UInt8 musicECHO;
+extern UInt8 soundECHO;  // set by the game while the room echoes
 
 void InitSoundMixer();
 void InitMusicMixer();
 void DisposeSoundMixer();
 void DisposeMusicMixer();
-void SetSoundMixerVolume(SInt16 volume);
-void SetMusicMixerVolume(SInt16 volume);
 
 OSErr SndNewChannel2(MixerChannel** voice, SInt16 synth, SInt32 init, void* callback);
 void InitSoundChans();
 OSErr SndDisposeChannel2(MixerChannel* voice, UInt8 quietNow);
 void DisposeSoundChans();
 void QuietAllChans();
-
-void UnlockSoundMemory();
-void RealignSoundMemory();
-
-void SetOutputRate();
-void RestoreOutputRate();
-// The output's channel count, sample size and 16.16 rate (2, 16, 44100 Hz).
-OSErr GetSoundQuality(SInt16* channels, SInt16* sampleSize, UInt32* sampleRate);
-SInt32 SoundManagerVersion();
-OSErr SndNewChannelOrig(mac::SndChannelPtr* chan, SInt16 synth, SInt32 init, mac::SndCallBackProcPtr callback);
-OSErr SndDisposeChannelOrig(mac::SndChannelPtr& chan, UInt8 quietNow);
-
-// The fill procedures.
-void SoundMixer16_Stereo(mac::SndChannelPtr chan, mac::SndDoubleBuffer* buffer);
-void SoundMixer16_Mono(mac::SndChannelPtr chan, mac::SndDoubleBuffer* buffer);
-void SoundMixer8_Stereo(mac::SndChannelPtr chan, mac::SndDoubleBuffer* buffer);
-void SoundMixer8_Mono(mac::SndChannelPtr chan, mac::SndDoubleBuffer* buffer);
-void MusicMixer16_Stereo(mac::SndChannelPtr chan, mac::SndDoubleBuffer* buffer);
-void MusicMixer16_Mono(mac::SndChannelPtr chan, mac::SndDoubleBuffer* buffer);
-void MusicMixer8_Stereo(mac::SndChannelPtr chan, mac::SndDoubleBuffer* buffer);
-void MusicMixer8_Mono(mac::SndChannelPtr chan, mac::SndDoubleBuffer* buffer);
-
-// Echoes.
-void SoundEchoParams(SInt32 delay1, char power1, SInt32 delay2, char power2);
-void MusicEchoParams(SInt32 delay1, char power1, SInt32 delay2, char power2);
-void InitSoundEchos();
-void InitMusicEchos();
 
 // ===== Playing effects =================================================================
 
@@ -300,37 +215,16 @@ struct DAZAVavu {
     SInt16 fadeTarget = 0;
 };
 
-constexpr SInt32 kSongResourceSize = 1060;
-
-extern DAZAVavu* activeSong;
-extern SInt32 driverTIME;
-extern std::atomic<UInt8> musicCallBackFinishing;
-extern UInt8 tempPART[2];
-extern UInt8* tempINFO;
-extern SInt32 errorSize;
-
 void LoadSong(DAZAVavu* song, mac::ConstStr255Param name);
-void LoadSongInfo(DAZAVavu* song);
 void LoadInstruments(DAZAVavu* song);
-OSErr LoadTracks(DAZAVavu* song);
-OSErr LoadTrackData(void* eventsField, mac::StringPtr name);
-void NewPitchList(DAZAVavu* song, char count);
 void DisposeSong(DAZAVavu* song);
-// Fills the song's settings from the 1060 bytes of a 'song' resource (the
-// reader behind LoadSongInfo). paramErr when fewer bytes are given.
-OSErr ReadSongInfo(DAZAVavu* song, const UInt8* bytes, mac::Size size);
 
-SInt32 GetNotePitch(SInt16 note);
 void PlaySong(DAZAVavu* song, UInt8 loop);
 void StopSong(DAZAVavu* song, UInt8 immediate);
 void JumpLoop(DAZAVavu* song);
 void StopLoop(DAZAVavu* song);
 void FadeSong(DAZAVavu* song, UInt8 speed, SInt16 target);
 void SetSongVolume(DAZAVavu* song, SInt16 left, SInt16 right, UInt8 endFade);
-void BufferPlayer(SInt32 count);
-void ProcessNote(char track, SInt32 frame);
-void PlayMusicNote(mac::SndCommand* note, char track, SInt32 frame);
-void AdvancePitchList(DAZAVavu* song, char track);
 
 // ===== Streams =========================================================================
 
@@ -369,14 +263,8 @@ protected:
     vorbis_info* info = nullptr;
 };
 
-OSErr BuildSoundHandle(Handle* out, SInt16 channels, mac::Fixed rate, SInt16 sampleSize, SInt16 baseNote,
-                       const void* data, UInt32 bytes);
-OSErr LoadMovieFile(mac::Movie* movie, const char* name);
-OSErr LoadFileData(FileClass* file, Handle* out);
-
 constexpr int kStreamBuffers = 24;
 constexpr int kStreamBufferBytes = 16384;
-constexpr int kStreamQueueLength = 22;
 
 // Plays one CompressedSound on a Sound Manager channel of its own.
 class CompressedSoundChannel {
@@ -426,13 +314,9 @@ public:
     CompressedSound* nextSound = nullptr;
 };
 
-// The initialised stream channels, newest first. Never destroyed.
-extern AtomicItemListTemplate<CompressedSoundChannel*>& compressedSoundChannels;
-
 // The 30 ms music timer; nil while not installed.
 extern mac::EventLoopTimerRecord* MusicProcessRef;
 
-void ProcessCompressedSoundChannels();
 void InitMusicProcess();
 void DisposeMusicProcess();
 

@@ -11,6 +11,7 @@
 // behind the current one keep the final sums of the last buffers, which the
 // echo taps and the smoothing filter read back.
 #include "engine/sound/SoundAndMusic.h"
+#include "engine/sound/SoundMixers.h"
 
 #include <algorithm>
 #include <cstring>

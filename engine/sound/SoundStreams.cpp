@@ -12,6 +12,7 @@
 #include "engine/core/Appl.h"
 #include "engine/sound/AudioPrefs.h"
 #include "engine/sound/SoundAndMusic.h"
+#include "engine/sound/SoundMixers.h"
 #include "engine/core/TextUtils.h"
 #include "platform/Controls.h"
 #include "platform/Memory.h"

@@ -16,6 +16,7 @@
 #include "engine/sound/AudioPrefs.h"
 #include "engine/core/ResourceData.h"
 #include "engine/sound/SoundAndMusic.h"
+#include "engine/sound/SoundMixers.h"
 #include "platform/Endian.h"
 #include "platform/Events.h"
 #include "platform/Memory.h"

@@ -13,6 +13,7 @@
 #include "engine/core/Files.h"
 #include "tests/engine/OggFixture.h"
 #include "engine/sound/SoundAndMusic.h"
+#include "engine/sound/SoundMixers.h"
 #include "tests/platform/FileTestSupport.h"
 #include "platform/Memory.h"
 #include "platform/MovieSound.h"

@@ -13,6 +13,7 @@
 
 #include "engine/app/Prefs.h"
 #include "engine/sound/SoundAndMusic.h"
+#include "engine/sound/SoundMixers.h"
 #include "platform/Endian.h"
 #include "platform/Memory.h"
 #include "platform/Sound.h"

@@ -10,6 +10,7 @@
 #include "engine/gfx/PixelTools.h"
 #include "engine/app/Prefs.h"
 #include "engine/sound/SoundAndMusic.h"
+#include "engine/sound/SoundMixers.h"
 #include "platform/Memory.h"
 #include "platform/Reporter.h"
 

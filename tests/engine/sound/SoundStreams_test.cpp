@@ -15,6 +15,7 @@
 #include "engine/app/Engine.h"
 #include "engine/app/Prefs.h"
 #include "engine/sound/SoundAndMusic.h"
+#include "engine/sound/SoundMixers.h"
 #include "platform/Controls.h"
 #include "platform/Events.h"
 #include "platform/Sound.h"

@@ -16,6 +16,7 @@
 #include "engine/core/ResourceData.h"
 #include "tests/engine/ResourceFileFixture.h"
 #include "engine/sound/SoundAndMusic.h"
+#include "engine/sound/SoundMixers.h"
 #include "platform/Endian.h"
 #include "platform/Memory.h"
 #include "platform/SoundResources.h"
