@@ -36,6 +36,7 @@
 #include "game/shell/Version.h"
 #include "platform/Events.h"
 #include "platform/Nibs.h"
+#include "platform/Windows.h"
 
 namespace {
 
@@ -210,6 +211,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s: --test-run: %s\n", argv[0], error.c_str());
             return 2;
         }
+    }
+    // Without a display the game would run unseen: that needs asking for.
+    if (!headless && !mac::DisplayAvailable()) {
+        std::fprintf(stderr, "gloamhold3: no display: set DISPLAY or run with --headless\n");
+        return 1;
     }
     if (headless) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);

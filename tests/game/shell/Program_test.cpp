@@ -33,7 +33,8 @@ struct ProgramRun {
     std::string output;  // stdout and stderr together
 };
 
-// Runs argv with extra environment entries ("NAME=value"), output captured,
+// Runs argv with extra environment entries ("NAME=value"; a bare "NAME"
+// removes the variable), output captured,
 // killed after `seconds`. The program's per-user folders (preferences,
 // heroes) are `homePath`, else a temporary folder of the run's own, never the
 // user's.
@@ -53,7 +54,12 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const std::vector<st
         // A process group of its own, so a timeout kills everything it started.
         setpgid(0, 0);
         putenv(const_cast<char*>(homeSetting.c_str()));
-        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+        for (const std::string& e : env) {
+            if (e.find('=') == std::string::npos)
+                unsetenv(e.c_str());
+            else
+                putenv(const_cast<char*>(e.c_str()));
+        }
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -411,6 +417,16 @@ TEST(Program, RefusesBadArguments)
     }
 }
 
+// With no display named and no --headless, the game says so and ends instead
+// of running unseen.
+TEST(Program, RefusesToRunUnseenWithoutADisplay)
+{
+    ProgramRun run = RunProgram({kProgram, "--frames", "3"}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, 60);
+    EXPECT_NE(run.status, 0) << run.output;
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_NE(run.output.find("gloamhold3: no display: set DISPLAY or run with --headless\n"), std::string::npos)
+        << run.output;
+}
 
 // A binary PPM (P6, 8 bits) as ImageMagick writes it; empty when the bytes
 // are not one.
