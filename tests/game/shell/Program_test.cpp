@@ -428,6 +428,24 @@ TEST(Program, RefusesToRunUnseenWithoutADisplay)
         << run.output;
 }
 
+// Without a sound device (here ALSA with a configuration that names none) the
+// game says once that it plays silently, and the sound library's own
+// complaints stay out of its output.
+TEST(Program, SaysOnceThatItPlaysSilentlyWithoutASoundDevice)
+{
+    filetest::TempFolder folder;
+    const std::string config = folder.path() + "/asound.conf";
+    std::ofstream(config) << "";
+    ProgramRun run = RunProgram({kProgram, "--no-intros", "--frames", "3"},
+                                {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=alsa", "ALSA_CONFIG_PATH=" + config}, 120);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string line = "no sound device: playing silently\n";
+    const std::size_t first = run.output.find(line);
+    EXPECT_NE(first, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(line, first + 1), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
+}
+
 // A binary PPM (P6, 8 bits) as ImageMagick writes it; empty when the bytes
 // are not one.
 struct Screenshot {
