@@ -30,6 +30,21 @@ std::atomic<Clock*> currentClock{&systemClock};
 
 }  // namespace
 
+UInt64 SteppedClock::Nanoseconds() { return systemClock.Nanoseconds() + ahead_.load(); }
+
+void SteppedClock::SleepUntil(UInt64 t)
+{
+    if (std::this_thread::get_id() == owner_) {
+        UInt64 now = Nanoseconds();
+        if (t > now) ahead_.fetch_add(t - now);
+        return;
+    }
+    // The owner may step the clock during the sleep: the wake-up is then
+    // late, never early.
+    for (UInt64 ahead = ahead_.load(); Nanoseconds() < t; ahead = ahead_.load())
+        if (t > ahead) systemClock.SleepUntil(t - ahead);
+}
+
 void SetClock(Clock* clock) { currentClock.store(clock ? clock : &systemClock); }
 Clock& CurrentClock() { return *currentClock.load(); }
 

@@ -4,6 +4,9 @@
 // sleeps on it, so waits in tests take no real time.
 #pragma once
 
+#include <atomic>
+#include <thread>
+
 #include "platform/MacTypes.h"
 
 namespace mac {
@@ -31,6 +34,21 @@ public:
 private:
     UInt64 now_;
     long sleeps_ = 0;
+};
+
+// The clock of a run nobody watches (headless): the system clock, put ahead
+// by what its owner (the thread that made it) has slept. A sleep on the owner
+// thread takes no real time: it steps the clock to the due time at once, so
+// waits and fades run all their steps without waiting. Other threads (timer
+// and display threads) really sleep until the clock reads the due time.
+class SteppedClock : public Clock {
+public:
+    UInt64 Nanoseconds() override;
+    void SleepUntil(UInt64 nanoseconds) override;
+
+private:
+    std::thread::id owner_ = std::this_thread::get_id();
+    std::atomic<UInt64> ahead_{0};
 };
 
 // Installs a clock for every time call; null puts the system clock back.

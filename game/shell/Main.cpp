@@ -36,6 +36,7 @@
 #include "game/shell/Version.h"
 #include "platform/Events.h"
 #include "platform/Nibs.h"
+#include "platform/Time.h"
 #include "platform/Windows.h"
 
 namespace {
@@ -220,6 +221,10 @@ int main(int argc, char** argv)
     if (headless) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Nobody watches: the main thread's waits and fades step the clock
+        // instead of sleeping.
+        static mac::SteppedClock steppedClock;
+        mac::SetClock(&steppedClock);
     }
 
     ToolBoxInit();
