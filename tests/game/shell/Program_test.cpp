@@ -494,19 +494,38 @@ TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
         std::remove((shot + ".ppm").c_str());
     }
     // The logo's panel lies mid-screen; the main screen's sky reaches the
-    // top edge. Each is shot a second after it first shows, when its fade-in
-    // is over.
+    // top edge. Each is shot once its picture is still: the window is shot
+    // again and again (for up to about a minute) until two shots in a row
+    // agree but for a few pixels and show more than one colour (a screen that
+    // is fading changes between shots; a black one is all one colour).
     const std::string script =
+        "shoot() {\n"
+        "  rm -f \"$1.last.png\"\n"
+        "  for i in $(seq 1 200); do\n"
+        "    if import -window \"$id\" \"$1.png\" 2>/dev/null; then\n"
+        "      if [ -f \"$1.last.png\" ]; then\n"
+        "        moved=$(compare -metric AE -fuzz 5% \"$1.png\" \"$1.last.png\" null: 2>&1)\n"
+        "        case \"$moved\" in ''|*[!0-9]*) moved=$area;; esac\n"
+        "        if [ \"$moved\" -lt $((area / 200)) ] && "
+        "[ \"$(convert \"$1.png\" -format '%[fx:standard_deviation>0.02]' info:)\" = 1 ]; then\n"
+        "          rm -f \"$1.last.png\"; convert \"$1.png\" -depth 8 \"$1.ppm\"; return\n"
+        "        fi\n"
+        "      else\n"
+        "        area=$(convert \"$1.png\" -format '%[fx:w*h]' info:)\n"
+        "      fi\n"
+        "      cp \"$1.png\" \"$1.last.png\"\n"
+        "    fi\n"
+        "    sleep 0.1\n"
+        "  done\n"
+        "  rm -f \"$1.last.png\"; return 1\n"
+        "}\n"
         "\"$GH3_PROGRAM\" & game=$!\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.4 keep; echo \"logo=$?\"\n"
-        "sleep 1\n"
         "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' 2>/dev/null | head -n 1)\n"
-        "import -window \"$id\" \"$SHOT0.png\" && convert \"$SHOT0.png\" -depth 8 \"$SHOT0.ppm\"; echo \"shot0=$?\"\n"
+        "shoot \"$SHOT0\"; echo \"shot0=$?\"\n"
         "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers space\n"
-        "sleep 0.5\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 60 0.02 0.02 keep; echo \"main=$?\"\n"
-        "sleep 1\n"
-        "import -window \"$id\" \"$SHOT1.png\" && convert \"$SHOT1.png\" -depth 8 \"$SHOT1.ppm\"; echo \"shot1=$?\"\n"
+        "shoot \"$SHOT1\"; echo \"shot1=$?\"\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 30 0.5 0.5; echo \"helper=$?\"\n"
         "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
         "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
