@@ -30,7 +30,10 @@ std::atomic<Clock*> currentClock{&systemClock};
 
 }  // namespace
 
-UInt64 SteppedClock::Nanoseconds() { return systemClock.Nanoseconds() + ahead_.load(); }
+UInt64 SteppedClock::Nanoseconds()
+{
+    return systemClock.Nanoseconds() + ahead_.load();
+}
 
 void SteppedClock::SleepUntil(UInt64 t)
 {

@@ -16,8 +16,10 @@ TEST(Reporter, EchoesTheTextOfEachReportAndNothingForAReportWithNone)
         std::string echoed;
     } cases[] = {
         {mac::ReportKind::kAlert, (const unsigned char*)"\x05Hello", (const unsigned char*)"\x00", "[alert] Hello\n"},
-        {mac::ReportKind::kError, (const unsigned char*)"\x03" "Bad", (const unsigned char*)"\x04why?",
-         "[error] Bad (why?)\n"},
+        {mac::ReportKind::kError,
+         (const unsigned char*)"\x03"
+                               "Bad",
+         (const unsigned char*)"\x04why?", "[error] Bad (why?)\n"},
         {mac::ReportKind::kAlert, (const unsigned char*)"\x00", (const unsigned char*)"\x00", ""},
     };
     mac::ReporterSetEcho(true);

@@ -436,8 +436,9 @@ TEST(Program, SaysOnceThatItPlaysSilentlyWithoutASoundDevice)
     filetest::TempFolder folder;
     const std::string config = folder.path() + "/asound.conf";
     std::ofstream(config) << "";
-    ProgramRun run = RunProgram({kProgram, "--no-intros", "--frames", "3"},
-                                {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=alsa", "ALSA_CONFIG_PATH=" + config}, 120);
+    ProgramRun run =
+        RunProgram({kProgram, "--no-intros", "--frames", "3"},
+                   {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=alsa", "ALSA_CONFIG_PATH=" + config}, 120);
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string line = "no sound device: playing silently\n";
     const std::size_t first = run.output.find(line);
