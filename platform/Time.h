@@ -4,9 +4,6 @@
 // sleeps on it, so waits in tests take no real time.
 #pragma once
 
-#include <atomic>
-#include <thread>
-
 #include "platform/MacTypes.h"
 
 namespace mac {
@@ -46,9 +43,11 @@ public:
     UInt64 Nanoseconds() override;
     void SleepUntil(UInt64 nanoseconds) override;
 
+    SteppedClock();
+
 private:
-    std::thread::id owner_ = std::this_thread::get_id();
-    std::atomic<UInt64> ahead_{0};
+    const void* owner_;            // a mark of the owner thread
+    alignas(8) UInt64 ahead_ = 0;  // read and stepped atomically
 };
 
 // Installs a clock for every time call; null puts the system clock back.
