@@ -909,8 +909,14 @@ OSErr MakeFolders(const std::string& path)
     return IsDirectory(path) ? noErr : dirNFErr;
 }
 
+// The trash, laid out as the freedesktop trash (files/ and info/). A game
+// kept in a folder of its own (GH3_HOME: a portable install, a test run)
+// keeps its trash there too, as "Trash" in that folder, so that what it
+// deletes never lands in the user's own trash.
 std::string TrashFolder()
 {
+    std::string portable = EnvPath("GH3_HOME");
+    if (!portable.empty()) return portable + "/Trash";
     std::string data = DataHome();
     return data.empty() ? "" : data + "/Trash";
 }

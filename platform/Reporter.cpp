@@ -82,7 +82,9 @@ UInt32 Report(ReportKind kind, const unsigned char* message, const unsigned char
         scriptCount--;
     }
     reportCount++;
-    if (echo) {
+    // A window with no text to show (a dialog made only of controls) leaves
+    // no line: an empty "[alert] " says nothing.
+    if (echo && (r.message[0] || r.detail[0])) {
         std::fprintf(stderr, "[%s] %.*s", KindName(kind), int(r.message[0]), reinterpret_cast<char*>(r.message + 1));
         if (r.detail[0]) std::fprintf(stderr, " (%.*s)", int(r.detail[0]), reinterpret_cast<char*>(r.detail + 1));
         std::fputc('\n', stderr);

@@ -33,7 +33,9 @@ void ReporterReset();  // clears the script and the history
 int ReporterCount();   // reports since the last reset
 // The n-th most recent report (0 = the latest), or null; the last 16 are kept.
 const ReportRecord* ReporterRecent(int n);
-// Whether reports are echoed to stderr (on by default).
+// Whether reports are echoed to stderr (on by default): "[kind] message
+// (detail)", the detail only when it has text; a report with neither
+// message nor detail is not echoed.
 void ReporterSetEcho(bool echo);
 
 }  // namespace mac

@@ -15,11 +15,13 @@
 
 #include <SDL.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -467,8 +469,49 @@ void NullDeviceLoop(Device& d)
     }
 }
 
+// The sound libraries under SDL (ALSA above all) write their own complaints
+// straight to the standard error while SDL looks for a device. While one of
+// these lives, the standard error goes to a holding file; when it ends, what
+// was held is passed on but for those libraries' lines.
+class LibraryNoiseFilter {
+public:
+    LibraryNoiseFilter()
+    {
+        std::fflush(stderr);
+        held_ = std::tmpfile();
+        if (!held_) return;
+        saved_ = dup(STDERR_FILENO);
+        if (saved_ >= 0 && dup2(fileno(held_), STDERR_FILENO) < 0) {
+            close(saved_);
+            saved_ = -1;
+        }
+    }
+    ~LibraryNoiseFilter()
+    {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+            std::rewind(held_);
+            char* line = nullptr;
+            std::size_t size = 0;
+            while (getline(&line, &size, held_) > 0)
+                if (std::strncmp(line, "ALSA lib ", 9) != 0) std::fputs(line, stderr);
+            std::free(line);
+        }
+        if (held_) std::fclose(held_);
+    }
+    LibraryNoiseFilter(const LibraryNoiseFilter&) = delete;
+    LibraryNoiseFilter& operator=(const LibraryNoiseFilter&) = delete;
+
+private:
+    std::FILE* held_ = nullptr;
+    int saved_ = -1;
+};
+
 bool OpenSdl(Device& d)
 {
+    LibraryNoiseFilter quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = kOutputRate;
@@ -511,9 +554,15 @@ void OpenOutput(Device& d)
         return;
     }
     const char* choice = std::getenv("GH3_AUDIO");
-    if (!(choice && std::strcmp(choice, "null") == 0) && !d.orphaned && OpenSdl(d)) {
-        d.output = Output::kSDL;
-        return;
+    if (!(choice && std::strcmp(choice, "null") == 0) && !d.orphaned) {
+        if (OpenSdl(d)) {
+            d.output = Output::kSDL;
+            return;
+        }
+        // Said once a run, however often the output opens again.
+        static bool told = false;
+        if (!told) std::fputs("no sound device: playing silently\n", stderr);
+        told = true;
     }
     d.nullStop = false;
     d.nullThread = std::thread(NullDeviceLoop, std::ref(d));

@@ -26,9 +26,33 @@ public:
 };
 
 SystemClock systemClock;
+
+// A mark of the calling thread: the address of a thread's own variable.
+thread_local char tThreadMark;
 std::atomic<Clock*> currentClock{&systemClock};
 
 }  // namespace
+
+SteppedClock::SteppedClock() : owner_(&tThreadMark) {}
+
+UInt64 SteppedClock::Nanoseconds()
+{
+    return systemClock.Nanoseconds() + std::atomic_ref<UInt64>(ahead_).load();
+}
+
+void SteppedClock::SleepUntil(UInt64 t)
+{
+    std::atomic_ref<UInt64> ahead(ahead_);
+    if (owner_ == &tThreadMark) {
+        UInt64 now = Nanoseconds();
+        if (t > now) ahead.fetch_add(t - now);
+        return;
+    }
+    // The owner may step the clock during the sleep: the wake-up is then
+    // late, never early.
+    for (UInt64 a = ahead.load(); Nanoseconds() < t; a = ahead.load())
+        if (t > a) systemClock.SleepUntil(t - a);
+}
 
 void SetClock(Clock* clock) { currentClock.store(clock ? clock : &systemClock); }
 Clock& CurrentClock() { return *currentClock.load(); }

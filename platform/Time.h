@@ -33,6 +33,23 @@ private:
     long sleeps_ = 0;
 };
 
+// The clock of a run nobody watches (headless): the system clock, put ahead
+// by what its owner (the thread that made it) has slept. A sleep on the owner
+// thread takes no real time: it steps the clock to the due time at once, so
+// waits and fades run all their steps without waiting. Other threads (timer
+// and display threads) really sleep until the clock reads the due time.
+class SteppedClock : public Clock {
+public:
+    UInt64 Nanoseconds() override;
+    void SleepUntil(UInt64 nanoseconds) override;
+
+    SteppedClock();
+
+private:
+    const void* owner_;            // a mark of the owner thread
+    alignas(8) UInt64 ahead_ = 0;  // read and stepped atomically
+};
+
 // Installs a clock for every time call; null puts the system clock back.
 void SetClock(Clock* clock);
 Clock& CurrentClock();

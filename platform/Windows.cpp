@@ -126,14 +126,19 @@ void MoveToFront(WindowRecord* w)
 
 }  // namespace
 
+bool DisplayAvailable()
+{
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
 bool EnsureVideo()
 {
     if (gVideoStarted) return true;
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!driver || !*driver) && (!x11 || !*x11) && (!wayland || !*wayland))
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!DisplayAvailable()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     SetGLAttributes();
     // Keep the OpenGL driver loaded for the whole run: SDL would otherwise

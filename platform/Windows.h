@@ -91,6 +91,10 @@ struct WinCTab {
 using WCTabPtr = WinCTab*;
 using WCTabHandle = WinCTab**;
 
+// Whether a display was named: SDL_VIDEODRIVER, DISPLAY or WAYLAND_DISPLAY
+// is set (and not empty). Without one, EnsureVideo runs headless.
+bool DisplayAvailable();
+
 // Starts SDL's video and event subsystems once (choosing the offscreen
 // driver when there is no display, see above). True when video is running.
 bool EnsureVideo();

@@ -36,6 +36,8 @@
 #include "game/shell/Version.h"
 #include "platform/Events.h"
 #include "platform/Nibs.h"
+#include "platform/Time.h"
+#include "platform/Windows.h"
 
 namespace {
 
@@ -211,9 +213,18 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    // Without a display the game would run unseen: that needs asking for.
+    if (!headless && !mac::DisplayAvailable()) {
+        std::fprintf(stderr, "gloamhold3: no display: set DISPLAY or run with --headless\n");
+        return 1;
+    }
     if (headless) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Nobody watches: the main thread's waits and fades step the clock
+        // instead of sleeping.
+        static mac::SteppedClock steppedClock;
+        mac::SetClock(&steppedClock);
     }
 
     ToolBoxInit();

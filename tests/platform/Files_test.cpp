@@ -790,6 +790,7 @@ TEST_F(Files, TheApplicationsFolders)
 
 TEST_F(Files, TheTrashIsTheFreedesktopTrash)
 {
+    ScopedEnv portable("GH3_HOME", nullptr);
     ScopedEnv data("XDG_DATA_HOME", (dir / "data").c_str());
     SInt16 vRefNum = 0;
     SInt32 trash = 0;
@@ -821,6 +822,25 @@ TEST_F(Files, TheTrashIsTheFreedesktopTrash)
     EXPECT_FALSE(PosixExists(dir / "data/Trash/info/old hero.trashinfo"));
     ASSERT_EQ(mac::CatMove(0, trash, P("Old Hero copy"), dirID, nullptr), mac::noErr);
     EXPECT_EQ(PosixNames(dir / "data/Trash/info"), std::vector<std::string>{});
+}
+
+// A game kept in a folder of its own keeps its trash there: what it deletes
+// stays out of the user's trash.
+TEST_F(Files, TheTrashOfAGameKeptInAFolderOfItsOwnIsInThatFolder)
+{
+    ScopedEnv data("XDG_DATA_HOME", (dir / "data").c_str());
+    mkdir((dir / "gh3").c_str(), 0700);
+    ScopedEnv portable("GH3_HOME", (dir / "gh3").c_str());
+    SInt16 vRefNum = 0;
+    SInt32 trash = 0;
+    ASSERT_EQ(mac::FindFolder(mac::kOnSystemDisk, mac::kTrashFolderType, mac::kDontCreateFolder, &vRefNum, &trash),
+              mac::noErr);
+    EXPECT_EQ(trash, DirIDOf(dir / "gh3/Trash/files"));
+    WritePosix(dir / "Old Hero", "hero");
+    ASSERT_EQ(mac::CatMove(0, dirID, P("Old Hero"), trash, nullptr), mac::noErr);
+    EXPECT_TRUE(PosixExists(dir / "gh3/Trash/files/Old Hero"));
+    EXPECT_TRUE(PosixExists(dir / "gh3/Trash/info/Old Hero.trashinfo"));
+    EXPECT_FALSE(PosixExists(dir / "data/Trash"));
 }
 
 TEST_F(Files, TheDefaultFolder)

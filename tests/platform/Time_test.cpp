@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <thread>
 
 namespace {
 
@@ -160,3 +161,32 @@ TEST_F(TimeTest, SetClockNullRestoresTheSystemClock)
 }
 
 }  // namespace
+
+// The headless clock: its owner's sleeps step it to the due time without
+// waiting (ten seconds of ticks pass at once, and every reading moves with
+// them); another thread's sleep still ends only when the clock reads the due
+// time.
+TEST(SteppedClock, TheOwnersSleepsStepTheClockAndOtherThreadsReallyWait)
+{
+    mac::SteppedClock stepped;
+    mac::SetClock(&stepped);
+    const mac::UInt64 realStart = MonotonicNanoseconds();
+    const mac::UInt32 ticks = mac::TickCount();
+    const mac::UInt64 up = mac::UpTime();
+    mac::UInt32 finalTicks = 0;
+    mac::Delay(600, &finalTicks);
+    EXPECT_GE(finalTicks - ticks, 600u);
+    EXPECT_EQ(finalTicks, mac::TickCount());
+    EXPECT_GE(mac::UpTime() - up, 600 * mac::kNanosecondsPerTick - mac::kNanosecondsPerTick);
+    EXPECT_LT(MonotonicNanoseconds() - realStart, 5000000000ull);  // not slept through
+
+    const mac::UInt64 due = mac::UpTime() + 2000000;  // 2 ms on
+    mac::UInt64 woke = 0;
+    std::thread other([&] {
+        mac::SleepUntilNanoseconds(due);
+        woke = mac::UpTime();
+    });
+    other.join();
+    EXPECT_GE(woke, due);
+    mac::SetClock(nullptr);
+}

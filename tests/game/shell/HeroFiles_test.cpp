@@ -611,8 +611,9 @@ TEST_F(HeroFilesTest, TheHeroListIsBuiltPastDamagedHeroFiles)
 }
 
 // Deleting the selected hero: declined keeps the file; confirmed sends it to
-// the trash, rebuilds the list and leaves no hero selected; without a
-// selection nothing is asked.
+// the trash (the game's own, in its GH3_HOME folder, never the user's),
+// rebuilds the list and leaves no hero selected; without a selection nothing
+// is asked.
 TEST_F(HeroFilesTest, DeletingTheSelectedHero)
 {
     filetest::TempFolder data;
@@ -639,7 +640,8 @@ TEST_F(HeroFilesTest, DeletingTheSelectedHero)
     DeleteHero();
     EXPECT_EQ(Disk().count("Bram"), 0u);
     EXPECT_EQ(Disk().count("Abel"), 1u);
-    EXPECT_TRUE(std::filesystem::exists(data.path() + "/Trash/files/Bram")) << "in the trash, not destroyed";
+    EXPECT_TRUE(std::filesystem::exists(home.path() + "/Trash/files/Bram")) << "in the trash, not destroyed";
+    EXPECT_FALSE(std::filesystem::exists(data.path() + "/Trash")) << "the user's trash untouched";
     ASSERT_EQ(heroLIST.Count(), 1);
     EXPECT_EQ(Text(heroLIST.entries[0].name), "Abel");
     EXPECT_EQ(heroLIST.current, -1);

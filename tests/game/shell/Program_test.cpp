@@ -33,7 +33,8 @@ struct ProgramRun {
     std::string output;  // stdout and stderr together
 };
 
-// Runs argv with extra environment entries ("NAME=value"), output captured,
+// Runs argv with extra environment entries ("NAME=value"; a bare "NAME"
+// removes the variable), output captured,
 // killed after `seconds`. The program's per-user folders (preferences,
 // heroes) are `homePath`, else a temporary folder of the run's own, never the
 // user's.
@@ -53,7 +54,12 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const std::vector<st
         // A process group of its own, so a timeout kills everything it started.
         setpgid(0, 0);
         putenv(const_cast<char*>(homeSetting.c_str()));
-        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+        for (const std::string& e : env) {
+            if (e.find('=') == std::string::npos)
+                unsetenv(e.c_str());
+            else
+                putenv(const_cast<char*>(e.c_str()));
+        }
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -411,6 +417,35 @@ TEST(Program, RefusesBadArguments)
     }
 }
 
+// With no display named and no --headless, the game says so and ends instead
+// of running unseen.
+TEST(Program, RefusesToRunUnseenWithoutADisplay)
+{
+    ProgramRun run = RunProgram({kProgram, "--frames", "3"}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, 60);
+    EXPECT_NE(run.status, 0) << run.output;
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_NE(run.output.find("gloamhold3: no display: set DISPLAY or run with --headless\n"), std::string::npos)
+        << run.output;
+}
+
+// Without a sound device (here ALSA with a configuration that names none) the
+// game says once that it plays silently, and the sound library's own
+// complaints stay out of its output.
+TEST(Program, SaysOnceThatItPlaysSilentlyWithoutASoundDevice)
+{
+    filetest::TempFolder folder;
+    const std::string config = folder.path() + "/asound.conf";
+    std::ofstream(config) << "";
+    ProgramRun run =
+        RunProgram({kProgram, "--no-intros", "--frames", "3"},
+                   {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=alsa", "ALSA_CONFIG_PATH=" + config}, 120);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string line = "no sound device: playing silently\n";
+    const std::size_t first = run.output.find(line);
+    EXPECT_NE(first, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(line, first + 1), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
+}
 
 // A binary PPM (P6, 8 bits) as ImageMagick writes it; empty when the bytes
 // are not one.
@@ -460,19 +495,38 @@ TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
         std::remove((shot + ".ppm").c_str());
     }
     // The logo's panel lies mid-screen; the main screen's sky reaches the
-    // top edge. Each is shot a second after it first shows, when its fade-in
-    // is over.
+    // top edge. Each is shot once its picture is still: the window is shot
+    // again and again (for up to about a minute) until two shots in a row
+    // agree but for a few pixels and show more than one colour (a screen that
+    // is fading changes between shots; a black one is all one colour).
     const std::string script =
+        "shoot() {\n"
+        "  rm -f \"$1.last.png\"\n"
+        "  for i in $(seq 1 200); do\n"
+        "    if import -window \"$id\" \"$1.png\" 2>/dev/null; then\n"
+        "      if [ -f \"$1.last.png\" ]; then\n"
+        "        moved=$(compare -metric AE -fuzz 5% \"$1.png\" \"$1.last.png\" null: 2>&1)\n"
+        "        case \"$moved\" in ''|*[!0-9]*) moved=$area;; esac\n"
+        "        if [ \"$moved\" -lt $((area / 200)) ] && "
+        "[ \"$(convert \"$1.png\" -format '%[fx:standard_deviation>0.02]' info:)\" = 1 ]; then\n"
+        "          rm -f \"$1.last.png\"; convert \"$1.png\" -depth 8 \"$1.ppm\"; return\n"
+        "        fi\n"
+        "      else\n"
+        "        area=$(convert \"$1.png\" -format '%[fx:w*h]' info:)\n"
+        "      fi\n"
+        "      cp \"$1.png\" \"$1.last.png\"\n"
+        "    fi\n"
+        "    sleep 0.1\n"
+        "  done\n"
+        "  rm -f \"$1.last.png\"; return 1\n"
+        "}\n"
         "\"$GH3_PROGRAM\" & game=$!\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.4 keep; echo \"logo=$?\"\n"
-        "sleep 1\n"
         "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' 2>/dev/null | head -n 1)\n"
-        "import -window \"$id\" \"$SHOT0.png\" && convert \"$SHOT0.png\" -depth 8 \"$SHOT0.ppm\"; echo \"shot0=$?\"\n"
+        "shoot \"$SHOT0\"; echo \"shot0=$?\"\n"
         "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers space\n"
-        "sleep 0.5\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 60 0.02 0.02 keep; echo \"main=$?\"\n"
-        "sleep 1\n"
-        "import -window \"$id\" \"$SHOT1.png\" && convert \"$SHOT1.png\" -depth 8 \"$SHOT1.ppm\"; echo \"shot1=$?\"\n"
+        "shoot \"$SHOT1\"; echo \"shot1=$?\"\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 30 0.5 0.5; echo \"helper=$?\"\n"
         "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
         "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
