@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/AppleEvents.h"
 #include "platform/Events.h"
 
 namespace mac {
@@ -372,6 +373,10 @@ SInt32 MenuEvent(const EventRecord* event)
             return (SInt32(m->id) << 16) | SInt32(i + 1);
         }
     }
+    // The application menu, which the system keeps: its Quit item
+    // (Command-Q) sends the application the quit event, as the window's
+    // close box does. It is no menu of the program's.
+    if (wanted == kMenuNoModifiers && std::toupper(ch) == 'Q') QueueQuitEvent();
     return 0;
 }
 

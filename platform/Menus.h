@@ -4,7 +4,9 @@
 // No bar is drawn on this platform. The bar is still "there" for the rules
 // that hide and show it: it covers the top GetMBarHeight() (22) pixels of
 // display 0 while it is visible. Choices arrive only through keyboard
-// equivalents (MenuEvent); MenuSelect never finds a menu.
+// equivalents (MenuEvent); MenuSelect never finds a menu. The system's
+// application menu is not in the bar: its one item, Quit (Command-Q, unless
+// a menu of the bar takes that key), sends the quit Apple event.
 //
 // Items are numbered from 1; item 0 stands for the whole menu in the enable
 // calls. A menu that is not in the bar (or whose title is disabled) never

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/AppleEvents.h"
 #include "platform/Events.h"
 
 namespace {
@@ -133,6 +134,45 @@ TEST_F(MenusTest, TheBarKeepsOrderAndOneMenuPerID)
     EXPECT_EQ(mac::HilitedMenu(), 129);
     mac::DisposeMenu(c);
     mac::DisposeMenu(twin);
+}
+
+// Command-Q is the application menu's Quit: it sends the quit Apple event
+// (the close box's), unless a menu of the bar takes that key; other
+// modifiers or keys send nothing.
+TEST_F(MenusTest, CommandQSendsTheQuitEventUnlessAMenuTakesIt)
+{
+    mac::FlushPendingAppleEvents();
+    const struct {
+        mac::EventRecord e;
+        int pending;
+    } cases[] = {
+        {Key('q', mac::cmdKey), 1},
+        {Key('Q', mac::cmdKey, mac::autoKey), 1},
+        {Key('q', 0), 0},
+        {Key('q', mac::cmdKey | mac::shiftKey), 0},
+        {Key('w', mac::cmdKey), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.e.message));
+        EXPECT_EQ(mac::MenuEvent(&c.e), 0);
+        EXPECT_EQ(mac::PendingAppleEvents(), c.pending);
+        mac::EventRecord queued{};
+        if (c.pending) {
+            ASSERT_TRUE(mac::GetNextEvent(mac::highLevelEventMask, &queued));
+            EXPECT_EQ(queued.message, mac::kCoreEventClass);
+            EXPECT_EQ((UInt32(UInt16(queued.where.v)) << 16) | UInt16(queued.where.h), mac::kAEQuitApplication);
+        }
+        mac::FlushPendingAppleEvents();
+    }
+
+    mac::MenuRef m = mac::NewMenu(129, "File"_p);
+    mac::InsertMenu(m, 0);
+    mac::AppendMenu(m, "Quit/Q"_p);
+    mac::EventRecord e = Key('q', mac::cmdKey);
+    EXPECT_EQ(mac::MenuEvent(&e), (129 << 16) | 1);
+    EXPECT_EQ(mac::PendingAppleEvents(), 0);
+    mac::DeleteMenu(129);
+    mac::DisposeMenu(m);
 }
 
 TEST_F(MenusTest, MenuEventFindsOnlyEnabledCommandEquivalents)
