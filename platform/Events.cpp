@@ -550,7 +550,17 @@ Boolean ReceiveNextEvent(UInt32 numTypes, const EventTypeSpec* list, EventRecord
             if (list[i].eventKind == kEventMouseUp) mask |= mUpMask;
         }
     }
-    return GetNextEvent(mask, e);
+    if (!GetNextEvent(mask, e)) return false;
+    // In this mode the system's own handler sees the keys first: Command-Q is
+    // its application menu's Quit, which sends the quit event (as the close
+    // box does) and goes no further.
+    if (e->what == keyDown && ((e->message >> 8) & 0xFF) == 0x0C &&
+        (e->modifiers & (cmdKey | shiftKey | optionKey | controlKey)) == cmdKey) {
+        QueueQuitEvent();
+        e->what = nullEvent;
+        return false;
+    }
+    return true;
 }
 
 // --- Keyboard

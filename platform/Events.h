@@ -110,6 +110,8 @@ OSErr PostEventRecord(const EventRecord& e);
 // Pumps, then takes the first queued event of one of the listed kinds
 // (keyboard raw key down, repeat and up; mouse down and up). High-level
 // events are always taken, so quit requests arrive in every fetch mode.
+// Command-Q is the system's (its application menu's Quit): it queues the quit
+// event and is not returned.
 Boolean ReceiveNextEvent(UInt32 numTypes, const EventTypeSpec* list, EventRecord* e);
 
 // --- Keyboard

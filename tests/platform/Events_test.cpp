@@ -102,6 +102,34 @@ TEST_F(PlatformEvents, ModifierKeysChangeModifiersButPostNoEvents)
     }
 }
 
+// Fetched the way the screens fetch (the listed kinds), Command-Q is the
+// system's application menu's Quit: it queues the quit event and is no key of
+// the program's; Q alone or with Shift as well is an ordinary key.
+TEST_F(PlatformEvents, ReceivingCommandQSendsTheQuitEventInsteadOfAKey)
+{
+    const EventTypeSpec keys[] = {{kEventClassKeyboard, kEventRawKeyDown}};
+    const struct {
+        std::vector<int> held;  // scancodes held with Q
+        int quits;
+    } cases[] = {
+        {{scan::LCtrl}, 1}, {{scan::RCtrl}, 1}, {{scan::LGui}, 1}, {{}, 0}, {{scan::LCtrl, scan::LShift}, 0},
+    };
+    for (const auto& c : cases) {
+        FlushPendingAppleEvents();
+        for (int s : c.held) InjectKey(s, true);
+        InjectKey(scan::Q, true);
+        EventRecord e{};
+        const Boolean got = ReceiveNextEvent(1, keys, &e);
+        EXPECT_EQ(bool(got), c.quits == 0);
+        EXPECT_EQ(e.what, c.quits ? nullEvent : keyDown);
+        EXPECT_EQ(PendingAppleEvents(), c.quits);
+        InjectKey(scan::Q, false);
+        for (int s : c.held) InjectKey(s, false);
+        FlushEvents(everyEvent, 0);
+    }
+    FlushPendingAppleEvents();
+}
+
 TEST_F(PlatformEvents, CapsLockTogglesAlphaLock)
 {
     Tap(scan::CapsLock);

@@ -156,7 +156,7 @@ TEST_F(EngineEvents, AutoKeyAndButtonPredicates)
 TEST_F(EngineEvents, MenuShortcutIsHandledAndStillReachesCustomEventsAsAKey)
 {
     mac::MenuRef menu = mac::NewMenu(200, "Game"_p);
-    mac::AppendMenu(menu, "Quit/Q"_p);
+    mac::AppendMenu(menu, "Quit/Q;Walk/W"_p);
     mac::InsertMenu(menu, 0);
 
     CommandTap(mac::scan::Q);
@@ -174,12 +174,21 @@ TEST_F(EngineEvents, MenuShortcutIsHandledAndStillReachesCustomEventsAsAKey)
     mac::FlushEvents(mac::everyEvent, 0);
     seen.clear();
     allEvents = 0;
-    CommandTap(mac::scan::Q);
+    CommandTap(mac::scan::W);
     ASSERT_TRUE(GetEvent(mac::everyEvent));
     HandleEvents();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_FALSE(seen[0].menu);
     EXPECT_TRUE(seen[0].key);
+
+    // There the system's handler takes Command-Q first: the quit event, no key.
+    mac::FlushPendingAppleEvents();
+    mac::FlushEvents(mac::everyEvent, 0);
+    CommandTap(mac::scan::Q);
+    GetEvent(mac::everyEvent);
+    EXPECT_EQ(theEVENT.what, mac::nullEvent);
+    EXPECT_EQ(mac::PendingAppleEvents(), 1);
+    mac::FlushPendingAppleEvents();
 
     mac::DeleteMenu(200);
     mac::DisposeMenu(menu);
