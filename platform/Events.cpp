@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -554,13 +555,18 @@ Boolean ReceiveNextEvent(UInt32 numTypes, const EventTypeSpec* list, EventRecord
     // In this mode the system's own handler sees the keys first: Command-Q is
     // its application menu's Quit, which sends the quit event (as the close
     // box does) and goes no further.
-    if (e->what == keyDown && ((e->message >> 8) & 0xFF) == 0x0C &&
-        (e->modifiers & (cmdKey | shiftKey | optionKey | controlKey)) == cmdKey) {
+    if (IsQuitKey(*e)) {
         QueueQuitEvent();
         e->what = nullEvent;
         return false;
     }
     return true;
+}
+
+bool IsQuitKey(const EventRecord& e)
+{
+    return (e.what == keyDown || e.what == autoKey) && std::toupper(int(e.message & 0xFF)) == 'Q' &&
+           (e.modifiers & (cmdKey | shiftKey | optionKey | controlKey)) == cmdKey;
 }
 
 // --- Keyboard

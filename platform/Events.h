@@ -113,6 +113,9 @@ OSErr PostEventRecord(const EventRecord& e);
 // Command-Q is the system's (its application menu's Quit): it queues the quit
 // event and is not returned.
 Boolean ReceiveNextEvent(UInt32 numTypes, const EventTypeSpec* list, EventRecord* e);
+// Command-Q pressed or repeating, with no other modifier: the key of the application menu's
+// Quit, which the system keeps for itself in every fetch mode.
+bool IsQuitKey(const EventRecord& e);
 
 // --- Keyboard
 

@@ -376,7 +376,7 @@ SInt32 MenuEvent(const EventRecord* event)
     // The application menu, which the system keeps: its Quit item
     // (Command-Q) sends the application the quit event, as the window's
     // close box does. It is no menu of the program's.
-    if (wanted == kMenuNoModifiers && std::toupper(ch) == 'Q') QueueQuitEvent();
+    if (IsQuitKey(*event)) QueueQuitEvent();
     return 0;
 }
 
