@@ -42,7 +42,9 @@ Boolean CustomUpdate();
 Boolean CustomSuspend();
 Boolean CustomResume();
 // Menu 129 item 1: ends the game in play (un-pausing first), else asks the
-// program to quit. Other menus and items do nothing.
+// program to quit. Other menus and items do nothing. Not installed as the
+// menu hook: the screens handle the menu bar themselves, and Quit is the
+// application menu's (Command-Q sends the quit event).
 void CustomMenus();
 // Opening documents is not supported: 0.
 SInt16 OpenFile_AE(mac::FSSpec* spec);
