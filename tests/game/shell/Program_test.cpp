@@ -571,6 +571,31 @@ TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
     EXPECT_EQ(count(main, 0.0, 0.1, blueish), band);
     EXPECT_GT(count(main, 0.05, 0.25, gold), main.width * main.height / 200);
 }
+
+// Under Xvfb: Ctrl+Q (the application menu's Quit) on the main screen ends the
+// program with 0, as the close box does.
+TEST(Program, QuitsOnControlQFromTheMainScreenUnderXvfb)
+{
+    for (const char* tool : {"xvfb-run", "xauth", "xdotool"})
+        if (!OnPath(tool)) GTEST_SKIP() << tool << " missing";
+    const std::string script =
+        "\"$GH3_PROGRAM\" & game=$!\n"
+        "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.4 keep; echo \"logo=$?\"\n"
+        "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' 2>/dev/null | head -n 1)\n"
+        "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers space\n"
+        "\"$GH3_XHELPER\" 'Gloamhold 3' 60 0.02 0.02 keep; echo \"main=$?\"\n"
+        "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers ctrl+q\n"
+        "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
+        "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
+        "wait $game; echo \"game=$?\"\n";
+    ProgramRun run = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},
+                                {"GH3_PROGRAM=" + kProgram, std::string("GH3_XHELPER=") + GH3_XHELPER_PATH,
+                                 "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
+                                180);
+    ASSERT_FALSE(run.timedOut) << run.output;
+    for (const char* step : {"logo=0", "main=0", "game=0"})
+        EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
+}
 #endif
 
 // Under Xvfb: the preferences dialog ("<name> Preferences") opened by --show-prefs
