@@ -17,6 +17,7 @@ namespace mac {
 struct GLContextRecord {
     SDL_GLContext context;
     WindowRef window;
+    SInt32 swapInterval = 0;  // the one last asked for
 };
 
 namespace {
@@ -165,8 +166,11 @@ void UpdateGLContext(GLContext context)
 void SetGLSwapInterval(GLContext context, SInt32 interval)
 {
     if (!context || !SetCurrentGLContext(context)) return;
-    SDL_GL_SetSwapInterval(interval ? 1 : 0);
+    context->swapInterval = interval ? 1 : 0;
+    SDL_GL_SetSwapInterval(context->swapInterval);
 }
+
+SInt32 GetGLSwapInterval(GLContext context) { return context ? context->swapInterval : 0; }
 
 void SwapGLBuffers(GLContext context)
 {

@@ -47,6 +47,8 @@ void UpdateGLContext(GLContext context);
 // 1: swaps wait for the vertical blank; 0: they do not. Drivers that
 // cannot honour it are left as they are.
 void SetGLSwapInterval(GLContext context, SInt32 interval);
+// The interval last asked for (0 for a null context).
+SInt32 GetGLSwapInterval(GLContext context);
 // Applies the software transfer table (when not the identity), calls the
 // test hook (when set), then swaps the window's buffers.
 void SwapGLBuffers(GLContext context);

@@ -122,14 +122,6 @@ TEST(QuickDraw, TextSettingsBelongToEachPort)
     mac::SetGWorld(oldPort, oldDevice);
 }
 
-TEST(QuickDraw, WindowPortIsTheWindowsPort)
-{
-    mac::OpaqueGrafPtr port{};
-    mac::OpaqueWindowPtr window{&port};
-    EXPECT_EQ(mac::GetWindowPort(&window), &port);
-    EXPECT_EQ(mac::GetWindowPort(nullptr), nullptr);
-}
-
 TEST(QuickDraw, SectRect)
 {
     struct Case {

@@ -46,6 +46,7 @@ TEST_F(WindowsTest, NewWindowIsHiddenWithItsContentRectAndPort)
     EXPECT_EQ(mac::GetWindowClass(w), mac::kMovableAlertWindowClass);
     EXPECT_NE(mac::WindowSDLHandle(w), nullptr);
     EXPECT_EQ(mac::GetWindowFromPort(mac::GetWindowPort(w)), w);
+    EXPECT_EQ(mac::GetWindowPort(nullptr), nullptr);
 
     mac::ShowWindow(w);
     EXPECT_TRUE(mac::IsWindowVisible(w));

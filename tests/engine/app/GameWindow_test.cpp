@@ -301,16 +301,6 @@ TEST_F(GameWindowTest, LockMisuseIsFatal)
     EXPECT_EXIT(UnlockGameWindow(), ::testing::ExitedWithCode(1), "The game window was not locked!");
 }
 
-TEST(VBLSyncTest, FlagFollowsTheCalls)
-{
-    DisableVBLSync();
-    EXPECT_FALSE(VBLSyncEnabled());
-    EnableVBLSync();
-    EXPECT_TRUE(VBLSyncEnabled());
-    DisableVBLSync();
-    EXPECT_EQ(vblSYNC, 0);
-}
-
 // --- the window routines ------------------------------------------------------
 
 TEST_F(GameWindowTest, SetMainWindowCentresOnTheMainDevice)

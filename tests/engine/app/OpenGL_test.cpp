@@ -469,6 +469,27 @@ TEST_F(OpenGLTest, FlushToScreenPresentsOnlyWhileTheWindowIsLocked)
     buildWORLD = savedBuild;
 }
 
+// Each presented frame asks for swaps on the vertical blank exactly while
+// the sync is enabled.
+TEST_F(OpenGLTest, PresentWaitsForTheVerticalBlankOnlyWhileSyncIsOn)
+{
+    OpenWindow(320, 200);
+    picture = MakePicture(16, 320, 200);
+    mac::GWorldPtr savedBuild = buildWORLD;
+    buildWORLD = picture;
+    mac::GLContext context = GetGLWindowInfo(window)->context;
+    LockGameWindow();
+    for (bool sync : {true, false, true}) {
+        if (sync) EnableVBLSync();
+        else DisableVBLSync();
+        ASSERT_TRUE(FlushToScreen());
+        EXPECT_EQ(mac::GetGLSwapInterval(context), sync ? 1 : 0);
+    }
+    UnlockGameWindow();
+    DisableVBLSync();
+    buildWORLD = savedBuild;
+}
+
 TEST_F(OpenGLTest, BuildReusesTheWindowsRecord)
 {
     OpenWindow(320, 200);

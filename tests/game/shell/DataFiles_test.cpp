@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "engine/app/Engine.h"
+#include "engine/core/Crypt.h"
 #include "engine/core/ResourceData.h"
 #include "engine/core/TextUtils.h"
 #include "engine/core/Files.h"
@@ -153,14 +154,34 @@ TEST_F(TrigTablesDeathTest, AShortTableIsRefusedAsDamagedWithItsName)
     }
 }
 
-TEST(DataFiles, KeysAreNineLettersLengthPrefixed)
+// Hero files and the built data are scrambled with the two keys; files
+// written by earlier builds must still read, so each key's scrambling of a
+// known record is pinned here byte for byte, and the two keys differ.
+TEST(DataFiles, EachKeyScramblesAsStoredFilesExpect)
 {
-    unsigned char builtIn[32] = {}, options[32] = {};
-    MakeBuiltInCryptKey(builtIn);
-    MakeOptionsCryptKey(options);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(builtIn + 1), builtIn[0]), kBuiltInKeyLetters);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(options + 1), options[0]), kOptionsKeyLetters);
-    EXPECT_NE(std::string(kBuiltInKeyLetters), std::string(kOptionsKeyLetters));
+    const std::string plain = "<plist><dict/></plist>";
+    const struct {
+        void (*make)(unsigned char*);
+        const char* scrambled;
+    } keys[] = {
+        {MakeBuiltInCryptKey, "eb35215fb9ba43ffb4da6f3232417c5116502bc5e501"},
+        {MakeOptionsCryptKey, "3a434d947dd745069394bb0fd304fdde438675ced0e7"},
+    };
+    for (const auto& k : keys) {
+        unsigned char key[32] = {};
+        k.make(key);
+        std::string bytes = plain;
+        CryptData(bytes.data(), SInt32(bytes.size()), key);
+        std::string hex;
+        for (unsigned char c : bytes) {
+            static const char digits[] = "0123456789abcdef";
+            hex += digits[c >> 4];
+            hex += digits[c & 15];
+        }
+        EXPECT_EQ(hex, k.scrambled);
+        CryptData(bytes.data(), SInt32(bytes.size()), key);
+        EXPECT_EQ(bytes, plain);
+    }
 }
 
 }  // namespace
