@@ -147,40 +147,86 @@ TEST_F(BuiltRooms, PiecesAnswerWithTheirCollisionClasses)
     EXPECT_EQ(WallClass(12 * 32 + 16, 13 * 32 + 16), 6);
 }
 
-// The pictures open in ImageMagick, a PICT reader of its own, at their sizes:
-// the 8-bit masks, a 16-bit sheet, a sky and the 8-bit alpha pictures.
-TEST_F(BuiltRooms, ThePicturesOpenInAnIndependentReader)
+// Every picture of the built data, read by ImageMagick (a PICT reader of its
+// own), shows the pixels the engine draws from it: the same size, and each
+// pixel's channels within the rounding of widening 5-bit channels to 8.
+TEST_F(BuiltRooms, EveryPictureShowsTheSamePixelsInAnIndependentReader)
 {
-    if (std::system("identify -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick is not installed";
+    if (std::system("convert -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick is not installed";
     FileClass graphics;
     ASSERT_EQ(FindFile(&graphics, P("GH3 Graphics"), kAnyType, kAnyType, 0, filetest::DirIDOf(GH3_DATA_FOLDER), 1),
               mac::noErr);
     ASSERT_EQ(OpenFile(&graphics, 0, 0, 0), mac::noErr);
-    struct Item {
-        FileClass* file;
-        const char* name;
-        const char* size;
-    };
-    const Item items[] = {{&levels, "\xA5 Piece Masks", "640 480"}, {&levels, "Castle Stone", "256 64"},
-                          {&graphics, "Day Sky", "640 480"},         {&graphics, "Horizon (alpha)", "640 384"},
-                          {&graphics, "Fireplace", "320 208"},       {&graphics, "Fireplace (alpha)", "320 208"}};
     TempFolder out;
     const SInt32 outDir = filetest::DirIDOf(out.path());
-    int n = 0;
-    for (const Item& item : items) {
-        SwitchFile(item.file);
-        Handle h = mac::Get1NamedResource(kPictureType, P(item.name));
-        ASSERT_NE(h, nullptr) << item.name;
-        const std::string file = "picture " + std::to_string(n++);
-        ASSERT_EQ(mac::SavePictureFile(reinterpret_cast<mac::PicHandle>(h), P(file), 0, outDir), mac::noErr);
-        mac::ReleaseResource(h);
-        FILE* pipe = popen(("identify -format '%w %h' 'PICT:" + out.path() + "/" + file + ".pct' 2>&1").c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        char text[256] = {};
-        const std::size_t got = std::fread(text, 1, sizeof text - 1, pipe);
-        EXPECT_EQ(pclose(pipe), 0) << item.name << ": " << std::string(text, got);
-        EXPECT_EQ(std::string(text, got), item.size) << item.name;
+    int compared = 0;
+    for (FileClass* file : {&app, &levels, &graphics}) {
+        SwitchFile(file);
+        const SInt16 count = mac::Count1Resources(kPictureType);
+        for (SInt16 i = 1; i <= count; ++i) {
+            Handle h = mac::Get1IndResource(kPictureType, i);
+            ASSERT_NE(h, nullptr);
+            SInt16 id = 0;
+            mac::ResType type = 0;
+            Str255 name;
+            mac::GetResInfo(h, &id, &type, name);
+            const std::string label = std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+            SCOPED_TRACE(label);
+            auto* picture = reinterpret_cast<mac::PicHandle>(h);
+
+            // The engine's pixels: the picture drawn into a 32-bit world.
+            Rect bounds{};
+            mac::QDGetPictureBounds(picture, &bounds);
+            const int w = bounds.right - bounds.left, h8 = bounds.bottom - bounds.top;
+            ASSERT_GT(w, 0);
+            ASSERT_GT(h8, 0);
+            Rect world{0, 0, SInt16(h8), SInt16(w)};
+            mac::GWorldPtr gworld = nullptr;
+            ASSERT_EQ(mac::NewGWorld(&gworld, 32, &world, nullptr, nullptr, 0), mac::noErr);
+            mac::CGrafPtr oldPort = nullptr;
+            mac::GDHandle oldDevice = nullptr;
+            mac::GetGWorld(&oldPort, &oldDevice);
+            mac::SetGWorld(gworld, nullptr);
+            mac::DrawPicture(picture, &world);
+            mac::SetGWorld(oldPort, oldDevice);
+            EXPECT_EQ(mac::PictError(), mac::noErr);
+
+            // ImageMagick's pixels, from the picture saved as a file.
+            const std::string path = out.path() + "/picture " + std::to_string(compared++);
+            ASSERT_EQ(mac::SavePictureFile(picture, P(path.substr(path.rfind('/') + 1)), 0, outDir), mac::noErr);
+            mac::ReleaseResource(h);
+            FILE* pipe = popen(("convert 'PICT:" + path + ".pct' -depth 8 rgb:- 2>/dev/null").c_str(), "r");
+            ASSERT_NE(pipe, nullptr);
+            std::vector<UInt8> rgb(std::size_t(w) * std::size_t(h8) * 3 + 1);
+            const std::size_t got = std::fread(rgb.data(), 1, rgb.size(), pipe);
+            EXPECT_EQ(pclose(pipe), 0);
+            ASSERT_EQ(got, rgb.size() - 1) << "ImageMagick read another size";
+
+            mac::PixMapHandle pm = mac::GetGWorldPixMap(gworld);
+            int wrong = 0, lit = 0;
+            std::string first;
+            for (int v = 0; v < h8; ++v) {
+                const auto* row = reinterpret_cast<const UInt32*>(mac::GetPixBaseAddr(pm) +
+                                                                  std::ptrdiff_t(v) * mac::GetPixRowBytes(pm));
+                for (int x = 0; x < w; ++x) {
+                    const UInt8* theirs = &rgb[(std::size_t(v) * std::size_t(w) + std::size_t(x)) * 3];
+                    const UInt32 ours = row[x];
+                    lit += (ours & 0xFFFFFF) != 0;
+                    const int diff = std::max({std::abs(int((ours >> 16) & 0xFF) - theirs[0]),
+                                               std::abs(int((ours >> 8) & 0xFF) - theirs[1]),
+                                               std::abs(int(ours & 0xFF) - theirs[2])});
+                    if (diff > 8 && wrong++ == 0)
+                        first = std::to_string(x) + "," + std::to_string(v) + ": ours " + std::to_string(ours) +
+                                " theirs " + std::to_string(theirs[0]) + " " + std::to_string(theirs[1]) + " " +
+                                std::to_string(theirs[2]);
+                }
+            }
+            EXPECT_EQ(wrong, 0) << "first at " << first;
+            EXPECT_GT(lit, 0) << "the engine drew nothing";
+            mac::DisposeGWorld(gworld);
+        }
     }
+    EXPECT_GE(compared, 6);
     CloseFile(&graphics);
 }
 
