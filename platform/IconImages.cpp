@@ -35,6 +35,11 @@ std::string IconFolder()
 
 OSStatus DecodeIconPNG(const UInt8* bytes, std::size_t length, IconImage* out)
 {
+    return DecodePNG(bytes, length, kIconMaxSide, out);
+}
+
+OSStatus DecodePNG(const UInt8* bytes, std::size_t length, SInt32 maxSide, IconImage* out)
+{
     if (!out || !bytes) return paramErr;
     *out = IconImage{};
     png_image image{};
@@ -44,8 +49,8 @@ OSStatus DecodeIconPNG(const UInt8* bytes, std::size_t length, IconImage* out)
         png_image_free(&image);
         return iconDataErr;
     }
-    if (image.width == 0 || image.height == 0 || image.width > UInt32(kIconMaxSide) ||
-        image.height > UInt32(kIconMaxSide)) {
+    if (image.width == 0 || image.height == 0 || maxSide <= 0 || image.width > UInt32(maxSide) ||
+        image.height > UInt32(maxSide)) {
         png_image_free(&image);
         return iconDataErr;
     }

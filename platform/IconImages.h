@@ -27,6 +27,9 @@ constexpr OSStatus iconDataErr = -2580;
 // iconDataErr for anything that is not a whole PNG image of at most
 // kIconMaxSide pixels a side (the output is then left empty).
 OSStatus DecodeIconPNG(const UInt8* bytes, std::size_t length, IconImage* out);
+// The same for a picture of at most maxSide pixels a side (the data
+// builder's sheets are larger than any icon).
+OSStatus DecodePNG(const UInt8* bytes, std::size_t length, SInt32 maxSide, IconImage* out);
 // The folder of the icon files (a POSIX path). Unset or empty: the folder
 // "icons" beside the nib folder (platform/Nibs.h).
 void SetIconFolder(const char* path);

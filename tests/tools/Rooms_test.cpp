@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "engine/core/ResourceData.h"
 #include "game/shell/DataFiles.h"
 #include "tests/platform/FileTestSupport.h"
+#include "platform/IconImages.h"
 #include "platform/Pictures.h"
 #include "platform/Reporter.h"
 #include "platform/Resources.h"
@@ -230,6 +232,57 @@ TEST_F(BuiltRooms, EveryPictureShowsTheSamePixelsInAnIndependentReader)
     CloseFile(&graphics);
 }
 
+// A set whose source names a PNG sheet shows that picture's pixels: each
+// opaque pixel within the rounding of its 5-bit channels, each see-through
+// one in the key colour.
+TEST_F(BuiltRooms, ASetDrawnFromAPNGSheetShowsItsPixels)
+{
+    std::ifstream in(fs::path(GH3_RESOURCES_PATH) / "rooms" / "sets" / "Perrin's Wood.png", std::ios::binary);
+    const std::vector<UInt8> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    mac::IconImage png;
+    ASSERT_EQ(mac::DecodePNG(bytes.data(), bytes.size(), 640, &png), mac::noErr);
+
+    SwitchFile(&levels);
+    auto* picture = reinterpret_cast<mac::PicHandle>(mac::Get1NamedResource(kPictureType, P("Perrin's Wood")));
+    ASSERT_NE(picture, nullptr);
+    Rect bounds{};
+    mac::QDGetPictureBounds(picture, &bounds);
+    ASSERT_EQ(bounds.right - bounds.left, png.width);
+    ASSERT_EQ(bounds.bottom - bounds.top, png.height);
+    Rect world{0, 0, SInt16(png.height), SInt16(png.width)};
+    mac::GWorldPtr gworld = nullptr;
+    ASSERT_EQ(mac::NewGWorld(&gworld, 32, &world, nullptr, nullptr, 0), mac::noErr);
+    mac::CGrafPtr oldPort = nullptr;
+    mac::GDHandle oldDevice = nullptr;
+    mac::GetGWorld(&oldPort, &oldDevice);
+    mac::SetGWorld(gworld, nullptr);
+    mac::DrawPicture(picture, &world);
+    mac::SetGWorld(oldPort, oldDevice);
+    mac::ReleaseResource(reinterpret_cast<Handle>(picture));
+
+    mac::PixMapHandle pm = mac::GetGWorldPixMap(gworld);
+    int wrong = 0, clear = 0;
+    for (int y = 0; y < png.height; ++y) {
+        const auto* row =
+            reinterpret_cast<const UInt32*>(mac::GetPixBaseAddr(pm) + std::ptrdiff_t(y) * mac::GetPixRowBytes(pm));
+        for (int x = 0; x < png.width; ++x) {
+            const UInt8* p = &png.rgba[(std::size_t(y) * std::size_t(png.width) + std::size_t(x)) * 4];
+            const UInt32 ours = row[x] & 0xFFFFFF;
+            if (p[3] < 128) {
+                ++clear;
+                wrong += ours != 0xFFFFFF;
+                continue;
+            }
+            const int diff = std::max({std::abs(int(ours >> 16) - p[0]), std::abs(int((ours >> 8) & 0xFF) - p[1]),
+                                       std::abs(int(ours & 0xFF) - p[2])});
+            wrong += diff > 8 || ours == 0xFFFFFF;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(clear, 0);
+    mac::DisposeGWorld(gworld);
+}
+
 // ---------------------------------------------------------------------------
 // The programs on sources changed on purpose
 
@@ -238,11 +291,13 @@ using namespace tooltest;
 // A copy of the resources whose room "Long Hall" has `from` replaced by `to`.
 class ChangedSources : public ::testing::Test {
 protected:
-    void Change(const std::string& from, const std::string& to)
+    // Replaces `from` with `to` in a source under resources/rooms/ (by
+    // default the room "Long Hall").
+    void Change(const std::string& from, const std::string& to, const std::string& file = "levels/Long Hall.plist")
     {
         if (!copied) fs::copy(GH3_RESOURCES_PATH, resources.path(), fs::copy_options::recursive);
         copied = true;
-        const fs::path room = fs::path(resources.path()) / "rooms" / "levels" / "Long Hall.plist";
+        const fs::path room = fs::path(resources.path()) / "rooms" / file;
         std::ifstream in(room);
         std::stringstream text;
         text << in.rdbuf();
@@ -282,13 +337,14 @@ struct BadSource {
     const char* from;
     const char* to;
     const char* message;
+    const char* file = "levels/Long Hall.plist";
 };
 
 class RefusedSources : public ChangedSources, public ::testing::WithParamInterface<BadSource> {};
 
 TEST_P(RefusedSources, TheBuilderFailsAndSaysWhy)
 {
-    Change(GetParam().from, GetParam().to);
+    Change(GetParam().from, GetParam().to, GetParam().file);
     const Outcome run = Build();
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find(GetParam().message), std::string::npos) << run.output;
@@ -301,6 +357,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSource{"<string>#...........---....#</string>", "<string>#...........---..?.#</string>",
                                 "'?' in layer 4 is not in the legend"},
                       BadSource{"<key>Resource ID</key>\n\t<integer>130</integer>",
-                                "<key>Resource ID</key>\n\t<integer>12</integer>", "needs a resource ID from 128"}));
+                                "<key>Resource ID</key>\n\t<integer>12</integer>", "needs a resource ID from 128"},
+                      // A set's PNG sheet: missing, outside the set's folder, not a PNG of the sheet's size.
+                      BadSource{"<string>Perrin's Wood.png</string>", "<string>Perrin's Birch.png</string>",
+                                "the sheet \"Perrin's Birch.png\" is missing or empty", "sets/Perrin's Wood.plist"},
+                      BadSource{"<string>Perrin's Wood.png</string>", "<string>../sets/Perrin's Wood.png</string>",
+                                "\"Sheet\" must name a file beside the set", "sets/Perrin's Wood.plist"},
+                      BadSource{"<string>Perrin's Wood.png</string>", "<string>Perrin's Wood.plist</string>",
+                                "is not a PNG image of 256 x 32 pixels", "sets/Perrin's Wood.plist"}));
 
 }  // namespace

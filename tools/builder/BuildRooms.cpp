@@ -8,7 +8,10 @@
 //                       "Hidden", "Private", and "Pieces", one string per
 //                       piece in sheet order: "<mask> <property> <layer>
 //                       <look> <RRGGBB>"; pieces past the list take
-//                       "Default Piece". The builder draws each piece's look.
+//                       "Default Piece". The builder draws each piece's look,
+//                       unless "Sheet" names a PNG file beside the set's
+//                       source (as large as the grid): its pixels are the
+//                       sheet then, those less than half opaque see-through.
 //   levels/<room>.plist a room: "Resource ID", "Layers", "Piece Sets" (the
 //                       room's sets in slot order, as in the room file),
 //                       "Sky Map", "Exits" (copied into the room's extra
@@ -40,6 +43,7 @@
 #include "engine/core/TextBuffer.h"
 #include "engine/core/TextUtils.h"
 #include "game/shell/DataFiles.h"
+#include "platform/IconImages.h"
 #include "platform/Memory.h"
 #include "platform/Pictures.h"
 #include "tools/builder/Builder.h"
@@ -375,6 +379,32 @@ bool ParsePiece(const std::string& text, PieceSource* out, const std::string& wh
     return true;
 }
 
+// The set's "Sheet": a PNG file in the set's folder whose size is the
+// sheet's. Its pixels become the sheet's; a pixel less than half opaque
+// becomes the key colour, and no other takes it.
+bool ReadSheetPNG(const fs::path& folder, const std::string& name, Canvas& sheet, const std::string& where)
+{
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+        return Fail(where + ": \"Sheet\" must name a file beside the set");
+    const fs::path file = folder / name;
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<UInt8> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (bytes.empty()) return Fail(where + ": the sheet \"" + name + "\" is missing or empty");
+    mac::IconImage image;
+    const SInt32 width = sheet.rect.right, height = sheet.rect.bottom;
+    if (mac::DecodePNG(bytes.data(), bytes.size(), std::max(width, height), &image) != mac::noErr ||
+        image.width != width || image.height != height)
+        return Fail(where + ": the sheet \"" + name + "\" is not a PNG image of " + std::to_string(width) + " x " +
+                    std::to_string(height) + " pixels");
+    for (SInt32 y = 0; y < height; ++y)
+        for (SInt32 x = 0; x < width; ++x) {
+            const UInt8* p = &image.rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
+            const UInt32 rgb = (UInt32(p[0]) << 16) | (UInt32(p[1]) << 8) | p[2];
+            sheet.Set16(x, y, p[3] < 128 ? kKeyColour : Pixel16(rgb));
+        }
+    return true;
+}
+
 bool BuildPieceSet(const fs::path& path, const unsigned char* key)
 {
     const std::string where = path.filename().string();
@@ -421,6 +451,8 @@ bool BuildPieceSet(const fs::path& path, const unsigned char* key)
     Canvas sheet(16, SInt16(set.piecesH * kTile), SInt16(set.piecesV * kTile));
     if (!sheet.Ok()) return Fail(where + ": no memory for the sheet");
     sheet.Fill16(kKeyColour);
+    const bool drawn = root.GetString("Sheet", text, 0) != nullptr;
+    if (drawn && !ReadSheetPNG(path.parent_path(), Text(text), sheet, where)) return false;
     for (UInt32 i = 0; i < n; ++i) {
         set.maskTable[i] = pieces[i].mask;
         set.propTable[i] = pieces[i].prop;
@@ -428,7 +460,7 @@ bool BuildPieceSet(const fs::path& path, const unsigned char* key)
         set.animTable[i] = 0;
         set.animDelay[i] = 0;
         const int ox = int(i % UInt32(set.piecesH)) * kTile, oy = int(i / UInt32(set.piecesH)) * kTile;
-        pieces[i].look(sheet, ox, oy, pieces[i].rgb, set.GetPieceFromIndex(SInt32(i)));
+        if (!drawn) pieces[i].look(sheet, ox, oy, pieces[i].rgb, set.GetPieceFromIndex(SInt32(i)));
     }
     set.SetPieceRects();
     set.pixmap = sheet.pm;
