@@ -2,6 +2,9 @@
 // status bar, the game clock and the hero's health and lives.
 // Still to come: most of these bodies do nothing yet.
 #include "game/render/GameView.h"
+
+#include <cmath>
+
 #include "game/shell/GameScreen.h"
 #include "engine/app/OpenGL.h"
 #include "engine/gfx/PictureUtils.h"
@@ -11,7 +14,26 @@ StatusBar statusBAR;
 
 void StatusBar::Reset() { blink[0] = blink[1] = 0; }
 
-SInt16 GameSecs(float seconds) { return SInt16(seconds * 60.0f / 4.0f); }
+SInt16 GameSecs(float seconds)
+{
+    const float ticks = seconds * 60.0f / 4.0f;
+    if (std::isnan(ticks)) return 0;
+    if (ticks >= 32767.0f) return 32767;
+    if (ticks <= -32767.0f) return -32767;
+    return SInt16(ticks);
+}
+
+float DelaySecs(SInt32 ticks) { return float(ticks / 15); }
+
+SInt32 SumSpeed(SInt16 limit, SInt8 step)
+{
+    // The running multiple must stay a signed byte; outside that the sum
+    // has no meaning (and would never end for a step of 0 or less).
+    if (step <= 0 || limit > 127) return 0;
+    SInt32 sum = 0;
+    for (SInt32 m = step; m < limit; m += step) sum += m;
+    return sum;
+}
 
 void DrawGameView() {}
 // The black-and-white video mode's dithering comes with the game view; until

@@ -16,8 +16,16 @@ struct StatusBar {
 };
 extern StatusBar statusBAR;
 
-// seconds x 60 / 4 in single precision, truncated: a count of logic ticks.
+// Seconds to logic ticks (15 a second): seconds x 60 / 4 in single
+// precision, truncated toward zero. A count beyond a signed 16-bit one
+// saturates at -32767 or 32767; NaN gives 0.
 SInt16 GameSecs(float seconds);
+// Logic ticks to whole seconds: ticks / 15, the fraction dropped.
+float DelaySecs(SInt32 ticks);
+// step + 2 x step + ... over the multiples of step below limit; 0 when step
+// is not below limit. The multiple runs in a signed byte: limit above 127 or
+// a step of 0 or less gives 0.
+SInt32 SumSpeed(SInt16 limit, SInt8 step);
 
 // One whole frame of play into buildPMAP.
 void DrawGameView();
