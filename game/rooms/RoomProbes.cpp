@@ -1,0 +1,111 @@
+// Room mask probes.
+#include "game/rooms/RoomProbes.h"
+
+#include <algorithm>
+
+#include "engine/gfx/Sprites.h"
+#include "engine/rooms/Levels.h"
+#include "game/shell/GameGlobals.h"
+
+Rect warpRectLEFT = {0, 0, 0, 0};
+Rect warpRectRIGHT = {0, 0, 0, 0};
+
+namespace {
+
+// The class of one layer at (x, y): the mask reads the nearest edge pixel of
+// the room for a point outside it; a layer the room does not have holds
+// nothing.
+SInt16 Mask(Level& level, SInt16 x, SInt16 y, SInt16 layer)
+{
+    if (layer < 0 || UInt32(layer) >= level.piece.Size()) return 0;
+    return SInt16(level.GetMaskPixel8(x, y, layer, 0));
+}
+
+bool InRect(const Rect& r, SInt16 x, SInt16 y)
+{
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+SInt16 ExitClass(Level& level, SInt16 x, SInt16 y, SInt16 layer)
+{
+    const SInt16 c = Mask(level, x, y, layer);
+    return c >= 7 && c <= 9 ? c : 0;
+}
+
+}  // namespace
+
+SInt16 WallPixel(Level& level, SInt16 x, SInt16 y)
+{
+    SInt16 best = 0;
+    for (SInt16 layer : {2, 3, 4, 6, 7}) best = std::max(best, Mask(level, x, y, layer));
+    return best;
+}
+
+SInt16 ExitPixel_(Level& level, SInt16 x, SInt16 y)
+{
+    return std::max({ExitClass(level, x, y, 1), ExitClass(level, x, y, 2), ExitClass(level, x, y, 3)});
+}
+
+SInt16 ExitPixel(SInt16 x, SInt16 y)
+{
+    return ExitPixel_(mainLEVEL, x, y);
+}
+
+SInt16 DoorPixel(SInt16 x, SInt16 y)
+{
+    return Mask(mainLEVEL, x, y, 3) == kDoorClass ? 1 : 0;
+}
+
+SInt16 DoorPixel_(Level& level, SInt16 x, SInt16 y)
+{
+    return Mask(level, x, y, 3) == kDoorClass || Mask(level, x, y, 2) == kDoorClass ? kDoorClass : 0;
+}
+
+SInt16 RopePixel(SInt16 x, SInt16 y)
+{
+    return Mask(mainLEVEL, x, y, 4);
+}
+
+SInt16 StairPixel(SInt16 x, SInt16 y)
+{
+    SInt16 found = 0;
+    for (SInt16 layer : {3, 4, 6, 7}) {
+        const SInt16 c = Mask(mainLEVEL, x, y, layer);
+        if (c == kStairTopClass) return kStairTopClass;
+        if (c == kStairClass) found = kStairClass;
+    }
+    return found;
+}
+
+SInt16 TreesPixel(SInt16 x, SInt16 y)
+{
+    return WallPixel(mainLEVEL, x, y) == kTreeClass || Mask(mainLEVEL, x, y, 0) == kTreeClass ? 1 : 0;
+}
+
+SInt16 BoundsPixel(SInt16 x, SInt16 y)
+{
+    return InRect(mainLEVEL.bounds, x, y) || InRect(warpRectLEFT, x, y) || InRect(warpRectRIGHT, x, y) ? 0 : 1;
+}
+
+bool RectsOverlap(const Rect& a, const Rect& b)
+{
+    const bool across = (a.left >= b.left && a.left < b.right) || (b.left >= a.left && b.left < a.right);
+    const bool down = (a.top >= b.top && a.top < b.bottom) || (b.top >= a.top && b.top < a.bottom);
+    return across && down;
+}
+
+UInt8 InLevelBounds(const SpriteClass& sprite)
+{
+    for (const Rect* r : {&mainLEVEL.bounds, &warpRectLEFT, &warpRectRIGHT})
+        if (RectsOverlap(sprite.rect, *r)) return 1;
+    return 0;
+}
+
+SInt32 RoomWalkBudget(const Level& level)
+{
+    // A straight walk of a thing as large as the room from beyond one edge
+    // to beyond the other.
+    const SInt32 w = SInt32(level.bounds.right) - level.bounds.left;
+    const SInt32 h = SInt32(level.bounds.bottom) - level.bounds.top;
+    return 2 * std::max<SInt32>({w, h, 0}) + 2;
+}

@@ -1,0 +1,82 @@
+// Room mask probes: what the game asks of a room's collision masks. Every
+// piece has a mask picture of 8-bit classes (Level::GetMaskPixel8); the game
+// never reads those classes directly for walls, exits, doors, ropes, stairs
+// and trees, but through these probes, which combine fixed layers:
+//
+//   class 1, 2     stair, top of a stair       layers 3, 4, 6, 7
+//   class 5        door opening                layer 3 (and 2 for DoorPixel_)
+//   class 7, 8, 9  exit opening                layers 1, 2, 3
+//   class 11       tree                        the wall class, or layer 0
+//   class 41       rope                        layer 4
+//   class 139      rope stopper                the wall class
+//   class 140-251  floor: stood on, passed through sideways
+//   class 252-255  solid wall
+//
+// The wall class of a point is the highest class over layers 2, 3, 4, 6 and
+// 7. Layers 5 and 8 are never probed (layer 8 holds the stamps). Points
+// outside the room read its nearest edge pixel; a layer the room does not
+// have reads 0. Coordinates are signed 16-bit room pixels; the probes without
+// a room argument read the current room, mainLEVEL.
+#pragma once
+
+#include "platform/MacTypes.h"
+
+class Level;
+class SpriteClass;
+
+// Mask classes the probes and their callers test.
+constexpr SInt16 kStairClass = 1;
+constexpr SInt16 kStairTopClass = 2;
+constexpr SInt16 kDoorClass = 5;
+constexpr SInt16 kTreeClass = 11;
+constexpr SInt16 kRopeClass = 41;
+constexpr SInt16 kRopeStopperClass = 139;
+constexpr SInt16 kFloorClass = 140;  // and up
+constexpr SInt16 kSolidClass = 252;  // and up
+
+// Areas outside the room in which sprites count as inside (a warp stamp of
+// the room sets them); empty otherwise.
+extern Rect warpRectLEFT;
+extern Rect warpRectRIGHT;
+
+// The wall class at (x, y) of the given room.
+SInt16 WallPixel(Level& level, SInt16 x, SInt16 y);
+// The highest of layers 1, 2, 3 at (x, y), each counted only when it is 7, 8
+// or 9; 0 = no exit.
+SInt16 ExitPixel(SInt16 x, SInt16 y);
+SInt16 ExitPixel_(Level& level, SInt16 x, SInt16 y);
+// 1 when layer 3 of the current room holds the door class at (x, y).
+SInt16 DoorPixel(SInt16 x, SInt16 y);
+// 5 when layer 3 or layer 2 of the given room holds the door class at (x, y).
+SInt16 DoorPixel_(Level& level, SInt16 x, SInt16 y);
+// The layer-4 class (41 = rope).
+SInt16 RopePixel(SInt16 x, SInt16 y);
+// 2 when any of layers 3, 4, 6, 7 holds 2; else 1 when any holds 1; else 0.
+SInt16 StairPixel(SInt16 x, SInt16 y);
+// 1 when the wall class is 11 or layer 0 holds 11.
+SInt16 TreesPixel(SInt16 x, SInt16 y);
+// 0 when (x, y) lies inside the current room's bounds, warpRectLEFT or
+// warpRectRIGHT (left and top inclusive, right and bottom exclusive); 1
+// otherwise.
+SInt16 BoundsPixel(SInt16 x, SInt16 y);
+// 1 when the sprite's rect overlaps the current room's bounds, warpRectLEFT
+// or warpRectRIGHT.
+UInt8 InLevelBounds(const SpriteClass& sprite);
+// Whether two rects share a pixel (right and bottom edges exclusive): on each
+// axis one's start lies in the other's span.
+bool RectsOverlap(const Rect& a, const Rect& b);
+
+// Pixel walks that end on a mask condition (drops onto a floor, rises out of
+// one, the scans of an opening) take one step at a time and re-read the
+// mask. A walk never takes more steps than it takes a thing as large as the
+// room to cross it: `step` is called until it answers false (the walk ended
+// on its condition: true) or the budget is spent (false: the caller decides
+// what an endless walk means, and puts back what it moved).
+SInt32 RoomWalkBudget(const Level& level);
+template <typename Step>
+bool WalkInRoom(const Level& level, Step step)
+{
+    for (SInt32 n = RoomWalkBudget(level); n > 0; --n)
+        if (!step()) return true;
+    return false;
+}
