@@ -5,6 +5,9 @@
 
 #include <cstring>
 
+#include "engine/rooms/Levels.h"
+#include "game/shell/GameGlobals.h"
+
 GoToLevelCall lastGoToLevel{};
 
 void GoToLevel(const unsigned char* name, SInt16 id, UInt8 fromCustom)
@@ -20,7 +23,23 @@ void ActivateViewSprites(UInt8) {}
 void AutoSwitchActions() {}
 void AnimateLevelPieces() {}
 void CheckSpriteWarpExits() {}
-UInt8 CheckOffsetStamp(SInt32, SInt8, Rect*) { return 0; }
+UInt8 CheckOffsetStamp(SInt32, SInt8, Rect*)
+{
+    return 0;
+}
+
+void SetPiece_Safe(SInt8 layer, SInt32 cell, SInt16 dx, SInt16 dy, UInt16 piece, UInt8 redraw)
+{
+    const SInt32 row = mainLEVEL.sizeX;
+    const SInt32 cells = mainLEVEL.NumPieces();
+    if (row <= 0 || cell < 0 || cell >= cells) return;
+    const SInt32 column = cell % row + dx;
+    if (column < 0 || column >= row) return;
+    const SInt32 target = cell + dx + row * SInt32(dy);
+    if (target < 0 || target >= cells) return;
+    mainLEVEL.SetPiece(char(layer), target, piece);
+    if (redraw) mainLEVEL.UpdatePiece(SInt16(target % row), SInt16(target / row), 0);
+}
 
 Str255 levelNAME;
 SInt16 levelNUM;

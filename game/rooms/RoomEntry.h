@@ -25,6 +25,12 @@ void AutoSwitchActions();
 void AnimateLevelPieces();
 // Wraps sprites walking into one warp rect over to the other.
 void CheckSpriteWarpExits();
+// Writes `piece` into layer `layer` of the current room at the cell `dx`
+// columns and `dy` rows from `cell`. Nothing is written when `cell` is not a
+// cell of the room, when the column offset leaves the cell's row, or when
+// the target lies outside the room. With `redraw` the cell is recomposed in
+// the view cache (not drawn).
+void SetPiece_Safe(SInt8 layer, SInt32 cell, SInt16 dx, SInt16 dy, UInt16 piece, UInt8 redraw);
 // Moves r by the offset stamps next to the piece of `cell` (below it, or
 // above it for dir -1); 1 when one was found.
 UInt8 CheckOffsetStamp(SInt32 cell, SInt8 dir, Rect* r);
