@@ -101,7 +101,7 @@ LevelExtra::LevelExtra()
       comboSwitch(0, "comboSwitch"_p),
       switchReady(0, "switchReady"_p),
       startSwitch(0, "startSwitch"_p),
-      extraBytes(0, "(unnamed)"_p)
+      bombWall(0, "(unnamed)"_p)
 {
     sideExit.ManualInit(4);
     sideExit2.ManualInit(4);
@@ -113,3 +113,19 @@ LevelExtra::LevelExtra()
 }
 
 LevelExtra::~LevelExtra() = default;
+
+void LevelExtra::Init()
+{
+    fallRoom[0] = 0;
+    inLaboratory = 0;
+    lightningCount = lockCount = 0;
+    rightLock = 0;
+    ambientOn = bigEcho = smallEcho = bigBirdPlaced = 0;
+    creatureTimer = bigBirdTimer = bigBirdPeriod = snakeTimer = 0;
+    stairPiece[0] = stairPiece[1] = 0;
+    trapKeySide = heroCarried = bucketPouring = 0;
+    for (UInt32 i = 0; i < 3; ++i) comboMatch[i] = comboSwitch[i] = 0;
+    switchProgress = 0;
+    fireHeat = 0;
+    fireCool = 0;
+}

@@ -170,8 +170,9 @@ struct SkyInfo {
     RGBAColor color{};
 };
 
-// The room's extra data: its extra property list and the exits, combination
-// and switch tables that the room entry fills.
+// The room's extra data: its extra property list, the exits, combination
+// and switch tables that the room entry fills, and the per-room state the
+// game keeps beside them (one record, levelEXTRA, reused for every room).
 class LevelExtra {
 public:
     LevelExtra();
@@ -179,21 +180,54 @@ public:
     LevelExtra(const LevelExtra&) = delete;
     LevelExtra& operator=(const LevelExtra&) = delete;
 
+    // At the start of a game: the fall room empty, the laboratory flag, the
+    // counters, timers, flags and stair pieces 0, the combination and the
+    // fireplace's heat cleared.
+    void Init();
+
     PlistTag plist;
-    Array<SInt16> sideExit;
-    Array<SInt16> sideExit2;
-    Array<SInt16> doorExit;
+    PlistTag* piecesTag{};  // the text's "Pieces" dictionary; null when none
+    Array<SInt16> sideExit;   // "Left", "Right", "Top", "Bottom"; 0 none
+    Array<SInt16> sideExit2;  // the second exit of each side
+    Array<SInt16> doorExit;   // "Door0" .. "Door7": door stamp 1792 + n leads there
+    Str255 fallRoom{};        // entered by falling out of the bottom; empty: the fall kills
+    UInt8 lightningCount{};   // the storm clouds' lightning countdown
+    UInt8 lockCount{};        // lock kinds in the room; 0 none
+    SInt8 rightLock{};        // the lock that opens, 0 .. lockCount - 1
+    UInt8 ambientOn{};
+    UInt8 bigEcho{};
+    UInt8 smallEcho{};
+    UInt8 bigBirdPlaced{};
+    UInt8 scrollForeground{};
+    UInt16 creatureTimer{};  // ticks until the next flying pest
+    UInt16 bigBirdTimer{};
+    UInt16 bigBirdPeriod{};
+    UInt16 snakeTimer{};
+    UInt8 inLaboratory{};
+    UInt8 hasWater{};
+    UInt8 hasTangledRoots{};
+    UInt8 noMarkers{};       // parachuting mutants drop: no exit markers meanwhile
+    UInt8 parachuteCount{};  // mutants still to drop
+    UInt8 switchProgress{};  // switches of the combination pressed so far
+    UInt8 comboDone{};
     Array<char> comboMatch;
     Array<char> comboSwitch;
     Array<UInt8> switchReady;
     Array<UInt8> startSwitch;
-    Array<UInt8> extraBytes;
-    TextBuffer text;
-
-    // Room state read by the frame driver and the camera.
-    UInt8 heroCarried{};  // a creature carries the hero
-    SInt8 fireHeat{};     // fireplace heat: burns from 12, opens the secret above 79
-    UInt8 fireCool{};     // cool-down phase below 12: cools every second tick
-    UInt16 fireCell{};    // the fireplace's cell of layer 4
-    Rect fireRect{};      // the fireplace's rect, room pixels
+    UInt8 trapKeySide{};     // which kind of key hook is trapped (0 or 1)
+    UInt8 heroCarried{};     // a creature carries the hero
+    UInt8 bucketPouring{};   // a bucket is being tipped
+    UInt8 flyerKind[3]{};    // the room's flying pests
+    Rect flyerZone{};        // where flying pests and the big bird act
+    SInt8 fireHeat{};        // fireplace heat: burns from 12, opens the secret above 79
+    UInt8 fireCool{};        // cool-down phase below 12: cools every second tick
+    Rect fireRect{};         // the fireplace's rect, room pixels
+    UInt16 fireCell{};       // the fireplace's cell of layer 4
+    Array<UInt8> bombWall;   // per cell: the bomb-wall marks
+    UInt16 stairPiece[2]{};  // the room's own stair pieces; 0 none
+    SInt16 originV{}, originH{};  // the editor's resize origin
+    Rect backStripRect{};
+    UInt8 backStripKind{};
+    UInt8 backStripLoaded{};
+    TextBuffer text;  // the extra text as read from the room record
 };

@@ -505,9 +505,7 @@ void GameScreen::Open()
     HERO.Reset();
     if (DemoActive(mainDEMO.GetState())) SetupDemo();
     heroFILE.info.Reset();
-    levelEXTRA.heroCarried = 0;
-    levelEXTRA.fireHeat = 0;
-    levelEXTRA.fireCool = 0;
+    levelEXTRA.Init();
     FPLACE.Init();
     CHOP.Reset();
     statusBAR.Reset();

@@ -427,7 +427,13 @@ TEST_F(GameScreenTest, OpenStartsAFreshGameAndDisposeEndsIt)
     recordBlink = 7;
     fpsInterpolate = 1;
     statusBAR.blink[0] = 3;
+    // The room state a previous game left.
     levelEXTRA.fireHeat = 40;
+    levelEXTRA.fallRoom[0] = 3;
+    levelEXTRA.trapKeySide = levelEXTRA.heroCarried = levelEXTRA.switchProgress = levelEXTRA.lockCount = 1;
+    levelEXTRA.bigBirdTimer = 300;
+    levelEXTRA.stairPiece[1] = 900;
+    levelEXTRA.comboSwitch[2] = 2;
     heroFILE.info.currentLives = 0;
     heroSTART.facing = -1;
     heroSTART.velH = 5;
@@ -440,7 +446,11 @@ TEST_F(GameScreenTest, OpenStartsAFreshGameAndDisposeEndsIt)
     for (UInt8 flag : {gameOVER, gamePAUSE, gameQUIT, gameSAVE, morvaskDEFEAT, storyMODE, recordBlink, fpsInterpolate})
         EXPECT_EQ(flag, 0);
     EXPECT_EQ(statusBAR.blink[0], 0);
-    EXPECT_EQ(levelEXTRA.fireHeat, 0);
+    for (SInt32 v : {SInt32(levelEXTRA.fireHeat), SInt32(levelEXTRA.fallRoom[0]), SInt32(levelEXTRA.trapKeySide),
+                     SInt32(levelEXTRA.heroCarried), SInt32(levelEXTRA.switchProgress), SInt32(levelEXTRA.lockCount),
+                     SInt32(levelEXTRA.bigBirdTimer), SInt32(levelEXTRA.stairPiece[1]),
+                     SInt32(levelEXTRA.comboSwitch[2])})
+        EXPECT_EQ(v, 0);
     EXPECT_EQ(heroFILE.info.currentLives, heroFILE.MaxLives());
     EXPECT_EQ(heroSTART.facing, 1);
     EXPECT_EQ(heroSTART.velH, 0);

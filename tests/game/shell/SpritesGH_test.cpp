@@ -313,7 +313,7 @@ TEST(GameRecords, FreshFreeRectsAndLevelExtra)
         {"comboSwitch", levelEXTRA.comboSwitch.Size(), 3, levelEXTRA.comboSwitch.Name()},
         {"switchReady", levelEXTRA.switchReady.Size(), 9, levelEXTRA.switchReady.Name()},
         {"startSwitch", levelEXTRA.startSwitch.Size(), 8, levelEXTRA.startSwitch.Name()},
-        {"(unnamed)", levelEXTRA.extraBytes.Size(), 0, levelEXTRA.extraBytes.Name()},
+        {"(unnamed)", levelEXTRA.bombWall.Size(), 0, levelEXTRA.bombWall.Name()},
     };
     for (const Sized& a : arrays) {
         EXPECT_EQ(a.size, a.expected) << a.name;
