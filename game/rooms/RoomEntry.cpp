@@ -5,7 +5,12 @@
 
 #include <cstring>
 
+#include "engine/core/Crypt.h"
+#include "engine/core/ResourceData.h"
+#include "engine/core/TextUtils.h"
 #include "engine/rooms/Levels.h"
+#include "game/shell/HeroFiles.h"
+#include "platform/Memory.h"
 #include "game/shell/GameGlobals.h"
 
 GoToLevelCall lastGoToLevel{};
@@ -26,6 +31,36 @@ void CheckSpriteWarpExits() {}
 UInt8 CheckOffsetStamp(SInt32, SInt8, Rect*)
 {
     return 0;
+}
+
+LevelsOptions ReadLevelsOptions()
+{
+    filePREFS = FilePrefs{};
+    Ptr block = nullptr;
+    const UInt8 report = dataPARAMS.reportErrors;
+    dataPARAMS.reportErrors = 0;
+    const OSErr err = LoadData_Name(&block, mac::FourCC("data"), "Options"_p);
+    dataPARAMS.reportErrors = report;
+    const SInt32 size = block ? SInt32(mac::GetPtrSize(block)) : 0;
+    if (err != mac::noErr || size < 1) {
+        DisposeData(&block);
+        return kOptionsUnreadable;
+    }
+    CryptData(block, size, OptionsCryptKey());
+    const auto* bytes = reinterpret_cast<const UInt8*>(block);
+    filePREFS.flags = bytes[0];
+    // A length-prefixed name of 32 bytes at `at`, when the record holds it
+    // and its length fits.
+    auto name = [&](SInt32 at, unsigned char* out) {
+        if (size < at + 32 || bytes[at] > 31) return false;
+        std::memcpy(out, bytes + at, 32);
+        return true;
+    };
+    LevelsOptions result = kOptionsUnreadable;
+    if (name(1, filePREFS.levelKey)) result = kOptionsKeyOnly;
+    if (name(33, filePREFS.firstRoom) && filePREFS.firstRoom[0] > 0) result = kOptionsComplete;
+    DisposeData(&block);
+    return result;
 }
 
 void SetPiece_Safe(SInt8 layer, SInt32 cell, SInt16 dx, SInt16 dy, UInt16 piece, UInt8 redraw)

@@ -31,6 +31,18 @@ void CheckSpriteWarpExits();
 // the target lies outside the room. With `redraw` the cell is recomposed in
 // the view cache (not drawn).
 void SetPiece_Safe(SInt8 layer, SInt32 cell, SInt16 dx, SInt16 dy, UInt16 piece, UInt8 redraw);
+// How much of a custom levels file's options record could be read.
+enum LevelsOptions : UInt8 {
+    kOptionsUnreadable,  // no "Options" record, or not even its first byte
+    kOptionsKeyOnly,     // the level key, but no usable first room
+    kOptionsComplete     // a usable first room (the key may still be empty)
+};
+// Reads the 'data' resource "Options" of the current resource file,
+// deciphered with the options key, into filePREFS: byte 0, the level key from
+// bytes 1-32 (in a record of 33 bytes or more) and the first room's name from
+// bytes 33-64 (in one of 65 or more). A part that is missing, or whose length
+// byte is above 31, is left empty. Nothing is reported.
+LevelsOptions ReadLevelsOptions();
 // Moves r by the offset stamps next to the piece of `cell` (below it, or
 // above it for dir -1); 1 when one was found.
 UInt8 CheckOffsetStamp(SInt32 cell, SInt8 dir, Rect* r);

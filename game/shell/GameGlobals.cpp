@@ -52,6 +52,7 @@ FreeSprite freeCHOP, swingBLADE, CATAPULT, cataBOWL, CHAND;
 Array<FreeSprite> _ROPE(kRopeSlots, kUnnamed);
 Array<Generator> _GENER(kGenerSlots, kUnnamed);
 LevelExtra levelEXTRA;
+FilePrefs filePREFS;
 Level mainLEVEL;
 InputData heroINPUT;
 InputData inputTRIG;

@@ -102,6 +102,8 @@ extern FreeSprite freeCHOP, swingBLADE, CATAPULT, cataBOWL, CHAND;
 extern Array<FreeSprite> _ROPE;
 extern Array<Generator> _GENER;
 extern LevelExtra levelEXTRA;
+// The options record of the custom levels file in use.
+extern FilePrefs filePREFS;
 extern Level mainLEVEL;
 extern InputData heroINPUT;
 extern InputData inputTRIG;

@@ -165,6 +165,15 @@ struct Fireplace {
     void Init();
 };
 
+// The options record of the custom levels file in use, from its 'data'
+// resource "Options": a byte, the level key and the name of the file's first
+// room (length-prefixed, at most 31 characters each; empty when unusable).
+struct FilePrefs {
+    UInt8 flags{};
+    Str31 levelKey{};
+    Str31 firstRoom{};
+};
+
 // A sky colour.
 struct SkyInfo {
     RGBAColor color{};

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/core/Crypt.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/HeroFiles.h"
+#include "tests/engine/ResourceFileFixture.h"
 #include "tests/game/RoomFixture.h"
 
 namespace {
@@ -33,6 +39,78 @@ TEST(SetPieceSafe, WritesOnlyInsideTheRoomAndTheRow)
     // Redrawing a room that has no view yet writes the piece all the same.
     SetPiece_Safe(6, 7, 0, 0, 5, 1);
     EXPECT_EQ(mainLEVEL.GetPiece(6, 7), 5);
+}
+
+}  // namespace
+
+namespace {
+
+using enginefiletest::Bytes;
+
+// The options record of a custom levels file, stored scrambled as the level
+// editor stores it.
+class LevelsOptionsTest : public enginefiletest::ResourceFileTest {
+protected:
+    void Store(Bytes plain)
+    {
+        CryptData(reinterpret_cast<char*>(plain.data()), SInt32(plain.size()), OptionsCryptKey());
+        AddRaw(mac::FourCC("data"), 128, "Options", plain);
+    }
+    // A record of `size` bytes: flags 5, the key "KEY" and the first room
+    // "Tower" where they fit, the rest zero.
+    static Bytes Record(std::size_t size, UInt8 keyLength = 3, UInt8 roomLength = 5)
+    {
+        Bytes b(size, 0);
+        const char key[] = "KEY", room[] = "Tower";
+        if (size > 0) b[0] = 5;
+        if (size > 1) b[1] = keyLength;
+        for (std::size_t i = 0; i < 3 && 2 + i < size; ++i) b[2 + i] = UInt8(key[i]);
+        if (size > 33) b[33] = roomLength;
+        for (std::size_t i = 0; i < 5 && 34 + i < size; ++i) b[34 + i] = UInt8(room[i]);
+        return b;
+    }
+    static std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+};
+
+TEST_F(LevelsOptionsTest, ReadsWhatTheRecordHoldsAndNothingPastIt)
+{
+    const struct {
+        const char* what;
+        Bytes record;
+        LevelsOptions result;
+        const char* key;
+        const char* room;
+    } cases[] = {
+        {"whole", Record(65), kOptionsComplete, "KEY", "Tower"},
+        {"longer", Record(80), kOptionsComplete, "KEY", "Tower"},
+        {"40 bytes", Record(40), kOptionsKeyOnly, "KEY", ""},
+        {"32 bytes", Record(32), kOptionsUnreadable, "", ""},
+        {"room length 200", Record(65, 3, 200), kOptionsKeyOnly, "KEY", ""},
+        {"key length 200", Record(65, 200, 5), kOptionsComplete, "", "Tower"},
+        {"empty room", Record(65, 3, 0), kOptionsKeyOnly, "KEY", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        mac::Handle old = mac::Get1NamedResource(mac::FourCC("data"), "Options"_p);
+        if (old) {
+            mac::RemoveResource(old);
+            mac::DisposeHandle(old);
+        }
+        Store(c.record);
+        EXPECT_EQ(ReadLevelsOptions(), c.result);
+        EXPECT_EQ(Text(filePREFS.levelKey), c.key);
+        EXPECT_EQ(Text(filePREFS.firstRoom), c.room);
+        EXPECT_EQ(filePREFS.flags, c.record.size() ? 5 : 0);
+    }
+    EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+TEST_F(LevelsOptionsTest, AFileWithoutTheRecordIsUnreadableSilently)
+{
+    filePREFS.firstRoom[0] = 3;
+    EXPECT_EQ(ReadLevelsOptions(), kOptionsUnreadable);
+    EXPECT_EQ(filePREFS.firstRoom[0], 0);
+    EXPECT_EQ(mac::ReporterCount(), 0);
 }
 
 }  // namespace
