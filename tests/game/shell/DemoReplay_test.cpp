@@ -5,15 +5,7 @@
 // final random seed must be the same in both processes.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <bit>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,8 +13,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
-#include <type_traits>
 #include <vector>
 
 #include "engine/app/Demo.h"
@@ -42,10 +32,13 @@
 #include "platform/Menus.h"
 
 #include "tests/game/GameScreenFixture.h"
-
-extern char** environ;
+#include "tests/game/ReplayHarness.h"
 
 namespace {
+
+using replay::InputScript;
+using replay::RunChild;
+using replay::TickHash;
 
 constexpr int kTicks = 2000;
 // The replaying process runs only when this names the folder of the demo.
@@ -59,208 +52,6 @@ constexpr UInt32 kCreator = mac::FourCC("GH3a");
 constexpr UInt32 kFileType = mac::FourCC("GH3d");
 constexpr UInt32 kRecordSeed = 0x2468ACE1u;
 constexpr UInt32 kOtherSeed = 0x0BADF00Du;
-constexpr double kChildTimeoutSeconds = 120.0;
-
-// FNV-1a (64-bit) over the little-endian bytes of fixed-width values, so
-// that no padding and no byte order enters the hash.
-class StateHash {
-public:
-    template <typename T>
-        requires std::is_integral_v<T>
-    void Add(T v)
-    {
-        using U = std::make_unsigned_t<T>;
-        const U u = U(v);
-        for (size_t i = 0; i < sizeof(T); ++i) Byte(UInt8(u >> (8 * i)));
-    }
-    void Add(float f) { Add(std::bit_cast<UInt32>(f)); }
-    void Add(Point p)
-    {
-        Add(p.v);
-        Add(p.h);
-    }
-    void Add(const Rect& r)
-    {
-        Add(r.top);
-        Add(r.left);
-        Add(r.bottom);
-        Add(r.right);
-    }
-    template <typename T, size_t N>
-    void Add(const T (&values)[N])
-    {
-        for (const T& v : values) Add(v);
-    }
-    template <typename... T>
-    void All(const T&... values)
-    {
-        (Add(values), ...);
-    }
-    UInt64 Value() const { return h; }
-
-private:
-    void Byte(UInt8 b)
-    {
-        h ^= b;
-        h *= 0x100000001B3ull;
-    }
-    UInt64 h = 0xCBF29CE484222325ull;
-};
-
-// What the game holds after a tick: the seed, the recorder's place in its
-// stream (the questions asked so far), the virtual mouse, the camera and the
-// view, the inputs, the game flags, the hero and the room's own counters.
-// The recording banner's blink is left out: it runs only while recording.
-UInt64 TickHash()
-{
-    StateHash s;
-    s.All(mainSEED, mainDEMO.position, theMOUSE, oldMOUSE);
-
-    s.All(Point(CAM), CAM.limitH, CAM.limitV, CAM.velH, CAM.velV, CAM.stateH, CAM.stateV, CAM.accelH, CAM.accelV,
-          CAM.speedLimit, CAM.lookMaxH, CAM.lookMaxV, CAM.lookH, CAM.lookV, CAM.lookGainH, CAM.lookGainV, CAM.bounds);
-    SInt16 viewX = 0, viewY = 0;
-    mainLEVEL.GetXY(&viewX, &viewY);
-    s.All(viewLOC, scrollDIR, mountainsLOC, mountainsOffset, viewX, viewY);
-
-    const InputData& in = heroINPUT;
-    s.All(in.left, in.right, in.up, in.down, in.jump, in.shoot, in.action, in.actionLatch, in.duck, in.aimUp,
-          in.aimDown, in.aimStep, in.teleport, in.weapon, in.pause, in.escape, in.aimV, in.aimH);
-
-    s.All(gamePLAY, gameOVER, gamePAUSE, gameQUIT, gameSAVE, inputsLOCK, confirmQuit, morvaskDEFEAT, storyMODE,
-          shakeCOUNT, shakeDIR, deathExtend);
-
-    const Hero& hero = HERO;
-    s.All(hero.rect, hero.realRect, hero.oldRect, hero.action, hero.prevAction, hero.queuedStep, hero.stepCount,
-          hero.frameIndex, hero.facing, hero.flipH, hero.on, hero.alive, hero.health, hero.velH, hero.velV, hero.posH,
-          hero.posV, hero.gravity, hero.conditionFlags, hero.actionFlags);
-
-    // Lives lost rather than lives left: the profile's maximum is not part
-    // of the session.
-    s.All(SInt8(heroFILE.MaxLives() - heroFILE.info.currentLives), levelEXTRA.fireHeat, levelEXTRA.fireCool,
-          statusBAR.blink);
-    return s.Value();
-}
-
-// Live input from a fixed seed: the pointer wanders in small steps, and with
-// `keys` movement and action keys go down and up. Escape is never pressed:
-// it would end the recording.
-class InputScript {
-public:
-    InputScript(UInt32 seed, SInt16 step, bool keys) : state(seed), step(step), keys(keys) {}
-
-    void Tick()
-    {
-        h = Wander(h, 640);
-        v = Wander(v, 480);
-        mac::InjectMouseMotion(h, v);
-        if (keys && Next() % 4 == 0) {
-            const size_t k = Next() % std::size(kKeys);
-            down[k] = !down[k];
-            mac::InjectKey(kKeys[k], down[k]);
-        }
-        mac::PumpEvents();
-    }
-
-    void ReleaseKeys()
-    {
-        for (size_t k = 0; k < std::size(kKeys); ++k)
-            if (down[k]) mac::InjectKey(kKeys[k], false);
-        mac::PumpEvents();
-        std::fill(std::begin(down), std::end(down), false);
-    }
-
-private:
-    static constexpr int kKeys[] = {mac::scan::A,     mac::scan::D,    mac::scan::W,  mac::scan::S,
-                                    mac::scan::Space, mac::scan::Left, mac::scan::Up, mac::scan::LShift};
-
-    UInt32 Next()
-    {
-        // xorshift32
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    }
-    SInt16 Wander(SInt16 at, SInt16 limit)
-    {
-        const SInt32 moved = at + SInt32(Next() % UInt32(2 * step + 1)) - step;
-        return SInt16(moved < 0 ? 0 : moved >= limit ? limit - 1 : moved);
-    }
-
-    UInt32 state;
-    SInt16 step;
-    bool keys;
-    SInt16 h = 320, v = 240;
-    bool down[std::size(kKeys)] = {};
-};
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct ChildRun {
-    int status = -1;  // exit status; -1 when it was killed, timed out or never ran
-    bool timedOut = false;
-    std::string output;
-};
-
-// Runs this test program again, alone, on the named child test with the
-// demo folder in its environment; output into a file of the folder; killed
-// by its pid after the time-out.
-ChildRun RunChild(const std::string& folder)
-{
-    ChildRun run;
-    const std::string outPath = folder + "/" + kChildOutput;
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        // A sharded or reporting parent must not make the child skip its
-        // test or overwrite the parent's report.
-        const std::string entry = *e;
-        if (entry.rfind("GTEST_", 0) == 0 || entry.rfind(kReplayFolderVar, 0) == 0) continue;
-        env.push_back(entry);
-    }
-    env.push_back(std::string(kReplayFolderVar) + "=" + folder);
-    const std::string filter = std::string("--gtest_filter=") + kChildTest;
-    const char* exe = "/proc/self/exe";
-    std::vector<char*> argv = {const_cast<char*>(exe), const_cast<char*>(filter.c_str()), nullptr};
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    const int err = posix_spawn(&pid, exe, &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (err != 0) {
-        run.output = std::string("posix_spawn: ") + std::strerror(err);
-        return run;
-    }
-
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kChildTimeoutSeconds);
-    int wstatus = 0;
-    for (;;) {
-        const pid_t done = waitpid(pid, &wstatus, WNOHANG);
-        if (done == pid) break;
-        if (done < 0) return run;
-        if (std::chrono::steady_clock::now() > deadline) {
-            run.timedOut = true;
-            kill(pid, SIGKILL);
-            waitpid(pid, &wstatus, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (!run.timedOut && WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
-    run.output = ReadText(outPath);
-    return run;
-}
 
 // Closes a file on every way out of a test (closing a closed file does
 // nothing), so that no failed assertion leaves a dead file in the file list.
@@ -369,7 +160,7 @@ TEST_F(DemoReplayTest, RecordedSessionReplaysBitForBitInAFreshProcess)
     ASSERT_EQ(mainDEMO.Save(kDemoName), mac::noErr);
     ASSERT_EQ(CloseFile(&file), mac::noErr);
 
-    const ChildRun child = RunChild(folder.path());
+    const replay::ChildRun child = RunChild(folder.path(), kChildTest, kReplayFolderVar, kChildOutput);
     ASSERT_FALSE(child.timedOut) << child.output;
     EXPECT_EQ(child.status, 0) << child.output;
     EXPECT_NE(child.output.find("[  PASSED  ] 1 test"), std::string::npos) << child.output;
@@ -377,7 +168,7 @@ TEST_F(DemoReplayTest, RecordedSessionReplaysBitForBitInAFreshProcess)
     std::vector<UInt64> replayed;
     UInt32 replaySeed = 0;
     bool seedSeen = false;
-    std::istringstream lines(ReadText(folder / kHashFile));
+    std::istringstream lines(replay::ReadText(folder / kHashFile));
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("seed ", 0) == 0) {
             replaySeed = UInt32(std::stoul(line.substr(5), nullptr, 16));
