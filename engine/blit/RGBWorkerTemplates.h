@@ -140,7 +140,8 @@ constexpr UInt32 MapSpread(UInt32 p, const ChannelMap& map)
 
 // ---------------------------------------------------------------------------
 // The per-pixel rule of every member, in either walk: mask test, key tests,
-// value (source pixel, lookup entry or colour), effect, and store or blend.
+// then, for a pixel that passes, value (source pixel, lookup entry or
+// colour), effect, and store or blend.
 
 template <unsigned kSlot, int kMode, bool kInverted, bool kAdds>
 class RGBRule {
@@ -158,6 +159,9 @@ public:
     // Slot 0 in mode 0 draws every source pixel as it is.
     static constexpr bool kPlainCopy = kSlot == 0 && kMode == 0;
     static constexpr bool kBlends = kTrans || kAlphaMap;
+    // A member with a value to compute (a lookup, a blend, brightness or a
+    // channel mapping) computes it only for the pixels that pass the tests.
+    static constexpr bool kTestsFirst = kLookup || kBlends || kBright || kMapping;
     static_assert(!IsUnusedRGBSlot(kSlot) && kSlot < unsigned(kSpriteWorkerSlots));
     static_assert(kMode >= 0 && kMode <= 3 && (kMode != 3 || kLookup), "only lookup members have mode 3");
 
@@ -176,41 +180,45 @@ public:
     {
     }
 
-    void operator()(Pixel s, Pixel& d, Pixel m) const
-        requires(!kAlphaMap)
-    {
-        Draw(s, d, m, opacity_);
-    }
-
-    // The weight of an alpha-map member: the byte, or byte x opacity / 32.
-    void operator()(Pixel s, Pixel& d, Pixel m, UInt8 alpha) const
-        requires(kAlphaMap)
-    {
-        Draw(s, d, m, kTrans ? (UInt32(alpha) * opacity_) >> 5 : UInt32(alpha));
-    }
-
-private:
-    // Every read the rule makes is inside what the walk visits (a lookup
-    // index has 15 bits), so the value is formed for every pixel and the
-    // tests only select whether it is stored.
-    void Draw(Pixel s, Pixel& d, Pixel m, [[maybe_unused]] UInt32 weight) const
+    // The mode's tests, in their order: mask, source pixel (in mode 3 its
+    // lookup entry), destination pixel.
+    bool Passes(Pixel s, Pixel d, Pixel m) const
     {
         constexpr Pixel K = Depth16::kKey;
         bool pass = true;
         if constexpr (kMask) pass = kInverted ? (m != K) : (m == K);
         if constexpr (kMode == 1 || kMode == 2) pass = pass & (s != K);
         if constexpr (kMode == 2) pass = pass & (d != K);
-        UInt32 p = s;
-        if constexpr (kLookup) p = lookup_[Depth16::LookupIndex(s)];
-        if constexpr (kMode == 3) pass = pass & (p != rgb::kKey);
-        Pixel v;
-        if constexpr (kBlends)
-            v = rgb::Blend(SpreadValue(p), d, weight);
-        else
-            v = PixelValue(p);
-        d = pass ? v : d;
+        if constexpr (kMode == 3) pass = pass && lookup_[Depth16::LookupIndex(s)] != rgb::kKey;
+        return pass;
     }
 
+    // The value of a pixel that passed, stored or blended into d. `alpha` is
+    // where its alpha-map byte lies (alpha-map members): the weight is the
+    // byte, or byte x opacity / 32 with trans.
+    void Draw(Pixel s, Pixel& d, [[maybe_unused]] const UInt8* alpha) const
+    {
+        UInt32 p = s;
+        if constexpr (kLookup) p = lookup_[Depth16::LookupIndex(s)];
+        if constexpr (kBlends) {
+            UInt32 weight = opacity_;
+            if constexpr (kAlphaMap) weight = kTrans ? (UInt32(*alpha) * opacity_) >> 5 : UInt32(*alpha);
+            d = rgb::Blend(SpreadValue(p), d, weight);
+        } else {
+            d = PixelValue(p);
+        }
+    }
+
+    // The members with nothing to compute (the source pixel or the colour
+    // as it is): the tests select whether it is stored, without a branch,
+    // so that the row loops vectorise.
+    void operator()(Pixel s, Pixel& d, Pixel m) const
+        requires(!kTestsFirst)
+    {
+        d = Passes(s, d, m) ? PixelValue(s) : d;
+    }
+
+private:
     // The value as a 5-5-5 pixel, for members that store it.
     Pixel PixelValue(UInt32 p) const
     {

@@ -17,15 +17,23 @@
 //
 // Other pixel rules (the 16-bit RGB effects, RGBWorkerTemplates.h) plug into
 // the same walks with rule objects of their own, which may ask for more:
-//   static constexpr bool kAlphaMap = true;       the rule also takes the
-//       alpha-map byte of its source pixel, as a fourth argument
-//       operator()(s, d, m, alpha), and names the alpha map in a member
-//       `alphaMap` (a SpriteBlitArgsRGB: start, column step, row length, row
-//       skip); the walk moves a second cursor over the alpha map, on the
-//       source grid, in step with the source;
+//   static constexpr bool kTestsFirst = true;     the rule has a value to
+//       compute (a lookup, a blend, an effect) and computes it only for the
+//       pixels that pass its tests: in place of operator() it has
+//         bool Passes(Pixel s, Pixel d, Pixel m) const;
+//         void Draw(Pixel s, Pixel& d, const UInt8* alpha) const;
+//       and the walk calls Draw only where Passes holds; unit-step rows test
+//       a block of pixels at a time, so that whole blocks that pass are drawn
+//       by loops without branches;
+//   static constexpr bool kAlphaMap = true;       (with kTestsFirst) Draw
+//       also takes where the alpha-map byte of its source pixel lies, and
+//       reads it; the rule names the alpha map in a member `alphaMap` (a
+//       SpriteBlitArgsRGB: start, column step, row length, row skip); the
+//       walk moves a second cursor over the alpha map, on the source grid, in
+//       step with the source;
 //   static constexpr bool kIgnoresSource = true;  the rule never looks at s:
 //       the walk neither reads nor moves the source, and passes 0.
-// A rule that declares neither gets neither, and the walk's code for it is
+// A rule that declares none of these gets none, and the walk's code for it is
 // that of the plain families.
 //
 // The families (COPY8 ... SCALE32, the lookup-effect and test workers) pick
@@ -134,11 +142,11 @@ namespace detail {
 
 // What a rule asks of the walk beyond the source, destination and mask pixels.
 template <class Rule>
+concept TestsFirst = requires { requires Rule::kTestsFirst; };
+template <class Rule>
 concept ReadsAlphaMap = requires { requires Rule::kAlphaMap; };
 template <class Rule>
 concept IgnoresSource = requires { requires Rule::kIgnoresSource; };
-template <class Rule>
-concept NeedsMoreThanPixels = ReadsAlphaMap<Rule> || IgnoresSource<Rule>;
 
 // The alpha map's cursor for one row: the byte under the row's first source
 // pixel and the step per source column.
@@ -151,20 +159,6 @@ struct NoAlphaCursor {
 };
 template <class Rule>
 using AlphaCursorOf = std::conditional_t<ReadsAlphaMap<Rule>, AlphaCursor, NoAlphaCursor>;
-
-// One pixel of such a rule: the source pixel at offset so (none when the
-// rule ignores the source), the alpha byte at offset ao.
-template <class Rule>
-inline void Visit(const Rule& rule, const typename Rule::Pixel* s, std::ptrdiff_t so, typename Rule::Pixel& d,
-                  typename Rule::Pixel m, const AlphaCursor& alpha, std::ptrdiff_t ao)
-{
-    typename Rule::Pixel pixel{};
-    if constexpr (!IgnoresSource<Rule>) pixel = s[so];
-    if constexpr (ReadsAlphaMap<Rule>)
-        rule(pixel, d, m, alpha.at[ao]);
-    else
-        rule(pixel, d, m);
-}
 
 inline bool Below(const void* p, const void* end)
 {
@@ -180,22 +174,100 @@ inline typename Rule::Pixel MaskAt(const typename Rule::Pixel* m, std::ptrdiff_t
         return typename Rule::Pixel();
 }
 
-// One destination row whose source is read with the column step. The unit
-// steps have loops of their own so that the compiler can vectorise them.
+// The source pixel at offset so; 0 for a rule that never looks at it (its
+// source pointer may be null).
 template <class Rule>
-inline void CopyRow(const Rule& rule, const typename Rule::Pixel* s, std::ptrdiff_t step, typename Rule::Pixel* d,
-                    const typename Rule::Pixel* m, SInt32 width)
+inline typename Rule::Pixel SourceAt(const typename Rule::Pixel* s, std::ptrdiff_t so)
 {
-    if (step == 1) {
-        for (SInt32 i = 0; i < width; ++i) rule(s[i], d[i], MaskAt<Rule>(m, i));
-    } else if (step == -1) {
-        for (SInt32 i = 0; i < width; ++i) rule(s[-i], d[i], MaskAt<Rule>(m, i));
+    if constexpr (IgnoresSource<Rule>)
+        return typename Rule::Pixel();
+    else
+        return s[so];
+}
+
+// Where the alpha byte at offset ao lies, for a rule that reads the alpha
+// map (null for the others). The rule reads it only for a pixel it draws.
+template <class Rule>
+inline const UInt8* AlphaAt(const UInt8* at, std::ptrdiff_t ao)
+{
+    if constexpr (ReadsAlphaMap<Rule>)
+        return at + ao;
+    else
+        return nullptr;
+}
+
+// One pixel: source pixel s, destination pixel d, mask pixel m, alpha byte
+// at `alpha`.
+template <class Rule>
+inline void Visit(const Rule& rule, typename Rule::Pixel s, typename Rule::Pixel& d, typename Rule::Pixel m,
+                  [[maybe_unused]] const UInt8* alpha)
+{
+    static_assert(TestsFirst<Rule> || !ReadsAlphaMap<Rule>, "a rule that reads the alpha map tests first");
+    if constexpr (TestsFirst<Rule>) {
+        if (rule.Passes(s, d, m)) rule.Draw(s, d, alpha);
     } else {
-        std::ptrdiff_t offset = 0;
-        for (SInt32 i = 0; i < width; ++i) {
-            rule(s[offset], d[i], MaskAt<Rule>(m, i));
-            offset += step;
+        rule(s, d, m);
+    }
+}
+
+// One destination row whose source (and alpha map) move by kDir, +1 or -1,
+// per column. A rule that tests first is run in blocks: the tests of a whole
+// block first, without branches; a block whose every pixel passes is drawn
+// without testing again (a loop the compiler can turn into SIMD), a block
+// where none passes costs nothing more, and in a mixed block the columns
+// that pass are gathered first and then drawn one by one.
+// Either way a value is formed only for a pixel that passes.
+template <int kDir, class Rule>
+inline void UnitRow(const Rule& rule, const typename Rule::Pixel* s, typename Rule::Pixel* d,
+                    const typename Rule::Pixel* m, const UInt8* alpha, SInt32 width)
+{
+    SInt32 i = 0;
+    if constexpr (TestsFirst<Rule>) {
+        constexpr SInt32 kBlock = 16;
+        for (; width - i >= kBlock; i += kBlock) {
+            unsigned passed = 0;
+            for (SInt32 k = i; k < i + kBlock; ++k)
+                passed += rule.Passes(SourceAt<Rule>(s, kDir * k), d[k], MaskAt<Rule>(m, k)) ? 1u : 0u;
+            if (passed == unsigned(kBlock)) {
+                for (SInt32 k = i; k < i + kBlock; ++k)
+                    rule.Draw(SourceAt<Rule>(s, kDir * k), d[k], AlphaAt<Rule>(alpha, kDir * k));
+            } else if (passed != 0) {
+                // The columns that pass, gathered without a branch.
+                SInt32 columns[kBlock];
+                unsigned n = 0;
+                for (SInt32 k = i; k < i + kBlock; ++k) {
+                    columns[n] = k;
+                    n += rule.Passes(SourceAt<Rule>(s, kDir * k), d[k], MaskAt<Rule>(m, k)) ? 1u : 0u;
+                }
+                for (unsigned j = 0; j < n; ++j) {
+                    const SInt32 k = columns[j];
+                    rule.Draw(SourceAt<Rule>(s, kDir * k), d[k], AlphaAt<Rule>(alpha, kDir * k));
+                }
+            }
         }
+    }
+    for (; i < width; ++i)
+        Visit(rule, SourceAt<Rule>(s, kDir * i), d[i], MaskAt<Rule>(m, i), AlphaAt<Rule>(alpha, kDir * i));
+}
+
+// One destination row whose source is read with the column step, the alpha
+// map with its own. The unit steps have loops of their own (UnitRow).
+template <class Rule>
+inline void SteppedRow(const Rule& rule, const typename Rule::Pixel* s, std::ptrdiff_t step, typename Rule::Pixel* d,
+                       const typename Rule::Pixel* m, SInt32 width, const AlphaCursor& alpha)
+{
+    // The one step the row moves by: the source's, else the alpha map's.
+    std::ptrdiff_t dir = step;
+    if constexpr (IgnoresSource<Rule>) dir = ReadsAlphaMap<Rule> ? alpha.step : 1;
+    if (!ReadsAlphaMap<Rule> || alpha.step == dir) {
+        if (dir == 1) return UnitRow<1>(rule, s, d, m, alpha.at, width);
+        if (dir == -1) return UnitRow<-1>(rule, s, d, m, alpha.at, width);
+    }
+    std::ptrdiff_t so = 0, ao = 0;
+    for (SInt32 i = 0; i < width; ++i) {
+        Visit(rule, SourceAt<Rule>(s, so), d[i], MaskAt<Rule>(m, i), AlphaAt<Rule>(alpha.at, ao));
+        so += step;
+        ao += alpha.step;
     }
 }
 
@@ -215,35 +287,74 @@ template <class Pixel>
     }
 }
 
-// Shrinking: entry i of the table is the source advance after column i.
+// Shrinking: entry i of the table is what the source moves by after column
+// i. For a rule without an alpha map it is the source advance itself; with
+// one it is a count of source columns (the drivers build the table in unit
+// steps whenever an alpha map is given), taken times the source's and times
+// the alpha map's column step. A rule that ignores the source and has no
+// alpha map moves nothing.
 template <class Rule>
-inline void ShrinkRow(const Rule& rule, const typename Rule::Pixel* s, const SInt32* table, typename Rule::Pixel* d,
-                      const typename Rule::Pixel* m, SInt32 width)
+inline void ShrinkRow(const Rule& rule, const typename Rule::Pixel* s, std::ptrdiff_t step, const SInt32* table,
+                      typename Rule::Pixel* d, const typename Rule::Pixel* m, SInt32 width, const AlphaCursor& alpha)
 {
-    std::ptrdiff_t offset = 0;
+    std::ptrdiff_t so = 0, ao = 0;
     for (SInt32 i = 0; i < width; ++i) {
-        rule(s[offset], d[i], MaskAt<Rule>(m, i));
-        offset += table[i];
+        Visit(rule, SourceAt<Rule>(s, so), d[i], MaskAt<Rule>(m, i), AlphaAt<Rule>(alpha.at, ao));
+        if constexpr (ReadsAlphaMap<Rule>) {
+            const std::ptrdiff_t columns = table[i];
+            so += columns * step;
+            ao += columns * alpha.step;
+        } else if constexpr (!IgnoresSource<Rule>) {
+            so += table[i];
+        }
     }
 }
 
-// Enlarging: entry k is how many destination columns show source pixel k.
-// Each entry covers at least one column and no run passes the row's end.
-template <class Rule>
+// Enlarging: entry k is how many destination columns show source pixel k;
+// every pixel of a run takes the run's source pixel and alpha byte. With
+// kTrusted the entries are known to be at least 1 and to end exactly at the
+// row's end (ReadColumns); otherwise each run is held to at least one column
+// and to the row's end.
+template <bool kTrusted, class Rule>
 inline void EnlargeRow(const Rule& rule, const typename Rule::Pixel* s, std::ptrdiff_t step, const SInt32* table,
-                       typename Rule::Pixel* d, const typename Rule::Pixel* m, SInt32 width)
+                       typename Rule::Pixel* d, const typename Rule::Pixel* m, SInt32 width, const AlphaCursor& alpha)
 {
-    std::ptrdiff_t offset = 0;
+    std::ptrdiff_t so = 0, ao = 0;
     SInt32 x = 0;
     const SInt32* entry = table;
     while (x < width) {
         SInt32 run = *entry++;
-        if (run < 1) run = 1;
-        if (run > width - x) run = width - x;
-        const typename Rule::Pixel pixel = s[offset];
-        for (const SInt32 stop = x + run; x < stop; ++x) rule(pixel, d[x], MaskAt<Rule>(m, x));
-        offset += step;
+        if constexpr (!kTrusted) {
+            if (run < 1) run = 1;
+            if (run > width - x) run = width - x;
+        }
+        const typename Rule::Pixel pixel = SourceAt<Rule>(s, so);
+        const UInt8* weight = AlphaAt<Rule>(alpha.at, ao);
+        for (const SInt32 stop = x + run; x < stop; ++x) Visit(rule, pixel, d[x], MaskAt<Rule>(m, x), weight);
+        so += step;
+        ao += alpha.step;
     }
+}
+
+// How the rows of a scaled blit read the scale table, settled once per call.
+enum class Columns {
+    kShrink,       // source advances
+    kUnit,         // runs of one column each: the row is read as unscaled
+    kRuns,         // runs of at least one column that end at the row's end
+    kClampedRuns,  // runs that need holding to one column and the row's end
+};
+
+inline Columns ReadColumns(const SInt32* table, SInt32 width, bool shrink)
+{
+    if (shrink) return Columns::kShrink;
+    bool unit = true;
+    for (SInt32 x = 0; x < width; ++table) {
+        const SInt32 run = *table;
+        if (run < 1 || run > width - x) return Columns::kClampedRuns;
+        unit = unit && run == 1;
+        x += run;
+    }
+    return unit ? Columns::kUnit : Columns::kRuns;
 }
 
 // How the source row start moves for each source row passed, by row code.
@@ -255,73 +366,6 @@ inline std::ptrdiff_t RowAdvance(SInt32 rowCode, SInt32 srcRow)
     case 2: return -std::ptrdiff_t(srcRow);
     case 3: return -1;
     default: return 0;
-    }
-}
-
-// The rows of rules that read an alpha map or ignore the source. Without an
-// alpha map the cursor is empty.
-
-template <class Rule>
-inline void CopyRowExtra(const Rule& rule, const typename Rule::Pixel* s, std::ptrdiff_t step, typename Rule::Pixel* d,
-                         const typename Rule::Pixel* m, SInt32 width, const AlphaCursor& alpha)
-{
-    // The source and the alpha map each by their own column step.
-    if (step == 1 && alpha.step == 1) {
-        for (SInt32 i = 0; i < width; ++i) Visit(rule, s, i, d[i], MaskAt<Rule>(m, i), alpha, i);
-    } else {
-        std::ptrdiff_t so = 0, ao = 0;
-        for (SInt32 i = 0; i < width; ++i) {
-            Visit(rule, s, so, d[i], MaskAt<Rule>(m, i), alpha, ao);
-            so += step;
-            ao += alpha.step;
-        }
-    }
-}
-
-// Shrinking with an alpha map: the entries count source columns (the drivers
-// build the table in unit steps whenever an alpha map is given), and each is
-// taken times the source's and times the alpha map's column step. Without
-// one the entries are source advances, which a rule that ignores the source
-// has no use for.
-template <class Rule>
-inline void ShrinkRowExtra(const Rule& rule, const typename Rule::Pixel* s, std::ptrdiff_t step, const SInt32* table,
-                           typename Rule::Pixel* d, const typename Rule::Pixel* m, SInt32 width,
-                           const AlphaCursor& alpha)
-{
-    std::ptrdiff_t so = 0, ao = 0;
-    for (SInt32 i = 0; i < width; ++i) {
-        Visit(rule, s, so, d[i], MaskAt<Rule>(m, i), alpha, ao);
-        if constexpr (ReadsAlphaMap<Rule>) {
-            const std::ptrdiff_t columns = table[i];
-            so += columns * step;
-            ao += columns * alpha.step;
-        }
-    }
-}
-
-// Enlarging: every pixel of a run takes the run's source pixel and alpha byte.
-template <class Rule>
-inline void EnlargeRowExtra(const Rule& rule, const typename Rule::Pixel* s, std::ptrdiff_t step,
-                            const SInt32* table, typename Rule::Pixel* d, const typename Rule::Pixel* m, SInt32 width,
-                            const AlphaCursor& alpha)
-{
-    std::ptrdiff_t so = 0, ao = 0;
-    SInt32 x = 0;
-    const SInt32* entry = table;
-    while (x < width) {
-        SInt32 run = *entry++;
-        if (run < 1) run = 1;
-        if (run > width - x) run = width - x;
-        typename Rule::Pixel pixel{};
-        if constexpr (!IgnoresSource<Rule>) pixel = s[so];
-        if constexpr (ReadsAlphaMap<Rule>) {
-            const UInt8 weight = alpha.at[ao];
-            for (const SInt32 stop = x + run; x < stop; ++x) rule(pixel, d[x], MaskAt<Rule>(m, x), weight);
-        } else {
-            for (const SInt32 stop = x + run; x < stop; ++x) rule(pixel, d[x], MaskAt<Rule>(m, x));
-        }
-        so += step;
-        ao += alpha.step;
     }
 }
 
@@ -362,10 +406,7 @@ struct UnscaledWalk {
             }
         }
         for (;;) {
-            if constexpr (detail::NeedsMoreThanPixels<Rule>)
-                detail::CopyRowExtra(rule, src, step, dst, mask, width, detail::AlphaCursor(alpha));
-            else
-                detail::CopyRow(rule, src, step, dst, mask, width);
+            detail::SteppedRow(rule, src, step, dst, mask, width, detail::AlphaCursor(alpha));
             // Pointers move on only when another row follows, so none is
             // formed outside the pixmaps.
             if (end - reinterpret_cast<std::uintptr_t>(dst) <= dstRowBytes) return;
@@ -384,7 +425,9 @@ struct UnscaledWalk {
 // an empty source (a row error increment below 1), a width the scale table
 // cannot hold, or a row error limit below 1 draws nothing. The alpha map of a
 // rule that reads one (rule.alphaMap) keeps to the source pixel shown; its
-// row start moves by the row code's step in alpha-map rows.
+// row start moves by the row code's step in alpha-map rows. A table of runs
+// of one column (a width drawn 1:1) is read once per call and its rows are
+// drawn as the unscaled walk draws them.
 struct ScaledWalk {
     template <class Rule>
     static void Run(const SpriteBlitArgs& a, const Rule& rule)
@@ -403,7 +446,7 @@ struct ScaledWalk {
         const std::ptrdiff_t step = a.colStep, dstRow = a.dstRow, maskRow = a.maskRow;
         const std::uintptr_t dstRowBytes = std::uintptr_t(dstRow) * sizeof(Pixel);
         const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(a.dstEnd);
-        const bool shrink = a.shrink != 0;
+        const detail::Columns columns = detail::ReadColumns(table, width, a.shrink != 0);
         [[maybe_unused]] detail::AlphaCursorOf<Rule> alpha;
         [[maybe_unused]] std::ptrdiff_t alphaAdvance;
         if constexpr (detail::ReadsAlphaMap<Rule>) {
@@ -412,16 +455,24 @@ struct ScaledWalk {
         }
         SInt32 error = a.rowErrorStart;
         for (;;) {
-            if constexpr (detail::NeedsMoreThanPixels<Rule>) {
-                if (shrink)
-                    detail::ShrinkRowExtra(rule, src, step, table, dst, mask, width, detail::AlphaCursor(alpha));
-                else
-                    detail::EnlargeRowExtra(rule, src, step, table, dst, mask, width, detail::AlphaCursor(alpha));
-            } else {
-                if (shrink)
-                    detail::ShrinkRow(rule, src, table, dst, mask, width);
-                else
-                    detail::EnlargeRow(rule, src, step, table, dst, mask, width);
+            const detail::AlphaCursor cursor(alpha);
+            switch (columns) {
+            case detail::Columns::kUnit:
+                if constexpr (Rule::kPlainCopy) {
+                    if (step == 1) {
+                        std::memmove(dst, src, std::size_t(width) * sizeof(Pixel));
+                        break;
+                    }
+                }
+                detail::SteppedRow(rule, src, step, dst, mask, width, cursor);
+                break;
+            case detail::Columns::kShrink: detail::ShrinkRow(rule, src, step, table, dst, mask, width, cursor); break;
+            case detail::Columns::kRuns:
+                detail::EnlargeRow<true>(rule, src, step, table, dst, mask, width, cursor);
+                break;
+            case detail::Columns::kClampedRuns:
+                detail::EnlargeRow<false>(rule, src, step, table, dst, mask, width, cursor);
+                break;
             }
             if (end - reinterpret_cast<std::uintptr_t>(dst) <= dstRowBytes) return;
             dst += dstRow;
