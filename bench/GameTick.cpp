@@ -1,29 +1,165 @@
 // One full game tick (the animation tick, the logic tick and the drawn frame
 // of the frame driver) in a 60 x 40 cell room built in code, with every
 // sprite of every pool switched on and the hero running, so that the camera
-// moves every step. The counters give the microseconds per tick and that time
-// as a share of the 33.3 ms frame period of "Enhanced FPS" (percent).
+// moves every step; each tick then draws the room's view, all nine layers,
+// into a 640 x 480 16-bit build pixmap. The room has one piece set of 128
+// pieces of 32 x 32 pixels: opaque pieces, pieces with key-colour holes and
+// empty cells, denser in the layers below the first drawn one (which the
+// view caches) than above it. The engine is set up as the game starts it as
+// far as the room needs: its home file is the application's resource file
+// in the data folder the build makes (GH3_DATA_FOLDER), which holds the
+// alpha pixmaps' grey ramp. The counters give the microseconds per tick and
+// that time as a share of the 33.3 ms frame period of "Enhanced FPS"
+// (percent).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "engine/core/Appl.h"
-#include "engine/rooms/Levels.h"
+#include "engine/core/Files.h"
+#include "engine/gfx/PixMaps.h"
 #include "engine/gfx/Sprites.h"
+#include "engine/rooms/Levels.h"
+#include "engine/rooms/PieceSets.h"
 #include "game/render/GameView.h"
 #include "game/shell/Camera.h"
+#include "game/shell/DataFiles.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GamePrefs.h"
 #include "game/shell/GameScreen.h"
+#include "platform/Files.h"
+#include "platform/Resources.h"
 
 namespace {
 
 constexpr double kFramePeriodMicroseconds = 33333.0;
 
-void BuildRoom()
+constexpr SInt16 kPiece = 32;
+constexpr SInt16 kAcross = 16, kDown = 8;  // the set's sheet, in pieces
+constexpr UInt16 kBase = 0x0101;           // the set's first piece: row 1, column 1
+constexpr UInt16 kKey = 0x7FFF;
+constexpr SInt16 kLayers = 9;
+
+// The piece of local number `local`: its row in the high byte, its column
+// in the low one.
+UInt16 Global(SInt32 local) { return UInt16(kBase + (local / kAcross) * 256 + local % kAcross); }
+
+mac::PixMapHandle NewPixMap16(SInt16 w, SInt16 h)
 {
-    mainLEVEL.Init(60, 40, 9, 0);
+    mac::PixMapHandle pm = nullptr;
+    const Rect r{0, 0, h, w};
+    CreatePixMap(16, &pm, &r, 1, 0, 1);
+    return pm;
+}
+
+UInt16* Row16(mac::PixMapHandle pm, SInt32 y)
+{
+    return reinterpret_cast<UInt16*>((*pm)->baseAddr + y * ((*pm)->rowBytes & 0x7FFF));
+}
+
+struct RoomPixMaps {
+    mac::PixMapHandle sheet = nullptr, build = nullptr, back = nullptr;
+};
+
+// The piece set: local pieces 0-63 opaque (property 1), 64-127 with
+// key-colour holes (property 2); every pixel a colour of its own.
+PieceSet* BuildPieceSet(RoomPixMaps& pm)
+{
+    auto* set = new PieceSet;
+    set->name[0] = 5;
+    std::memcpy(set->name + 1, "bench", 5);
+    set->pieceW = set->pieceH = kPiece;
+    set->basePiece = kBase;
+    set->piecesH = kAcross;
+    set->piecesV = kDown;
+    set->SetPieceRects();
+    const UInt32 n = UInt32(set->numPieces);
+    set->propTable.ManualInit(n);
+    set->maskTable.ManualInit(n);
+    for (UInt32 i = 0; i < n; ++i) {
+        set->propTable[i] = i < n / 2 ? 1 : 2;
+        set->maskTable[i] = SInt16(i);
+    }
+    pm.sheet = NewPixMap16(kAcross * kPiece, kDown * kPiece);
+    for (SInt32 local = 0; local < SInt32(n); ++local) {
+        const Rect& r = set->rect[UInt32(local)];
+        for (SInt32 y = 0; y < kPiece; ++y) {
+            UInt16* row = Row16(pm.sheet, r.top + y) + r.left;
+            for (SInt32 x = 0; x < kPiece; ++x) {
+                UInt16 c = UInt16((local * 997 + y * 31 + x * 7) & 0x7FFF);
+                if (c == kKey || (local >= SInt32(n / 2) && (x / 4 + y / 4 + local) % 3 == 0)) c = kKey;
+                row[x] = c;
+            }
+        }
+    }
+    set->pixmap = pm.sheet;
+    set->baseAddr = (*pm.sheet)->baseAddr;
+    set->rowBytes = (*pm.sheet)->rowBytes & 0x7FFF;
+    return set;
+}
+
+// The application record and the home file, as the game's start-up makes
+// them: the program stands in the data folder, as the game does. False when
+// the data folder has no application resource file.
+bool SetUpEngine()
+{
+    static bool done = false;
+    if (done) return homeFILE.refNum != mac::kSystemResFile;
+    done = true;
+    const std::string appFile = std::string(GH3_DATA_FOLDER) + "/Gloamhold 3.rsrc";
+    if (!std::filesystem::is_regular_file(appFile)) return false;
+    mac::SetApplicationPathForTesting(appFile.c_str());
+    APPL.SetName("Gloamhold 3"_p, "GH3"_p);
+    APPL.SetCreatorCode(kGameCreator);
+    APPL.gameDepth = 16;
+    APPL.auxDepth = 16;
+    SetUpHomeFile();
+    return homeFILE.refNum != mac::kSystemResFile;
+}
+
+void BuildRoom(RoomPixMaps& pm)
+{
+    PieceSet* set = BuildPieceSet(pm);
+    mainLEVEL.pieceW = mainLEVEL.pieceH = kPiece;
+    mainLEVEL.Init(60, 40, kLayers, 1);
+    mainLEVEL.psetName.ManualInit(1);
+    std::memcpy(mainLEVEL.psetName[0], set->name, std::size_t(set->name[0]) + 1);
+    mainLEVEL.pset[0] = set;
+    psetLIST.AddItem(set);
+    mainLEVEL.SyncPropTable(0);
+    mainLEVEL.SyncMaskTable(0);
+    mainLEVEL.RebuildPieceSetTable();
+    mainLEVEL.propTable[0] = 0;
+    mainLEVEL.maskTable[0] = 0;
+    mainLEVEL.InitPsets();
+    mainLEVEL.firstLayer = 4;
+    mainLEVEL.transparentBack = 1;
+    // The layers below the first drawn one are mostly filled (the view
+    // caches them); above it a piece in one cell of four or so.
+    UInt32 seed = 2024;
+    for (SInt32 l = 0; l < kLayers; ++l)
+        for (SInt32 i = 0; i < mainLEVEL.numPieces; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const UInt32 r = (seed >> 16) % 100;
+            const SInt32 local = SInt32((seed >> 8) % 64);
+            UInt16 p = 0;
+            if (r < UInt32(l < 4 ? 25 : 5)) p = Global(local);
+            else if (r < UInt32(l < 4 ? 70 : 25)) p = Global(64 + local);
+            mainLEVEL.piece[UInt32(l)][UInt32(i)] = p;
+        }
+    pm.build = NewPixMap16(640, 480);
+    pm.back = NewPixMap16(640, 480);
+    for (SInt32 y = 0; y < 480; ++y) {
+        UInt16* row = Row16(pm.back, y);
+        for (SInt32 x = 0; x < 640; ++x) row[x] = UInt16((x * 3 + y * 5) & 0x3FFF);
+    }
     mainLEVEL.destRect = viewRECT;
+    mainLEVEL.SetDestRect(&viewRECT);
+    mainLEVEL.SetDestPmap(pm.build);
+    mainLEVEL.SetBackPmap(pm.back);
     APPL.level = &mainLEVEL;
     SetCameraView();
     // Every sprite on, spread over the room.
@@ -45,7 +181,12 @@ void BuildRoom()
 
 void BM_GameTick(benchmark::State& state)
 {
-    BuildRoom();
+    if (!SetUpEngine()) {
+        state.SkipWithError("no application resource file in " GH3_DATA_FOLDER " (build the target gh3_data)");
+        return;
+    }
+    RoomPixMaps pixmaps;
+    BuildRoom(pixmaps);
     double seconds = 0.0;
     SInt64 ticks = 0;
     for (auto _ : state) {
@@ -53,6 +194,7 @@ void BM_GameTick(benchmark::State& state)
         AnimationLoop();
         GameLoop();
         GraphicsLoop();
+        for (SInt16 layer = 0; layer < kLayers; ++layer) mainLEVEL.Draw(layer);
         benchmark::ClobberMemory();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++ticks;
@@ -65,6 +207,9 @@ void BM_GameTick(benchmark::State& state)
     state.counters["frame_share_pct"] = 100.0 * us / kFramePeriodMicroseconds;
     mainLEVEL.Dispose();
     APPL.level = nullptr;
+    DestroyPixMap(&pixmaps.sheet);
+    DestroyPixMap(&pixmaps.build);
+    DestroyPixMap(&pixmaps.back);
 }
 BENCHMARK(BM_GameTick);
 
