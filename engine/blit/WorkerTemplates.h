@@ -223,25 +223,36 @@ inline void UnitRow(const Rule& rule, const typename Rule::Pixel* s, typename Ru
 {
     SInt32 i = 0;
     if constexpr (TestsFirst<Rule>) {
+        // The block's pixels are taken into arrays of their own first, so
+        // that the compiler knows the stores cannot change what is read.
+        using Pixel = typename Rule::Pixel;
         constexpr SInt32 kBlock = 16;
         for (; width - i >= kBlock; i += kBlock) {
+            Pixel sb[kBlock], db[kBlock], mb[kBlock];
+            for (SInt32 k = 0; k < kBlock; ++k) {
+                sb[k] = SourceAt<Rule>(s, kDir * (i + k));
+                db[k] = d[i + k];
+                mb[k] = MaskAt<Rule>(m, i + k);
+            }
             unsigned passed = 0;
-            for (SInt32 k = i; k < i + kBlock; ++k)
-                passed += rule.Passes(SourceAt<Rule>(s, kDir * k), d[k], MaskAt<Rule>(m, k)) ? 1u : 0u;
+            for (SInt32 k = 0; k < kBlock; ++k) passed += rule.Passes(sb[k], db[k], mb[k]) ? 1u : 0u;
             if (passed == unsigned(kBlock)) {
-                for (SInt32 k = i; k < i + kBlock; ++k)
-                    rule.Draw(SourceAt<Rule>(s, kDir * k), d[k], AlphaAt<Rule>(alpha, kDir * k));
+                [[maybe_unused]] UInt8 ab[kBlock];
+                if constexpr (ReadsAlphaMap<Rule>)
+                    for (SInt32 k = 0; k < kBlock; ++k) ab[k] = alpha[kDir * (i + k)];
+                for (SInt32 k = 0; k < kBlock; ++k) rule.Draw(sb[k], db[k], AlphaAt<Rule>(ab, k));
+                for (SInt32 k = 0; k < kBlock; ++k) d[i + k] = db[k];
             } else if (passed != 0) {
                 // The columns that pass, gathered without a branch.
                 SInt32 columns[kBlock];
                 unsigned n = 0;
-                for (SInt32 k = i; k < i + kBlock; ++k) {
+                for (SInt32 k = 0; k < kBlock; ++k) {
                     columns[n] = k;
-                    n += rule.Passes(SourceAt<Rule>(s, kDir * k), d[k], MaskAt<Rule>(m, k)) ? 1u : 0u;
+                    n += rule.Passes(sb[k], db[k], mb[k]) ? 1u : 0u;
                 }
                 for (unsigned j = 0; j < n; ++j) {
                     const SInt32 k = columns[j];
-                    rule.Draw(SourceAt<Rule>(s, kDir * k), d[k], AlphaAt<Rule>(alpha, kDir * k));
+                    rule.Draw(sb[k], d[i + k], AlphaAt<Rule>(alpha, kDir * (i + k)));
                 }
             }
         }
