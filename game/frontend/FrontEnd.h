@@ -15,7 +15,7 @@ extern EndScreen endSCREEN;
 
 // The training state.
 struct HelpSystem {
-    UInt8 active{};    // a training lesson runs
+    UInt8 active{};  // a training lesson runs
     UInt8 stage{};
     UInt8 subCount{};  // exercises counted in the stage; three complete it
     SInt16 delay{};    // the lesson's timer, in logic ticks

@@ -20,10 +20,16 @@ void SetHeroAction(SInt16, SInt8, SInt8, SInt8) {}
 void SetHeroActionAt(SInt16, SInt8, SInt16, SInt16) {}
 void HeroStand() {}
 void HeroDuck() {}
-Boolean IsHero(const Hero* hero) { return hero == &HERO; }
+Boolean IsHero(const Hero* hero)
+{
+    return hero == &HERO;
+}
 
 void HeroKill(SInt8) {}
-SInt32 HeroStun(SInt8, SInt8) { return 0; }
+SInt32 HeroStun(SInt8, SInt8)
+{
+    return 0;
+}
 void HeroShock(UInt8) {}
 void HeroDeath() {}
 void HeroStone() {}
@@ -45,7 +51,10 @@ void HeroSteps_Shield() {}
 
 void HeroSteps_Items() {}
 void GetItem(SInt8) {}
-SInt8 KeysLimit() { return 9; }
+SInt8 KeysLimit()
+{
+    return 9;
+}
 void CheckHeroStats() {}
 void RefillHeroStats() {}
 void HeroUseKey() {}
@@ -53,8 +62,14 @@ void HeroUseKey() {}
 void PlaceOrb() {}
 void StoreOrb() {}
 void DoOrbGlow() {}
-Boolean CheckAllOrbs() { return 0; }
-Boolean CheckForOrb() { return 0; }
+Boolean CheckAllOrbs()
+{
+    return 0;
+}
+Boolean CheckForOrb()
+{
+    return 0;
+}
 
 void HeroGetFireball() {}
 void HeroGetStoneball() {}
@@ -71,30 +86,63 @@ void HeroSteps_Climb() {}
 void CheckExitUpDown() {}
 
 void AnimateHero_RopeClimb(Hero&) {}
-UInt8 RopeCheckUp(SInt16) { return 0; }
-UInt8 RopeCheckDown(SInt16) { return 0; }
-UInt8 RopeCheckSide(SInt16) { return 0; }
-UInt8 RopeCheckSwap(SInt16) { return 0; }
-UInt8 HeroFindRope(SInt16, Rect*) { return 0; }
-UInt8 CheckEndOfRope(UInt8) { return 0; }
-UInt8 CheckGreasedRope(UInt8) { return 0; }
-UInt8 HeroAdjustRope() { return 0; }
+UInt8 RopeCheckUp(SInt16)
+{
+    return 0;
+}
+UInt8 RopeCheckDown(SInt16)
+{
+    return 0;
+}
+UInt8 RopeCheckSide(SInt16)
+{
+    return 0;
+}
+UInt8 RopeCheckSwap(SInt16)
+{
+    return 0;
+}
+UInt8 HeroFindRope(SInt16, Rect*)
+{
+    return 0;
+}
+UInt8 CheckEndOfRope(UInt8)
+{
+    return 0;
+}
+UInt8 CheckGreasedRope(UInt8)
+{
+    return 0;
+}
+UInt8 HeroAdjustRope()
+{
+    return 0;
+}
 void HeroRopeDefault() {}
 void AdjustRopeStoppers() {}
-UInt8 RopeWinchTouchFloor() { return 0; }
+UInt8 RopeWinchTouchFloor()
+{
+    return 0;
+}
 
 void HeroSteps_Chopper() {}
 void AlignChopperParts_Fly(Hero&) {}
 void HeroFall_Chopper() {}
 void ChopperNoGas() {}
 void HeroBreakChopper() {}
-UInt8 CheckChopperHazard() { return 0; }
+UInt8 CheckChopperHazard()
+{
+    return 0;
+}
 void ChopperTumble(SInt16, SInt16, SInt16) {}
 
 void HeroStopWall(SInt16, UInt8) {}
 void HeroBumpWall() {}
 void HeroHitWall(UInt16) {}
-UInt8 HeroHitHead(UInt8, SInt8) { return 0; }
+UInt8 HeroHitHead(UInt8, SInt8)
+{
+    return 0;
+}
 void CheckHeadBump() {}
 void HeroSteps_Walls() {}
 
@@ -104,6 +152,12 @@ void HeroRollStairs() {}
 void HeroEnterDoor(SInt16, SInt32) {}
 
 void HeroLand(SInt8) {}
-UInt8 CheckTombstone() { return 0; }
-UInt8 HeroCheckGraveDirt(UInt8) { return 0; }
+UInt8 CheckTombstone()
+{
+    return 0;
+}
+UInt8 HeroCheckGraveDirt(UInt8)
+{
+    return 0;
+}
 void HeroDustOff() {}

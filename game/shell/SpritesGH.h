@@ -126,27 +126,27 @@ public:
 // timers. Signed ones are stored as their byte and read back as SInt8.
 // Byte 20 is free.
 enum HeroCondition : UInt8 {
-    kCondBombPlaced = 0,       // a bomb was laid; cleared when he gets up from a duck
-    kCondFireHeld = 1,         // the fire control was held at this tick
-    kCondFireHandled = 2,      // the current fire press has been acted on
-    kCondDeathTimer = 3,       // death countdown in logic ticks; 0 not running
-    kCondShieldStruck = 4,     // lightning struck the raised shield
-    kCondScriptedScene = 5,    // out of play in a scripted scene
-    kCondDizzyStars = 6,       // stars drawn over the head
-    kCondStarsFlip = 7,        // the stars' horizontal flip
-    kCondStarsFrame = 8,       // the stars' picture 0..2 (signed)
-    kCondDrowned = 9,          // he died sinking (water, swamp, grave dirt)
-    kCondInHay = 10,           // dropped into a haystack
-    kCondFlyingMachine = 11,   // sits in the flying machine
-    kCondDrawBehind = 12,      // drawn behind the creatures
-    kCondUntouchable = 13,     // creatures leave him alone
-    kCondFallFlag = 14,        // set by a fall, cleared when he stands
-    kCondCrawlBlocked = 15,    // a wall just above the head keeps him low
-    kCondConveyorPush = 16,    // signed: -3, 0 or +3 pixels per tick
-    kCondDizzySoundTimer = 17, // ticks to the next dizzy sound
-    kCondShieldTicks = 18,     // signed: the shield's wait, or its ticks of use
-    kCondHealthTimer = 19,     // ticks to the next point of health lost
-    kCondPoisonKind = 21,      // 0 none, 1 a drink, 2 creatures
+    kCondBombPlaced = 0,        // a bomb was laid; cleared when he gets up from a duck
+    kCondFireHeld = 1,          // the fire control was held at this tick
+    kCondFireHandled = 2,       // the current fire press has been acted on
+    kCondDeathTimer = 3,        // death countdown in logic ticks; 0 not running
+    kCondShieldStruck = 4,      // lightning struck the raised shield
+    kCondScriptedScene = 5,     // out of play in a scripted scene
+    kCondDizzyStars = 6,        // stars drawn over the head
+    kCondStarsFlip = 7,         // the stars' horizontal flip
+    kCondStarsFrame = 8,        // the stars' picture 0..2 (signed)
+    kCondDrowned = 9,           // he died sinking (water, swamp, grave dirt)
+    kCondInHay = 10,            // dropped into a haystack
+    kCondFlyingMachine = 11,    // sits in the flying machine
+    kCondDrawBehind = 12,       // drawn behind the creatures
+    kCondUntouchable = 13,      // creatures leave him alone
+    kCondFallFlag = 14,         // set by a fall, cleared when he stands
+    kCondCrawlBlocked = 15,     // a wall just above the head keeps him low
+    kCondConveyorPush = 16,     // signed: -3, 0 or +3 pixels per tick
+    kCondDizzySoundTimer = 17,  // ticks to the next dizzy sound
+    kCondShieldTicks = 18,      // signed: the shield's wait, or its ticks of use
+    kCondHealthTimer = 19,      // ticks to the next point of health lost
+    kCondPoisonKind = 21,       // 0 none, 1 a drink, 2 creatures
     kNumConditionFlags = 22,
     // The two bytes Hero::Reset leaves as they are.
     kCondKeptA = kCondShieldStruck,
@@ -156,21 +156,21 @@ enum HeroCondition : UInt8 {
 // Byte positions in Hero::actionFlags: latches, counters and per-action
 // bytes of the control tick and the steps.
 enum HeroActionFlag : UInt8 {
-    kActJumpCooldown = 0,      // no jump while nonzero
-    kActStepSound = 1,         // which footstep sound: stepSND entry
-    kActClimbSoundTimer = 2,   // ticks to the next climb sound
-    kActChopArmTimer = 3,      // the flying machine's lever-arm countdown
-    kActLowJump = 4,           // the jump started from a duck, with down held or from a swing
-    kActJustLanded = 5,        // one tick: a landing ended in standing
-    kActDizzyRounds = 6,       // dizzy rounds left
-    kActShakeCount = 7,        // shake-offs left
-    kActStunned = 8,           // knocked over by a blow and not yet up
-    kActJumpLatch = 9,         // cleared when the jump control is released
-    kActSwingJumpTick = 10,    // jumped off a swing this tick: no rope grab
-    kActRopeMoveLatch = 11,    // one rope move per press
-    kActDoorTransit = 12,      // going through a door or hole
-    kActAutoClimb = 13,        // climbs as if up were held
-    kActRunCount = 14,         // signed: run ticks, -3..3
+    kActJumpCooldown = 0,     // no jump while nonzero
+    kActStepSound = 1,        // which footstep sound: stepSND entry
+    kActClimbSoundTimer = 2,  // ticks to the next climb sound
+    kActChopArmTimer = 3,     // the flying machine's lever-arm countdown
+    kActLowJump = 4,          // the jump started from a duck, with down held or from a swing
+    kActJustLanded = 5,       // one tick: a landing ended in standing
+    kActDizzyRounds = 6,      // dizzy rounds left
+    kActShakeCount = 7,       // shake-offs left
+    kActStunned = 8,          // knocked over by a blow and not yet up
+    kActJumpLatch = 9,        // cleared when the jump control is released
+    kActSwingJumpTick = 10,   // jumped off a swing this tick: no rope grab
+    kActRopeMoveLatch = 11,   // one rope move per press
+    kActDoorTransit = 12,     // going through a door or hole
+    kActAutoClimb = 13,       // climbs as if up were held
+    kActRunCount = 14,        // signed: run ticks, -3..3
     kNumActionFlags = 15
 };
 
@@ -189,9 +189,9 @@ public:
     // Not reset: the centre x the floor and wall probes of the dizzy and
     // shaking hero use (his centre when the dizziness began).
     SInt16 wallOffset{};
-    UInt8 bombPending{};    // the _BOMB slot of the bomb being laid
-    SInt8 lastFacing{};     // not reset: +1 or -1, the last sidestep press
-    Rect probeRect{};       // contact probe: the hand's grab area
+    UInt8 bombPending{};  // the _BOMB slot of the bomb being laid
+    SInt8 lastFacing{};   // not reset: +1 or -1, the last sidestep press
+    Rect probeRect{};     // contact probe: the hand's grab area
     UInt8 conditionFlags[kNumConditionFlags]{};
     UInt8 hitCheck{};
     SInt16 ropeSegment{};   // x of the rope column he holds or aims at
