@@ -133,6 +133,17 @@ void MainMenus() {}
 void TrainingProcess() {}
 void AnimateStoryText() {}
 void AnimateAldous() {}
+void AldousStand() {}
+void AldousTurnForward() {}
+void ShowHandbook(UInt8, UInt8) {}
+void LookTelescope() {}
+void AnimateMarker() {}
+void MoveMarker() {}
+
+void HelpSystem::NextStage(SInt16) {}
+void HelpSystem::StartTraining() {}
+void HelpSystem::EnableAll() {}
+void HelpSystem::EndTraining() {}
 
 void InstallScrollWheelHandler() {}
 void SetHeroListPixMap(mac::PixMapHandle) {}

@@ -15,10 +15,33 @@ extern EndScreen endSCREEN;
 
 // The training state.
 struct HelpSystem {
-    UInt8 active;    // a training lesson runs
-    UInt8 stage;
-    UInt8 subCount;
-    SInt16 delay;    // the lesson's timer, in logic ticks
+    UInt8 active{};  // a training lesson runs
+    UInt8 stage{};
+    UInt8 subCount{};  // exercises counted in the stage; three complete it
+    SInt16 delay{};    // the lesson's timer, in logic ticks
+
+    // The hero's control gates: 1 lets that move through, 0 stops it. All 1
+    // from start-up and outside training; a lesson closes the ones it is not
+    // about.
+    UInt8 canRun{1}, canJump{1}, canDuck{1}, canCrawl{1}, canAim{1};
+    UInt8 canStairs{1}, canLadders{1}, canDoors{1}, canPickUp{1}, canUse{1};
+    UInt8 canDropWeapon{1}, canBomb{1}, canTeleport{1}, canShield{1};
+    UInt8 canWeapon{1}, canExit{1}, canUp{1};
+    // The weapon lesson's marks: a duck, a swing and a block counted.
+    UInt8 duckDone{}, swingDone{}, blockDone{};
+    // The jumping lesson's tasks: a standing jump, a running jump and a jump
+    // from a duck counted.
+    UInt8 standJumpDone{}, runJumpDone{}, duckJumpDone{};
+
+    // The next stage (stage + 1, the sub-counter and marks cleared) after
+    // `ticks` logic ticks.
+    void NextStage(SInt16 ticks);
+    // Training on at stage 0, every control gate closed.
+    void StartTraining();
+    // Every control gate open.
+    void EnableAll();
+    // Training off, the marker hidden, every control gate open.
+    void EndTraining();
 };
 extern HelpSystem helpSYST;
 
@@ -51,6 +74,17 @@ void TrainingProcess();
 void AnimateStoryText();
 // One animation tick of the prince.
 void AnimateAldous();
+// The prince stands (frame array 60), re-centred on his feet.
+void AldousStand();
+// The prince turns toward the hero (action 189, turning forward).
+void AldousTurnForward();
+// Runs the handbook screen modally from the game; returns when it closes.
+void ShowHandbook(UInt8 flag1, UInt8 flag2);
+// The telescope view: a fade to the starfield and back to the game view.
+void LookTelescope();
+// The exit marker: fades in or out by its animDir and bobs along its axis.
+void AnimateMarker();
+void MoveMarker();
 
 #include "platform/QuickDraw.h"
 

@@ -3,10 +3,103 @@
 // Still to come: these bodies do nothing yet.
 #include "game/hero/HeroControl.h"
 
+UInt8 duckKey = 0, downKey = 0, upKey = 0;
+UInt8 teleportTrig = 0;
+
 void HeroActions() {}
+UInt8 PlayerKey(SInt8)
+{
+    return 0;
+}
+void HeroStop(Hero&) {}
+void ToggleWeapon() {}
+void PixelCheck() {}
+void BuildSkyTransTables() {}
+
 void MoveHero() {}
-void SetHeroReal() {}
-void DoSideExit() {}
 UInt8 HeroFellOutOfRoom() { return 0; }
+
 void ResetHero() {}
 void ResetHeroColors() {}
+void SetHeroReal() {}
+
+UInt8 CheckFloors(SpriteClass&, SInt8, SInt8, UInt8)
+{
+    return 0;
+}
+UInt8 FloorPixel_Hero(SInt16, SInt16)
+{
+    return 0;
+}
+UInt8 HeroCheckFloors(UInt8, SInt8, SInt8, UInt8)
+{
+    return 0;
+}
+void HeroAdjustFloors(SInt8) {}
+UInt8 CheckLanding(UInt8)
+{
+    return 0;
+}
+void HeroMidAir(UInt8) {}
+
+UInt8 PounderPixel(SInt16, SInt16)
+{
+    return 0;
+}
+UInt8 WallPixel2(SInt16, SInt16, UInt8)
+{
+    return 0;
+}
+UInt8 HeroCheckWalls(SInt8)
+{
+    return 0;
+}
+
+void AdjustHero() {}
+
+void CheckSideExit() {}
+void DoSideExit() {}
+UInt8 HeroCheckExitPiece()
+{
+    return 0;
+}
+
+void HeroRight(Hero&) {}
+void HeroLeft(Hero&) {}
+void HeroRunRight(Hero&) {}
+void HeroRunLeft(Hero&) {}
+void TurnOnStairs(SInt8, SInt16) {}
+
+void HeroJump(Hero&) {}
+
+void HeroActionUp() {}
+void CheckStairsUp() {}
+void CheckStairsDown() {}
+
+void HeroPickup() {}
+void HeroDuckDropWeapon() {}
+
+void HeroActions_() {}
+
+void HeroAimMouse() {}
+SInt8 FreeRock()
+{
+    return -1;
+}
+SInt8 FreeBomb()
+{
+    return -1;
+}
+void HeroAlignRock() {}
+void HeroPlaceBomb() {}
+
+UInt8 HeroCheckRopes(Hero&)
+{
+    return 0;
+}
+void FindRopeLoc(SInt8) {}
+void AdjustRopeJump() {}
+UInt8 AdjustHeroToBar()
+{
+    return 0;
+}

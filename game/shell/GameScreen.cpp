@@ -557,8 +557,8 @@ void GameScreen::Close()
     CalcSkyColors();
     UpdateSkyColors(1);
     HERO.conditionFlags[kCondPoisonKind] = 0;
-    HERO.conditionFlags[7] = 0;
-    HERO.actionFlags[8] = 0;  // stunned
+    HERO.conditionFlags[kCondStarsFlip] = 0;
+    HERO.actionFlags[kActStunned] = 0;
     HERO.conditionFlags[kCondFlyingMachine] = 0;
     HERO.tint.Reset();
     ResetHeroColors();

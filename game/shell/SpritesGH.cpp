@@ -89,6 +89,8 @@ void Hero::Reset()
     std::memset(actionFlags, 0, sizeof actionFlags);
     runStopped = 0;
     holdSprite = nullptr;
+    doorPiece = 0;
+    fadeAlpha = 0;
 }
 
 void Henchman::Reset()

@@ -122,21 +122,55 @@ public:
     SpriteGH* master{};  // the carrier; null when loose
 };
 
-// Byte positions in Hero::conditionFlags.
+// Byte positions in Hero::conditionFlags: the hero's conditions and their
+// timers. Signed ones are stored as their byte and read back as SInt8.
+// Byte 20 is free.
 enum HeroCondition : UInt8 {
-    kCondDeathTimer = 3,     // logic ticks
-    kCondKeptA = 4,          // not reset
-    kCondKeptB = 8,          // not reset
-    kCondDrowned = 9,
-    kCondFlyingMachine = 11,
-    kCondConveyorPush = 16,  // signed
-    kCondPoisonKind = 21,
-    kNumConditionFlags = 22
+    kCondBombPlaced = 0,        // a bomb was laid; cleared when he gets up from a duck
+    kCondFireHeld = 1,          // the fire control was held at this tick
+    kCondFireHandled = 2,       // the current fire press has been acted on
+    kCondDeathTimer = 3,        // death countdown in logic ticks; 0 not running
+    kCondShieldStruck = 4,      // lightning struck the raised shield
+    kCondScriptedScene = 5,     // out of play in a scripted scene
+    kCondDizzyStars = 6,        // stars drawn over the head
+    kCondStarsFlip = 7,         // the stars' horizontal flip
+    kCondStarsFrame = 8,        // the stars' picture 0..2 (signed)
+    kCondDrowned = 9,           // he died sinking (water, swamp, grave dirt)
+    kCondInHay = 10,            // dropped into a haystack
+    kCondFlyingMachine = 11,    // sits in the flying machine
+    kCondDrawBehind = 12,       // drawn behind the creatures
+    kCondUntouchable = 13,      // creatures leave him alone
+    kCondFallFlag = 14,         // set by a fall, cleared when he stands
+    kCondCrawlBlocked = 15,     // a wall just above the head keeps him low
+    kCondConveyorPush = 16,     // signed: -3, 0 or +3 pixels per tick
+    kCondDizzySoundTimer = 17,  // ticks to the next dizzy sound
+    kCondShieldTicks = 18,      // signed: the shield's wait, or its ticks of use
+    kCondHealthTimer = 19,      // ticks to the next point of health lost
+    kCondPoisonKind = 21,       // 0 none, 1 a drink, 2 creatures
+    kNumConditionFlags = 22,
+    // The two bytes Hero::Reset leaves as they are.
+    kCondKeptA = kCondShieldStruck,
+    kCondKeptB = kCondStarsFrame
 };
 
-// Byte positions in Hero::actionFlags.
+// Byte positions in Hero::actionFlags: latches, counters and per-action
+// bytes of the control tick and the steps.
 enum HeroActionFlag : UInt8 {
-    kActAutoClimb = 13,  // climbs as if up were held
+    kActJumpCooldown = 0,     // no jump while nonzero
+    kActStepSound = 1,        // which footstep sound: stepSND entry
+    kActClimbSoundTimer = 2,  // ticks to the next climb sound
+    kActChopArmTimer = 3,     // the flying machine's lever-arm countdown
+    kActLowJump = 4,          // the jump started from a duck, with down held or from a swing
+    kActJustLanded = 5,       // one tick: a landing ended in standing
+    kActDizzyRounds = 6,      // dizzy rounds left
+    kActShakeCount = 7,       // shake-offs left
+    kActStunned = 8,          // knocked over by a blow and not yet up
+    kActJumpLatch = 9,        // cleared when the jump control is released
+    kActSwingJumpTick = 10,   // jumped off a swing this tick: no rope grab
+    kActRopeMoveLatch = 11,   // one rope move per press
+    kActDoorTransit = 12,     // going through a door or hole
+    kActAutoClimb = 13,       // climbs as if up were held
+    kActRunCount = 14,        // signed: run ticks, -3..3
     kNumActionFlags = 15
 };
 
@@ -149,17 +183,19 @@ public:
     // SpriteGH::Reset, then the hero's fields (probeRect = rect).
     void Reset();
 
-    SInt16 aimFrame{};
+    SInt16 aimFrame{};      // the throwing arm's aim frame: mouse v / 30, 0..15
     SInt16 aimTimer{};      // ticks the aiming arm stays shown
-    SInt16 aimAngle{};      // degrees
-    SInt16 wallOffset{};    // not reset
-    UInt8 bombPending{};
-    SInt8 lastFacing{};     // not reset
-    Rect probeRect{};       // contact probe
+    SInt16 aimAngle{};      // degrees (mouse h / 3); a throw flies at this - 90
+    // Not reset: the centre x the floor and wall probes of the dizzy and
+    // shaking hero use (his centre when the dizziness began).
+    SInt16 wallOffset{};
+    UInt8 bombPending{};  // the _BOMB slot of the bomb being laid
+    SInt8 lastFacing{};   // not reset: +1 or -1, the last sidestep press
+    Rect probeRect{};     // contact probe: the hand's grab area
     UInt8 conditionFlags[kNumConditionFlags]{};
     UInt8 hitCheck{};
-    SInt16 ropeSegment{};
-    SInt16 ropeHandover{};  // not reset
+    SInt16 ropeSegment{};   // x of the rope column he holds or aims at
+    SInt16 ropeHandover{};  // not reset: x limit of a jump's rope search
     UInt8 actionFlags[kNumActionFlags]{};
     UInt8 runStopped{};
     FreeSprite* holdSprite{};  // rope, chandelier or swing held
@@ -172,6 +208,12 @@ public:
     SInt32 centreX8{}, centreY8{};
     SInt32 scalePct{100};
     UInt16 stepVolume{255};
+    // The piece number the queued action works on (a door, landing pad,
+    // slot or parked flying machine).
+    UInt16 doorPiece{};
+    // The hero is drawn a second time through altLookup at fadeAlpha / 32;
+    // the drawing lowers it by one each frame.
+    UInt8 fadeAlpha{};
 };
 
 class ItemGH : public SpriteGH {

@@ -154,6 +154,8 @@ TEST_F(MainLevelView, DerivedResetsRunTheGameSpriteResetAndClearTheirOwnFields)
     hero.runStopped = 7;
     FreeSprite rope;
     hero.holdSprite = &rope;
+    hero.doorPiece = 7;
+    hero.fadeAlpha = 7;
     hero.Reset();
     ExpectFields(SpriteGHResetValues(hero));
     SInt32 conditions = 0;
@@ -177,6 +179,8 @@ TEST_F(MainLevelView, DerivedResetsRunTheGameSpriteResetAndClearTheirOwnFields)
         {"actionFlags", [&] { return actions; }, 0},
         {"runStopped", [&] { return hero.runStopped; }, 0},
         {"holdSprite", [&] { return hero.holdSprite != nullptr; }, 0},
+        {"doorPiece", [&] { return hero.doorPiece; }, 0},
+        {"fadeAlpha", [&] { return hero.fadeAlpha; }, 0},
     });
 
     Henchman hench;
