@@ -3,13 +3,18 @@
 // Still to come: these bodies do nothing yet.
 #include "game/hero/HeroControl.h"
 
+#include "engine/app/Demo.h"
+#include "game/shell/GameScreen.h"
+
 UInt8 duckKey = 0, downKey = 0, upKey = 0;
 UInt8 teleportTrig = 0;
 
 void HeroActions() {}
-UInt8 PlayerKey(SInt8)
+UInt8 PlayerKey(SInt8 n)
 {
-    return 0;
+    // Through the recorder, so that demos record and replay the key; every
+    // key is up while input is locked (scripted scenes drive heroINPUT).
+    return !inputsLOCK && DemoKey(n) ? 1 : 0;
 }
 void HeroStop(Hero&) {}
 void ToggleWeapon() {}

@@ -7,6 +7,7 @@
 #include "engine/core/Appl.h"
 #include "engine/app/Demo.h"
 #include "engine/app/InputDevices.h"
+#include "game/hero/HeroControl.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
@@ -45,9 +46,6 @@ const NeedInfo kNeeds[kNumInputNeeds] = {
     {"Pause", FourCC("butn"), FourCC("paus"), &InputData::pause},
     {"Escape", FourCC("butn"), FourCC("strt"), &InputData::escape},
 };
-
-// A configured key held, as the recorder sees it; "up" while input is locked.
-bool PlayerKeyHeld(SInt16 n) { return !inputsLOCK && DemoKey(n); }
 
 }  // namespace
 
@@ -120,7 +118,7 @@ void DoInterruptInput(SInt16*, SInt16*, UInt8*, UInt8*, UInt8*) {}
 UInt8 AnyInput()
 {
     for (UInt32 slot = 0; slot < UInt32(kNumHeroKeys) && slot < heroFILE.keyNum.Size(); ++slot)
-        if (PlayerKeyHeld(SInt16(UInt8(heroFILE.keyNum[slot])))) return 1;
+        if (PlayerKey(SInt8(heroFILE.keyNum[slot]))) return 1;
     if (Button2() || AnyHIDInput(0)) return 1;
     return 0;
 }

@@ -149,8 +149,12 @@ bool IsLevel(const unsigned char* name)
 
 void StartAction(SpriteClass& sprite, SInt16 action)
 {
+    // -130 is the standing action with the morning star, shown with the
+    // standing frames; an action that names no frame array changes nothing.
+    const SInt16 shown = action == kStandWithMaceAction ? SInt16(standFRAME_ID) : action;
+    if (shown < 0 || shown >= kFrameListSize || !frameLIST[shown]) return;
     sprite.prevAction = sprite.action;
-    sprite.SetFrame(frameLIST[action]);
+    sprite.SetFrame(frameLIST[shown]);
     sprite.action = action;
     sprite.frameIndex = 0;
     sprite.stepCount = 0;

@@ -268,4 +268,8 @@ bool IsLevel(const unsigned char* name);
 // The sprite starts an action at its first frame: the action it leaves goes
 // to prevAction, the step count is cleared and its parts are switched off.
 // Its rect is the caller's to fit.
+// -130 (kStandWithMaceAction) shows the frames of standFRAME; an action that
+// names no frame array of frameLIST changes nothing.
 void StartAction(SpriteClass& sprite, SInt16 action);
+// The standing action with the morning star: no frame array of its own.
+constexpr SInt16 kStandWithMaceAction = -130;

@@ -1,4 +1,5 @@
 #include "game/shell/FrameList.h"
+#include "game/shell/SpritesGH.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,28 @@ TEST(FrameList, RegistersEveryArrayUnderItsFixedId)
     EXPECT_EQ(names.size(), 358u);
     EXPECT_EQ(firsts.size(), 358u);
     EXPECT_EQ(frames, 1309);
+}
+
+// Starting an action takes its frame array; -130 shows the standing frames
+// and keeps its own number; an action with no array changes nothing.
+TEST(FrameList, StartActionTakesTheArrayOfItsIdOnly)
+{
+    SetupFrames();
+    SpriteClass sprite;
+    StartAction(sprite, climbFRAME_ID);
+    EXPECT_EQ(sprite.action, climbFRAME_ID);
+    EXPECT_EQ(sprite.frame, climbFRAME);
+
+    StartAction(sprite, kStandWithMaceAction);
+    EXPECT_EQ(sprite.action, kStandWithMaceAction);
+    EXPECT_EQ(sprite.prevAction, climbFRAME_ID);
+    EXPECT_EQ(sprite.frame, standFRAME);
+
+    for (SInt16 none : {SInt16(-1), SInt16(-131), SInt16(358), kFrameListSize, SInt16(32000)}) {
+        StartAction(sprite, none);
+        EXPECT_EQ(sprite.action, kStandWithMaceAction) << none;
+        EXPECT_EQ(sprite.frame, standFRAME) << none;
+    }
 }
 
 TEST(FrameList, SecondSetupRegistersTheSameIds)
