@@ -4,6 +4,9 @@
 #include "game/hero/HeroControl.h"
 
 #include "engine/app/Demo.h"
+#include "game/rooms/RoomMechanics.h"
+#include "game/rooms/RoomProbes.h"
+#include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
 
 UInt8 duckKey = 0, downKey = 0, upKey = 0;
@@ -28,8 +31,18 @@ void ResetHero() {}
 void ResetHeroColors() {}
 void SetHeroReal() {}
 
-UInt8 CheckFloors(SpriteClass&, SInt8, SInt8, UInt8)
+UInt8 CheckFloors(SpriteClass& sprite, SInt8 dx, SInt8 dy, UInt8 setLift)
 {
+    const Point p = GetSpriteFloorPoint(sprite, 6);
+    const SInt16 x = SInt16(p.h + dx);
+    if (setLift) sprite.platform = nullptr;
+    // A foot sunk up to 4 pixels into a floor still stands.
+    if (WallPixel(mainLEVEL, x, SInt16(p.v + dy)) >= kFloorClass) return 1;
+    if (WallPixel(mainLEVEL, x, SInt16(p.v - 4)) >= kFloorClass) return 1;
+    if (CheckLifts(x, SInt16(p.v + dy))) {
+        if (setLift) sprite.platform = &_LIFT[UInt32(liftNum)];
+        return 1;
+    }
     return 0;
 }
 UInt8 FloorPixel_Hero(SInt16, SInt16)

@@ -2,11 +2,26 @@
 // Still to come: these bodies do nothing yet.
 #include "game/rooms/RoomMechanics.h"
 
+#include "game/shell/GameGlobals.h"
+
 void AnimateDoor() {}
 void AnimateSwitches() {}
 void AnimateLifts() {}
 void MoveLifts() {}
 void BounceLifts() {}
+
+UInt8 CheckLifts(SInt16 h, SInt16 v)
+{
+    auto inside = [](const Rect& r, SInt16 x, SInt32 y) {
+        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    };
+    for (liftNum = 15; liftNum >= 0; --liftNum) {
+        const SpriteGH& lift = _LIFT[UInt32(liftNum)];
+        if (!lift.on || !lift.solid) continue;
+        if (inside(lift.realRect, h, v) || inside(lift.realRect, h, SInt32(v) - 8)) return 1;
+    }
+    return 0;
+}
 
 unsigned char jumpPuzzleREVEAL = 0;
 

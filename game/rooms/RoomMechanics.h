@@ -7,6 +7,11 @@
 void AnimateDoor();
 void AnimateSwitches();
 void AnimateLifts();
+// 1 when (h, v), or the point 8 pixels above it, lies in the real rect of an
+// active, solid lift (so a point up to 7 pixels below the rect still stands
+// on it). The 16 slots are searched from 15 down; liftNum is left at the
+// lift found, -1 when none.
+UInt8 CheckLifts(SInt16 h, SInt16 v);
 // One logic tick of lift motion and of lift collisions.
 void MoveLifts();
 void BounceLifts();

@@ -5,7 +5,9 @@
 
 #include "engine/gfx/Sprites.h"
 #include "engine/rooms/Levels.h"
+#include "game/hero/HeroControl.h"
 #include "game/shell/GameGlobals.h"
+#include "game/shell/SpritesGH.h"
 
 Rect warpRectLEFT = {0, 0, 0, 0};
 Rect warpRectRIGHT = {0, 0, 0, 0};
@@ -108,4 +110,47 @@ SInt32 RoomWalkBudget(const Level& level)
     const SInt32 w = SInt32(level.bounds.right) - level.bounds.left;
     const SInt32 h = SInt32(level.bounds.bottom) - level.bounds.top;
     return 2 * std::max<SInt32>({w, h, 0}) + 2;
+}
+
+Point GetSpriteFloorPoint(const SpriteClass& sprite, SInt8 n)
+{
+    Point p{0, 0};
+    if (sprite.action != 0 && n >= 0) p = GetAlignPoint(&sprite, n);
+    if (p.h == 0 && p.v == 0) {
+        const Rect& r = sprite.rect;
+        return Point{r.bottom, SInt16(r.left + (r.right - r.left) / 2)};
+    }
+    p.v = SInt16(p.v + 1);
+    return p;
+}
+
+UInt8 AdjustSpriteToFloor(SpriteBaseGH& sprite, SInt16 dy, SInt16, UInt8 keepLift)
+{
+    const Rect saved = sprite.rect;
+    const SInt8 probe = SInt8(dy);
+    bool left = false;
+    // One pixel at a time while `more` holds; stops (and marks the failure)
+    // once the sprite no longer overlaps the room.
+    auto walk = [&](SInt16 step, auto more) {
+        return WalkInRoom(mainLEVEL, [&] {
+            if (!more()) return false;
+            OffsetSprite(sprite, 0, step);
+            if (!RectsOverlap(sprite.rect, mainLEVEL.bounds)) {
+                left = true;
+                return false;
+            }
+            return true;
+        });
+    };
+    bool ended = walk(1, [&] { return !CheckFloors(sprite, 0, probe, keepLift); });
+    if (ended && !left) {
+        // The lift found stays recorded: the rise must not clear it.
+        if (keepLift && sprite.platform) keepLift = 0;
+        ended = walk(-1, [&] { return CheckFloors(sprite, 0, SInt8(probe - 1), keepLift) != 0; });
+    }
+    if (!ended || left) {
+        sprite.rect = saved;
+        return 0;
+    }
+    return 1;
 }

@@ -22,6 +22,7 @@
 #include "platform/MacTypes.h"
 
 class Level;
+class SpriteBaseGH;
 class SpriteClass;
 
 // Mask classes the probes and their callers test.
@@ -80,3 +81,18 @@ bool WalkInRoom(const Level& level, Step step)
         if (!step()) return true;
     return false;
 }
+
+// Floor fitting. A sprite's foot point for align point n: that align point
+// of its current frame (mirrored with the sprite) moved one pixel down; a
+// sprite with no action, or a frame whose point n is undefined (0, 0), has
+// the middle of its rect's bottom edge (the first row under it).
+Point GetSpriteFloorPoint(const SpriteClass& sprite, SInt8 n);
+// Settles the sprite on the floor or lift below it, one pixel at a time:
+// down while CheckFloors(0, dy) finds nothing, then up while
+// CheckFloors(0, dy - 1) finds something, so that its foot rests on the
+// surface. The sprite moves with its parts that are on. 1 when it found a
+// floor; 0 when it would leave the room or the walk found no end (its rect
+// is then put back; the parts stay where the walk left them). With keepLift
+// the lift found is kept as the sprite's platform. floorClass is not
+// consulted (the floor test is CheckFloors', 140 and up).
+UInt8 AdjustSpriteToFloor(SpriteBaseGH& sprite, SInt16 dy, SInt16 floorClass, UInt8 keepLift);

@@ -7,7 +7,9 @@
 #include <initializer_list>
 #include <utility>
 
+#include "engine/gfx/Frames.h"
 #include "engine/gfx/Sprites.h"
+#include "game/shell/SpritesGH.h"
 #include "tests/game/RoomFixture.h"
 
 namespace {
@@ -143,6 +145,92 @@ TEST_F(Probes, AWalkEndsOnItsConditionOrWhenTheRoomIsCrossed)
     }));
     EXPECT_EQ(steps, RoomWalkBudget(mainLEVEL));
     EXPECT_GE(steps, 2 * 320);
+}
+
+}  // namespace
+
+namespace {
+
+// Floor fitting in a 10 x 6 cell room whose row 4 (y 128 to 159) is floor,
+// but for column 8, which has none: a sprite of 20 x 40 pixels whose frame
+// puts its foot (align point 6) at (15, 39).
+class FloorFitting : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        room.FillMask(200, 200);
+        for (SInt16 c = 0; c < 10; ++c)
+            if (c != 8) room.Put(3, c, 4, 200);
+        frame.setFrame(0, 0, 20, 40);
+        frame.SetAlignPoint(6, 15, 39);
+        frame.SetArraySize(1);
+        sprite.SetFrame(&frame);
+        sprite.action = 5;
+        sprite.frameIndex = 0;
+        sprite.flipH = 0;
+    }
+    void TearDown() override
+    {
+        for (UInt32 i = 0; i < _LIFT.Size(); ++i) _LIFT[i].on = _LIFT[i].solid = 0;
+    }
+    // The sprite with its bottom edge at `bottom`, left edge at `left`.
+    void Place(SInt16 left, SInt16 bottom) { sprite.rect = Rect{SInt16(bottom - 40), left, bottom, SInt16(left + 20)}; }
+
+    RoomFixture room{10, 6};
+    Frame frame;
+    SpriteGH sprite;
+};
+
+TEST_F(FloorFitting, TheFootIsTheAlignPointOrElseTheMiddleOfTheBottomEdge)
+{
+    Place(100, 120);
+    EXPECT_EQ(GetSpriteFloorPoint(sprite, 6), (Point{120, 115}));
+    sprite.flipH = 1;  // mirrored inside the rect
+    EXPECT_EQ(GetSpriteFloorPoint(sprite, 6), (Point{120, 105}));
+    EXPECT_EQ(GetSpriteFloorPoint(sprite, 7), (Point{120, 110}));   // no point 7
+    EXPECT_EQ(GetSpriteFloorPoint(sprite, -1), (Point{120, 110}));  // no such point
+    sprite.action = 0;                                              // no frame set
+    EXPECT_EQ(GetSpriteFloorPoint(sprite, 6), (Point{120, 110}));
+    frame.SetAlignPoint(6, 0, 0);  // (0, 0) is no point
+    sprite.action = 5;
+    EXPECT_EQ(GetSpriteFloorPoint(sprite, 6), (Point{120, 110}));
+}
+
+TEST_F(FloorFitting, ASpriteSettlesWithItsFootOnTheSurface)
+{
+    // From above, standing already, sunk in: the foot ends on the floor's
+    // top row, 128, so the rect's bottom is 128.
+    for (SInt16 bottom : {SInt16(20), SInt16(128), SInt16(131), SInt16(150)}) {
+        Place(100, bottom);
+        EXPECT_EQ(AdjustSpriteToFloor(sprite, 0, 140, 0), 1) << bottom;
+        EXPECT_EQ(sprite.rect, (Rect{88, 100, 128, 120})) << bottom;
+    }
+    // Over the hole of column 8 (x 256 to 287): the sprite would leave the
+    // room, and is put back.
+    Place(250, 60);
+    EXPECT_EQ(AdjustSpriteToFloor(sprite, 0, 140, 0), 0);
+    EXPECT_EQ(sprite.rect, (Rect{20, 250, 60, 270}));
+}
+
+TEST_F(FloorFitting, ALiftCarriesWhatSettlesOnItWhenAsked)
+{
+    SpriteGH& lift = _LIFT[3];
+    lift.on = lift.solid = 1;
+    lift.realRect = Rect{60, 240, 70, 300};
+    Place(250, 20);  // the foot at x 265, over the hole
+    EXPECT_EQ(AdjustSpriteToFloor(sprite, 0, 140, 1), 1);
+    EXPECT_EQ(sprite.rect.bottom, 60);
+    EXPECT_EQ(sprite.platform, &lift);
+
+    // Settled on the floor, it rides nothing.
+    Place(100, 20);
+    EXPECT_EQ(AdjustSpriteToFloor(sprite, 0, 140, 1), 1);
+    EXPECT_EQ(sprite.platform, nullptr);
+
+    // A lift that is not solid carries nothing.
+    lift.solid = 0;
+    Place(250, 20);
+    EXPECT_EQ(AdjustSpriteToFloor(sprite, 0, 140, 1), 0);
 }
 
 }  // namespace
