@@ -4,7 +4,9 @@
 // settings' controls driving the audio record and the mixers.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Appl.h"
 #include "engine/app/DialogUtils.h"
@@ -21,6 +23,8 @@
 #include "platform/Resources.h"
 #include "platform/SoundResources.h"
 #include "platform/Windows.h"
+#include "engine/app/InputDevices.h"
+#include "tests/engine/DialogScript.h"
 #include "tests/engine/PrefsDialogFixture.h"
 
 namespace {
@@ -191,6 +195,119 @@ TEST_F(PrefsDialogs, CancelInTheAudioSettingsKeepsTheOpeningValues)
     ASSERT_NE(vol, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(vol->value + 1), vol->value[0]), "64");
 }
+
+// ---- Shown in real windows, driven by scripted clicks and keys ---------------
+
+using dialogscript::Click;
+using dialogscript::ClickTitled;
+using dialogscript::Do;
+using dialogscript::Key;
+
+bool PrefsInFront()
+{
+    Str255 title;
+    mac::GetWTitle(mac::FrontWindow(), title);
+    return dialogscript::S(title) == "Gloamhold 3 Preferences";
+}
+
+// A pane of the game's own, as a sheet on the preferences: OK and Cancel.
+std::vector<UInt32> paneResults;
+UInt32 RunTestPane(mac::WindowRef parent)
+{
+    Rect rect = DlogPosition(300, 100, 0);
+    mac::WindowRef w = NewStandardDialog(&rect, "Pane"_p, parent != nullptr);
+    Rect ok = ButtonPosition_Dlog(&rect, 0), cancel = ButtonPosition_Dlog(&rect, 1);
+    SetDefaultControl(NewDialogControl(w, &ok, kControlPushButtonProc, "OK"_p, 0, 0, 1), true);
+    SetCancelControl(NewDialogControl(w, &cancel, kControlPushButtonProc, "Cancel"_p, 0, 0, 1), true);
+    const UInt32 result = RunStandardDialog(w, parent, parent != nullptr);
+    if (parent) mac::HideSheetWindow(w);
+    mac::DisposeWindow(w);
+    paneResults.push_back(result);
+    return result;
+}
+
+class PrefsShown : public PrefsDialogs {
+protected:
+    void SetUp() override
+    {
+        PrefsDialogs::SetUp();
+        mac::ResetEventsForTesting();
+        mac::ResetControlsForTesting();
+        dialogscript::script.clear();
+        paneResults.clear();
+        savedEngineFile = hvelFILE;
+        OpenEngineFileWithTestSound(folder.path());
+        mac::SetDialogDisplay(mac::DialogDisplay::kShown);
+        mac::InstallEventLoopTimer(mac::GetCurrentEventLoop(), 0.02, 0.02, dialogscript::RunNextAction, nullptr,
+                                   &timer);
+    }
+    void TearDown() override
+    {
+        mac::RemoveEventLoopTimer(timer);
+        dialogscript::script.clear();
+        CloseFile(&hvelFILE);
+        hvelFILE = savedEngineFile;
+        ispREADY = 0;
+        PrefsDialogs::TearDown();
+    }
+    FileClass savedEngineFile;
+    mac::EventLoopTimerRef timer = nullptr;
+};
+
+// Each pane opens over the preferences; its OK, Cancel, Return and Escape end
+// the pane alone and the preferences stay open until their own Cancel.
+enum class Ending { kCancel, kOK, kReturn, kEscape, kLater };
+struct PaneCase {
+    const char* name;
+    OSType command;
+    std::vector<Ending> endings;
+    std::vector<UInt32> paneResults;  // what a pane of the game's own ended with
+};
+
+void PrintTo(const PaneCase& c, std::ostream* os) { *os << c.name; }
+
+class PrefsPanes : public PrefsShown, public ::testing::WithParamInterface<PaneCase> {};
+
+TEST_P(PrefsPanes, EachEndsAloneAndThePreferencesStayOpen)
+{
+    const PaneCase& c = GetParam();
+    APPL.hasGamePrefs = APPL.hasKeyboardPrefs = 1;
+    APPL.prefsDialog = [](mac::WindowRef parent) { return SInt8(RunTestPane(parent) == kDialogOK ? ' ' : '!'); };
+    APPL.keyboardDialog = [] { RunTestPane(nullptr); };
+    ispREADY = 0;  // the input devices' pane is the helper's download offer
+
+    int opened = 0, stayed = 0;
+    for (Ending ending : c.endings) {
+        Click(c.command);
+        Do([&] { opened += PrefsInFront() ? 0 : 1; });
+        switch (ending) {
+        case Ending::kCancel: ClickTitled("Cancel"); break;
+        case Ending::kOK: ClickTitled("OK"); break;
+        case Ending::kLater: ClickTitled("Later"); break;
+        case Ending::kReturn: Key(mac::scan::Return); break;
+        case Ending::kEscape: Key(mac::scan::Escape); break;
+        }
+        Do([&] { stayed += PrefsInFront() ? 1 : 0; });
+    }
+    Click(kDialogCancel);
+    EXPECT_EQ(MainPrefsDialog(0), kDialogCancel);
+    EXPECT_TRUE(dialogscript::script.empty());
+    EXPECT_EQ(opened, int(c.endings.size())) << "the pane opens over the preferences";
+    EXPECT_EQ(stayed, int(c.endings.size())) << "the preferences stay open behind it";
+    EXPECT_EQ(paneResults, c.paneResults);
+}
+
+const UInt32 kOK = kDialogOK, kCancel = kDialogCancel;
+INSTANTIATE_TEST_SUITE_P(
+    Panes, PrefsPanes,
+    ::testing::Values(PaneCase{"Inputs", mac::FourCC("inpu"), {Ending::kLater, Ending::kReturn}, {}},
+                      PaneCase{"Audio", mac::FourCC("audi"), {Ending::kCancel, Ending::kOK, Ending::kReturn, Ending::kEscape}, {}},
+                      PaneCase{"Game",
+                               mac::FourCC("game"),
+                               {Ending::kCancel, Ending::kOK, Ending::kReturn, Ending::kEscape},
+                               {kCancel, kOK, kOK, kCancel}},
+                      PaneCase{"Keys", mac::FourCC("keys"), {Ending::kCancel, Ending::kOK, Ending::kReturn}, {kCancel, kOK, kOK}}),
+    [](const ::testing::TestParamInfo<PaneCase>& info) { return std::string(info.param.name); });
 
 TEST(PrefsVolumes, PercentagesAndVolumes)
 {
