@@ -237,7 +237,8 @@ OSStatus DefaultKey(WindowRef window, ToolkitEvent* e)
 {
     WindowControls* info = Info(window);
     if (!info) return eventNotHandledErr;
-    if (e->charCode == 9) return AdvanceKeyboardFocus(window);
+    if (e->charCode == 9)
+        return (e->modifiers & shiftKey) ? ReverseKeyboardFocus(window) : AdvanceKeyboardFocus(window);
     ControlRef button = nullptr;
     if (e->charCode == 13 || e->charCode == 3) button = info->defaultButton;
     if (e->charCode == 27 || (e->charCode == '.' && (e->modifiers & cmdKey))) button = info->cancelButton;
@@ -1122,13 +1123,18 @@ OSStatus GetKeyboardFocus(WindowRef window, ControlRef* control)
 
 OSStatus ClearKeyboardFocus(WindowRef window) { return SetKeyboardFocus(window, nullptr, kControlFocusNoPart); }
 
-OSStatus AdvanceKeyboardFocus(WindowRef window)
+namespace {
+
+// Moves the focus to the next (or previous) visible, enabled edit text,
+// wrapping, and selects its text.
+OSStatus StepKeyboardFocus(WindowRef window, bool backwards)
 {
     WindowControls* info = Ensure(window);
     if (!info) return errInvalidWindowPtr;
     std::vector<ControlRef> fields;
     CollectEditTexts(info->root, fields);
     if (fields.empty()) return noErr;
+    if (backwards) std::reverse(fields.begin(), fields.end());
     auto it = std::find(fields.begin(), fields.end(), info->focus);
     ControlRef next = (it == fields.end() || ++it == fields.end()) ? fields.front() : *it;
     OSStatus status = SetKeyboardFocus(window, next, kControlEditTextPart);
@@ -1138,6 +1144,11 @@ OSStatus AdvanceKeyboardFocus(WindowRef window)
     }
     return status;
 }
+
+}  // namespace
+
+OSStatus AdvanceKeyboardFocus(WindowRef window) { return StepKeyboardFocus(window, false); }
+OSStatus ReverseKeyboardFocus(WindowRef window) { return StepKeyboardFocus(window, true); }
 
 OSStatus SetWindowDefaultButton(WindowRef window, ControlRef control)
 {

@@ -225,8 +225,10 @@ OSErr GetControlDataSize(ControlRef control, SInt16 part, OSType tag, Size* size
 OSStatus SetKeyboardFocus(WindowRef window, ControlRef control, SInt16 part);
 OSStatus GetKeyboardFocus(WindowRef window, ControlRef* control);
 OSStatus ClearKeyboardFocus(WindowRef window);
-// The next visible, enabled edit text after the focused one (wrapping).
+// The next visible, enabled edit text after the focused one (wrapping);
+// Reverse: the one before it. Tab and Shift-Tab nobody handles do these.
 OSStatus AdvanceKeyboardFocus(WindowRef window);
+OSStatus ReverseKeyboardFocus(WindowRef window);
 
 // --- Default and cancel buttons (drawn with a heavier frame / remembered).
 OSStatus SetWindowDefaultButton(WindowRef window, ControlRef control);

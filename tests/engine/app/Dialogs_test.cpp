@@ -3,11 +3,13 @@
 // scripted events that a timer of the dialog's own loop sends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Appl.h"
 #include "engine/app/DialogUtils.h"
@@ -239,6 +241,44 @@ TEST_F(DialogsTest, ACheckBoxKeepsTheDialogOpenABevelButtonEndsIt)
     Click(mac::FourCC("bevl"));
     Click(kDialogOK);
     EXPECT_EQ(RunButtonsDialog(false), kDialogOK);
+}
+
+// Tab and Shift-Tab walk a dialog's edit fields forwards and backwards,
+// wrapping at the ends, skipping an inactive one.
+TEST_F(DialogsTest, TabAndShiftTabWalkTheFields)
+{
+    Shown();
+    Rect rect = DlogPosition(360, 160, 0);
+    mac::WindowRef window = NewStandardDialog(&rect, ""_p, false);
+    Rect r = ButtonPosition_Dlog(&rect, 0);
+    SetDefaultControl(NewDialogControl(window, &r, kControlPushButtonProc, "OK"_p, 0, 0, 1), true);
+    std::vector<mac::ControlRef> fields;
+    for (SInt16 i = 0; i < 4; ++i) {
+        Rect f{SInt16(10 + 24 * i), 75, SInt16(26 + 24 * i), 275};
+        fields.push_back(NewDialogControl(window, &f, kControlEditTextProc, "x"_p, 0, 0, 0));
+    }
+    mac::DeactivateControl(fields[2]);
+    std::vector<int> visited;
+    auto record = [&] {
+        Do([&] {
+            mac::ControlRef c = nullptr;
+            mac::GetKeyboardFocus(window, &c);
+            visited.push_back(int(std::find(fields.begin(), fields.end(), c) - fields.begin()));
+        });
+    };
+    for (bool shift : {false, false, false, false, true, true, true}) {
+        script.push_back([shift] {
+            if (shift) mac::InjectKey(mac::scan::LShift, true);
+            mac::InjectKey(mac::scan::Tab, true);
+            mac::InjectKey(mac::scan::Tab, false);
+            if (shift) mac::InjectKey(mac::scan::LShift, false);
+        });
+        record();
+    }
+    Key(mac::scan::Return);
+    EXPECT_EQ(RunStandardDialog(window, nullptr, false), kDialogOK);
+    mac::DisposeWindow(window);
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 3, 0, 3, 1, 0}));
 }
 
 TEST_F(DialogsTest, RunStandardDialogPutsGameModeBack)

@@ -309,6 +309,33 @@ INSTANTIATE_TEST_SUITE_P(
                       PaneCase{"Keys", mac::FourCC("keys"), {Ending::kCancel, Ending::kOK, Ending::kReturn}, {kCancel, kOK, kOK}}),
     [](const ::testing::TestParamInfo<PaneCase>& info) { return std::string(info.param.name); });
 
+// Tab moves the keyboard focus through the audio settings' fields in order
+// and round again; typing goes into the field that has it.
+TEST_F(PrefsShown, TabMovesTheFocusBetweenTheFields)
+{
+    std::vector<std::string> focused;
+    auto record = [&] {
+        Do([&] {
+            mac::ControlRef c = nullptr;
+            mac::GetKeyboardFocus(mac::FrontWindow(), &c);
+            UInt32 command = 0;
+            if (c) mac::GetControlCommandID(c, &command);
+            const char code[] = {char(command >> 24), char(command >> 16), char(command >> 8), char(command), 0};
+            focused.push_back(command ? code : "none");
+        });
+    };
+    record();
+    for (int i = 0; i < 3; ++i) {
+        Key(mac::scan::Tab);
+        record();
+    }
+    dialogscript::Type("5");  // replaces the selected text of the focused field
+    Do([&] { focused.push_back(Text(GetControlByCommand(mac::FrontWindow(), mac::FourCC("sprc")))); });
+    Click(kDialogCancel);
+    EXPECT_EQ(AudioPrefsDialog(nullptr), kDialogCancel);
+    EXPECT_EQ(focused, (std::vector<std::string>{"none", "sprc", "mprc", "sprc", "5"}));
+}
+
 TEST(PrefsVolumes, PercentagesAndVolumes)
 {
     EXPECT_EQ(VolumeToPercent(192), 75);
