@@ -1094,6 +1094,41 @@ OSErr GetControlDataSize(ControlRef control, SInt16 part, OSType tag, Size* size
     return GetControlData(control, part, tag, 0, nullptr, size);
 }
 
+OSStatus GetBestControlRect(ControlRef control, Rect* best, SInt16* baselineOffset)
+{
+    if (baselineOffset) *baselineOffset = 0;
+    if (!Live(control)) return errControlNotFound;
+    if (!best) return paramErr;
+    *best = control->bounds;
+    if (control->kind != kControlKindPushButton && control->kind != kControlKindBevelButton) return noErr;
+    // Measured as DrawOne draws it: the system font at 12 points, plain.
+    CGrafPtr savePort = nullptr;
+    GDHandle saveDevice = nullptr;
+    GetGWorld(&savePort, &saveDevice);
+    CGrafPtr port = GetWindowPort(control->owner);
+    if (port) SetGWorld(port, nullptr);
+    CGrafPtr current = nullptr;
+    GetGWorld(&current, nullptr);
+    SInt16 titleWidth = 0;
+    if (current) {
+        const SInt16 font = current->txFont, size = current->txSize;
+        const Style face = current->txFace;
+        TextFont(systemFont);
+        TextSize(12);
+        TextFace(normal);
+        titleWidth = StringWidth(control->title);
+        current->txFont = font;
+        current->txSize = size;
+        current->txFace = face;
+    }
+    SetGWorld(savePort, saveDevice);
+    // Room for the rounded ends of a push button, the frame of a bevel.
+    const SInt16 padding = control->kind == kControlKindPushButton ? 16 : 8;
+    const SInt16 needed = SInt16(titleWidth + padding);
+    if (best->right - best->left < needed) best->right = SInt16(best->left + needed);
+    return noErr;
+}
+
 // --- Focus --------------------------------------------------------------------------
 
 OSStatus SetKeyboardFocus(WindowRef window, ControlRef control, SInt16 part)

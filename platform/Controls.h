@@ -220,6 +220,13 @@ OSErr SetControlData(ControlRef control, SInt16 part, OSType tag, Size size, con
 OSErr GetControlData(ControlRef control, SInt16 part, OSType tag, Size bufferSize, void* data, Size* actualSize);
 OSErr GetControlDataSize(ControlRef control, SInt16 part, OSType tag, Size* size);
 
+// The rectangle the control needs to show its title whole, at its top-left
+// corner: a push or bevel button as wide as its title (in the font the
+// toolkit draws it with) plus its padding, never narrower or shorter than
+// it is; any other control keeps its bounds. *baselineOffset (may be null)
+// gets 0. errControlNotFound for a dead control.
+OSStatus GetBestControlRect(ControlRef control, Rect* best, SInt16* baselineOffset);
+
 // --- Keyboard focus. Moving the focus sends the old control a focus event
 // with part 0 and the new one a focus event with its part.
 OSStatus SetKeyboardFocus(WindowRef window, ControlRef control, SInt16 part);

@@ -94,6 +94,28 @@ inline void ClickTitled(std::string title)
     });
 }
 
+// The titles of a window's visible push and bevel buttons that are wider
+// than their buttons (empty when every title fits).
+inline std::vector<std::string> TitlesThatDoNotFit(mac::WindowRef window)
+{
+    std::vector<mac::ControlRef> all;
+    CollectControls(mac::GetRootControl(window), all);
+    std::vector<std::string> out;
+    for (mac::ControlRef c : all) {
+        mac::ControlKind kind{};
+        mac::GetControlKind(c, &kind);
+        if (kind.kind != mac::kControlKindPushButton && kind.kind != mac::kControlKindBevelButton) continue;
+        if (!mac::IsControlVisible(c)) continue;
+        Rect bounds{}, best{};
+        mac::GetControlBounds(c, &bounds);
+        mac::GetBestControlRect(c, &best, nullptr);
+        Str255 title;
+        mac::GetControlTitle(c, title);
+        if (best.right - best.left > bounds.right - bounds.left) out.push_back(S(title));
+    }
+    return out;
+}
+
 inline void Do(std::function<void()> f) { script.push_back(std::move(f)); }
 
 // Steps in which nothing is done (the loop takes what was queued).

@@ -23,6 +23,7 @@
 #include "platform/Reporter.h"
 #include "tests/platform/FileTestSupport.h"
 #include "tests/platform/ActionScript.h"
+#include "tests/engine/DialogScript.h"
 
 namespace {
 
@@ -279,6 +280,43 @@ TEST_F(DialogsTest, TabAndShiftTabWalkTheFields)
     EXPECT_EQ(RunStandardDialog(window, nullptr, false), kDialogOK);
     mac::DisposeWindow(window);
     EXPECT_EQ(visited, (std::vector<int>{0, 1, 3, 0, 3, 1, 0}));
+}
+
+// A button too narrow for its title grows; the buttons right of it in its
+// row move along and the window grows to keep the row's right margin.
+// Buttons in other rows and titles that fit are left alone.
+TEST_F(DialogsTest, ButtonsGrowToTheirTitlesAndTheRowMovesAlong)
+{
+    Rect rect = DlogPosition(200, 120, 0);
+    mac::WindowRef window = NewStandardDialog(&rect, ""_p, false);
+    auto bevel = [&](Rect r, const unsigned char* title) {
+        return mac::NewControlOfKind(window, &r, mac::kControlKindBevelButton, title, 0, 0, 0);
+    };
+    mac::ControlRef wide = bevel({10, 20, 50, 50}, "A rather long title"_p);
+    mac::ControlRef next = bevel({10, 58, 50, 88}, "B"_p);
+    Rect okRect{80, 110, 100, 180};
+    mac::ControlRef ok = NewDialogControl(window, &okRect, kControlPushButtonProc, "OK"_p, 0, 0, 1);
+    Rect before{};
+    mac::GetWindowBounds(window, mac::kWindowContentRgn, &before);
+
+    FitButtonsToTitles(window);
+    Rect w{}, n{}, o{}, after{}, best{};
+    mac::GetControlBounds(wide, &w);
+    mac::GetControlBounds(next, &n);
+    mac::GetControlBounds(ok, &o);
+    mac::GetBestControlRect(wide, &best, nullptr);
+    EXPECT_EQ(w.left, 20);
+    EXPECT_EQ(w.right - w.left, best.right - best.left);
+    EXPECT_GT(w.right, 50);
+    EXPECT_EQ(n.left, w.right + 8) << "the gap is kept";
+    EXPECT_EQ(n.right - n.left, 30);
+    EXPECT_EQ(o.left, 110);
+    EXPECT_EQ(o.right, 180);
+    mac::GetWindowBounds(window, mac::kWindowContentRgn, &after);
+    EXPECT_EQ(after.right - after.left, n.right + (200 - 88)) << "the row keeps its right margin";
+    EXPECT_EQ((after.left + after.right) / 2, (before.left + before.right) / 2) << "about its centre";
+    EXPECT_EQ(dialogscript::TitlesThatDoNotFit(window), std::vector<std::string>{});
+    mac::DisposeWindow(window);
 }
 
 TEST_F(DialogsTest, RunStandardDialogPutsGameModeBack)

@@ -277,9 +277,16 @@ TEST_P(PrefsPanes, EachEndsAloneAndThePreferencesStayOpen)
     ispREADY = 0;  // the input devices' pane is the helper's download offer
 
     int opened = 0, stayed = 0;
+    std::vector<std::string> unfit;  // button titles wider than their buttons, in any window shown
+    auto checkTitles = [&] {
+        for (const std::string& t : dialogscript::TitlesThatDoNotFit(mac::FrontWindow())) unfit.push_back(t);
+    };
     for (Ending ending : c.endings) {
         Click(c.command);
-        Do([&] { opened += PrefsInFront() ? 0 : 1; });
+        Do([&] {
+            opened += PrefsInFront() ? 0 : 1;
+            checkTitles();
+        });
         switch (ending) {
         case Ending::kCancel: ClickTitled("Cancel"); break;
         case Ending::kOK: ClickTitled("OK"); break;
@@ -287,7 +294,10 @@ TEST_P(PrefsPanes, EachEndsAloneAndThePreferencesStayOpen)
         case Ending::kReturn: Key(mac::scan::Return); break;
         case Ending::kEscape: Key(mac::scan::Escape); break;
         }
-        Do([&] { stayed += PrefsInFront() ? 1 : 0; });
+        Do([&] {
+            stayed += PrefsInFront() ? 1 : 0;
+            checkTitles();
+        });
     }
     Click(kDialogCancel);
     EXPECT_EQ(MainPrefsDialog(0), kDialogCancel);
@@ -295,6 +305,7 @@ TEST_P(PrefsPanes, EachEndsAloneAndThePreferencesStayOpen)
     EXPECT_EQ(opened, int(c.endings.size())) << "the pane opens over the preferences";
     EXPECT_EQ(stayed, int(c.endings.size())) << "the preferences stay open behind it";
     EXPECT_EQ(paneResults, c.paneResults);
+    EXPECT_EQ(unfit, std::vector<std::string>{}) << "every button title fits its button";
 }
 
 const UInt32 kOK = kDialogOK, kCancel = kDialogCancel;
