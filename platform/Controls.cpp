@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/AppleEvents.h"
 #include "platform/Fonts.h"
 #include "platform/IconImages.h"
 #include "platform/Nibs.h"
@@ -65,6 +66,7 @@ std::vector<EventHandlerRecord*> gHandlers;  // oldest first
 DialogDisplay gDisplay = DialogDisplay::kAuto;
 bool gLastHeadless = false;
 UInt32 gLastAnswer = 0;
+bool gLastQuit = false;
 std::string gClipboard;
 
 void ForgetWindow(WindowRef window);
@@ -1430,6 +1432,7 @@ void SetWindowReportKind(WindowRef window, ReportKind kind, UInt32 defaultAnswer
 }
 
 bool LastModalLoopHeadless() { return gLastHeadless; }
+bool LastModalLoopEndedByQuit() { return gLastQuit; }
 UInt32 LastHeadlessAnswer() { return gLastAnswer; }
 
 namespace {
@@ -1490,6 +1493,16 @@ void ClickEffect(ControlRef c, Point local)
     }
 }
 
+// The program is asked to quit: the quit event waits in the queue for the
+// program's own event handling, first of the high-level events.
+bool QuitRequested()
+{
+    EventRecord e{};
+    if (!EventAvail(highLevelEventMask, &e)) return false;
+    const UInt32 id = (UInt32(UInt16(e.where.v)) << 16) | UInt16(e.where.h);
+    return e.message == kCoreEventClass && id == kAEQuitApplication;
+}
+
 void Headless(WindowRef window, WindowControls* info)
 {
     std::vector<ControlRef> texts;
@@ -1522,6 +1535,7 @@ OSStatus RunAppModalLoopForWindow(WindowRef window)
     info->quit = false;
     gLastHeadless = false;
     gLastAnswer = 0;
+    gLastQuit = false;
     if (DialogsHeadless()) {
         Headless(window, info);
         return noErr;
@@ -1535,7 +1549,12 @@ OSStatus RunAppModalLoopForWindow(WindowRef window)
         if (!(info = Info(window)) || info->quit) break;
         EventRecord e{};
         const UInt16 mask = mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask;
-        if (!WaitNextEvent(mask, &e, 1, nullptr)) continue;
+        const Boolean got = WaitNextEvent(mask, &e, 1, nullptr);
+        if (QuitRequested()) {
+            gLastQuit = true;
+            break;
+        }
+        if (!got) continue;
         Rect content{};
         GetWindowBounds(window, kWindowContentRgn, &content);
         Point local{SInt16(e.where.v - content.top), SInt16(e.where.h - content.left)};

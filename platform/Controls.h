@@ -18,7 +18,8 @@
 //
 // The app-modal loop runs one window until QuitAppModalLoopForWindow: it takes
 // mouse and key events from the queue, tracks clicks on controls, fires the
-// event-loop timers and redraws what changed. Keys nobody handles: Return
+// event-loop timers and redraws what changed; a queued quit event ends it
+// (LastModalLoopEndedByQuit). Keys nobody handles: Return
 // and Enter click the window's default button, Escape and Command-period its
 // cancel button (when active), Tab moves the focus, edit text takes the rest. When dialogs are headless (no
 // real display: SDL's offscreen or dummy driver, or video not running; or
@@ -324,6 +325,11 @@ void SetWindowReportKind(WindowRef window, ReportKind kind, UInt32 defaultAnswer
 // with (the reporter's answer).
 bool LastModalLoopHeadless();
 UInt32 LastHeadlessAnswer();
+// Whether the latest modal loop ended because the program was asked to quit
+// (the quit event queued, as the close box, Command-Q and SIGTERM queue it):
+// the loop ends at once and leaves the event queued; its caller ends the
+// dialog as Cancel, saving nothing.
+bool LastModalLoopEndedByQuit();
 
 // --- Event-loop timers, fired by the app-modal loop (and by
 // RunEventLoopTimers) on the platform clock.

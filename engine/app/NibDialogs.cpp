@@ -210,6 +210,8 @@ UInt32 RunStandardDialog(mac::WindowRef window, mac::WindowRef parent, bool shee
 
     mac::RunAppModalLoopForWindow(window);
     if (mac::LastModalLoopHeadless()) handler.command = mac::LastHeadlessAnswer();
+    // Asked to quit: the dialog ends as Cancel and the quit event waits.
+    if (mac::LastModalLoopEndedByQuit()) handler.command = kDialogCancel;
 
     mac::ClearKeyboardFocus(window);
     mac::FlushEvents(kFlushMouseAndKeys, 0);

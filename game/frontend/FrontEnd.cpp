@@ -511,6 +511,12 @@ void MainScreen::Main()
         RememberSelectedHero();
         stale = 1;
     }
+    // Asked to quit while the hero settings were open: they ended as Cancel
+    // and the screen closes at once.
+    if (applQUIT) {
+        CloseScreen();
+        return;
+    }
     if (stale) Draw();
     FlushToScreen();
     WaitTicks(1);

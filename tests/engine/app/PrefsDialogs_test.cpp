@@ -16,6 +16,7 @@
 #include "engine/core/PLISTs.h"
 #include "engine/app/Prefs.h"
 #include "engine/sound/SoundAndMusic.h"
+#include "platform/AppleEvents.h"
 #include "platform/Controls.h"
 #include "tests/platform/FileTestSupport.h"
 #include "platform/Nibs.h"
@@ -245,6 +246,8 @@ protected:
     {
         mac::RemoveEventLoopTimer(timer);
         dialogscript::script.clear();
+        mac::FlushPendingAppleEvents();
+        mac::ResetEventsForTesting();
         CloseFile(&hvelFILE);
         hvelFILE = savedEngineFile;
         ispREADY = 0;
@@ -345,6 +348,36 @@ TEST_F(PrefsShown, TabMovesTheFocusBetweenTheFields)
     Click(kDialogCancel);
     EXPECT_EQ(AudioPrefsDialog(nullptr), kDialogCancel);
     EXPECT_EQ(focused, (std::vector<std::string>{"none", "sprc", "mprc", "sprc", "5"}));
+}
+
+// A quit request (here the window's close box) while the preferences and
+// their audio sheet are up ends both as Cancel: nothing changed in them is
+// kept, and the quit event stays queued for the program to quit at once.
+TEST_F(PrefsShown, AQuitRequestEndsTheOpenDialogsAsCancel)
+{
+    mainPREFS.SetFullScreen(1);
+    audioPREFS.soundVol = 192;
+    SInt32 opened = 0;
+    Click(mac::FourCC("full"));  // switched off, not yet saved
+    Click(mac::FourCC("audi"));
+    Do([&] {
+        opened = PrefsInFront() ? 0 : 1;
+        mac::ControlRef slider = GetControlByCommand(mac::FrontWindow(), mac::FourCC("svol"));
+        mac::SetControl32BitValue(slider, 10);
+        mac::SendControlHit(slider, mac::kControlIndicatorPart);  // the volume follows at once
+    });
+    Do([] { mac::InjectWindowClose(); });
+    EXPECT_EQ(MainPrefsDialog(0), kDialogCancel);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(dialogscript::script.empty()) << "nothing waited for another step";
+    EXPECT_EQ(mainPREFS.FullScreen(), 1);
+    EXPECT_EQ(audioPREFS.soundVol, 192) << "the sheet's Cancel put the volume back";
+    mac::EventRecord e{};
+    EXPECT_TRUE(mac::EventAvail(mac::highLevelEventMask, &e)) << "the quit event is left for the program";
+    EXPECT_TRUE(mac::LastModalLoopEndedByQuit());
+
+    // A plain alert ends the same way.
+    EXPECT_EQ(ConfirmDialog("Keep going?"_p, 1), kDialogCancel);
 }
 
 TEST(PrefsVolumes, PercentagesAndVolumes)

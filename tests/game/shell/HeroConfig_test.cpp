@@ -21,6 +21,7 @@
 #include "engine/sound/SoundAndMusic.h"
 #include "engine/app/Events.h"
 #include "engine/app/GameWindow.h"
+#include "engine/app/Menus.h"
 #include "engine/app/OpenGL.h"
 #include "engine/gfx/PixMaps.h"
 #include "game/frontend/FrontEnd.h"
@@ -655,6 +656,28 @@ TEST_F(ConfigScreenTest, TheButtonsShowTheirFacesAfterTheNameIsFixed)
     ASSERT_EQ(wrong.size(), 3u);
     for (size_t offset = 0; offset < 3; ++offset)
         for (size_t n = 0; n < 3; ++n) EXPECT_EQ(wrong[offset][n], 0) << "button " << n << ", opening " << offset;
+}
+
+// A quit request (the window's close box) while the hero settings run ends
+// them as Cancel: the new hero named there is not made, and the program is
+// set to quit.
+TEST_F(ConfigScreenTest, AQuitRequestEndsTheSettingsAsCancel)
+{
+    InitAppleEvents();
+    quitEVENT = 0;
+    Type("Brom");
+    Key(mac::scan::Return);
+    Do([] { mac::InjectWindowClose(); });
+    NewHero(0);
+    const UInt8 quitSeen = quitEVENT;
+    const bool scriptDone = script.empty();
+    quitEVENT = 0;
+    RemoveAppleEvents();
+    EXPECT_EQ(quitSeen, 1);
+    EXPECT_EQ(applQUIT, 1) << "the screens under the settings close at once";
+    EXPECT_TRUE(scriptDone);
+    EXPECT_LT(idleTicks, 400) << "ended by the quit, not by the test's guard";
+    EXPECT_FALSE(std::filesystem::exists(home.path() + "/GH3 Heroes/Brom")) << "nothing saved";
 }
 
 // The red looks: a key slot framed red, the refused name drawn red; the
