@@ -1184,8 +1184,14 @@ OSStatus StepKeyboardFocus(WindowRef window, bool backwards)
 
 }  // namespace
 
-OSStatus AdvanceKeyboardFocus(WindowRef window) { return StepKeyboardFocus(window, false); }
-OSStatus ReverseKeyboardFocus(WindowRef window) { return StepKeyboardFocus(window, true); }
+OSStatus AdvanceKeyboardFocus(WindowRef window)
+{
+    return StepKeyboardFocus(window, false);
+}
+OSStatus ReverseKeyboardFocus(WindowRef window)
+{
+    return StepKeyboardFocus(window, true);
+}
 
 OSStatus SetWindowDefaultButton(WindowRef window, ControlRef control)
 {
@@ -1432,7 +1438,10 @@ void SetWindowReportKind(WindowRef window, ReportKind kind, UInt32 defaultAnswer
 }
 
 bool LastModalLoopHeadless() { return gLastHeadless; }
-bool LastModalLoopEndedByQuit() { return gLastQuit; }
+bool LastModalLoopEndedByQuit()
+{
+    return gLastQuit;
+}
 UInt32 LastHeadlessAnswer() { return gLastAnswer; }
 
 namespace {

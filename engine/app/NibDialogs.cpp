@@ -285,7 +285,8 @@ void FitButtonsToTitles(mac::WindowRef window)
         if (!mac::IsControlVisible(button)) continue;
         rowRightBefore = std::max(rowRightBefore, r.right);
         mac::OffsetRect(&r, shift, 0);
-        if (mac::GetBestControlRect(button, &best, nullptr) == mac::noErr && best.right - best.left > r.right - r.left) {
+        if (mac::GetBestControlRect(button, &best, nullptr) == mac::noErr &&
+            best.right - best.left > r.right - r.left) {
             const SInt16 grow = SInt16(best.right - best.left - (r.right - r.left));
             r.right = SInt16(r.right + grow);
             shift = SInt16(shift + grow);

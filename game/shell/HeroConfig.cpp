@@ -471,7 +471,10 @@ enum ConfigButton : SInt16 { kButtonSave = 0, kButtonCancel = 1, kButtonDefaults
 
 // The program is asked to quit (the quit event taken by a fetch here, or
 // already seen): the screen ends at once, as Cancel.
-bool QuitAsked() { return applQUIT || quitEVENT; }
+bool QuitAsked()
+{
+    return applQUIT || quitEVENT;
+}
 
 // One tick of waiting: the test's feed, then the wait.
 void ConfigTick()

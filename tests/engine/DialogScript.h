@@ -19,7 +19,10 @@ namespace dialogscript {
 using actionscript::RunNextAction;
 using actionscript::script;
 
-inline std::string S(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+inline std::string S(const unsigned char* p)
+{
+    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
 
 inline int Scancode(char c)
 {
@@ -116,7 +119,10 @@ inline std::vector<std::string> TitlesThatDoNotFit(mac::WindowRef window)
     return out;
 }
 
-inline void Do(std::function<void()> f) { script.push_back(std::move(f)); }
+inline void Do(std::function<void()> f)
+{
+    script.push_back(std::move(f));
+}
 
 // Steps in which nothing is done (the loop takes what was queued).
 inline void Idle(int n)

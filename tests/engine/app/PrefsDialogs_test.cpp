@@ -267,7 +267,10 @@ struct PaneCase {
     std::vector<UInt32> paneResults;  // what a pane of the game's own ended with
 };
 
-void PrintTo(const PaneCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PaneCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PrefsPanes : public PrefsShown, public ::testing::WithParamInterface<PaneCase> {};
 
@@ -314,13 +317,14 @@ TEST_P(PrefsPanes, EachEndsAloneAndThePreferencesStayOpen)
 const UInt32 kOK = kDialogOK, kCancel = kDialogCancel;
 INSTANTIATE_TEST_SUITE_P(
     Panes, PrefsPanes,
-    ::testing::Values(PaneCase{"Inputs", mac::FourCC("inpu"), {Ending::kLater, Ending::kReturn}, {}},
-                      PaneCase{"Audio", mac::FourCC("audi"), {Ending::kCancel, Ending::kOK, Ending::kReturn, Ending::kEscape}, {}},
-                      PaneCase{"Game",
-                               mac::FourCC("game"),
-                               {Ending::kCancel, Ending::kOK, Ending::kReturn, Ending::kEscape},
-                               {kCancel, kOK, kOK, kCancel}},
-                      PaneCase{"Keys", mac::FourCC("keys"), {Ending::kCancel, Ending::kOK, Ending::kReturn}, {kCancel, kOK, kOK}}),
+    ::testing::Values(
+        PaneCase{"Inputs", mac::FourCC("inpu"), {Ending::kLater, Ending::kReturn}, {}},
+        PaneCase{"Audio", mac::FourCC("audi"), {Ending::kCancel, Ending::kOK, Ending::kReturn, Ending::kEscape}, {}},
+        PaneCase{"Game",
+                 mac::FourCC("game"),
+                 {Ending::kCancel, Ending::kOK, Ending::kReturn, Ending::kEscape},
+                 {kCancel, kOK, kOK, kCancel}},
+        PaneCase{"Keys", mac::FourCC("keys"), {Ending::kCancel, Ending::kOK, Ending::kReturn}, {kCancel, kOK, kOK}}),
     [](const ::testing::TestParamInfo<PaneCase>& info) { return std::string(info.param.name); });
 
 // Tab moves the keyboard focus through the audio settings' fields in order
