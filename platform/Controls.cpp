@@ -2,6 +2,8 @@
 // the software drawing and the app-modal loop.
 #include "platform/Controls.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -1502,6 +1504,23 @@ void ClickEffect(ControlRef c, Point local)
     }
 }
 
+// The window's content where the display really shows it. The mouse's
+// global position comes from the display's idea of where its window lies,
+// which can differ from the window's record (a window system may place a
+// window a little away from where it was asked to), so clicks are mapped
+// back the same way.
+Rect ContentOnScreen(WindowRef window)
+{
+    Rect content{};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    if (auto* sdl = static_cast<SDL_Window*>(WindowSDLHandle(window)); sdl && !IsFullScreenWindow(window)) {
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(sdl, &x, &y);
+        OffsetRect(&content, SInt16(x - content.left), SInt16(y - content.top));
+    }
+    return content;
+}
+
 // The program is asked to quit: the quit event waits in the queue for the
 // program's own event handling, first of the high-level events.
 bool QuitRequested()
@@ -1564,8 +1583,7 @@ OSStatus RunAppModalLoopForWindow(WindowRef window)
             break;
         }
         if (!got) continue;
-        Rect content{};
-        GetWindowBounds(window, kWindowContentRgn, &content);
+        const Rect content = ContentOnScreen(window);
         Point local{SInt16(e.where.v - content.top), SInt16(e.where.h - content.left)};
         switch (e.what) {
         case keyDown:
