@@ -2,6 +2,8 @@
 // the software drawing and the app-modal loop.
 #include "platform/Controls.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/AppleEvents.h"
 #include "platform/Fonts.h"
 #include "platform/IconImages.h"
 #include "platform/Nibs.h"
@@ -65,6 +68,7 @@ std::vector<EventHandlerRecord*> gHandlers;  // oldest first
 DialogDisplay gDisplay = DialogDisplay::kAuto;
 bool gLastHeadless = false;
 UInt32 gLastAnswer = 0;
+bool gLastQuit = false;
 std::string gClipboard;
 
 void ForgetWindow(WindowRef window);
@@ -237,7 +241,8 @@ OSStatus DefaultKey(WindowRef window, ToolkitEvent* e)
 {
     WindowControls* info = Info(window);
     if (!info) return eventNotHandledErr;
-    if (e->charCode == 9) return AdvanceKeyboardFocus(window);
+    if (e->charCode == 9)
+        return (e->modifiers & shiftKey) ? ReverseKeyboardFocus(window) : AdvanceKeyboardFocus(window);
     ControlRef button = nullptr;
     if (e->charCode == 13 || e->charCode == 3) button = info->defaultButton;
     if (e->charCode == 27 || (e->charCode == '.' && (e->modifiers & cmdKey))) button = info->cancelButton;
@@ -1093,6 +1098,41 @@ OSErr GetControlDataSize(ControlRef control, SInt16 part, OSType tag, Size* size
     return GetControlData(control, part, tag, 0, nullptr, size);
 }
 
+OSStatus GetBestControlRect(ControlRef control, Rect* best, SInt16* baselineOffset)
+{
+    if (baselineOffset) *baselineOffset = 0;
+    if (!Live(control)) return errControlNotFound;
+    if (!best) return paramErr;
+    *best = control->bounds;
+    if (control->kind != kControlKindPushButton && control->kind != kControlKindBevelButton) return noErr;
+    // Measured as DrawOne draws it: the system font at 12 points, plain.
+    CGrafPtr savePort = nullptr;
+    GDHandle saveDevice = nullptr;
+    GetGWorld(&savePort, &saveDevice);
+    CGrafPtr port = GetWindowPort(control->owner);
+    if (port) SetGWorld(port, nullptr);
+    CGrafPtr current = nullptr;
+    GetGWorld(&current, nullptr);
+    SInt16 titleWidth = 0;
+    if (current) {
+        const SInt16 font = current->txFont, size = current->txSize;
+        const Style face = current->txFace;
+        TextFont(systemFont);
+        TextSize(12);
+        TextFace(normal);
+        titleWidth = StringWidth(control->title);
+        current->txFont = font;
+        current->txSize = size;
+        current->txFace = face;
+    }
+    SetGWorld(savePort, saveDevice);
+    // Room for the rounded ends of a push button, the frame of a bevel.
+    const SInt16 padding = control->kind == kControlKindPushButton ? 16 : 8;
+    const SInt16 needed = SInt16(titleWidth + padding);
+    if (best->right - best->left < needed) best->right = SInt16(best->left + needed);
+    return noErr;
+}
+
 // --- Focus --------------------------------------------------------------------------
 
 OSStatus SetKeyboardFocus(WindowRef window, ControlRef control, SInt16 part)
@@ -1122,13 +1162,18 @@ OSStatus GetKeyboardFocus(WindowRef window, ControlRef* control)
 
 OSStatus ClearKeyboardFocus(WindowRef window) { return SetKeyboardFocus(window, nullptr, kControlFocusNoPart); }
 
-OSStatus AdvanceKeyboardFocus(WindowRef window)
+namespace {
+
+// Moves the focus to the next (or previous) visible, enabled edit text,
+// wrapping, and selects its text.
+OSStatus StepKeyboardFocus(WindowRef window, bool backwards)
 {
     WindowControls* info = Ensure(window);
     if (!info) return errInvalidWindowPtr;
     std::vector<ControlRef> fields;
     CollectEditTexts(info->root, fields);
     if (fields.empty()) return noErr;
+    if (backwards) std::reverse(fields.begin(), fields.end());
     auto it = std::find(fields.begin(), fields.end(), info->focus);
     ControlRef next = (it == fields.end() || ++it == fields.end()) ? fields.front() : *it;
     OSStatus status = SetKeyboardFocus(window, next, kControlEditTextPart);
@@ -1137,6 +1182,17 @@ OSStatus AdvanceKeyboardFocus(WindowRef window)
         next->selEnd = SInt16(next->text.size());
     }
     return status;
+}
+
+}  // namespace
+
+OSStatus AdvanceKeyboardFocus(WindowRef window)
+{
+    return StepKeyboardFocus(window, false);
+}
+OSStatus ReverseKeyboardFocus(WindowRef window)
+{
+    return StepKeyboardFocus(window, true);
 }
 
 OSStatus SetWindowDefaultButton(WindowRef window, ControlRef control)
@@ -1384,6 +1440,10 @@ void SetWindowReportKind(WindowRef window, ReportKind kind, UInt32 defaultAnswer
 }
 
 bool LastModalLoopHeadless() { return gLastHeadless; }
+bool LastModalLoopEndedByQuit()
+{
+    return gLastQuit;
+}
 UInt32 LastHeadlessAnswer() { return gLastAnswer; }
 
 namespace {
@@ -1444,6 +1504,33 @@ void ClickEffect(ControlRef c, Point local)
     }
 }
 
+// The window's content where the display really shows it. The mouse's
+// global position comes from the display's idea of where its window lies,
+// which can differ from the window's record (a window system may place a
+// window a little away from where it was asked to), so clicks are mapped
+// back the same way.
+Rect ContentOnScreen(WindowRef window)
+{
+    Rect content{};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    if (auto* sdl = static_cast<SDL_Window*>(WindowSDLHandle(window)); sdl && !IsFullScreenWindow(window)) {
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(sdl, &x, &y);
+        OffsetRect(&content, SInt16(x - content.left), SInt16(y - content.top));
+    }
+    return content;
+}
+
+// The program is asked to quit: the quit event waits in the queue for the
+// program's own event handling, first of the high-level events.
+bool QuitRequested()
+{
+    EventRecord e{};
+    if (!EventAvail(highLevelEventMask, &e)) return false;
+    const UInt32 id = (UInt32(UInt16(e.where.v)) << 16) | UInt16(e.where.h);
+    return e.message == kCoreEventClass && id == kAEQuitApplication;
+}
+
 void Headless(WindowRef window, WindowControls* info)
 {
     std::vector<ControlRef> texts;
@@ -1476,6 +1563,7 @@ OSStatus RunAppModalLoopForWindow(WindowRef window)
     info->quit = false;
     gLastHeadless = false;
     gLastAnswer = 0;
+    gLastQuit = false;
     if (DialogsHeadless()) {
         Headless(window, info);
         return noErr;
@@ -1489,9 +1577,13 @@ OSStatus RunAppModalLoopForWindow(WindowRef window)
         if (!(info = Info(window)) || info->quit) break;
         EventRecord e{};
         const UInt16 mask = mDownMask | mUpMask | keyDownMask | keyUpMask | autoKeyMask;
-        if (!WaitNextEvent(mask, &e, 1, nullptr)) continue;
-        Rect content{};
-        GetWindowBounds(window, kWindowContentRgn, &content);
+        const Boolean got = WaitNextEvent(mask, &e, 1, nullptr);
+        if (QuitRequested()) {
+            gLastQuit = true;
+            break;
+        }
+        if (!got) continue;
+        const Rect content = ContentOnScreen(window);
         Point local{SInt16(e.where.v - content.top), SInt16(e.where.h - content.left)};
         switch (e.what) {
         case keyDown:

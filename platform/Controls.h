@@ -18,7 +18,8 @@
 //
 // The app-modal loop runs one window until QuitAppModalLoopForWindow: it takes
 // mouse and key events from the queue, tracks clicks on controls, fires the
-// event-loop timers and redraws what changed. Keys nobody handles: Return
+// event-loop timers and redraws what changed; a queued quit event ends it
+// (LastModalLoopEndedByQuit). Keys nobody handles: Return
 // and Enter click the window's default button, Escape and Command-period its
 // cancel button (when active), Tab moves the focus, edit text takes the rest. When dialogs are headless (no
 // real display: SDL's offscreen or dummy driver, or video not running; or
@@ -220,13 +221,22 @@ OSErr SetControlData(ControlRef control, SInt16 part, OSType tag, Size size, con
 OSErr GetControlData(ControlRef control, SInt16 part, OSType tag, Size bufferSize, void* data, Size* actualSize);
 OSErr GetControlDataSize(ControlRef control, SInt16 part, OSType tag, Size* size);
 
+// The rectangle the control needs to show its title whole, at its top-left
+// corner: a push or bevel button as wide as its title (in the font the
+// toolkit draws it with) plus its padding, never narrower or shorter than
+// it is; any other control keeps its bounds. *baselineOffset (may be null)
+// gets 0. errControlNotFound for a dead control.
+OSStatus GetBestControlRect(ControlRef control, Rect* best, SInt16* baselineOffset);
+
 // --- Keyboard focus. Moving the focus sends the old control a focus event
 // with part 0 and the new one a focus event with its part.
 OSStatus SetKeyboardFocus(WindowRef window, ControlRef control, SInt16 part);
 OSStatus GetKeyboardFocus(WindowRef window, ControlRef* control);
 OSStatus ClearKeyboardFocus(WindowRef window);
-// The next visible, enabled edit text after the focused one (wrapping).
+// The next visible, enabled edit text after the focused one (wrapping);
+// Reverse: the one before it. Tab and Shift-Tab nobody handles do these.
 OSStatus AdvanceKeyboardFocus(WindowRef window);
+OSStatus ReverseKeyboardFocus(WindowRef window);
 
 // --- Default and cancel buttons (drawn with a heavier frame / remembered).
 OSStatus SetWindowDefaultButton(WindowRef window, ControlRef control);
@@ -315,6 +325,11 @@ void SetWindowReportKind(WindowRef window, ReportKind kind, UInt32 defaultAnswer
 // with (the reporter's answer).
 bool LastModalLoopHeadless();
 UInt32 LastHeadlessAnswer();
+// Whether the latest modal loop ended because the program was asked to quit
+// (the quit event queued, as the close box, Command-Q and SIGTERM queue it):
+// the loop ends at once and leaves the event queued; its caller ends the
+// dialog as Cancel, saving nothing.
+bool LastModalLoopEndedByQuit();
 
 // --- Event-loop timers, fired by the app-modal loop (and by
 // RunEventLoopTimers) on the platform clock.

@@ -315,6 +315,7 @@ UInt32 ConfirmDialog2(unsigned char* message, short delay, short confirm, short 
     mac::InstallEventLoopTimer(mac::GetCurrentEventLoop(), delay / 60.0, 0, TimedConfirmTimeout, &state, &timer);
     mac::RunAppModalLoopForWindow(window);
     if (mac::LastModalLoopHeadless()) state.command = mac::LastHeadlessAnswer();
+    if (mac::LastModalLoopEndedByQuit()) state.command = kDialogCancel;
     mac::RemoveEventLoopTimer(timer);
     mac::RemoveEventHandler(handler);
     mac::FlushEvents(kFlushMouseAndKeys, 0);
@@ -575,6 +576,7 @@ UInt32 RunPasswordWindow(mac::WindowRef window, mac::EventHandlerUPP proc, Passw
     mac::ShowWindow(window);
     Refocus(window, vars->field1);
     mac::RunAppModalLoopForWindow(window);
+    if (mac::LastModalLoopEndedByQuit()) vars->result = kDialogCancel;
     mac::RemoveEventHandler(handler);
     return vars->result;
 }

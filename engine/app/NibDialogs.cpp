@@ -1,8 +1,10 @@
 #include "engine/app/NibDialogs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/core/Appl.h"
 #include "engine/app/Dialogs.h"
@@ -188,6 +190,7 @@ UInt32 RunStandardDialog(mac::WindowRef window, mac::WindowRef parent, bool shee
         return kDialogCancel;
     }
 
+    FitButtonsToTitles(window);
     FixParamText(window);
     PushPort();
     SetPort_(window, nullptr);
@@ -207,6 +210,8 @@ UInt32 RunStandardDialog(mac::WindowRef window, mac::WindowRef parent, bool shee
 
     mac::RunAppModalLoopForWindow(window);
     if (mac::LastModalLoopHeadless()) handler.command = mac::LastHeadlessAnswer();
+    // Asked to quit: the dialog ends as Cancel and the quit event waits.
+    if (mac::LastModalLoopEndedByQuit()) handler.command = kDialogCancel;
 
     mac::ClearKeyboardFocus(window);
     mac::FlushEvents(kFlushMouseAndKeys, 0);
@@ -228,6 +233,72 @@ void FixParamText(mac::WindowRef window)
         GetControlText(control, text);
         mac::SubstituteParamText(text, fixed);
         SetControlText(control, fixed);
+    }
+}
+
+namespace {
+
+void CollectButtons(mac::ControlRef parent, std::vector<mac::ControlRef>& out)
+{
+    UInt16 count = mac::CountSubControls(parent);
+    for (UInt16 i = 1; i <= count; ++i) {
+        mac::ControlRef control = nullptr;
+        if (mac::GetIndexedSubControl(parent, i, &control) != mac::noErr) continue;
+        const OSType kind = KindOf(control);
+        if (kind == mac::kControlKindPushButton || kind == mac::kControlKindBevelButton) out.push_back(control);
+        CollectButtons(control, out);
+    }
+}
+
+}  // namespace
+
+void FitButtonsToTitles(mac::WindowRef window)
+{
+    std::vector<mac::ControlRef> buttons;
+    CollectButtons(mac::GetRootControl(window), buttons);
+    // Left to right within each row, so that each growth moves the rest.
+    std::stable_sort(buttons.begin(), buttons.end(), [](mac::ControlRef a, mac::ControlRef b) {
+        Rect ra{}, rb{};
+        mac::GetControlBounds(a, &ra);
+        mac::GetControlBounds(b, &rb);
+        return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
+    });
+    Rect content{};
+    mac::GetWindowBounds(window, mac::kWindowContentRgn, &content);
+    const SInt16 width = SInt16(content.right - content.left);
+    SInt16 widest = width;  // the window's width the rows need
+    SInt16 rowTop = SInt16(-32768), shift = 0, rowRightBefore = 0, rowRight = 0;
+    auto endRow = [&] {
+        // A row that grew keeps the margin it had on the right.
+        if (shift > 0) widest = std::max<SInt16>(widest, SInt16(rowRight + (width - rowRightBefore)));
+    };
+    for (mac::ControlRef button : buttons) {
+        Rect r{}, best{};
+        mac::GetControlBounds(button, &r);
+        if (r.top != rowTop) {
+            endRow();
+            rowTop = r.top;
+            shift = 0;
+            rowRightBefore = 0;
+            rowRight = 0;
+        }
+        if (!mac::IsControlVisible(button)) continue;
+        rowRightBefore = std::max(rowRightBefore, r.right);
+        mac::OffsetRect(&r, shift, 0);
+        if (mac::GetBestControlRect(button, &best, nullptr) == mac::noErr &&
+            best.right - best.left > r.right - r.left) {
+            const SInt16 grow = SInt16(best.right - best.left - (r.right - r.left));
+            r.right = SInt16(r.right + grow);
+            shift = SInt16(shift + grow);
+        }
+        mac::SetControlBounds(button, &r);
+        rowRight = std::max(rowRight, r.right);
+    }
+    endRow();
+    if (widest > width) {
+        const SInt16 grow = SInt16(widest - width);
+        mac::SizeWindow(window, widest, SInt16(content.bottom - content.top), false);
+        mac::MoveWindow(window, SInt16(content.left - grow / 2), content.top, false);
     }
 }
 

@@ -75,6 +75,11 @@ mac::WindowRef GetNibWindow(mac::IBNibRef nib, const char* name);
 UInt32 StandardDialog(const char* nibName, const char* windowName, mac::WindowRef parent, bool sheet);
 UInt32 RunStandardDialog(mac::WindowRef window, mac::WindowRef parent, bool sheet);
 void FixParamText(mac::WindowRef window);
+// Widens every push and bevel button whose title is wider than the button
+// (GetBestControlRect); the buttons to its right in the same row (the same
+// top) move along, and the window grows about its centre when the row no
+// longer fits in it. RunStandardDialog calls it before the window is shown.
+void FitButtonsToTitles(mac::WindowRef window);
 
 // Lookup.
 mac::ControlRef GetControlByCommand(mac::WindowRef window, UInt32 command);

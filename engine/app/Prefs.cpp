@@ -923,6 +923,9 @@ UInt32 MainPrefsDialog(SInt16)
     mac::WindowRef window = NewMainPrefsWindow();
     PopFile();
     if (!window) return 0;
+    // The icon buttons open their panes over the window; only OK, Cancel and
+    // Quit end it.
+    dlogPARAMS.bevelEnds = 0;
     const UInt32 command = RunStandardDialog(window, nullptr, false);
 
     bool quit = false;

@@ -273,6 +273,20 @@ void GH3Buttons::DrawClicked(SInt16 n, UInt8 flush)
     if (flush) FlushToScreen();
 }
 
+void GH3Buttons::Animate(SInt16 i)
+{
+    if (!AnimateStep(i, &i)) return;
+    DrawButton(i, Enabled(i) ? 32 : 0);
+    if (autoFlush) FlushToScreen();
+}
+
+void GH3CheckList::Animate(SInt16 i)
+{
+    if (!AnimateStep(i, &i)) return;
+    DrawCheckbox(i, 32);
+    if (autoFlush) FlushToScreen();
+}
+
 namespace {
 
 // A button list's plain look from its faces: the enabled flag set to `on`
@@ -496,6 +510,12 @@ void MainScreen::Main()
         DeleteHero();
         RememberSelectedHero();
         stale = 1;
+    }
+    // Asked to quit while the hero settings were open: they ended as Cancel
+    // and the screen closes at once.
+    if (applQUIT) {
+        CloseScreen();
+        return;
     }
     if (stale) Draw();
     FlushToScreen();

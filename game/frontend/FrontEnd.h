@@ -171,6 +171,9 @@ public:
     // pict map under the button.
     UInt8 Enable(SInt16 i, UInt8 unused) override;
     UInt8 Disable(SInt16 i) override;
+    // The current button's pulse step draws its highlighted face, never the
+    // pict map at the button's place on screen.
+    void Animate(SInt16 i) override;
 };
 // The main screen's button row (null while there is none).
 extern GH3Buttons* mainButtons;
@@ -182,6 +185,8 @@ public:
     // The plain looks: the box's face for its state.
     UInt8 Enable(SInt16 i, UInt8 unused) override;
     UInt8 Disable(SInt16 i) override;
+    // The pulse step: the highlighted face for its state.
+    void Animate(SInt16 i) override;
     UInt8 CheckInputs(UInt8& click, SInt8& dir) { return GH3Buttons_Base::CheckInputs(click, dir, 0); }
 };
 

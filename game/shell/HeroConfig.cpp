@@ -469,6 +469,13 @@ constexpr Rect kButtonPicts[3] = {kSaveButtonPict, kCancelButtonPict, kDefaultsB
 
 enum ConfigButton : SInt16 { kButtonSave = 0, kButtonCancel = 1, kButtonDefaults = 2 };
 
+// The program is asked to quit (the quit event taken by a fetch here, or
+// already seen): the screen ends at once, as Cancel.
+bool QuitAsked()
+{
+    return applQUIT || quitEVENT;
+}
+
 // One tick of waiting: the test's feed, then the wait.
 void ConfigTick()
 {
@@ -480,7 +487,7 @@ void ConfigTick()
 
 void WaitMouseUp()
 {
-    while (Button2() && !applQUIT) ConfigTick();
+    while (Button2() && !QuitAsked()) ConfigTick();
 }
 
 bool KeyHeld(SInt16 keyNumber)
@@ -493,7 +500,7 @@ bool KeyHeld(SInt16 keyNumber)
 
 void WaitKeyUp(SInt16 keyNumber)
 {
-    while (KeyHeld(keyNumber) && !applQUIT) ConfigTick();
+    while (KeyHeld(keyNumber) && !QuitAsked()) ConfigTick();
 }
 
 SInt16 SlotAt(const Rect* rects, SInt16 count, Point p)
@@ -540,7 +547,7 @@ void CaptureKeys(HeroFile& hero, ConfigSession& session, SInt16 slot)
     WaitMouseUp();
 
     bool ended = false;
-    while (!ended && !applQUIT) {
+    while (!ended && !QuitAsked()) {
         StartTicks();
         if (configTickTRACE) configTickTRACE();
         GetEvent(mac::everyEvent, nullptr);
@@ -694,8 +701,10 @@ void HeroFile::Configure(unsigned char newHero, unsigned char alignMouse)
         GetEvent(mac::everyEvent, nullptr);
         const mac::EventRecord event = theEVENT;
         HandleInputs();
-        if (applQUIT) {
-            // The program is asked to quit: nothing is saved.
+        if (QuitAsked()) {
+            // The program is asked to quit: nothing is saved, and the screens
+            // under this one close at once.
+            QuitApplication();
             session.result = kConfigCancel;
             break;
         }

@@ -144,6 +144,13 @@ TEST_F(ControlsTest, EditTextTakesKeysAndTabMovesTheFocus)
     ControlRef focus = nullptr;
     GetKeyboardFocus(window, &focus);
     EXPECT_EQ(focus, b);
+    // Shift-Tab goes back, wrapping at the first field.
+    SendRawKey(window, kEventRawKeyDown, 9, 0, shiftKey);
+    GetKeyboardFocus(window, &focus);
+    EXPECT_EQ(focus, a);
+    SendRawKey(window, kEventRawKeyDown, 9, 0, shiftKey);
+    GetKeyboardFocus(window, &focus);
+    EXPECT_EQ(focus, b);
     Type("new");
     EXPECT_EQ(Text(b), "new");
     // The edit commands work on the focused field.

@@ -3,11 +3,13 @@
 // scripted events that a timer of the dialog's own loop sends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Appl.h"
 #include "engine/app/DialogUtils.h"
@@ -21,6 +23,7 @@
 #include "platform/Reporter.h"
 #include "tests/platform/FileTestSupport.h"
 #include "tests/platform/ActionScript.h"
+#include "tests/engine/DialogScript.h"
 
 namespace {
 
@@ -239,6 +242,81 @@ TEST_F(DialogsTest, ACheckBoxKeepsTheDialogOpenABevelButtonEndsIt)
     Click(mac::FourCC("bevl"));
     Click(kDialogOK);
     EXPECT_EQ(RunButtonsDialog(false), kDialogOK);
+}
+
+// Tab and Shift-Tab walk a dialog's edit fields forwards and backwards,
+// wrapping at the ends, skipping an inactive one.
+TEST_F(DialogsTest, TabAndShiftTabWalkTheFields)
+{
+    Shown();
+    Rect rect = DlogPosition(360, 160, 0);
+    mac::WindowRef window = NewStandardDialog(&rect, ""_p, false);
+    Rect r = ButtonPosition_Dlog(&rect, 0);
+    SetDefaultControl(NewDialogControl(window, &r, kControlPushButtonProc, "OK"_p, 0, 0, 1), true);
+    std::vector<mac::ControlRef> fields;
+    for (SInt16 i = 0; i < 4; ++i) {
+        Rect f{SInt16(10 + 24 * i), 75, SInt16(26 + 24 * i), 275};
+        fields.push_back(NewDialogControl(window, &f, kControlEditTextProc, "x"_p, 0, 0, 0));
+    }
+    mac::DeactivateControl(fields[2]);
+    std::vector<int> visited;
+    auto record = [&] {
+        Do([&] {
+            mac::ControlRef c = nullptr;
+            mac::GetKeyboardFocus(window, &c);
+            visited.push_back(int(std::find(fields.begin(), fields.end(), c) - fields.begin()));
+        });
+    };
+    for (bool shift : {false, false, false, false, true, true, true}) {
+        script.push_back([shift] {
+            if (shift) mac::InjectKey(mac::scan::LShift, true);
+            mac::InjectKey(mac::scan::Tab, true);
+            mac::InjectKey(mac::scan::Tab, false);
+            if (shift) mac::InjectKey(mac::scan::LShift, false);
+        });
+        record();
+    }
+    Key(mac::scan::Return);
+    EXPECT_EQ(RunStandardDialog(window, nullptr, false), kDialogOK);
+    mac::DisposeWindow(window);
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 3, 0, 3, 1, 0}));
+}
+
+// A button too narrow for its title grows; the buttons right of it in its
+// row move along and the window grows to keep the row's right margin.
+// Buttons in other rows and titles that fit are left alone.
+TEST_F(DialogsTest, ButtonsGrowToTheirTitlesAndTheRowMovesAlong)
+{
+    Rect rect = DlogPosition(200, 120, 0);
+    mac::WindowRef window = NewStandardDialog(&rect, ""_p, false);
+    auto bevel = [&](Rect r, const unsigned char* title) {
+        return mac::NewControlOfKind(window, &r, mac::kControlKindBevelButton, title, 0, 0, 0);
+    };
+    mac::ControlRef wide = bevel({10, 20, 50, 50}, "A rather long title"_p);
+    mac::ControlRef next = bevel({10, 58, 50, 88}, "B"_p);
+    Rect okRect{80, 110, 100, 180};
+    mac::ControlRef ok = NewDialogControl(window, &okRect, kControlPushButtonProc, "OK"_p, 0, 0, 1);
+    Rect before{};
+    mac::GetWindowBounds(window, mac::kWindowContentRgn, &before);
+
+    FitButtonsToTitles(window);
+    Rect w{}, n{}, o{}, after{}, best{};
+    mac::GetControlBounds(wide, &w);
+    mac::GetControlBounds(next, &n);
+    mac::GetControlBounds(ok, &o);
+    mac::GetBestControlRect(wide, &best, nullptr);
+    EXPECT_EQ(w.left, 20);
+    EXPECT_EQ(w.right - w.left, best.right - best.left);
+    EXPECT_GT(w.right, 50);
+    EXPECT_EQ(n.left, w.right + 8) << "the gap is kept";
+    EXPECT_EQ(n.right - n.left, 30);
+    EXPECT_EQ(o.left, 110);
+    EXPECT_EQ(o.right, 180);
+    mac::GetWindowBounds(window, mac::kWindowContentRgn, &after);
+    EXPECT_EQ(after.right - after.left, n.right + (200 - 88)) << "the row keeps its right margin";
+    EXPECT_EQ((after.left + after.right) / 2, (before.left + before.right) / 2) << "about its centre";
+    EXPECT_EQ(dialogscript::TitlesThatDoNotFit(window), std::vector<std::string>{});
+    mac::DisposeWindow(window);
 }
 
 TEST_F(DialogsTest, RunStandardDialogPutsGameModeBack)

@@ -4,7 +4,9 @@
 // settings' controls driving the audio record and the mixers.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Appl.h"
 #include "engine/app/DialogUtils.h"
@@ -14,6 +16,7 @@
 #include "engine/core/PLISTs.h"
 #include "engine/app/Prefs.h"
 #include "engine/sound/SoundAndMusic.h"
+#include "platform/AppleEvents.h"
 #include "platform/Controls.h"
 #include "tests/platform/FileTestSupport.h"
 #include "platform/Nibs.h"
@@ -21,6 +24,8 @@
 #include "platform/Resources.h"
 #include "platform/SoundResources.h"
 #include "platform/Windows.h"
+#include "engine/app/InputDevices.h"
+#include "tests/engine/DialogScript.h"
 #include "tests/engine/PrefsDialogFixture.h"
 
 namespace {
@@ -190,6 +195,193 @@ TEST_F(PrefsDialogs, CancelInTheAudioSettingsKeepsTheOpeningValues)
     PlistTag* vol = audio->FindNumber("Music Volume", 0);
     ASSERT_NE(vol, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(vol->value + 1), vol->value[0]), "64");
+}
+
+// ---- Shown in real windows, driven by scripted clicks and keys ---------------
+
+using dialogscript::Click;
+using dialogscript::ClickTitled;
+using dialogscript::Do;
+using dialogscript::Key;
+
+bool PrefsInFront()
+{
+    Str255 title;
+    mac::GetWTitle(mac::FrontWindow(), title);
+    return dialogscript::S(title) == "Gloamhold 3 Preferences";
+}
+
+// A pane of the game's own, as a sheet on the preferences: OK and Cancel.
+std::vector<UInt32> paneResults;
+UInt32 RunTestPane(mac::WindowRef parent)
+{
+    Rect rect = DlogPosition(300, 100, 0);
+    mac::WindowRef w = NewStandardDialog(&rect, "Pane"_p, parent != nullptr);
+    Rect ok = ButtonPosition_Dlog(&rect, 0), cancel = ButtonPosition_Dlog(&rect, 1);
+    SetDefaultControl(NewDialogControl(w, &ok, kControlPushButtonProc, "OK"_p, 0, 0, 1), true);
+    SetCancelControl(NewDialogControl(w, &cancel, kControlPushButtonProc, "Cancel"_p, 0, 0, 1), true);
+    const UInt32 result = RunStandardDialog(w, parent, parent != nullptr);
+    if (parent) mac::HideSheetWindow(w);
+    mac::DisposeWindow(w);
+    paneResults.push_back(result);
+    return result;
+}
+
+class PrefsShown : public PrefsDialogs {
+protected:
+    void SetUp() override
+    {
+        PrefsDialogs::SetUp();
+        mac::ResetEventsForTesting();
+        mac::ResetControlsForTesting();
+        dialogscript::script.clear();
+        paneResults.clear();
+        savedEngineFile = hvelFILE;
+        OpenEngineFileWithTestSound(folder.path());
+        mac::SetDialogDisplay(mac::DialogDisplay::kShown);
+        mac::InstallEventLoopTimer(mac::GetCurrentEventLoop(), 0.02, 0.02, dialogscript::RunNextAction, nullptr,
+                                   &timer);
+    }
+    void TearDown() override
+    {
+        mac::RemoveEventLoopTimer(timer);
+        dialogscript::script.clear();
+        mac::FlushPendingAppleEvents();
+        mac::ResetEventsForTesting();
+        CloseFile(&hvelFILE);
+        hvelFILE = savedEngineFile;
+        ispREADY = 0;
+        PrefsDialogs::TearDown();
+    }
+    FileClass savedEngineFile;
+    mac::EventLoopTimerRef timer = nullptr;
+};
+
+// Each pane opens over the preferences; its OK, Cancel, Return and Escape end
+// the pane alone and the preferences stay open until their own Cancel.
+enum class Ending { kCancel, kOK, kReturn, kEscape, kLater };
+struct PaneCase {
+    const char* name;
+    OSType command;
+    std::vector<Ending> endings;
+    std::vector<UInt32> paneResults;  // what a pane of the game's own ended with
+};
+
+void PrintTo(const PaneCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PrefsPanes : public PrefsShown, public ::testing::WithParamInterface<PaneCase> {};
+
+TEST_P(PrefsPanes, EachEndsAloneAndThePreferencesStayOpen)
+{
+    const PaneCase& c = GetParam();
+    APPL.hasGamePrefs = APPL.hasKeyboardPrefs = 1;
+    APPL.prefsDialog = [](mac::WindowRef parent) { return SInt8(RunTestPane(parent) == kDialogOK ? ' ' : '!'); };
+    APPL.keyboardDialog = [] { RunTestPane(nullptr); };
+    ispREADY = 0;  // the input devices' pane is the helper's download offer
+
+    int opened = 0, stayed = 0;
+    std::vector<std::string> unfit;  // button titles wider than their buttons, in any window shown
+    auto checkTitles = [&] {
+        for (const std::string& t : dialogscript::TitlesThatDoNotFit(mac::FrontWindow())) unfit.push_back(t);
+    };
+    for (Ending ending : c.endings) {
+        Click(c.command);
+        Do([&] {
+            opened += PrefsInFront() ? 0 : 1;
+            checkTitles();
+        });
+        switch (ending) {
+        case Ending::kCancel: ClickTitled("Cancel"); break;
+        case Ending::kOK: ClickTitled("OK"); break;
+        case Ending::kLater: ClickTitled("Later"); break;
+        case Ending::kReturn: Key(mac::scan::Return); break;
+        case Ending::kEscape: Key(mac::scan::Escape); break;
+        }
+        Do([&] {
+            stayed += PrefsInFront() ? 1 : 0;
+            checkTitles();
+        });
+    }
+    Click(kDialogCancel);
+    EXPECT_EQ(MainPrefsDialog(0), kDialogCancel);
+    EXPECT_TRUE(dialogscript::script.empty());
+    EXPECT_EQ(opened, int(c.endings.size())) << "the pane opens over the preferences";
+    EXPECT_EQ(stayed, int(c.endings.size())) << "the preferences stay open behind it";
+    EXPECT_EQ(paneResults, c.paneResults);
+    EXPECT_EQ(unfit, std::vector<std::string>{}) << "every button title fits its button";
+}
+
+const UInt32 kOK = kDialogOK, kCancel = kDialogCancel;
+INSTANTIATE_TEST_SUITE_P(
+    Panes, PrefsPanes,
+    ::testing::Values(
+        PaneCase{"Inputs", mac::FourCC("inpu"), {Ending::kLater, Ending::kReturn}, {}},
+        PaneCase{"Audio", mac::FourCC("audi"), {Ending::kCancel, Ending::kOK, Ending::kReturn, Ending::kEscape}, {}},
+        PaneCase{"Game",
+                 mac::FourCC("game"),
+                 {Ending::kCancel, Ending::kOK, Ending::kReturn, Ending::kEscape},
+                 {kCancel, kOK, kOK, kCancel}},
+        PaneCase{"Keys", mac::FourCC("keys"), {Ending::kCancel, Ending::kOK, Ending::kReturn}, {kCancel, kOK, kOK}}),
+    [](const ::testing::TestParamInfo<PaneCase>& info) { return std::string(info.param.name); });
+
+// Tab moves the keyboard focus through the audio settings' fields in order
+// and round again; typing goes into the field that has it.
+TEST_F(PrefsShown, TabMovesTheFocusBetweenTheFields)
+{
+    std::vector<std::string> focused;
+    auto record = [&] {
+        Do([&] {
+            mac::ControlRef c = nullptr;
+            mac::GetKeyboardFocus(mac::FrontWindow(), &c);
+            UInt32 command = 0;
+            if (c) mac::GetControlCommandID(c, &command);
+            const char code[] = {char(command >> 24), char(command >> 16), char(command >> 8), char(command), 0};
+            focused.push_back(command ? code : "none");
+        });
+    };
+    record();
+    for (int i = 0; i < 3; ++i) {
+        Key(mac::scan::Tab);
+        record();
+    }
+    dialogscript::Type("5");  // replaces the selected text of the focused field
+    Do([&] { focused.push_back(Text(GetControlByCommand(mac::FrontWindow(), mac::FourCC("sprc")))); });
+    Click(kDialogCancel);
+    EXPECT_EQ(AudioPrefsDialog(nullptr), kDialogCancel);
+    EXPECT_EQ(focused, (std::vector<std::string>{"none", "sprc", "mprc", "sprc", "5"}));
+}
+
+// A quit request (here the window's close box) while the preferences and
+// their audio sheet are up ends both as Cancel: nothing changed in them is
+// kept, and the quit event stays queued for the program to quit at once.
+TEST_F(PrefsShown, AQuitRequestEndsTheOpenDialogsAsCancel)
+{
+    mainPREFS.SetFullScreen(1);
+    audioPREFS.soundVol = 192;
+    SInt32 opened = 0;
+    Click(mac::FourCC("full"));  // switched off, not yet saved
+    Click(mac::FourCC("audi"));
+    Do([&] {
+        opened = PrefsInFront() ? 0 : 1;
+        mac::ControlRef slider = GetControlByCommand(mac::FrontWindow(), mac::FourCC("svol"));
+        mac::SetControl32BitValue(slider, 10);
+        mac::SendControlHit(slider, mac::kControlIndicatorPart);  // the volume follows at once
+    });
+    Do([] { mac::InjectWindowClose(); });
+    EXPECT_EQ(MainPrefsDialog(0), kDialogCancel);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(dialogscript::script.empty()) << "nothing waited for another step";
+    EXPECT_EQ(mainPREFS.FullScreen(), 1);
+    EXPECT_EQ(audioPREFS.soundVol, 192) << "the sheet's Cancel put the volume back";
+    mac::EventRecord e{};
+    EXPECT_TRUE(mac::EventAvail(mac::highLevelEventMask, &e)) << "the quit event is left for the program";
+    EXPECT_TRUE(mac::LastModalLoopEndedByQuit());
+
+    // A plain alert ends the same way.
+    EXPECT_EQ(ConfirmDialog("Keep going?"_p, 1), kDialogCancel);
 }
 
 TEST(PrefsVolumes, PercentagesAndVolumes)

@@ -20,6 +20,9 @@
 #include "engine/app/Prefs.h"
 #include "engine/sound/SoundAndMusic.h"
 #include "engine/app/Events.h"
+#include "engine/app/GameWindow.h"
+#include "engine/app/Menus.h"
+#include "engine/app/OpenGL.h"
 #include "engine/gfx/PixMaps.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/frontend/WidgetPictures.h"
@@ -35,6 +38,7 @@
 #include "platform/Events.h"
 #include "tests/platform/FileTestSupport.h"
 #include "platform/ColorPicker.h"
+#include "platform/GL.h"
 #include "platform/Reporter.h"
 #include "tests/engine/GameWindowFixture.h"
 #include "tests/game/HeroFixture.h"
@@ -546,6 +550,134 @@ TEST_F(ConfigScreenTest, DefaultsAndASecondOpening)
     EXPECT_EQ(std::memcmp(colours, heroColorRECT, sizeof colours), 0);
     EXPECT_EQ(applQUIT, 0);
     CloseFile(&h);
+}
+
+// The frame the player sees, read back just before each swap of the game
+// window's buffers (top row first).
+struct ShownFrame {
+    SInt32 width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    int swaps = 0;
+    // The pixel at (h, v) as a 16-bit pixel (5 bits a channel).
+    UInt16 At(SInt16 h, SInt16 v) const
+    {
+        const size_t i = (size_t(height - 1 - v) * size_t(width) + size_t(h)) * 4;
+        return UInt16(((rgba[i] >> 3) << 10) | ((rgba[i + 1] >> 3) << 5) | (rgba[i + 2] >> 3));
+    }
+};
+
+void CaptureFrame(mac::GLContext context, void* refCon)
+{
+    auto* frame = static_cast<ShownFrame*>(refCon);
+    mac::GetGLDrawableSize(context, &frame->width, &frame->height);
+    frame->rgba.assign(size_t(frame->width) * size_t(frame->height) * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, frame->width, frame->height, GL_RGBA, GL_UNSIGNED_BYTE, frame->rgba.data());
+    ++frame->swaps;
+}
+
+// How many pixels of r differ (by more than one step in a channel) between
+// the shown frame and a pixmap.
+int Differing(const ShownFrame& frame, mac::PixMapHandle pm, const Rect& r)
+{
+    int n = 0;
+    for (SInt16 v = r.top; v < r.bottom; ++v)
+        for (SInt16 h = r.left; h < r.right; ++h) {
+            const UInt16 a = frame.At(h, v), b = Pixel(pm, h, v);
+            for (int shift : {0, 5, 10})
+                if (std::abs(int((a >> shift) & 31) - int((b >> shift) & 31)) > 1) {
+                    ++n;
+                    break;
+                }
+        }
+    return n;
+}
+
+// After a new hero's name is fixed with Return, the three buttons on screen
+// show their own faces (plain, or highlighted for the current one), never
+// what the sheet of faces holds at the buttons' places.
+TEST_F(ConfigScreenTest, TheButtonsShowTheirFacesAfterTheNameIsFixed)
+{
+    // The build pixmap presented through OpenGL, read back at every swap.
+    mac::GWorldPtr world = nullptr;
+    ASSERT_EQ(mac::NewGWorld(&world, 16, &mainRECT, nullptr, nullptr, 0), mac::noErr);
+    const mac::PixMapHandle fixtureBuild = buildPMAP;
+    mac::GWorldPtr savedWorld = buildWORLD;
+    buildWORLD = world;
+    buildPMAP = mac::GetGWorldPixMap(world);
+    ASSERT_EQ(HV_BuildGLForWindow(mainWIND), 1);
+    ShownFrame frame;
+    mac::SetGLSwapHookForTesting(CaptureFrame, &frame);
+    LockGameWindow();
+    PlaceGamePictures();
+
+    // The buttons pulse every few passes: the Return lands on each step of
+    // the pulse in one of three openings.
+    std::vector<std::array<int, 3>> wrong;
+    for (int offset = 0; offset < 3; ++offset) {
+        Type("Brom");
+        Idle(offset);
+        Key(mac::scan::Return);
+        Idle(4);
+        Do([&] {
+            ASSERT_GT(frame.swaps, 0);
+            // Each button's two looks, drawn aside.
+            mac::PixMapHandle plain = nullptr, lit = nullptr;
+            ASSERT_EQ(CreatePixMap(16, &plain, &mainRECT, 1, 0, 1), 0);
+            ASSERT_EQ(CreatePixMap(16, &lit, &mainRECT, 1, 0, 1), 0);
+            const mac::PixMapHandle drawMap = configButtons.drawMap;
+            std::array<int, 3> counts{};
+            for (SInt16 n = 0; n < 3; ++n) {
+                configButtons.drawMap = plain;
+                configButtons.DrawButton(n, 0);
+                configButtons.drawMap = lit;
+                configButtons.DrawButton(n, 32);
+                const Rect r = configButtons.GetBounds(n);
+                counts[size_t(n)] = std::min(Differing(frame, plain, r), Differing(frame, lit, r));
+            }
+            configButtons.drawMap = drawMap;
+            DestroyPixMap(&plain);
+            DestroyPixMap(&lit);
+            wrong.push_back(counts);
+        });
+        Key(mac::scan::Escape);
+        NewHero(0);
+    }
+
+    UnlockGameWindow();
+    mac::SetGLSwapHookForTesting(nullptr, nullptr);
+    HV_DisposeGLForWindow(mainWIND);
+    buildPMAP = fixtureBuild;
+    buildWORLD = savedWorld;
+    mac::DisposeGWorld(world);
+    EXPECT_EQ(applQUIT, 0) << "the script ran to its end";
+    ASSERT_EQ(wrong.size(), 3u);
+    for (size_t offset = 0; offset < 3; ++offset)
+        for (size_t n = 0; n < 3; ++n) EXPECT_EQ(wrong[offset][n], 0) << "button " << n << ", opening " << offset;
+}
+
+// A quit request (the window's close box) while the hero settings run ends
+// them as Cancel: the new hero named there is not made, and the program is
+// set to quit.
+TEST_F(ConfigScreenTest, AQuitRequestEndsTheSettingsAsCancel)
+{
+    InitAppleEvents();
+    quitEVENT = 0;
+    Type("Brom");
+    Key(mac::scan::Return);
+    Do([] { mac::InjectWindowClose(); });
+    NewHero(0);
+    const UInt8 quitSeen = quitEVENT;
+    const bool scriptDone = script.empty();
+    quitEVENT = 0;
+    RemoveAppleEvents();
+    EXPECT_EQ(quitSeen, 1);
+    EXPECT_EQ(applQUIT, 1) << "the screens under the settings close at once";
+    EXPECT_TRUE(scriptDone);
+    EXPECT_LT(idleTicks, 400) << "ended by the quit, not by the test's guard";
+    EXPECT_FALSE(std::filesystem::exists(home.path() + "/GH3 Heroes/Brom")) << "nothing saved";
 }
 
 // The red looks: a key slot framed red, the refused name drawn red; the
