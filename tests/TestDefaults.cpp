@@ -3,8 +3,11 @@
 
 // Under the address sanitizer: a test may ask for more memory than exists
 // (the allocator must report it, not crash), so the sanitizer's allocator
-// returns null as malloc does.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+// returns null as malloc does. The runtime's watch on dynamic thread-local
+// blocks is off: it takes some blocks of the libraries the media stack loads
+// for blocks of an older C library and hands the leak checker a bogus range
+// to scan, which ends the program in a crash of the checker at exit.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:intercept_tls_get_addr=0"; }
 
 // Under the leak checker: allocations that system libraries keep until the
 // process ends are not ours (SDL's session-bus connection under X11).
