@@ -20,6 +20,7 @@ struct LogoPass {
     SInt16 titleLevel; // 0..24
     SInt16 leafFrame;  // 0..7
     Rect leaf;
+    Rect leafReflection;
 };
 // Called after every pass while set.
 extern void (*logoPassTRACE)(const LogoPass& pass);

@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "engine/core/Appl.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/app/OpenGL.h"
+#include "engine/gfx/GraphicUtils.h"
 #include "engine/gfx/PixMaps.h"
+#include "engine/blit/SpriteBlit.h"
 #include "engine/gfx/PixelTools.h"
 #include "engine/app/Prefs.h"
 #include "engine/sound/SoundAndMusic.h"
@@ -42,10 +46,26 @@ fs::path BuiltResourceFile()
 std::vector<LogoPass> passes;
 // Pass after which a key goes down (0: never).
 int keyAfterPass = 0;
+// The build pixmap as it was presented after chosen passes.
+struct Snapshot {
+    int pass = 0;
+    Rect leaf{}, leafReflection{};
+    std::vector<UInt16> pixels;  // 640 x 480, top row first
+};
+std::vector<int> snapshotPasses;
+std::vector<Snapshot> snapshots;
 
 void Record(const LogoPass& p)
 {
     passes.push_back(p);
+    if (std::find(snapshotPasses.begin(), snapshotPasses.end(), p.pass) != snapshotPasses.end()) {
+        Snapshot s{p.pass, p.leaf, p.leafReflection, std::vector<UInt16>(640 * 480)};
+        const mac::PixMapHandle pm = buildPMAP;
+        for (int v = 0; v < 480; ++v)
+            std::memcpy(&s.pixels[size_t(v) * 640],
+                        reinterpret_cast<const UInt8*>((**pm).baseAddr) + v * ((**pm).rowBytes & 0x3FFF), 640 * 2);
+        snapshots.push_back(std::move(s));
+    }
     if (p.pass == keyAfterPass) {
         mac::EventRecord e{};
         e.what = mac::keyDown;
@@ -75,6 +95,8 @@ protected:
         mainRECT = Rect{0, 0, 480, 640};
         APPL.gameWindow = 0;
         passes.clear();
+        snapshotPasses.clear();
+        snapshots.clear();
         mac::ReporterReset();
         keyAfterPass = 0;
         logoPassTRACE = Record;
@@ -86,6 +108,10 @@ protected:
         audioPREFS.initialized = 1;
         audioPREFS.smoothFilter = 1;
         InitSoundChans();
+        // The engine makes the scaling table at start-up; the leaf's
+        // reflections are scaled through it.
+        ownScaleTable = !scaleTABLE;
+        if (ownScaleTable) InitScaleTable();
     }
     void Make(SInt16 heroDepth)
     {
@@ -103,6 +129,7 @@ protected:
     {
         if (refNum < 0) return;
         logoPassTRACE = nullptr;
+        if (ownScaleTable) DisposeScaleTable();
         EXPECT_EQ(audioPREFS.smoothFilter, 1);  // put back
         DisposeSoundChans();
         audioPREFS = savedPrefs;
@@ -134,6 +161,7 @@ protected:
     FileClass* savedCur = nullptr;
     SInt16 refNum = -1, savedRes = 0;
     mac::ManualClock clock;
+    bool ownScaleTable = false;
     ApplInfo savedAppl;
     AudioPrefs savedPrefs{};
     Rect savedMain{};
@@ -197,6 +225,73 @@ TEST_F(LogoScreenTest, AnEightBitHeroPixmapNeverShowsTheTitle)
     EXPECT_EQ(passes.back().titleLevel, 0);
     EXPECT_EQ(passes.back().chimes, 1);
     EXPECT_NE(FirstPass([](const LogoPass& p) { return p.leafFrame != 0; }), 0);
+}
+
+// A picture of a 640 x 480 16-bit frame, for a person to look at.
+void WritePPM(const std::string& path, const std::vector<UInt16>& pixels)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n640 480\n255\n";
+    for (UInt16 p : pixels) {
+        const unsigned char rgb[3] = {UInt8(((p >> 10) & 31) * 255 / 31), UInt8(((p >> 5) & 31) * 255 / 31),
+                                      UInt8((p & 31) * 255 / 31)};
+        out.write(reinterpret_cast<const char*>(rgb), 3);
+    }
+}
+
+bool Inside(const Rect& r, int h, int v)
+{
+    return h >= r.left && h < r.right && v >= r.top && v < r.bottom;
+}
+
+// The water below the logo, in flight, just after the landing and once the
+// frame is still: the leaf's reflection lies on the water without its key
+// colour, and wherever nothing is drawn now the background shows, so no
+// trace of an earlier pass stays behind.
+TEST_F(LogoScreenTest, TheWaterKeepsOnlyWhatIsDrawnNow)
+{
+    Make(16);
+    snapshotPasses = {40, 70, 90, 101, 150};
+    HVLogoScreen();
+    ASSERT_EQ(snapshots.size(), snapshotPasses.size());
+    const int landing = FirstPass([](const LogoPass& p) { return p.landed; });
+    ASSERT_GT(landing, 90);
+    ASSERT_LT(landing, 101);
+    // For a person to look at: the leaf in flight and the still frame.
+    WritePPM(::testing::TempDir() + "gh3-logo-flight.ppm", snapshots[1].pixels);
+    WritePPM(::testing::TempDir() + "gh3-logo-still.ppm", snapshots.back().pixels);
+
+    const Rect reflection{210, 178, 246, 458}, title{250, 168, 282, 472};
+    constexpr int kReach = 2;  // how far the ripple moves a row
+    auto widened = [](Rect r) {
+        r.left = SInt16(r.left - kReach);
+        r.right = SInt16(r.right + kReach);
+        return r;
+    };
+    for (const Snapshot& s : snapshots) {
+        int key = 0, stale = 0;
+        for (int v = reflection.top; v < 480; ++v) {
+            for (int h = 0; h < 640; ++h) {
+                const UInt16 p = s.pixels[size_t(v) * 640 + size_t(h)];
+                key += p == 0x7FFF;
+                const bool drawn = Inside(widened(reflection), h, v) || Inside(title, h, v) || Inside(s.leaf, h, v) ||
+                                   Inside(widened(s.leafReflection), h, v);
+                stale += !drawn && p != Pixel(back, h, v);
+            }
+        }
+        EXPECT_EQ(key, 0) << "pass " << s.pass;
+        EXPECT_EQ(stale, 0) << "pass " << s.pass;
+        // In flight the leaf's reflection shows on the water (once landed the
+        // leaf covers it).
+        if (s.pass >= landing) continue;
+        int dark = 0;
+        for (int v = s.leafReflection.top; v < s.leafReflection.bottom; ++v)
+            for (int h = s.leafReflection.left; h < s.leafReflection.right; ++h) {
+                const UInt16 p = s.pixels[size_t(v) * 640 + size_t(h)];
+                dark += p != 0 && p != Pixel(back, h, v) && !Inside(s.leaf, h, v);
+            }
+        EXPECT_GT(dark, 0) << "pass " << s.pass;
+    }
 }
 
 }  // namespace
