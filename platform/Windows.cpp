@@ -34,6 +34,7 @@ struct WindowRecord : OpaqueWindowPtr {
     Str255 title{};
     OpaqueGrafPtr portRecord{};
     GWorldPtr softPort = nullptr;  // the port of a software window
+    UInt32 exposures = 0;          // see GetWindowExposures
 };
 
 // Front to back.
@@ -84,6 +85,14 @@ int WindowEventWatch(void*, SDL_Event* e)
     if (e->type != SDL_WINDOWEVENT) return 1;
     for (WindowRecord* w : gWindows) {
         if (!w->sdl || w->sdlID != e->window.windowID) continue;
+        switch (e->window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: ++w->exposures; break;
+        default: break;
+        }
         if (e->window.event == SDL_WINDOWEVENT_MOVED && !w->fullScreen) {
             SInt16 width = SInt16(w->content.right - w->content.left);
             SInt16 height = SInt16(w->content.bottom - w->content.top);
@@ -207,6 +216,7 @@ void ShowWindow(WindowRef window)
     WindowRecord* w = Record(window);
     if (!w || w->visible) return;
     w->visible = true;
+    ++w->exposures;
     if (w->sdl) SDL_ShowWindow(w->sdl);
     PresentWindowPort(w);
 }
@@ -253,6 +263,7 @@ void SizeWindow(WindowRef window, SInt16 width, SInt16 height, Boolean)
     if (!w || width <= 0 || height <= 0) return;
     w->content.right = SInt16(w->content.left + width);
     w->content.bottom = SInt16(w->content.top + height);
+    ++w->exposures;
     SyncPortRect(w);
     if (!w->fullScreen && w->sdl) SDL_SetWindowSize(w->sdl, width, height);
 }
@@ -416,6 +427,7 @@ void SetFullScreenWindow(WindowRef window, bool on)
 {
     WindowRecord* w = Record(window);
     if (!w || !w->sdl || w->fullScreen == on) return;
+    ++w->exposures;
     if (on) {
         w->windowedContent = w->content;
         w->fullScreen = true;
@@ -452,6 +464,12 @@ void PostWindowSizeEventForTesting(WindowRef window, SInt32 width, SInt32 height
 }
 
 void SetWindowDisposeHook(WindowDisposeHook hook) { gDisposeHook = hook; }
+
+UInt32 GetWindowExposures(WindowRef window)
+{
+    WindowRecord* w = Record(window);
+    return w ? w->exposures : 0;
+}
 
 void PresentWindowPort(WindowRef window)
 {

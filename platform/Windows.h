@@ -174,6 +174,12 @@ bool IsFullScreenWindow(WindowRef window);
 // (0 x 0 for a minimised window on some desktops) through SDL's queue.
 void PostWindowSizeEventForTesting(WindowRef window, SInt32 width, SInt32 height);
 
+// Counts the times the window's content may have been lost: shown, resized,
+// switched to or from full screen, uncovered or restored (as the desktop
+// reports through SDL's queue, whoever pumps it). A presenter that skips
+// frames equal to the last one shown draws again when this has changed.
+UInt32 GetWindowExposures(WindowRef window);
+
 // Called by DisposeWindow before a window goes (the control toolkit forgets
 // the window's controls and handlers). One hook; null removes it.
 using WindowDisposeHook = void (*)(WindowRef window);

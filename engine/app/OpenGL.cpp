@@ -17,6 +17,7 @@
 #include "engine/gfx/PixelTools.h"
 #include "engine/app/Prefs.h"
 #include "engine/gfx/SpriteDrivers.h"
+#include "platform/Displays.h"
 #include "platform/Windows.h"
 
 GLFader glFADER{0, 0, 0, 0};
@@ -156,6 +157,29 @@ void DrawIntoBackBuffer(const char* base, SInt32 rowPixels, SInt32 srcW, SInt32 
     *ryOut = ry;
 }
 
+// Records the frame about to be presented as the one the window shows.
+// False when the window shows it already: same settings, same pixels.
+// `rowBytes` apart, `rows` rows of `used` bytes from `base`.
+bool StoreShownPicture(GLWindowInfo* info, const GLPresentation& now, const char* base, SInt32 rowBytes, SInt32 used,
+                       SInt32 rows)
+{
+    const size_t size = size_t(used) * size_t(rows);
+    bool changed = !info->showing || !(info->shown == now) || info->shownPixels.size() != size;
+    if (changed) info->shownPixels.resize(size);
+    char* kept = info->shownPixels.data();
+    for (SInt32 y = 0; y < rows; ++y) {
+        const char* row = base + std::ptrdiff_t(y) * rowBytes;
+        char* copy = kept + size_t(y) * size_t(used);
+        if (changed || std::memcmp(row, copy, size_t(used)) != 0) {
+            std::memcpy(copy, row, size_t(used));
+            changed = true;
+        }
+    }
+    info->shown = now;
+    info->showing = true;
+    return changed;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -203,6 +227,8 @@ UInt8 HV_BuildGLForWindow(mac::WindowRef window)
     SInt32 w = 0, h = 0;
     ContentSize(window, &w, &h);
     glViewport(0, 0, w, h);
+    // A new drawable shows nothing yet.
+    info->showing = false;
     return 1;
 }
 
@@ -315,6 +341,27 @@ Boolean FlushGWorldToWindowGL(mac::GWorldPtr gworld, mac::WindowRef window)
     const char* base = (*pm)->baseAddr + std::ptrdiff_t(portBounds.top - (*pm)->bounds.top) * mac::GetPixRowBytes(pm) +
                        std::ptrdiff_t(portBounds.left - (*pm)->bounds.left) * bytesPerPixel;
 
+    // An unchanged frame is not drawn again: the window still shows it.
+    SInt32 mode = mainPREFS.GraphicsMode() == 0 ? 0 : 1;
+    // Mode 0 copies from the back buffer, which must hold the whole picture;
+    // a smaller window takes the upload path.
+    if (winW < srcW || winH < srcH) mode = 1;
+    GLPresentation now;
+    now.srcW = srcW;
+    now.srcH = srcH;
+    now.depth = depth;
+    now.winW = winW;
+    now.winH = winH;
+    now.mode = mode;
+    now.swapInterval = VBLSyncEnabled() ? 1 : 0;
+    now.veil[0] = glFADER.red;
+    now.veil[1] = glFADER.green;
+    now.veil[2] = glFADER.blue;
+    now.veil[3] = glFADER.alpha;
+    if (!mac::SoftwareTransferIsIdentity()) mac::SoftwareTransferLinear(now.transferScale, now.transferOffset);
+    now.exposures = mac::GetWindowExposures(window);
+    if (!StoreShownPicture(info, now, base, mac::GetPixRowBytes(pm), srcW * bytesPerPixel, srcH)) return mac::kTrue;
+
     // 2, 3. Texture size and the fitted picture.
     SInt32 texW = TextureSide(srcW);
     SInt32 texH = TextureSide(srcH);
@@ -323,17 +370,16 @@ Boolean FlushGWorldToWindowGL(mac::GWorldPtr gworld, mac::WindowRef window)
     const float offY = (float(winH) - float(srcH) * scale) / 2.0f;
 
     // 4. State for the frame.
-    if (!mac::SetCurrentGLContext(info->context)) return mac::kFalse;
-    mac::SetGLSwapInterval(info->context, VBLSyncEnabled() ? 1 : 0);
+    if (!mac::SetCurrentGLContext(info->context)) {
+        info->showing = false;
+        return mac::kFalse;
+    }
+    mac::SetGLSwapInterval(info->context, now.swapInterval);
     glViewport(0, 0, winW, winH);
     NeutralState();
     glBindTexture(GL_TEXTURE_2D, info->texture);
     TextureParameters();
 
-    // Mode 0 copies from the back buffer, which must hold the whole picture;
-    // a smaller window takes the upload path.
-    SInt32 mode = mainPREFS.GraphicsMode() == 0 ? 0 : 1;
-    if (winW < srcW || winH < srcH) mode = 1;
     glClear(GL_COLOR_BUFFER_BIT);
 
     // 5. Mode 0: the picture into the back buffer.
@@ -358,7 +404,14 @@ Boolean FlushGWorldToWindowGL(mac::GWorldPtr gworld, mac::WindowRef window)
         const SInt32 tileH = texH - 2;
         const SInt32 lastX = (srcW / tileW) * tileW;
         const SInt32 lastY = (srcH / tileH) * tileH;
-        glTexImage2D(GL_TEXTURE_2D, 0, internal, texW, texH, 0, GL_BGRA, type, nullptr);
+        // The storage is made once for its size and format; every texel a
+        // tile's quad samples is written before it is drawn.
+        if (info->texW != texW || info->texH != texH || info->texFormat != internal) {
+            glTexImage2D(GL_TEXTURE_2D, 0, internal, texW, texH, 0, GL_BGRA, type, nullptr);
+            info->texW = texW;
+            info->texH = texH;
+            info->texFormat = internal;
+        }
         const float tw = float(texW), th = float(texH);
 
         if (mode == 0) {

@@ -9,14 +9,42 @@
 // own size in mode 0 shows the drawn picture pixel for pixel.
 #pragma once
 
+#include <vector>
+
 #include "platform/GL.h"
 #include "platform/MacTypes.h"
 #include "platform/QuickDraw.h"
+
+// How a frame was presented: the picture's size and depth, the drawable's
+// size, the graphics mode, the swap interval, the veil, the display's
+// transfer and the window's exposure count. Equal settings and equal pixels
+// show the same frame.
+struct GLPresentation {
+    SInt32 srcW = 0, srcH = 0, depth = 0;
+    SInt32 winW = 0, winH = 0;
+    SInt32 mode = 0;
+    SInt32 swapInterval = 0;
+    SInt16 veil[4] = {0, 0, 0, 0};
+    float transferScale[3] = {1.0f, 1.0f, 1.0f};
+    float transferOffset[3] = {0.0f, 0.0f, 0.0f};
+    UInt32 exposures = 0;
+
+    bool operator==(const GLPresentation&) const = default;
+};
 
 // A window's OpenGL record (its reference constant).
 struct GLWindowInfo {
     mac::GLContext context;
     GLuint texture;
+    // What the window shows: a frame presented the same way with the same
+    // pixels is not drawn and swapped again.
+    bool showing = false;
+    GLPresentation shown;
+    std::vector<char> shownPixels;  // the picture's rows, packed
+    // The texture's storage, specified again only when its size or format
+    // changes.
+    SInt32 texW = 0, texH = 0;
+    GLint texFormat = 0;
 };
 
 // The veil laid over every presented frame: colour red, green, blue and
@@ -53,8 +81,9 @@ GLWindowInfo* GetGLWindowInfo(mac::WindowRef window);
 UInt8 FastOpenGLRenderer();
 
 // Presents the world's picture in the window (fitted, black bars, veil) and
-// swaps. False when the window has no OpenGL record or the picture is not 16
-// or 32 bits deep.
+// swaps; a frame equal to the one the window shows (same pixels, same
+// settings, the window not exposed since) is left as it is. False when the
+// window has no OpenGL record or the picture is not 16 or 32 bits deep.
 Boolean FlushGWorldToWindowGL(mac::GWorldPtr gworld, mac::WindowRef window);
 
 // The video lookup table (grayscale or sepia video modes), or null. When set,

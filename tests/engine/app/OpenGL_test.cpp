@@ -237,6 +237,51 @@ TEST_F(OpenGLTest, SmallerWindowStillShowsTheWholePicture)
     EXPECT_TRUE(Near(frame.At(160, 120), RGB8{255, 0, 255}, 8));
 }
 
+// An idle screen presents the same picture frame after frame: the window
+// keeps showing it without drawing or swapping, until a pixel, a setting or
+// the window itself changes.
+TEST_F(OpenGLTest, AnUnchangedFrameIsShownWithoutDrawingAgain)
+{
+    OpenWindow(800, 600);
+    picture = MakePicture(16, 640, 480);
+    mac::PixMapHandle pm = mac::GetGWorldPixMap(picture);
+    auto* corner = reinterpret_cast<UInt16*>((*pm)->baseAddr);
+    for (UInt8 mode : {0, 1}) {
+        mainPREFS.SetGraphicsMode(mode);
+        ASSERT_TRUE(FlushGWorldToWindowGL(picture, window));
+        const int swaps = frame.swaps;
+        EXPECT_TRUE(FlushGWorldToWindowGL(picture, window));
+        EXPECT_EQ(frame.swaps, swaps) << "mode " << int(mode);
+
+        // A few pixels of the last rows: drawn again, the change shown.
+        auto paintCorner = [&](UInt16 colour) {
+            for (SInt32 y = 476; y < 480; ++y)
+                for (SInt32 x = 636; x < 640; ++x)
+                    reinterpret_cast<UInt16*>((*pm)->baseAddr + y * mac::GetPixRowBytes(pm))[x] = colour;
+        };
+        paintCorner(0x001F);
+        ASSERT_TRUE(FlushGWorldToWindowGL(picture, window));
+        EXPECT_EQ(frame.swaps, swaps + 1);
+        EXPECT_TRUE(Near(frame.At(798, 598), RGB8{0, 0, 255}, 8));
+        paintCorner(0x7FFF);
+
+        // The veil, and the window shown again, draw the frame again.
+        ASSERT_TRUE(FlushGWorldToWindowGL(picture, window));
+        glFADER.SetBright(128);
+        ASSERT_TRUE(FlushGWorldToWindowGL(picture, window));
+        EXPECT_EQ(frame.swaps, swaps + 3);
+        EXPECT_TRUE(Near(frame.At(100, 100), RGB8{128, 0, 0}, 3));
+        glFADER.Reset();
+        ASSERT_TRUE(FlushGWorldToWindowGL(picture, window));
+        mac::HideWindow(window);
+        mac::ShowWindow(window);
+        ASSERT_TRUE(FlushGWorldToWindowGL(picture, window));
+        EXPECT_EQ(frame.swaps, swaps + 5);
+        EXPECT_TRUE(Near(frame.At(100, 100), RGB8{255, 0, 0}, 8));
+        *corner ^= 1;  // the next mode starts from a frame not shown yet
+    }
+}
+
 // --- the fader -------------------------------------------------------------
 
 TEST_F(OpenGLTest, VeilAtBrightnessZeroIsBlackAndHalfDims)
