@@ -18,6 +18,7 @@
 #include "platform/Controls.h"
 #include "platform/Memory.h"
 #include "platform/Resources.h"
+#include "platform/Sound.h"
 #include "platform/Time.h"
 #include "platform/Windows.h"
 
@@ -725,7 +726,11 @@ void SetCursor(const Cursor* cursor)
 
 Boolean IsProcessFront() { return State().front; }
 
-void SysBeep(SInt16) { State().beeps++; }
+void SysBeep(SInt16)
+{
+    State().beeps++;
+    PlayAlertSound();
+}
 SInt32 SysBeepCount() { return State().beeps; }
 
 void InstallTerminationSignal()

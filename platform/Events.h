@@ -187,7 +187,9 @@ void SetCursor(const Cursor* cursor);
 // input focus, true again when one gains it. True at start.
 Boolean IsProcessFront();
 
-// The alert sound. Nothing is played; the count of beeps is kept for tests.
+// The alert sound: a short tone through the sound output (PlayAlertSound in
+// platform/Sound; the length asked for is not used), without waiting for it.
+// The count of beeps is kept for tests.
 void SysBeep(SInt16 ticks);
 SInt32 SysBeepCount();
 

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <numbers>
 #include <thread>
 #include <vector>
 
@@ -43,6 +45,12 @@ constexpr SInt32 kDeviceFrames = 1024;  // frames per device buffer
 // phase by R per output frame.
 constexpr UInt64 kFramePhase = UInt64(kOutputRate) << 16;
 constexpr SInt32 kUnityVolume = 256;
+// The alert sound: a 0.1 s tone of 880 Hz, faded in and out over 5 ms so
+// that it does not click.
+constexpr SInt32 kAlertFrames = kOutputRate / 10;
+constexpr SInt32 kAlertFade = kOutputRate / 200;
+constexpr double kAlertPitch = 880.0;
+constexpr double kAlertLevel = 6000.0;
 
 struct Source;
 using PlayProc = SInt32 (*)(Source& src, UInt64& phase, SInt32* mix, SInt32 frames, SInt32 volLeft,
@@ -208,6 +216,11 @@ struct Device {
     std::condition_variable nullWake;
     bool nullStop = false;
     SInt32 mix[kChunkFrames * 2];
+    // The alert sound: its samples (made once, before it first plays) and
+    // the frames still to play (channel mutex).
+    std::vector<SInt16> alertTone;
+    SInt32 alertPos = 0;
+    SInt32 alertLeft = 0;
 };
 
 void ForkPrepare();
@@ -442,6 +455,11 @@ void Render(SInt16* out, SInt32 frames)
         SInt32 n = std::min(kChunkFrames, frames - done);
         std::fill(d.mix, d.mix + 2 * n, 0);
         for (std::size_t i = 0; i < d.channels.size(); ++i) RenderChannel(d, *d.channels[i], d.mix, n);
+        for (SInt32 k = 0; k < n && d.alertLeft > 0; ++k, --d.alertLeft) {
+            const SInt32 v = d.alertTone[std::size_t(d.alertPos++)];
+            d.mix[2 * k] += v;
+            d.mix[2 * k + 1] += v;
+        }
         if (out)
             for (SInt32 k = 0; k < 2 * n; ++k) out[2 * done + k] = SInt16(std::clamp(d.mix[k], -32768, 32767));
         done += n;
@@ -598,6 +616,8 @@ void CloseOutput(Device& d)
         break;
     }
     d.output = Output::kClosed;
+    auto lock = LockChannels(d);
+    d.alertLeft = 0;
 }
 
 }  // namespace
@@ -807,6 +827,37 @@ void SetSoundOutputManual(bool manual)
 }
 
 bool SoundOutputManual() { return TheDevice().manual; }
+
+void PlayAlertSound()
+{
+    if (tInRender) return;
+    Device& d = TheDevice();
+    std::lock_guard<std::mutex> deviceLock(d.deviceMutex);
+    if (d.output == Output::kClosed) {
+        // No sound in use, or a forked child (a death test reporting its
+        // fatal error) that must not start a device thread of its own.
+        if (d.channels.empty() || d.orphaned) return;
+        OpenOutput(d);
+    }
+    auto lock = LockChannels(d);
+    if (d.alertTone.empty()) {
+        d.alertTone.resize(std::size_t(kAlertFrames));
+        for (SInt32 i = 0; i < kAlertFrames; ++i) {
+            const double fade = std::min({1.0, double(i) / kAlertFade, double(kAlertFrames - 1 - i) / kAlertFade});
+            d.alertTone[std::size_t(i)] = SInt16(
+                std::lround(kAlertLevel * fade * std::sin(2.0 * std::numbers::pi * kAlertPitch * i / kOutputRate)));
+        }
+    }
+    d.alertPos = 0;
+    d.alertLeft = kAlertFrames;
+}
+
+SInt32 AlertSoundFramesLeft()
+{
+    Device& d = TheDevice();
+    auto lock = LockChannels(d);
+    return d.alertLeft;
+}
 
 SInt32 RenderSoundOutput(SInt16* out, SInt32 frames)
 {

@@ -219,4 +219,13 @@ SInt32 RenderSoundOutput(SInt16* out, SInt32 frames);
 // "sdl", "null" or "manual" once the device is open; "" while closed.
 const char* SoundOutputName();
 
+// The system alert: a short tone (0.1 s) mixed over whatever plays; the call
+// does not wait for it. A second alert starts the tone again. The output
+// opens for it when channels exist (as it would for their first sound); with
+// no channel at all the program makes no sound and the alert is silent, as
+// it is on the null device and in a forked child.
+void PlayAlertSound();
+// Frames of the alert tone still to play (0 when none plays), for tests.
+SInt32 AlertSoundFramesLeft();
+
 }  // namespace mac

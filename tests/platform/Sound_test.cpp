@@ -8,14 +8,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/Events.h"
 #include "tests/platform/FileTestSupport.h"
 
 namespace {
@@ -311,6 +314,47 @@ TEST_F(Sound, BadCommandsHeadersAndChannelsAreRefused)
     EXPECT_EQ(mac::MySndDoImmediate(gone, &quiet), mac::badChannel);
     EXPECT_EQ(mac::SndGetInfo(gone, kChan, &count), mac::badChannel);
     EXPECT_EQ(mac::SndDisposeChannel(gone, true), mac::badChannel);
+}
+
+// The system alert: a 0.1 s tone mixed over what plays, in both channels,
+// starting again at a second beep and ending by itself.
+TEST_F(Sound, TheAlertToneIsMixedOverWhatPlays)
+{
+    const SInt32 beeps = mac::SysBeepCount();
+    Bytes level = Stereo16(Frames(2 * 10, 100));
+    Queue(level);
+    mac::SysBeep(1);
+    EXPECT_EQ(mac::SysBeepCount(), beeps + 1);
+    EXPECT_STREQ(mac::SoundOutputName(), "manual");  // opened by the beep
+    EXPECT_EQ(mac::AlertSoundFramesLeft(), 4410);
+
+    Frames out = Render(4000);
+    // The buffer's level lies under the tone's first frames (which fade in from 0).
+    EXPECT_EQ(out[0], 100);
+    EXPECT_EQ(out[1], 100);
+    int peak = 0;
+    for (size_t i = 0; i < out.size(); i += 2) {
+        EXPECT_EQ(out[i], out[i + 1]) << i;
+        peak = std::max(peak, std::abs(int(out[i])));
+    }
+    EXPECT_GT(peak, 3000);
+    mac::SysBeep(1);  // again from the start
+    EXPECT_EQ(mac::AlertSoundFramesLeft(), 4410);
+    Render(4410);
+    EXPECT_EQ(mac::AlertSoundFramesLeft(), 0);
+    EXPECT_EQ(Render(64), Silence(64));
+}
+
+// No channel, no sound in use: a beep opens no output and is silent.
+TEST(SoundAlert, WithoutChannelsTheBeepOpensNothing)
+{
+    mac::SetSoundOutputManual(true);
+    const SInt32 beeps = mac::SysBeepCount();
+    mac::SysBeep(1);
+    EXPECT_EQ(mac::SysBeepCount(), beeps + 1);
+    EXPECT_STREQ(mac::SoundOutputName(), "");
+    EXPECT_EQ(mac::AlertSoundFramesLeft(), 0);
+    mac::SetSoundOutputManual(false);
 }
 
 TEST_F(Sound, DisposingAPlayingChannelLetsGoOfItsBuffers)
@@ -719,6 +763,24 @@ TEST(SoundDeviceDeathTest, AForkedChildCanStillDisposeItsChannels)
         },
         ::testing::ExitedWithCode(3), "");
     EXPECT_EQ(mac::SndDisposeChannel(chan, true), mac::noErr);
+}
+
+// On the device's own thread (our null device, or SDL's dummy driver in
+// tests) the beep returns at once and the tone plays out by itself.
+TEST_P(SoundDeviceThreads, TheAlertPlaysWithoutBlocking)
+{
+    filetest::ScopedEnv audio("GH3_AUDIO", GetParam().audio);
+    mac::SetSoundOutputManual(false);
+    mac::SndChannelPtr chan = nullptr;
+    ASSERT_EQ(mac::SndNewChannel(&chan, mac::sampledSynth, 0, nullptr), mac::noErr);
+    mac::SysBeep(1);
+    mac::SysBeep(1);
+    // Returned before its tone has played (the device takes 0.1 s for it).
+    EXPECT_GT(mac::AlertSoundFramesLeft(), 0);
+    EXPECT_STREQ(mac::SoundOutputName(), GetParam().name);
+    EXPECT_TRUE(WaitFor([] { return mac::AlertSoundFramesLeft() == 0; }));
+    ASSERT_EQ(mac::SndDisposeChannel(chan, true), mac::noErr);
+    EXPECT_STREQ(mac::SoundOutputName(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundDevice, SoundDeviceThreads,
