@@ -3,8 +3,10 @@
 // Still to come: most of these bodies do nothing yet.
 #include "game/render/GameView.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
 #include "engine/app/OpenGL.h"
 #include "engine/gfx/PictureUtils.h"
@@ -45,7 +47,13 @@ void ClearSprites(UInt8) {}
 void HealthCountdown() {}
 void RefillLives() {}
 void DayNightProcess() {}
-void HeroHealth(SInt16) {}
+void HeroHealth(SInt16 delta)
+{
+    // Nothing hurts or heals the hero once the villain is beaten. The health
+    // bar is redrawn with the status bar's drawing.
+    if (morvaskDEFEAT) return;
+    HERO.health = SInt8(std::clamp(SInt32(HERO.health) + delta, 0, 100));
+}
 void HeroLoseLife() {}
 void BuildStatusBar() {}
 void SetupStatusBar() {}

@@ -38,6 +38,8 @@ void ClearSprites(UInt8 keepWeapon);
 void HealthCountdown();
 void RefillLives();
 void DayNightProcess();
+// Adds delta to the hero's health, held to 0..100; nothing once the villain
+// is defeated.
 void HeroHealth(SInt16 delta);
 void HeroLoseLife();
 void BuildStatusBar();

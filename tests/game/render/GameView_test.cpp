@@ -6,6 +6,9 @@
 #include <cmath>
 #include <limits>
 
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GameScreen.h"
+
 namespace {
 
 TEST(GameTime, SecondsBecomeTicksTruncatedAndSaturated)
@@ -37,6 +40,31 @@ TEST(GameTime, SumSpeedAddsTheMultiplesBelowTheLimit)
     EXPECT_EQ(SumSpeed(127, 100), 100);  // the next multiple is past a byte
     EXPECT_EQ(SumSpeed(10, 0), 0);
     EXPECT_EQ(SumSpeed(10, -2), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HeroHealthTest, AddsWithinZeroToAHundredUntilTheVillainIsBeaten)
+{
+    const struct {
+        SInt8 before;
+        SInt16 delta;
+        SInt8 after;
+    } cases[] = {{50, 10, 60}, {95, 10, 100}, {5, -10, 0}, {40, -100, 0}, {0, 100, 100}, {100, -32768, 0}};
+    for (const auto& c : cases) {
+        HERO.health = c.before;
+        HeroHealth(c.delta);
+        EXPECT_EQ(HERO.health, c.after) << int(c.before) << " " << c.delta;
+    }
+    morvaskDEFEAT = 1;
+    HeroHealth(-50);
+    EXPECT_EQ(HERO.health, 0);
+    HERO.health = 70;
+    HeroHealth(-50);
+    EXPECT_EQ(HERO.health, 70);
+    morvaskDEFEAT = 0;
 }
 
 }  // namespace
