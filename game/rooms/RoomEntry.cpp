@@ -63,6 +63,26 @@ LevelsOptions ReadLevelsOptions()
     return result;
 }
 
+void ReplaceStamps()
+{
+    auto putBack = [](SInt16 cell, UInt16 stamp) {
+        const UInt16 c = UInt16(cell);
+        if (c != 0xFFFF && SInt32(c) < mainLEVEL.NumPieces()) mainLEVEL.SetPiece(8, c, stamp);
+    };
+    for (mutantNum = 7; mutantNum >= 0; --mutantNum) {
+        SpriteGH& m = _MUTANT[UInt32(mutantNum)];
+        if (!m.on) continue;
+        m.on = 0;
+        putBack(m.markerCell, m.markerPiece);
+    }
+    for (generNum = 15; generNum >= 0; --generNum) {
+        Generator& g = _GENER[UInt32(generNum)];
+        if (!g.enabled) continue;
+        g.enabled = 0;
+        putBack(g.stampCell, g.stamp);
+    }
+}
+
 void SetPiece_Safe(SInt8 layer, SInt32 cell, SInt16 dx, SInt16 dy, UInt16 piece, UInt8 redraw)
 {
     const SInt32 row = mainLEVEL.sizeX;

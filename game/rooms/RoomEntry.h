@@ -25,6 +25,12 @@ void AutoSwitchActions();
 void AnimateLevelPieces();
 // Wraps sprites walking into one warp rect over to the other.
 void CheckSpriteWarpExits();
+// Puts back the marker stamps that living mutants and generators took: each
+// active one (mutants from slot 7 down, then generators from 15 down) is
+// switched off and, when its saved cell is a cell of the room (65535 none),
+// its saved stamp is written back into layer 8 there. mutantNum and
+// generNum end at -1.
+void ReplaceStamps();
 // Writes `piece` into layer `layer` of the current room at the cell `dx`
 // columns and `dy` rows from `cell`. Nothing is written when `cell` is not a
 // cell of the room, when the column offset leaves the cell's row, or when

@@ -8,6 +8,7 @@
 #include "engine/core/Crypt.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/HeroFiles.h"
+#include "game/shell/SpritesGH.h"
 #include "tests/engine/ResourceFileFixture.h"
 #include "tests/game/RoomFixture.h"
 
@@ -111,6 +112,45 @@ TEST_F(LevelsOptionsTest, AFileWithoutTheRecordIsUnreadableSilently)
     EXPECT_EQ(ReadLevelsOptions(), kOptionsUnreadable);
     EXPECT_EQ(filePREFS.firstRoom[0], 0);
     EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Living mutants and generators are switched off and give their marker
+// stamps back to layer 8; a saved cell of 65535 or outside the room gives
+// nothing back.
+TEST(ReplaceStampsTest, PutsBackTheStampsOfWhatIsOn)
+{
+    RoomFixture room(5, 4);
+    SpriteGH& a = _MUTANT[7];
+    SpriteGH& b = _MUTANT[0];
+    SpriteGH& off = _MUTANT[3];
+    a.on = b.on = 1;
+    a.markerCell = 6;
+    a.markerPiece = 2060;
+    b.markerCell = -1;  // 65535: none
+    b.markerPiece = 2061;
+    off.on = 0;
+    off.markerCell = 7;
+    off.markerPiece = 2062;
+    Generator& g = _GENER[15];
+    Generator& far = _GENER[2];
+    g.enabled = far.enabled = 1;
+    g.stampCell = 19;
+    g.stamp = 1300;
+    far.stampCell = 20;  // past the room's 20 cells
+    far.stamp = 1301;
+
+    ReplaceStamps();
+    for (SInt32 cell = 0; cell < mainLEVEL.NumPieces(); ++cell) {
+        const UInt16 want = cell == 6 ? 2060 : cell == 19 ? 1300 : 0;
+        EXPECT_EQ(mainLEVEL.GetPiece(8, cell), want) << cell;
+    }
+    EXPECT_EQ(a.on + b.on + g.enabled + far.enabled, 0);
+    EXPECT_EQ(mutantNum, -1);
+    EXPECT_EQ(generNum, -1);
 }
 
 }  // namespace
