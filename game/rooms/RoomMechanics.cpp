@@ -10,6 +10,17 @@ void AnimateLifts() {}
 void MoveLifts() {}
 void BounceLifts() {}
 
+ExitZone leftEXIT, rightEXIT, left2EXIT, right2EXIT, chopLeftEXIT, chopRightEXIT;
+
+UInt8 DoSwitchPiece(UInt16, UInt8) { return 0; }
+void DoPullChain(SInt32) {}
+void DoPullSwitch(SInt32) {}
+void OpenDoor(SInt32, UInt8) {}
+void OpenSquareDoor(SInt32, UInt8) {}
+void OpenLock(SInt32) {}
+void DoBarrier(SInt32, UInt16, UInt8, UInt8) {}
+void CalcMazeRoom(SInt8) {}
+
 UInt8 CheckLifts(SInt16 h, SInt16 v)
 {
     auto inside = [](const Rect& r, SInt16 x, SInt32 y) {

@@ -7,6 +7,30 @@
 void AnimateDoor();
 void AnimateSwitches();
 void AnimateLifts();
+// An exit zone: where the hero leaves the room sideways or with the flying
+// machine, in room pixels; (-1000, -1000, -1000, -1000) when the room has no
+// such exit. The room build makes them from the exit stamps.
+struct ExitZone {
+    Rect rect{-1000, -1000, -1000, -1000};
+    UInt8 secret{};  // a secret exit (side exits only)
+};
+extern ExitZone leftEXIT, rightEXIT, left2EXIT, right2EXIT, chopLeftEXIT, chopRightEXIT;
+
+// What the hero's steps start in the room. Until the room mechanics are
+// built these do nothing and report nothing done.
+// The switch-action stamp (1802-1809) of layer 8 at the cell: starts its
+// action and toggles the switch piece; nonzero when it did.
+UInt8 DoSwitchPiece(UInt16 cell, UInt8 force);
+void DoPullChain(SInt32 cell);
+void DoPullSwitch(SInt32 cell);
+void OpenDoor(SInt32 cell, UInt8 flag);
+void OpenSquareDoor(SInt32 cell, UInt8 flag);
+void OpenLock(SInt32 cell);
+// Breaks the barrier of kind `piece` (285, 541, 797) at the cell.
+void DoBarrier(SInt32 cell, UInt16 piece, UInt8 sound, UInt8 flag);
+// The hedge-maze position from the hero's centre; the row moves by rowChange.
+void CalcMazeRoom(SInt8 rowChange);
+
 // 1 when (h, v), or the point 8 pixels above it, lies in the real rect of an
 // active, solid lift (so a point up to 7 pixels below the rect still stands
 // on it). The 16 slots are searched from 15 down; liftNum is left at the
