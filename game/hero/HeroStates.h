@@ -37,11 +37,17 @@ void AnimateHero_TurnForw(Hero& hero);
 
 // ---- Standing and ducking
 
-// Sets action n at frame `frame`; only the signs of the anchors count: 0
-// keeps the centre, < 0 the right (bottom) edge, > 0 the left (top) edge.
+// Sets action n at frame `frame` (the action before it goes to prevAction,
+// the step count is cleared, the parts switched off) and fits the rect to
+// that frame; only the signs of the anchors count: 0 keeps the centre, < 0
+// the right (bottom) edge, > 0 the left (top) edge. -130 shows the standing
+// frames. An action that names no frame array, or a frame past its array,
+// changes nothing. The first form acts on HERO.
 void SetHeroAction(SInt16 action, SInt8 frame, SInt8 hAnchor, SInt8 vAnchor);
+void SetHeroAction(Hero& hero, SInt16 action, SInt8 frame, SInt8 hAnchor, SInt8 vAnchor);
 // Sets action n at frame `frame` with the rect centred on (x, y).
 void SetHeroActionAt(SInt16 action, SInt8 frame, SInt16 x, SInt16 y);
+void SetHeroActionAt(Hero& hero, SInt16 action, SInt8 frame, SInt16 x, SInt16 y);
 // The standing action, with arms and weapon pose.
 void HeroStand();
 // The ducked pose.
