@@ -103,20 +103,10 @@ Boolean IsHero(const Hero* hero)
     return hero == &HERO;
 }
 
-void HeroKill(SInt8) {}
-SInt32 HeroStun(SInt8, SInt8)
-{
-    return 0;
-}
 void HeroShock(UInt8) {}
-void HeroDeath() {}
 void HeroStone() {}
-void HeroSquash() {}
 void HeroPoison(UInt8) {}
-void HeroTrip() {}
 void HeroBounce(SInt8, const Rect*) {}
-void HeroFall(UInt8, SInt8) {}
-void ShakeScreen(SInt8, SInt8, SInt8, SInt8, UInt8) {}
 void HeroSteps_Death() {}
 
 void HeroHoldWeapon(SInt16) {}
@@ -229,7 +219,6 @@ void HeroDownStairs2(SInt8, SInt16) {}
 void HeroRollStairs() {}
 void HeroEnterDoor(SInt16, SInt32) {}
 
-void HeroLand(SInt8) {}
 UInt8 CheckTombstone()
 {
     return 0;

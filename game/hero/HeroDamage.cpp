@@ -1,0 +1,351 @@
+// The hero's damage: killed, stunned, tripped, squashed, sent falling, the
+// death countdown and the screen shake; and the landing that judges a fall
+// by its height.
+#include <cstdlib>
+
+#include "engine/gfx/Sprites.h"
+#include "engine/sound/SoundAndMusic.h"
+#include "game/hero/HeroControl.h"
+#include "game/hero/HeroStates.h"
+#include "game/render/GameView.h"
+#include "game/rooms/RoomProbes.h"
+#include "game/shell/DataFiles.h"
+#include "game/shell/FrameList.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GameScreen.h"
+#include "game/shell/HeroFile.h"
+#include "game/shell/SpritesGH.h"
+
+namespace {
+
+constexpr SInt16 kKillFallStart = -1000;
+// A fall of more than this hurts; of more than kDeadlyFall kills.
+constexpr SInt16 kHardFall = 35;
+constexpr SInt16 kDeadlyFall = 87;
+constexpr SInt16 kWallClass = 252;
+
+UInt8& Cond(UInt8 i)
+{
+    return HERO.conditionFlags[i];
+}
+UInt8& Act(UInt8 i)
+{
+    return HERO.actionFlags[i];
+}
+
+void HeroSound(SndCommand2* sound)
+{
+    PlaySound_GH3(sound, heroCHAN, &HERO.drawRect, 255, 60, 0, 0);
+}
+
+SInt16 CentreX(const Rect& r)
+{
+    return SInt16(r.left + SInt16(r.right - r.left) / 2);
+}
+SInt16 CentreY(const Rect& r)
+{
+    return SInt16(r.top + SInt16(r.bottom - r.top) / 2);
+}
+
+bool OnStairs()
+{
+    return HERO.action == downstairFRAME_ID || HERO.action == upstairFRAME_ID;
+}
+
+bool InFlyingMachine()
+{
+    const SInt16 a = HERO.action;
+    return (a >= 42 && a <= 45) || a == 47;
+}
+
+// The rect 64 x 48 centred on the centre of the collision rect: the hero
+// let go of the swing.
+void LeaveSwing()
+{
+    const SInt16 x = CentreX(HERO.realRect), y = CentreY(HERO.realRect);
+    HERO.rect = Rect{SInt16(y - 24), SInt16(x - 32), SInt16(y + 24), SInt16(x + 32)};
+}
+
+// A wall class of 252 or more in the nine points ahead, over and behind
+// the head, rows from the highest down and the point ahead first in a row.
+bool CeilingOverHead()
+{
+    const SInt16 c = CentreX(HERO.rect), f = HERO.facing, t = HERO.rect.top;
+    const SInt16 columns[] = {SInt16(c + 14 * f), c, SInt16(c - 6 * f)};
+    for (SInt16 row : {SInt16(t - 16), SInt16(t - 8), t})
+        for (SInt16 x : columns)
+            if (WallPixel(mainLEVEL, x, row) >= kWallClass) return true;
+    return false;
+}
+
+bool UnderLowCeiling()
+{
+    switch (HERO.action) {
+    case bumpheadFRAME_ID: return true;
+    case duckFRAME_ID:
+    case crawlFRAME_ID:
+    case weapduckFRAME_ID:
+    case duckpickupFRAME_ID:
+    case dturnforwFRAME_ID:
+    case dturnbackFRAME_ID:
+    case placebombFRAME_ID: return CeilingOverHead();
+    default: return false;
+    }
+}
+
+// Knocked over toward dir from frame `frame`: backwards when he faces the
+// other way (the front edge kept), else forwards (the back edge kept).
+void KnockOver(SInt8 dir, SInt8 frame)
+{
+    if (HERO.facing != dir) {
+        SetHeroAction(fallbackFRAME_ID, frame, SInt8(-HERO.facing), -1);
+        HERO.velH = dir * 11;
+    } else {
+        SetHeroAction(fallforwFRAME_ID, frame, HERO.facing, -1);
+        HERO.velH = dir * 12;
+    }
+}
+
+// The rect resized to the current frame, centre and bottom kept.
+void FitRect()
+{
+    if (HERO.frame) SetRectToFrame2(&HERO, &HERO.frame[HERO.frameIndex], 0, -1);
+}
+
+bool InAnyAction(std::initializer_list<SInt16> actions)
+{
+    for (SInt16 a : actions)
+        if (HERO.action == a) return true;
+    return false;
+}
+
+}  // namespace
+
+void HeroKill(SInt8 dir)
+{
+    if (!HERO.alive || morvaskDEFEAT) return;
+    if (HERO.action == hangbarFRAME_ID) {
+        OffsetSprite_GH(HERO, 0, 16);
+        dir = 0;
+    }
+    HeroSound(&deathSND[1]);
+    HERO.alive = 0;
+    HERO.timer = 0;
+    HERO.frameIndex = 0;
+    HERO.nextAction = 0;
+    heroFILE.info.attackFlag = 0;
+    Act(kActDizzyRounds) = 0;
+    HERO.fallTop = kKillFallStart;
+    HeroHealth(-100);
+
+    if (OnStairs() || InFlyingMachine()) {
+        if (OnStairs()) {
+            HeroRollStairs();
+        } else {
+            ChopperTumble(CentreX(HERO.rect), CentreY(HERO.rect), chopdieFRAME_ID);
+            HERO.on = 0;
+            HERO.DisableParts();
+        }
+        Cond(kCondDizzyStars) = 0;
+        Act(kActStunned) = 0;
+        return;
+    }
+    const bool airborne = InAnyAction(
+        {runjumpFRAME_ID, landFRAME_ID, jumpFRAME_ID, climbFRAME_ID, fallFRAME_ID, swingFRAME_ID, ropeclimbFRAME_ID});
+    if (airborne && !Act(kActStunned)) dir = 0;
+    if (HERO.action == swingFRAME_ID) LeaveSwing();
+    const bool ceiling = UnderLowCeiling();
+    if (dir != 0)
+        KnockOver(dir, ceiling ? 2 : 0);
+    else
+        HeroFall(0, 0);
+    if (ceiling) HERO.velH /= 2;
+    HERO.velV = 0;
+    Cond(kCondDizzyStars) = 0;
+    Act(kActStunned) = 0;
+}
+
+SInt32 HeroStun(SInt8 dir, SInt8 healthChange)
+{
+    if (!HERO.alive) return 0;
+    Cond(kCondDizzyStars) = 0;
+    Act(kActStunned) = 1;
+    HeroHealth(healthChange);
+    if (HERO.health <= 0) {
+        HeroKill(dir);
+        HERO.alive = 0;
+        return 0;
+    }
+    HeroSound(&tripSND);
+    HERO.timer = 0;
+    HERO.nextAction = 0;
+    HERO.actionCode = 0;
+    heroFILE.info.attackFlag = 0;
+    if (OnStairs()) {
+        HeroRollStairs();
+        return 1;
+    }
+    if (HERO.action == swingFRAME_ID) LeaveSwing();
+    KnockOver(dir, 0);
+    HERO.CalcFlipH();
+    HERO.velV = 0;
+    return 1;
+}
+
+void HeroDeath()
+{
+    HeroHealth(-100);
+    HERO.alive = 0;
+    Cond(kCondDizzyStars) = 0;
+    Act(kActStunned) = 0;
+    if (Cond(kCondDeathTimer)) return;
+    Cond(kCondDeathTimer) = UInt8(heroFILE.info.currentLives < 1 ? GameSecs(0.5f) : 30);
+    deathExtend = 0;
+}
+
+void HeroSquash()
+{
+    SetHeroAction(fallFRAME_ID, 3, 0, -1);
+    OffsetSprite_GH(HERO, 0, -4);
+    HERO.actionCode = 2;
+    HERO.animDir = -1;
+    HERO.timer = 0;
+    HERO.velH = HERO.velV = 0;
+    HeroDeath();
+}
+
+void HeroTrip()
+{
+    const bool onFoot = InAnyAction({standFRAME_ID, runFRAME_ID, weapstandFRAME_ID, weaprunFRAME_ID});
+    if (!onFoot && !HERO.HasWeapon(mstarFRAME_ID)) return;
+    HeroHealth(-15);
+    if (HERO.health > 0) {
+        HeroSound(&tripSND);
+    } else {
+        HERO.alive = 0;
+        HeroSound(&deathSND[1]);
+    }
+    SetHeroAction(fallforwFRAME_ID, 0, HERO.facing, -1);
+    HERO.fallTop = HERO.rect.bottom;
+    HERO.actionCode = 4;
+    HERO.velH = HERO.facing * 12;
+    HERO.velV = -7;
+    HERO.timer = 0;
+    HERO.timer2 = 3;
+}
+
+void HeroFall(UInt8 whoa, SInt8 anchor)
+{
+    if (Act(kActStunned) && HERO.health == 0) {
+        HeroKill(0);
+        return;
+    }
+    if (HERO.fallTop == 0) HERO.fallTop = HERO.rect.bottom;
+    if (whoa && HERO.alive && HERO.health > 0 && !Cond(kCondInHay))
+        PlaySound_GH3(&whoaSND[0], NextChan(), &HERO.drawRect, 255, 60, 0, 0);
+    SetHeroAction(fallFRAME_ID, 0, SInt8(-anchor), -1);
+    HERO.animDir = HERO.actionCode == 2 ? -1 : 1;
+    HERO.velH = 0;
+    HERO.velV = 12;
+    HERO.platform = nullptr;
+    HERO.vDirection = 1;
+    Cond(kCondFallFlag) = 1;
+    Cond(kCondDizzyStars) = 0;
+    Act(kActStunned) = 0;
+    Act(kActDizzyRounds) = 0;
+}
+
+void ShakeScreen(SInt8 h, SInt8 v, SInt8, SInt8, UInt8 frames)
+{
+    shakeDIR.h = SInt16(std::abs(h));
+    shakeDIR.v = SInt16(std::abs(v));
+    shakeCOUNT = frames;
+}
+
+void HeroLand(SInt8 alignPoint)
+{
+    (void)alignPoint;
+    HERO.velV = 0;
+    const SInt16 height = SInt16(HERO.rect.bottom - HERO.fallTop);
+    const bool inHay = Cond(kCondInHay) != 0;
+    bool testDirt = false;
+
+    if (HERO.action == flyingFRAME_ID) {
+        HeroSound(&tripSND);
+        SetHeroAction(fallforwFRAME_ID, 2, 0, -1);
+    }
+    if (HERO.action == chopflyFRAME_ID || HERO.action == chopturnFRAME_ID) {
+        // The touchdown itself belongs to the flying machine.
+        CheckTombstone();
+        return;
+    }
+    if (HERO.action == hitheadFRAME_ID) {
+        if (HERO.nextAction == dizzyFRAME_ID)
+            HeroDizzy(HERO);
+        else if (HERO.nextAction == shakeFRAME_ID)
+            HeroShake(HERO);
+        return;
+    }
+
+    const SInt16 a = HERO.action;
+    const bool hard =
+        (a == fallFRAME_ID && (height > kHardFall || !HERO.alive || inHay || Cond(kCondPoisonKind) == 1 ||
+                               HERO.prevAction == fallforwFRAME_ID || HERO.prevAction == fallbackFRAME_ID)) ||
+        a == slideFRAME_ID || a == rolloffFRAME_ID;
+    if (a == runjumpFRAME_ID || a == landFRAME_ID || a == jumpFRAME_ID) {
+        testDirt = !inHay;
+        if (a != landFRAME_ID) {
+            HERO.velH = 0;
+            AlignNextAction(&HERO, landFRAME_ID, 0, alignPoint, 6);
+            HERO.animDir = 1;
+            HeroAdjustFloors(6);
+            FitRect();
+            HERO.nextAction = standFRAME_ID;
+        }
+        if (inHay) {
+            SetHeroAction(fallFRAME_ID, 1, 0, -1);
+            HERO.velV = HERO.velH = 0;
+            HERO.animDir = 1;
+        }
+        HERO.timer = 0;
+        HERO.stepCount = 0;
+    } else if (hard) {
+        if (a == slideFRAME_ID) {
+            HERO.fallTop = HERO.rect.bottom;
+            heroSTART.SetTo(HERO);
+            heroSTART.action = standFRAME_ID;
+            FitRect();
+        }
+        if (!inHay && height > kDeadlyFall) {
+            HERO.alive = 0;
+            HeroHealth(-100);
+        }
+        if (a == fallFRAME_ID && HERO.alive && height > kHardFall && !inHay) HeroHealth(-15);
+        // The action changes without resizing; the rect is fitted below.
+        HERO.prevAction = a;
+        const SInt8 frame = HERO.animDir == -1 ? 3 : 1;
+        if (frame == 3) OffsetSprite_GH(HERO, 0, -4);
+        SetHeroAction(fallFRAME_ID, frame, 0, -1);
+        HERO.stepCount = 0;
+        HERO.timer = 0;
+        HERO.velV = HERO.velH = 0;
+    } else if (a == hitwallFRAME_ID && (HERO.frameIndex == 0 || HERO.frameIndex == 2)) {
+        SetHeroAction(hitwallFRAME_ID, SInt8(HERO.frameIndex + 1), SInt8(-HERO.facing), -1);
+        HERO.velV = 0;
+        HERO.actionCode = 0;
+    } else if (HERO.alive) {
+        const bool knocked = a == fallforwFRAME_ID || a == fallbackFRAME_ID;
+        if (!knocked && a != hitwallFRAME_ID) {
+            if (HERO.nextAction == dizzyFRAME_ID)
+                HeroDizzy(HERO);
+            else
+                HeroStand();
+        }
+        if (!knocked) HERO.velH = 0;
+    }
+
+    AdjustRopeStoppers();
+    if (testDirt && !HeroCheckGraveDirt(0)) PlaySound_GH3(&oughSND, heroCHAN, &HERO.drawRect, 255, 60, 0, 0);
+    HERO.fallTop = HERO.rect.bottom;
+    CheckTombstone();
+}

@@ -1,0 +1,310 @@
+// The hero hurt, knocked over, killed and sent falling; the death countdown,
+// the screen shake, and the landing judged by the height of the fall.
+#include <gtest/gtest.h>
+
+#include "game/hero/HeroStates.h"
+#include "game/render/GameView.h"
+#include "game/shell/FrameList.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GameScreen.h"
+#include "game/shell/HeroFile.h"
+#include "game/shell/SpritesGH.h"
+#include "tests/game/RoomFixture.h"
+
+namespace {
+
+// A living hero standing at (100..130, bottom 236), facing right, with
+// every frame the tests reach given a size of its own. No sound is loaded:
+// every sound call must pass quietly.
+class HeroDamageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetupFrames();
+        for (int i = 0; i < 4; ++i) {
+            fallforwFRAME[i].setFrame(0, 0, 50, 30);
+            fallbackFRAME[i].setFrame(0, 0, 48, 30);
+            fallFRAME[i].setFrame(0, 0, 30, 56);
+        }
+        standFRAME[0].setFrame(0, 0, 30, 60);
+        crawlFRAME[0].setFrame(0, 0, 40, 30);
+        jumpFRAME[0].setFrame(0, 0, 30, 60);
+        HERO.Reset();
+        HERO.on = 1;
+        HERO.alive = 1;
+        HERO.health = 100;
+        HERO.facing = 1;
+        HERO.animDir = 1;
+        HERO.action = standFRAME_ID;
+        HERO.frame = standFRAME;
+        HERO.rect = Rect{176, 100, 236, 130};
+        heroFILE.info.currentLives = 3;
+        morvaskDEFEAT = 0;
+        deathExtend = 1;
+    }
+    void TearDown() override { morvaskDEFEAT = 0; }
+
+    UInt8& Stunned() { return HERO.actionFlags[kActStunned]; }
+    UInt8& DeathTimer() { return HERO.conditionFlags[kCondDeathTimer]; }
+};
+
+TEST_F(HeroDamageTest, AKillThrowsHimBackwardsOrForwardsByHisFacing)
+{
+    const struct {
+        SInt8 facing, dir;
+        SInt16 action;
+        SInt32 velH;
+        Rect rect;  // backwards the front edge stays, forwards the back edge
+    } cases[] = {
+        {-1, 1, fallbackFRAME_ID, 11, {206, 100, 236, 148}},
+        {1, 1, fallforwFRAME_ID, 12, {206, 100, 236, 150}},
+        {1, -1, fallbackFRAME_ID, -11, {206, 82, 236, 130}},
+        {-1, -1, fallforwFRAME_ID, -12, {206, 80, 236, 130}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        HERO.facing = c.facing;
+        HERO.velV = 5;
+        HeroKill(c.dir);
+        EXPECT_EQ(HERO.action, c.action) << int(c.facing) << " " << int(c.dir);
+        EXPECT_EQ(HERO.frameIndex, 0);
+        EXPECT_EQ(HERO.velH, c.velH);
+        EXPECT_EQ(HERO.velV, 0);
+        EXPECT_EQ(HERO.rect, c.rect);
+        EXPECT_EQ(HERO.alive, 0);
+        EXPECT_EQ(HERO.health, 0);
+        EXPECT_EQ(HERO.fallTop, -1000);
+    }
+}
+
+TEST_F(HeroDamageTest, InTheAirAKillDropsHimUnlessABlowStunnedHim)
+{
+    HERO.action = jumpFRAME_ID;
+    HERO.frame = jumpFRAME;
+    HERO.velH = 9;
+    HeroKill(1);
+    EXPECT_EQ(HERO.action, fallFRAME_ID);
+    EXPECT_EQ(HERO.velH, 0);
+    EXPECT_EQ(HERO.velV, 0);
+
+    // A blow that takes the last health keeps its direction in mid-air.
+    SetUp();
+    HERO.action = jumpFRAME_ID;
+    HERO.health = 30;
+    EXPECT_EQ(HeroStun(1, -45), 0);
+    EXPECT_EQ(HERO.action, fallforwFRAME_ID);
+    EXPECT_EQ(HERO.velH, 12);
+    EXPECT_EQ(HERO.alive, 0);
+    EXPECT_EQ(Stunned(), 0);
+}
+
+TEST_F(HeroDamageTest, AKillWithoutDirectionOnAStunnedHeroKeepsHisAction)
+{
+    HERO.action = fallforwFRAME_ID;
+    HERO.velV = 4;
+    Stunned() = 1;
+    HeroKill(0);
+    EXPECT_EQ(HERO.action, fallforwFRAME_ID);
+    EXPECT_EQ(HERO.alive, 0);
+    EXPECT_EQ(HERO.velV, 0);
+    EXPECT_EQ(Stunned(), 0);
+}
+
+TEST_F(HeroDamageTest, ADeadHeroOrABeatenVillainMakesKillAndStunDoNothing)
+{
+    morvaskDEFEAT = 1;
+    HeroKill(1);
+    EXPECT_EQ(HERO.alive, 1);
+    EXPECT_EQ(HERO.action, standFRAME_ID);
+
+    morvaskDEFEAT = 0;
+    HERO.alive = 0;
+    HeroKill(1);
+    EXPECT_EQ(HeroStun(1, -15), 0);
+    EXPECT_EQ(HERO.action, standFRAME_ID);
+    EXPECT_EQ(HERO.health, 100);
+}
+
+TEST_F(HeroDamageTest, UnderALowCeilingTheKnockOverStartsLaterAndSlower)
+{
+    RoomFixture room(10, 10);
+    room.FillMask(3, 255);
+    room.Put(3, 3, 5, 3);  // a solid cell over the crawling hero's head
+    const struct {
+        SInt8 facing, dir;
+        SInt32 velH;
+    } cases[] = {{1, 1, 6}, {-1, 1, 5}, {1, -1, -5}, {-1, -1, -6}};
+    for (const auto& c : cases) {
+        SetUp();
+        HERO.action = crawlFRAME_ID;
+        HERO.rect = Rect{206, 100, 236, 140};  // top 206: probes at 190 .. 206
+        HERO.facing = c.facing;
+        HeroKill(c.dir);
+        EXPECT_EQ(HERO.frameIndex, 2) << int(c.facing) << " " << int(c.dir);
+        EXPECT_EQ(HERO.velH, c.velH) << int(c.facing) << " " << int(c.dir);
+    }
+    // Open space overhead: frame 0 at full speed.
+    room.Put(3, 3, 5, -1);
+    SetUp();
+    HERO.action = crawlFRAME_ID;
+    HERO.rect = Rect{206, 100, 236, 140};
+    HeroKill(1);
+    EXPECT_EQ(HERO.frameIndex, 0);
+    EXPECT_EQ(HERO.velH, 12);
+}
+
+TEST_F(HeroDamageTest, ABlowHeSurvivesKnocksHimOverStunned)
+{
+    HERO.health = 50;
+    HERO.nextAction = 166;
+    HERO.actionCode = 7;
+    EXPECT_EQ(HeroStun(-1, -15), 1);
+    EXPECT_EQ(HERO.health, 35);
+    EXPECT_EQ(HERO.alive, 1);
+    EXPECT_EQ(Stunned(), 1);
+    EXPECT_EQ(HERO.action, fallbackFRAME_ID);
+    EXPECT_EQ(HERO.velH, -11);
+    EXPECT_EQ(HERO.nextAction, 0);
+    EXPECT_EQ(HERO.actionCode, 0);
+    EXPECT_EQ(HERO.flipH, 0);
+}
+
+TEST_F(HeroDamageTest, TheDeathCountdownStartsOnceAndIsShortWithoutLives)
+{
+    for (const auto& [lives, ticks] : {std::pair<SInt8, UInt8>{0, 7}, {-1, 7}, {1, 30}, {3, 30}}) {
+        SetUp();
+        heroFILE.info.currentLives = lives;
+        HeroDeath();
+        EXPECT_EQ(DeathTimer(), ticks) << int(lives);
+        EXPECT_EQ(deathExtend, 0);
+        EXPECT_EQ(HERO.alive, 0);
+        EXPECT_EQ(HERO.health, 0);
+        DeathTimer() = 12;
+        deathExtend = 1;
+        HeroDeath();
+        EXPECT_EQ(DeathTimer(), 12);
+        EXPECT_EQ(deathExtend, 1);
+    }
+}
+
+TEST_F(HeroDamageTest, AFallKeepsWhereItBeganAndSetsTheDrop)
+{
+    HeroFall(1, 0);
+    EXPECT_EQ(HERO.fallTop, 236);
+    EXPECT_EQ(HERO.action, fallFRAME_ID);
+    EXPECT_EQ(HERO.velV, 12);
+    EXPECT_EQ(HERO.animDir, 1);
+    EXPECT_EQ(HERO.conditionFlags[kCondFallFlag], 1);
+    OffsetSprite(HERO, 0, 20);
+    HERO.actionCode = 2;
+    HeroFall(0, 1);  // anchor +1 keeps the right edge
+    EXPECT_EQ(HERO.fallTop, 236);
+    EXPECT_EQ(HERO.animDir, -1);
+    EXPECT_EQ(HERO.rect.right, 130);
+}
+
+TEST_F(HeroDamageTest, ATripNeedsHimOnFootAndMayKill)
+{
+    HERO.action = climbFRAME_ID;
+    HeroTrip();
+    EXPECT_EQ(HERO.action, climbFRAME_ID);
+    EXPECT_EQ(HERO.health, 100);
+
+    SetUp();
+    HERO.health = 15;
+    HeroTrip();
+    EXPECT_EQ(HERO.action, fallforwFRAME_ID);
+    EXPECT_EQ(HERO.alive, 0);
+    EXPECT_EQ(HERO.velH, 12);
+    EXPECT_EQ(HERO.velV, -7);
+    EXPECT_EQ(HERO.actionCode, 4);
+    EXPECT_EQ(HERO.fallTop, 236);
+}
+
+TEST_F(HeroDamageTest, SquashedHeDiesInTheLastFallFrame)
+{
+    HeroSquash();
+    EXPECT_EQ(HERO.action, fallFRAME_ID);
+    EXPECT_EQ(HERO.frameIndex, 3);
+    EXPECT_EQ(HERO.rect.bottom, 232);
+    EXPECT_EQ(HERO.animDir, -1);
+    EXPECT_EQ(HERO.actionCode, 2);
+    EXPECT_EQ(DeathTimer(), 30);
+}
+
+TEST_F(HeroDamageTest, TheShakeKeepsOnlyTheSizeOfItsOffsets)
+{
+    ShakeScreen(-3, 0, 1, 0, 7);
+    EXPECT_EQ(shakeDIR.h, 3);
+    EXPECT_EQ(shakeDIR.v, 0);
+    EXPECT_EQ(shakeCOUNT, 7);
+    ShakeScreen(0, -1, 0, 1, 5);
+    EXPECT_EQ(shakeDIR.h, 0);
+    EXPECT_EQ(shakeDIR.v, 1);
+    shakeCOUNT = 0;
+}
+
+// The landing of a fall (action 164, frame 0) from a given height; the rect's
+// bottom is 236.
+TEST_F(HeroDamageTest, TheLandingJudgesTheHeightOfTheFall)
+{
+    const struct {
+        SInt16 height;
+        UInt8 inHay;
+        SInt8 frame;  // 0: an ordinary landing, 1: the hard landing
+        SInt8 health;
+        UInt8 alive;
+    } cases[] = {
+        {35, 0, 0, 100, 1}, {36, 0, 1, 85, 1},   {87, 0, 1, 85, 1},
+        {88, 0, 1, 0, 0},   {300, 1, 1, 100, 1},  // hay: harmless from any height
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        SetHeroAction(fallFRAME_ID, 0, 0, -1);
+        HERO.fallTop = SInt16(236 - c.height);
+        HERO.conditionFlags[kCondInHay] = c.inHay;
+        HERO.velV = 12;
+        HERO.velH = 3;
+        HeroLand(6);
+        EXPECT_EQ(HERO.health, c.health) << c.height;
+        EXPECT_EQ(HERO.alive, c.alive) << c.height;
+        EXPECT_EQ(HERO.velV, 0) << c.height;
+        EXPECT_EQ(HERO.velH, 0) << c.height;
+        EXPECT_EQ(HERO.fallTop, HERO.rect.bottom) << c.height;
+        if (c.frame) {
+            EXPECT_EQ(HERO.action, fallFRAME_ID) << c.height;
+            EXPECT_EQ(HERO.frameIndex, 1) << c.height;
+            EXPECT_EQ(HERO.rect.bottom, 236) << c.height;
+        } else {
+            EXPECT_NE(HERO.frameIndex, 1) << c.height;
+        }
+    }
+}
+
+TEST_F(HeroDamageTest, HardLandingsWhateverTheHeight)
+{
+    // Poisoned by a drink, after a knock-over, or dead: the hard landing
+    // without the loss of health of a long fall.
+    for (int which = 0; which < 3; ++which) {
+        SetUp();
+        SetHeroAction(which == 1 ? fallforwFRAME_ID : fallFRAME_ID, 0, 0, -1);
+        SetHeroAction(fallFRAME_ID, 0, 0, -1);
+        HERO.fallTop = 230;
+        if (which == 0) HERO.conditionFlags[kCondPoisonKind] = 1;
+        if (which == 2) HERO.alive = 0;
+        HeroLand(6);
+        EXPECT_EQ(HERO.frameIndex, 1) << which;
+        EXPECT_EQ(HERO.health, 100) << which;
+    }
+    // Played backwards the hard landing starts at its last frame, 4 px up.
+    SetUp();
+    SetHeroAction(fallFRAME_ID, 0, 0, -1);
+    HERO.fallTop = 100;
+    HERO.animDir = -1;
+    HeroLand(6);
+    EXPECT_EQ(HERO.frameIndex, 3);
+    EXPECT_EQ(HERO.rect.bottom, 232);
+    EXPECT_EQ(HERO.alive, 0);
+}
+
+}  // namespace
