@@ -1,6 +1,7 @@
 // The hero's damage: killed, stunned, tripped, squashed, sent falling, the
 // death countdown and the screen shake; and the landing that judges a fall
 // by its height.
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/gfx/Sprites.h"
@@ -15,6 +16,7 @@
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
 #include "game/shell/SpritesGH.h"
+#include "game/shell/Startup.h"
 
 namespace {
 
@@ -110,6 +112,13 @@ void KnockOver(SInt8 dir, SInt8 frame)
 void FitRect()
 {
     if (HERO.frame) SetRectToFrame2(&HERO, &HERO.frame[HERO.frameIndex], 0, -1);
+}
+
+// The tint's red, green and blue at fadeLevel x 4 + 32.
+void SetTintBright(UInt8 fade)
+{
+    const UInt16 b = UInt16(SInt8(fade) * 4 + 32);
+    HERO.spriteColor.red = HERO.spriteColor.green = HERO.spriteColor.blue = b;
 }
 
 bool InAnyAction(std::initializer_list<SInt16> actions)
@@ -255,6 +264,68 @@ void HeroFall(UInt8 whoa, SInt8 anchor)
     Act(kActDizzyRounds) = 0;
 }
 
+void HeroShock(UInt8 kind)
+{
+    if (InFlyingMachine()) ChopperTumble(CentreX(HERO.rect), CentreY(HERO.rect), choplostFRAME_ID);
+    StopLoopChannel(heroLoopCHAN);
+    loopSND[1] = nullptr;
+    HeroSound(&yellSND);
+    if (HERO.action == hangbarFRAME_ID) OffsetSprite_GH(HERO, 0, 16);
+    SetHeroAction(kind ? burnFRAME_ID : shockFRAME_ID, 0, 0, -1);
+    HERO.velH = HERO.velV = 0;
+    HERO.timer = 4;
+    HERO.fadeLevel = 1;
+    SetTintBright(HERO.fadeLevel);
+    HERO.alive = 0;
+    HERO.animDir = 1;
+    Cond(kCondConveyorPush) = 0;
+    HERO.lookup = kind == 2 ? laserTABLE : kind == 3 ? slimeTABLE[0] : nullptr;
+    heroFILE.info.attackFlag = 0;
+    Cond(kCondDizzyStars) = 0;
+    Act(kActStunned) = 0;
+    HeroHealth(-100);
+}
+
+void HeroPoison(UInt8 kind)
+{
+    HeroHealth(heroFILE.SkillLevel() != 0 ? -30 : -20);
+    Cond(kCondPoisonKind) = kind;
+    HERO.lookup = poisonTABLE;
+    if (HERO.health > 0) {
+        if (HeroCheckFloors(1, 6, 0, 0)) {
+            HeroDizzy(HERO);
+        } else if (kind == 1) {
+            HERO.fallTop = HERO.rect.bottom;
+            HeroFall(1, 0);
+        }
+    } else {
+        HeroKill(HERO.facing);
+        HERO.velH = 0;
+    }
+    if (kind == 2) Cond(kCondHealthTimer) = 0;
+}
+
+void HeroBounce(SInt8 dir, const Rect* blowRect)
+{
+    SInt16 x = CentreX(HERO.realRect);
+    if (blowRect)
+        x = dir == -1 ? SInt16(blowRect->left + 8) : dir == 1 ? SInt16(blowRect->right - 8) : CentreX(*blowRect);
+    if (!HERO.alive) return;
+    HERO.timer = 0;
+    HERO.frameIndex = 0;
+    heroFILE.info.attackFlag = 0;
+    Cond(kCondDizzyStars) = 0;
+    Act(kActStunned) = 0;
+    Act(kActDizzyRounds) = 0;
+    if (HERO.action == runjumpFRAME_ID || HERO.action == jumpFRAME_ID) {
+        HeroHitWall(UInt16(x));
+    } else {
+        HeroBumpWall();
+        HERO.velH = HERO.facing * -4;
+    }
+    HERO.nextAction = dizzyFRAME_ID;
+}
+
 void ShakeScreen(SInt8 h, SInt8 v, SInt8, SInt8, UInt8 frames)
 {
     shakeDIR.h = SInt16(std::abs(h));
@@ -348,4 +419,74 @@ void HeroLand(SInt8 alignPoint)
     if (testDirt && !HeroCheckGraveDirt(0)) PlaySound_GH3(&oughSND, heroCHAN, &HERO.drawRect, 255, 60, 0, 0);
     HERO.fallTop = HERO.rect.bottom;
     CheckTombstone();
+}
+
+namespace {
+
+bool OnFloor()
+{
+    return HeroCheckFloors(1, 6, 0, 0) != 0;
+}
+
+void StepBones()
+{
+    const bool sank = Cond(kCondDrowned) != 0;
+    const SInt8 before = HERO.frameIndex;
+    if (HERO.animDir == 1) {
+        if (HERO.frameIndex == 7) {
+            if (!OnFloor() && !sank) {
+                HERO.frameIndex = 6;
+                HERO.velV = 0;
+                HERO.animDir = -1;
+                Cond(kCondConveyorPush) = 0;
+            }
+        } else if (OnFloor() || HERO.frameIndex < 3 || sank) {
+            ++HERO.frameIndex;
+            if (HERO.frameIndex == 7) HeroDeath();
+        }
+    } else if (OnFloor()) {
+        ++HERO.frameIndex;
+        HERO.animDir = 1;
+    } else if (HERO.frameIndex > 3) {
+        --HERO.frameIndex;
+    }
+    if (HERO.frameIndex != before) FitRect();
+    if (!OnFloor() && !sank) HERO.velV = std::min<SInt32>(HERO.velV + 4, 24);
+}
+
+}  // namespace
+
+void HeroSteps_Death()
+{
+    switch (HERO.action) {
+    case weaphitFRAME_ID:
+        HeroStand();
+        if (HERO.action == weapstandFRAME_ID) OffsetSprite_GH(HERO, HERO.facing, 0);
+        break;
+    case deadFRAME_ID:
+        if (HERO.frameIndex < 1) {
+            ++HERO.frameIndex;
+            FitRect();
+            if (HERO.frameIndex == 1) OffsetSprite_GH(HERO, 0, 4);
+        }
+        if (HERO.frameIndex == 1 && !OnFloor()) HeroFall(0, 0);
+        break;
+    case shockFRAME_ID:
+    case burnFRAME_ID:
+        if (HERO.timer) {
+            --HERO.timer;
+            if (HERO.action == burnFRAME_ID) {
+                HERO.flipH ^= 1;
+            } else {
+                HERO.fadeLevel ^= 1;
+                SetTintBright(HERO.fadeLevel);
+                OffsetSprite(HERO, 0, HERO.fadeLevel ? -1 : 1);
+            }
+        } else {
+            SetHeroActionAt(bonesFRAME_ID, 0, CentreX(HERO.rect), CentreY(HERO.rect));
+        }
+        break;
+    case bonesFRAME_ID: StepBones(); break;
+    default: break;
+    }
 }

@@ -103,11 +103,7 @@ Boolean IsHero(const Hero* hero)
     return hero == &HERO;
 }
 
-void HeroShock(UInt8) {}
 void HeroStone() {}
-void HeroPoison(UInt8) {}
-void HeroBounce(SInt8, const Rect*) {}
-void HeroSteps_Death() {}
 
 void HeroHoldWeapon(SInt16) {}
 void HeroHoldMStar() {}

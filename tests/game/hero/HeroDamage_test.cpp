@@ -4,6 +4,7 @@
 
 #include "game/hero/HeroStates.h"
 #include "game/render/GameView.h"
+#include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
@@ -242,6 +243,66 @@ TEST_F(HeroDamageTest, TheShakeKeepsOnlyTheSizeOfItsOffsets)
     EXPECT_EQ(shakeDIR.h, 0);
     EXPECT_EQ(shakeDIR.v, 1);
     shakeCOUNT = 0;
+}
+
+TEST_F(HeroDamageTest, AShockFlickersFourTicksThenTheBonesFallInMidAir)
+{
+    shockFRAME[0].setFrame(0, 0, 30, 60);
+    for (int i = 0; i < 8; ++i) bonesFRAME[i].setFrame(0, 0, 40, 40);
+    burnFRAME[0].setFrame(0, 0, 30, 60);
+    HeroShock(2);  // a burn with the laser tint
+    EXPECT_EQ(HERO.action, burnFRAME_ID);
+    EXPECT_EQ(HERO.lookup, laserTABLE);
+    HeroSteps_Death();
+    EXPECT_EQ(HERO.flipH, 1);
+
+    SetUp();
+    HeroShock(0);
+    EXPECT_EQ(HERO.action, shockFRAME_ID);
+    EXPECT_EQ(HERO.alive, 0);
+    EXPECT_EQ(HERO.health, 0);
+    EXPECT_EQ(HERO.lookup, nullptr);
+    EXPECT_EQ(HERO.spriteColor.red, 36);
+    EXPECT_EQ(DeathTimer(), 0);  // the bones start the countdown
+    const SInt16 top = HERO.rect.top;
+    // fadeLevel 1 -> 0 -> 1 -> 0 -> 1: down, up, down, up one pixel.
+    for (int tick = 0; tick < 4; ++tick) {
+        HeroSteps_Death();
+        EXPECT_EQ(HERO.fadeLevel, tick % 2 ? 1 : 0) << tick;
+        EXPECT_EQ(HERO.rect.top, tick % 2 ? top : top + 1) << tick;
+        EXPECT_EQ(HERO.spriteColor.green, tick % 2 ? 36 : 32) << tick;
+    }
+    HeroSteps_Death();
+    EXPECT_EQ(HERO.action, bonesFRAME_ID);
+    EXPECT_EQ(HERO.rect, (Rect{186, 95, 226, 135}));  // centred on the old centre
+
+    // No floor under them: the frames run only to 3, and they fall ever
+    // faster up to 24 pixels a tick.
+    const SInt8 frames[] = {1, 2, 3, 3, 3, 3, 3};
+    const SInt32 speeds[] = {4, 8, 12, 16, 20, 24, 24};
+    for (int tick = 0; tick < 7; ++tick) {
+        HeroSteps_Death();
+        EXPECT_EQ(HERO.frameIndex, frames[tick]) << tick;
+        EXPECT_EQ(HERO.velV, speeds[tick]) << tick;
+    }
+    EXPECT_EQ(HERO.alive, 0);
+}
+
+TEST_F(HeroDamageTest, PoisonWithoutHealthKillsWithoutThrowing)
+{
+    HERO.health = 20;
+    HeroPoison(2);
+    EXPECT_EQ(HERO.alive, 0);
+    EXPECT_EQ(HERO.velH, 0);
+    EXPECT_EQ(HERO.lookup, poisonTABLE);
+    EXPECT_EQ(HERO.conditionFlags[kCondPoisonKind], 2);
+
+    // A drink in mid-air with health left: a fall.
+    SetUp();
+    HeroPoison(1);
+    EXPECT_EQ(HERO.alive, 1);
+    EXPECT_EQ(HERO.action, fallFRAME_ID);
+    EXPECT_EQ(HERO.fallTop, 236);
 }
 
 // The landing of a fall (action 164, frame 0) from a given height; the rect's
