@@ -9,6 +9,7 @@
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroStates.h"
 #include "game/render/GameView.h"
+#include "game/rooms/RoomMechanics.h"
 #include "game/rooms/RoomProbes.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
@@ -487,6 +488,257 @@ void HeroSteps_Death()
         }
         break;
     case bonesFRAME_ID: StepBones(); break;
+    default: break;
+    }
+}
+
+// ---- Walls and ceilings
+
+namespace {
+
+// The layer-4 piece of the cell at the wall column, 8 px above the feet;
+// -1 when the point lies outside the grid.
+SInt32 WallCellPiece(SInt16 x, SInt32* cellOut)
+{
+    const SInt16 y = SInt16(HERO.rect.bottom - 8);
+    const Rect& b = mainLEVEL.bounds;
+    if (x < b.left || x >= b.right || y < b.top || y >= b.bottom) return -1;
+    const SInt32 cell = mainLEVEL.GetPieceNumber(x, y);
+    if (cell < 0 || cell >= mainLEVEL.NumPieces()) return -1;
+    *cellOut = cell;
+    return mainLEVEL.GetPiece(4, cell);
+}
+
+void DizzyOffTheWall(SInt16 back)
+{
+    HeroDizzy(HERO);
+    OffsetSprite_GH(HERO, SInt16(-back * HERO.facing), 0);
+    HERO.wallOffset = SInt16(HERO.wallOffset - back * HERO.facing);
+    if (!HeroCheckFloors(1, 6, 0, 0)) HeroFall(1, 0);
+}
+
+}  // namespace
+
+void HeroStopWall(SInt16 x, UInt8 high)
+{
+    if (Cond(kCondInHay)) high = 0;
+    if (HERO.action == bumpwallFRAME_ID || HERO.action == hitwallFRAME_ID || storyMODE) return;
+    const bool flying = Cond(kCondFlyingMachine) != 0;
+    if (flying) {
+        HERO.hMoving = 0;
+        HERO.velH = 0;
+    }
+    const SInt8 d = CentreX(HERO.rect) < x ? -1 : 1;
+    SInt32 cell = 0;
+    const SInt32 piece = WallCellPiece(x, &cell);
+    if (!flying && !Act(kActStunned) && (piece == 285 || piece == 541 || piece == 797)) {
+        HeroStun(d, -15);
+        DoBarrier(cell, UInt16(piece), 0, 1);
+    }
+    if (!Act(kActStunned) && (piece == 1309 || piece == 1565)) HeroKill(d);
+
+    const SInt16 a = HERO.action;
+    const Rect& room = mainLEVEL.bounds;
+    if (a == runFRAME_ID || a == weaprunFRAME_ID) {
+        const SInt16 px = SInt16(x + 4 * HERO.facing), py = SInt16(HERO.rect.bottom - 48);
+        const bool tall = WallPixel(mainLEVEL, px, py) >= kWallClass || WallPixel2(px, py, kWallClass) ||
+                          x <= room.left || x >= room.right;
+        const SInt8 run = SInt8(Act(kActRunCount));
+        if (high && tall && !HeroCheckExitPiece() && std::abs(run) >= 3)
+            HeroBumpWall();
+        else
+            HeroStand();
+        HERO.velH = 0;
+    } else if (a == crawlFRAME_ID) {
+        HeroDuck();
+        HERO.velH = 0;
+    } else if (a == jumpFRAME_ID || a == runjumpFRAME_ID || a == flyingFRAME_ID || a == hitheadFRAME_ID) {
+        const SInt16 f = SInt16(CentreX(HERO.rect) + HERO.facing * ((HERO.rect.right - HERO.rect.left) / 2));
+        HERO.animDir = 1;
+        HERO.velH = 0;
+        const bool slide = (!high && a != flyingFRAME_ID && f > room.left && f < room.right) || HeroCheckExitPiece();
+        if (slide) {
+            if (!Cond(kCondInHay)) HeroFall(1, 0);
+        } else {
+            HeroHitWall(UInt16(x));
+        }
+    }
+    if (HERO.action == sidestepFRAME_ID) {
+        HERO.velH = 0;
+        SetHeroAction(sidestepFRAME_ID, 1, 0, -1);
+    }
+    SetHeroReal();
+    if (HERO.action != flyingFRAME_ID) HERO.moveDeltaH = HERO.moveDeltaV = 0;
+}
+
+void HeroBumpWall()
+{
+    HeroHealth(-15);
+    SetHeroAction(bumpwallFRAME_ID, 0, 0, -1);
+    HERO.animDir = 1;
+    OffsetSprite_GH(HERO, SInt16(8 * HERO.facing), 0);
+    ShakeScreen(HERO.facing, 0, 1, 0, 7);
+    HeroSound(&pummelSND);
+    SetSpriteReal(&HERO, 0);
+}
+
+void HeroHitWall(UInt16 x)
+{
+    const SInt16 a = HERO.action;
+    ShakeScreen(HERO.facing, 0, 1, 0, 7);
+    PlaySound_GH3(&pummelSND, NextChan(), &HERO.drawRect, 255, 60, 0, 0);
+    HeroSound(HERO.alive ? &tripSND : &deathSND[1]);
+    HeroHealth(-15);
+    if (HERO.health == 0 && a == flyingFRAME_ID) HERO.alive = 0;
+    // The action changes without resizing; the front edge goes on the wall.
+    const Rect kept = HERO.rect;
+    SetHeroAction(hitwallFRAME_ID, 0, 0, -1);
+    HERO.rect = kept;
+    if (HERO.action == hitwallFRAME_ID) {
+        if (x != 65535) {
+            if (HERO.facing == 1) HERO.rect.right = SInt16(x);
+            if (HERO.facing == -1) HERO.rect.left = SInt16(x);
+        }
+        if (HERO.frame) SetRectToFrame2(&HERO, &HERO.frame[0], SInt8(-HERO.facing), 0);
+    }
+    HERO.animDir = 1;
+    if (a == flyingFRAME_ID) {
+        HERO.velV = 1;
+        HERO.timer = 10;
+    } else {
+        HERO.velV = 4;
+    }
+    HERO.fallTop = HERO.rect.bottom;
+    HERO.velH = 0;
+    if (HERO.alive) HERO.nextAction = dizzyFRAME_ID;
+    SetSpriteReal(&HERO, 0);
+}
+
+UInt8 HeroHitHead(UInt8 shake, SInt8 delta)
+{
+    PlayLevelSound_GH3(&headSND, NextChan(), &HERO.rect, 255, 60, 0, 0);
+    if (shake) ShakeScreen(0, 1, 0, 1, 7);
+    if (!Cond(kCondFallFlag)) HERO.fallTop = SInt16(HERO.rect.bottom - 16);
+    if (OnStairs()) {
+        if (HeroStun(0, delta) == 1) {
+            Act(kActStunned) = 0;
+            return 1;
+        }
+        return 0;
+    }
+    HeroHealth(delta);
+    const Rect kept = HERO.rect;
+    SetHeroAction(hitheadFRAME_ID, 0, 0, -1);
+    HERO.rect = kept;
+    HERO.nextAction = dizzyFRAME_ID;
+    if (HERO.health == 0) {
+        HeroKill(SInt8(-HERO.facing));
+        return 0;
+    }
+    if (HERO.action == hitheadFRAME_ID && HERO.frame) {
+        if (shake) {
+            SetRectToFrame2(&HERO, &HERO.frame[0], 0, 1);
+            OffsetSprite_GH(HERO, 0, -8);
+        } else {
+            SetRectToFrame2(&HERO, &HERO.frame[0], 0, -1);
+            OffsetSprite_GH(HERO, SInt16(4 * HERO.facing), -4);
+        }
+    }
+    HERO.animDir = 1;
+    HERO.velV = 0;
+    HERO.velH /= 2;
+    return 1;
+}
+
+void CheckHeadBump()
+{
+    if (HERO.action != duckFRAME_ID && HERO.action != crawlFRAME_ID) return;
+    if (!CeilingOverHead()) return;
+    HeroSound(&headSND);
+    HeroHealth(-15);
+    SetHeroAction(bumpheadFRAME_ID, 0, HERO.facing, -1);
+    OffsetSprite(HERO, HERO.facing, 0);
+    HERO.animDir = 1;
+    HERO.stepCount = 1;
+    HERO.counter = 7;
+    HERO.velV = 0;
+    HERO.velH = 0;
+}
+
+void HeroSteps_Walls()
+{
+    const SInt16 f = HERO.facing;
+    switch (HERO.action) {
+    case rolloffFRAME_ID:
+        if (HERO.frameIndex == 0) {
+            HERO.frameIndex = 1;
+            if (HERO.frame) SetRectToFrame2(&HERO, &HERO.frame[1], 0, 1);
+            OffsetSprite_GH(HERO, SInt16(8 * f), 0);
+            HERO.velV = 12;
+        } else if (HERO.velV < 48) {
+            HERO.velV += 8;
+        }
+        break;
+    case hitwallFRAME_ID:
+        if (HERO.frameIndex == 1 || HERO.frameIndex == 2) {
+            AlignNextStep(&HERO, 6, -1);
+            if (HERO.frameIndex == 2) OffsetSprite_GH(HERO, SInt16(-8 * f), 0);
+        } else if (HERO.frameIndex >= 3) {
+            DizzyOffTheWall(12);
+        }
+        break;
+    case bumpwallFRAME_ID:
+        if (HERO.frameIndex < 2) {
+            AlignNextStep(&HERO, 6, -1);
+            if (HERO.frameIndex == 1) OffsetSprite_GH(HERO, SInt16(-6 * f), -8);
+            if (HERO.frameIndex == 2) OffsetSprite_GH(HERO, SInt16(-8 * f), 8);
+        } else {
+            DizzyOffTheWall(8);
+        }
+        break;
+    case bumpheadFRAME_ID:
+        AlignNextStep(&HERO, 6, -1);
+        switch (HERO.frameIndex) {
+        case 1:
+            if (HERO.health == 0) {
+                HeroKill(SInt8(f));
+                return;
+            }
+            HERO.stepCount = 4;
+            break;
+        case 4:
+            HeroSound(&stepSND[2]);
+            --HERO.counter;
+            HERO.animDir = -1;
+            break;
+        case 2:
+            if (HERO.counter != 0) {
+                HERO.animDir = 1;
+            } else {
+                AlignNextAction(&HERO, bumpheadFRAME_ID, 5, 6, -1);
+                HeroSound(&shakeSND);
+                HERO.counter = 2;
+            }
+            break;
+        case 7:
+            if (HERO.counter != 0) {
+                HERO.animDir = -1;
+                --HERO.counter;
+            } else {
+                SetHeroAction(duckFRAME_ID, 2, SInt8(f), -1);
+                OffsetSprite_GH(HERO, SInt16(-f), 0);
+            }
+            break;
+        case 5: HERO.animDir = 1; break;
+        default: break;
+        }
+        break;
+    case hitheadFRAME_ID:
+        if (HERO.frameIndex < 2) {
+            AlignNextStep(&HERO, 3, -1);
+            if (HERO.frameIndex == 1) HERO.stepCount = 1;
+        }
+        break;
     default: break;
     }
 }

@@ -200,15 +200,6 @@ UInt8 CheckChopperHazard()
 }
 void ChopperTumble(SInt16, SInt16, SInt16) {}
 
-void HeroStopWall(SInt16, UInt8) {}
-void HeroBumpWall() {}
-void HeroHitWall(UInt16) {}
-UInt8 HeroHitHead(UInt8, SInt8)
-{
-    return 0;
-}
-void CheckHeadBump() {}
-void HeroSteps_Walls() {}
 
 void HeroUpStairs2(SInt8, SInt16) {}
 void HeroDownStairs2(SInt8, SInt16) {}

@@ -368,4 +368,145 @@ TEST_F(HeroDamageTest, HardLandingsWhateverTheHeight)
     EXPECT_EQ(HERO.alive, 0);
 }
 
+// A wall in a room of 10 x 10 cells of 32 px: the hero's feet at 236, the
+// wall's face at x = 160 (column 5), on his right.
+class WallTest : public HeroDamageTest {
+protected:
+    void SetUp() override
+    {
+        HeroDamageTest::SetUp();
+        for (int i = 0; i < 3; ++i) bumpwallFRAME[i].setFrame(0, 0, 30, 60);
+        for (int i = 0; i < 4; ++i) hitwallFRAME[i].setFrame(0, 0, 34, 60);
+        hitheadFRAME[0].setFrame(0, 0, 30, 60);
+        HERO.rect = Rect{176, 126, 236, 156};
+    }
+    // Layer 3 solid from row `fromRow` down to the floor row 7, column 5.
+    void Wall(RoomFixture& room, SInt16 fromRow)
+    {
+        room.FillMask(3, 255);
+        for (SInt16 r = fromRow; r <= 7; ++r) room.Put(3, 5, r, 3);
+    }
+};
+
+TEST_F(WallTest, ARunAtFullSpeedIntoAHighWallBumps)
+{
+    const struct {
+        SInt16 fromRow;  // row 5 (160..) reaches 48 px above the feet; row 6 does not
+        SInt8 runCount;
+        bool bumps;
+    } cases[] = {{5, 3, true}, {5, -3, true}, {6, 3, false}, {5, 2, false}};
+    for (const auto& c : cases) {
+        SetUp();
+        RoomFixture room(10, 10);
+        Wall(room, c.fromRow);
+        HERO.action = runFRAME_ID;
+        HERO.velH = 8;
+        HERO.actionFlags[kActRunCount] = UInt8(c.runCount);
+        HeroStopWall(160, 1);
+        EXPECT_EQ(HERO.action == bumpwallFRAME_ID, c.bumps) << c.fromRow << " " << int(c.runCount);
+        EXPECT_EQ(HERO.health, c.bumps ? 85 : 100);
+        if (c.bumps) EXPECT_EQ(shakeCOUNT, 7);
+        EXPECT_EQ(HERO.velH, 0);
+    }
+    shakeCOUNT = 0;
+}
+
+TEST_F(WallTest, AJumpSlidesDownALowWallAndHitsAHighOne)
+{
+    RoomFixture room(10, 10);
+    HERO.action = jumpFRAME_ID;
+    HeroStopWall(160, 0);
+    EXPECT_EQ(HERO.action, fallFRAME_ID);
+
+    SetUp();
+    HERO.action = jumpFRAME_ID;
+    HERO.conditionFlags[kCondInHay] = 1;  // in hay a wall is never high, and he never falls
+    HeroStopWall(160, 1);
+    EXPECT_EQ(HERO.action, jumpFRAME_ID);
+
+    SetUp();
+    HERO.action = jumpFRAME_ID;
+    HERO.velH = 6;
+    HeroStopWall(160, 1);
+    EXPECT_EQ(HERO.action, hitwallFRAME_ID);
+    EXPECT_EQ(HERO.rect, (Rect{176, 126, 236, 160}));  // the front edge on the face
+    EXPECT_EQ(HERO.health, 85);
+    EXPECT_EQ(HERO.velV, 4);
+    EXPECT_EQ(HERO.velH, 0);
+    EXPECT_EQ(HERO.nextAction, dizzyFRAME_ID);
+    shakeCOUNT = 0;
+}
+
+TEST_F(WallTest, ABarrierStunsOnlyAHeroOnFootNotYetStunned)
+{
+    RoomFixture room(10, 10);
+    room.Put(4, 5, 7, 284);  // piece 285
+    HERO.action = standFRAME_ID;
+    HeroStopWall(160, 0);
+    EXPECT_EQ(HERO.action, fallbackFRAME_ID);  // thrown away from the wall on his right
+    EXPECT_EQ(HERO.velH, -11);
+    EXPECT_EQ(HERO.health, 85);
+
+    SetUp();
+    HERO.actionFlags[kActStunned] = 1;
+    HeroStopWall(160, 0);
+    EXPECT_EQ(HERO.health, 100);
+}
+
+TEST_F(WallTest, AWallHitWithoutAKnownFaceKeepsTheEdgesAndAFlyingHeroClings)
+{
+    HERO.action = flyingFRAME_ID;
+    HERO.health = 15;
+    HeroHitWall(65535);
+    EXPECT_EQ(HERO.action, hitwallFRAME_ID);
+    EXPECT_EQ(HERO.rect, (Rect{176, 122, 236, 156}));  // 34 wide, front edge kept
+    EXPECT_EQ(HERO.velV, 1);
+    EXPECT_EQ(HERO.timer, 10);
+    EXPECT_EQ(HERO.alive, 0);
+    EXPECT_EQ(HERO.nextAction, 0);
+    shakeCOUNT = 0;
+}
+
+TEST_F(WallTest, HeadHits)
+{
+    // On stairs the stun alone decides: the action stays.
+    HERO.action = upstairFRAME_ID;
+    EXPECT_EQ(HeroHitHead(1, -15), 1);
+    EXPECT_EQ(HERO.action, upstairFRAME_ID);
+    EXPECT_EQ(HERO.actionFlags[kActStunned], 0);
+
+    // In a jump: the top kept and 8 px up, half the speed.
+    SetUp();
+    HERO.action = jumpFRAME_ID;
+    HERO.velH = -7;
+    EXPECT_EQ(HeroHitHead(1, -15), 1);
+    EXPECT_EQ(HERO.action, hitheadFRAME_ID);
+    EXPECT_EQ(HERO.rect, (Rect{168, 126, 228, 156}));
+    EXPECT_EQ(HERO.velH, -3);
+    EXPECT_EQ(HERO.fallTop, 220);
+
+    // The last health: killed.
+    SetUp();
+    HERO.action = jumpFRAME_ID;
+    HERO.health = 10;
+    EXPECT_EQ(HeroHitHead(0, -15), 0);
+    EXPECT_EQ(HERO.alive, 0);
+    shakeCOUNT = 0;
+
+    // The ducked head bump acts only while ducking or crawling.
+    SetUp();
+    RoomFixture room(10, 10);
+    room.FillMask(3, 255);
+    room.Put(3, 4, 5, 3);
+    HERO.action = standFRAME_ID;
+    CheckHeadBump();
+    EXPECT_EQ(HERO.health, 100);
+    HERO.action = duckFRAME_ID;
+    bumpheadFRAME[0].setFrame(0, 0, 30, 30);
+    CheckHeadBump();
+    EXPECT_EQ(HERO.action, bumpheadFRAME_ID);
+    EXPECT_EQ(HERO.health, 85);
+    EXPECT_EQ(HERO.counter, 7);
+}
+
 }  // namespace
