@@ -742,3 +742,41 @@ void HeroSteps_Walls()
     default: break;
     }
 }
+
+// ---- Standing
+
+void HeroStand()
+{
+    Weapon* w = HERO.HasWeapon(0);
+    const bool plain = !w || w->action == mstarFRAME_ID || w->action == swordFRAME_ID;
+    if (plain) {
+        SetHeroAction(standFRAME_ID, 0, 0, -1);
+        HERO.quarterTurns = 0;
+        // Both arms hang still.
+        for (UInt32 i = 0; i < 2 && i < HERO.parts.Size(); ++i) {
+            SpritePart& p = HERO.parts[i];
+            p.prevAction = p.action;
+            p.SetFrame(armstillFRAME);
+            p.action = armstillFRAME_ID;
+            p.frameIndex = 0;
+            p.stepCount = 0;
+            p.spare = 0;
+            p.on = 1;
+        }
+        for (UInt32 i = 0; i < 2 && i < HERO.parts.Size(); ++i) AlignPart(&HERO.parts[i], 0, &HERO, 0);
+        if (w && w->action == mstarFRAME_ID) HERO.action = kStandWithMaceAction;
+        if (w && w->action == swordFRAME_ID) {
+            w->drawPass = HERO.flipH == 0 ? 1 : 0;
+            w->frameIndex = 2;
+            w->flipH = HERO.flipH;
+            w->quarterTurns = 0;
+            AlignSprite(w, 0, &HERO, 4);
+        }
+    } else {
+        SetHeroAction(weapstandFRAME_ID, 0, 0, -1);
+        if (w->action != crossbowFRAME_ID) w->frameIndex = 2;
+        w->flipH = HERO.flipH;
+        AlignSprite(w, 0, &HERO, 4);
+    }
+    HERO.subFrame = 1;
+}

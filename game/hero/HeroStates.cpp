@@ -88,7 +88,6 @@ void SetHeroActionAt(SInt16 action, SInt8 frame, SInt16 x, SInt16 y)
     SetHeroActionAt(HERO, action, frame, x, y);
 }
 
-void HeroStand() {}
 
 void HeroDuck()
 {

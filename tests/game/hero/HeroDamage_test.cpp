@@ -337,7 +337,7 @@ TEST_F(HeroDamageTest, TheLandingJudgesTheHeightOfTheFall)
             EXPECT_EQ(HERO.frameIndex, 1) << c.height;
             EXPECT_EQ(HERO.rect.bottom, 236) << c.height;
         } else {
-            EXPECT_NE(HERO.frameIndex, 1) << c.height;
+            EXPECT_EQ(HERO.action, standFRAME_ID) << c.height;
         }
     }
 }
@@ -507,6 +507,50 @@ TEST_F(WallTest, HeadHits)
     EXPECT_EQ(HERO.action, bumpheadFRAME_ID);
     EXPECT_EQ(HERO.health, 85);
     EXPECT_EQ(HERO.counter, 7);
+}
+
+TEST_F(HeroDamageTest, StandingByTheCarriedWeapon)
+{
+    weapstandFRAME[0].setFrame(0, 0, 34, 60);
+    const struct {
+        SInt16 kind;  // 0: no weapon
+        SInt16 action;
+        SInt8 weaponFrame;
+        bool armsOn;
+    } cases[] = {
+        {0, standFRAME_ID, 0, true},
+        {mstarFRAME_ID, kStandWithMaceAction, 1, true},
+        {swordFRAME_ID, standFRAME_ID, 2, true},
+        {maceFRAME_ID, weapstandFRAME_ID, 2, false},
+        {crossbowFRAME_ID, weapstandFRAME_ID, 1, false},  // the crossbow keeps its frame
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Weapon w;
+        if (c.kind) {
+            w.SetFrame(frameLIST[c.kind]);
+            w.action = c.kind;
+            w.frameIndex = 1;
+            HERO.LinkWeapon(&w);
+        }
+        HERO.action = fallFRAME_ID;
+        HERO.quarterTurns = 1;
+        HERO.flipH = 1;
+        HeroStand();
+        EXPECT_EQ(HERO.action, c.action) << c.kind;
+        EXPECT_EQ(HERO.frame, c.action == weapstandFRAME_ID ? weapstandFRAME : standFRAME) << c.kind;
+        EXPECT_EQ(HERO.subFrame, 1);
+        EXPECT_EQ(HERO.parts[0].on == 1 && HERO.parts[1].on == 1, c.armsOn) << c.kind;
+        if (c.armsOn) {
+            EXPECT_EQ(HERO.quarterTurns, 0);
+            EXPECT_EQ(HERO.parts[0].action, armstillFRAME_ID);
+        }
+        if (c.kind) {
+            EXPECT_EQ(w.frameIndex, c.weaponFrame) << c.kind;
+            if (c.kind != mstarFRAME_ID) EXPECT_EQ(w.flipH, 1) << c.kind;
+            HERO.UnlinkWeapon();
+        }
+    }
 }
 
 }  // namespace
