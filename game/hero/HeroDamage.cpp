@@ -780,3 +780,13 @@ void HeroStand()
     }
     HERO.subFrame = 1;
 }
+
+void HeroDustOff()
+{
+    SetHeroAction(dustoffFRAME_ID, 3, 0, -1);
+    HERO.alive = 1;
+    HERO.hitTimer = 0;
+    Cond(kCondInHay) = 0;
+    HERO.animDir = -1;
+    HERO.counter = 2;
+}

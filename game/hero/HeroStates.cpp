@@ -213,4 +213,3 @@ UInt8 HeroCheckGraveDirt(UInt8)
 {
     return 0;
 }
-void HeroDustOff() {}

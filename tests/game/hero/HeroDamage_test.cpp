@@ -342,6 +342,22 @@ TEST_F(HeroDamageTest, TheLandingJudgesTheHeightOfTheFall)
     }
 }
 
+TEST_F(HeroDamageTest, OutOfTheHayHeDustsHimselfOff)
+{
+    for (int i = 0; i < 4; ++i) dustoffFRAME[i].setFrame(0, 0, 30, 60);
+    HERO.alive = 0;
+    HERO.hitTimer = 9;
+    HERO.conditionFlags[kCondInHay] = 1;
+    HeroDustOff();
+    EXPECT_EQ(HERO.action, dustoffFRAME_ID);
+    EXPECT_EQ(HERO.frameIndex, 3);
+    EXPECT_EQ(HERO.alive, 1);
+    EXPECT_EQ(HERO.hitTimer, 0);
+    EXPECT_EQ(HERO.conditionFlags[kCondInHay], 0);
+    EXPECT_EQ(HERO.animDir, -1);
+    EXPECT_EQ(HERO.counter, 2);
+}
+
 TEST_F(HeroDamageTest, HardLandingsWhateverTheHeight)
 {
     // Poisoned by a drink, after a knock-over, or dead: the hard landing
