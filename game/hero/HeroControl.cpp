@@ -82,14 +82,6 @@ UInt8 HeroCheckExitPiece()
     return 0;
 }
 
-void HeroRight(Hero&) {}
-void HeroLeft(Hero&) {}
-void HeroRunRight(Hero&) {}
-void HeroRunLeft(Hero&) {}
-void TurnOnStairs(SInt8, SInt16) {}
-
-void HeroJump(Hero&) {}
-
 void HeroActionUp() {}
 void CheckStairsUp() {}
 void CheckStairsDown() {}

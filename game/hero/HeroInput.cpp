@@ -1,0 +1,385 @@
+// The direction and jump controls: walking, running, crawling and turning,
+// the bar, the morning star's sidestep, rope moves, the flying machine's
+// thrust, reversing on stairs, and the start of every kind of jump. The
+// walking and jumping routines serve the prince too and act on the Hero
+// they are given.
+#include "engine/gfx/Frames.h"
+#include "engine/gfx/Sprites.h"
+#include "game/frontend/FrontEnd.h"
+#include "game/hero/HeroControl.h"
+#include "game/hero/HeroStates.h"
+#include "game/rooms/RoomMechanics.h"
+#include "game/rooms/RoomProbes.h"
+#include "game/shell/FrameList.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/HeroFile.h"
+#include "game/shell/SpritesGH.h"
+
+namespace {
+
+constexpr UInt16 kChainLiftRope = 6;  // actionCode: the rope rides a lift
+constexpr SInt16 kTombstoneLift = 276;
+
+SInt16 CentreH(const Rect& r)
+{
+    return SInt16(r.left + SInt16(r.right - r.left) / 2);
+}
+SInt16 CentreV(const Rect& r)
+{
+    return SInt16(r.top + SInt16(r.bottom - r.top) / 2);
+}
+
+bool PointInRect(SInt16 x, SInt16 y, const Rect& r)
+{
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+// The rect refitted to the current frame, its centre kept on both axes.
+void FitToFrameCentred(Hero& hero)
+{
+    const Frame* f = hero.CurrentFrame();
+    if (!f) return;
+    const SInt16 w = SInt16(f->frameRect.right - f->frameRect.left);
+    const SInt16 h = SInt16(f->frameRect.bottom - f->frameRect.top);
+    const SInt16 cx = CentreH(hero.rect), cy = CentreV(hero.rect);
+    hero.rect.left = SInt16(cx - w / 2);
+    hero.rect.right = SInt16(hero.rect.left + w);
+    hero.rect.top = SInt16(cy - h / 2);
+    hero.rect.bottom = SInt16(hero.rect.top + h);
+}
+
+bool RunningOrStanding(SInt16 a)
+{
+    return a == standFRAME_ID || a == runFRAME_ID || a == weapstandFRAME_ID || a == weaprunFRAME_ID;
+}
+
+void CrouchedMove(Hero& hero, SInt8 d)
+{
+    if (hero.facing == -d) {
+        SetHeroAction(hero, dturnforwFRAME_ID, 0, 0, -1);
+        hero.animDir = 1;
+        hero.velH = 0;
+        return;
+    }
+    // From the duck the crawl grows away from the edge behind the hero.
+    if (hero.action == duckFRAME_ID) SetHeroAction(hero, crawlFRAME_ID, 1, d, -1);
+    hero.velH = (d > 0 ? hero.velH > 0 : hero.velH < 0) ? 4 * d : 2 * d;
+    hero.flipH = d < 0 ? 1 : 0;
+    hero.facing = d;
+}
+
+void BarMove(Hero& hero, SInt8 d)
+{
+    // The body swings to and fro through the three frames.
+    const SInt8 before = hero.frameIndex;
+    if (hero.animDir == -1 && hero.frameIndex > 0) {
+        if (--hero.frameIndex == 0) hero.animDir = 1;
+    } else if (hero.animDir == 1 && hero.frameIndex < 2) {
+        if (++hero.frameIndex == 2) hero.animDir = -1;
+    }
+    if (hero.frameIndex != before) FitToFrameCentred(hero);
+
+    hero.hMoving = 1;
+    hero.facing = d;
+    OffsetSprite_GH(hero, SInt16(6 * d), 0);
+    AdjustHeroToBar();
+    if (!hero.hMoving || hero.parts.Size() < 4) return;
+    SpritePart& legs = hero.parts[3];
+    legs.prevAction = legs.action;
+    legs.SetFrame(frameLIST[legshangFRAME_ID]);
+    legs.action = legshangFRAME_ID;
+    legs.frameIndex = hero.frameIndex;
+    legs.stepCount = 0;
+    legs.spare = 0;
+    AlignPart(&legs, 3, &hero, 3);
+    hero.stepCount = 0;
+}
+
+void MorningStarMove(Hero& hero, SInt8 d)
+{
+    if (hero.action == kStandWithMaceAction) {
+        SetHeroAction(hero, turnbackFRAME_ID, 0, hero.facing, -1);
+        hero.animDir = 1;
+        hero.nextAction = sidestepFRAME_ID;
+    }
+    if (hero.action == sidestepFRAME_ID || hero.action == swingmstarFRAME_ID) {
+        hero.lastFacing = d;
+        hero.hMoving = 1;
+        if (hero.velH == 0) heroFILE.info.attackFlag = 0;
+        if (!heroFILE.info.attackFlag) hero.velH = 3 * hero.lastFacing;
+    }
+}
+
+// The first chain lift (from slot 15 down) within reach of the rope hand on
+// side d; liftNum is left on it.
+SpriteGH* ChainLiftBeside(const Hero& hero, SInt8 d)
+{
+    const SInt16 x = hero.ropeSegment;
+    const Rect& r = hero.rect;
+    const SInt16 pts[4][2] = {
+        {SInt16(x + 32 * d), SInt16(r.top + 12)},
+        {SInt16(x + 32 * d), SInt16(r.bottom - 12)},
+        {SInt16(x + 38 * d), SInt16(r.top + 12)},
+        {SInt16(x + 38 * d), SInt16(r.bottom - 12)},
+    };
+    for (liftNum = 15; liftNum >= 0; --liftNum) {
+        if (UInt32(liftNum) >= _LIFT.Size()) continue;
+        SpriteGH& lift = _LIFT[UInt32(liftNum)];
+        if (!lift.on || lift.action != chainliftFRAME_ID) continue;
+        for (const auto& p : pts)
+            if (PointInRect(p[0], p[1], lift.realRect)) return &lift;
+    }
+    return nullptr;
+}
+
+void RopeMove(Hero& hero, SInt8 d)
+{
+    if (hero.facing != d) {
+        HeroRopeDefault();
+        SpriteGH* lift = ChainLiftBeside(hero, d);
+        hero.fallTop = SInt16(CentreV(hero.rect) + 26);
+        if (lift || (RopeCheckSwap(SInt16(32 * d)) && RopeCheckSide(SInt16(28 * d)) && RopeCheckSide(SInt16(24 * d)))) {
+            // Over to the next hold.
+            if (!lift) FindRopeLoc(d);
+            const SInt16 reach = hero.frameIndex == 0 || hero.frameIndex == 3 ? 14 : 12;
+            OffsetSprite_GH(hero, SInt16(reach * d), 0);
+            SetHeroAction(hero, ropegrabFRAME_ID, 0, 0, 0);
+            OffsetSprite_GH(hero, 0, 6);
+            hero.facing = d;
+            hero.flipH = d < 0 ? 1 : 0;
+            hero.platform = lift;
+            hero.actionCode = lift ? kChainLiftRope : 0;
+            if (lift) hero.ropeSegment = CentreH(lift->realRect);
+        } else {
+            // Nothing to hold: he jumps off.
+            SetHeroAction(hero, jumpFRAME_ID, 4, 0, 1);
+            hero.facing = d;
+            hero.flipH = d < 0 ? 1 : 0;
+            hero.stepCount = 1;
+            hero.velH = 9 * d;
+            hero.velV = -5;
+            OffsetSprite_GH(hero, SInt16(8 * d), 0);
+            hero.fallTop = SInt16(hero.fallTop + 8);
+            hero.oldRect = hero.rect;
+            hero.ropeHandover = hero.ropeSegment;
+            AdjustRopeJump();
+        }
+        hero.actionFlags[kActRopeMoveLatch] = 1;
+    } else if (RopeCheckSide(SInt16(8 * d))) {
+        // Round to the other side of the same rope.
+        const SInt16 step = hero.frameIndex == 0 || hero.frameIndex == 3 ? 2 : 4;
+        OffsetSprite(hero, SInt16(step * d), 0);
+        SetHeroAction(hero, ropeturnFRAME_ID, 0, 0, 0);
+        hero.actionFlags[kActRopeMoveLatch] = 1;
+    }
+}
+
+void ChopperMove(Hero& hero, SInt8 d)
+{
+    const UInt16 pointsAway = d > 0 ? 1 : 0;
+    bool turned = false;
+    if (hero.action == chopflyFRAME_ID && hero.flipH == pointsAway) {
+        const bool throwing = hero.parts.Size() > 0 &&
+                              (hero.parts[0].action == throwrockFRAME_ID || hero.parts[0].action == throwemptyFRAME_ID);
+        if (!throwing) {
+            SetHeroAction(hero, chopturnFRAME_ID, 0, 0, -1);
+            hero.animDir = 1;
+            if (hero.parts.Size() > 2) {
+                SpritePart& rotor = hero.parts[2];
+                rotor.rect.left = SInt16(CentreH(hero.rect) - hero.facing - 14);
+                rotor.rect.top = SInt16(hero.rect.top + 3);
+                rotor.rect.right = SInt16(rotor.rect.left + 28);
+                rotor.rect.bottom = SInt16(rotor.rect.top + 8);
+                rotor.on = 1;
+            }
+            turned = true;
+        }
+    }
+    if (!turned) hero.hMoving = 1;
+    if (CHOP.driftTarget == 0 && (d > 0 ? hero.velH < 16 : hero.velH > -16)) {
+        hero.velH += 3 * d;
+        if (d > 0 ? hero.velH > 16 : hero.velH < -16) hero.velH = 16 * d;
+    }
+}
+
+// A press in direction d (+1 right, -1 left).
+void DirectionPress(Hero& hero, SInt8 d)
+{
+    if (helpSYST.canRun && RunningOrStanding(hero.action)) {
+        if (d > 0)
+            HeroRunRight(hero);
+        else
+            HeroRunLeft(hero);
+    }
+    if (helpSYST.canCrawl &&
+        ((hero.action == duckFRAME_ID && hero.frameIndex == 2 && hero.animDir == 1) || hero.action == crawlFRAME_ID))
+        CrouchedMove(hero, d);
+    if (hero.action == hangbarFRAME_ID) BarMove(hero, d);
+    if (helpSYST.canRun) MorningStarMove(hero, d);
+    if (!hero.actionFlags[kActRopeMoveLatch] && hero.action == ropeclimbFRAME_ID && hero.timer == 0) RopeMove(hero, d);
+    if ((hero.action == chopflyFRAME_ID || hero.action == chopturnFRAME_ID || hero.action == chopleanFRAME_ID) &&
+        CHOP.engineOn)
+        ChopperMove(hero, d);
+    if (!hero.hMoving && !hero.vMoving && hero.facing == -d) {
+        if (hero.action == upstairFRAME_ID)
+            TurnOnStairs(d, downstairFRAME_ID);
+        else if (hero.action == downstairFRAME_ID)
+            TurnOnStairs(d, upstairFRAME_ID);
+    }
+    if (hero.action == runFRAME_ID || hero.action == downstairFRAME_ID || hero.action == upstairFRAME_ID)
+        hero.hMoving = 1;
+}
+
+void RunFrom(Hero& hero, SInt8 d, SInt8 runStartFrame)
+{
+    const SInt8 facingBefore = hero.facing;
+    if (hero.action == standFRAME_ID) {
+        OffsetSprite_GH(hero, facingBefore, 0);
+        SetHeroAction(hero, runFRAME_ID, runStartFrame, 0, -1);
+    }
+    hero.flipH = d < 0 ? 1 : 0;
+    if (hero.action == weapstandFRAME_ID) {
+        OffsetSprite_GH(hero, facingBefore, 0);
+        SetHeroAction(hero, weaprunFRAME_ID, 4, 0, -1);
+        if (hero.weapon) hero.weapon->flipH = hero.flipH;
+    }
+    // The first tick from a standstill or out of a run the other way is
+    // slow.
+    hero.velH = (d > 0 ? hero.velH > 0 : hero.velH < 0) ? 9 * d : 4 * d;
+    SInt8 run = SInt8(hero.actionFlags[kActRunCount]);
+    if (d > 0 ? run < 3 : run > -3) run = SInt8(run + d);
+    hero.actionFlags[kActRunCount] = UInt8(run);
+    hero.facing = d;
+}
+
+}  // namespace
+
+void HeroRight(Hero& hero)
+{
+    DirectionPress(hero, 1);
+}
+void HeroLeft(Hero& hero)
+{
+    DirectionPress(hero, -1);
+}
+void HeroRunRight(Hero& hero)
+{
+    RunFrom(hero, 1, 4);
+}
+void HeroRunLeft(Hero& hero)
+{
+    RunFrom(hero, -1, 0);
+}
+
+void TurnOnStairs(SInt8 facing, SInt16 action)
+{
+    Hero& hero = HERO;
+    SInt8 frame = hero.frameIndex;
+    if (frame >= 0 && frame <= 7) frame = SInt8(7 - frame);
+    hero.facing = facing;
+    hero.flipH = facing == -1 ? 1 : 0;
+    if (action < 0 || action >= kFrameListSize || !frameLIST[action]) return;
+    hero.prevAction = hero.action;
+    hero.SetFrame(frameLIST[action]);
+    hero.action = action;
+    hero.frameIndex = frame;
+    hero.stepCount = 0;
+    hero.DisableParts();
+    if (action != downstairFRAME_ID && action != upstairFRAME_ID) return;
+    // Fitted to the frame, centre and bottom kept.
+    if (const Frame* f = hero.CurrentFrame()) {
+        const SInt16 w = SInt16(f->frameRect.right - f->frameRect.left);
+        const SInt16 h = SInt16(f->frameRect.bottom - f->frameRect.top);
+        hero.rect.left = SInt16(CentreH(hero.rect) - w / 2);
+        hero.rect.right = SInt16(hero.rect.left + w);
+        hero.rect.top = SInt16(hero.rect.bottom - h);
+    }
+    if (action == downstairFRAME_ID)
+        OffsetSprite_GH(hero, SInt16(-2 * facing), -4);
+    else
+        OffsetSprite_GH(hero, SInt16(-3 * facing), 2);
+}
+
+void HeroJump(Hero& hero)
+{
+    hero.fallTop = hero.rect.bottom;
+    const SInt16 c = CentreH(hero.rect), b = hero.rect.bottom;
+    switch (hero.action) {
+    case standFRAME_ID:
+    case duckFRAME_ID:
+        // A jump out of the duck, or with the down control held, is the low
+        // one, and its fall is measured from 44 px below the feet.
+        if (heroINPUT.down || downKey || hero.action == duckFRAME_ID) {
+            hero.actionFlags[kActLowJump] = 1;
+            hero.fallTop = SInt16(hero.fallTop + 44);
+        } else {
+            hero.actionFlags[kActLowJump] = 0;
+        }
+        SetHeroAction(hero, landFRAME_ID, 0, 0, -1);
+        hero.ropeHandover = SInt16(CentreH(hero.rect) + 16 * hero.facing);
+        hero.nextAction = jumpFRAME_ID;
+        hero.timer = 0;
+        hero.vDirection = -1;
+        break;
+    case runFRAME_ID: {
+        // Long when there is no floor 32 and 96 px ahead but floor (or the
+        // far-ledge piece) 128 px ahead.
+        const SInt16 far = SInt16(c + 128 * hero.facing);
+        const SInt32 cell = mainLEVEL.GetPieceNumber(far, b);
+        const SInt32 piece = cell < 0 || cell >= mainLEVEL.NumPieces() ? -1 : mainLEVEL.GetPiece(3, cell);
+        const bool gap = WallPixel(mainLEVEL, SInt16(c + 32 * hero.facing), b) < kFloorClass &&
+                         WallPixel(mainLEVEL, SInt16(c + 96 * hero.facing), b) < kFloorClass;
+        const bool landing = WallPixel(mainLEVEL, far, b) >= kFloorClass || piece == 2344 || piece == 2345;
+        heroFILE.info.longJump = gap && landing ? 1 : 0;
+        if (hero.platform && hero.platform->action == kTombstoneLift) heroFILE.info.longJump = 1;
+        hero.actionFlags[kActLowJump] = 0;
+        SetHeroAction(hero, runjumpFRAME_ID, 0, SInt8(-hero.facing), -1);
+        OffsetSprite_GH(hero, SInt16(-hero.facing), 0);
+        hero.ropeHandover = SInt16(CentreH(hero.rect) + 24 * hero.facing);
+        hero.timer = 0;
+        hero.platform = nullptr;
+        hero.conditionFlags[kCondConveyorPush] = 0;
+        hero.vDirection = -1;
+        break;
+    }
+    case swingFRAME_ID:
+        SetHeroAction(hero, jumpFRAME_ID, 3, 0, -1);
+        hero.velH = 10 * hero.facing;
+        hero.velV = -8;
+        hero.actionFlags[kActLowJump] = 1;
+        hero.oldRect = hero.rect;
+        hero.holdSprite = nullptr;
+        hero.fallTop = SInt16(hero.fallTop + 8);
+        hero.actionFlags[kActSwingJumpTick] = 1;
+        OffsetSprite_GH(hero, SInt16(-10 * hero.facing), 4);
+        break;
+    case ropeclimbFRAME_ID:
+        // Backward off the rope, away from it.
+        HeroRopeDefault();
+        hero.fallTop = SInt16(CentreV(hero.rect) + 26);
+        hero.facing = SInt8(-hero.facing);
+        SetHeroAction(hero, jumpFRAME_ID, 4, 0, 1);
+        hero.flipH = hero.facing == -1 ? 1 : 0;
+        hero.stepCount = 1;
+        hero.velH = 9 * hero.facing;
+        hero.velV = -5;
+        OffsetSprite_GH(hero, SInt16(8 * hero.facing), 0);
+        hero.fallTop = SInt16(hero.fallTop + 8);
+        hero.oldRect = hero.rect;
+        hero.ropeHandover = hero.ropeSegment;
+        AdjustRopeJump();
+        break;
+    case hangbarFRAME_ID:
+        SetHeroAction(hero, jumpFRAME_ID, 5, 0, -1);
+        hero.timer = 0;
+        hero.velH = 0;
+        hero.velV = 4;
+        hero.flipH = hero.facing == -1 ? 1 : 0;
+        OffsetSprite_GH(hero, 0, 12);
+        hero.oldRect = hero.rect;
+        break;
+    default: break;
+    }
+    hero.actionFlags[kActJumpCooldown] = 2;
+    hero.actionFlags[kActJumpLatch] = 1;
+}
