@@ -19,8 +19,6 @@ UInt8 PlayerKey(SInt8 n)
     // key is up while input is locked (scripted scenes drive heroINPUT).
     return !inputsLOCK && DemoKey(n) ? 1 : 0;
 }
-void HeroStop(Hero&) {}
-void ToggleWeapon() {}
 void PixelCheck() {}
 void BuildSkyTransTables() {}
 

@@ -383,3 +383,68 @@ void HeroJump(Hero& hero)
     hero.actionFlags[kActJumpCooldown] = 2;
     hero.actionFlags[kActJumpLatch] = 1;
 }
+
+void HeroStop(Hero& hero)
+{
+    if (hero.action == runFRAME_ID || hero.action == weaprunFRAME_ID) {
+        // At full speed the run goes on for one more tick at half speed.
+        if (hero.velH == 9 || hero.velH == -9) {
+            hero.velH /= 2;
+        } else {
+            if (IsHero(&hero))
+                HeroStand();
+            else
+                AldousStand();
+            hero.velH = 0;
+        }
+        hero.actionFlags[kActRunCount] = 0;
+    }
+    if (hero.action == crawlFRAME_ID) {
+        if (hero.velH == 4 || hero.velH == -4) {
+            hero.velH /= 2;
+        } else {
+            if (hero.frameIndex == 0 || hero.frameIndex == 2) OffsetSprite_GH(hero, SInt16(2 * hero.facing), 0);
+            SetHeroAction(hero, duckFRAME_ID, 2, 0, -1);
+            hero.velH = 0;
+        }
+    }
+    if (hero.action == hangbarFRAME_ID && hero.hMoving && hero.parts.Size() >= 4) {
+        SpritePart& legs = hero.parts[3];
+        if (legs.frameIndex == 1) {
+            legs.prevAction = legs.action;
+            legs.SetFrame(frameLIST[legsdangleFRAME_ID]);
+            legs.action = legsdangleFRAME_ID;
+            legs.frameIndex = 0;
+            legs.stepCount = 0;
+            legs.spare = 0;
+            legs.on = 1;
+            hero.stepCount = 1;
+            hero.counter = 1;
+        } else {
+            legs.frameIndex = 1;
+        }
+        AlignPart(&legs, 3, &hero, 3);
+    }
+    if (hero.action != upstairFRAME_ID && hero.action != downstairFRAME_ID) hero.hMoving = 0;
+    hero.actionFlags[kActRopeMoveLatch] = 0;
+    if (hero.action == hangbarFRAME_ID) hero.actionFlags[kActClimbSoundTimer] = 0;
+}
+
+void ToggleWeapon()
+{
+    if (statPOW.on) return;
+    const SInt16 a = HERO.action;
+    if (a != standFRAME_ID && a != kStandWithMaceAction && a != runFRAME_ID && a != sidestepFRAME_ID &&
+        a != weapstandFRAME_ID && a != weaprunFRAME_ID)
+        return;
+    if (!HERO.HasWeapon(0) && heroFILE.weapon == 0) return;
+    // The turn to the viewer; the store step swaps the weapons.
+    SetHeroAction(turnforwFRAME_ID, 0, HERO.facing, -1);
+    HERO.nextAction = storeweapFRAME_ID;
+    HERO.actionCode = storeweapFRAME_ID;
+    HERO.animDir = 1;
+    HERO.velH = 0;
+    if (!HERO.HasWeapon(0)) heroFILE.info.weaponTakeOut = 1;
+    heroFILE.info.attackFlag = 0;
+    heroFILE.info.weaponRequest = 0;
+}

@@ -377,4 +377,79 @@ TEST_F(HeroInputTest, JumpsOffRopesAndBarsFlyAtOnce)
     EXPECT_EQ(HERO.actionFlags[kActJumpLatch], 1);
 }
 
+TEST_F(HeroInputTest, ReleasingTheKeysSlowsAFullSpeedRunOrCrawlForATick)
+{
+    const struct {
+        SInt16 action;
+        SInt32 velH, after;
+    } cases[] = {
+        {runFRAME_ID, 9, 4}, {runFRAME_ID, -9, -4}, {weaprunFRAME_ID, 9, 4},
+        {runFRAME_ID, 4, 0}, {crawlFRAME_ID, 4, 2}, {crawlFRAME_ID, -4, -2},
+    };
+    for (const auto& c : cases) {
+        HERO.action = c.action;
+        HERO.velH = c.velH;
+        HERO.actionFlags[kActRunCount] = 3;
+        HERO.hMoving = 1;
+        HERO.actionFlags[kActRopeMoveLatch] = 1;
+        HeroStop(HERO);
+        EXPECT_EQ(HERO.velH, c.after) << c.action << " " << c.velH;
+        EXPECT_EQ(HERO.action, c.action) << c.action << " " << c.velH;
+        EXPECT_EQ(HERO.hMoving, 0);
+        EXPECT_EQ(HERO.actionFlags[kActRopeMoveLatch], 0);
+        if (c.action != crawlFRAME_ID) EXPECT_EQ(RunCount(), 0);
+    }
+    // A slow crawler ducks, a step forward from frames 0 and 2.
+    duckFRAME[2].setFrame(0, 0, 30, 36);
+    for (SInt8 frame : {SInt8(1), SInt8(2)}) {
+        HERO.action = crawlFRAME_ID;
+        HERO.SetFrame(crawlFRAME);
+        HERO.frameIndex = frame;
+        HERO.facing = -1;
+        HERO.velH = -2;
+        HERO.rect = Rect{130, 200, 160, 250};
+        HeroStop(HERO);
+        EXPECT_EQ(HERO.action, duckFRAME_ID);
+        EXPECT_EQ(HERO.frameIndex, 2);
+        EXPECT_EQ(HERO.velH, 0);
+        EXPECT_EQ(HERO.rect.left, frame == 2 ? 208 : 210) << int(frame);
+    }
+    // On stairs the press is still being carried out.
+    HERO.action = downstairFRAME_ID;
+    HERO.hMoving = 1;
+    HeroStop(HERO);
+    EXPECT_EQ(HERO.hMoving, 1);
+}
+
+TEST_F(HeroInputTest, TheWeaponToggleTurnsToTheViewerFromTheAcceptedPoses)
+{
+    turnforwFRAME[0].setFrame(0, 0, 20, 60);
+    statPOW.on = 0;
+    heroFILE.weapon = 0;
+    ToggleWeapon();  // nothing held, nothing stored
+    EXPECT_EQ(HERO.action, standFRAME_ID);
+
+    heroFILE.weapon = 258;
+    heroFILE.info.weaponRequest = 1;
+    heroFILE.info.weaponTakeOut = 0;
+    HERO.velH = 3;
+    ToggleWeapon();
+    EXPECT_EQ(HERO.action, turnforwFRAME_ID);
+    EXPECT_EQ(HERO.nextAction, storeweapFRAME_ID);
+    EXPECT_EQ(HERO.actionCode, storeweapFRAME_ID);
+    EXPECT_EQ(HERO.velH, 0);
+    EXPECT_EQ(heroFILE.info.weaponTakeOut, 1);
+    EXPECT_EQ(heroFILE.info.weaponRequest, 0);
+
+    // Not from the turn itself, nor while the power icon shows.
+    ToggleWeapon();
+    EXPECT_EQ(HERO.prevAction, standFRAME_ID);
+    Standing(1);
+    statPOW.on = 1;
+    ToggleWeapon();
+    EXPECT_EQ(HERO.action, standFRAME_ID);
+    statPOW.on = 0;
+    heroFILE.weapon = 0;
+}
+
 }  // namespace
