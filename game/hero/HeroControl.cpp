@@ -12,7 +12,6 @@
 UInt8 duckKey = 0, downKey = 0, upKey = 0;
 UInt8 teleportTrig = 0;
 
-void HeroActions() {}
 UInt8 PlayerKey(SInt8 n)
 {
     // Through the recorder, so that demos record and replay the key; every

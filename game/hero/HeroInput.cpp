@@ -5,12 +5,15 @@
 // they are given.
 #include "engine/gfx/Frames.h"
 #include "engine/gfx/Sprites.h"
+#include "engine/sound/SoundAndMusic.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroStates.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/rooms/RoomProbes.h"
+#include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
+#include "game/shell/GameScreen.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/HeroFile.h"
 #include "game/shell/SpritesGH.h"
@@ -447,4 +450,283 @@ void ToggleWeapon()
     if (!HERO.HasWeapon(0)) heroFILE.info.weaponTakeOut = 1;
     heroFILE.info.attackFlag = 0;
     heroFILE.info.weaponRequest = 0;
+}
+
+namespace {
+
+constexpr UInt16 kCatapultBowl = 330;
+constexpr SInt16 kMaceWeapon = 262;  // the morning star's weapon step
+
+const unsigned char* Pascal(const char* s)
+{
+    return reinterpret_cast<const unsigned char*>(s);
+}
+constexpr UInt16 kPassageDescent = 228;
+
+// A control is held when its configured key or its input flag says so.
+bool Held(UInt32 slot, UInt8 flag)
+{
+    const SInt8 key = slot < heroFILE.keyNum.Size() ? SInt8(heroFILE.keyNum[slot]) : SInt8(-1);
+    return flag || PlayerKey(key);
+}
+
+// The layer piece at a level pixel (-1 outside the room) and its cell's
+// centre x and top.
+struct CellPiece {
+    SInt32 piece = -1;
+    SInt16 pcx = 0, top = 0;
+};
+CellPiece PieceAt(char layer, SInt16 x, SInt16 y)
+{
+    CellPiece p;
+    const SInt32 cell = mainLEVEL.GetPieceNumber(x, y);
+    if (cell < 0 || cell >= mainLEVEL.NumPieces()) return p;
+    p.piece = mainLEVEL.GetPiece(layer, cell);
+    const Rect r = mainLEVEL.GetPieceRect(cell);
+    p.pcx = CentreH(r);
+    p.top = r.top;
+    return p;
+}
+
+// The hero's left and right lie strictly inside (lo, hi).
+bool InWindow(SInt16 lo, SInt16 hi)
+{
+    return HERO.rect.left > lo && HERO.rect.right < hi;
+}
+
+// The nine head-room probes above a ducked or crawling hero are all free.
+bool HeadRoomFree()
+{
+    const SInt16 cx = CentreH(HERO.rect);
+    for (SInt16 x : {SInt16(cx + 14 * HERO.facing), cx, SInt16(cx - 6 * HERO.facing)})
+        for (SInt16 y : {SInt16(HERO.rect.top - 16), SInt16(HERO.rect.top - 8), HERO.rect.top})
+            if (WallPixel(mainLEVEL, x, y) >= kSolidClass) return false;
+    return true;
+}
+
+bool LadderEntry(SInt16 dx, std::initializer_list<SInt32> tops, SInt32 foot, SInt16 lo, SInt16 hi, SInt16 shift)
+{
+    const SInt16 cx = CentreH(HERO.rect);
+    const CellPiece a = PieceAt(4, SInt16(cx + dx), SInt16(HERO.rect.bottom - 8));
+    const CellPiece b = PieceAt(4, SInt16(cx + dx), HERO.rect.bottom);
+    bool match = b.piece == foot;
+    for (SInt32 t : tops) match = match || a.piece == t;
+    if (!match || !InWindow(SInt16(a.pcx + lo), SInt16(a.pcx + hi))) return false;
+    SetHeroAction(turnbackFRAME_ID, 0, HERO.facing, -1);
+    HERO.animDir = 1;
+    HERO.nextAction = endclimbFRAME_ID;
+    HERO.actionCode = 0;
+    HERO.stepCount = 0;
+    HERO.velH = HERO.velV = 0;
+    HERO.vDirection = 1;
+    HERO.vMoving = 0;
+    HERO.platform = nullptr;
+    HERO.cell = SInt32(SInt16(a.piece));
+    CenterRectToFrame(&HERO.rect, SInt16(a.pcx + shift + 2 * HERO.facing), CentreV(HERO.rect), HERO.CurrentFrame());
+    HERO.actionFlags[kActStepSound] = b.piece == foot ? 1 : 0;
+    return true;
+}
+
+void DownControl()
+{
+    downKey = 1;
+    Hero& h = HERO;
+    if (h.action == hangbarFRAME_ID) {
+        SetHeroAction(jumpFRAME_ID, 5, 0, -1);
+        h.timer = 0;
+        h.velH = 0;
+        h.velV = 4;
+        h.flipH = h.facing == -1 ? 1 : 0;
+        OffsetSprite_GH(h, 0, 12);
+        h.oldRect = h.rect;
+    }
+    if (h.action == ropeclimbFRAME_ID && h.actionCode == kChainLiftRope) HeroFall(1, 0);
+    if (helpSYST.canStairs && (h.action == standFRAME_ID || h.action == runFRAME_ID)) {
+        CheckStairsDown();
+        if (helpSYST.canLadders) {
+            LadderEntry(0, {2936, 2939, 2944, 2945, 8355, 8099}, 3198, -24, 24, 0);
+            LadderEntry(-16, {2937, 2940, 8356, 8100}, 3199, -8, 40, 16);
+        }
+    }
+    if (!h.hMoving && !h.vMoving && h.action == upstairFRAME_ID) TurnOnStairs(SInt8(-h.facing), downstairFRAME_ID);
+    if (h.action == downstairFRAME_ID) h.vMoving = 1;
+    if (h.action == climbFRAME_ID || (h.action == ropeclimbFRAME_ID && h.actionCode != kChainLiftRope)) {
+        h.vMoving = 1;
+        h.vDirection = 1;
+    }
+    if ((h.action == chopflyFRAME_ID || h.action == chopturnFRAME_ID || h.action == chopleanFRAME_ID) &&
+        CHOP.driftTarget == 0 && CHOP.engineOn) {
+        if (h.velV <= 9) h.velV = h.velV + 3 > 10 ? 10 : h.velV + 3;
+        h.vMoving = 1;
+    }
+    const SInt16 cx = CentreH(h.rect);
+    if (h.action == standFRAME_ID) {
+        const CellPiece p = PieceAt(4, SInt16(cx - 8), SInt16(h.rect.bottom - 32));
+        if (p.piece == 6444 && InWindow(SInt16(p.pcx - 16), SInt16(p.pcx + 32))) HeroDuck();
+    }
+    if ((h.action == duckFRAME_ID || h.action == crawlFRAME_ID) && h.actionCode != kPassageDescent) {
+        const CellPiece hole = PieceAt(3, SInt16(cx - 16), SInt16(h.rect.bottom + 16));
+        if (hole.piece == 17815 && InWindow(SInt16(hole.pcx - 16), SInt16(hole.pcx + 48))) {
+            SetHeroActionAt(downclimbFRAME_ID, 0, SInt16(hole.pcx + 16 + 2 * h.facing), SInt16(hole.top - 8));
+            h.actionCode = kPassageDescent;
+            h.velV = h.velH = 0;
+            h.animDir = 1;
+        }
+        const SInt16 cx2 = CentreH(h.rect);
+        const CellPiece p = PieceAt(4, SInt16(cx2 - 8), SInt16(h.rect.bottom - 32));
+        if (p.piece == 6444 && InWindow(SInt16(p.pcx - 24), SInt16(p.pcx + 40))) {
+            PlaySound_GH3(&secretSND, NextChan(), &h.drawRect, 60, 60, 0, 0);
+            SetHeroActionAt(downclimbFRAME_ID, 0, SInt16(p.pcx + 8 + 2 * h.facing), SInt16(p.top + 24));
+            h.facing = -1;
+            h.flipH = 1;
+            h.actionCode = kPassageDescent;
+            h.velV = h.velH = 0;
+            h.animDir = 1;
+            h.conditionFlags[kCondDrawBehind] = 1;
+            heroINPUT.left = heroINPUT.right = 0;
+            heroINPUT.duck = 1;
+            inputsLOCK = 1;
+        }
+    }
+    if ((h.action == standFRAME_ID || h.action == runFRAME_ID) && helpSYST.canDoors && !h.HasWeapon(0)) {
+        const CellPiece p = PieceAt(7, SInt16(CentreH(h.rect) - 16), SInt16(h.rect.bottom - 32));
+        if ((p.piece == 4549 || p.piece == 5313) && InWindow(SInt16(p.pcx - 8), SInt16(p.pcx + 40))) {
+            SetHeroAction(turnforwFRAME_ID, 0, h.facing, -1);
+            CenterRectToFrame(&h.rect, SInt16(p.pcx + 16 + 2 * h.facing), CentreV(h.rect), h.CurrentFrame());
+            h.nextAction = enterdoorFRAME_ID;
+            h.animDir = 1;
+            h.velV = h.velH = 0;
+            h.timer = 1;
+            h.fadeLevel = 32;
+            h.stepVolume = 255;
+            h.actionFlags[kActDoorTransit] = 1;
+            h.alive = 0;
+            heroFILE.info.exitCode = 0xFFFF;
+        }
+    }
+}
+
+}  // namespace
+
+void HeroActions()
+{
+    Hero& h = HERO;
+    duckKey = downKey = upKey = 0;
+    // The status bar's refill countdown belongs here once the status bar
+    // keeps one.
+    if ((storyMODE && !inputsLOCK) || gameQUIT || !h.on || h.actionCode == 5 || h.actionCode == 12 ||
+        (stoneTABLE && h.lookup == stoneTABLE))
+        return;
+    if (Held(kKeyDuck, heroINPUT.duck)) duckKey = 1;
+    const UInt8 broken = h.conditionFlags[kCondFlyingMachine] && CHOP.broken;
+    if (helpSYST.canAim && !broken)
+        HeroAimMouse();
+    else
+        heroFILE.info.throwCharge = 0;
+    if ((heroFILE.info.throwing && !h.conditionFlags[kCondFlyingMachine]) || heroFILE.info.throwCharge == 1) return;
+
+    const UInt8 sank = h.conditionFlags[kCondDrowned];
+    const UInt8 autoUp = h.actionFlags[kActAutoClimb];
+    if (Held(kKeyDown, heroINPUT.down) && !sank && !autoUp) {
+        DownControl();
+    } else if (Held(kKeyUp, heroINPUT.up) || autoUp || (sank && h.alive)) {
+        CheckHeadBump();
+        HeroActionUp();
+    } else if (h.vMoving) {
+        h.actionFlags[kActClimbSoundTimer] = 2;
+        if (h.action != upstairFRAME_ID && h.action != downstairFRAME_ID) h.vMoving = 0;
+    }
+
+    if (!h.vMoving && (h.action == climbFRAME_ID || h.action == ropeclimbFRAME_ID) &&
+        h.actionFlags[kActClimbSoundTimer]) {
+        if (--h.actionFlags[kActClimbSoundTimer] == 0 && h.channel && h.channel->CurrentSound() == &climbSND)
+            QuietChannel(h.channel);
+    }
+
+    const bool steer = !h.actionFlags[kActJustLanded] && !sank && !broken;
+    const bool mirror = heroFILE.videoFlipH != 0;
+    if (steer && Held(kKeyLeft, heroINPUT.left)) {
+        if (mirror)
+            HeroRight(h);
+        else
+            HeroLeft(h);
+    } else if (steer && Held(kKeyRight, heroINPUT.right)) {
+        if (mirror)
+            HeroLeft(h);
+        else
+            HeroRight(h);
+    } else {
+        HeroStop(h);
+    }
+
+    h.actionFlags[kActSwingJumpTick] = 0;
+    if (h.hitTimer > 0) --h.hitTimer;
+    if (h.hitDelay > 0) --h.hitDelay;
+
+    if (helpSYST.canTeleport) {
+        if (!Held(kKeyTeleport, heroINPUT.teleport)) {
+            teleportTrig = 0;
+        } else if (!teleportTrig && !h.HasWeapon(0)) {
+            if (IsLevel(Pascal("\x0C"
+                               "Ante Room ll")) ||
+                IsLevel(Pascal("\x09"
+                               "Ante Room")) ||
+                IsLevel(Pascal("\x0A"
+                               "Great Hall"))) {
+                PlaySound_GH3(&barrierSND[0], heroCHAN, &h.drawRect, 60, 60, 0, 0);
+            } else if ((h.action == standFRAME_ID || h.action == runFRAME_ID) && heroFILE.info.warps) {
+                --heroFILE.info.warps;
+                helpSYST.EnableAll();
+                HeroTeleport();
+            }
+            teleportTrig = 1;
+        }
+    }
+
+    if (h.actionFlags[kActJumpCooldown] && h.action != jumpFRAME_ID && h.action != runjumpFRAME_ID &&
+        h.action != landFRAME_ID)
+        --h.actionFlags[kActJumpCooldown];
+
+    if (helpSYST.canWeapon && (Held(kKeyWeapon, heroINPUT.weapon) || heroFILE.info.weaponRequest)) ToggleWeapon();
+
+    if (h.action == kStandWithMaceAction && h.HasWeapon(kMaceWeapon) && duckKey && Held(kKeyAction, heroINPUT.action)) {
+        SetHeroAction(weapduckFRAME_ID, 0, 0, -1);
+        OffsetSprite(h, SInt16(2 * h.facing), 0);
+        h.velH = 0;
+        h.animDir = 1;
+        h.conditionFlags[kCondCrawlBlocked] = 0;
+    }
+
+    if (helpSYST.canDuck && !sank) {
+        if (!duckKey && h.actionCode != kCatapultBowl) {
+            if (h.action == crawlFRAME_ID && h.conditionFlags[kCondCrawlBlocked] && HeadRoomFree()) {
+                SetHeroAction(duckFRAME_ID, 2, SInt8(-h.facing), -1);
+                h.animDir = 1;
+                h.velH = 0;
+            }
+        } else if (h.action == standFRAME_ID || h.action == weapstandFRAME_ID) {
+            SetHeroAction(h.HasWeapon(0) ? weapduckFRAME_ID : duckFRAME_ID, 0, 0, -1);
+            OffsetSprite(h, SInt16(2 * h.facing), 0);
+            h.velH = 0;
+            h.animDir = 1;
+            h.conditionFlags[kCondCrawlBlocked] = 0;
+            // The training lessons' duck marks are counted by the lesson.
+        }
+    }
+
+    if (helpSYST.canJump && !levelEXTRA.noMarkers) {
+        if (Held(kKeyJump, heroINPUT.jump)) {
+            CheckHeadBump();
+            const bool duckJump = h.action == duckFRAME_ID && h.animDir == 1 && HeadRoomFree();
+            const SInt16 a = h.action;
+            if (!h.actionFlags[kActJumpLatch] && !h.actionFlags[kActJumpCooldown] && !sank &&
+                (a == standFRAME_ID || a == runFRAME_ID || a == swingFRAME_ID || a == hangbarFRAME_ID ||
+                 a == ropeclimbFRAME_ID || duckJump))
+                HeroJump(h);
+        } else {
+            h.actionFlags[kActJumpLatch] = 0;
+        }
+    }
+
+    HeroActions_();
 }

@@ -9,6 +9,7 @@
 #include "game/hero/HeroStates.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
+#include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
 #include "game/shell/SpritesGH.h"
 #include "tests/game/RoomFixture.h"
@@ -56,6 +57,7 @@ protected:
         for (auto& f : HERO.actionFlags) f = 0;
         for (auto& f : HERO.conditionFlags) f = 0;
     }
+    static SInt16 CentreOf(const Rect& r) { return SInt16(r.left + (r.right - r.left) / 2); }
     static SInt8 RunCount() { return SInt8(HERO.actionFlags[kActRunCount]); }
 };
 
@@ -450,6 +452,124 @@ TEST_F(HeroInputTest, TheWeaponToggleTurnsToTheViewerFromTheAcceptedPoses)
     EXPECT_EQ(HERO.action, standFRAME_ID);
     statPOW.on = 0;
     heroFILE.weapon = 0;
+}
+
+// The control tick over heroINPUT alone (no configured key is held).
+class ControlTickTest : public HeroInputTest {
+protected:
+    void SetUp() override
+    {
+        HeroInputTest::SetUp();
+        HERO.on = 1;
+        HERO.alive = 1;
+        HERO.lookup = nullptr;
+        storyMODE = gameQUIT = inputsLOCK = 0;
+        levelEXTRA.noMarkers = 0;
+        heroFILE.videoFlipH = 0;
+        heroFILE.info.throwing = 0;
+        heroFILE.info.throwCharge = 0;
+        heroFILE.info.weaponRequest = 0;
+        heroFILE.weapon = 0;
+    }
+    void TearDown() override { heroINPUT = InputData{}; }
+};
+
+TEST_F(ControlTickTest, TheTickIsIdleWhileTheHeroIsOutOfPlay)
+{
+    heroINPUT.right = 1;
+    for (UInt16 code : {UInt16(5), UInt16(12)}) {
+        HERO.actionCode = code;
+        HeroActions();
+        EXPECT_EQ(HERO.action, standFRAME_ID) << code;
+    }
+    HERO.actionCode = 0;
+    HERO.on = 0;
+    HeroActions();
+    EXPECT_EQ(HERO.action, standFRAME_ID);
+    HERO.on = 1;
+    HeroActions();
+    EXPECT_EQ(HERO.action, runFRAME_ID);
+}
+
+TEST_F(ControlTickTest, LeftWinsOverRightUnlessMirrored)
+{
+    heroINPUT.left = heroINPUT.right = 1;
+    HeroActions();
+    EXPECT_EQ(HERO.velH, -4);
+    Standing(1);
+    heroFILE.videoFlipH = 1;
+    HeroActions();
+    EXPECT_EQ(HERO.velH, 4);
+    // Just landed: the direction controls are ignored and he stops.
+    Standing(1);
+    HERO.actionFlags[kActJustLanded] = 1;
+    HeroActions();
+    EXPECT_EQ(HERO.action, standFRAME_ID);
+    heroFILE.videoFlipH = 0;
+}
+
+TEST_F(ControlTickTest, AFullSpeedRunCoastsOneTickAfterTheRelease)
+{
+    heroINPUT.right = 1;
+    HeroActions();
+    HeroActions();
+    ASSERT_EQ(HERO.velH, 9);
+    heroINPUT.right = 0;
+    HeroActions();
+    EXPECT_EQ(HERO.velH, 4);
+    EXPECT_EQ(RunCount(), 0);
+    HeroActions();
+    EXPECT_EQ(HERO.velH, 0);
+}
+
+TEST_F(ControlTickTest, AJumpNeedsTheReleaseAndTwoTicks)
+{
+    heroINPUT.jump = 1;
+    HeroActions();
+    EXPECT_EQ(HERO.action, landFRAME_ID);
+    // Back on his feet with the control still held: no second jump.
+    Standing(1);
+    HERO.actionFlags[kActJumpLatch] = 1;
+    HERO.actionFlags[kActJumpCooldown] = 2;
+    HeroActions();
+    EXPECT_EQ(HERO.action, standFRAME_ID);
+    EXPECT_EQ(HERO.actionFlags[kActJumpCooldown], 1);
+    heroINPUT.jump = 0;
+    HeroActions();
+    EXPECT_EQ(HERO.actionFlags[kActJumpLatch], 0);
+    EXPECT_EQ(HERO.actionFlags[kActJumpCooldown], 0);
+    heroINPUT.jump = 1;
+    HeroActions();
+    EXPECT_EQ(HERO.action, landFRAME_ID);
+
+    // Not while the parachuting mutants drop.
+    Standing(1);
+    levelEXTRA.noMarkers = 1;
+    HeroActions();
+    EXPECT_EQ(HERO.action, standFRAME_ID);
+    levelEXTRA.noMarkers = 0;
+}
+
+TEST_F(ControlTickTest, TheLadderEntryWindowIsExclusive)
+{
+    // A ladder top in layer 4 of cell (6, 4): pcx 208; the hero 20 wide.
+    RoomFixture room(20, 8);
+    mainLEVEL.SetPiece(4, 4 * mainLEVEL.sizeX + 6, 2936);
+    turnbackFRAME[0].setFrame(0, 0, 20, 60);
+    heroINPUT.down = 1;
+    for (const auto& [left, enters] : {std::pair<SInt16, bool>{184, false}, {185, true}, {207, true}, {208, false}}) {
+        Standing(1);
+        HERO.rect = Rect{100, left, 160, SInt16(left + 20)};
+        if (left == 208) HERO.rect.right = 232;  // right = pcx + 24
+        HeroActions();
+        EXPECT_EQ(HERO.action == turnbackFRAME_ID, enters) << left;
+        if (enters) {
+            EXPECT_EQ(HERO.nextAction, endclimbFRAME_ID);
+            EXPECT_EQ(HERO.cell, 2936);
+            EXPECT_EQ(HERO.vDirection, 1);
+            EXPECT_EQ(CentreOf(HERO.rect), 210) << left;
+        }
+    }
 }
 
 }  // namespace
