@@ -710,7 +710,7 @@ void HeroActions()
             h.velH = 0;
             h.animDir = 1;
             h.conditionFlags[kCondCrawlBlocked] = 0;
-            // The training lessons' duck marks are counted by the lesson.
+            // Still to come: counting the duck for the training lessons.
         }
     }
 
