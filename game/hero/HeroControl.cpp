@@ -12,15 +12,12 @@
 UInt8 duckKey = 0, downKey = 0, upKey = 0;
 UInt8 teleportTrig = 0;
 
-void HeroActions() {}
 UInt8 PlayerKey(SInt8 n)
 {
     // Through the recorder, so that demos record and replay the key; every
     // key is up while input is locked (scripted scenes drive heroINPUT).
     return !inputsLOCK && DemoKey(n) ? 1 : 0;
 }
-void HeroStop(Hero&) {}
-void ToggleWeapon() {}
 void PixelCheck() {}
 void BuildSkyTransTables() {}
 
@@ -81,14 +78,6 @@ UInt8 HeroCheckExitPiece()
 {
     return 0;
 }
-
-void HeroRight(Hero&) {}
-void HeroLeft(Hero&) {}
-void HeroRunRight(Hero&) {}
-void HeroRunLeft(Hero&) {}
-void TurnOnStairs(SInt8, SInt16) {}
-
-void HeroJump(Hero&) {}
 
 void HeroActionUp() {}
 void CheckStairsUp() {}
