@@ -381,12 +381,15 @@ TEST_F(HeroInputTest, JumpsOffRopesAndBarsFlyAtOnce)
 
 TEST_F(HeroInputTest, ReleasingTheKeysSlowsAFullSpeedRunOrCrawlForATick)
 {
+    // A slow run stops: he stands.
     const struct {
         SInt16 action;
         SInt32 velH, after;
+        SInt16 endAction;
     } cases[] = {
-        {runFRAME_ID, 9, 4}, {runFRAME_ID, -9, -4}, {weaprunFRAME_ID, 9, 4},
-        {runFRAME_ID, 4, 0}, {crawlFRAME_ID, 4, 2}, {crawlFRAME_ID, -4, -2},
+        {runFRAME_ID, 9, 4, runFRAME_ID},         {runFRAME_ID, -9, -4, runFRAME_ID},
+        {weaprunFRAME_ID, 9, 4, weaprunFRAME_ID}, {runFRAME_ID, 4, 0, standFRAME_ID},
+        {crawlFRAME_ID, 4, 2, crawlFRAME_ID},     {crawlFRAME_ID, -4, -2, crawlFRAME_ID},
     };
     for (const auto& c : cases) {
         HERO.action = c.action;
@@ -396,7 +399,7 @@ TEST_F(HeroInputTest, ReleasingTheKeysSlowsAFullSpeedRunOrCrawlForATick)
         HERO.actionFlags[kActRopeMoveLatch] = 1;
         HeroStop(HERO);
         EXPECT_EQ(HERO.velH, c.after) << c.action << " " << c.velH;
-        EXPECT_EQ(HERO.action, c.action) << c.action << " " << c.velH;
+        EXPECT_EQ(HERO.action, c.endAction) << c.action << " " << c.velH;
         EXPECT_EQ(HERO.hMoving, 0);
         EXPECT_EQ(HERO.actionFlags[kActRopeMoveLatch], 0);
         if (c.action != crawlFRAME_ID) EXPECT_EQ(RunCount(), 0);
