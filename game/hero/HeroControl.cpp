@@ -42,20 +42,6 @@ UInt8 CheckFloors(SpriteClass& sprite, SInt8 dx, SInt8 dy, UInt8 setLift)
     }
     return 0;
 }
-UInt8 FloorPixel_Hero(SInt16, SInt16)
-{
-    return 0;
-}
-UInt8 HeroCheckFloors(UInt8, SInt8, SInt8, UInt8)
-{
-    return 0;
-}
-void HeroAdjustFloors(SInt8) {}
-UInt8 CheckLanding(UInt8)
-{
-    return 0;
-}
-void HeroMidAir(UInt8) {}
 
 UInt8 PounderPixel(SInt16, SInt16)
 {

@@ -1,0 +1,176 @@
+// The hero against the room mask: his floor probes and the step into the air.
+#include <initializer_list>
+
+#include "engine/gfx/Sprites.h"
+#include "engine/rooms/Levels.h"
+#include "game/creatures/Traps.h"
+#include "game/hero/HeroControl.h"
+#include "game/hero/HeroStates.h"
+#include "game/rooms/RoomMechanics.h"
+#include "game/rooms/RoomProbes.h"
+#include "game/shell/DataFiles.h"
+#include "game/shell/FrameList.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/SpritesGH.h"
+#include "game/shell/Startup.h"
+
+namespace {
+
+bool InRect(const Rect& r, SInt16 x, SInt16 y)
+{
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+bool IsAction(SInt16 action, std::initializer_list<SInt16> actions)
+{
+    for (SInt16 a : actions)
+        if (action == a) return true;
+    return false;
+}
+
+SInt16 CentreX(const Rect& r)
+{
+    return SInt16(r.left + (r.right - r.left) / 2);
+}
+
+// Moves the hero one pixel at a time (with his parts) while `more` holds;
+// when he would leave the room, or the walk finds no end, he goes back to
+// `home`.
+template <typename More>
+void WalkHero(SInt16 step, const Rect& home, More more)
+{
+    bool left = false;
+    const bool ended = WalkInRoom(mainLEVEL, [&] {
+        if (!more()) return false;
+        OffsetSprite(HERO, 0, step);
+        if (!RectsOverlap(HERO.rect, mainLEVEL.bounds)) {
+            left = true;
+            return false;
+        }
+        return true;
+    });
+    if (left || !ended) OffsetSprite(HERO, SInt16(home.left - HERO.rect.left), SInt16(home.top - HERO.rect.top));
+}
+
+}  // namespace
+
+UInt8 FloorPixel_Hero(SInt16 x, SInt16 y)
+{
+    const SInt16 c = WallPixel(mainLEVEL, x, y);
+    // A knocked-down henchman's body is floor for the living hero.
+    if (HERO.alive) {
+        for (SInt32 i = 1; i >= 0; --i) {
+            if (UInt32(i) >= _HENCH.Size()) continue;
+            const Henchman& h = _HENCH[UInt32(i)];
+            if (h.on && InRect(h.bodyRect, x, y)) return UInt8(kFloorClass);
+        }
+    }
+    return UInt8(c);
+}
+
+UInt8 HeroCheckFloors(UInt8 setLift, SInt8 alignIndex, SInt8 dy, UInt8 exact)
+{
+    Point p = GetSpriteFloorPoint(HERO, alignIndex);
+    SInt16 down = dy;
+    if (HERO.action == runjumpFRAME_ID && !exact) down = SInt16(down + 4);
+    // The swaying dizzy frames are probed under the centre they started at.
+    if (HERO.action == dizzyFRAME_ID || HERO.action == shakeFRAME_ID) p.h = HERO.wallOffset;
+    const SInt16 x = p.h, y = SInt16(p.v + down);
+
+    auto floor = [x](SInt16 v) { return FloorPixel_Hero(x, v) >= kFloorClass; };
+    // A foot buried more than 24 pixels deep in the mask does not stand.
+    if (floor(y) && !(floor(SInt16(y - 8)) && floor(SInt16(y - 16)) && floor(SInt16(y - 24)))) {
+        if (setLift) HERO.platform = nullptr;
+        return 1;
+    }
+    if (HERO.action == climbFRAME_ID) return 0;
+    if (!CheckLifts(x, y)) return 0;
+    SpriteGH& lift = _LIFT[UInt32(liftNum)];
+    if (setLift && HERO.platform != &lift) {
+        HERO.platform = &lift;
+        if (lift.action == logfloatFRAME_ID) {
+            // Landing on a floating log: a splash, and the log dips.
+            HERO.actionFlags[kActStepSound] = 2;
+            DoSplash(splashFRAME_ID, SInt16(CentreX(lift.rect) + 2), SInt16(lift.rect.bottom + 8), 0, 5, 1, 0x10000);
+            lift.velV = 4;
+        }
+    }
+    return 1;
+}
+
+void HeroAdjustFloors(SInt8 alignIndex)
+{
+    const Rect saved = HERO.rect;
+    WalkHero(1, saved, [&] { return !HeroCheckFloors(0, alignIndex, 0, 1); });
+    WalkHero(-1, saved, [&] { return HeroCheckFloors(0, alignIndex, -1, 1) != 0; });
+}
+
+UInt8 CheckLanding(UInt8 noLand)
+{
+    if (levelEXTRA.heroCarried || HERO.conditionFlags[kCondDrowned]) return 0;
+    const Rect& bounds = mainLEVEL.bounds;
+    if (HERO.action == slideFRAME_ID && (HERO.rect.right > bounds.right || HERO.rect.left < bounds.left)) return 0;
+    HERO.auxRect = Rect{0, 0, -1, -1};
+
+    const SInt16 a = HERO.action;
+    const SInt8 f = HERO.frameIndex;
+    const bool landing = IsAction(a, {jumpFRAME_ID, runjumpFRAME_ID, fallFRAME_ID, fallforwFRAME_ID, fallbackFRAME_ID,
+                                      slideFRAME_ID, bonesFRAME_ID, chopflyFRAME_ID, chopturnFRAME_ID, landFRAME_ID,
+                                      hitheadFRAME_ID, flyingFRAME_ID}) ||
+                         (a == hitwallFRAME_ID && f == 0) || (a == rolloffFRAME_ID && f == 1);
+    if (!landing) return 0;
+    const bool flying = a == chopflyFRAME_ID || a == chopturnFRAME_ID;
+    const bool tested = HERO.velV > 3 || (a == jumpFRAME_ID && f >= 4) || (a == runjumpFRAME_ID && f >= 3) ||
+                        (flying && (HERO.velV > 0 || CHOP.drift > 0));
+    if (!tested) return 0;
+
+    for (SInt8 point : {SInt8(6), SInt8(7)}) {
+        if (point == 7 && !IsValidAlignPoint(&HERO, 7)) break;
+        if (HeroCheckFloors(1, point, 0, 0)) {
+            HeroAdjustFloors(point);
+            if (!noLand) HeroLand(point);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void HeroMidAir(UInt8 force)
+{
+    const Rect& r = HERO.rect;
+    const SInt16 cx = CentreX(r);
+    HERO.platform = nullptr;
+    HERO.fallTop = r.bottom;
+    HERO.ropeHandover = cx;
+
+    const SInt16 leftClass = WallPixel(mainLEVEL, SInt16(cx - 8), r.bottom);
+    const SInt16 rightClass = WallPixel(mainLEVEL, SInt16(cx + 8), r.bottom);
+    const bool leftFloor = leftClass >= kFloorClass, rightFloor = rightClass >= kFloorClass;
+    SInt8 frame;
+    if (HERO.action == runFRAME_ID || HERO.action == weaprunFRAME_ID || leftFloor || rightFloor || force) {
+        // Over the edge: away from the side that still has floor.
+        if (rightFloor && !leftFloor) {
+            HERO.facing = -1;
+            HERO.flipH = 1;
+        } else if (leftFloor && !rightFloor) {
+            HERO.facing = 1;
+            HERO.flipH = 0;
+        }
+        frame = 0;
+        HERO.timer = 5;
+        HERO.velH = 8 * HERO.facing;
+        HERO.conditionFlags[kCondConveyorPush] = 0;
+    } else {
+        frame = 1;
+        HERO.timer = 4;
+        HERO.velH = 0;
+    }
+    if (HERO.action == shielduseFRAME_ID || HERO.action == shieldturnFRAME_ID) StopLoopChannel(heroLoopCHAN);
+    SetHeroAction(midairFRAME_ID, frame, 0, -1);
+    HERO.animDir = 1;
+    HERO.velV = 0;
+    HERO.alive = 1;
+    HERO.conditionFlags[kCondDizzyStars] = 0;
+    HERO.actionFlags[kActStunned] = 0;
+    HERO.nextAction = 0;
+}

@@ -1,0 +1,286 @@
+// The hero's floor probes, settling on the floor, landing and stepping into
+// the air.
+#include <gtest/gtest.h>
+
+#include "../RoomFixture.h"
+#include "game/hero/HeroControl.h"
+#include "game/shell/FrameList.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GameRecords.h"
+#include "game/shell/SpritesGH.h"
+
+namespace {
+
+// A 10 x 6 cell room whose row 4 (y 128 to 159) is floor (class 200), but
+// for column 8 (x 256 to 287), which has none. The hero's frames are 20 x 40
+// with no align points, so his foot is the middle of his rect's bottom edge.
+class HeroFloorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetupFrames();
+        for (Frame* f : {&standFRAME[0], &midairFRAME[0], &midairFRAME[1]}) f->setFrame(0, 0, 20, 40);
+        room.FillMask(200, 200);
+        for (SInt16 c = 0; c < 10; ++c)
+            if (c != 8) room.Put(3, c, 4, 200);
+        HERO.SetFrame(standFRAME);
+        HERO.action = standFRAME_ID;
+        HERO.frameIndex = 0;
+        HERO.alive = 1;
+        HERO.on = 1;
+        HERO.platform = nullptr;
+        HERO.velH = HERO.velV = 0;
+        HERO.facing = 1;
+        HERO.flipH = 0;
+        HERO.conditionFlags[kCondDrowned] = 0;
+        levelEXTRA.heroCarried = 0;
+        Place(100, 128);
+    }
+    void TearDown() override
+    {
+        for (UInt32 i = 0; i < _LIFT.Size(); ++i) _LIFT[i].on = _LIFT[i].solid = 0;
+        for (UInt32 i = 0; i < _HENCH.Size(); ++i) _HENCH[i].on = 0;
+        standFRAME[0].SetAlignPoint(7, 0, 0);
+    }
+    // The hero's rect with its centre x at `cx` and its bottom at `bottom`.
+    static void Place(SInt16 cx, SInt16 bottom)
+    {
+        HERO.rect = Rect{SInt16(bottom - 40), SInt16(cx - 10), bottom, SInt16(cx + 10)};
+    }
+    static SpriteGH& Lift(SInt16 x, SInt16 y)
+    {
+        SpriteGH& lift = _LIFT[2];
+        lift.on = lift.solid = 1;
+        lift.action = 0;
+        lift.velV = 0;
+        lift.realRect = lift.rect = Rect{y, SInt16(x - 16), SInt16(y + 8), SInt16(x + 16)};
+        return lift;
+    }
+
+    RoomFixture room{10, 6};
+};
+
+TEST_F(HeroFloorTest, TheHeroStandsOnTheTopOfAFloorNotInsideADeepBlock)
+{
+    // Column 2 is solid from row 1 (y 32) down to the floor row.
+    for (SInt16 row = 1; row < 4; ++row) room.Put(3, 2, row, 200);
+    const struct {
+        SInt16 cx, bottom;
+        SInt8 dy;
+        UInt8 expected;
+    } cases[] = {
+        {100, 128, 0, 1}, {100, 127, 0, 0}, {100, 127, 1, 1}, {100, 150, 0, 1},  // on, above, probed lower, sunk
+        {272, 128, 0, 0},                                                        // over the gap
+        {80, 55, 0, 1},  // 23 pixels into the block: the row 24 up is free
+        {80, 56, 0, 0},  // deeper: not standing
+        {80, 120, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Place(c.cx, c.bottom);
+        EXPECT_EQ(HeroCheckFloors(0, 6, c.dy, 0), c.expected) << c.cx << "," << c.bottom << " dy " << int(c.dy);
+    }
+    // Any other sprite stands anywhere in the block.
+    Place(80, 120);
+    EXPECT_EQ(CheckFloors(HERO, 0, 0, 0), 1);
+}
+
+TEST_F(HeroFloorTest, RunningJumpsDizzinessAndClimbingProbeTheirOwnWay)
+{
+    // A running jump probes 4 pixels lower unless exact.
+    HERO.action = runjumpFRAME_ID;
+    Place(100, 124);
+    EXPECT_EQ(HeroCheckFloors(0, 6, 0, 0), 1);
+    EXPECT_EQ(HeroCheckFloors(0, 6, 0, 1), 0);
+
+    // Dizzy and shaking: under the centre he started swaying at.
+    for (SInt16 action : {dizzyFRAME_ID, shakeFRAME_ID}) {
+        HERO.action = action;
+        Place(100, 128);
+        HERO.wallOffset = 272;
+        EXPECT_EQ(HeroCheckFloors(0, 6, 0, 0), 0) << action;
+        Place(272, 128);
+        HERO.wallOffset = 100;
+        EXPECT_EQ(HeroCheckFloors(0, 6, 0, 0), 1) << action;
+    }
+
+    // A lift holds him, but not while he climbs.
+    SpriteGH& lift = Lift(272, 128);
+    HERO.action = standFRAME_ID;
+    Place(272, 128);
+    EXPECT_EQ(HeroCheckFloors(1, 6, 0, 0), 1);
+    EXPECT_EQ(HERO.platform, &lift);
+    HERO.action = climbFRAME_ID;
+    EXPECT_EQ(HeroCheckFloors(0, 6, 0, 0), 0);
+    // On the mask the lift is let go.
+    HERO.action = standFRAME_ID;
+    Place(100, 128);
+    EXPECT_EQ(HeroCheckFloors(1, 6, 0, 0), 1);
+    EXPECT_EQ(HERO.platform, nullptr);
+}
+
+TEST_F(HeroFloorTest, AFloatingLogSplashesAndDipsOnlyWhenFirstBoarded)
+{
+    SpriteGH& log = Lift(272, 128);
+    log.action = logfloatFRAME_ID;
+    Place(272, 128);
+    HERO.actionFlags[kActStepSound] = 0;
+    EXPECT_EQ(HeroCheckFloors(1, 6, 0, 0), 1);
+    EXPECT_EQ(log.velV, 4);
+    EXPECT_EQ(HERO.actionFlags[kActStepSound], 2);
+    log.velV = 0;
+    EXPECT_EQ(HeroCheckFloors(1, 6, 0, 0), 1);
+    EXPECT_EQ(log.velV, 0);
+    // Without setLift he is not aboard: no splash either.
+    HERO.platform = nullptr;
+    EXPECT_EQ(HeroCheckFloors(0, 6, 0, 0), 1);
+    EXPECT_EQ(log.velV, 0);
+}
+
+TEST_F(HeroFloorTest, AKnockedDownHenchmanIsFloorForTheLivingHeroOnly)
+{
+    Henchman& h = _HENCH[1];
+    h.on = 1;
+    h.bodyRect = Rect{120, 256, 128, 288};
+    EXPECT_EQ(FloorPixel_Hero(270, 125), 140);
+    EXPECT_EQ(FloorPixel_Hero(270, 128), 0);  // the bottom edge is outside
+    EXPECT_EQ(FloorPixel_Hero(100, 130), 200);
+    Place(272, 125);
+    EXPECT_EQ(HeroCheckFloors(0, 6, 0, 0), 1);
+    HERO.alive = 0;
+    EXPECT_EQ(FloorPixel_Hero(270, 125), 0);
+    EXPECT_EQ(HeroCheckFloors(0, 6, 0, 0), 0);
+    h.on = 0;
+    HERO.alive = 1;
+    EXPECT_EQ(FloorPixel_Hero(270, 125), 0);
+}
+
+TEST_F(HeroFloorTest, SettlingPutsTheFootOnTheFloorsTopOrLeavesHimWhereHeWas)
+{
+    const struct {
+        SInt16 action, cx, bottom, expectedBottom;
+    } cases[] = {
+        {standFRAME_ID, 100, 90, 128},    // dropped onto it
+        {standFRAME_ID, 100, 150, 128},   // raised out of it
+        {standFRAME_ID, 100, 128, 128},   // already there
+        {runjumpFRAME_ID, 100, 90, 128},  // always probed exactly
+        {standFRAME_ID, 272, 90, 90},     // nothing below: put back
+    };
+    for (const auto& c : cases) {
+        HERO.action = c.action;
+        Place(c.cx, c.bottom);
+        HeroAdjustFloors(6);
+        EXPECT_EQ(HERO.rect.bottom, c.expectedBottom) << c.action << " " << c.cx << "," << c.bottom;
+        EXPECT_EQ(HERO.rect.bottom - HERO.rect.top, 40);
+    }
+}
+
+TEST_F(HeroFloorTest, LandingNeedsAFallingActionAndSpeedOrALateJumpFrame)
+{
+    const struct {
+        SInt16 action;
+        SInt8 frame;
+        SInt32 dv;
+        UInt8 carried, expected;
+    } cases[] = {
+        {fallFRAME_ID, 0, 5, 0, 1},     {fallFRAME_ID, 0, 3, 0, 0},  // too slow
+        {fallFRAME_ID, 0, 5, 1, 0},                                  // carried by the gargoyle
+        {jumpFRAME_ID, 4, 0, 0, 1},     {jumpFRAME_ID, 3, 0, 0, 0},  // late in a jump
+        {runjumpFRAME_ID, 3, 0, 0, 1},  {runjumpFRAME_ID, 2, 0, 0, 0}, {hitwallFRAME_ID, 0, 5, 0, 1},
+        {hitwallFRAME_ID, 1, 5, 0, 0},  {rolloffFRAME_ID, 1, 5, 0, 1}, {rolloffFRAME_ID, 0, 5, 0, 0},
+        {standFRAME_ID, 0, 5, 0, 0},    {chopflyFRAME_ID, 0, 1, 0, 1},  // flying down
+        {chopturnFRAME_ID, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        HERO.action = c.action;
+        HERO.frameIndex = c.frame;
+        HERO.velV = c.dv;
+        levelEXTRA.heroCarried = c.carried;
+        Place(100, 131);
+        EXPECT_EQ(CheckLanding(1), c.expected) << c.action << " frame " << int(c.frame) << " dv " << c.dv;
+        EXPECT_EQ(HERO.rect.bottom, c.expected ? 128 : 131) << c.action;
+    }
+    levelEXTRA.heroCarried = 0;
+    // The machine drifting down lands too.
+    HERO.action = chopturnFRAME_ID;
+    HERO.velV = 0;
+    CHOP.drift = 1;
+    EXPECT_EQ(CheckLanding(1), 1);
+    CHOP.drift = 0;
+    // A drowned hero does not land; the work rect is emptied on the way.
+    HERO.action = fallFRAME_ID;
+    HERO.velV = 5;
+    HERO.conditionFlags[kCondDrowned] = 1;
+    EXPECT_EQ(CheckLanding(1), 0);
+    HERO.conditionFlags[kCondDrowned] = 0;
+    HERO.auxRect = Rect{1, 2, 3, 4};
+    HERO.action = standFRAME_ID;
+    EXPECT_EQ(CheckLanding(1), 0);
+    EXPECT_EQ(HERO.auxRect, (Rect{0, 0, -1, -1}));
+}
+
+TEST_F(HeroFloorTest, ASlideOutOfTheRoomDoesNotLandAndTheSecondFootCounts)
+{
+    HERO.action = slideFRAME_ID;
+    HERO.velV = 5;
+    Place(5, 131);  // left edge -5: past the room's side
+    EXPECT_EQ(CheckLanding(1), 0);
+    Place(15, 131);
+    EXPECT_EQ(CheckLanding(1), 1);
+
+    // Foot 6 over the gap, the second foot (align point 7) over the floor.
+    standFRAME[0].SetAlignPoint(7, 2, 39);
+    HERO.action = fallFRAME_ID;
+    Place(262, 131);  // left 252: the second foot at x 254
+    EXPECT_EQ(CheckLanding(1), 1);
+    EXPECT_EQ(HERO.rect.bottom, 128);
+    standFRAME[0].SetAlignPoint(7, 0, 0);
+    Place(262, 131);
+    EXPECT_EQ(CheckLanding(1), 0);
+}
+
+TEST_F(HeroFloorTest, StepIntoTheAirTipsOverAnEdgeOrDropsStraight)
+{
+    const struct {
+        SInt16 action, cx;
+        SInt8 facing;
+        UInt8 force;
+        SInt8 frame, expectedFacing;
+        SInt32 dh;
+    } cases[] = {
+        {runFRAME_ID, 100, -1, 0, 0, -1, -8},  // running: always forward
+        {weaprunFRAME_ID, 272, 1, 0, 0, 1, 8},
+        {standFRAME_ID, 252, -1, 0, 0, 1, 8},    // floor on the left only: turns right
+        {standFRAME_ID, 292, 1, 0, 0, -1, -8},   // floor on the right only: turns left
+        {standFRAME_ID, 100, -1, 0, 0, -1, -8},  // floor both sides: keeps facing
+        {standFRAME_ID, 272, 1, 0, 1, 1, 0},     // none: straight down
+        {standFRAME_ID, 272, -1, 1, 0, -1, -8},  // forced over
+    };
+    for (const auto& c : cases) {
+        HERO.action = c.action;
+        HERO.facing = c.facing;
+        HERO.flipH = c.facing < 0;
+        HERO.platform = &_LIFT[0];
+        HERO.velV = 7;
+        HERO.alive = 0;
+        HERO.nextAction = 5;
+        HERO.conditionFlags[kCondConveyorPush] = 3;
+        Place(c.cx, 128);
+        HeroMidAir(c.force);
+        EXPECT_EQ(HERO.action, midairFRAME_ID);
+        EXPECT_EQ(HERO.frameIndex, c.frame) << c.action << " at " << c.cx;
+        EXPECT_EQ(HERO.facing, c.expectedFacing) << c.action << " at " << c.cx;
+        EXPECT_EQ(HERO.flipH, c.expectedFacing < 0 ? 1 : 0);
+        EXPECT_EQ(HERO.velH, c.dh);
+        EXPECT_EQ(HERO.timer, c.frame ? 4 : 5);
+        EXPECT_EQ(HERO.conditionFlags[kCondConveyorPush], c.frame ? 3 : 0);
+        EXPECT_EQ(HERO.platform, nullptr);
+        EXPECT_EQ(HERO.fallTop, 128);
+        EXPECT_EQ(HERO.ropeHandover, c.cx);
+        EXPECT_EQ(HERO.rect.bottom, 128);
+        EXPECT_EQ(HERO.velV, 0);
+        EXPECT_EQ(HERO.alive, 1);
+        EXPECT_EQ(HERO.nextAction, 0);
+    }
+}
+
+}  // namespace
