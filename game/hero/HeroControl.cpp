@@ -43,18 +43,6 @@ UInt8 CheckFloors(SpriteClass& sprite, SInt8 dx, SInt8 dy, UInt8 setLift)
     return 0;
 }
 
-UInt8 PounderPixel(SInt16, SInt16)
-{
-    return 0;
-}
-UInt8 WallPixel2(SInt16, SInt16, UInt8)
-{
-    return 0;
-}
-UInt8 HeroCheckWalls(SInt8)
-{
-    return 0;
-}
 
 void AdjustHero() {}
 

@@ -1,4 +1,5 @@
 // The hero against the room mask: his floor probes and the step into the air.
+#include <algorithm>
 #include <initializer_list>
 
 #include "engine/gfx/Sprites.h"
@@ -173,4 +174,176 @@ void HeroMidAir(UInt8 force)
     HERO.conditionFlags[kCondDizzyStars] = 0;
     HERO.actionFlags[kActStunned] = 0;
     HERO.nextAction = 0;
+}
+
+UInt8 PounderPixel(SInt16 x, SInt16 y)
+{
+    for (trapNum = SInt8(std::min<UInt32>(_TRAP.Size(), 32) - 1); trapNum >= 0; --trapNum) {
+        const SpriteGH& trap = _TRAP[UInt32(trapNum)];
+        if (!trap.on || trap.action != pounderFRAME_ID) continue;
+        const Rect& r = trap.rect;
+        if (x >= r.left + 4 && x < r.right - 4 && y >= r.top && y < r.bottom) return 1;
+    }
+    return 0;
+}
+
+UInt8 WallPixel2(SInt16 x, SInt16 y, UInt8 extraClass)
+{
+    for (SInt16 layer : {3, 4, 6, 7, 2}) {
+        if (UInt32(layer) >= mainLEVEL.piece.Size()) continue;
+        const UInt8 c = mainLEVEL.GetMaskPixel8(x, y, layer, 0);
+        if (c >= kSolidClass || c == extraClass) return 1;
+    }
+    return HERO.alive ? PounderPixel(x, y) : 0;
+}
+
+namespace {
+
+// A hero who has just let go of a rope, or jumped against a rope stopper,
+// drops instead of bumping.
+void DropFromRope(SInt8 anchor, bool keepDeltas)
+{
+    if (keepDeltas)
+        OffsetSprite(HERO, 0, 16);
+    else
+        OffsetSprite_GH(HERO, 0, 16);
+    HeroFall(1, anchor);
+    AdjustRopeStoppers();
+}
+
+// Pushes the hero out of the wall at column `probe` (moving by `step`), hands
+// the impact on and keeps a shovel in his hand.
+void PushOutOfWall(SInt16 step, SInt16 y, UInt8 extraClass, bool leftSide)
+{
+    const Rect& r = HERO.rect;
+    const SInt16 probeX = leftSide ? SInt16(r.left + 2) : SInt16(r.right - 3);
+    const UInt8 high = WallPixel2(probeX, SInt16(r.bottom - 32), extraClass);
+    // The wall's face: the first free column beside it on the left, its
+    // first column on the right.
+    SInt16 wallX = probeX;
+    WalkInRoom(mainLEVEL, [&] {
+        if (!WallPixel2(wallX, y, extraClass)) return false;
+        wallX = SInt16(wallX + step);
+        return true;
+    });
+    const Rect home = HERO.rect;
+    const SInt16 homeCentre = HERO.wallOffset;
+    const bool out = WalkInRoom(mainLEVEL, [&] {
+        if (!WallPixel2(leftSide ? SInt16(HERO.rect.left + 2) : SInt16(HERO.rect.right - 3), y, extraClass))
+            return false;
+        OffsetSprite(HERO, step, 0);
+        HERO.wallOffset = SInt16(HERO.wallOffset + step);
+        return true;
+    });
+    if (!out) {
+        OffsetSprite(HERO, SInt16(home.left - HERO.rect.left), 0);
+        HERO.wallOffset = homeCentre;
+    }
+    if (HERO.velH != 0) HeroStopWall(leftSide ? wallX : SInt16(wallX + 1), high);
+    if (Weapon* w = HERO.HasWeapon(0); w && w->action == shovelFRAME_ID) AlignSprite(w, 0, &HERO, 0);
+}
+
+}  // namespace
+
+UInt8 HeroCheckWalls(SInt8 direction)
+{
+    const SInt16 a = HERO.action;
+    if (a == slideFRAME_ID || a == bumpheadFRAME_ID) return 0;
+    if ((IsAction(a, {jumpFRAME_ID, runjumpFRAME_ID, landFRAME_ID}) || (a == midairFRAME_ID && HERO.frameIndex == 0)) &&
+        !HERO.HasWeapon(0) && HeroCheckRopes(HERO))
+        return 1;
+
+    UInt8 result = 0;
+    UInt8 extraClass = UInt8(kSolidClass);
+    SInt16 y = SInt16(HERO.rect.top + 4);
+
+    if ((a == fallforwFRAME_ID || a == fallbackFRAME_ID) && !HERO.conditionFlags[kCondInHay] && HERO.alive) {
+        const Rect& r = HERO.rect;
+        const SInt16 cx = CentreX(r);
+        const SInt32 cell = mainLEVEL.GetPieceNumber(cx, SInt16(r.bottom - 16));
+        const UInt16 p4 = mainLEVEL.GetPiece(4, cell), p3 = mainLEVEL.GetPiece(3, cell);
+        const bool fromLeft = (p4 == 3725 && HERO.velH > 0) || (p3 == 3729 && HERO.velH > 0);
+        const bool fromRight = (p4 == 3726 && HERO.velH < 0) || (p3 == 3730 && HERO.velH < 0);
+        if (fromLeft || fromRight) {
+            Rect clip = mainLEVEL.GetPieceRect(cell);
+            const SInt16 cellTop = clip.top, cellBottom = clip.bottom;
+            if (p4 == 3725 || p3 == 3729) {
+                clip.left = SInt16(clip.left - 64);
+                clip.right = SInt16(clip.right - 32);
+            } else {
+                clip.left = SInt16(clip.left + 32);
+                clip.right = SInt16(clip.right + 64);
+            }
+            clip.top = SInt16(clip.top - 32);
+            HERO.velH = std::clamp<SInt32>(HERO.velH, -8, 8);
+            DoSplash(hayFRAME_ID, cx, SInt16(cellTop + (cellBottom - cellTop) / 2 + 12), 0, 0, 1, 0x10000);
+            HERO.conditionFlags[kCondInHay] = 1;
+            HERO.hitDelay = -1;
+            HERO.conditionFlags[kCondDizzyStars] = 0;
+            HERO.actionFlags[kActStunned] = 0;
+            HERO.velV = 0;
+            HERO.stepCount = 0;
+            HERO.SetClip(&clip);
+        }
+    }
+    if (HERO.conditionFlags[kCondFlyingMachine]) {
+        extraClass = UInt8(kFloorClass);
+        y = SInt16(y + 16);
+    }
+    if (IsAction(a, {downstairFRAME_ID, upstairFRAME_ID, ropeturnFRAME_ID, ropeclimbFRAME_ID})) return result;
+
+    const bool jumping = a == jumpFRAME_ID || a == runjumpFRAME_ID;
+    for (; y < HERO.rect.bottom - 4 && result == 0; y = SInt16(y + 8)) {
+        const Rect& r = HERO.rect;
+        if (direction < 1 && WallPixel2(SInt16(r.left + 2), y, extraClass)) {
+            if (HERO.prevAction == ropeclimbFRAME_ID) {
+                DropFromRope(-1, false);
+                return 1;
+            }
+            PushOutOfWall(1, y, extraClass, true);
+            return 1;
+        }
+        if (jumping && direction < 1 && HERO.velH < 0 &&
+            WallPixel(mainLEVEL, SInt16(r.left + 2), y) == kRopeStopperClass &&
+            WallPixel(mainLEVEL, SInt16(r.left + 10), y) != kRopeClass) {
+            DropFromRope(-1, false);
+            return 1;
+        }
+        if (direction > -1 && WallPixel2(SInt16(r.right - 3), y, extraClass)) {
+            if (HERO.prevAction == ropeclimbFRAME_ID) {
+                DropFromRope(-1, false);
+                return 1;
+            }
+            PushOutOfWall(-1, y, extraClass, false);
+            return 1;
+        }
+        if (jumping && direction > -1 && HERO.velH > 0 &&
+            WallPixel(mainLEVEL, SInt16(r.right - 3), y) == kRopeStopperClass &&
+            WallPixel(mainLEVEL, SInt16(r.right - 11), y) != kRopeClass) {
+            DropFromRope(1, true);
+            result = 1;
+            continue;
+        }
+        for (bossNum = SInt8(std::min<UInt32>(_BOSS.Size(), 3) - 1); bossNum >= 0; --bossNum) {
+            const Boss& boss = _BOSS[UInt32(bossNum)];
+            if (!boss.on) continue;
+            const Rect& g = boss.zoneRect;
+            if (direction > 0 && (boss.action == wizreadFRAME_ID || boss.action == wizpageFRAME_ID) &&
+                RectsOverlap(HERO.rect, g) && HERO.rect.right > g.right) {
+                // The wizard's reading place: he is held out of it.
+                if (HERO.velH != 0) HeroStopWall(-1, 0);
+                OffsetSprite(HERO, SInt16(g.right - HERO.rect.right), 0);
+                result = 1;
+            }
+            if (direction < 0 && boss.action == witchstirFRAME_ID && RectsOverlap(HERO.rect, g) &&
+                HERO.rect.left < g.left) {
+                if (HERO.velH != 0) HeroStopWall(1, 0);
+                OffsetSprite(HERO, SInt16(g.left - HERO.rect.left), 0);
+                result = 1;
+            }
+        }
+        if (HERO.conditionFlags[kCondFlyingMachine]) CheckChopperHazard();
+        if (result) break;
+    }
+    return result;
 }

@@ -283,4 +283,128 @@ TEST_F(HeroFloorTest, StepIntoTheAirTipsOverAnEdgeOrDropsStraight)
     }
 }
 
+// Walls in the same room: cell (5, 2) (x 160 to 191, y 64 to 95) is solid,
+// cell (2, 2) (x 64 to 95) is of the lightest floor class, 140.
+class HeroWallTest : public HeroFloorTest {
+protected:
+    void SetUp() override
+    {
+        HeroFloorTest::SetUp();
+        room.FillMask(255, 255);
+        room.FillMask(140, 140);
+        room.Put(3, 5, 2, 255);
+        room.Put(3, 2, 2, 140);
+        HERO.prevAction = 0;
+        HERO.velH = 4;
+        HERO.conditionFlags[kCondFlyingMachine] = 0;
+    }
+    void TearDown() override
+    {
+        for (UInt32 i = 0; i < _TRAP.Size(); ++i) _TRAP[i].on = 0;
+        for (UInt32 i = 0; i < _BOSS.Size(); ++i) _BOSS[i].on = 0;
+        HERO.conditionFlags[kCondFlyingMachine] = 0;
+        HeroFloorTest::TearDown();
+    }
+    static void PlaceAt(SInt16 left, SInt16 top) { HERO.rect = Rect{top, left, SInt16(top + 40), SInt16(left + 20)}; }
+};
+
+TEST_F(HeroWallTest, TheHeroIsPushedOutOfTheWallHeEnteredUntilHeTouchesIt)
+{
+    const struct {
+        SInt16 left, top;
+        SInt8 direction;
+        UInt8 expected;
+        SInt16 expectedLeft;
+    } cases[] = {
+        // The right probe (right - 3) at 162: back until it is at 159.
+        {145, 60, 1, 1, 142},
+        {145, 60, 0, 1, 142},   // both sides
+        {145, 60, -1, 0, 145},  // moving left: the right side is not probed
+        // The left probe (left + 2) at 190: out to 192.
+        {188, 60, -1, 1, 190},
+        {188, 60, 1, 0, 188},
+        // Rows every 8 from 4 below the top while 4 above the bottom; the
+        // wall is 64 to 95.
+        {145, 35, 1, 0, 145},  // rows 39 to 63
+        {145, 36, 1, 1, 142},  // the last row, 64, reaches it
+        {145, 92, 1, 0, 145},  // the first row, 96, is under it
+        {145, 91, 1, 1, 142},
+        {141, 60, 1, 0, 141},   // the right probe column is 3 inside: 158 is free
+        {190, 60, -1, 0, 190},  // the left one 2 inside: 192 is free
+    };
+    for (const auto& c : cases) {
+        PlaceAt(c.left, c.top);
+        HERO.wallOffset = 500;
+        EXPECT_EQ(HeroCheckWalls(c.direction), c.expected) << c.left << "," << c.top << " dir " << int(c.direction);
+        EXPECT_EQ(HERO.rect.left, c.expectedLeft) << c.left << "," << c.top << " dir " << int(c.direction);
+        EXPECT_EQ(HERO.rect.top, c.top);
+        EXPECT_EQ(HERO.wallOffset, 500 + c.expectedLeft - c.left);  // the dizzy centre moves along
+    }
+}
+
+TEST_F(HeroWallTest, OffARopeHeDropsAndSlidesAndStairsAreNotStopped)
+{
+    PlaceAt(145, 60);
+    HERO.prevAction = ropeclimbFRAME_ID;
+    EXPECT_EQ(HeroCheckWalls(1), 1);
+    EXPECT_EQ(HERO.rect, (Rect{76, 145, 116, 165}));  // 16 down, not pushed
+    HERO.prevAction = 0;
+    for (SInt16 action : {slideFRAME_ID, bumpheadFRAME_ID, upstairFRAME_ID, ropeclimbFRAME_ID}) {
+        HERO.action = action;
+        PlaceAt(145, 60);
+        EXPECT_EQ(HeroCheckWalls(1), 0) << action;
+        EXPECT_EQ(HERO.rect.left, 145) << action;
+    }
+}
+
+TEST_F(HeroWallTest, TheFlyingMachineIsStoppedByTheLightestFloorAndProbesLower)
+{
+    EXPECT_EQ(WallPixel2(70, 70, 252), 0);
+    EXPECT_EQ(WallPixel2(70, 70, 140), 1);
+    EXPECT_EQ(WallPixel2(170, 70, 140), 1);
+    PlaceAt(49, 60);  // right probe at 66
+    EXPECT_EQ(HeroCheckWalls(1), 0);
+    HERO.conditionFlags[kCondFlyingMachine] = 1;
+    EXPECT_EQ(HeroCheckWalls(1), 1);
+    EXPECT_EQ(HERO.rect.left, 46);
+    // Its rows start 20 below the top: 96 is under the wall.
+    PlaceAt(145, 76);
+    EXPECT_EQ(HeroCheckWalls(1), 0);
+    PlaceAt(145, 75);
+    EXPECT_EQ(HeroCheckWalls(1), 1);
+}
+
+TEST_F(HeroWallTest, APounderIsAWallForTheLivingHeroInsideItsNarrowedRect)
+{
+    SpriteGH& trap = _TRAP[5];
+    trap.on = 1;
+    trap.action = pounderFRAME_ID;
+    trap.rect = Rect{0, 300, 100, 330};
+    for (const auto& [x, expected] : {std::pair<SInt16, UInt8>{303, 0}, {304, 1}, {325, 1}, {326, 0}})
+        EXPECT_EQ(PounderPixel(x, 50), expected) << x;
+    EXPECT_EQ(WallPixel2(310, 50, 252), 1);
+    HERO.alive = 0;
+    EXPECT_EQ(WallPixel2(310, 50, 252), 0);
+    trap.action = 0;
+    EXPECT_EQ(PounderPixel(310, 50), 0);
+}
+
+TEST_F(HeroWallTest, TheWizardsReadingPlaceKeepsTheHeroOut)
+{
+    Boss& wizard = _BOSS[1];
+    wizard.on = 1;
+    wizard.action = wizreadFRAME_ID;
+    wizard.zoneRect = Rect{0, 240, 130, 280};
+    PlaceAt(250, 80);  // right edge 270: inside
+    EXPECT_EQ(HeroCheckWalls(1), 0);
+    PlaceAt(265, 80);  // right edge 285: past the place's right edge
+    EXPECT_EQ(HeroCheckWalls(-1), 0);
+    EXPECT_EQ(HeroCheckWalls(1), 1);
+    EXPECT_EQ(HERO.rect.right, 280);
+    wizard.action = witchstirFRAME_ID;
+    PlaceAt(230, 80);
+    EXPECT_EQ(HeroCheckWalls(-1), 1);
+    EXPECT_EQ(HERO.rect.left, 240);
+}
+
 }  // namespace
