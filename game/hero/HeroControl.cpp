@@ -24,9 +24,6 @@ void BuildSkyTransTables() {}
 void MoveHero() {}
 UInt8 HeroFellOutOfRoom() { return 0; }
 
-void ResetHero() {}
-void ResetHeroColors() {}
-void SetHeroReal() {}
 
 UInt8 CheckFloors(SpriteClass& sprite, SInt8 dx, SInt8 dy, UInt8 setLift)
 {

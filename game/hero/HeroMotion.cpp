@@ -4,16 +4,23 @@
 
 #include "engine/gfx/Sprites.h"
 #include "engine/rooms/Levels.h"
+#include "engine/app/Engine.h"
 #include "game/creatures/Traps.h"
+#include "game/frontend/FrontEnd.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroStates.h"
+#include "game/rooms/RoomEntry.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/rooms/RoomProbes.h"
+#include "game/shell/Camera.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
+#include "game/shell/GameScreen.h"
+#include "game/shell/HeroFile.h"
 #include "game/shell/SpritesGH.h"
 #include "game/shell/Startup.h"
+#include "platform/QuickDraw.h"
 
 namespace {
 
@@ -54,6 +61,113 @@ void WalkHero(SInt16 step, const Rect& home, More more)
 }
 
 }  // namespace
+
+void ResetHero()
+{
+    // 1. The state saved at room entry; a hedge-maze slice change keeps his
+    // health, anything else heals him.
+    const SInt8 health = HERO.health;
+    HERO = heroSTART;
+    HERO.health = inMAZE && mazeSliceCHANGE ? health : SInt8(100);
+    mazeSliceCHANGE = 0;
+    freeCHOP.shown = freeCHOP.active = 0;
+    if (HERO.action == duckFRAME_ID || HERO.action == crawlFRAME_ID) HeroAdjustFloors(6);
+    HERO.vDirection = -1;
+    HERO.hMoving = HERO.vMoving = 0;
+    if (!mac::EmptyRect(&HERO.rect)) {
+        if (HERO.action == standFRAME_ID || HERO.action == kStandWithMaceAction) HeroStand();
+        HERO.Activate();
+    }
+    if (HERO.action != slideFRAME_ID) HERO.velH = HERO.velV = 0;
+
+    HeroInfo& info = heroFILE.info;
+    info.exitCode = 0;
+    info.exitToLevel = 0;
+    info.throwing = 0;
+    info.throwCharge = 0;
+    info.attackFlag = 0;
+    if (HERO.actionCode != 255 && HERO.actionCode != 200) HERO.actionCode = 0;
+    HERO.nextAction = 0;
+    HERO.ropeIndex = UInt8(-1);
+    HERO.platform = nullptr;
+    HERO.conditionFlags[kCondHealthTimer] = 57;
+    if (info.rocks <= 9) info.rocks = 10;
+    if (HERO.action != teleportFRAME_ID) HERO.alive = 1;
+
+    for (auto c : {kCondDeathTimer, kCondDrowned, kCondInHay, kCondDrawBehind, kCondFallFlag, kCondDizzyStars,
+                   kCondPoisonKind, kCondShieldStruck, kCondScriptedScene})
+        HERO.conditionFlags[c] = 0;
+    for (auto a : {kActStepSound, kActChopArmTimer, kActStunned, kActDizzyRounds}) HERO.actionFlags[a] = 0;
+    HERO.subFrame = 1;
+    ResetHeroColors();
+    levelEXTRA.switchProgress = 0;
+    levelEXTRA.heroCarried = 0;
+    animON = 1;
+    info.storeToggle = 0;
+    HERO.ResetClip();
+
+    // A hero who entered the room climbing up keeps climbing.
+    const SInt16 cx = CentreX(HERO.rect);
+    const UInt16 ladder = mainLEVEL.GetPiece(4, mainLEVEL.GetPieceNumber(SInt16(cx - 8), SInt16(HERO.rect.top + 12)));
+    if ((HERO.action == climbFRAME_ID && (ladder == 2936 || ladder == 2937 || ladder == 2939 || ladder == 2940)) ||
+        HERO.action == upstairFRAME_ID)
+        HERO.actionFlags[kActAutoClimb] = 1;
+
+    if (HERO.action == chopflyFRAME_ID) {
+        CHOP.liftOff = CHOP.propView = CHOP.engineOn = 1;
+        CHOP.broken = 0;
+        CHOP.driftTarget = 0;
+        CHOP.drift = 0;
+        StopLoopChannel(heroLoopCHAN);
+        loopSND[0] = &chopperSND[0];
+        StartLoopSound(&chopperSND[0], heroLoopCHAN, 320);
+        if (info.gas <= 0 || CHOP.broken) ChopperNoGas();
+        HERO.conditionFlags[kCondFlyingMachine] = 1;
+    } else {
+        HERO.conditionFlags[kCondFlyingMachine] = 0;
+    }
+    SetHeroReal();
+    CheckHeroScroll(1);
+    UpdateScrollView(1);
+    ReplaceStamps();
+    if (HERO.HasWeapon(0)) HeroAlignWeapon();
+    if (helpSYST.active) helpSYST.delay = 0;
+    if (!morvaskDEFEAT) {
+        heroINPUT.Reset();
+        inputsLOCK = 0;
+    }
+    HERO.moveDeltaV = HERO.moveDeltaH = 0;
+}
+
+void ResetHeroColors()
+{
+    HERO.lookup = HERO.conditionFlags[kCondPoisonKind] == 2 ? poisonTABLE : heroFILE.colorTable;
+}
+
+void SetHeroReal()
+{
+    // Rising from the water he is hit-testable even while off or not alive.
+    if (waterTABLE && (HERO.lookup == waterTABLE || HERO.altLookup == waterTABLE)) SetSpriteReal(&HERO, 0);
+    if (!HERO.on || !HERO.alive) return;
+    SetSpriteReal(&HERO, 0);
+    if (HERO.action != hangbarFRAME_ID) return;
+    // Hanging from a bar, the dangling legs count too.
+    const SpritePart& legs = HERO.parts[3];
+    const Frame* f = legs.frame;
+    if (!f) return;
+    Rect r = f->HotRect(0);
+    MapRect(&r, &f->frameRect, &legs.rect);
+    if (HERO.flipH) {
+        const SInt16 dx = SInt16((legs.rect.right - r.right) - (r.left - legs.rect.left));
+        r.left = SInt16(r.left + dx);
+        r.right = SInt16(r.right + dx);
+    }
+    Rect& real = HERO.realRect;
+    real.left = std::min(real.left, r.left);
+    real.top = std::min(real.top, r.top);
+    real.right = std::max(real.right, r.right);
+    real.bottom = SInt16(std::max(real.bottom, r.bottom) - 2);
+}
 
 UInt8 FloorPixel_Hero(SInt16 x, SInt16 y)
 {

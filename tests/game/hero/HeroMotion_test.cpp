@@ -4,9 +4,12 @@
 
 #include "../RoomFixture.h"
 #include "game/hero/HeroControl.h"
+#include "game/rooms/RoomMechanics.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
+#include "game/shell/DataFiles.h"
 #include "game/shell/GameRecords.h"
+#include "game/shell/HeroFile.h"
 #include "game/shell/SpritesGH.h"
 
 namespace {
@@ -405,6 +408,202 @@ TEST_F(HeroWallTest, TheWizardsReadingPlaceKeepsTheHeroOut)
     PlaceAt(230, 80);
     EXPECT_EQ(HeroCheckWalls(-1), 1);
     EXPECT_EQ(HERO.rect.left, 240);
+}
+
+// The solid area: hot rect 0 of a 20 x 40 frame (4 pixels in from each side,
+// 2 from the top and bottom), and legs of 10 x 20 whose hot rect 0 is their
+// columns 1 to 4.
+class HeroSolidAreaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetupFrames();
+        standFRAME[0].setFrame(0, 0, 20, 40);
+        standFRAME[0].setHotRect(0, 4, 2, 16, 38);
+        legs.setFrame(0, 0, 10, 20);
+        legs.setHotRect(0, 1, 0, 5, 20);
+        legs.SetArraySize(1);
+        HERO.SetFrame(standFRAME);
+        HERO.action = standFRAME_ID;
+        HERO.frameIndex = 0;
+        HERO.flipH = 0;
+        HERO.on = HERO.alive = 1;
+        HERO.lookup = HERO.altLookup = nullptr;
+        HERO.rect = Rect{0, 100, 40, 120};
+        HERO.parts[3].SetFrame(&legs);
+        HERO.parts[3].frameIndex = 0;
+        HERO.parts[3].rect = Rect{40, 118, 60, 128};
+        savedWater = waterTABLE;
+        waterTABLE = water;
+    }
+    void TearDown() override
+    {
+        waterTABLE = savedWater;
+        HERO.parts[3].SetFrame(nullptr);
+        HERO.lookup = HERO.altLookup = nullptr;
+    }
+
+    Frame legs;
+    char water[4]{};
+    Ptr savedWater = nullptr;
+};
+
+TEST_F(HeroSolidAreaTest, TheAreaFollowsThePoseOfALivingHeroOrOneRisingFromTheWater)
+{
+    const Rect old{1, 2, 3, 4}, fresh{2, 104, 38, 116};
+    const struct {
+        UInt8 on, alive;
+        bool water, alt;
+        Rect expected;
+    } cases[] = {
+        {1, 1, false, false, fresh}, {0, 1, false, false, old},  {1, 0, false, false, old},
+        {0, 0, true, false, fresh},  {1, 0, false, true, fresh},
+    };
+    for (const auto& c : cases) {
+        HERO.on = c.on;
+        HERO.alive = c.alive;
+        HERO.lookup = c.water ? water : nullptr;
+        HERO.altLookup = c.alt ? water : nullptr;
+        HERO.realRect = old;
+        SetHeroReal();
+        EXPECT_EQ(HERO.realRect, c.expected) << int(c.on) << int(c.alive) << c.water << c.alt;
+    }
+}
+
+TEST_F(HeroSolidAreaTest, HangingFromABarTheLegsCountTwoPixelsShortOfTheirBottom)
+{
+    HERO.action = hangbarFRAME_ID;
+    SetHeroReal();
+    EXPECT_EQ(HERO.realRect, (Rect{2, 104, 58, 123}));
+    // Mirrored, the legs' area is mirrored within their rect.
+    HERO.flipH = 1;
+    SetHeroReal();
+    EXPECT_EQ(HERO.realRect, (Rect{2, 104, 58, 127}));
+    // Standing, the legs are not his.
+    HERO.action = standFRAME_ID;
+    SetHeroReal();
+    EXPECT_EQ(HERO.realRect, (Rect{2, 104, 38, 116}));
+}
+
+TEST_F(HeroSolidAreaTest, TheLastingPoisonKeepsItsColours)
+{
+    char poison[4]{}, colours[4]{};
+    const Ptr savedPoison = poisonTABLE, savedColours = heroFILE.colorTable;
+    poisonTABLE = poison;
+    heroFILE.colorTable = colours;
+    for (const auto& [kind, expected] : {std::pair<UInt8, Ptr>{2, poison}, {1, colours}, {0, colours}}) {
+        HERO.conditionFlags[kCondPoisonKind] = kind;
+        ResetHeroColors();
+        EXPECT_EQ(HERO.lookup, expected) << int(kind);
+    }
+    HERO.conditionFlags[kCondPoisonKind] = 0;
+    poisonTABLE = savedPoison;
+    heroFILE.colorTable = savedColours;
+}
+
+// A room restart from the state saved at room entry.
+class HeroResetTest : public HeroFloorTest {
+protected:
+    void SetUp() override
+    {
+        HeroFloorTest::SetUp();
+        saved = heroSTART;
+        heroSTART = HERO;
+        heroSTART.health = 40;
+        HERO.health = 30;
+        inMAZE = mazeSliceCHANGE = 0;
+        heroFILE.info.rocks = 0;
+        heroFILE.info.gas = 5;
+    }
+    void TearDown() override
+    {
+        heroSTART = saved;
+        inMAZE = mazeSliceCHANGE = 0;
+        HeroFloorTest::TearDown();
+    }
+    Hero saved;
+};
+
+TEST_F(HeroResetTest, HealthRocksAndTheActionCodeAreRestoredAsARestartWants)
+{
+    const struct {
+        UInt8 maze, sliceChange;
+        SInt8 rocks;
+        UInt16 code;
+        SInt8 health, rocksAfter;
+        UInt16 codeAfter;
+    } cases[] = {
+        {0, 0, 3, 7, 100, 10, 0},
+        {1, 0, 9, 255, 100, 10, 255},  // healed; 9 rocks become 10
+        {1, 1, 12, 200, 30, 12, 200},  // a maze slice change keeps health
+        {0, 1, 10, 1, 100, 10, 0},
+    };
+    for (const auto& c : cases) {
+        inMAZE = c.maze;
+        mazeSliceCHANGE = c.sliceChange;
+        heroFILE.info.rocks = c.rocks;
+        heroSTART.actionCode = c.code;
+        HERO.health = 30;
+        ResetHero();
+        EXPECT_EQ(HERO.health, c.health) << int(c.maze) << int(c.sliceChange);
+        EXPECT_EQ(mazeSliceCHANGE, 0);
+        EXPECT_EQ(heroFILE.info.rocks, c.rocksAfter) << int(c.rocks);
+        EXPECT_EQ(HERO.actionCode, c.codeAfter) << c.code;
+    }
+}
+
+TEST_F(HeroResetTest, TransientStateIsClearedButASlideKeepsItsMotion)
+{
+    heroSTART.velH = 6;
+    heroSTART.velV = 2;
+    heroSTART.alive = 0;
+    heroSTART.nextAction = 9;
+    heroSTART.platform = &_LIFT[0];
+    heroSTART.conditionFlags[kCondDrowned] = 1;
+    heroSTART.actionFlags[kActStunned] = 1;
+    heroFILE.info.exitToLevel = 12;
+    levelEXTRA.heroCarried = 1;
+    ResetHero();
+    EXPECT_EQ(HERO.velH, 0);
+    EXPECT_EQ(HERO.velV, 0);
+    EXPECT_EQ(HERO.alive, 1);
+    EXPECT_EQ(HERO.nextAction, 0);
+    EXPECT_EQ(HERO.platform, nullptr);
+    EXPECT_EQ(HERO.vDirection, -1);
+    EXPECT_EQ(SInt8(HERO.ropeIndex), -1);
+    EXPECT_EQ(HERO.conditionFlags[kCondDrowned], 0);
+    EXPECT_EQ(HERO.conditionFlags[kCondHealthTimer], 57);
+    EXPECT_EQ(HERO.actionFlags[kActStunned], 0);
+    EXPECT_EQ(heroFILE.info.exitToLevel, 0);
+    EXPECT_EQ(levelEXTRA.heroCarried, 0);
+    EXPECT_EQ(HERO.conditionFlags[kCondFlyingMachine], 0);
+
+    heroSTART.action = slideFRAME_ID;
+    ResetHero();
+    EXPECT_EQ(HERO.velH, 6);
+    EXPECT_EQ(HERO.velV, 2);
+    heroSTART.action = teleportFRAME_ID;
+    ResetHero();
+    EXPECT_EQ(HERO.alive, 0);
+    // A hero who entered climbing the stairs up keeps climbing.
+    heroSTART.action = upstairFRAME_ID;
+    heroSTART.actionFlags[kActAutoClimb] = 0;
+    ResetHero();
+    EXPECT_EQ(HERO.actionFlags[kActAutoClimb], 1);
+}
+
+TEST_F(HeroResetTest, EnteringInTheFlyingMachineStartsItsEngine)
+{
+    heroSTART.action = chopflyFRAME_ID;
+    CHOP.drift = 2;
+    CHOP.engineOn = 0;
+    ResetHero();
+    EXPECT_EQ(HERO.conditionFlags[kCondFlyingMachine], 1);
+    EXPECT_EQ(CHOP.engineOn, 1);
+    EXPECT_EQ(CHOP.liftOff, 1);
+    EXPECT_EQ(CHOP.drift, 0);
+    CHOP = ChopInfo{};
+    loopSND[0] = nullptr;
 }
 
 }  // namespace
