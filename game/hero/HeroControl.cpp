@@ -41,7 +41,6 @@ UInt8 CheckFloors(SpriteClass& sprite, SInt8 dx, SInt8 dy, UInt8 setLift)
 }
 
 
-void AdjustHero() {}
 
 void CheckSideExit() {}
 void DoSideExit() {}

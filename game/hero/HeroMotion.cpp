@@ -17,6 +17,9 @@
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
+#include "game/render/GameView.h"
+#include "engine/rooms/RoomView.h"
+#include "engine/sound/SoundAndMusic.h"
 #include "game/shell/HeroFile.h"
 #include "game/shell/SpritesGH.h"
 #include "game/shell/Startup.h"
@@ -460,4 +463,252 @@ UInt8 HeroCheckWalls(SInt8 direction)
         if (result) break;
     }
     return result;
+}
+
+namespace {
+
+bool LeftBelt(UInt16 p)
+{
+    return p >= 2424 && p <= 2435;
+}
+bool RightBelt(UInt16 p)
+{
+    return p >= 2680 && p <= 2691;
+}
+// 1 for the end piece of a belt moving left, 2 for one moving right.
+SInt8 BeltEnd(UInt16 p)
+{
+    if (p == 2424 || p == 2427 || p == 2430 || p == 2433) return 1;
+    if (p == 2682 || p == 2685 || p == 2688 || p == 2691) return 2;
+    return 0;
+}
+UInt16 PieceAt(SInt8 layer, SInt16 x, SInt16 y)
+{
+    return mainLEVEL.GetPiece(layer, mainLEVEL.GetPieceNumber(x, y));
+}
+
+// Moves the rect of `hero` to centre on (x, y) at its frame's size, the parts
+// that are on moved by the same offset (kept in shiftH and shiftV).
+void RecentreHero(Hero& hero, SInt16 x, SInt16 y)
+{
+    const Rect old = hero.rect;
+    CenterRectToFrame(&hero.rect, x, y, hero.CurrentFrame());
+    hero.shiftH = SInt16(hero.rect.left - old.left);
+    hero.shiftV = SInt16(hero.rect.top - old.top);
+    for (UInt32 i = 0; i < hero.parts.Size(); ++i)
+        if (hero.parts[i].on) mac::OffsetRect(&hero.parts[i].rect, hero.shiftH, hero.shiftV);
+}
+
+void AdjustForBelt()
+{
+    const Rect& r = HERO.rect;
+    const SInt16 cx = CentreX(r);
+    const SInt16 a = HERO.action;
+    const UInt16 belt = PieceAt(6, cx, r.bottom);
+    const bool carries =
+        !(a == turnbackFRAME_ID && (HERO.nextAction == climbFRAME_ID || HERO.nextAction == pullchainFRAME_ID)) &&
+        a != pullchainFRAME_ID;
+    SInt8 push = SInt8(HERO.conditionFlags[kCondConveyorPush]);
+    const bool onBelt = LeftBelt(belt) || RightBelt(belt);
+    if (!onBelt) {
+        if (a != jumpFRAME_ID && a != runjumpFRAME_ID && !(!HERO.alive && HERO.frameIndex != 1)) push = 0;
+    } else if (!IsAction(a, {jumpFRAME_ID, runjumpFRAME_ID, rolloffFRAME_ID, burnFRAME_ID, shockFRAME_ID}) &&
+               !(a == bonesFRAME_ID && HERO.frameIndex < 7) && carries) {
+        push = LeftBelt(belt) ? SInt8(-3) : SInt8(3);
+        const SInt16 s = push < 0 ? -1 : 1;
+        const SInt16 o = (a == fallforwFRAME_ID || a == fallbackFRAME_ID) ? SInt16(12 * s) : SInt16(0);
+        const SInt8 leftKind = BeltEnd(PieceAt(6, SInt16(cx + o - 8), SInt16(r.bottom + 4)));
+        const SInt8 rightKind = BeltEnd(PieceAt(6, SInt16(cx + o + 8), SInt16(r.bottom + 4)));
+        bool atEnd = leftKind != rightKind && ((leftKind == 2 && push > 0) || (rightKind == 1 && push < 0));
+        const SInt16 ahead = WallPixel(mainLEVEL, SInt16(cx + 8 * s + o), SInt16(r.bottom + 4));
+        if ((push < 0 && ahead >= kFloorClass && leftKind != 2) || (push > 0 && ahead >= kFloorClass && rightKind != 1))
+            atEnd = false;
+        const bool lying = !HERO.alive || ((a == fallforwFRAME_ID || a == fallbackFRAME_ID) && HERO.frameIndex >= 3);
+        if (atEnd && lying &&
+            !IsAction(a, {fallFRAME_ID, bonesFRAME_ID, shockFRAME_ID, shieldturnFRAME_ID, shielduseFRAME_ID})) {
+            const Rect cell = mainLEVEL.GetPieceRect(mainLEVEL.GetPieceNumber(cx, SInt16(r.bottom + 4)));
+            HERO.facing = push < 0 ? -1 : 1;
+            HERO.flipH = HERO.facing < 0 ? 1 : 0;
+            HERO.fallTop = r.bottom;
+            SetHeroAction(rolloffFRAME_ID, 0, HERO.facing, 1);
+            RecentreHero(HERO, SInt16(CentreX(cell) + 15 * HERO.facing),
+                         SInt16(cell.top + (cell.bottom - cell.top) / 2 - 13));
+            push = 0;
+            HERO.velV = HERO.velH = 0;
+            HERO.animDir = 1;
+        }
+    }
+    if (!carries) push = 0;
+    HERO.conditionFlags[kCondConveyorPush] = UInt8(push);
+    OffsetSprite_GH(HERO, push, 0);
+    HERO.wallOffset = SInt16(HERO.wallOffset + push);
+}
+
+void CheckCheckpoints()
+{
+    const Rect& r = HERO.rect;
+    const SInt16 cx = CentreX(r);
+    for (SInt16 dx : {-32, 0, 32}) {
+        for (SInt16 dy : {-56, -24, 8}) {
+            const SInt32 cell = mainLEVEL.GetPieceNumber(SInt16(cx + dx), SInt16(r.bottom + dy));
+            if (mainLEVEL.GetPiece(8, cell) != 3087 || UInt16(cell) == heroFILE.info.checkpointCell) continue;
+            heroFILE.info.checkpointCell = UInt16(cell);
+            Rect at = mainLEVEL.GetPieceRect(cell);
+            CheckOffsetStamp(cell, -1, &at);
+            // Down onto the floor under it; over a bottomless shaft it stays.
+            const Rect start = at;
+            bool past = false;
+            const bool found = WalkInRoom(mainLEVEL, [&] {
+                if (WallPixel(mainLEVEL, CentreX(at), at.bottom) >= kFloorClass) return false;
+                mac::OffsetRect(&at, 0, 1);
+                if (at.bottom > mainLEVEL.bounds.bottom) {
+                    past = true;
+                    return false;
+                }
+                return true;
+            });
+            if (past || !found) at = start;
+            heroSTART.rect = at;
+            heroSTART.action = standFRAME_ID;
+            heroSTART.on = 1;
+            heroSTART.SetDrawRect();
+            const Rect& d = heroSTART.drawRect;
+            heroSTART.facing = (d.left + d.right) / 2 > (viewRECT.left + viewRECT.right) / 2 ? -1 : 1;
+            heroSTART.flipH = heroSTART.facing < 0 ? 1 : 0;
+        }
+    }
+}
+
+}  // namespace
+
+void AdjustHero()
+{
+    SInt16 a = HERO.action;
+    if ((a == shielduseFRAME_ID || a == shieldturnFRAME_ID) && !HeroCheckFloors(0, 6, 0, 0)) HeroMidAir(0);
+    if (levelEXTRA.heroCarried) return;
+
+    // Gravity of a jump.
+    a = HERO.action;
+    const bool inAir = IsAction(a, {jumpFRAME_ID, runjumpFRAME_ID, fallFRAME_ID}) ||
+                       (a == landFRAME_ID && HERO.nextAction == standFRAME_ID);
+    if (inAir && HERO.actionCode != catapultFRAME_ID) {
+        if (HERO.velV < 12) {
+            if (a == jumpFRAME_ID) HERO.velV += 5;
+            if (a == runjumpFRAME_ID) HERO.velV += 3;
+        }
+        if (a == landFRAME_ID && HERO.stepCount == 0 && !HeroCheckFloors(1, 6, 0, 0)) HeroFall(1, 0);
+    }
+
+    // Running: tripping over low obstacles and small drops, riding lifts.
+    a = HERO.action;
+    if (a == runFRAME_ID || a == weaprunFRAME_ID || a == sidestepFRAME_ID) {
+        SInt16 cx = CentreX(HERO.rect);
+        const SInt16 f = HERO.facing;
+        if (!HERO.platform && FloorPixel_Hero(SInt16(cx + 8 * f), SInt16(HERO.rect.bottom - 4)) >= kFloorClass &&
+            FloorPixel_Hero(SInt16(cx + 8 * f), SInt16(HERO.rect.bottom - 14)) < kFloorClass) {
+            bool henchman = false;
+            for (SInt32 i = std::min<SInt32>(SInt32(_HENCH.Size()), 2) - 1; i >= 0; --i) {
+                const Henchman& h = _HENCH[UInt32(i)];
+                if (h.on && InRect(h.rect, SInt16(cx + 16 * f), SInt16(HERO.rect.bottom - 4))) henchman = true;
+            }
+            if (a != sidestepFRAME_ID || henchman) {
+                OffsetSprite_GH(HERO, 0, -8);
+                HeroTrip();
+                if (henchman) HERO.velH += 3 * f;
+            }
+        }
+        cx = CentreX(HERO.rect);
+        const SInt16 below = SInt16(HERO.rect.bottom + 12);
+        if (FloorPixel_Hero(SInt16(cx + 8 * f), HERO.rect.bottom) < kFloorClass &&
+            FloorPixel_Hero(SInt16(cx + 8 * f), below) >= kFloorClass && StairPixel(SInt16(cx + 8 * f), below) == 0 &&
+            !HERO.platform)
+            HeroTrip();
+        cx = CentreX(HERO.rect);
+        if (CheckLifts(cx, HERO.rect.bottom)) {
+            SpriteGH& lift = _LIFT[UInt32(liftNum)];
+            WalkInRoom(mainLEVEL, [&] {
+                const SInt16 x = CentreX(HERO.rect), y = SInt16(HERO.rect.bottom - 1);
+                if (!InRect(lift.realRect, x, y)) return false;
+                OffsetSprite_GH(HERO, 0, -1);
+                return true;
+            });
+            HERO.platform = &lift;
+        } else if (HERO.platform) {
+            HERO.platform = nullptr;
+            if (HeroCheckFloors(1, 6, 0, 0)) HeroAdjustFloors(6);
+        }
+    }
+
+    // Pressure plates.
+    a = HERO.action;
+    if (!SWITCH.on && IsAction(a, {standFRAME_ID, runFRAME_ID, crawlFRAME_ID, weapstandFRAME_ID, weaprunFRAME_ID,
+                                   landFRAME_ID, choplandFRAME_ID, kStandWithMaceAction, sidestepFRAME_ID})) {
+        const SInt32 cell = mainLEVEL.GetPieceNumber(CentreX(HERO.rect), SInt16(HERO.rect.bottom - 16));
+        if (mainLEVEL.GetPiece(4, cell) == 2584) {
+            Rect plate = mainLEVEL.GetPieceRect(cell);
+            PlayLevelSound_GH3(&plateSND[0], FreeChan(), &plate, 255, 60, 0, 0);
+            SetUpdatePiece(4, cell, 2585);
+            plate.top = SInt16(plate.bottom - 4);
+            SWITCH.rect = plate;
+            SWITCH.action = -1;
+            SWITCH.cell = cell;
+            SWITCH.on = 1;
+            const UInt16 stamp = mainLEVEL.GetPiece(8, cell);
+            if (stamp >= 1802 && stamp <= 1809) DoSwitchPiece(UInt16(cell), 0);
+        }
+    }
+
+    HeroCheckGraveDirt(1);
+
+    // Stepping off a ledge into the air.
+    a = HERO.action;
+    const Rect& r = HERO.rect;
+    const SInt16 cx = CentreX(r);
+    SInt16 x = cx;
+    if (a == jumpFRAME_ID) x = SInt16(cx - 5 * HERO.facing);
+    if (HERO.conditionFlags[kCondDizzyStars] || a == shakeFRAME_ID) x = HERO.wallOffset;
+    if (HERO.alive && HERO.actionCode != catapultFRAME_ID && FloorPixel_Hero(x, r.bottom) < kFloorClass &&
+        IsAction(a, {standFRAME_ID, runFRAME_ID, weapstandFRAME_ID, weaprunFRAME_ID, kStandWithMaceAction,
+                     sidestepFRAME_ID, duckFRAME_ID, crawlFRAME_ID, dturnforwFRAME_ID, dturnbackFRAME_ID,
+                     shielduseFRAME_ID, dizzyFRAME_ID, shakeFRAME_ID, getupFRAME_ID})) {
+        const SInt16 rope = RopePixel(cx, r.bottom);
+        const bool held = !HERO.HasWeapon(0) && (rope == kRopeClass || rope == 10) &&
+                          WallPixel(mainLEVEL, SInt16(cx - 8), SInt16(r.bottom + 4)) != 0 &&
+                          WallPixel(mainLEVEL, SInt16(cx + 8), SInt16(r.bottom + 4)) != 0;
+        if (!held && !CheckLifts(x, r.bottom)) HeroMidAir(0);
+    }
+
+    // The flying machine's drag.
+    a = HERO.action;
+    if (a == chopflyFRAME_ID || a == chopturnFRAME_ID || a == chopleanFRAME_ID) {
+        auto drag = [](SInt32& v) { v = v > 0 ? std::max<SInt32>(v - 3, 0) : std::min<SInt32>(v + 3, 0); };
+        if (!HERO.hMoving) drag(HERO.velH);
+        if (!HERO.vMoving) drag(HERO.velV);
+    }
+
+    // The ground the creatures compare with.
+    if (!(WallPixel(mainLEVEL, CentreX(HERO.rect), HERO.rect.bottom) == 0 &&
+          IsAction(a, {jumpFRAME_ID, runjumpFRAME_ID, swingFRAME_ID})))
+        HERO.groundV = HERO.rect.bottom;
+
+    AdjustForBelt();
+    CheckCheckpoints();
+
+    // The checkpoints of a flight, passed in order.
+    if (HERO.conditionFlags[kCondFlyingMachine]) {
+        const SInt32 cell = mainLEVEL.GetPieceNumber(CentreX(HERO.realRect), SInt16(viewRECT.bottom - 64));
+        const UInt16 p = mainLEVEL.GetPiece(3, cell);
+        if (((p == 12884 || p == 6424) && CHOP.checkpoints == 3) ||
+            ((p == 13139 || p == 6679) && CHOP.checkpoints == 2)) {
+            PlaySound(&checkpointSND, FreeChan(), 60);
+            CHOP.checkpoints -= 1;
+            heroSTART.facing = HERO.facing;
+            heroSTART.flipH = HERO.flipH;
+            heroSTART.subFrame = 1;
+            SetHeroAction(heroSTART, chopflyFRAME_ID, 0, 0, 0);
+            const Rect c = mainLEVEL.GetPieceRect(cell);
+            RecentreHero(heroSTART, SInt16(CentreX(c) + 128 * HERO.facing), 128);
+            AlignChopperParts_Fly(heroSTART);
+        }
+    }
 }

@@ -606,4 +606,133 @@ TEST_F(HeroResetTest, EnteringInTheFlyingMachineStartsItsEngine)
     loopSND[0] = nullptr;
 }
 
+// After the move, in the floor room; mask 50 is an obstacle 10 pixels high on
+// the floor below it (y 22 to 31 of its cell).
+class AdjustHeroTest : public HeroFloorTest {
+protected:
+    void SetUp() override
+    {
+        HeroFloorTest::SetUp();
+        room.PaintMask(50, [](int, int y) { return UInt8(y >= 22 ? 200 : 0); });
+        savedStart = heroSTART;
+        SWITCH.on = 1;  // no plate work unless a test wants it
+        for (Frame* f : {&runFRAME[0], &sidestepFRAME[0], &jumpFRAME[0], &runjumpFRAME[0]}) f->setFrame(0, 0, 20, 40);
+        heroFILE.info.checkpointCell = 0;
+    }
+    void TearDown() override
+    {
+        heroSTART = savedStart;
+        SWITCH.on = 0;
+        HeroFloorTest::TearDown();
+    }
+    Hero savedStart;
+};
+
+TEST_F(AdjustHeroTest, AJumpGainsSpeedDownwardUntil12)
+{
+    const struct {
+        SInt16 action;
+        SInt32 dv;
+        UInt16 code;
+        UInt8 carried;
+        SInt32 expected;
+    } cases[] = {
+        {jumpFRAME_ID, -10, 0, 0, -5}, {runjumpFRAME_ID, -10, 0, 0, -7},          {jumpFRAME_ID, 11, 0, 0, 16},
+        {jumpFRAME_ID, 12, 0, 0, 12},  {jumpFRAME_ID, 0, catapultFRAME_ID, 0, 0},  // in the catapult
+        {jumpFRAME_ID, 0, 0, 1, 0},                                                // carried off
+        {fallFRAME_ID, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        HERO.action = c.action;
+        HERO.velV = c.dv;
+        HERO.actionCode = c.code;
+        levelEXTRA.heroCarried = c.carried;
+        Place(100, 60);
+        AdjustHero();
+        EXPECT_EQ(HERO.velV, c.expected) << c.action << " " << c.dv;
+    }
+    levelEXTRA.heroCarried = 0;
+    HERO.actionCode = 0;
+}
+
+TEST_F(AdjustHeroTest, RunningTripsOverALowObstacleAndSidesteppingOnlyOverAHenchman)
+{
+    room.Put(3, 1, 3, 50);
+    room.Put(3, 2, 3, 50);
+    const struct {
+        SInt16 action;
+        bool henchman;
+        SInt16 expectedBottom;
+        SInt32 dh;
+    } cases[] = {
+        {runFRAME_ID, false, 120, 0},
+        {sidestepFRAME_ID, false, 128, 0},
+        {sidestepFRAME_ID, true, 120, 3},
+    };
+    for (const auto& c : cases) {
+        HERO.action = c.action;
+        HERO.facing = 1;
+        HERO.velH = 0;
+        _HENCH[0].on = c.henchman;
+        _HENCH[0].rect = Rect{80, 60, 128, 90};
+        Place(56, 128);  // the obstacle 10 high from x 32; it stands on it once up
+        AdjustHero();
+        EXPECT_EQ(HERO.rect.bottom, c.expectedBottom) << c.action << " " << c.henchman;
+        EXPECT_EQ(HERO.velH, c.dh) << c.action << " " << c.henchman;
+    }
+}
+
+TEST_F(AdjustHeroTest, StandingOverNothingStepsIntoTheAirUnlessALiftHoldsHim)
+{
+    Place(272, 128);
+    AdjustHero();
+    EXPECT_EQ(HERO.action, midairFRAME_ID);
+    HERO.action = standFRAME_ID;
+    Lift(272, 128);
+    Place(272, 128);
+    AdjustHero();
+    EXPECT_EQ(HERO.action, standFRAME_ID);
+    EXPECT_EQ(HERO.groundV, 128);
+}
+
+TEST_F(AdjustHeroTest, ABeltCarriesTheHeroAndAJumpKeepsItsPush)
+{
+    // A belt moving left (piece 2430, mask 2429) under cell (3, 4).
+    room.Put(6, 3, 4, 2429);
+    Place(112, 128);
+    AdjustHero();
+    EXPECT_EQ(SInt8(HERO.conditionFlags[kCondConveyorPush]), -3);
+    EXPECT_EQ(HERO.rect.left, 99);
+    // Off the belt a jump keeps its push, standing loses it.
+    HERO.action = jumpFRAME_ID;
+    Place(40, 60);
+    AdjustHero();
+    EXPECT_EQ(SInt8(HERO.conditionFlags[kCondConveyorPush]), -3);
+    HERO.action = standFRAME_ID;
+    Place(40, 128);
+    AdjustHero();
+    EXPECT_EQ(HERO.conditionFlags[kCondConveyorPush], 0);
+    EXPECT_EQ(HERO.rect.left, 30);
+}
+
+TEST_F(AdjustHeroTest, ACheckpointMovesTheRestartOntoTheFloorOnce)
+{
+    // Checkpoint stamp in cell (3, 2), y 64 to 95; the floor is at 128.
+    room.Put(8, 3, 2, 3086);
+    Place(112, 128);
+    AdjustHero();
+    EXPECT_EQ(heroFILE.info.checkpointCell, 2 * 10 + 3);
+    EXPECT_EQ(heroSTART.rect, (Rect{96, 96, 128, 128}));
+    EXPECT_EQ(heroSTART.action, standFRAME_ID);
+    heroSTART.rect = Rect{1, 2, 3, 4};
+    AdjustHero();
+    EXPECT_EQ(heroSTART.rect, (Rect{1, 2, 3, 4}));
+    // Over a bottomless shaft the cell itself is the restart.
+    room.Put(8, 8, 2, 3086);
+    Place(272, 60);
+    HERO.action = jumpFRAME_ID;
+    AdjustHero();
+    EXPECT_EQ(heroSTART.rect, (Rect{64, 256, 96, 288}));
+}
+
 }  // namespace
