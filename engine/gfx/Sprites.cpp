@@ -505,6 +505,12 @@ void SetRectToFrame2(SpriteBase* sprite, const Frame* frame, SInt8 hAlign, SInt8
     FitRect(&sprite->rect, w, h, hAlign, vAlign);
 }
 
+void FitRectToFrame(Rect* rect, const Frame* frame, SInt8 hAlign, SInt8 vAlign)
+{
+    if (!rect || !frame) return;
+    FitRect(rect, Width(frame->frameRect), Height(frame->frameRect), hAlign, vAlign);
+}
+
 void SetRectToFrame_Angle(Rect* rect, const Frame* frame, SInt8 hAlign, SInt8 vAlign)
 {
     if (!rect || !frame) return;

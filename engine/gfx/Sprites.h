@@ -312,6 +312,8 @@ void SetSpriteReal(SpriteClass* sprite, UInt8 useRect);
 
 // The frame's size, width and height exchanged for an odd quarterTurns.
 void SetRectToFrame2(SpriteBase* sprite, const Frame* frame, SInt8 hAlign, SInt8 vAlign);
+// The frame's size as it is (nothing for a null rect or frame).
+void FitRectToFrame(Rect* rect, const Frame* frame, SInt8 hAlign, SInt8 vAlign);
 // The frame's size turned a quarter (width = frame height).
 void SetRectToFrame_Angle(Rect* rect, const Frame* frame, SInt8 hAlign, SInt8 vAlign);
 void ResizeSprite_Angle(SpriteBase* sprite, SInt8 hAlign, SInt8 vAlign);

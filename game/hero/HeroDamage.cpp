@@ -7,6 +7,7 @@
 #include "engine/gfx/Sprites.h"
 #include "engine/sound/SoundAndMusic.h"
 #include "game/hero/HeroControl.h"
+#include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
 #include "game/render/GameView.h"
 #include "game/rooms/RoomMechanics.h"
@@ -25,7 +26,6 @@ constexpr SInt16 kKillFallStart = -1000;
 // A fall of more than this hurts; of more than kDeadlyFall kills.
 constexpr SInt16 kHardFall = 35;
 constexpr SInt16 kDeadlyFall = 87;
-constexpr SInt16 kWallClass = 252;
 
 UInt8& Cond(UInt8 i)
 {
@@ -39,15 +39,6 @@ UInt8& Act(UInt8 i)
 void HeroSound(SndCommand2* sound)
 {
     PlaySound_GH3(sound, heroCHAN, &HERO.drawRect, 255, 60, 0, 0);
-}
-
-SInt16 CentreX(const Rect& r)
-{
-    return SInt16(r.left + SInt16(r.right - r.left) / 2);
-}
-SInt16 CentreY(const Rect& r)
-{
-    return SInt16(r.top + SInt16(r.bottom - r.top) / 2);
 }
 
 bool OnStairs()
@@ -77,7 +68,7 @@ bool CeilingOverHead()
     const SInt16 columns[] = {SInt16(c + 14 * f), c, SInt16(c - 6 * f)};
     for (SInt16 row : {SInt16(t - 16), SInt16(t - 8), t})
         for (SInt16 x : columns)
-            if (WallPixel(mainLEVEL, x, row) >= kWallClass) return true;
+            if (WallPixel(mainLEVEL, x, row) >= kSolidClass) return true;
     return false;
 }
 
@@ -122,13 +113,6 @@ void SetTintBright(UInt8 fade)
     HERO.spriteColor.red = HERO.spriteColor.green = HERO.spriteColor.blue = b;
 }
 
-bool InAnyAction(std::initializer_list<SInt16> actions)
-{
-    for (SInt16 a : actions)
-        if (HERO.action == a) return true;
-    return false;
-}
-
 }  // namespace
 
 void HeroKill(SInt8 dir)
@@ -160,8 +144,8 @@ void HeroKill(SInt8 dir)
         Act(kActStunned) = 0;
         return;
     }
-    const bool airborne = InAnyAction(
-        {runjumpFRAME_ID, landFRAME_ID, jumpFRAME_ID, climbFRAME_ID, fallFRAME_ID, swingFRAME_ID, ropeclimbFRAME_ID});
+    const bool airborne = IsAction(HERO.action, {runjumpFRAME_ID, landFRAME_ID, jumpFRAME_ID, climbFRAME_ID,
+                                                 fallFRAME_ID, swingFRAME_ID, ropeclimbFRAME_ID});
     if (airborne && !Act(kActStunned)) dir = 0;
     if (HERO.action == swingFRAME_ID) LeaveSwing();
     const bool ceiling = UnderLowCeiling();
@@ -226,7 +210,7 @@ void HeroSquash()
 
 void HeroTrip()
 {
-    const bool onFoot = InAnyAction({standFRAME_ID, runFRAME_ID, weapstandFRAME_ID, weaprunFRAME_ID});
+    const bool onFoot = IsAction(HERO.action, {standFRAME_ID, runFRAME_ID, weapstandFRAME_ID, weaprunFRAME_ID});
     if (!onFoot && !HERO.HasWeapon(mstarFRAME_ID)) return;
     HeroHealth(-15);
     if (HERO.health > 0) {
@@ -417,7 +401,7 @@ void HeroLand(SInt8 alignPoint)
     }
 
     AdjustRopeStoppers();
-    if (testDirt && !HeroCheckGraveDirt(0)) PlaySound_GH3(&oughSND, heroCHAN, &HERO.drawRect, 255, 60, 0, 0);
+    if (testDirt && !HeroCheckGraveDirt(0)) HeroSound(&oughSND);
     HERO.fallTop = HERO.rect.bottom;
     CheckTombstone();
 }
@@ -541,7 +525,7 @@ void HeroStopWall(SInt16 x, UInt8 high)
     const Rect& room = mainLEVEL.bounds;
     if (a == runFRAME_ID || a == weaprunFRAME_ID) {
         const SInt16 px = SInt16(x + 4 * HERO.facing), py = SInt16(HERO.rect.bottom - 48);
-        const bool tall = WallPixel(mainLEVEL, px, py) >= kWallClass || WallPixel2(px, py, kWallClass) ||
+        const bool tall = WallPixel(mainLEVEL, px, py) >= kSolidClass || WallPixel2(px, py, kSolidClass) ||
                           x <= room.left || x >= room.right;
         const SInt8 run = SInt8(Act(kActRunCount));
         if (high && tall && !HeroCheckExitPiece() && std::abs(run) >= 3)

@@ -8,6 +8,7 @@
 #include "engine/sound/SoundAndMusic.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/hero/HeroControl.h"
+#include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/rooms/RoomProbes.h"
@@ -17,38 +18,29 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/HeroFile.h"
 #include "game/shell/SpritesGH.h"
+#include "platform/QuickDraw.h"
 
 namespace {
 
 constexpr UInt16 kChainLiftRope = 6;  // actionCode: the rope rides a lift
 constexpr SInt16 kTombstoneLift = 276;
 
-SInt16 CentreH(const Rect& r)
-{
-    return SInt16(r.left + SInt16(r.right - r.left) / 2);
-}
-SInt16 CentreV(const Rect& r)
-{
-    return SInt16(r.top + SInt16(r.bottom - r.top) / 2);
-}
-
-bool PointInRect(SInt16 x, SInt16 y, const Rect& r)
-{
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-}
-
 // The rect refitted to the current frame, its centre kept on both axes.
 void FitToFrameCentred(Hero& hero)
 {
-    const Frame* f = hero.CurrentFrame();
-    if (!f) return;
-    const SInt16 w = SInt16(f->frameRect.right - f->frameRect.left);
-    const SInt16 h = SInt16(f->frameRect.bottom - f->frameRect.top);
-    const SInt16 cx = CentreH(hero.rect), cy = CentreV(hero.rect);
-    hero.rect.left = SInt16(cx - w / 2);
-    hero.rect.right = SInt16(hero.rect.left + w);
-    hero.rect.top = SInt16(cy - h / 2);
-    hero.rect.bottom = SInt16(hero.rect.top + h);
+    if (const Frame* f = hero.CurrentFrame()) FitRectToFrame(&hero.rect, f, 0, 0);
+}
+
+// Letting go of a bar: the late jump frame, falling straight down.
+void DropFromBar(Hero& hero)
+{
+    SetHeroAction(hero, jumpFRAME_ID, 5, 0, -1);
+    hero.timer = 0;
+    hero.velH = 0;
+    hero.velV = 4;
+    hero.flipH = hero.facing == -1 ? 1 : 0;
+    OffsetSprite_GH(hero, 0, 12);
+    hero.oldRect = hero.rect;
 }
 
 bool RunningOrStanding(SInt16 a)
@@ -130,7 +122,7 @@ SpriteGH* ChainLiftBeside(const Hero& hero, SInt8 d)
         SpriteGH& lift = _LIFT[UInt32(liftNum)];
         if (!lift.on || lift.action != chainliftFRAME_ID) continue;
         for (const auto& p : pts)
-            if (PointInRect(p[0], p[1], lift.realRect)) return &lift;
+            if (mac::PtInRect(Point{p[1], p[0]}, &lift.realRect)) return &lift;
     }
     return nullptr;
 }
@@ -140,7 +132,7 @@ void RopeMove(Hero& hero, SInt8 d)
     if (hero.facing != d) {
         HeroRopeDefault();
         SpriteGH* lift = ChainLiftBeside(hero, d);
-        hero.fallTop = SInt16(CentreV(hero.rect) + 26);
+        hero.fallTop = SInt16(CentreY(hero.rect) + 26);
         if (lift || (RopeCheckSwap(SInt16(32 * d)) && RopeCheckSide(SInt16(28 * d)) && RopeCheckSide(SInt16(24 * d)))) {
             // Over to the next hold.
             if (!lift) FindRopeLoc(d);
@@ -152,7 +144,7 @@ void RopeMove(Hero& hero, SInt8 d)
             hero.flipH = d < 0 ? 1 : 0;
             hero.platform = lift;
             hero.actionCode = lift ? kChainLiftRope : 0;
-            if (lift) hero.ropeSegment = CentreH(lift->realRect);
+            if (lift) hero.ropeSegment = CentreX(lift->realRect);
         } else {
             // Nothing to hold: he jumps off.
             SetHeroAction(hero, jumpFRAME_ID, 4, 0, 1);
@@ -189,7 +181,7 @@ void ChopperMove(Hero& hero, SInt8 d)
             hero.animDir = 1;
             if (hero.parts.Size() > 2) {
                 SpritePart& rotor = hero.parts[2];
-                rotor.rect.left = SInt16(CentreH(hero.rect) - hero.facing - 14);
+                rotor.rect.left = SInt16(CentreX(hero.rect) - hero.facing - 14);
                 rotor.rect.top = SInt16(hero.rect.top + 3);
                 rotor.rect.right = SInt16(rotor.rect.left + 28);
                 rotor.rect.bottom = SInt16(rotor.rect.top + 8);
@@ -281,22 +273,11 @@ void TurnOnStairs(SInt8 facing, SInt16 action)
     if (frame >= 0 && frame <= 7) frame = SInt8(7 - frame);
     hero.facing = facing;
     hero.flipH = facing == -1 ? 1 : 0;
-    if (action < 0 || action >= kFrameListSize || !frameLIST[action]) return;
-    hero.prevAction = hero.action;
-    hero.SetFrame(frameLIST[action]);
-    hero.action = action;
-    hero.frameIndex = frame;
-    hero.stepCount = 0;
-    hero.DisableParts();
-    if (action != downstairFRAME_ID && action != upstairFRAME_ID) return;
-    // Fitted to the frame, centre and bottom kept.
-    if (const Frame* f = hero.CurrentFrame()) {
-        const SInt16 w = SInt16(f->frameRect.right - f->frameRect.left);
-        const SInt16 h = SInt16(f->frameRect.bottom - f->frameRect.top);
-        hero.rect.left = SInt16(CentreH(hero.rect) - w / 2);
-        hero.rect.right = SInt16(hero.rect.left + w);
-        hero.rect.top = SInt16(hero.rect.bottom - h);
-    }
+    // On the stairs the rect is fitted to the frame, centre and bottom kept;
+    // any other action is set without resizing.
+    if (!SetHeroActionUnsized(hero, action, frame) || (action != downstairFRAME_ID && action != upstairFRAME_ID))
+        return;
+    FitRectToFrame(&hero.rect, hero.CurrentFrame(), 0, -1);
     if (action == downstairFRAME_ID)
         OffsetSprite_GH(hero, SInt16(-2 * facing), -4);
     else
@@ -306,7 +287,7 @@ void TurnOnStairs(SInt8 facing, SInt16 action)
 void HeroJump(Hero& hero)
 {
     hero.fallTop = hero.rect.bottom;
-    const SInt16 c = CentreH(hero.rect), b = hero.rect.bottom;
+    const SInt16 c = CentreX(hero.rect), b = hero.rect.bottom;
     switch (hero.action) {
     case standFRAME_ID:
     case duckFRAME_ID:
@@ -319,7 +300,7 @@ void HeroJump(Hero& hero)
             hero.actionFlags[kActLowJump] = 0;
         }
         SetHeroAction(hero, landFRAME_ID, 0, 0, -1);
-        hero.ropeHandover = SInt16(CentreH(hero.rect) + 16 * hero.facing);
+        hero.ropeHandover = SInt16(CentreX(hero.rect) + 16 * hero.facing);
         hero.nextAction = jumpFRAME_ID;
         hero.timer = 0;
         hero.vDirection = -1;
@@ -338,7 +319,7 @@ void HeroJump(Hero& hero)
         hero.actionFlags[kActLowJump] = 0;
         SetHeroAction(hero, runjumpFRAME_ID, 0, SInt8(-hero.facing), -1);
         OffsetSprite_GH(hero, SInt16(-hero.facing), 0);
-        hero.ropeHandover = SInt16(CentreH(hero.rect) + 24 * hero.facing);
+        hero.ropeHandover = SInt16(CentreX(hero.rect) + 24 * hero.facing);
         hero.timer = 0;
         hero.platform = nullptr;
         hero.conditionFlags[kCondConveyorPush] = 0;
@@ -359,7 +340,7 @@ void HeroJump(Hero& hero)
     case ropeclimbFRAME_ID:
         // Backward off the rope, away from it.
         HeroRopeDefault();
-        hero.fallTop = SInt16(CentreV(hero.rect) + 26);
+        hero.fallTop = SInt16(CentreY(hero.rect) + 26);
         hero.facing = SInt8(-hero.facing);
         SetHeroAction(hero, jumpFRAME_ID, 4, 0, 1);
         hero.flipH = hero.facing == -1 ? 1 : 0;
@@ -373,13 +354,7 @@ void HeroJump(Hero& hero)
         AdjustRopeJump();
         break;
     case hangbarFRAME_ID:
-        SetHeroAction(hero, jumpFRAME_ID, 5, 0, -1);
-        hero.timer = 0;
-        hero.velH = 0;
-        hero.velV = 4;
-        hero.flipH = hero.facing == -1 ? 1 : 0;
-        OffsetSprite_GH(hero, 0, 12);
-        hero.oldRect = hero.rect;
+        DropFromBar(hero);
         break;
     default: break;
     }
@@ -457,10 +432,6 @@ namespace {
 constexpr UInt16 kCatapultBowl = 330;
 constexpr SInt16 kMaceWeapon = 262;  // the morning star's weapon step
 
-const unsigned char* Pascal(const char* s)
-{
-    return reinterpret_cast<const unsigned char*>(s);
-}
 constexpr UInt16 kPassageDescent = 228;
 
 // A control is held when its configured key or its input flag says so.
@@ -483,7 +454,7 @@ CellPiece PieceAt(char layer, SInt16 x, SInt16 y)
     if (cell < 0 || cell >= mainLEVEL.NumPieces()) return p;
     p.piece = mainLEVEL.GetPiece(layer, cell);
     const Rect r = mainLEVEL.GetPieceRect(cell);
-    p.pcx = CentreH(r);
+    p.pcx = CentreX(r);
     p.top = r.top;
     return p;
 }
@@ -497,7 +468,7 @@ bool InWindow(SInt16 lo, SInt16 hi)
 // The nine head-room probes above a ducked or crawling hero are all free.
 bool HeadRoomFree()
 {
-    const SInt16 cx = CentreH(HERO.rect);
+    const SInt16 cx = CentreX(HERO.rect);
     for (SInt16 x : {SInt16(cx + 14 * HERO.facing), cx, SInt16(cx - 6 * HERO.facing)})
         for (SInt16 y : {SInt16(HERO.rect.top - 16), SInt16(HERO.rect.top - 8), HERO.rect.top})
             if (WallPixel(mainLEVEL, x, y) >= kSolidClass) return false;
@@ -506,7 +477,7 @@ bool HeadRoomFree()
 
 bool LadderEntry(SInt16 dx, std::initializer_list<SInt32> tops, SInt32 foot, SInt16 lo, SInt16 hi, SInt16 shift)
 {
-    const SInt16 cx = CentreH(HERO.rect);
+    const SInt16 cx = CentreX(HERO.rect);
     const CellPiece a = PieceAt(4, SInt16(cx + dx), SInt16(HERO.rect.bottom - 8));
     const CellPiece b = PieceAt(4, SInt16(cx + dx), HERO.rect.bottom);
     bool match = b.piece == foot;
@@ -522,7 +493,7 @@ bool LadderEntry(SInt16 dx, std::initializer_list<SInt32> tops, SInt32 foot, SIn
     HERO.vMoving = 0;
     HERO.platform = nullptr;
     HERO.cell = SInt32(SInt16(a.piece));
-    CenterRectToFrame(&HERO.rect, SInt16(a.pcx + shift + 2 * HERO.facing), CentreV(HERO.rect), HERO.CurrentFrame());
+    CenterRectToFrame(&HERO.rect, SInt16(a.pcx + shift + 2 * HERO.facing), CentreY(HERO.rect), HERO.CurrentFrame());
     HERO.actionFlags[kActStepSound] = b.piece == foot ? 1 : 0;
     return true;
 }
@@ -531,15 +502,7 @@ void DownControl()
 {
     downKey = 1;
     Hero& h = HERO;
-    if (h.action == hangbarFRAME_ID) {
-        SetHeroAction(jumpFRAME_ID, 5, 0, -1);
-        h.timer = 0;
-        h.velH = 0;
-        h.velV = 4;
-        h.flipH = h.facing == -1 ? 1 : 0;
-        OffsetSprite_GH(h, 0, 12);
-        h.oldRect = h.rect;
-    }
+    if (h.action == hangbarFRAME_ID) DropFromBar(h);
     if (h.action == ropeclimbFRAME_ID && h.actionCode == kChainLiftRope) HeroFall(1, 0);
     if (helpSYST.canStairs && (h.action == standFRAME_ID || h.action == runFRAME_ID)) {
         CheckStairsDown();
@@ -559,7 +522,7 @@ void DownControl()
         if (h.velV <= 9) h.velV = h.velV + 3 > 10 ? 10 : h.velV + 3;
         h.vMoving = 1;
     }
-    const SInt16 cx = CentreH(h.rect);
+    const SInt16 cx = CentreX(h.rect);
     if (h.action == standFRAME_ID) {
         const CellPiece p = PieceAt(4, SInt16(cx - 8), SInt16(h.rect.bottom - 32));
         if (p.piece == 6444 && InWindow(SInt16(p.pcx - 16), SInt16(p.pcx + 32))) HeroDuck();
@@ -572,7 +535,7 @@ void DownControl()
             h.velV = h.velH = 0;
             h.animDir = 1;
         }
-        const SInt16 cx2 = CentreH(h.rect);
+        const SInt16 cx2 = CentreX(h.rect);
         const CellPiece p = PieceAt(4, SInt16(cx2 - 8), SInt16(h.rect.bottom - 32));
         if (p.piece == 6444 && InWindow(SInt16(p.pcx - 24), SInt16(p.pcx + 40))) {
             PlaySound_GH3(&secretSND, NextChan(), &h.drawRect, 60, 60, 0, 0);
@@ -589,10 +552,10 @@ void DownControl()
         }
     }
     if ((h.action == standFRAME_ID || h.action == runFRAME_ID) && helpSYST.canDoors && !h.HasWeapon(0)) {
-        const CellPiece p = PieceAt(7, SInt16(CentreH(h.rect) - 16), SInt16(h.rect.bottom - 32));
+        const CellPiece p = PieceAt(7, SInt16(CentreX(h.rect) - 16), SInt16(h.rect.bottom - 32));
         if ((p.piece == 4549 || p.piece == 5313) && InWindow(SInt16(p.pcx - 8), SInt16(p.pcx + 40))) {
             SetHeroAction(turnforwFRAME_ID, 0, h.facing, -1);
-            CenterRectToFrame(&h.rect, SInt16(p.pcx + 16 + 2 * h.facing), CentreV(h.rect), h.CurrentFrame());
+            CenterRectToFrame(&h.rect, SInt16(p.pcx + 16 + 2 * h.facing), CentreY(h.rect), h.CurrentFrame());
             h.nextAction = enterdoorFRAME_ID;
             h.animDir = 1;
             h.velV = h.velH = 0;
@@ -667,12 +630,7 @@ void HeroActions()
         if (!Held(kKeyTeleport, heroINPUT.teleport)) {
             teleportTrig = 0;
         } else if (!teleportTrig && !h.HasWeapon(0)) {
-            if (IsLevel(Pascal("\x0C"
-                               "Ante Room ll")) ||
-                IsLevel(Pascal("\x09"
-                               "Ante Room")) ||
-                IsLevel(Pascal("\x0A"
-                               "Great Hall"))) {
+            if (IsLevel("Ante Room ll"_p) || IsLevel("Ante Room"_p) || IsLevel("Great Hall"_p)) {
                 PlaySound_GH3(&barrierSND[0], heroCHAN, &h.drawRect, 60, 60, 0, 0);
             } else if ((h.action == standFRAME_ID || h.action == runFRAME_ID) && heroFILE.info.warps) {
                 --heroFILE.info.warps;

@@ -8,6 +8,7 @@
 #include "game/creatures/Traps.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/hero/HeroControl.h"
+#include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/rooms/RoomMechanics.h"
@@ -27,40 +28,14 @@
 
 namespace {
 
-bool InRect(const Rect& r, SInt16 x, SInt16 y)
-{
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-}
-
-bool IsAction(SInt16 action, std::initializer_list<SInt16> actions)
-{
-    for (SInt16 a : actions)
-        if (action == a) return true;
-    return false;
-}
-
-SInt16 CentreX(const Rect& r)
-{
-    return SInt16(r.left + (r.right - r.left) / 2);
-}
-
 // Moves the hero one pixel at a time (with his parts) while `more` holds;
 // when he would leave the room, or the walk finds no end, he goes back to
 // `home`.
 template <typename More>
 void WalkHero(SInt16 step, const Rect& home, More more)
 {
-    bool left = false;
-    const bool ended = WalkInRoom(mainLEVEL, [&] {
-        if (!more()) return false;
-        OffsetSprite(HERO, 0, step);
-        if (!RectsOverlap(HERO.rect, mainLEVEL.bounds)) {
-            left = true;
-            return false;
-        }
-        return true;
-    });
-    if (left || !ended) OffsetSprite(HERO, SInt16(home.left - HERO.rect.left), SInt16(home.top - HERO.rect.top));
+    if (!WalkSpriteInRoom(mainLEVEL, HERO, 0, step, more))
+        OffsetSprite(HERO, SInt16(home.left - HERO.rect.left), SInt16(home.top - HERO.rect.top));
 }
 
 }  // namespace
@@ -180,7 +155,7 @@ UInt8 FloorPixel_Hero(SInt16 x, SInt16 y)
         for (SInt32 i = 1; i >= 0; --i) {
             if (UInt32(i) >= _HENCH.Size()) continue;
             const Henchman& h = _HENCH[UInt32(i)];
-            if (h.on && InRect(h.bodyRect, x, y)) return UInt8(kFloorClass);
+            if (h.on && mac::PtInRect(Point{y, x}, &h.bodyRect)) return UInt8(kFloorClass);
         }
     }
     return UInt8(c);
@@ -609,7 +584,8 @@ void AdjustHero()
             bool henchman = false;
             for (SInt32 i = std::min<SInt32>(SInt32(_HENCH.Size()), 2) - 1; i >= 0; --i) {
                 const Henchman& h = _HENCH[UInt32(i)];
-                if (h.on && InRect(h.rect, SInt16(cx + 16 * f), SInt16(HERO.rect.bottom - 4))) henchman = true;
+                if (h.on && mac::PtInRect(Point{SInt16(HERO.rect.bottom - 4), SInt16(cx + 16 * f)}, &h.rect))
+                    henchman = true;
             }
             if (a != sidestepFRAME_ID || henchman) {
                 OffsetSprite_GH(HERO, 0, -8);
@@ -628,7 +604,7 @@ void AdjustHero()
             SpriteGH& lift = _LIFT[UInt32(liftNum)];
             WalkInRoom(mainLEVEL, [&] {
                 const SInt16 x = CentreX(HERO.rect), y = SInt16(HERO.rect.bottom - 1);
-                if (!InRect(lift.realRect, x, y)) return false;
+                if (!mac::PtInRect(Point{y, x}, &lift.realRect)) return false;
                 OffsetSprite_GH(HERO, 0, -1);
                 return true;
             });

@@ -20,12 +20,7 @@ void AnimateHero_Dizzy(Hero&) {}
 void AnimateHero_Shake(Hero&) {}
 void AnimateHero_TurnForw(Hero&) {}
 
-namespace {
-
-// Steps 1 to 4 of setting an action: the new frame array and frame, the
-// step count cleared, the parts off. The size of the new frame, or false
-// (nothing changed) when the action has no array or the frame lies past it.
-bool StartHeroAction(Hero& hero, SInt16 action, SInt8 frame, SInt16* w, SInt16* h)
+bool SetHeroActionUnsized(Hero& hero, SInt16 action, SInt8 frame)
 {
     const SInt16 shown = action == kStandWithMaceAction ? SInt16(standFRAME_ID) : action;
     if (shown < 0 || shown >= kFrameListSize || !frameLIST[shown]) return false;
@@ -37,35 +32,13 @@ bool StartHeroAction(Hero& hero, SInt16 action, SInt8 frame, SInt16* w, SInt16* 
     hero.frameIndex = frame;
     hero.stepCount = 0;
     hero.DisableParts();
-    const Rect& f = first[frame].frameRect;
-    *w = SInt16(f.right - f.left);
-    *h = SInt16(f.bottom - f.top);
     return true;
 }
 
-// The edges of one axis fitted to `size`: the centre kept (both halvings
-// toward zero), the far edge kept (anchor < 0) or the near one (> 0).
-void FitAxis(SInt16& nearEdge, SInt16& farEdge, SInt16 size, SInt8 anchor)
-{
-    if (anchor == 0) {
-        const SInt16 centre = SInt16(nearEdge + SInt16(farEdge - nearEdge) / 2);
-        nearEdge = SInt16(centre - size / 2);
-        farEdge = SInt16(nearEdge + size);
-    } else if (anchor < 0) {
-        nearEdge = SInt16(farEdge - size);
-    } else {
-        farEdge = SInt16(nearEdge + size);
-    }
-}
-
-}  // namespace
-
 void SetHeroAction(Hero& hero, SInt16 action, SInt8 frame, SInt8 hAnchor, SInt8 vAnchor)
 {
-    SInt16 w = 0, h = 0;
-    if (!StartHeroAction(hero, action, frame, &w, &h)) return;
-    FitAxis(hero.rect.left, hero.rect.right, w, hAnchor);
-    FitAxis(hero.rect.top, hero.rect.bottom, h, vAnchor);
+    // The frame's own size, whatever the quarter turn.
+    if (SetHeroActionUnsized(hero, action, frame)) FitRectToFrame(&hero.rect, hero.CurrentFrame(), hAnchor, vAnchor);
 }
 
 void SetHeroAction(SInt16 action, SInt8 frame, SInt8 hAnchor, SInt8 vAnchor)
@@ -75,19 +48,13 @@ void SetHeroAction(SInt16 action, SInt8 frame, SInt8 hAnchor, SInt8 vAnchor)
 
 void SetHeroActionAt(Hero& hero, SInt16 action, SInt8 frame, SInt16 x, SInt16 y)
 {
-    SInt16 w = 0, h = 0;
-    if (!StartHeroAction(hero, action, frame, &w, &h)) return;
-    hero.rect.left = SInt16(x - w / 2);
-    hero.rect.top = SInt16(y - h / 2);
-    hero.rect.right = SInt16(hero.rect.left + w);
-    hero.rect.bottom = SInt16(hero.rect.top + h);
+    if (SetHeroActionUnsized(hero, action, frame)) CenterRectToFrame(&hero.rect, x, y, hero.CurrentFrame());
 }
 
 void SetHeroActionAt(SInt16 action, SInt8 frame, SInt16 x, SInt16 y)
 {
     SetHeroActionAt(HERO, action, frame, x, y);
 }
-
 
 void HeroDuck()
 {
@@ -198,7 +165,6 @@ UInt8 CheckChopperHazard()
     return 0;
 }
 void ChopperTumble(SInt16, SInt16, SInt16) {}
-
 
 void HeroUpStairs2(SInt8, SInt16) {}
 void HeroDownStairs2(SInt8, SInt16) {}

@@ -45,6 +45,9 @@ void AnimateHero_TurnForw(Hero& hero);
 // changes nothing. The first form acts on HERO.
 void SetHeroAction(SInt16 action, SInt8 frame, SInt8 hAnchor, SInt8 vAnchor);
 void SetHeroAction(Hero& hero, SInt16 action, SInt8 frame, SInt8 hAnchor, SInt8 vAnchor);
+// Steps 1 to 4 of the above alone: the rect is left for a later placement.
+// False (nothing changed) for an action or frame that does not exist.
+bool SetHeroActionUnsized(Hero& hero, SInt16 action, SInt8 frame);
 // Sets action n at frame `frame` with the rect centred on (x, y).
 void SetHeroActionAt(SInt16 action, SInt8 frame, SInt16 x, SInt16 y);
 void SetHeroActionAt(Hero& hero, SInt16 action, SInt8 frame, SInt16 x, SInt16 y);

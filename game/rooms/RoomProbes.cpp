@@ -8,6 +8,7 @@
 #include "game/hero/HeroControl.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/SpritesGH.h"
+#include "platform/QuickDraw.h"
 
 Rect warpRectLEFT = {0, 0, 0, 0};
 Rect warpRectRIGHT = {0, 0, 0, 0};
@@ -21,11 +22,6 @@ SInt16 Mask(Level& level, SInt16 x, SInt16 y, SInt16 layer)
 {
     if (layer < 0 || UInt32(layer) >= level.piece.Size()) return 0;
     return SInt16(level.GetMaskPixel8(x, y, layer, 0));
-}
-
-bool InRect(const Rect& r, SInt16 x, SInt16 y)
-{
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
 SInt16 ExitClass(Level& level, SInt16 x, SInt16 y, SInt16 layer)
@@ -86,7 +82,10 @@ SInt16 TreesPixel(SInt16 x, SInt16 y)
 
 SInt16 BoundsPixel(SInt16 x, SInt16 y)
 {
-    return InRect(mainLEVEL.bounds, x, y) || InRect(warpRectLEFT, x, y) || InRect(warpRectRIGHT, x, y) ? 0 : 1;
+    const Point p{y, x};
+    return mac::PtInRect(p, &mainLEVEL.bounds) || mac::PtInRect(p, &warpRectLEFT) || mac::PtInRect(p, &warpRectRIGHT)
+               ? 0
+               : 1;
 }
 
 bool RectsOverlap(const Rect& a, const Rect& b)
@@ -101,6 +100,11 @@ UInt8 InLevelBounds(const SpriteClass& sprite)
     for (const Rect* r : {&mainLEVEL.bounds, &warpRectLEFT, &warpRectRIGHT})
         if (RectsOverlap(sprite.rect, *r)) return 1;
     return 0;
+}
+
+const Rect& RoomBounds(const Level& level)
+{
+    return level.bounds;
 }
 
 SInt32 RoomWalkBudget(const Level& level)
@@ -128,27 +132,14 @@ UInt8 AdjustSpriteToFloor(SpriteBaseGH& sprite, SInt16 dy, SInt16, UInt8 keepLif
 {
     const Rect saved = sprite.rect;
     const SInt8 probe = SInt8(dy);
-    bool left = false;
-    // One pixel at a time while `more` holds; stops (and marks the failure)
-    // once the sprite no longer overlaps the room.
-    auto walk = [&](SInt16 step, auto more) {
-        return WalkInRoom(mainLEVEL, [&] {
-            if (!more()) return false;
-            OffsetSprite(sprite, 0, step);
-            if (!RectsOverlap(sprite.rect, mainLEVEL.bounds)) {
-                left = true;
-                return false;
-            }
-            return true;
-        });
-    };
-    bool ended = walk(1, [&] { return !CheckFloors(sprite, 0, probe, keepLift); });
-    if (ended && !left) {
+    bool settled = WalkSpriteInRoom(mainLEVEL, sprite, 0, 1, [&] { return !CheckFloors(sprite, 0, probe, keepLift); });
+    if (settled) {
         // The lift found stays recorded: the rise must not clear it.
         if (keepLift && sprite.platform) keepLift = 0;
-        ended = walk(-1, [&] { return CheckFloors(sprite, 0, SInt8(probe - 1), keepLift) != 0; });
+        settled = WalkSpriteInRoom(mainLEVEL, sprite, 0, -1,
+                                   [&] { return CheckFloors(sprite, 0, SInt8(probe - 1), keepLift) != 0; });
     }
-    if (!ended || left) {
+    if (!settled) {
         sprite.rect = saved;
         return 0;
     }

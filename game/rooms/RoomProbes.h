@@ -19,11 +19,11 @@
 // a room argument read the current room, mainLEVEL.
 #pragma once
 
+#include "engine/gfx/Sprites.h"
 #include "platform/MacTypes.h"
 
 class Level;
 class SpriteBaseGH;
-class SpriteClass;
 
 // Mask classes the probes and their callers test.
 constexpr SInt16 kStairClass = 1;
@@ -80,6 +80,24 @@ bool WalkInRoom(const Level& level, Step step)
     for (SInt32 n = RoomWalkBudget(level); n > 0; --n)
         if (!step()) return true;
     return false;
+}
+// The room's bounds rect.
+const Rect& RoomBounds(const Level& level);
+// A sprite's walk: while `more` holds the sprite moves by (dh, dv) with its
+// parts that are on. True when the walk ended on its condition; false when
+// the sprite stopped overlapping the room or the walk found no end (the
+// caller puts back what it must).
+template <typename More>
+bool WalkSpriteInRoom(const Level& level, SpriteClass& sprite, SInt16 dh, SInt16 dv, More more)
+{
+    bool inside = true;
+    const bool ended = WalkInRoom(level, [&] {
+        if (!more()) return false;
+        OffsetSprite(sprite, dh, dv);
+        inside = RectsOverlap(sprite.rect, RoomBounds(level));
+        return inside;
+    });
+    return ended && inside;
 }
 
 // Floor fitting. A sprite's foot point for align point n: that align point

@@ -149,6 +149,60 @@ TEST_F(BuiltRooms, PiecesAnswerWithTheirCollisionClasses)
     EXPECT_EQ(WallClass(12 * 32 + 16, 13 * 32 + 16), 6);
 }
 
+// A picture as the engine draws it: into a 32-bit world of its own size.
+class DrawnPicture {
+public:
+    explicit DrawnPicture(mac::PicHandle picture)
+    {
+        Rect bounds{};
+        mac::QDGetPictureBounds(picture, &bounds);
+        width = bounds.right - bounds.left;
+        height = bounds.bottom - bounds.top;
+        Rect world{0, 0, SInt16(height), SInt16(width)};
+        if (width <= 0 || height <= 0 || mac::NewGWorld(&gworld, 32, &world, nullptr, nullptr, 0) != mac::noErr) {
+            gworld = nullptr;
+            return;
+        }
+        mac::CGrafPtr oldPort = nullptr;
+        mac::GDHandle oldDevice = nullptr;
+        mac::GetGWorld(&oldPort, &oldDevice);
+        mac::SetGWorld(gworld, nullptr);
+        mac::DrawPicture(picture, &world);
+        mac::SetGWorld(oldPort, oldDevice);
+        error = mac::PictError();
+    }
+    ~DrawnPicture()
+    {
+        if (gworld) mac::DisposeGWorld(gworld);
+    }
+    DrawnPicture(const DrawnPicture&) = delete;
+    DrawnPicture& operator=(const DrawnPicture&) = delete;
+
+    bool Ok() const { return gworld != nullptr; }
+    // The pixel's red, green and blue (8 bits each, red highest).
+    UInt32 At(int x, int y) const
+    {
+        mac::PixMapHandle pm = mac::GetGWorldPixMap(gworld);
+        const auto* row =
+            reinterpret_cast<const UInt32*>(mac::GetPixBaseAddr(pm) + std::ptrdiff_t(y) * mac::GetPixRowBytes(pm));
+        return row[x] & 0xFFFFFF;
+    }
+
+    int width = 0, height = 0;
+    OSErr error = mac::noErr;
+
+private:
+    mac::GWorldPtr gworld = nullptr;
+};
+
+// The largest difference between a drawn pixel's channels and 8-bit red,
+// green and blue.
+int ChannelDifference(UInt32 ours, const UInt8* rgb)
+{
+    return std::max({std::abs(int(ours >> 16) - rgb[0]), std::abs(int((ours >> 8) & 0xFF) - rgb[1]),
+                     std::abs(int(ours & 0xFF) - rgb[2])});
+}
+
 // Every picture of the built data, read by ImageMagick (a PICT reader of its
 // own), shows the pixels the engine draws from it: the same size, and each
 // pixel's channels within the rounding of widening 5-bit channels to 8.
@@ -176,22 +230,11 @@ TEST_F(BuiltRooms, EveryPictureShowsTheSamePixelsInAnIndependentReader)
             SCOPED_TRACE(label);
             auto* picture = reinterpret_cast<mac::PicHandle>(h);
 
-            // The engine's pixels: the picture drawn into a 32-bit world.
-            Rect bounds{};
-            mac::QDGetPictureBounds(picture, &bounds);
-            const int w = bounds.right - bounds.left, h8 = bounds.bottom - bounds.top;
-            ASSERT_GT(w, 0);
-            ASSERT_GT(h8, 0);
-            Rect world{0, 0, SInt16(h8), SInt16(w)};
-            mac::GWorldPtr gworld = nullptr;
-            ASSERT_EQ(mac::NewGWorld(&gworld, 32, &world, nullptr, nullptr, 0), mac::noErr);
-            mac::CGrafPtr oldPort = nullptr;
-            mac::GDHandle oldDevice = nullptr;
-            mac::GetGWorld(&oldPort, &oldDevice);
-            mac::SetGWorld(gworld, nullptr);
-            mac::DrawPicture(picture, &world);
-            mac::SetGWorld(oldPort, oldDevice);
-            EXPECT_EQ(mac::PictError(), mac::noErr);
+            // The engine's pixels.
+            const DrawnPicture ours(picture);
+            ASSERT_TRUE(ours.Ok());
+            EXPECT_EQ(ours.error, mac::noErr);
+            const int w = ours.width, h8 = ours.height;
 
             // ImageMagick's pixels, from the picture saved as a file.
             const std::string path = out.path() + "/picture " + std::to_string(compared++);
@@ -204,28 +247,20 @@ TEST_F(BuiltRooms, EveryPictureShowsTheSamePixelsInAnIndependentReader)
             EXPECT_EQ(pclose(pipe), 0);
             ASSERT_EQ(got, rgb.size() - 1) << "ImageMagick read another size";
 
-            mac::PixMapHandle pm = mac::GetGWorldPixMap(gworld);
             int wrong = 0, lit = 0;
             std::string first;
-            for (int v = 0; v < h8; ++v) {
-                const auto* row = reinterpret_cast<const UInt32*>(mac::GetPixBaseAddr(pm) +
-                                                                  std::ptrdiff_t(v) * mac::GetPixRowBytes(pm));
+            for (int v = 0; v < h8; ++v)
                 for (int x = 0; x < w; ++x) {
                     const UInt8* theirs = &rgb[(std::size_t(v) * std::size_t(w) + std::size_t(x)) * 3];
-                    const UInt32 ours = row[x];
-                    lit += (ours & 0xFFFFFF) != 0;
-                    const int diff = std::max({std::abs(int((ours >> 16) & 0xFF) - theirs[0]),
-                                               std::abs(int((ours >> 8) & 0xFF) - theirs[1]),
-                                               std::abs(int(ours & 0xFF) - theirs[2])});
-                    if (diff > 8 && wrong++ == 0)
-                        first = std::to_string(x) + "," + std::to_string(v) + ": ours " + std::to_string(ours) +
+                    const UInt32 pixel = ours.At(x, v);
+                    lit += pixel != 0;
+                    if (ChannelDifference(pixel, theirs) > 8 && wrong++ == 0)
+                        first = std::to_string(x) + "," + std::to_string(v) + ": ours " + std::to_string(pixel) +
                                 " theirs " + std::to_string(theirs[0]) + " " + std::to_string(theirs[1]) + " " +
                                 std::to_string(theirs[2]);
                 }
-            }
             EXPECT_EQ(wrong, 0) << "first at " << first;
             EXPECT_GT(lit, 0) << "the engine drew nothing";
-            mac::DisposeGWorld(gworld);
         }
     }
     EXPECT_GE(compared, 6);
@@ -245,42 +280,26 @@ TEST_F(BuiltRooms, ASetDrawnFromAPNGSheetShowsItsPixels)
     SwitchFile(&levels);
     auto* picture = reinterpret_cast<mac::PicHandle>(mac::Get1NamedResource(kPictureType, P("Perrin's Wood")));
     ASSERT_NE(picture, nullptr);
-    Rect bounds{};
-    mac::QDGetPictureBounds(picture, &bounds);
-    ASSERT_EQ(bounds.right - bounds.left, png.width);
-    ASSERT_EQ(bounds.bottom - bounds.top, png.height);
-    Rect world{0, 0, SInt16(png.height), SInt16(png.width)};
-    mac::GWorldPtr gworld = nullptr;
-    ASSERT_EQ(mac::NewGWorld(&gworld, 32, &world, nullptr, nullptr, 0), mac::noErr);
-    mac::CGrafPtr oldPort = nullptr;
-    mac::GDHandle oldDevice = nullptr;
-    mac::GetGWorld(&oldPort, &oldDevice);
-    mac::SetGWorld(gworld, nullptr);
-    mac::DrawPicture(picture, &world);
-    mac::SetGWorld(oldPort, oldDevice);
+    const DrawnPicture drawn(picture);
     mac::ReleaseResource(reinterpret_cast<Handle>(picture));
+    ASSERT_TRUE(drawn.Ok());
+    ASSERT_EQ(drawn.width, png.width);
+    ASSERT_EQ(drawn.height, png.height);
 
-    mac::PixMapHandle pm = mac::GetGWorldPixMap(gworld);
     int wrong = 0, clear = 0;
-    for (int y = 0; y < png.height; ++y) {
-        const auto* row =
-            reinterpret_cast<const UInt32*>(mac::GetPixBaseAddr(pm) + std::ptrdiff_t(y) * mac::GetPixRowBytes(pm));
+    for (int y = 0; y < png.height; ++y)
         for (int x = 0; x < png.width; ++x) {
             const UInt8* p = &png.rgba[(std::size_t(y) * std::size_t(png.width) + std::size_t(x)) * 4];
-            const UInt32 ours = row[x] & 0xFFFFFF;
+            const UInt32 ours = drawn.At(x, y);
             if (p[3] < 128) {
                 ++clear;
                 wrong += ours != 0xFFFFFF;
                 continue;
             }
-            const int diff = std::max({std::abs(int(ours >> 16) - p[0]), std::abs(int((ours >> 8) & 0xFF) - p[1]),
-                                       std::abs(int(ours & 0xFF) - p[2])});
-            wrong += diff > 8 || ours == 0xFFFFFF;
+            wrong += ChannelDifference(ours, p) > 8 || ours == 0xFFFFFF;
         }
-    }
     EXPECT_EQ(wrong, 0);
     EXPECT_GT(clear, 0);
-    mac::DisposeGWorld(gworld);
 }
 
 // ---------------------------------------------------------------------------

@@ -27,68 +27,15 @@
 
 namespace {
 
-std::string S(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
-
-using actionscript::RunNextAction;
-using actionscript::script;
+using dialogscript::Click;
+using dialogscript::ClickTitled;
+using dialogscript::Do;
+using dialogscript::Key;
+using dialogscript::RunNextAction;
+using dialogscript::S;
+using dialogscript::script;
+using dialogscript::Type;
 using filetest::SourceNibFolder;
-
-int Scancode(char c)
-{
-    if (c >= 'a' && c <= 'z') return 4 + (c - 'a');
-    if (c >= '1' && c <= '9') return 30 + (c - '1');
-    if (c == '0') return 39;
-    if (c == '-') return 45;
-    if (c == '.') return 55;
-    return 44;  // space
-}
-
-void Key(int scancode)
-{
-    script.push_back([scancode] {
-        mac::InjectKey(scancode, true);
-        mac::InjectKey(scancode, false);
-    });
-}
-
-void Type(const std::string& text)
-{
-    for (char c : text) Key(Scancode(c));
-}
-
-void ClickControl(mac::ControlRef c)
-{
-    mac::WindowRef window = mac::GetControlOwner(c);
-    Rect content{}, r{};
-    mac::GetWindowBounds(window, mac::kWindowContentRgn, &content);
-    mac::GetControlBounds(c, &r);
-    SInt16 h = SInt16(content.left + (r.left + r.right) / 2), v = SInt16(content.top + (r.top + r.bottom) / 2);
-    mac::InjectMouseButton(1, true, h, v);
-    mac::InjectMouseButton(1, false, h, v);
-}
-
-// Clicks the control of the front window that carries `command`.
-void Click(UInt32 command)
-{
-    script.push_back([command] { ClickControl(GetControlByCommand(mac::FrontWindow(), command)); });
-}
-
-// Clicks the front window's push button titled `title`.
-void ClickTitled(std::string title)
-{
-    script.push_back([title] {
-        mac::ControlRef root = mac::GetRootControl(mac::FrontWindow());
-        for (UInt16 i = 1; i <= mac::CountSubControls(root); ++i) {
-            mac::ControlRef c = nullptr;
-            mac::GetIndexedSubControl(root, i, &c);
-            Str255 t;
-            mac::GetControlTitle(c, t);
-            if (S(t) == title) ClickControl(c);
-        }
-    });
-}
-
-void Do(std::function<void()> f) { script.push_back(std::move(f)); }
 
 class DialogsTest : public ::testing::Test {
 protected:

@@ -18,37 +18,11 @@
 #include "platform/GL.h"
 #include "platform/QuickDraw.h"
 #include "platform/Windows.h"
+#include "tests/engine/ShownFrame.h"
 
 namespace {
 
-struct RGB8 {
-    int r, g, b;
-};
-
-// The last frame presented, top row first.
-struct Frame {
-    SInt32 width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-    int swaps = 0;
-
-    RGB8 At(SInt32 x, SInt32 y) const
-    {
-        const size_t i = (size_t(height - 1 - y) * size_t(width) + size_t(x)) * 4;
-        return RGB8{rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-};
-
-void CaptureFrame(mac::GLContext context, void* refCon)
-{
-    auto* frame = static_cast<Frame*>(refCon);
-    mac::GetGLDrawableSize(context, &frame->width, &frame->height);
-    frame->rgba.assign(size_t(frame->width) * size_t(frame->height) * 4, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, frame->width, frame->height, GL_RGBA, GL_UNSIGNED_BYTE, frame->rgba.data());
-    ++frame->swaps;
-}
+using Frame = ShownFrame;
 
 // 5-bit and 8-bit channels as the display shows them.
 int Expand5(int c) { return (c << 3) | (c >> 2); }

@@ -421,7 +421,9 @@ TEST_F(WallTest, ARunAtFullSpeedIntoAHighWallBumps)
         HeroStopWall(160, 1);
         EXPECT_EQ(HERO.action == bumpwallFRAME_ID, c.bumps) << c.fromRow << " " << int(c.runCount);
         EXPECT_EQ(HERO.health, c.bumps ? 85 : 100);
-        if (c.bumps) EXPECT_EQ(shakeCOUNT, 7);
+        if (c.bumps) {
+            EXPECT_EQ(shakeCOUNT, 7);
+        }
         EXPECT_EQ(HERO.velH, 0);
     }
     shakeCOUNT = 0;
@@ -563,7 +565,9 @@ TEST_F(HeroDamageTest, StandingByTheCarriedWeapon)
         }
         if (c.kind) {
             EXPECT_EQ(w.frameIndex, c.weaponFrame) << c.kind;
-            if (c.kind != mstarFRAME_ID) EXPECT_EQ(w.flipH, 1) << c.kind;
+            if (c.kind != mstarFRAME_ID) {
+                EXPECT_EQ(w.flipH, 1) << c.kind;
+            }
             HERO.UnlinkWeapon();
         }
     }

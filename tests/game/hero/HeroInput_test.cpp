@@ -402,7 +402,9 @@ TEST_F(HeroInputTest, ReleasingTheKeysSlowsAFullSpeedRunOrCrawlForATick)
         EXPECT_EQ(HERO.action, c.endAction) << c.action << " " << c.velH;
         EXPECT_EQ(HERO.hMoving, 0);
         EXPECT_EQ(HERO.actionFlags[kActRopeMoveLatch], 0);
-        if (c.action != crawlFRAME_ID) EXPECT_EQ(RunCount(), 0);
+        if (c.action != crawlFRAME_ID) {
+            EXPECT_EQ(RunCount(), 0);
+        }
     }
     // A slow crawler ducks, a step forward from frames 0 and 2.
     duckFRAME[2].setFrame(0, 0, 30, 36);

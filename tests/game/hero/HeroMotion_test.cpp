@@ -683,8 +683,12 @@ TEST_F(AdjustHeroTest, RunningTripsOverALowObstacleAndSidesteppingOnlyOverAHench
         AdjustHero();
         EXPECT_EQ(HERO.rect.bottom, c.expectedBottom) << c.action << " " << c.henchman;
         if (c.action == runFRAME_ID && !c.henchman) tripDh = HERO.velH;
-        if (c.action == runFRAME_ID) EXPECT_EQ(HERO.velH, tripDh + c.push) << c.henchman;
-        if (c.expectedBottom == 128) EXPECT_EQ(HERO.velH, 0) << c.action;
+        if (c.action == runFRAME_ID) {
+            EXPECT_EQ(HERO.velH, tripDh + c.push) << c.henchman;
+        }
+        if (c.expectedBottom == 128) {
+            EXPECT_EQ(HERO.velH, 0) << c.action;
+        }
     }
 }
 

@@ -39,6 +39,7 @@
 #include "tests/platform/FileTestSupport.h"
 #include "platform/ColorPicker.h"
 #include "platform/GL.h"
+#include "tests/engine/ShownFrame.h"
 #include "platform/Reporter.h"
 #include "tests/engine/GameWindowFixture.h"
 #include "tests/game/HeroFixture.h"
@@ -552,32 +553,6 @@ TEST_F(ConfigScreenTest, DefaultsAndASecondOpening)
     CloseFile(&h);
 }
 
-// The frame the player sees, read back just before each swap of the game
-// window's buffers (top row first).
-struct ShownFrame {
-    SInt32 width = 0, height = 0;
-    std::vector<unsigned char> rgba;
-    int swaps = 0;
-    // The pixel at (h, v) as a 16-bit pixel (5 bits a channel).
-    UInt16 At(SInt16 h, SInt16 v) const
-    {
-        const size_t i = (size_t(height - 1 - v) * size_t(width) + size_t(h)) * 4;
-        return UInt16(((rgba[i] >> 3) << 10) | ((rgba[i + 1] >> 3) << 5) | (rgba[i + 2] >> 3));
-    }
-};
-
-void CaptureFrame(mac::GLContext context, void* refCon)
-{
-    auto* frame = static_cast<ShownFrame*>(refCon);
-    mac::GetGLDrawableSize(context, &frame->width, &frame->height);
-    frame->rgba.assign(size_t(frame->width) * size_t(frame->height) * 4, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, frame->width, frame->height, GL_RGBA, GL_UNSIGNED_BYTE, frame->rgba.data());
-    ++frame->swaps;
-}
-
 // How many pixels of r differ (by more than one step in a channel) between
 // the shown frame and a pixmap.
 int Differing(const ShownFrame& frame, mac::PixMapHandle pm, const Rect& r)
@@ -585,7 +560,7 @@ int Differing(const ShownFrame& frame, mac::PixMapHandle pm, const Rect& r)
     int n = 0;
     for (SInt16 v = r.top; v < r.bottom; ++v)
         for (SInt16 h = r.left; h < r.right; ++h) {
-            const UInt16 a = frame.At(h, v), b = Pixel(pm, h, v);
+            const UInt16 a = frame.At16(h, v), b = Pixel(pm, h, v);
             for (int shift : {0, 5, 10})
                 if (std::abs(int((a >> shift) & 31) - int((b >> shift) & 31)) > 1) {
                     ++n;
