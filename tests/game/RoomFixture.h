@@ -7,11 +7,12 @@
 //   room.FillMask(3, 255);                       // tile 3: solid
 //   room.PaintMask(4, [](int x, int y) { ... }); // tile 4: a shape
 //   room.Put(3, 5, 10, 3);                       // layer 3, cell (5, 10): solid
+//
+// It needs no test framework, so that fuzz targets build rooms with it too.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <stdexcept>
 
 #include "engine/gfx/PixMaps.h"
 #include "engine/rooms/Levels.h"
@@ -28,7 +29,7 @@ public:
         mainLEVEL.Init(columns, rows, layers, 0);
         mainLEVEL.InitPsets();
         Rect r{0, 0, kMaskPictureHeight, kMaskPictureWidth};
-        EXPECT_EQ(CreatePixMap(8, &masks, &r, 1, 0, 1), 0);
+        if (CreatePixMap(8, &masks, &r, 1, 0, 1) != 0) throw std::runtime_error("no memory for the mask picture");
         mainLEVEL.SetInfoPmap(0, masks);
     }
     ~RoomFixture()
