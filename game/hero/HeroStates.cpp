@@ -8,17 +8,8 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/SpritesGH.h"
 
-void AnimateHero() {}
 void AnimateHero_() {}
 void AnimateHeroParts() {}
-
-void HeroDizzy(Hero&) {}
-void HeroShake(Hero&) {}
-void AnimateHero_Run(Hero&) {}
-void AnimateHero_Jump(Hero&) {}
-void AnimateHero_Dizzy(Hero&) {}
-void AnimateHero_Shake(Hero&) {}
-void AnimateHero_TurnForw(Hero&) {}
 
 bool SetHeroActionUnsized(Hero& hero, SInt16 action, SInt8 frame)
 {
