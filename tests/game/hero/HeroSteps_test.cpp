@@ -5,6 +5,7 @@
 // landing acting on the prince.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -40,13 +41,13 @@ protected:
     void SetUp() override
     {
         SetupFrames();
-        for (SInt16 id :
-             {standFRAME_ID, runFRAME_ID, weaprunFRAME_ID, runjumpFRAME_ID, landFRAME_ID, jumpFRAME_ID,
-              midairFRAME_ID, fallFRAME_ID, dizzyFRAME_ID, shakeFRAME_ID, getupFRAME_ID, dustoffFRAME_ID,
-              swingFRAME_ID, slideFRAME_ID, pullchainFRAME_ID, pullswitchFRAME_ID, turnforwFRAME_ID,
-              turnbackFRAME_ID, hangbarFRAME_ID, legshangFRAME_ID, legsdangleFRAME_ID, downclimbFRAME_ID,
-              endclimbFRAME_ID, teleportFRAME_ID, weaphitFRAME_ID, hitheadFRAME_ID, weapstandFRAME_ID,
-              armstillFRAME_ID, fallbackFRAME_ID, fallforwFRAME_ID, stanceFRAME_ID, armaimFRAME_ID})
+        for (SInt16 id : {standFRAME_ID,      runFRAME_ID,       weaprunFRAME_ID,  runjumpFRAME_ID,  landFRAME_ID,
+                          jumpFRAME_ID,       midairFRAME_ID,    fallFRAME_ID,     dizzyFRAME_ID,    shakeFRAME_ID,
+                          getupFRAME_ID,      dustoffFRAME_ID,   swingFRAME_ID,    slideFRAME_ID,    pullchainFRAME_ID,
+                          pullswitchFRAME_ID, turnforwFRAME_ID,  turnbackFRAME_ID, hangbarFRAME_ID,  legshangFRAME_ID,
+                          legsdangleFRAME_ID, downclimbFRAME_ID, endclimbFRAME_ID, teleportFRAME_ID, weaphitFRAME_ID,
+                          hitheadFRAME_ID,    weapstandFRAME_ID, armstillFRAME_ID, fallbackFRAME_ID, fallforwFRAME_ID,
+                          stanceFRAME_ID,     armaimFRAME_ID})
             SizeAll(id, 30, 60);
         SizeAll(duckFRAME_ID, 30, 36);
         SizeAll(weapduckFRAME_ID, 30, 36);
@@ -130,7 +131,7 @@ TEST_F(HeroStepsTest, EachActionRunsItsOwnStep)
         {teleportFRAME_ID, 5, -1, 0, teleportFRAME_ID, 4},
         {-1, 0, 1, giveupFRAME_ID, turnforwFRAME_ID, 0},  // the give-up starts with a turn
         {-1, 0, 1, 0, -1, 0},
-        {weaphitFRAME_ID, 0, 1, 0, standFRAME_ID, 0},  // the dying family's step
+        {weaphitFRAME_ID, 0, 1, 0, standFRAME_ID, 0},    // the dying family's step
         {hitheadFRAME_ID, 0, 1, 0, hitheadFRAME_ID, 1},  // the wall family's step
         // No step: the frame stays.
         {armaimFRAME_ID, 0, 1, 0, armaimFRAME_ID, 0},
@@ -278,8 +279,8 @@ TEST_F(HeroStepsTest, GettingUpEndsByHisStateAndHoldsEachFrameThreeTicks)
         UInt8 poison;
         SInt16 expAction;
     } cases[] = {
-        {0, 0, standFRAME_ID}, {200, 0, dustoffFRAME_ID}, {4, 0, dizzyFRAME_ID},
-        {166, 0, dizzyFRAME_ID}, {0, 1, dizzyFRAME_ID}, {0, 2, standFRAME_ID},
+        {0, 0, standFRAME_ID},   {200, 0, dustoffFRAME_ID}, {4, 0, dizzyFRAME_ID},
+        {166, 0, dizzyFRAME_ID}, {0, 1, dizzyFRAME_ID},     {0, 2, standFRAME_ID},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -323,10 +324,10 @@ TEST_F(HeroStepsTest, TheDuckHoldsWhileHeldAndRisesOnlyWhereHeFits)
     } cases[] = {
         {duckFRAME_ID, 0, 1, kNone, 1, 0, false, duckFRAME_ID, 1, 1},  // going down
         {duckFRAME_ID, 1, 1, kNone, 1, 0, false, duckFRAME_ID, 2, 1},
-        {duckFRAME_ID, 2, 1, kNone, 1, 0, false, duckFRAME_ID, 2, 1},  // held down
-        {duckFRAME_ID, 2, 1, kNone, 0, 0, false, duckFRAME_ID, 1, -1},  // released: up
-        {duckFRAME_ID, 2, 1, kNone, 0, 0, true, duckFRAME_ID, 2, 1},  // no room to rise
-        {duckFRAME_ID, 2, 1, kNone, 0, 330, false, duckFRAME_ID, 2, 1},  // on the catapult
+        {duckFRAME_ID, 2, 1, kNone, 1, 0, false, duckFRAME_ID, 2, 1},           // held down
+        {duckFRAME_ID, 2, 1, kNone, 0, 0, false, duckFRAME_ID, 1, -1},          // released: up
+        {duckFRAME_ID, 2, 1, kNone, 0, 0, true, duckFRAME_ID, 2, 1},            // no room to rise
+        {duckFRAME_ID, 2, 1, kNone, 0, 330, false, duckFRAME_ID, 2, 1},         // on the catapult
         {weapduckFRAME_ID, 1, 1, kSword, 0, 0, true, weapduckFRAME_ID, 0, -1},  // rises anyway
         {weapduckFRAME_ID, 1, 1, kSword, 1, 0, false, weapduckFRAME_ID, 1, 1},
         {weapduckFRAME_ID, 1, 1, kMace, 1, 0, false, weapduckFRAME_ID, 1, 1},  // stays down this tick
@@ -371,16 +372,16 @@ TEST_F(HeroStepsTest, TheSwingFrameFollowsTheRopeAngle)
         float angle, prev;
         SInt8 frame, exp;
     } cases[] = {
-        {1, 90, 90, 0, 1},    // straight down, moving with him
-        {1, 80, 85, 0, 2},    // ahead and swinging on
-        {1, 50, 55, 0, 3},    // far ahead
-        {1, 100, 95, 3, 1},   // behind, swinging back slowly
-        {1, 100, 90, 3, 0},   // behind, fast
-        {1, 60, 50, 3, 4},    // coming back against him
-        {1, 30, 20, 3, 3},    // too far out to turn
-        {-1, 130, 125, 0, 3}, // mirrored: far ahead to the left
-        {-1, 80, 85, 3, 1},   // mirrored: behind
-        {0, 50, 55, 2, 2},    // facing neither way
+        {1, 90, 90, 0, 1},     // straight down, moving with him
+        {1, 80, 85, 0, 2},     // ahead and swinging on
+        {1, 50, 55, 0, 3},     // far ahead
+        {1, 100, 95, 3, 1},    // behind, swinging back slowly
+        {1, 100, 90, 3, 0},    // behind, fast
+        {1, 60, 50, 3, 4},     // coming back against him
+        {1, 30, 20, 3, 3},     // too far out to turn
+        {-1, 130, 125, 0, 3},  // mirrored: far ahead to the left
+        {-1, 80, 85, 3, 1},    // mirrored: behind
+        {0, 50, 55, 2, 2},     // facing neither way
     };
     HERO.ropeIndex = 0;
     for (const auto& c : cases) {
@@ -420,8 +421,7 @@ TEST_F(HeroStepsTest, ChainAndSwitchPlayForwardAndBackThenTurnBackToStanding)
             AnimateHero();
             steps.emplace_back(HERO.frameIndex, (CentreX(HERO.rect) - 115) * f);
         }
-        const std::vector<std::pair<int, int>> expected = {{1, 10}, {2, 12}, {3, 12}, {4, 5},
-                                                           {4, 5},  {3, 12}, {1, 12}};
+        const std::vector<std::pair<int, int>> expected = {{1, 10}, {2, 12}, {3, 12}, {4, 5}, {4, 5}, {3, 12}, {1, 12}};
         EXPECT_EQ(steps, expected) << int(f);
         EXPECT_EQ(HERO.action, turnbackFRAME_ID);
         EXPECT_EQ(HERO.nextAction, standFRAME_ID);
@@ -555,22 +555,17 @@ TEST_F(HeroStepsTest, ThreeDizzyRoundsThenThreeShakeOffsThenHeTurnsToTheViewer)
         if (seen.empty() || !(seen.back() == s)) seen.push_back(s);
     }
     const int Z = dizzyFRAME_ID, S = shakeFRAME_ID;
-    // The sway of a round (frames 1 to 7) by the facing of the round.
-    const std::vector<State> expected = {
-        {Z, 6, 1, 0},
-        {Z, 7, 1, 4},
-        {S, 0, 1, 4},
-        {Z, 0, -1, 4},
-        {Z, 1, -1, 0}, {Z, 2, -1, 6}, {Z, 3, -1, 18}, {Z, 4, -1, 16}, {Z, 5, -1, 6}, {Z, 6, -1, 8}, {Z, 7, -1, 4},
-        {S, 0, -1, 4},
-        {Z, 0, 1, 4},
-        {Z, 1, 1, 8}, {Z, 2, 1, 2}, {Z, 3, 1, -10}, {Z, 4, 1, -8}, {Z, 5, 1, 2}, {Z, 6, 1, 0}, {Z, 7, 1, 4},
-        {S, 0, 1, 4},
-        {S, 1, 1, 4}, {S, 0, 1, 4}, {S, 2, 1, 4}, {S, 0, 1, 4},
-        {S, 1, 1, 4}, {S, 0, 1, 4}, {S, 2, 1, 4}, {S, 0, 1, 4},
-        {S, 1, 1, 4}, {S, 0, 1, 4}, {S, 2, 1, 4}, {S, 0, 1, 4},
-        {turnforwFRAME_ID, 1, 1, 4},
-    };
+    std::vector<State> expected;
+    const auto add = [&](std::initializer_list<State> part) { expected.insert(expected.end(), part); };
+    // The first round, from frame 6; the second facing left, the third right.
+    add({{Z, 6, 1, 0}, {Z, 7, 1, 4}, {S, 0, 1, 4}});
+    add({{Z, 0, -1, 4}, {Z, 1, -1, 0}, {Z, 2, -1, 6}, {Z, 3, -1, 18}, {Z, 4, -1, 16}});
+    add({{Z, 5, -1, 6}, {Z, 6, -1, 8}, {Z, 7, -1, 4}, {S, 0, -1, 4}});
+    add({{Z, 0, 1, 4}, {Z, 1, 1, 8}, {Z, 2, 1, 2}, {Z, 3, 1, -10}, {Z, 4, 1, -8}});
+    add({{Z, 5, 1, 2}, {Z, 6, 1, 0}, {Z, 7, 1, 4}, {S, 0, 1, 4}});
+    // Three shake-offs, then the turn.
+    for (int i = 0; i < 3; ++i) add({{S, 1, 1, 4}, {S, 0, 1, 4}, {S, 2, 1, 4}, {S, 0, 1, 4}});
+    add({{turnforwFRAME_ID, 1, 1, 4}});
     ASSERT_EQ(seen.size(), expected.size());
     for (size_t i = 0; i < seen.size(); ++i) {
         EXPECT_EQ(seen[i].action, expected[i].action) << i;
@@ -650,8 +645,7 @@ TEST_F(HeroStepsTest, TheRunPicksTheFootstepByTheFloorAndBobs)
         UInt8 floor;
         UInt8 play;
         UInt8 expSound;
-    } cases[] = {{140, 1, 0}, {255, 1, 0}, {141, 1, 3}, {142, 1, 2}, {254, 1, 2},
-                 {143, 1, 4}, {1, 1, 4},   {141, 0, 4}};
+    } cases[] = {{140, 1, 0}, {255, 1, 0}, {141, 1, 3}, {142, 1, 2}, {254, 1, 2}, {143, 1, 4}, {1, 1, 4}, {141, 0, 4}};
     for (const auto& c : cases) {
         SetUp();
         room.FillMask(4, c.floor);
