@@ -318,9 +318,25 @@ void ShakeScreen(SInt8 h, SInt8 v, SInt8, SInt8, UInt8 frames)
     shakeCOUNT = frames;
 }
 
+namespace {
+
+// The jumping lesson: a standing jump, a running jump and a jump from a
+// duck, each counted once.
+void CountLessonJump()
+{
+    if (!helpSYST.active || helpSYST.stage != 9) return;
+    const auto jumped = [](SInt16 a) { return HERO.action == a || HERO.prevAction == a; };
+    const bool low = Act(kActLowJump) != 0;
+    if (jumped(jumpFRAME_ID) && !low) CountTrainingTask(helpSYST.standJumpDone);
+    if (jumped(runjumpFRAME_ID)) CountTrainingTask(helpSYST.runJumpDone);
+    if (jumped(jumpFRAME_ID) && low) CountTrainingTask(helpSYST.duckJumpDone);
+}
+
+}  // namespace
+
 void HeroLand(SInt8 alignPoint)
 {
-    (void)alignPoint;
+    CountLessonJump();
     HERO.velV = 0;
     const SInt16 height = SInt16(HERO.rect.bottom - HERO.fallTop);
     const bool inHay = Cond(kCondInHay) != 0;

@@ -668,7 +668,14 @@ void HeroActions()
             h.velH = 0;
             h.animDir = 1;
             h.conditionFlags[kCondCrawlBlocked] = 0;
-            // Still to come: counting the duck for the training lessons.
+            // The ducking lesson ends with the first duck; the weapon lesson
+            // counts one.
+            if (helpSYST.active && helpSYST.stage == 5) {
+                TrainingSignal();
+                helpSYST.NextStage(GameSecs(0.5f));
+            } else if (helpSYST.active && helpSYST.stage == 19) {
+                CountTrainingTask(helpSYST.duckDone);
+            }
         }
     }
 
