@@ -393,6 +393,7 @@ TEST_F(HeroStepsTest, TheSwingFrameFollowsTheRopeAngle)
         AnimateHero();
         EXPECT_EQ(HERO.frameIndex, c.exp) << int(c.facing) << " " << c.angle << " " << c.prev;
     }
+    _ROPE[0].Reset();
 }
 
 TEST_F(HeroStepsTest, ChainAndSwitchPlayForwardAndBackThenTurnBackToStanding)
