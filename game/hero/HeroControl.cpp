@@ -21,7 +21,6 @@ UInt8 PlayerKey(SInt8 n)
 void PixelCheck() {}
 void BuildSkyTransTables() {}
 
-void MoveHero() {}
 UInt8 HeroFellOutOfRoom() { return 0; }
 
 
