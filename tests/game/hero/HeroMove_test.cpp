@@ -299,6 +299,85 @@ TEST_F(HeroMoveTest, ACrawlingOrDuckingHeroIsHeldBackFromTheLedge)
         EXPECT_EQ(HERO.action, c.expectedAction) << c.action << " from " << c.left;
         EXPECT_EQ(HERO.rect.bottom, 128);
     }
+    // Ducked on a solid lift (x 200 to 259) over the gap, his probe 4 in
+    // from the left (198) off it: back until it is on (left 196).
+    SpriteGH& lift = _LIFT[3];
+    lift.on = lift.solid = 1;
+    lift.realRect = lift.rect = Rect{128, 200, 136, 260};
+    Place(194, 128);
+    Act(duckFRAME_ID, 1, 0, 0);
+    HERO.platform = &lift;
+    MoveHero();
+    EXPECT_EQ(HERO.rect.left, 196);
+    EXPECT_EQ(HERO.rect.bottom, 128);
+}
+
+TEST_F(HeroMoveTest, TheFlyingMachineIsTestedEveryTickAndDriftsWithTheAir)
+{
+    // The machine's body is part 2, 20 x 8 at the hero's top; a wall cell
+    // (class 255) in column 3, row 1 (x 96 to 127, y 32 to 63).
+    room.FillMask(255, 255);
+    room.Put(3, 3, 1, 255);
+    const struct {
+        SInt16 bodyTop;
+        SInt8 drift;
+        UInt8 broken;
+        SInt32 expectedDV;
+        SInt16 expectedBottom;
+    } cases[] = {
+        // Struck, the machine is thrown back at 8, less the drag of 3 the
+        // adjustment after the move takes off.
+        {60, 0, 0, 5, 100},   // its top edge in the wall: thrown down
+        {24, 0, 0, -5, 100},  // its bottom edge (32) in it: thrown up
+        {60, 0, 1, 0, 100},   // a broken machine is not tested
+        {80, 3, 0, 0, 103},   // drifting down 3 with no speed of its own
+    };
+    for (const auto& c : cases) {
+        Place(100, 100);
+        Act(chopflyFRAME_ID, 1, 0, 0);
+        HERO.conditionFlags[kCondFlyingMachine] = 1;
+        CHOP.drift = c.drift;
+        CHOP.broken = c.broken;
+        SpritePart& body = HERO.parts[2];
+        body.on = 0;
+        body.rect = Rect{c.bodyTop, 100, SInt16(c.bodyTop + 8), 120};
+        MoveHero();
+        EXPECT_EQ(HERO.velV, c.expectedDV) << c.bodyTop << " drift " << int(c.drift);
+        EXPECT_EQ(HERO.rect.bottom, c.expectedBottom) << c.bodyTop;
+    }
+    // Above the room's top he is pushed back under it and stops rising.
+    Place(100, 30);
+    Act(chopflyFRAME_ID, 1, 0, -6);
+    HERO.vMoving = 1;
+    HERO.parts[2].rect = Rect{80, 100, 88, 120};
+    MoveHero();
+    EXPECT_EQ(HERO.rect.top, 0);
+    EXPECT_EQ(HERO.velV, 0);
+    EXPECT_EQ(HERO.vMoving, 0);
+    CHOP = ChopInfo{};
+    HERO.conditionFlags[kCondFlyingMachine] = 0;
+}
+
+TEST_F(HeroMoveTest, AStoneHeroHasNoMotionOfHisOwnAndTreesKill)
+{
+    char stone[4]{};
+    const Ptr saved = stoneTABLE;
+    stoneTABLE = stone;
+    HERO.lookup = stone;
+    Place(100, 100);
+    Act(fallFRAME_ID, 1, 20, 8);
+    MoveHero();
+    EXPECT_EQ(HERO.rect, (Rect{60, 100, 100, 120}));
+    stoneTABLE = saved;
+    HERO.lookup = nullptr;
+
+    // Falling into a tree (class 11) kills.
+    room.FillMask(11, 11);
+    room.Put(3, 3, 3, 11);
+    Place(100, 92);
+    Act(fallFRAME_ID, 1, 0, 8);
+    MoveHero();
+    EXPECT_EQ(HERO.alive, 0);
 }
 
 TEST_F(HeroMoveTest, AFallIntoAHaystackClipsHimToTheHay)
