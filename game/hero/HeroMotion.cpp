@@ -26,20 +26,6 @@
 #include "game/shell/Startup.h"
 #include "platform/QuickDraw.h"
 
-namespace {
-
-// Moves the hero one pixel at a time (with his parts) while `more` holds;
-// when he would leave the room, or the walk finds no end, he goes back to
-// `home`.
-template <typename More>
-void WalkHero(SInt16 step, const Rect& home, More more)
-{
-    if (!WalkSpriteInRoom(mainLEVEL, HERO, 0, step, more))
-        OffsetSprite(HERO, SInt16(home.left - HERO.rect.left), SInt16(home.top - HERO.rect.top));
-}
-
-}  // namespace
-
 void ResetHero()
 {
     // 1. The state saved at room entry; a hedge-maze slice change keeps his
@@ -194,8 +180,8 @@ UInt8 HeroCheckFloors(UInt8 setLift, SInt8 alignIndex, SInt8 dy, UInt8 exact)
 void HeroAdjustFloors(SInt8 alignIndex)
 {
     const Rect saved = HERO.rect;
-    WalkHero(1, saved, [&] { return !HeroCheckFloors(0, alignIndex, 0, 1); });
-    WalkHero(-1, saved, [&] { return HeroCheckFloors(0, alignIndex, -1, 1) != 0; });
+    WalkHero(0, 1, saved, [&] { return !HeroCheckFloors(0, alignIndex, 0, 1); });
+    WalkHero(0, -1, saved, [&] { return HeroCheckFloors(0, alignIndex, -1, 1) != 0; });
 }
 
 UInt8 CheckLanding(UInt8 noLand)
@@ -442,14 +428,6 @@ UInt8 HeroCheckWalls(SInt8 direction)
 
 namespace {
 
-bool LeftBelt(UInt16 p)
-{
-    return p >= 2424 && p <= 2435;
-}
-bool RightBelt(UInt16 p)
-{
-    return p >= 2680 && p <= 2691;
-}
 // 1 for the end piece of a belt moving left, 2 for one moving right.
 SInt8 BeltEnd(UInt16 p)
 {
@@ -484,12 +462,12 @@ void AdjustForBelt()
         !(a == turnbackFRAME_ID && (HERO.nextAction == climbFRAME_ID || HERO.nextAction == pullchainFRAME_ID)) &&
         a != pullchainFRAME_ID;
     SInt8 push = SInt8(HERO.conditionFlags[kCondConveyorPush]);
-    const bool onBelt = LeftBelt(belt) || RightBelt(belt);
+    const bool onBelt = BeltDirection(belt) != 0;
     if (!onBelt) {
         if (a != jumpFRAME_ID && a != runjumpFRAME_ID && !(!HERO.alive && HERO.frameIndex != 1)) push = 0;
     } else if (!IsAction(a, {jumpFRAME_ID, runjumpFRAME_ID, rolloffFRAME_ID, burnFRAME_ID, shockFRAME_ID}) &&
                !(a == bonesFRAME_ID && HERO.frameIndex < 7) && carries) {
-        push = LeftBelt(belt) ? SInt8(-3) : SInt8(3);
+        push = BeltDirection(belt) < 0 ? SInt8(-3) : SInt8(3);
         const SInt16 s = push < 0 ? -1 : 1;
         const SInt16 o = (a == fallforwFRAME_ID || a == fallbackFRAME_ID) ? SInt16(12 * s) : SInt16(0);
         const SInt8 leftKind = BeltEnd(PieceAt(6, SInt16(cx + o - 8), SInt16(r.bottom + 4)));

@@ -60,22 +60,7 @@ UInt8 StampMask(SInt16 x, SInt16 y)
 // point is clamped into the room.
 SInt16 BeltAt(SInt16 x, SInt16 y)
 {
-    const UInt16 p = mainLEVEL.GetPiece(6, mainLEVEL.GetPieceNumber(x, y));
-    if (p >= 2424 && p <= 2435) return -1;
-    if (p >= 2680 && p <= 2691) return 1;
-    return 0;
-}
-
-// Moves the hero one pixel at a time by `step` (with his parts, no move
-// deltas) while `more` holds; when the walk leaves the room or finds no end
-// he is put back where he started. True when it ended on its condition.
-template <typename More>
-bool WalkHeroH(SInt16 step, More more)
-{
-    const Rect home = HERO.rect;
-    if (WalkSpriteInRoom(mainLEVEL, HERO, step, 0, more)) return true;
-    OffsetSprite(HERO, SInt16(home.left - HERO.rect.left), SInt16(home.top - HERO.rect.top));
-    return false;
+    return BeltDirection(mainLEVEL.GetPiece(6, mainLEVEL.GetPieceNumber(x, y)));
 }
 
 // A jumping head under a low ceiling: down out of it and the knock; with a
@@ -93,9 +78,7 @@ bool HeadBump()
         return false;
     };
     if (!touches()) return false;
-    const Rect home = HERO.rect;
-    if (!WalkSpriteInRoom(mainLEVEL, HERO, 0, 1, touches))
-        OffsetSprite(HERO, SInt16(home.left - HERO.rect.left), SInt16(home.top - HERO.rect.top));
+    WalkHero(0, 1, HERO.rect, touches);
     HeroHitHead(1, -15);
     if (heroFILE.armor[0]) HERO.nextAction = standFRAME_ID;
     return true;
@@ -130,11 +113,11 @@ void KeepOnLedge()
     if (lift && lift->solid) {
         if (!CheckLifts(SInt16(HERO.rect.left + 4), HERO.rect.bottom)) {
             HeroStopWall(-1, 1);
-            WalkHeroH(1, [] { return !CheckLifts(SInt16(HERO.rect.left + 4), HERO.rect.bottom); });
+            WalkHero(1, 0, HERO.rect, [] { return !CheckLifts(SInt16(HERO.rect.left + 4), HERO.rect.bottom); });
         }
         if (!CheckLifts(SInt16(HERO.rect.right - 5), HERO.rect.bottom)) {
             HeroStopWall(-1, 1);
-            WalkHeroH(-1, [] { return !CheckLifts(SInt16(HERO.rect.right - 5), HERO.rect.bottom); });
+            WalkHero(-1, 0, HERO.rect, [] { return !CheckLifts(SInt16(HERO.rect.right - 5), HERO.rect.bottom); });
         }
     } else if (!lift) {
         const Rect& real = HERO.realRect;
@@ -219,7 +202,7 @@ void KeepOffStairEdges()
                            StampMask(x(e.markIn), SInt16(bottom + e.stampDown)) == e.cls);
         if (!held) continue;
         HeroStopWall(-1, 0);
-        WalkHeroH(e.step, [&] { return WallPixel(mainLEVEL, x(e.probeIn), HERO.rect.bottom) == 0; });
+        WalkHero(e.step, 0, HERO.rect, [&] { return WallPixel(mainLEVEL, x(e.probeIn), HERO.rect.bottom) == 0; });
     }
 }
 

@@ -3,9 +3,11 @@
 
 #include <initializer_list>
 
+#include "engine/gfx/Sprites.h"
 #include "engine/sound/SoundAndMusic.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/render/GameView.h"
+#include "game/rooms/RoomProbes.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/GameGlobals.h"
 #include "platform/MacTypes.h"
@@ -26,6 +28,26 @@ inline bool IsAction(SInt16 action, std::initializer_list<SInt16> actions)
 {
     for (SInt16 a : actions)
         if (action == a) return true;
+    return false;
+}
+
+// The conveyor belts' pieces of layer 6: -1 for a part of a belt carrying
+// left, 1 for one carrying right, 0 for any other piece.
+inline SInt16 BeltDirection(UInt16 piece)
+{
+    if (piece >= 2424 && piece <= 2435) return -1;
+    if (piece >= 2680 && piece <= 2691) return 1;
+    return 0;
+}
+
+// Moves the hero a pixel at a time by (dh, dv), with his parts, while `more`
+// holds; when the walk would leave the room or finds no end he goes back to
+// `home`. True when it ended on its condition.
+template <typename More>
+bool WalkHero(SInt16 dh, SInt16 dv, Rect home, More more)
+{
+    if (WalkSpriteInRoom(mainLEVEL, HERO, dh, dv, more)) return true;
+    OffsetSprite(HERO, SInt16(home.left - HERO.rect.left), SInt16(home.top - HERO.rect.top));
     return false;
 }
 
