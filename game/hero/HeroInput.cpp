@@ -386,23 +386,7 @@ void HeroStop(Hero& hero)
             hero.velH = 0;
         }
     }
-    if (hero.action == hangbarFRAME_ID && hero.hMoving && hero.parts.Size() >= 4) {
-        SpritePart& legs = hero.parts[3];
-        if (legs.frameIndex == 1) {
-            legs.prevAction = legs.action;
-            legs.SetFrame(frameLIST[legsdangleFRAME_ID]);
-            legs.action = legsdangleFRAME_ID;
-            legs.frameIndex = 0;
-            legs.stepCount = 0;
-            legs.spare = 0;
-            legs.on = 1;
-            hero.stepCount = 1;
-            hero.counter = 1;
-        } else {
-            legs.frameIndex = 1;
-        }
-        AlignPart(&legs, 3, &hero, 3);
-    }
+    if (hero.action == hangbarFRAME_ID && hero.hMoving && hero.parts.Size() >= 4) HangingLegsStep(hero);
     if (hero.action != upstairFRAME_ID && hero.action != downstairFRAME_ID) hero.hMoving = 0;
     hero.actionFlags[kActRopeMoveLatch] = 0;
     if (hero.action == hangbarFRAME_ID) hero.actionFlags[kActClimbSoundTimer] = 0;
@@ -694,4 +678,23 @@ void HeroActions()
     }
 
     HeroActions_();
+}
+
+void HangingLegsStep(Hero& hero)
+{
+    SpritePart& legs = hero.parts[3];
+    if (legs.frameIndex == 1) {
+        legs.prevAction = legs.action;
+        legs.SetFrame(frameLIST[legsdangleFRAME_ID]);
+        legs.action = legsdangleFRAME_ID;
+        legs.frameIndex = 0;
+        legs.stepCount = 0;
+        legs.spare = 0;
+        legs.on = 1;
+        hero.stepCount = 1;
+        hero.counter = 1;
+    } else {
+        legs.frameIndex = 1;
+    }
+    AlignPart(&legs, 3, &hero, 3);
 }

@@ -51,6 +51,11 @@ bool WalkHero(SInt16 dh, SInt16 dv, Rect home, More more)
     return false;
 }
 
+// The legs hanging from the bar (the hero's fourth part, which he must
+// have): from their second frame they start dangling, otherwise they move to
+// it; held at his hands either way.
+void HangingLegsStep(Hero& hero);
+
 // The training success signal: the orb being placed, an octave up, at the
 // training marker, which starts fading out.
 inline void TrainingSignal()

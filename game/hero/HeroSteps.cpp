@@ -352,20 +352,7 @@ void HangBarStep()
     if (HERO.parts.Size() < 4) return;
     SpritePart& legs = HERO.parts[3];
     if (legs.action == legshangFRAME_ID) {
-        if (legs.frameIndex == 1) {
-            legs.prevAction = legs.action;
-            legs.SetFrame(frameLIST[legsdangleFRAME_ID]);
-            legs.action = legsdangleFRAME_ID;
-            legs.frameIndex = 0;
-            legs.stepCount = 0;
-            legs.spare = 0;
-            legs.on = 1;
-            HERO.counter = 1;
-            HERO.stepCount = 1;
-        } else {
-            legs.frameIndex = 1;
-        }
-        AlignPart(&legs, 3, &HERO, 3);
+        HangingLegsStep(HERO);
     } else if (legs.frameIndex < 2) {
         if (HERO.counter && legs.frameIndex == 1) {
             legs.frameIndex = 0;
