@@ -10,9 +10,9 @@
 inline void SizeEveryFrame(SInt16 width, SInt16 height)
 {
     SetupFrames();
-#define GH3_SIZE_FRAME_ARRAY(name, count) \
-    for (Frame& f : name) {               \
-        f.setFrame(0, 0, width, height);  \
+#define GH3_SIZE_FRAME_ARRAY(name, count)     \
+    for (Frame & f : name) {                  \
+        f.setFrame(0, 0, width, height);      \
         f.setHotRect(0, 0, 0, width, height); \
     }
     GH3_FRAME_ARRAYS(GH3_SIZE_FRAME_ARRAY)
