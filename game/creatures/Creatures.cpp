@@ -9,3 +9,4 @@ void MoveWeapons() {}
 void MoveRocks() {}
 void MoveEnemies() {}
 void HeroCheckHits() {}
+void CheckPestStomp(SpriteGH&, UInt8) {}

@@ -1,6 +1,8 @@
 // The creature framework and combat.
 #pragma once
 
+#include "platform/MacTypes.h"
+
 // One animation tick of all creatures and of the thrown rocks.
 void AnimateEnemies();
 void AnimateRocks();
@@ -11,3 +13,8 @@ void MoveWeapons();
 void MoveRocks();
 void MoveEnemies();
 void HeroCheckHits();
+
+class SpriteGH;
+// A pest the hero may have landed on: with `landing` set, a pest under his
+// feet is stomped.
+void CheckPestStomp(SpriteGH& pest, UInt8 landing);

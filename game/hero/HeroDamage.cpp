@@ -6,6 +6,7 @@
 
 #include "engine/gfx/Sprites.h"
 #include "engine/sound/SoundAndMusic.h"
+#include "game/creatures/Creatures.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
@@ -778,7 +779,15 @@ void HeroStand()
         w->flipH = HERO.flipH;
         AlignSprite(w, 0, &HERO, 4);
     }
-    HERO.subFrame = 1;
+    HERO.subFrame = 1;  // the head
+    // Just landed: every living pest is tested for a stomp, top slot first.
+    if (IsAction(SInt16(HERO.prevAction), {fallFRAME_ID, jumpFRAME_ID, runjumpFRAME_ID}))
+        for (UInt32 i = std::min<UInt32>(_PEST.Size(), 36); i-- > 0;)
+            if (_PEST[i].on && _PEST[i].alive) CheckPestStomp(_PEST[i], 1);
+    SetHeroReal();
+    Cond(kCondFallFlag) = 0;
+    Act(kActRunCount) = 0;
+    heroFILE.info.throwing = 0;
 }
 
 void HeroDustOff()

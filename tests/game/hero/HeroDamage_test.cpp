@@ -530,6 +530,8 @@ TEST_F(WallTest, HeadHits)
 TEST_F(HeroDamageTest, StandingByTheCarriedWeapon)
 {
     weapstandFRAME[0].setFrame(0, 0, 34, 60);
+    weapstandFRAME[0].setHotRect(0, 4, 0, 30, 60);
+    standFRAME[0].setHotRect(0, 4, 0, 26, 60);
     const struct {
         SInt16 kind;  // 0: no weapon
         SInt16 action;
@@ -554,8 +556,17 @@ TEST_F(HeroDamageTest, StandingByTheCarriedWeapon)
         HERO.action = fallFRAME_ID;
         HERO.quarterTurns = 1;
         HERO.flipH = 1;
+        HERO.conditionFlags[kCondFallFlag] = 1;
+        HERO.actionFlags[kActRunCount] = 3;
+        heroFILE.info.throwing = 1;
+        HERO.realRect = Rect{0, 0, 0, 0};
         HeroStand();
         EXPECT_EQ(HERO.action, c.action) << c.kind;
+        // Standing ends the fall, the run and a throw, and sets his solid area.
+        EXPECT_EQ(HERO.conditionFlags[kCondFallFlag], 0);
+        EXPECT_EQ(HERO.actionFlags[kActRunCount], 0);
+        EXPECT_EQ(heroFILE.info.throwing, 0);
+        EXPECT_FALSE(mac::EmptyRect(&HERO.realRect)) << c.kind;
         EXPECT_EQ(HERO.frame, c.action == weapstandFRAME_ID ? weapstandFRAME : standFRAME) << c.kind;
         EXPECT_EQ(HERO.subFrame, 1);
         EXPECT_EQ(HERO.parts[0].on == 1 && HERO.parts[1].on == 1, c.armsOn) << c.kind;
