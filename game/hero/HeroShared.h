@@ -40,6 +40,14 @@ inline SInt16 BeltDirection(UInt16 piece)
     return 0;
 }
 
+// The conveyor belt at a pixel of the current room, read from layer 6 (the
+// point is clamped into the room): -1 for a belt moving left, +1 for one
+// moving right, 0 for none.
+inline SInt8 CheckBelts(SInt16 h, SInt16 v)
+{
+    return SInt8(BeltDirection(mainLEVEL.GetPiece(6, mainLEVEL.GetPieceNumber(h, v))));
+}
+
 // Moves the hero a pixel at a time by (dh, dv), with his parts, while `more`
 // holds; when the walk would leave the room or finds no end he goes back to
 // `home`. True when it ended on its condition.

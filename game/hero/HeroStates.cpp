@@ -101,8 +101,6 @@ void HeroSteps_Turn() {}
 void HeroStareUp() {}
 void HeroGiveUp() {}
 
-void HeroSteps_Fall() {}
-
 void HeroSteps_Climb() {}
 void CheckExitUpDown() {}
 
