@@ -7,6 +7,7 @@
 #include "game/frontend/FrontEnd.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroStates.h"
+#include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
@@ -494,6 +495,33 @@ TEST_F(ControlTickTest, TheTickIsIdleWhileTheHeroIsOutOfPlay)
     HERO.on = 1;
     HeroActions();
     EXPECT_EQ(HERO.action, runFRAME_ID);
+}
+
+// Only a hero drawn with the loaded stone table is stone: with no table
+// loaded, a hero without a table of his own still moves.
+TEST_F(ControlTickTest, OnlyTheLoadedStoneTableFreezesTheHero)
+{
+    char stone[4]{}, other[4]{};
+    const Ptr saved = stoneTABLE;
+    const struct {
+        Ptr table, lookup;
+        SInt16 action;
+    } cases[] = {
+        {nullptr, nullptr, runFRAME_ID},
+        {stone, stone, standFRAME_ID},
+        {stone, other, runFRAME_ID},
+        {stone, nullptr, runFRAME_ID},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        heroINPUT.right = 1;
+        stoneTABLE = c.table;
+        HERO.lookup = c.lookup;
+        HeroActions();
+        EXPECT_EQ(HERO.action, c.action) << (c.table != nullptr) << " " << (c.lookup == stone);
+    }
+    stoneTABLE = saved;
+    HERO.lookup = nullptr;
 }
 
 TEST_F(ControlTickTest, LeftWinsOverRightUnlessMirrored)
