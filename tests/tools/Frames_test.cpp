@@ -139,6 +139,49 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
     }
 }
 
+// The hero's arrays carry the align points the source gives them, counted
+// from each frame's top-left; the others keep the placeholders: the corners,
+// the middles of the edges and the centre.
+TEST_F(BuiltFrames, TheHerosAlignPointsAreTheSourcesOwn)
+{
+    mac::PixMapHandle pm = Sheet("Hero Animations", 640, 480);
+    ASSERT_TRUE(pm);
+    ASSERT_EQ(LoadLayout(P("Hero Animations"), pm), mac::noErr);
+    mac::PixMapHandle chopper = Sheet("Chopper Pack", 320, 240);
+    ASSERT_TRUE(chopper);
+    ASSERT_EQ(LoadLayout(P("Chopper Pack"), chopper), mac::noErr);
+    EXPECT_EQ(mac::ReporterCount(), 0);
+    const struct {
+        SInt16 id;
+        SInt8 point;
+        SInt16 h, v;  // from the frame's top-left
+    } cases[] = {
+        {standFRAME_ID, 0, 16, 10},
+        {standFRAME_ID, 2, 16, 0},
+        {standFRAME_ID, 4, 28, 20},
+        {standFRAME_ID, 6, 16, 39},
+        {standFRAME_ID, 7, 8, 39},
+        {fallFRAME_ID, 6, 16, 39},
+        {armaimFRAME_ID, 4, 30, 20},
+        {armstillFRAME_ID, 4, 30, 20},
+        {armleverFRAME_ID, 4, 34, 20},
+        {chopflyFRAME_ID, 7, 9, 39},
+        // placeholders
+        {armaimFRAME_ID, 6, 0, 40},
+        {chopdieFRAME_ID, 6, 0, 40},
+        {chopdieFRAME_ID, 7, 18, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << " point " << int(c.point));
+        for (SInt16 k = 0; k < frameLIST[c.id]->FrameCount(); ++k) {
+            const Frame& f = frameLIST[c.id][k];
+            const Point p = f.AlignPoint(c.point);
+            EXPECT_EQ(p.h - f.frameRect.left, c.h) << k;
+            EXPECT_EQ(p.v - f.frameRect.top, c.v) << k;
+        }
+    }
+}
+
 bool Inside(const Rect& inner, const Rect& outer)
 {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
@@ -304,6 +347,12 @@ TEST(FrameSources, BrokenSourcesAreRefused)
          "area | Hero Config | 12 | 100 | 44 | 150", "do not fit"},
         {"a frame area of an unknown sheet", "area  | Hero Config | 12", "area | Nowhere | 12",
          "unknown sheet \"Nowhere\""},
+        {"an align point outside its frames", "align | standFRAME        | 6 | 16 | 39",
+         "align | standFRAME | 6 | 16 | 41", "align point 6 of \"standFRAME\" lies outside its 32 x 40 frames"},
+        {"an align point of an unknown array", "align | standFRAME        | 6", "align | sitFRAME | 6",
+         "\"sitFRAME\", which is not in the frame list"},
+        {"an align point numbered past 7", "align | standFRAME        | 6", "align | standFRAME | 8", "cannot read"},
+        {"an align point given twice", "align | standFRAME        | 7", "align | standFRAME | 6", "cannot read"},
     };
     filetest::TempFolder temp;
     const fs::path resources = fs::path(temp.path()) / "resources";

@@ -6,9 +6,10 @@
 // holding one 'layo' resource of that name; every frame of its arrays gets a
 // place on its sheet: the frame rect, hot rect 0 equal to it, one hot point
 // (the middle of its bottom edge) and the eight align points (the corners,
-// the middles of the edges and the centre). Each sheet is drawn here: every
-// frame a simple shape in its array's colour, outlined, labelled with the
-// array's name and the frame's index, on white (the key colour); the sheets
+// the middles of the edges and the centre, unless the source gives an
+// array's own point). Each sheet is drawn here: every frame a simple shape
+// in its array's colour, outlined, labelled with the array's name and the
+// frame's index, on white (the key colour); the sheets
 // with a companion get an 8-bit alpha map or a 16-bit overlay of the same size.
 // Frames are packed from the top-left of the sheet, or of the sheet's frame
 // area when one is given. The widget faces (BuildWidgets.cpp) are painted
@@ -22,6 +23,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Appl.h"
@@ -75,11 +77,18 @@ struct FrameArea {
     Rect rect{};  // left, top, right, bottom as read; frames may reach its right and bottom edges
 };
 
+// An align point one array's frames share, from the frame's top-left.
+struct AlignSource {
+    int h = 0;
+    int v = 0;
+};
+
 struct FramesSource {
     std::vector<SheetSource> sheets;
     std::vector<FrameArea> areas;
     std::vector<LayoutSource> layouts;
     std::map<std::string, FrameSize> arraySizes;
+    std::map<std::pair<std::string, int>, AlignSource> alignPoints;  // (array, point)
 };
 
 // One frame as it goes into a layout and onto its sheet.
@@ -89,6 +98,7 @@ struct PlacedFrame {
     std::string arrayName;
     int count = 0;   // frames in its array
     Rect rect{};
+    std::vector<Point> aligns;  // the eight align points on the sheet, as (v, h)
 };
 
 void Fail(const std::string& what) { std::fprintf(stderr, "gh3_databuilder: frames: %s\n", what.c_str()); }
@@ -164,6 +174,11 @@ bool ReadSource(const std::string& path, FramesSource* src)
             FrameSize s;
             ok = !f[1].empty() && ToInt(f[2], 1, 2048, &s.width) && ToInt(f[3], 1, 2048, &s.height) &&
                  src->arraySizes.emplace(f[1], s).second;
+        } else if (f[0] == "align" && f.size() == 5) {
+            int point = 0;
+            AlignSource a;
+            ok = !f[1].empty() && ToInt(f[2], 0, 7, &point) && ToInt(f[3], 0, 2048, &a.h) &&
+                 ToInt(f[4], 0, 2048, &a.v) && src->alignPoints.emplace(std::make_pair(f[1], point), a).second;
         }
         if (!ok) {
             Fail(where + "cannot read \"" + t + "\"");
@@ -235,14 +250,21 @@ bool CheckCoverage(const FramesSource& src)
             return false;
         }
     }
-    for (const auto& [array, size] : src.arraySizes) {
-        bool known = false;
-        for (SInt16 id = 0; id < curFrame && !known; ++id) known = ArrayName(frameLIST[id]) == array;
-        if (!known) {
+    auto known = [](const std::string& array) {
+        for (SInt16 id = 0; id < curFrame; ++id)
+            if (ArrayName(frameLIST[id]) == array) return true;
+        return false;
+    };
+    for (const auto& [array, size] : src.arraySizes)
+        if (!known(array)) {
             Fail("a frame size is given for \"" + array + "\", which is not in the frame list");
             return false;
         }
-    }
+    for (const auto& [key, point] : src.alignPoints)
+        if (!known(key.first)) {
+            Fail("an align point is given for \"" + key.first + "\", which is not in the frame list");
+            return false;
+        }
     return true;
 }
 
@@ -280,7 +302,20 @@ struct Packer {
     }
 };
 
-// Places every frame of every layout on its sheet: frames[layout index].
+// The eight align points of a frame rect, as (v, h): top-left, top middle,
+// top-right, right middle, bottom-right, bottom middle, bottom-left, centre.
+std::vector<Point> AlignPoints(const Rect& r)
+{
+    const SInt16 mh = SInt16((r.left + r.right) / 2);
+    const SInt16 mv = SInt16((r.top + r.bottom) / 2);
+    return {{r.top, r.left},     {r.top, mh},    {r.top, r.right},   {mv, r.right},
+            {r.bottom, r.right}, {r.bottom, mh}, {r.bottom, r.left}, {mv, mh}};
+}
+
+// Places every frame of every layout on its sheet, with its align points:
+// frames[layout index]. An align point the source gives must lie within its
+// array's frame size (its right and bottom edges included, as the
+// placeholders' do).
 bool PlaceFrames(const FramesSource& src, std::vector<std::vector<PlacedFrame>>* frames)
 {
     std::map<std::string, Packer> packers;
@@ -294,13 +329,27 @@ bool PlaceFrames(const FramesSource& src, std::vector<std::vector<PlacedFrame>>*
             const std::string name = ArrayName(first);
             FrameSize size{l.width, l.height};
             if (const auto it = src.arraySizes.find(name); it != src.arraySizes.end()) size = it->second;
+            std::map<int, AlignSource> own;  // the array's own align points
+            for (int a = 0; a < 8; ++a) {
+                const auto it = src.alignPoints.find(std::make_pair(name, a));
+                if (it == src.alignPoints.end()) continue;
+                if (it->second.h > size.width || it->second.v > size.height) {
+                    Fail("align point " + std::to_string(a) + " of \"" + name + "\" lies outside its " +
+                         std::to_string(size.width) + " x " + std::to_string(size.height) + " frames");
+                    return false;
+                }
+                own[a] = it->second;
+            }
             for (int k = 0; k < first->FrameCount(); ++k) {
-                PlacedFrame p{id, k, name, first->FrameCount(), {}};
+                PlacedFrame p{id, k, name, first->FrameCount(), {}, {}};
                 if (!packer.Place(size.width, size.height, &p.rect)) {
                     Fail("the frames of layout \"" + l.name + "\" do not fit on the sheet \"" + l.sheet + "\" (" +
                          name + ")");
                     return false;
                 }
+                p.aligns = AlignPoints(p.rect);
+                for (const auto& [a, point] : own)
+                    p.aligns[std::size_t(a)] = Point{SInt16(p.rect.top + point.v), SInt16(p.rect.left + point.h)};
                 placed.push_back(p);
             }
         }
@@ -335,16 +384,6 @@ struct ByteWriter {
     }
 };
 
-// The eight align points of a frame rect, as (v, h): top-left, top middle,
-// top-right, right middle, bottom-right, bottom middle, bottom-left, centre.
-std::vector<Point> AlignPoints(const Rect& r)
-{
-    const SInt16 mh = SInt16((r.left + r.right) / 2);
-    const SInt16 mv = SInt16((r.top + r.bottom) / 2);
-    return {{r.top, r.left}, {r.top, mh},     {r.top, r.right},    {mv, r.right},
-            {r.bottom, r.right}, {r.bottom, mh}, {r.bottom, r.left}, {mv, mh}};
-}
-
 bool LayoutBytes(const LayoutSource& l, const std::vector<PlacedFrame>& frames, std::vector<UInt8>* out)
 {
     ByteWriter w;
@@ -369,7 +408,7 @@ bool LayoutBytes(const LayoutSource& l, const std::vector<PlacedFrame>& frames, 
             w.U8(0);
         }
         w.RectBE(f.rect);
-        const std::vector<Point> aligns = AlignPoints(f.rect);
+        const std::vector<Point>& aligns = f.aligns;
         w.U8(int(aligns.size()));
         for (std::size_t k = 0; k < aligns.size(); ++k) {
             w.U8(int(k));
@@ -426,9 +465,8 @@ bool WriteLayoutFile(const LayoutSource& l, const std::vector<UInt8>& bytes, SIn
 
 // Light, clearly different colours (x-5-5-5), none of them the key colour.
 constexpr UInt16 kPalette[] = {
-    Rgb15(31, 18, 18), Rgb15(18, 31, 18), Rgb15(18, 20, 31), Rgb15(31, 28, 12), Rgb15(12, 28, 30),
-    Rgb15(28, 16, 30), Rgb15(31, 22, 10), Rgb15(20, 30, 10), Rgb15(10, 22, 31), Rgb15(30, 14, 24),
-    Rgb15(24, 24, 24), Rgb15(16, 28, 22),
+    Rgb15(31, 18, 18), Rgb15(18, 31, 18), Rgb15(18, 20, 31), Rgb15(31, 28, 12), Rgb15(12, 28, 30), Rgb15(28, 16, 30),
+    Rgb15(31, 22, 10), Rgb15(20, 30, 10), Rgb15(10, 22, 31), Rgb15(30, 14, 24), Rgb15(24, 24, 24), Rgb15(16, 28, 22),
 };
 constexpr UInt16 kOutline = Rgb15(8, 8, 12);
 constexpr UInt16 kOverlayMark = Rgb15(20, 4, 4);
@@ -518,8 +556,7 @@ bool BuildSheet(const SheetSource& s, const std::vector<const PlacedFrame*>& fra
         for (const PlacedFrame* f : frames) {
             const Rect& r = f->rect;
             const int h = std::min(3, (r.bottom - r.top) / 4);
-            overlay.Fill(Rect{SInt16(r.bottom - 1 - h), SInt16(r.left + 2), SInt16(r.bottom - 1),
-                              SInt16(r.right - 2)},
+            overlay.Fill(Rect{SInt16(r.bottom - 1 - h), SInt16(r.left + 2), SInt16(r.bottom - 1), SInt16(r.right - 2)},
                          kOverlayMark);
         }
         return SavePicture(overlay, s.name + " (overlay)");
