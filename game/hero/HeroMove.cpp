@@ -56,13 +56,6 @@ UInt8 StampMask(SInt16 x, SInt16 y)
     return UInt32(8) < mainLEVEL.piece.Size() ? mainLEVEL.GetMaskPixel8(x, y, 8, 0) : 0;
 }
 
-// The conveyor belt under a point: -1 carries left, 1 right, 0 none. The
-// point is clamped into the room.
-SInt16 BeltAt(SInt16 x, SInt16 y)
-{
-    return BeltDirection(mainLEVEL.GetPiece(6, mainLEVEL.GetPieceNumber(x, y)));
-}
-
 // A jumping head under a low ceiling: down out of it and the knock; with a
 // helmet he stands again after it. True when it happened (the vertical
 // motion of the tick is dropped).
@@ -124,8 +117,8 @@ void KeepOnLedge()
         const SInt16 rcx = CentreX(real);
         const bool standing =
             FloorPixel_Hero(SInt16(rcx - 4), real.bottom) != 0 || FloorPixel_Hero(SInt16(rcx + 4), real.bottom) != 0;
-        if (standing && BeltAt(SInt16(rcx - 4), SInt16(real.bottom + 4)) == 0 &&
-            BeltAt(SInt16(rcx + 4), SInt16(real.bottom + 4)) == 0) {
+        if (standing && CheckBelts(SInt16(rcx - 4), SInt16(real.bottom + 4)) == 0 &&
+            CheckBelts(SInt16(rcx + 4), SInt16(real.bottom + 4)) == 0) {
             // Off the edge under the foot n pixels in, or the solid foot
             // sunk into a step.
             auto overLeftEdge = [](SInt16 n) {

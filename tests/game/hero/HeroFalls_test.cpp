@@ -79,12 +79,12 @@ TEST_F(HeroFallsTest, AHardLandingPlaysOneTwoOneThreeThenDizzyOrDead)
         SInt16 height;
         SInt8 lives;
         SInt8 health;
-        SInt16 endAction;  // 0: alive, left to the dizzy pose
+        SInt16 endAction;
         SInt16 endBottom;
         UInt8 deathTimer;
     } cases[] = {
-        {36, 3, 85, 0, 236, 0},
-        {87, 3, 85, 0, 236, 0},
+        {36, 3, 85, dizzyFRAME_ID, 236, 0},
+        {87, 3, 85, dizzyFRAME_ID, 236, 0},
         {88, 3, 0, deadFRAME_ID, 232, 30},
         {88, 0, 0, deadFRAME_ID, 232, 7},  // no lives left: a short countdown
     };
@@ -112,13 +112,8 @@ TEST_F(HeroFallsTest, AHardLandingPlaysOneTwoOneThreeThenDizzyOrDead)
         EXPECT_EQ(HERO.rect.bottom, c.endBottom);
         EXPECT_EQ(HERO.health, c.health);
         EXPECT_EQ(DeathTimer(), c.deathTimer);
-        if (c.endAction) {
-            EXPECT_EQ(HERO.action, c.endAction);
-            EXPECT_EQ(HERO.alive, 0);
-        } else {
-            EXPECT_NE(HERO.action, deadFRAME_ID);
-            EXPECT_EQ(HERO.alive, 1);
-        }
+        EXPECT_EQ(HERO.action, c.endAction);
+        EXPECT_EQ(HERO.alive, c.endAction == dizzyFRAME_ID ? 1 : 0);
     }
 }
 
