@@ -1,5 +1,7 @@
 #include "game/shell/FrameList.h"
 
+#include "engine/core/Appl.h"
+
 #define GH3_DEFINE_FRAME_ARRAY(name, count) Frame name[count];
 GH3_FRAME_ARRAYS(GH3_DEFINE_FRAME_ARRAY)
 #undef GH3_DEFINE_FRAME_ARRAY
@@ -18,4 +20,7 @@ void SetupFrames()
 #define GH3_REGISTER_FRAME_ARRAY(name, count) RegisterFrameArray(frameLIST, &curFrame, name, #name ""_p);
     GH3_FRAME_ARRAYS(GH3_REGISTER_FRAME_ARRAY)
 #undef GH3_REGISTER_FRAME_ARRAY
+    // The engine's sprite code finds frames by id through these.
+    APPL.frameList = frameLIST;
+    APPL.frameCount = &curFrame;
 }

@@ -399,5 +399,6 @@ extern SInt16 curFrame;
 
 // Registers every frame array in the order of GH3_FRAME_ARRAYS: its first
 // frame goes into frameLIST, and it takes its own name, array size and frame
-// count. Starts again from id 0 when called a second time.
+// count; frameLIST becomes the engine's frame list (APPL.frameList). Starts
+// again from id 0 when called a second time.
 void SetupFrames();

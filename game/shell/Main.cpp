@@ -268,8 +268,6 @@ int main(int argc, char** argv)
     InitMusicProcess();
     StartupStep("SetupFrames");
     SetupFrames();
-    APPL.frameList = frameLIST;
-    APPL.frameCount = &curFrame;
     StartupStep("SetRectsRgns");
     SetRectsRgns();
     StartupStep("LoadResources");
