@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "engine/app/Demo.h"
+#include "engine/core/Files.h"
 #include "engine/core/ProgramUtils.h"
 #include "game/render/GameView.h"
 #include "game/shell/Camera.h"
@@ -181,6 +183,53 @@ inline std::string ReadText(const std::string& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// Closes a file on every way out of a test (closing a closed file does
+// nothing), so that no failed assertion leaves a dead file in the file list.
+struct FileCloser {
+    FileClass& file;
+    ~FileCloser() { CloseFile(&file); }
+};
+
+// The first tick at which two hash lists differ, or -1.
+inline int FirstDifference(const std::vector<UInt64>& a, const std::vector<UInt64>& b)
+{
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i]) return int(i);
+    return a.size() == b.size() ? -1 : int(std::min(a.size(), b.size()));
+}
+
+// The replaying process's results, as it writes them for the recording one:
+// a hash a line (hex), then "seed " and the final seed.
+struct ReplayedRun {
+    std::vector<UInt64> hashes;
+    UInt32 seed = 0;
+    bool seedSeen = false;
+};
+
+inline bool WriteReplayedRun(const std::string& path, const std::vector<UInt64>& hashes, UInt32 seed)
+{
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) return false;
+    for (UInt64 h : hashes) std::fprintf(out, "%016llx\n", static_cast<unsigned long long>(h));
+    std::fprintf(out, "seed %08x\n", unsigned(seed));
+    return std::fclose(out) == 0;
+}
+
+inline ReplayedRun ReadReplayedRun(const std::string& path)
+{
+    ReplayedRun run;
+    std::istringstream lines(ReadText(path));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("seed ", 0) == 0) {
+            run.seed = UInt32(std::stoul(line.substr(5), nullptr, 16));
+            run.seedSeen = true;
+        } else if (!line.empty()) {
+            run.hashes.push_back(std::stoull(line, nullptr, 16));
+        }
+    }
+    return run;
 }
 
 struct ChildRun {

@@ -518,26 +518,11 @@ protected:
     KeyPad pad;
 };
 
-// Closes a file on every way out of a test (closing a closed file does
-// nothing), so that no failed assertion leaves a dead file in the file list.
-struct FileCloser {
-    FileClass& file;
-    ~FileCloser() { CloseFile(&file); }
-};
-
-// The first tick at which two hash lists differ, or -1.
-int FirstDifference(const std::vector<UInt64>& a, const std::vector<UInt64>& b)
-{
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        if (a[i] != b[i]) return int(i);
-    return a.size() == b.size() ? -1 : int(std::min(a.size(), b.size()));
-}
-
 TEST_F(HeroReplayTest, RecordedMovesReplayTickForTickInAFreshProcess)
 {
     filetest::TempFolder folder;
     FileClass file;
-    const FileCloser closer{file};
+    const replay::FileCloser closer{file};
     ASSERT_EQ(CreateFile(&file, kFileName, kCreator, kFileType, 0, filetest::DirIDOf(folder.path()), 0), mac::noErr);
     ASSERT_EQ(OpenFile(&file, 0, 1, 0), mac::noErr);
 
@@ -571,23 +556,13 @@ TEST_F(HeroReplayTest, RecordedMovesReplayTickForTickInAFreshProcess)
     EXPECT_EQ(child.status, 0) << child.output;
     EXPECT_NE(child.output.find("[  PASSED  ] 1 test"), std::string::npos) << child.output;
 
-    std::vector<UInt64> replayed;
-    UInt32 replaySeed = 0;
-    bool seedSeen = false;
-    std::istringstream lines(replay::ReadText(folder / kHashFile));
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("seed ", 0) == 0) {
-            replaySeed = UInt32(std::stoul(line.substr(5), nullptr, 16));
-            seedSeen = true;
-        } else if (!line.empty()) {
-            replayed.push_back(std::stoull(line, nullptr, 16));
-        }
-    }
-    ASSERT_TRUE(seedSeen) << child.output;
+    const replay::ReplayedRun played = replay::ReadReplayedRun(folder / kHashFile);
+    const std::vector<UInt64>& replayed = played.hashes;
+    ASSERT_TRUE(played.seedSeen) << child.output;
     EXPECT_EQ(replayed.size(), recorded.size());
-    const int diff = FirstDifference(recorded, replayed);
+    const int diff = replay::FirstDifference(recorded, replayed);
     EXPECT_EQ(diff, -1) << "the replay leaves the recorded moves at tick " << diff;
-    EXPECT_EQ(replaySeed, finalSeed);
+    EXPECT_EQ(played.seed, finalSeed);
 }
 
 // The replaying half, run in a process of its own by the test above: the
@@ -599,7 +574,7 @@ TEST_F(HeroReplayTest, ReplaysTheRecordedMovesWhenAsked)
     if (!folder || !folder[0]) GTEST_SKIP() << "run by RecordedMovesReplayTickForTickInAFreshProcess";
 
     FileClass file;
-    const FileCloser closer{file};
+    const replay::FileCloser closer{file};
     ASSERT_EQ(FindFile(&file, kFileName, kCreator, kFileType, 0, filetest::DirIDOf(folder), 1), mac::noErr);
     ASSERT_EQ(OpenFile(&file, 0, 0, 0), mac::noErr);
     ASSERT_EQ(mainDEMO.Load(kDemoName), mac::noErr);
@@ -613,11 +588,7 @@ TEST_F(HeroReplayTest, ReplaysTheRecordedMovesWhenAsked)
     EXPECT_EQ(mainDEMO.GetState(), Demo::kPlaying);
     EXPECT_EQ(mainDEMO.position, length);
 
-    std::FILE* out = std::fopen((std::string(folder) + "/" + kHashFile).c_str(), "w");
-    ASSERT_NE(out, nullptr);
-    for (UInt64 h : hashes) std::fprintf(out, "%016llx\n", static_cast<unsigned long long>(h));
-    std::fprintf(out, "seed %08x\n", unsigned(mainSEED));
-    std::fclose(out);
+    ASSERT_TRUE(replay::WriteReplayedRun(std::string(folder) + "/" + kHashFile, hashes, mainSEED));
 }
 
 }  // namespace

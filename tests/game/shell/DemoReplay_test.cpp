@@ -53,13 +53,6 @@ constexpr UInt32 kFileType = mac::FourCC("GH3d");
 constexpr UInt32 kRecordSeed = 0x2468ACE1u;
 constexpr UInt32 kOtherSeed = 0x0BADF00Du;
 
-// Closes a file on every way out of a test (closing a closed file does
-// nothing), so that no failed assertion leaves a dead file in the file list.
-struct FileCloser {
-    FileClass& file;
-    ~FileCloser() { CloseFile(&file); }
-};
-
 class DemoReplayTest : public GameScreenTest {
 protected:
     void SetUp() override
@@ -128,19 +121,11 @@ protected:
     std::set<UInt32> mousePlaces;  // where the virtual mouse has been
 };
 
-// The first tick at which two hash lists differ, or -1.
-int FirstDifference(const std::vector<UInt64>& a, const std::vector<UInt64>& b)
-{
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        if (a[i] != b[i]) return int(i);
-    return a.size() == b.size() ? -1 : int(std::min(a.size(), b.size()));
-}
-
 TEST_F(DemoReplayTest, RecordedSessionReplaysBitForBitInAFreshProcess)
 {
     filetest::TempFolder folder;
     FileClass file;
-    const FileCloser closer{file};
+    const replay::FileCloser closer{file};
     ASSERT_EQ(CreateFile(&file, kFileName, kCreator, kFileType, 0, filetest::DirIDOf(folder.path()), 0), mac::noErr);
     ASSERT_EQ(OpenFile(&file, 0, 1, 0), mac::noErr);
 
@@ -165,23 +150,13 @@ TEST_F(DemoReplayTest, RecordedSessionReplaysBitForBitInAFreshProcess)
     EXPECT_EQ(child.status, 0) << child.output;
     EXPECT_NE(child.output.find("[  PASSED  ] 1 test"), std::string::npos) << child.output;
 
-    std::vector<UInt64> replayed;
-    UInt32 replaySeed = 0;
-    bool seedSeen = false;
-    std::istringstream lines(replay::ReadText(folder / kHashFile));
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("seed ", 0) == 0) {
-            replaySeed = UInt32(std::stoul(line.substr(5), nullptr, 16));
-            seedSeen = true;
-        } else if (!line.empty()) {
-            replayed.push_back(std::stoull(line, nullptr, 16));
-        }
-    }
-    ASSERT_TRUE(seedSeen) << child.output;
+    const replay::ReplayedRun played = replay::ReadReplayedRun(folder / kHashFile);
+    const std::vector<UInt64>& replayed = played.hashes;
+    ASSERT_TRUE(played.seedSeen) << child.output;
     EXPECT_EQ(replayed.size(), recorded.size());
-    const int diff = FirstDifference(recorded, replayed);
+    const int diff = replay::FirstDifference(recorded, replayed);
     EXPECT_EQ(diff, -1) << "the replay leaves the recorded game at tick " << diff;
-    EXPECT_EQ(replaySeed, finalSeed);
+    EXPECT_EQ(played.seed, finalSeed);
 }
 
 // The replaying half, run in a process of its own by the test above: the
@@ -193,7 +168,7 @@ TEST_F(DemoReplayTest, ReplaysTheSavedSessionWhenAsked)
     if (!folder || !folder[0]) GTEST_SKIP() << "run by RecordedSessionReplaysBitForBitInAFreshProcess";
 
     FileClass file;
-    const FileCloser closer{file};
+    const replay::FileCloser closer{file};
     ASSERT_EQ(FindFile(&file, kFileName, kCreator, kFileType, 0, filetest::DirIDOf(folder), 1), mac::noErr);
     ASSERT_EQ(OpenFile(&file, 0, 0, 0), mac::noErr);
     ASSERT_EQ(mainDEMO.Load(kDemoName), mac::noErr);
@@ -209,11 +184,7 @@ TEST_F(DemoReplayTest, ReplaysTheSavedSessionWhenAsked)
     EXPECT_EQ(mainDEMO.GetState(), Demo::kPlaying);
     EXPECT_EQ(mainDEMO.position, length);
 
-    std::FILE* out = std::fopen((std::string(folder) + "/" + kHashFile).c_str(), "w");
-    ASSERT_NE(out, nullptr);
-    for (UInt64 h : hashes) std::fprintf(out, "%016llx\n", static_cast<unsigned long long>(h));
-    std::fprintf(out, "seed %08x\n", unsigned(mainSEED));
-    std::fclose(out);
+    ASSERT_TRUE(replay::WriteReplayedRun(std::string(folder) + "/" + kHashFile, hashes, mainSEED));
 
     // Played out: the next tick finds the stream empty and the one after
     // ends the game.
@@ -242,7 +213,7 @@ TEST_F(DemoReplayTest, KeyDuringPlaybackEndsItAndLocksInput)
     StartGame();
     InputScript live(0xC0FFEE99u, 40, false);
     const std::vector<UInt64> replayed = RunTicks(30, live);
-    EXPECT_EQ(FirstDifference(replayed, std::vector<UInt64>(recorded.begin(), recorded.begin() + 30)), -1);
+    EXPECT_EQ(replay::FirstDifference(replayed, std::vector<UInt64>(recorded.begin(), recorded.begin() + 30)), -1);
     ASSERT_EQ(mainDEMO.GetState(), Demo::kPlaying);
     EXPECT_EQ(gameOVER, 0);
     EXPECT_EQ(inputsLOCK, 0);
