@@ -140,7 +140,16 @@ void LookTelescope() {}
 void AnimateMarker() {}
 void MoveMarker() {}
 
-void HelpSystem::NextStage(SInt16) {}
+void HelpSystem::NextStage(SInt16 ticks)
+{
+    // The stage rises at once, so that the caller reads the new stage in the
+    // same call; the delay holds back only what the new stage shows.
+    ++stage;
+    subCount = 0;
+    duckDone = swingDone = blockDone = 0;
+    standJumpDone = runJumpDone = duckJumpDone = 0;
+    delay = ticks;
+}
 void HelpSystem::StartTraining() {}
 void HelpSystem::EnableAll() {}
 void HelpSystem::EndTraining() {}

@@ -52,16 +52,18 @@ TEST_F(HeroTrainingTest, EachKindOfJumpCountsOnceInTheJumpingLesson)
         UInt8 low;
         UInt8 doneBefore[3];  // standing, running, from a duck
         UInt8 doneAfter[3];
-        UInt8 countAfter;
+        UInt8 countAfter, stageAfter;
+        bool signal;
     } cases[] = {
-        {1, 9, jumpFRAME_ID, 0, {0, 0, 0}, {1, 0, 0}, 1},
-        {1, 9, runjumpFRAME_ID, 0, {0, 0, 0}, {0, 1, 0}, 1},
-        {1, 9, jumpFRAME_ID, 1, {0, 0, 0}, {0, 0, 1}, 1},
-        {1, 9, jumpFRAME_ID, 1, {1, 1, 0}, {1, 1, 1}, 3},  // the third kind
-        {1, 9, jumpFRAME_ID, 0, {1, 0, 0}, {1, 0, 0}, 1},  // counted already
-        {1, 9, runFRAME_ID, 0, {0, 0, 0}, {0, 0, 0}, 0},   // a walk off a ledge
-        {1, 8, jumpFRAME_ID, 0, {0, 0, 0}, {0, 0, 0}, 0},  // another lesson
-        {0, 9, jumpFRAME_ID, 0, {0, 0, 0}, {0, 0, 0}, 0},  // no training
+        {1, 9, jumpFRAME_ID, 0, {0, 0, 0}, {1, 0, 0}, 1, 9, true},
+        {1, 9, runjumpFRAME_ID, 0, {0, 0, 0}, {0, 1, 0}, 1, 9, true},
+        {1, 9, jumpFRAME_ID, 1, {0, 0, 0}, {0, 0, 1}, 1, 9, true},
+        // The third kind ends the lesson: the next stage starts clear.
+        {1, 9, jumpFRAME_ID, 1, {1, 1, 0}, {0, 0, 0}, 0, 10, true},
+        {1, 9, jumpFRAME_ID, 0, {1, 0, 0}, {1, 0, 0}, 1, 9, false},  // counted already
+        {1, 9, runFRAME_ID, 0, {0, 0, 0}, {0, 0, 0}, 0, 9, false},   // a walk off a ledge
+        {1, 8, jumpFRAME_ID, 0, {0, 0, 0}, {0, 0, 0}, 0, 8, false},  // another lesson
+        {0, 9, jumpFRAME_ID, 0, {0, 0, 0}, {0, 0, 0}, 0, 9, false},  // no training
     };
     for (const auto& c : cases) {
         SetUp();
@@ -82,8 +84,8 @@ TEST_F(HeroTrainingTest, EachKindOfJumpCountsOnceInTheJumpingLesson)
         EXPECT_EQ(helpSYST.runJumpDone, c.doneAfter[1]) << row;
         EXPECT_EQ(helpSYST.duckJumpDone, c.doneAfter[2]) << row;
         EXPECT_EQ(helpSYST.subCount, c.countAfter) << row;
-        const bool counted = c.countAfter != 0 && c.doneBefore[0] + c.doneBefore[1] + c.doneBefore[2] < c.countAfter;
-        EXPECT_EQ(trainMARK.spriteColor.alpha, counted ? 31 : 32) << row;
+        EXPECT_EQ(helpSYST.stage, c.stageAfter) << row;
+        EXPECT_EQ(trainMARK.spriteColor.alpha, c.signal ? 31 : 32) << row;
     }
 }
 
