@@ -10,3 +10,4 @@ void MoveRocks() {}
 void MoveEnemies() {}
 void HeroCheckHits() {}
 void CheckPestStomp(SpriteGH&, UInt8) {}
+void DisableEyes() {}

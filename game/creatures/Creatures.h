@@ -18,3 +18,6 @@ class SpriteGH;
 // A pest the hero may have landed on: with `landing` set, a pest under his
 // feet is stomped.
 void CheckPestStomp(SpriteGH& pest, UInt8 landing);
+// The wall eyes stop watching the hero (while he lifts something or
+// stares at the viewer).
+void DisableEyes();

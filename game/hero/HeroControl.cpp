@@ -52,11 +52,6 @@ void HeroActionUp() {}
 void CheckStairsUp() {}
 void CheckStairsDown() {}
 
-void HeroPickup() {}
-void HeroDuckDropWeapon() {}
-
-void HeroActions_() {}
-
 void HeroAimMouse() {}
 SInt8 FreeRock()
 {

@@ -70,16 +70,6 @@ void HeroSteps_Weapon() {}
 
 void HeroSteps_Shield() {}
 
-void HeroSteps_Items() {}
-void GetItem(SInt8) {}
-SInt8 KeysLimit()
-{
-    return 9;
-}
-void CheckHeroStats() {}
-void RefillHeroStats() {}
-void HeroUseKey() {}
-
 void PlaceOrb() {}
 void StoreOrb() {}
 void DoOrbGlow() {}
@@ -96,10 +86,6 @@ void HeroGetFireball() {}
 void HeroGetStoneball() {}
 void HeroGetArmor() {}
 void HeroTeleport() {}
-
-void HeroSteps_Turn() {}
-void HeroStareUp() {}
-void HeroGiveUp() {}
 
 void HeroSteps_Climb() {}
 void CheckExitUpDown() {}

@@ -1,0 +1,717 @@
+// The action key and the pick-ups: one press starts one use, Command held
+// (also in a replayed demo) stops the key, the uses with a weapon, the gate
+// of the empty-handed uses, item pieces and sprites and the item table's
+// limits, keys on hooks, the shield at night, the pick-up starters and the
+// reach step.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/app/Demo.h"
+#include "engine/app/Keys.h"
+#include "engine/core/Appl.h"
+#include "engine/core/ProgramUtils.h"
+#include "game/frontend/FrontEnd.h"
+#include "game/hero/HeroControl.h"
+#include "game/hero/HeroItems.h"
+#include "game/hero/HeroShared.h"
+#include "game/hero/HeroStates.h"
+#include "game/render/GameView.h"
+#include "game/rooms/RoomEntry.h"
+#include "game/shell/DataFiles.h"
+#include "game/shell/FrameList.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GameHooks.h"
+#include "game/shell/GameScreen.h"
+#include "game/shell/HeroFile.h"
+#include "game/shell/SpritesGH.h"
+#include "platform/Events.h"
+#include "tests/game/HeroFrames.h"
+#include "tests/game/RoomFixture.h"
+
+namespace {
+
+template <typename T>
+void AllOff(Array<T>& pool)
+{
+    for (UInt32 i = 0; i < pool.Size(); ++i) pool[i].on = 0;
+}
+
+// A standing hero with empty hands at (100..130, bottom 236), facing right,
+// in an empty built-in room; every frame 30 x 60, so that a set action keeps
+// the rect and each move shows as it is. No sound is loaded: the last sound
+// asked for is what the player would hear.
+class HeroItemsTest : public ::testing::Test {
+protected:
+    static constexpr Rect kHome{176, 100, 236, 130};
+
+    void SetUp() override
+    {
+        SizeEveryFrame(30, 60);
+        APPL.level = &mainLEVEL;
+        APPL.frameList = frameLIST;
+        APPL.frameCount = &curFrame;
+        mainLEVEL.builtIn = 1;
+        levelNAME[0] = 0;
+        levelNUM = 1;
+        for (char layer = 0; layer < 9; ++layer)
+            for (SInt32 cell = 0; cell < mainLEVEL.NumPieces(); ++cell) mainLEVEL.SetPiece(layer, cell, 0);
+        AllOff(_ITEM);
+        AllOff(_WEAP);
+        AllOff(_HENCH);
+        HERO.Reset();
+        HERO.UnlinkWeapon();
+        HERO.on = 1;
+        HERO.alive = 1;
+        HERO.health = 100;
+        HERO.facing = 1;
+        HERO.flipH = 0;
+        Stand();
+        heroINPUT = InputData{};
+        helpSYST = HelpSystem{};
+        heroFILE.info = HeroInfo{};
+        heroFILE.powers[3] = 0;
+        levelEXTRA.trapKeySide = 0;
+        gameTIME.Set(12, 0, 0);
+        heroUseSOUND = nullptr;
+        mac::ResetEventsForTesting();
+        FlushTaskKeys();
+        inputsLOCK = 0;
+    }
+    void TearDown() override
+    {
+        HERO.UnlinkWeapon();
+        AllOff(_ITEM);
+        AllOff(_WEAP);
+        heroINPUT = InputData{};
+        helpSYST = HelpSystem{};
+        mac::ResetEventsForTesting();
+        FlushTaskKeys();
+        APPL.level = savedLevel;
+        APPL.frameList = savedList;
+        APPL.frameCount = savedCount;
+    }
+
+    static void Stand(Rect at = kHome)
+    {
+        HERO.rect = at;
+        SetHeroAction(standFRAME_ID, 0, 0, -1);
+        HERO.animDir = 1;
+    }
+    // The piece number `piece` itself (not a mask) into a cell.
+    static void Put(char layer, SInt16 column, SInt16 row, UInt16 piece)
+    {
+        mainLEVEL.SetPiece(layer, SInt32(row) * mainLEVEL.sizeX + column, piece);
+    }
+    static UInt16 Piece(char layer, SInt16 column, SInt16 row)
+    {
+        return mainLEVEL.GetPiece(layer, SInt32(row) * mainLEVEL.sizeX + column);
+    }
+    static SInt32 Cell(SInt16 column, SInt16 row) { return SInt32(row) * mainLEVEL.sizeX + column; }
+    // One tick of the action key with the control held or up.
+    static void Key(bool held)
+    {
+        heroINPUT.action = held ? 1 : 0;
+        HeroActions_();
+    }
+    static void Press(int scancode, bool down)
+    {
+        mac::InjectKey(scancode, down);
+        mac::PumpEvents();
+    }
+    // The pick-up action run to its take frame and back up.
+    static void PlayPickup()
+    {
+        for (int i = 0; i < 8 && (HERO.action == pickupFRAME_ID || HERO.action == duckpickupFRAME_ID); ++i)
+            HeroSteps_Items();
+    }
+    static ItemGH& PlaceItem(UInt32 slot, SInt8 kind, Rect r = Rect{208, 104, 236, 126}, SInt16 action = 0)
+    {
+        ItemGH& item = _ITEM[slot];
+        item.on = 1;
+        item.rect = r;
+        item.kind = UInt8(kind);
+        item.action = action;
+        item.cell = -1;
+        return item;
+    }
+
+    RoomFixture room{20, 14};
+    // What the tests change of the application record, as it was.
+    Level* savedLevel = APPL.level;
+    Frame** savedList = APPL.frameList;
+    SInt16* savedCount = APPL.frameCount;
+};
+
+// The hero's own cell for the item pieces: column 3, row 7 (his centre 115,
+// 8 pixels above his feet).
+constexpr SInt16 kCol = 3, kRow = 7;
+
+// ---- One press, one use
+
+TEST_F(HeroItemsTest, OnePressStartsOneUseAndAOneTickReleaseRearmsTheKey)
+{
+    Put(4, kCol, kRow, 1);  // rocks
+    heroFILE.info.rocks = 10;
+    Key(true);
+    ASSERT_EQ(HERO.action, pickupFRAME_ID);
+    EXPECT_EQ(heroINPUT.actionLatch, 1);
+    EXPECT_EQ(HERO.cell, Cell(kCol, kRow));
+
+    // Standing again with the key still held: the press is used up.
+    Stand();
+    Key(true);
+    EXPECT_EQ(HERO.action, standFRAME_ID);
+    Key(false);
+    EXPECT_EQ(heroINPUT.actionLatch, 0);
+    Key(true);
+    EXPECT_EQ(HERO.action, pickupFRAME_ID);
+}
+
+TEST_F(HeroItemsTest, APressThatFindsNothingStaysArmedUntilTheHeroWalksIntoPlace)
+{
+    Put(4, kCol + 2, kRow, 1);
+    Key(true);
+    EXPECT_EQ(HERO.action, standFRAME_ID);
+    EXPECT_EQ(heroINPUT.actionLatch, 0);
+    Stand(Rect{176, 164, 236, 194});  // now on the rocks' cell
+    Key(true);
+    EXPECT_EQ(HERO.action, pickupFRAME_ID);
+}
+
+TEST_F(HeroItemsTest, WithCommandHeldNothingChangesNotEvenTheLatch)
+{
+    Put(4, kCol, kRow, 1);
+    Press(mac::scan::LGui, true);
+    for (UInt8 latch : {0, 1}) {
+        for (bool held : {true, false}) {
+            Stand();
+            heroINPUT.actionLatch = latch;
+            Key(held);
+            EXPECT_EQ(HERO.action, standFRAME_ID) << int(latch) << held;
+            EXPECT_EQ(heroINPUT.actionLatch, latch) << int(latch) << held;
+        }
+    }
+    Press(mac::scan::LGui, false);
+    heroINPUT.actionLatch = 0;
+    Key(true);
+    EXPECT_EQ(HERO.action, pickupFRAME_ID);
+}
+
+// Command comes through the recorder: a demo recorded with it held replays
+// held though the player's keys are up.
+TEST_F(HeroItemsTest, ADemoRecordedWithCommandHeldReplaysTheKeyAsStopped)
+{
+    const SInt32 savedSize = APPL.demoBufferSize;
+    const UInt32 savedSeed = mainSEED;
+    if (APPL.demoBufferSize < 64) APPL.demoBufferSize = 64;
+    Put(4, kCol, kRow, 1);
+    mainDEMO.Reset();
+    mainDEMO.Record();
+    Press(mac::scan::LGui, true);
+    Key(true);
+    Press(mac::scan::LGui, false);
+    mainDEMO.Stop();
+    mainDEMO.Reset();
+    EXPECT_EQ(HERO.action, standFRAME_ID);
+
+    mainDEMO.Play();
+    Key(true);
+    EXPECT_EQ(HERO.action, standFRAME_ID) << "the recorded Command";
+    EXPECT_EQ(heroINPUT.actionLatch, 0);
+    mainDEMO.Stop();
+    mainDEMO.Reset();
+    Key(true);
+    EXPECT_EQ(HERO.action, pickupFRAME_ID) << "live again, Command up";
+    APPL.demoBufferSize = savedSize;
+    mainSEED = savedSeed;
+}
+
+// ---- The uses with a weapon, and the gate of the rest
+
+TEST_F(HeroItemsTest, TheBlockTakesEveryWeaponButTheCrossbowAndFromStandingOnlyTheSword)
+{
+    const struct {
+        SInt16 kind, action;
+        bool blocks;
+    } cases[] = {
+        {kWeaponSword, standFRAME_ID, true},         {kWeaponMace, standFRAME_ID, false},
+        {kWeaponMace, weapstandFRAME_ID, true},      {kWeaponMace, weaprunFRAME_ID, true},
+        {kWeaponCrossbow, weapstandFRAME_ID, false}, {kWeaponCrossbow, weaprunFRAME_ID, false},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Weapon w;
+        w.SetFrame(frameLIST[c.kind]);
+        w.action = c.kind;
+        HERO.LinkWeapon(&w);
+        SetHeroAction(c.action, 0, 0, -1);
+        Key(true);
+        EXPECT_EQ(HERO.action == weapblockFRAME_ID, c.blocks) << c.kind << " " << c.action;
+        // A press with a weapon that finds no use leaves the key armed.
+        EXPECT_EQ(heroINPUT.actionLatch, c.blocks ? 1 : 0) << c.kind << " " << c.action;
+        HERO.UnlinkWeapon();
+    }
+}
+
+TEST_F(HeroItemsTest, ARackHoldingAnotherWeaponTakesNoSecondAndTheBlockIsTriedNext)
+{
+    // Rack piece 1562 on the hero's cell; a mace in his hand.
+    for (bool taken : {false, true}) {
+        SetUp();
+        Put(4, kCol, kRow, 1562);
+        Weapon mace;
+        mace.SetFrame(frameLIST[kWeaponMace]);
+        mace.action = kWeaponMace;
+        HERO.LinkWeapon(&mace);
+        SetHeroAction(weapstandFRAME_ID, 0, 0, -1);
+        _WEAP[4].on = taken ? 1 : 0;
+        _WEAP[4].rect = Rect{230, 100, 250, 110};
+        Key(true);
+        if (taken) {
+            EXPECT_EQ(HERO.action, weapblockFRAME_ID);
+        } else {
+            EXPECT_EQ(HERO.action, getweapFRAME_ID);
+            EXPECT_EQ(HERO.frameIndex, 2);
+            EXPECT_EQ(HERO.animDir, -1);
+            EXPECT_EQ(HERO.nextAction, getweapFRAME_ID);
+            EXPECT_EQ(HERO.cell, Cell(kCol, kRow));
+            EXPECT_EQ(CentreX(HERO.rect), 112 - 1);  // the cell's centre, one pixel back
+        }
+        HERO.UnlinkWeapon();
+    }
+}
+
+TEST_F(HeroItemsTest, TheDuckedWeaponPoseUsesThePressEvenWhenTrainingForbidsTheDrop)
+{
+    for (UInt8 allowed : {0, 1}) {
+        SetUp();
+        Weapon mace;
+        mace.SetFrame(frameLIST[kWeaponMace]);
+        mace.action = kWeaponMace;
+        HERO.LinkWeapon(&mace);
+        SetHeroAction(weapduckFRAME_ID, 1, 0, -1);
+        helpSYST.canDropWeapon = allowed;
+        Key(true);
+        EXPECT_EQ(heroINPUT.actionLatch, 1) << int(allowed);
+        EXPECT_EQ(HERO.HasWeapon(0) == nullptr, allowed == 1) << int(allowed);
+        EXPECT_EQ(heroUseSOUND, allowed ? &weapdropSND[1] : nullptr) << int(allowed);
+        HERO.UnlinkWeapon();
+    }
+}
+
+TEST_F(HeroItemsTest, OnlyAnEmptyHandedHeroStandingRunningDuckingCrawlingOrWithTheShieldGetsTheOtherUses)
+{
+    const struct {
+        SInt16 action;
+        bool weapon, picks;
+    } cases[] = {
+        {standFRAME_ID, false, true},     {runFRAME_ID, false, true},         {duckFRAME_ID, false, true},
+        {crawlFRAME_ID, false, true},     {shieldstandFRAME_ID, false, true}, {jumpFRAME_ID, false, false},
+        {turnbackFRAME_ID, false, false}, {standFRAME_ID, true, false},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Weapon knife;
+        knife.SetFrame(frameLIST[knifeFRAME_ID]);
+        knife.action = knifeFRAME_ID;
+        if (c.weapon) HERO.LinkWeapon(&knife);
+        Put(4, kCol, kRow, 1);
+        SetHeroAction(c.action, 0, 0, -1);
+        Key(true);
+        const bool picked = HERO.action == pickupFRAME_ID || HERO.action == duckpickupFRAME_ID;
+        EXPECT_EQ(picked, c.picks) << c.action << " " << c.weapon;
+        if (!c.picks) {
+            EXPECT_EQ(heroINPUT.actionLatch, 0) << c.action;
+        }
+        HERO.UnlinkWeapon();
+    }
+}
+
+// ---- Item pieces and the item table
+
+TEST_F(HeroItemsTest, ItemPiecesAreOneToSevenReadSigned)
+{
+    for (UInt16 piece : {UInt16(0), UInt16(1), UInt16(7), UInt16(8), UInt16(32769)}) {
+        SetUp();
+        Put(4, kCol, kRow, piece);
+        Key(true);
+        EXPECT_EQ(HERO.action == pickupFRAME_ID, piece >= 1 && piece <= 7) << piece;
+    }
+}
+
+TEST_F(HeroItemsTest, RocksFromAPieceUpToTheLimitOrAGroan)
+{
+    const struct {
+        SInt8 before, after;
+        bool taken;
+    } cases[] = {{79, 89, true}, {80, 80, false}, {0, 10, true}};
+    for (const auto& c : cases) {
+        SetUp();
+        Put(4, kCol, kRow, 1);
+        heroFILE.info.rocks = c.before;
+        Key(true);
+        PlayPickup();
+        EXPECT_EQ(heroFILE.info.rocks, c.after) << int(c.before);
+        EXPECT_EQ(Piece(4, kCol, kRow), c.taken ? 0 : 1) << int(c.before);
+        EXPECT_EQ(heroUseSOUND, c.taken ? &yeahSND : &groanSND) << int(c.before);
+        EXPECT_EQ(HERO.action, standFRAME_ID) << "back up, " << int(c.before);
+        EXPECT_EQ(HERO.rect.left, kHome.left) << "and back where he bent down";
+    }
+}
+
+// Items taken from sprites (the pick-up finds the slot in actionCount).
+TEST_F(HeroItemsTest, EachItemKindHasItsLimit)
+{
+    SInt8 HeroInfo::*const rocks = &HeroInfo::rocks;
+    const struct {
+        SInt8 kind;
+        SInt8 HeroInfo::*counter;
+        SInt8 before, after;
+        bool taken;
+        SndCommand2* sound;
+    } cases[] = {
+        {1, rocks, 80, 80, false, &groanSND},
+        {2, &HeroInfo::elixirs, 98, 99, true, &yeahSND},
+        {2, &HeroInfo::elixirs, 99, 99, false, &groanSND},
+        {3, &HeroInfo::warps, 2, 3, true, &yeahSND},
+        {3, &HeroInfo::warps, 3, 3, false, &groanSND},
+        {5, &HeroInfo::bombs, 49, 50, true, &yeahSND},
+        {5, &HeroInfo::bombs, 50, 50, false, &groanSND},
+        {7, &HeroInfo::gas, 95, 99, true, &yeahSND},
+        {7, &HeroInfo::gas, 99, 99, false, &groanSND},
+        {9, &HeroInfo::keys, 8, 9, true, &yeahSND},
+        {9, &HeroInfo::keys, 9, 9, false, &groanSND},
+        {0, rocks, 5, 5, false, &groanSND},  // not an item
+        {4, rocks, 5, 5, true, &yuckSND},    // poison: used up
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        heroFILE.info.*c.counter = c.before;
+        ItemGH& item = PlaceItem(6, c.kind);
+        Key(true);
+        ASSERT_EQ(HERO.action, pickupFRAME_ID) << int(c.kind);
+        EXPECT_EQ(HERO.counter, 6);
+        EXPECT_EQ(HERO.cell, -1);
+        PlayPickup();
+        const int row = int(&c - cases);
+        EXPECT_EQ(heroFILE.info.*c.counter, c.after) << row;
+        EXPECT_EQ(item.on, c.taken ? 0 : 1) << row;
+        EXPECT_EQ(heroUseSOUND, c.sound) << row;
+    }
+}
+
+TEST_F(HeroItemsTest, HealthIsRefusedAtFullHealth)
+{
+    for (SInt8 health : {SInt8(60), SInt8(100)}) {
+        SetUp();
+        HERO.health = health;
+        ItemGH& item = PlaceItem(0, 6);
+        Key(true);
+        PlayPickup();
+        EXPECT_EQ(HERO.health, 100);
+        EXPECT_EQ(item.on, health < 100 ? 0 : 1);
+    }
+}
+
+TEST_F(HeroItemsTest, TheHigherSlotIsTakenAndADuckedHeroReachesForward)
+{
+    PlaceItem(3, 1);
+    PlaceItem(9, 2);
+    Key(true);
+    EXPECT_EQ(HERO.counter, 9);
+
+    // Ducked and facing left he reaches 4 pixels further left: an item
+    // ending just short of his left reach point comes into reach.
+    const Rect leftOfHim{208, 95, 236, 106};  // his reach points: 109 and 121, ducked 105 and 117
+    for (bool ducked : {false, true}) {
+        SetUp();
+        HERO.facing = -1;
+        if (ducked) SetHeroAction(duckFRAME_ID, 0, 0, -1);
+        PlaceItem(2, 1, leftOfHim);
+        Key(true);
+        EXPECT_EQ(HERO.action == duckpickupFRAME_ID, ducked) << ducked;
+    }
+}
+
+TEST_F(HeroItemsTest, ATrophyIsLiftedExceptInTheLaboratoryWhileArmourIsLiftedEverywhere)
+{
+    const struct {
+        SInt16 kind;
+        const unsigned char* room;
+        bool lifts;
+    } cases[] = {
+        {trophyFRAME_ID, "Hall"_p, true},
+        {trophyFRAME_ID, "Laboratory"_p, false},
+        {armorFRAME_ID, "Laboratory"_p, true},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        std::memcpy(levelNAME, c.room, size_t(c.room[0]) + 1);
+        ItemGH& item = PlaceItem(5, -1, Rect{200, 104, 236, 124}, c.kind);
+        Key(true);
+        EXPECT_EQ(HERO.action == turnbackFRAME_ID, c.lifts) << c.room + 1;
+        EXPECT_EQ(heroINPUT.actionLatch, 0) << "the lift leaves the latch to the next tick's gate";
+        if (c.lifts) {
+            EXPECT_EQ(HERO.nextAction, orbgetFRAME_ID);
+            EXPECT_EQ(HERO.actionCode, c.kind);
+            EXPECT_EQ(HERO.counter, 5);
+            EXPECT_EQ(item.floating, 1);
+            EXPECT_EQ(HERO.alive, 0);
+            EXPECT_EQ(CentreX(HERO.rect), 114 + 2);
+        } else {
+            EXPECT_EQ(HERO.action, standFRAME_ID);
+        }
+    }
+}
+
+// ---- Keys on hooks
+
+TEST_F(HeroItemsTest, TheHookReachQueuesWithActionCodeOneOnlyForKeysAndKeyRings)
+{
+    // The hero at 80..110 (centre 95): his top probes at 84 (column 2) and
+    // 106 (column 3), row 5.
+    const struct {
+        SInt16 column;
+        UInt16 piece;
+        SInt8 facing;
+        UInt16 code;
+    } cases[] = {
+        {2, 1304, -1, 1}, {2, 1560, -1, 1}, {3, 1305, 1, 1},
+        {3, 1561, 1, 1},  {3, 1304, 1, 0},  // a left-side key on the right: no reach
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Stand(Rect{176, 80, 236, 110});
+        Put(4, c.column, 5, c.piece);
+        Key(true);
+        const int row = int(&c - cases);
+        if (c.code == 0) {
+            EXPECT_EQ(HERO.action, standFRAME_ID) << row;
+            EXPECT_EQ(HERO.actionCode, 0) << row;
+            continue;
+        }
+        EXPECT_EQ(HERO.action, turnbackFRAME_ID) << row;
+        EXPECT_EQ(HERO.nextAction, reachFRAME_ID) << row;
+        EXPECT_EQ(HERO.actionCode, 1) << row;
+        EXPECT_EQ(HERO.facing, c.facing) << row;
+        EXPECT_EQ(HERO.flipH, c.facing < 0 ? 1 : 0) << row;
+        const SInt16 t = c.facing < 0 ? SInt16(c.column * 32 + 32 - 5) : SInt16(c.column * 32 + 5);
+        EXPECT_EQ(CentreX(HERO.rect), t + 2 * c.facing) << row;
+        EXPECT_EQ(HERO.cell, Cell(c.column, 5)) << row;
+    }
+}
+
+TEST_F(HeroItemsTest, TheReachTakesKeysUpToTheLimit)
+{
+    const struct {
+        UInt16 piece;
+        SInt8 before, after;
+        UInt16 hookAfter;
+        SndCommand2* sound;
+    } cases[] = {
+        {1304, 8, 9, 1916, &keySND}, {1305, 0, 1, 1917, &keySND}, {1304, 9, 9, 1304, &groanSND},
+        {1560, 7, 9, 1916, &keySND}, {1561, 2, 7, 1917, &keySND}, {1560, 9, 9, 1560, &groanSND},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Put(4, 5, 4, c.piece);
+        heroFILE.info.keys = c.before;
+        SetHeroAction(reachFRAME_ID, 1, 0, -1);
+        HERO.cell = Cell(5, 4);
+        HERO.actionCode = 1;
+        HeroSteps_Items();
+        const int row = int(&c - cases);
+        EXPECT_EQ(heroFILE.info.keys, c.after) << row;
+        EXPECT_EQ(Piece(4, 5, 4), c.hookAfter) << row;
+        EXPECT_EQ(heroUseSOUND, c.sound) << row;
+        EXPECT_EQ(HERO.animDir, -1) << row;
+    }
+}
+
+TEST_F(HeroItemsTest, ATrappedHookSoundsAndEmptiesButGivesNoKey)
+{
+    const struct {
+        UInt16 piece, weight;
+        UInt8 side;
+        SInt8 keysAfter;
+    } cases[] = {
+        {1304, 4303, 0, 3}, {1304, 4303, 1, 4}, {1305, 4305, 1, 3}, {1561, 4305, 1, 3}, {1561, 4303, 1, 8},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Put(4, 5, 4, c.piece);
+        Put(7, 5, 3, c.weight);
+        levelEXTRA.trapKeySide = c.side;
+        heroFILE.info.keys = 3;
+        SetHeroAction(reachFRAME_ID, 1, 0, -1);
+        HERO.cell = Cell(5, 4);
+        HeroSteps_Items();
+        const int row = int(&c - cases);
+        EXPECT_EQ(heroFILE.info.keys, c.keysAfter) << row;
+        EXPECT_EQ(heroUseSOUND, &keySND) << row;
+        EXPECT_EQ(Piece(4, 5, 4), c.piece == 1304 ? 1916 : 1917) << row;
+    }
+}
+
+TEST_F(HeroItemsTest, TheReachPlaysOutAndBackIntoTheTurnOut)
+{
+    SetHeroAction(reachFRAME_ID, 0, 0, -1);
+    HERO.animDir = 1;
+    HERO.cell = -1;
+    HERO.actionCode = 1;
+    HeroSteps_Items();
+    EXPECT_EQ(HERO.frameIndex, 1);
+    EXPECT_EQ(HERO.rect.left, kHome.left - 2);
+    HeroSteps_Items();  // nothing on the hook: he comes back
+    EXPECT_EQ(HERO.animDir, -1);
+    HeroSteps_Items();
+    EXPECT_EQ(HERO.frameIndex, 0);
+    EXPECT_EQ(HERO.rect.left, kHome.left);
+    HeroSteps_Items();
+    EXPECT_EQ(HERO.action, turnbackFRAME_ID);
+    EXPECT_EQ(HERO.frameIndex, 1);
+    EXPECT_EQ(HERO.nextAction, standFRAME_ID);
+    EXPECT_EQ(HERO.actionCode, 0);
+    EXPECT_EQ(HERO.rect.left, kHome.left + 2);
+}
+
+// ---- The shield at night
+
+TEST_F(HeroItemsTest, TheShieldIsRaisedFromQuarterPastSixInTheEveningToFiveInTheMorning)
+{
+    const struct {
+        SInt8 hour, minute;
+        UInt8 struck;
+        bool raised;
+    } cases[] = {
+        {18, 14, 0, false}, {18, 15, 0, true}, {4, 59, 0, true},  {5, 0, 0, false},
+        {23, 0, 0, true},   {12, 0, 0, false}, {22, 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        gameTIME.Set(c.hour, c.minute, 0);
+        HERO.conditionFlags[kCondShieldStruck] = c.struck;
+        SetHeroAction(shieldstandFRAME_ID, 0, 0, -1);
+        Key(true);
+        EXPECT_EQ(HERO.action == shieldholdFRAME_ID, c.raised) << int(c.hour) << ":" << int(c.minute);
+        if (c.raised) {
+            EXPECT_EQ(SInt8(HERO.conditionFlags[kCondShieldTicks]), 24);
+            EXPECT_EQ(HERO.rect.left, kHome.left - 2);
+        }
+    }
+}
+
+// ---- The pick-up starters
+
+TEST_F(HeroItemsTest, CrouchedPickUpsStayInPlaceAndStandingOnesStepForward)
+{
+    const struct {
+        SInt16 from, to;
+        SInt16 dx;
+    } cases[] = {{standFRAME_ID, pickupFRAME_ID, 2},
+                 {duckFRAME_ID, duckpickupFRAME_ID, 0},
+                 {crawlFRAME_ID, duckpickupFRAME_ID, 0}};
+    for (const auto& c : cases) {
+        SetUp();
+        SetHeroAction(c.from, 0, 0, -1);
+        HERO.velH = 5;
+        HeroPickup();
+        EXPECT_EQ(HERO.action, c.to);
+        EXPECT_EQ(HERO.rect.left, kHome.left + c.dx);
+        EXPECT_EQ(HERO.velH, 0);
+        EXPECT_EQ(HERO.cell, -1);
+        EXPECT_EQ(heroINPUT.actionLatch, 1);
+    }
+}
+
+// The stage rises within the call, so that the pick-up sees stage 26 and
+// closes the controls at once.
+TEST_F(HeroItemsTest, APickUpInTheTrainingMovesTheLessonOnAtOnce)
+{
+    const struct {
+        UInt8 stage, after;
+        bool closes;
+    } cases[] = {{7, 8, false}, {11, 12, false}, {20, 21, false}, {25, 26, true}, {8, 8, false}};
+    for (const auto& c : cases) {
+        SetUp();
+        helpSYST.active = 1;
+        helpSYST.stage = c.stage;
+        helpSYST.subCount = 2;
+        trainMARK.spriteColor.Reset();
+        HeroPickup();
+        EXPECT_EQ(helpSYST.stage, c.after) << int(c.stage);
+        EXPECT_EQ(helpSYST.canRun == 0, c.closes) << int(c.stage);
+        EXPECT_EQ(helpSYST.canAim == 0, c.closes) << int(c.stage);
+        if (c.after != c.stage) {
+            EXPECT_EQ(helpSYST.subCount, 0) << int(c.stage);
+            EXPECT_EQ(helpSYST.delay, GameSecs(1.0f)) << "what the new stage shows waits";
+            EXPECT_EQ(trainMARK.spriteColor.alpha, 31) << int(c.stage);
+        }
+    }
+}
+
+TEST_F(HeroItemsTest, TheDuckedDropSoundsByTheWeaponAndDoesNothingWithEmptyHands)
+{
+    HERO.facing = 1;
+    SetHeroAction(weapduckFRAME_ID, 1, 0, -1);
+    HeroDuckDropWeapon();
+    EXPECT_EQ(HERO.action, weapduckFRAME_ID);
+    EXPECT_EQ(heroUseSOUND, nullptr);
+
+    for (SInt16 kind : {kWeaponCrossbow, kWeaponHammer}) {
+        SetUp();
+        Weapon w;
+        w.SetFrame(frameLIST[kind]);
+        w.action = kind;
+        w.rect = Rect{150, 90, 170, 110};
+        HERO.LinkWeapon(&w);
+        heroFILE.info.weaponState = 1;
+        SetHeroAction(weapduckFRAME_ID, 1, 0, -1);
+        HeroDuckDropWeapon();
+        EXPECT_EQ(heroUseSOUND, kind == kWeaponCrossbow ? &woodClunkSND[1] : &weapdropSND[1]);
+        EXPECT_EQ(HERO.HasWeapon(0), nullptr);
+        EXPECT_EQ(heroFILE.info.weaponState, 0);
+        EXPECT_EQ(HERO.action, duckFRAME_ID);
+        EXPECT_EQ(HERO.frameIndex, 1);
+        EXPECT_EQ(w.rect.bottom, HERO.rect.bottom - 16);
+        EXPECT_EQ(w.velV, -1);
+    }
+}
+
+// ---- Loose weapons
+
+TEST_F(HeroItemsTest, ALooseWhipOrKnifeIsNeverTakenAndAMorningStarAlwaysFromTheFloor)
+{
+    const struct {
+        SInt16 kind;
+        UInt8 floating;
+        SInt16 action;
+    } cases[] = {
+        {whipFRAME_ID, 0, standFRAME_ID},   {knifeFRAME_ID, 0, standFRAME_ID},       {kWeaponMace, 0, pickupFRAME_ID},
+        {kWeaponMace, 1, turnbackFRAME_ID}, {kWeaponMorningStar, 1, pickupFRAME_ID},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        SetHeroReal();
+        Weapon& w = _WEAP[7];
+        w.Reset();
+        w.on = 1;
+        w.action = c.kind;
+        w.SetFrame(frameLIST[c.kind]);
+        w.floating = c.floating;
+        w.rect = Rect{220, 105, 236, 125};
+        Key(true);
+        const int row = int(&c - cases);
+        EXPECT_EQ(HERO.action, c.action) << row;
+        EXPECT_EQ(HERO.HasWeapon(0) == &w, c.action != standFRAME_ID) << row;
+        if (c.action == turnbackFRAME_ID) {
+            EXPECT_EQ(HERO.nextAction, getweapFRAME_ID) << row;
+        }
+        HERO.UnlinkWeapon();
+        w.master = nullptr;
+        w.on = 0;
+    }
+}
+
+}  // namespace
