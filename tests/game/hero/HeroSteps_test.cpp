@@ -330,7 +330,8 @@ TEST_F(HeroStepsTest, TheDuckHoldsWhileHeldAndRisesOnlyWhereHeFits)
         {duckFRAME_ID, 2, 1, kNone, 0, 330, false, duckFRAME_ID, 2, 1},         // on the catapult
         {weapduckFRAME_ID, 1, 1, kSword, 0, 0, true, weapduckFRAME_ID, 0, -1},  // rises anyway
         {weapduckFRAME_ID, 1, 1, kSword, 1, 0, false, weapduckFRAME_ID, 1, 1},
-        {weapduckFRAME_ID, 1, 1, kMace, 1, 0, false, weapduckFRAME_ID, 1, 1},  // stays down this tick
+        // The morning star is dropped at his feet: he stays down this tick.
+        {weapduckFRAME_ID, 1, 1, kMace, 1, 0, false, duckFRAME_ID, 2, 1},
         {duckFRAME_ID, 1, -1, kNone, 0, 0, false, duckFRAME_ID, 0, -1},
         {duckFRAME_ID, 0, -1, kNone, 0, 0, false, standFRAME_ID, 0, -1},  // up
     };
