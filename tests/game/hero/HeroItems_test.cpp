@@ -470,15 +470,18 @@ TEST_F(HeroItemsTest, ATrophyIsLiftedExceptInTheLaboratoryWhileArmourIsLiftedEve
 TEST_F(HeroItemsTest, TheHookReachQueuesWithActionCodeOneOnlyForKeysAndKeyRings)
 {
     // The hero at 80..110 (centre 95): his top probes at 84 (column 2) and
-    // 106 (column 3), row 5.
+    // 106 (column 3), row 5; the morning star's at 107 (column 3).
     const struct {
         SInt16 column;
         UInt16 piece;
+        bool reaches;
         SInt8 facing;
         UInt16 code;
+        SInt16 x;  // his centre after the placement
     } cases[] = {
-        {2, 1304, -1, 1}, {2, 1560, -1, 1}, {3, 1305, 1, 1},
-        {3, 1561, 1, 1},  {3, 1304, 1, 0},  // a left-side key on the right: no reach
+        {2, 1304, true, -1, 1, 91 - 2}, {2, 1560, true, -1, 1, 91 - 2}, {3, 1305, true, 1, 1, 101 + 2},
+        {3, 1561, true, 1, 1, 101 + 2}, {3, 5832, true, 1, 0, 100 + 2},  // the morning star on the wall: no key code
+        {3, 1304, false, 1, 0, 95},                                      // a left-side key on the right: no reach
     };
     for (const auto& c : cases) {
         SetUp();
@@ -486,18 +489,13 @@ TEST_F(HeroItemsTest, TheHookReachQueuesWithActionCodeOneOnlyForKeysAndKeyRings)
         Put(4, c.column, 5, c.piece);
         Key(true);
         const int row = int(&c - cases);
-        if (c.code == 0) {
-            EXPECT_EQ(HERO.action, standFRAME_ID) << row;
-            EXPECT_EQ(HERO.actionCode, 0) << row;
-            continue;
-        }
-        EXPECT_EQ(HERO.action, turnbackFRAME_ID) << row;
+        EXPECT_EQ(HERO.action, c.reaches ? turnbackFRAME_ID : standFRAME_ID) << row;
+        EXPECT_EQ(HERO.actionCode, c.code) << row;
+        EXPECT_EQ(CentreX(HERO.rect), c.x) << row;
+        if (!c.reaches) continue;
         EXPECT_EQ(HERO.nextAction, reachFRAME_ID) << row;
-        EXPECT_EQ(HERO.actionCode, 1) << row;
         EXPECT_EQ(HERO.facing, c.facing) << row;
         EXPECT_EQ(HERO.flipH, c.facing < 0 ? 1 : 0) << row;
-        const SInt16 t = c.facing < 0 ? SInt16(c.column * 32 + 32 - 5) : SInt16(c.column * 32 + 5);
-        EXPECT_EQ(CentreX(HERO.rect), t + 2 * c.facing) << row;
         EXPECT_EQ(HERO.cell, Cell(c.column, 5)) << row;
     }
 }
