@@ -574,6 +574,104 @@ TEST_F(HeroItemsTest, TheReachPlaysOutAndBackIntoTheTurnOut)
     EXPECT_EQ(HERO.rect.left, kHome.left + 2);
 }
 
+// ---- Orb pedestals, the flying machine, the morning star on the wall
+
+TEST_F(HeroItemsTest, OrbPedestalsWindowsAndTheCarriedOrb)
+{
+    // Pedestal pieces in column 3 (96..128, centre 112) of his row.
+    const struct {
+        UInt16 piece;
+        SInt16 left;
+        UInt8 carried;
+        bool turns;
+        SInt16 x;
+    } cases[] = {
+        {8096, 85, 0, true, 114},  // his own cell's edges widened by 12
+        {8096, 84, 0, false, 0},   {8096, 110, 0, false, 0},  {9120, 100, 0, true, 114},
+        {8099, 109, 0, true, 114}, {8097, 110, 0, true, 130},  // 16 pixels to his left: a window of 24 around 128
+        {8097, 100, 0, false, 0},  {8096, 100, 1, false, 0},   // an orb carried: ordinary rooms' pedestals do nothing
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Stand(Rect{176, c.left, 236, SInt16(c.left + 30)});
+        Put(4, kCol, kRow, c.piece);
+        heroFILE.powers[3] = c.carried;
+        HERO.actionCode = 9;
+        Key(true);
+        const int row = int(&c - cases);
+        ASSERT_EQ(HERO.action, c.turns ? turnbackFRAME_ID : standFRAME_ID) << row;
+        if (!c.turns) continue;
+        EXPECT_EQ(HERO.nextAction, orbgetFRAME_ID) << row;
+        EXPECT_EQ(HERO.actionCode, 0) << row;
+        EXPECT_EQ(HERO.cell, Cell(kCol, kRow)) << row;
+        EXPECT_EQ(CentreX(HERO.rect), c.x) << row;
+        EXPECT_EQ(heroINPUT.actionLatch, 1) << row;
+    }
+    heroFILE.powers[3] = 0;
+}
+
+TEST_F(HeroItemsTest, TheFlyingMachinesPadTurnsTheHeroBeforeHeBoards)
+{
+    const struct {
+        char layer;
+        UInt16 piece;
+        SInt8 facing;
+    } cases[] = {{4, 2960, -1}, {4, 2965, 1}, {3, 5518, -1}, {3, 5523, 1}};
+    for (const auto& c : cases) {
+        SetUp();
+        Put(c.layer, kCol, 6, c.piece);
+        Key(true);
+        EXPECT_EQ(HERO.action, turnbackFRAME_ID) << c.piece;
+        EXPECT_EQ(HERO.nextAction, chopgetFRAME_ID) << c.piece;
+        EXPECT_EQ(HERO.facing, c.facing) << c.piece;
+        EXPECT_EQ(CentreX(HERO.rect), 112 + 3 * c.facing) << c.piece;
+        EXPECT_EQ(HERO.doorPiece, c.piece) << c.piece;
+    }
+}
+
+TEST_F(HeroItemsTest, AHenchmanOnTheHerosFloorLineShiftsTheMorningStarReach)
+{
+    for (bool henchman : {false, true}) {
+        SetUp();
+        Put(4, kCol, 5, 5832);
+        _HENCH[0].on = henchman ? 1 : 0;
+        _HENCH[0].rect = Rect{196, 40, 236, 70};
+        Key(true);
+        EXPECT_EQ(HERO.action, turnbackFRAME_ID) << henchman;
+        EXPECT_EQ(HERO.nextAction, reachFRAME_ID) << henchman;
+        EXPECT_EQ(CentreX(HERO.rect), henchman ? 120 : 102) << henchman;
+        EXPECT_EQ(HERO.facing, henchman ? -1 : 1) << henchman;
+        _HENCH[0].on = 0;
+    }
+}
+
+// ---- The ducked pick-ups
+
+TEST_F(HeroItemsTest, TheDuckedPickUpsTakeTheItemAtTheirSecondFrameAndEndLow)
+{
+    for (SInt16 action : {duckpickupFRAME_ID, placebombFRAME_ID}) {
+        SetUp();
+        heroFILE.info.bombs = 2;
+        PlaceItem(4, 5);
+        SetHeroAction(action, 0, 0, -1);
+        HERO.animDir = 1;
+        HERO.counter = 4;
+        HERO.cell = -1;
+        HERO.actionCode = 174;  // the bomb pose as a pick-up
+        HeroSteps_Items();
+        EXPECT_EQ(HERO.frameIndex, 1) << action;
+        EXPECT_EQ(HERO.animDir, -1) << action;
+        EXPECT_EQ(HERO.stepCount, 1) << action;
+        EXPECT_EQ(heroFILE.info.bombs, 3) << action;
+        HeroSteps_Items();
+        EXPECT_EQ(HERO.frameIndex, 0) << action;
+        HeroSteps_Items();
+        EXPECT_EQ(HERO.action, duckFRAME_ID) << action;
+        EXPECT_EQ(HERO.frameIndex, 2) << action;
+        EXPECT_EQ(HERO.conditionFlags[kCondCrawlBlocked], 1) << action;
+    }
+}
+
 // ---- The shield at night
 
 TEST_F(HeroItemsTest, TheShieldIsRaisedFromQuarterPastSixInTheEveningToFiveInTheMorning)
