@@ -116,6 +116,125 @@ SInt32 RoomWalkBudget(const Level& level)
     return 2 * std::max<SInt32>({w, h, 0}) + 2;
 }
 
+namespace {
+
+using OpeningPixel = SInt16 (*)(Level&, SInt16, SInt16);
+
+UInt8 FindOpening(Level& level, OpeningPixel pixel, SInt16& x, SInt16& y, const Rect& limit, Rect* out)
+{
+    const Rect& room = level.bounds;
+    // A column of the opening, at most 8 pixels left of the limit.
+    bool found = true;
+    const bool ended = WalkInRoom(level, [&] {
+        if (pixel(level, x, y)) return false;
+        --x;
+        found = x >= limit.left - 8 && x >= room.left;
+        return found;
+    });
+    if (!ended || !found) return 0;
+    // Its left edge: the walk stops at the room's left bound and then steps
+    // back right.
+    if (!WalkInRoom(level, [&] {
+            if (!pixel(level, x, y) || x <= room.left) return false;
+            --x;
+            return true;
+        }))
+        return 0;
+    ++x;
+    // Its top, never above the room's (the mask repeats its edge row
+    // beyond it).
+    if (!WalkInRoom(level, [&] {
+            if (y <= room.top || !pixel(level, x, SInt16(y - 1))) return false;
+            --y;
+            return true;
+        }))
+        return 0;
+    SInt16 right = x, bottom = y;
+    if (!WalkInRoom(level, [&] {
+            if (right >= room.right || !pixel(level, right, y)) return false;
+            ++right;
+            return true;
+        }))
+        return 0;
+    if (!WalkInRoom(level, [&] {
+            if (bottom >= room.bottom || !pixel(level, x, bottom)) return false;
+            ++bottom;
+            return true;
+        }))
+        return 0;
+    if (out) *out = Rect{y, x, bottom, right};
+    return 1;
+}
+
+// The first of the nine cells beside the opening whose layer-8 stamp
+// `accept` takes; 0 when none does.
+template <typename Accept>
+UInt16 StampBeside(Level& level, SInt16 x, SInt16 y, Accept accept)
+{
+    if (level.piece.Size() <= 8) return 0;
+    for (SInt16 dy : {0, 32, 64})
+        for (SInt16 dx : {-24, 0, 24}) {
+            const SInt32 cell = level.GetPieceNumber(SInt16(x + 16 + dx), SInt16(y + 16 + dy));
+            const UInt16 stamp = level.GetPiece(8, cell);
+            if (stamp != 65535 && accept(stamp)) return stamp;
+        }
+    return 0;
+}
+
+UInt16 DoorStampBeside(SInt16 x, SInt16 y)
+{
+    return StampBeside(mainLEVEL, x, y, [](UInt16 stamp) {
+        if (stamp < kFirstDoorStamp || stamp > kLastDoorStamp) return false;
+        const UInt32 n = stamp - kFirstDoorStamp;
+        return n < levelEXTRA.doorExit.Size() && levelEXTRA.doorExit[n] != 0;
+    });
+}
+
+}  // namespace
+
+UInt8 FindExitPixels_(Level& level, SInt16& x, SInt16& y, const Rect& limit, Rect* out)
+{
+    return FindOpening(level, ExitPixel_, x, y, limit, out);
+}
+
+UInt8 FindDoorPixels_(Level& level, SInt16& x, SInt16& y, const Rect& limit, Rect* out)
+{
+    return FindOpening(level, DoorPixel_, x, y, limit, out);
+}
+
+UInt8 FindExitPixels(SInt16& x, SInt16& y, const Rect& limit, Rect* out)
+{
+    return FindExitPixels_(mainLEVEL, x, y, limit, out);
+}
+
+UInt8 FindDoorPixels(SInt16& x, SInt16& y, const Rect& limit, Rect* out)
+{
+    return FindDoorPixels_(mainLEVEL, x, y, limit, out);
+}
+
+SInt32 GetDoorStartPiece(SInt16& x, SInt16& y, const Rect& limit)
+{
+    if (!FindExitPixels(x, y, limit, nullptr)) return -1;
+    return SInt16(mainLEVEL.GetPieceNumber(x, y));
+}
+
+UInt16 GetDoorExitPiece(SInt16& x, SInt16& y, const Rect& limit, Rect* out)
+{
+    const SInt16 x0 = x, y0 = y;
+    if (FindExitPixels(x, y, limit, out))
+        if (const UInt16 door = DoorStampBeside(x, y)) return door;
+    x = x0;
+    y = y0;
+    if (FindDoorPixels(x, y, limit, out)) return DoorStampBeside(x, y);
+    return 0;
+}
+
+UInt16 GetDoorLockPiece(SInt16& x, SInt16& y, const Rect& limit)
+{
+    if (!FindExitPixels(x, y, limit, nullptr)) return 0;
+    return StampBeside(mainLEVEL, x, y, [](UInt16 stamp) { return stamp == kLockStamp; });
+}
+
 Point GetSpriteFloorPoint(const SpriteClass& sprite, SInt8 n)
 {
     Point p{0, 0};

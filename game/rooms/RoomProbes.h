@@ -67,6 +67,34 @@ UInt8 InLevelBounds(const SpriteClass& sprite);
 // axis one's start lies in the other's span.
 bool RectsOverlap(const Rect& a, const Rect& b);
 
+// The area scans: the exit (or door) opening around a point, and the stamps
+// of layer 8 beside it. From (x, y) the scan steps left to the opening's
+// first column, giving up once x is more than 8 pixels left of `limit`'s
+// left edge or left of the room; it then goes to the opening's left edge
+// and top and measures its right and bottom edges (exclusive), none of them
+// beyond the room's bounds. 1 with x and y on the opening's top-left pixel
+// and *out (when given) its rect; 0 when there is none. x and y move either
+// way.
+UInt8 FindExitPixels_(Level& level, SInt16& x, SInt16& y, const Rect& limit, Rect* out);
+UInt8 FindDoorPixels_(Level& level, SInt16& x, SInt16& y, const Rect& limit, Rect* out);
+UInt8 FindExitPixels(SInt16& x, SInt16& y, const Rect& limit, Rect* out);
+UInt8 FindDoorPixels(SInt16& x, SInt16& y, const Rect& limit, Rect* out);
+// The cell of the exit opening's top-left pixel; -1 when there is none.
+SInt32 GetDoorStartPiece(SInt16& x, SInt16& y, const Rect& limit);
+// The door stamp (1792-1799) beside the exit opening found from (x, y)
+// whose door leads somewhere (its doorExit entry is not 0); failing that,
+// from the given (x, y) again, the one beside the door opening. 0 when none.
+// The stamps are looked for in layer 8 at nine points: 16 pixels right of
+// and below the opening's top-left pixel, moved by 0, 32 and 64 down and by
+// -24, 0 and +24 across. x and y move.
+UInt16 GetDoorExitPiece(SInt16& x, SInt16& y, const Rect& limit, Rect* out);
+// kLockStamp when the lock stamp lies beside the exit opening found from
+// (x, y) (the same nine points); 0 otherwise.
+constexpr UInt16 kLockStamp = 2886;
+UInt16 GetDoorLockPiece(SInt16& x, SInt16& y, const Rect& limit);
+constexpr UInt16 kFirstDoorStamp = 1792;
+constexpr UInt16 kLastDoorStamp = 1799;
+
 // Pixel walks that end on a mask condition (drops onto a floor, rises out of
 // one, the scans of an opening) take one step at a time and re-read the
 // mask. A walk never takes more steps than it takes a thing as large as the

@@ -9,6 +9,8 @@
 
 #include "engine/gfx/Frames.h"
 #include "engine/gfx/Sprites.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GameRecords.h"
 #include "game/shell/SpritesGH.h"
 #include "tests/game/RoomFixture.h"
 
@@ -231,6 +233,131 @@ TEST_F(FloorFitting, ALiftCarriesWhatSettlesOnItWhenAsked)
     lift.solid = 0;
     Place(250, 20);
     EXPECT_EQ(AdjustSpriteToFloor(sprite, 0, 140, 1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Openings in a 10 x 6 cell room (320 x 192). Mask 30 holds an exit class
+// in the middle of a cell: x 4 to 27, y 8 to 31; put in cell (3, 2) it makes
+// the opening (top 72, left 100, bottom 96, right 124). Mask 31 is all exit,
+// mask 32 all door.
+class Openings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        room.PaintMask(30, [](int x, int y) { return UInt8(x >= 4 && x < 28 && y >= 8 ? 8 : 0); });
+        room.FillMask(31, 9);
+        room.FillMask(32, kDoorClass);
+        for (UInt32 n = 0; n < levelEXTRA.doorExit.Size(); ++n) levelEXTRA.doorExit[n] = 0;
+    }
+    void TearDown() override
+    {
+        for (UInt32 n = 0; n < levelEXTRA.doorExit.Size(); ++n) levelEXTRA.doorExit[n] = 0;
+    }
+    static void Stamp(SInt16 column, SInt16 row, UInt16 stamp)
+    {
+        mainLEVEL.SetPiece(8, SInt32(row) * mainLEVEL.sizeX + column, stamp);
+    }
+    static Rect Limit(SInt16 left) { return Rect{60, left, 100, SInt16(left + 30)}; }
+
+    RoomFixture room{10, 6};
+};
+
+TEST_F(Openings, AScanFindsTheOpeningFromInsideOrFromUpTo8PixelsLeftOfTheLimit)
+{
+    room.Put(2, 3, 2, 30);
+    const struct {
+        SInt16 x, y, limitLeft;
+        UInt8 found;
+    } cases[] = {
+        {110, 90, 100, 1},  // inside, anywhere
+        {101, 73, 300, 1},  // inside: no step taken, the limit is not looked at
+        {200, 80, 131, 1},  // the opening's last column, 123, is 8 left of 131
+        {200, 80, 132, 0},  // one further right: nothing
+        {90, 80, 0, 0},     // left of the opening: the scan runs out at the room's left
+        {110, 60, 0, 0},    // above it, on a row without exit pixels
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x * 1000 + c.limitLeft);
+        SInt16 x = c.x, y = c.y;
+        Rect out{};
+        ASSERT_EQ(FindExitPixels(x, y, Limit(c.limitLeft), &out), c.found);
+        if (!c.found) continue;
+        EXPECT_EQ(out, (Rect{72, 100, 96, 124}));
+        EXPECT_EQ(x, 100);
+        EXPECT_EQ(y, 72);
+    }
+    // The door scans see a door class in layer 2 as well as in layer 3; the
+    // exit scans do not see doors.
+    room.Put(2, 6, 1, 32);
+    room.Put(3, 7, 1, 32);
+    SInt16 x = 250, y = 40;
+    Rect out{};
+    EXPECT_EQ(FindDoorPixels(x, y, Limit(240), &out), 1);
+    EXPECT_EQ(out, (Rect{32, 192, 64, 256}));
+    x = 250, y = 40;
+    EXPECT_EQ(FindExitPixels(x, y, Limit(240), nullptr), 0);
+}
+
+TEST_F(Openings, AnOpeningThroughTheRoomsTopAndBottomEndsThere)
+{
+    // A column of exit cells from the top row to the bottom one, its right
+    // edge the room's: the upward and downward steps stop at the room's
+    // edges (the mask repeats its edge rows beyond them).
+    for (SInt16 row = 0; row < 6; ++row) room.Put(1, 9, row, 31);
+    SInt16 x = 300, y = 100;
+    Rect out{};
+    ASSERT_EQ(FindExitPixels(x, y, Limit(290), &out), 1);
+    EXPECT_EQ(out, (Rect{0, 288, 192, 320}));
+    EXPECT_EQ(GetDoorStartPiece(x = 300, y = 100, Limit(290)), 9);
+    EXPECT_EQ(GetDoorStartPiece(x = 200, y = 100, Limit(290)), -1);
+}
+
+TEST_F(Openings, TheDoorAndLockStampsAreLookedForInNineCellsBesideTheOpening)
+{
+    // Opening top-left (100, 72): the probes are at x 92, 116, 140 (columns
+    // 2, 3, 4) and y 88, 120, 152 (rows 2, 3, 4).
+    room.Put(2, 3, 2, 30);
+    Stamp(2, 2, kFirstDoorStamp + 1);  // first probed, but its door leads nowhere
+    Stamp(4, 3, kFirstDoorStamp + 3);
+    Stamp(3, 4, kLockStamp);
+    Stamp(5, 2, kFirstDoorStamp + 4);  // not beside it
+    levelEXTRA.doorExit[3] = 12;
+    levelEXTRA.doorExit[4] = 13;
+    SInt16 x = 110, y = 80;
+    EXPECT_EQ(GetDoorExitPiece(x, y, Limit(100), nullptr), kFirstDoorStamp + 3);
+    EXPECT_EQ(x, 100);  // moved to the opening
+    x = 110, y = 80;
+    EXPECT_EQ(GetDoorLockPiece(x, y, Limit(100)), kLockStamp);
+    levelEXTRA.doorExit[1] = 5;  // now the first probe wins
+    x = 110, y = 80;
+    EXPECT_EQ(GetDoorExitPiece(x, y, Limit(100), nullptr), kFirstDoorStamp + 1);
+
+    // With no door stamp beside the exit opening the door opening found from
+    // the same point is tried: a door leaf in cells (3, 1) and (3, 2), x 96
+    // to 127, y 32 to 95, probed in rows 1 to 3.
+    Stamp(2, 2, 0);
+    Stamp(4, 3, 0);
+    Stamp(3, 4, 0);
+    room.Put(3, 3, 1, 32);
+    room.Put(3, 3, 2, 32);
+    Stamp(4, 1, kFirstDoorStamp + 4);
+    Stamp(2, 1, kLockStamp);
+    x = 110, y = 80;
+    Rect out{};
+    EXPECT_EQ(GetDoorExitPiece(x, y, Limit(100), &out), kFirstDoorStamp + 4);
+    EXPECT_EQ(out, (Rect{32, 96, 96, 128}));
+    x = 110, y = 80;
+    EXPECT_EQ(GetDoorLockPiece(x, y, Limit(100)), 0);  // locks sit by exits only
+    room.Put(2, 3, 2, -1);
+    x = 110, y = 80;
+    EXPECT_EQ(GetDoorExitPiece(x, y, Limit(100), nullptr), kFirstDoorStamp + 4);
+    room.Put(3, 3, 1, -1);
+    room.Put(3, 3, 2, -1);
+    x = 110, y = 80;
+    EXPECT_EQ(GetDoorExitPiece(x, y, Limit(100), nullptr), 0);
 }
 
 }  // namespace
