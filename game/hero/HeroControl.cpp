@@ -39,15 +39,6 @@ UInt8 CheckFloors(SpriteClass& sprite, SInt8 dx, SInt8 dy, UInt8 setLift)
     return 0;
 }
 
-
-
-void CheckSideExit() {}
-void DoSideExit() {}
-UInt8 HeroCheckExitPiece()
-{
-    return 0;
-}
-
 void HeroActionUp() {}
 void CheckStairsUp() {}
 void CheckStairsDown() {}

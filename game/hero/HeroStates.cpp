@@ -141,11 +141,6 @@ UInt8 CheckChopperHazard()
 }
 void ChopperTumble(SInt16, SInt16, SInt16) {}
 
-void HeroUpStairs2(SInt8, SInt16) {}
-void HeroDownStairs2(SInt8, SInt16) {}
-void HeroRollStairs() {}
-void HeroEnterDoor(SInt16, SInt32) {}
-
 UInt8 CheckTombstone()
 {
     return 0;

@@ -487,10 +487,12 @@ TEST_F(WallTest, AWallHitWithoutAKnownFaceKeepsTheEdgesAndAFlyingHeroClings)
 
 TEST_F(WallTest, HeadHits)
 {
-    // On stairs the stun alone decides: the action stays.
+    // On stairs the stun alone decides: it tumbles him off them, backward
+    // on the way up.
     HERO.action = upstairFRAME_ID;
     EXPECT_EQ(HeroHitHead(1, -15), 1);
-    EXPECT_EQ(HERO.action, upstairFRAME_ID);
+    EXPECT_EQ(HERO.action, fallbackFRAME_ID);
+    EXPECT_EQ(HERO.nextAction, rollFRAME_ID);
     EXPECT_EQ(HERO.actionFlags[kActStunned], 0);
 
     // In a jump: the top kept and 8 px up, half the speed.
