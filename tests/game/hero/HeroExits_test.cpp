@@ -68,6 +68,8 @@ protected:
     {
         ClearExtra();
         mainLEVEL.builtIn = 0;
+        levelNUM = 0;
+        levelNAME[0] = 0;
         gameOVER = 0;
         for (ExitZone* e : {&leftEXIT, &left2EXIT, &rightEXIT, &right2EXIT, &chopLeftEXIT, &chopRightEXIT})
             *e = ExitZone{};
@@ -139,6 +141,37 @@ TEST_F(HeroExitsTest, AnExitIsArmedByMovingIntoItAndCarriedOutAtTheNextAnimation
             heroFILE.info.exitCode = code;
         }
     }
+}
+
+TEST_F(HeroExitsTest, TheLastRoomsExitsEndTheGameOrAreNotLookedAt)
+{
+    levelEXTRA.sideExit[1] = 7;
+    // The right exit of room 128 ends the game with the hero running on.
+    levelNUM = 128;
+    CheckSideExit();
+    EXPECT_EQ(gameOVER, 1);
+    EXPECT_EQ(HERO.action, runFRAME_ID);
+    EXPECT_EQ(heroFILE.info.exitToLevel, 0);
+    // The same room of a custom file is left like any other.
+    SetUp();
+    levelEXTRA.sideExit[1] = 7;
+    levelNUM = 128;
+    mainLEVEL.builtIn = 0;
+    CheckSideExit();
+    EXPECT_EQ(gameOVER, 0);
+    EXPECT_EQ(heroFILE.info.exitToLevel, 7);
+
+    // In "The End 2", after its right exit, nothing is looked at while his
+    // left edge is below 1280.
+    SetUp();
+    levelEXTRA.sideExit[1] = 7;
+    std::memcpy(levelNAME, "\x09The End 2", 10);
+    heroFILE.info.exitCode = 2049;
+    CheckSideExit();
+    EXPECT_EQ(heroFILE.info.exitToLevel, 0);
+    levelNAME[0] = 0;
+    CheckSideExit();
+    EXPECT_EQ(heroFILE.info.exitToLevel, 7);
 }
 
 TEST_F(HeroExitsTest, TheHeroArrivesAtTheFarSideOfTheNextRoom)
