@@ -204,11 +204,11 @@ void CheckCrawlHole(SInt16 c, SInt32 cell)
 {
     SInt16 x = c;
     const SInt16 y = SInt16(HERO.rect.bottom - 10);
-    auto exit = [](SInt16 h, SInt16 v) { return ExitPixel(h, v) >= 7 && ExitPixel(h, v) <= 9; };
+    auto isExit = [](SInt16 h, SInt16 v) { return ExitPixel(h, v) >= 7 && ExitPixel(h, v) <= 9; };
     for (SInt16 dy : {0, 16})
         for (SInt16 dx : {-8, 8})
-            if (!exit(SInt16(x + dx), SInt16(y - dy)) || DoorPixel(SInt16(x + dx), SInt16(y - dy))) return;
-    if (exit(SInt16(x - 8), SInt16(y - 32)) || exit(SInt16(x + 8), SInt16(y - 32))) return;
+            if (!isExit(SInt16(x + dx), SInt16(y - dy)) || DoorPixel(SInt16(x + dx), SInt16(y - dy))) return;
+    if (isExit(SInt16(x - 8), SInt16(y - 32)) || isExit(SInt16(x + 8), SInt16(y - 32))) return;
     const SInt16 e1 = ExitPixel(SInt16(x - 8), y), e2 = ExitPixel(SInt16(x + 8), y);
     // To the hole's left edge; a hole that runs on past the room's edge is
     // not entered.
