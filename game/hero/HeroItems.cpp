@@ -168,21 +168,6 @@ bool HenchmanOnFloorLine(Rect& out)
     return false;
 }
 
-// The carried weapon falls away from the hero with speed (dh, dv).
-void DropWeapon(SInt16 dh, SInt16 dv)
-{
-    Weapon* w = HERO.HasWeapon(0);
-    if (!w) return;
-    w->velH = dh;
-    w->velV = dv;
-    if (dh) w->facing = dh < 0 ? -1 : 1;
-    w->vDirection = dv < 0 ? -1 : 1;
-    w->falling = 1;
-    HERO.UnlinkWeapon();
-    heroFILE.info.weaponState = 0;
-    heroFILE.info.attackFlag = 0;
-}
-
 // ---- The action key's cases with a carried weapon or the flying machine
 
 // A rack that another weapon already covers takes no second one.
@@ -650,6 +635,22 @@ bool InSaveRoom()
 
 }  // namespace
 
+void DropCarriedWeapon(Hero& hero, SInt16 dh, SInt16 dv)
+{
+    Weapon* w = hero.HasWeapon(0);
+    if (!w) return;
+    w->velH = dh;
+    w->velV = dv;
+    if (dh) w->facing = dh < 0 ? -1 : 1;
+    w->vDirection = dv < 0 ? -1 : 1;
+    w->falling = 1;
+    hero.UnlinkWeapon();
+    if (IsHero(&hero)) {
+        heroFILE.info.weaponState = 0;
+        heroFILE.info.attackFlag = 0;
+    }
+}
+
 // ---- Picking up and dropping while ducked
 
 void HeroPickup()
@@ -672,7 +673,7 @@ void HeroDuckDropWeapon()
     Weapon* w = HERO.HasWeapon(0);
     if (!w) return;
     LevelSound(w->action == kWeaponCrossbow ? &woodClunkSND[1] : &weapdropSND[1], heroCHAN);
-    DropWeapon(0, -1);
+    DropCarriedWeapon(HERO, 0, -1);
     AlignNextAction(&HERO, duckFRAME_ID, 1, 6, -1);
     w->rect.bottom = SInt16(HERO.rect.bottom - 16);
     FitRectToFrame(&w->rect, w->CurrentFrame(), 0, -1);

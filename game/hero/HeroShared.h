@@ -64,6 +64,11 @@ bool WalkHero(SInt16 dh, SInt16 dv, Rect home, More more)
 // it; held at his hands either way.
 void HangingLegsStep(Hero& hero);
 
+// The weapon `hero` carries falls away from him with speed (dh, dv), for the
+// loose-weapon mover to take from where it is; the hero's file then holds no
+// weapon and no attack. Nothing without a weapon.
+void DropCarriedWeapon(Hero& hero, SInt16 dh, SInt16 dv);
+
 // The training success signal: the orb being placed, an octave up, at the
 // training marker, which starts fading out.
 inline void TrainingSignal()

@@ -64,18 +64,6 @@ void Fit(Hero& hero, SInt8 hA = 0, SInt8 vA = -1)
     FitRectToFrame(&hero.rect, hero.CurrentFrame(), hA, vA);
 }
 
-// The carried weapon falls away from him; the loose-weapon mover takes it
-// from where it is.
-void DropHeldWeapon(Hero& hero)
-{
-    if (!hero.HasWeapon(0)) return;
-    hero.UnlinkWeapon();
-    if (IsHero(&hero)) {
-        heroFILE.info.weaponState = 0;
-        heroFILE.info.attackFlag = 0;
-    }
-}
-
 // The horizontal speed one nearer 0.
 void SlowDown(Hero& hero)
 {
@@ -138,7 +126,7 @@ void TeeterStep()
         return;
     }
     if (HERO.animDir < 0) {
-        DropHeldWeapon(HERO);
+        DropCarriedWeapon(HERO, 0, 0);
         HeroFall(1, 0);
         return;
     }
@@ -550,7 +538,7 @@ void AnimateHero()
 
 void HeroDizzy(Hero& hero)
 {
-    DropHeldWeapon(hero);
+    DropCarriedWeapon(hero, 0, 0);
     // No health left: the hero dies instead. The prince has no health to
     // lose, so he always reels.
     if (IsHero(&hero) && hero.health == 0) {
