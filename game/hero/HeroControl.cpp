@@ -39,10 +39,6 @@ UInt8 CheckFloors(SpriteClass& sprite, SInt8 dx, SInt8 dy, UInt8 setLift)
     return 0;
 }
 
-void HeroActionUp() {}
-void CheckStairsUp() {}
-void CheckStairsDown() {}
-
 void HeroAimMouse() {}
 SInt8 FreeRock()
 {

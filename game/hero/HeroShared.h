@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 
+#include "engine/gfx/Frames.h"
 #include "engine/gfx/Sprites.h"
 #include "engine/sound/SoundAndMusic.h"
 #include "game/frontend/FrontEnd.h"
@@ -10,7 +11,9 @@
 #include "game/rooms/RoomProbes.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/GameGlobals.h"
+#include "game/shell/SpritesGH.h"
 #include "platform/MacTypes.h"
+#include "platform/QuickDraw.h"
 
 // The centre of a rect on each axis: left + (right - left) / 2, the halving
 // toward zero.
@@ -86,4 +89,25 @@ inline void CountTrainingTask(UInt8& done)
     TrainingSignal();
     done = 1;
     if (++helpSYST.subCount == 3) helpSYST.NextStage(GameSecs(1.0f));
+}
+
+// The hero's rect centred on (x, y) at the size of the frame he shows; the
+// parts that are on move by the same offset (only sideways unless
+// `partsVertically`), which is kept in shiftH and shiftV.
+inline void CentreHeroAt(Hero& hero, SInt16 x, SInt16 y, bool partsVertically = true)
+{
+    const Rect old = hero.rect;
+    CenterRectToFrame(&hero.rect, x, y, hero.CurrentFrame());
+    hero.shiftH = SInt16(hero.rect.left - old.left);
+    hero.shiftV = SInt16(hero.rect.top - old.top);
+    for (UInt32 i = 0; i < hero.parts.Size(); ++i)
+        if (hero.parts[i].on)
+            mac::OffsetRect(&hero.parts[i].rect, hero.shiftH, partsVertically ? hero.shiftV : SInt16(0));
+}
+
+// On his rope: centred 2 pixels behind the rope's line, his middle height
+// kept, the parts following sideways.
+inline void CentreHeroOnRope(Hero& hero)
+{
+    CentreHeroAt(hero, SInt16(hero.ropeSegment - 2 * hero.facing), CentreY(hero.rect), false);
 }

@@ -87,9 +87,6 @@ void HeroGetStoneball() {}
 void HeroGetArmor() {}
 void HeroTeleport() {}
 
-void HeroSteps_Climb() {}
-void CheckExitUpDown() {}
-
 void AnimateHero_RopeClimb(Hero&) {}
 UInt8 RopeCheckUp(SInt16)
 {
