@@ -50,14 +50,3 @@ SInt8 FreeBomb()
 }
 void HeroAlignRock() {}
 void HeroPlaceBomb() {}
-
-UInt8 HeroCheckRopes(Hero&)
-{
-    return 0;
-}
-void FindRopeLoc(SInt8) {}
-void AdjustRopeJump() {}
-UInt8 AdjustHeroToBar()
-{
-    return 0;
-}

@@ -87,46 +87,6 @@ void HeroGetStoneball() {}
 void HeroGetArmor() {}
 void HeroTeleport() {}
 
-void AnimateHero_RopeClimb(Hero&) {}
-UInt8 RopeCheckUp(SInt16)
-{
-    return 0;
-}
-UInt8 RopeCheckDown(SInt16)
-{
-    return 0;
-}
-UInt8 RopeCheckSide(SInt16)
-{
-    return 0;
-}
-UInt8 RopeCheckSwap(SInt16)
-{
-    return 0;
-}
-UInt8 HeroFindRope(SInt16, Rect*)
-{
-    return 0;
-}
-UInt8 CheckEndOfRope(UInt8)
-{
-    return 0;
-}
-UInt8 CheckGreasedRope(UInt8)
-{
-    return 0;
-}
-UInt8 HeroAdjustRope()
-{
-    return 0;
-}
-void HeroRopeDefault() {}
-void AdjustRopeStoppers() {}
-UInt8 RopeWinchTouchFloor()
-{
-    return 0;
-}
-
 void HeroSteps_Chopper() {}
 void AlignChopperParts_Fly(Hero&) {}
 void HeroFall_Chopper() {}

@@ -1,5 +1,6 @@
 // Climbing: the up control under a ladder, the ladder climb and its top, the
-// stair walk.
+// stair walk, grabbing and climbing a rope, the rope probes and corrections,
+// the jump off a rope and the ends of a bar.
 #include <gtest/gtest.h>
 
 #include "engine/gfx/Frames.h"
@@ -99,11 +100,17 @@ TEST_F(HeroClimbTest, UpUnderALadderClimbsOnlyWellInsideItsCell)
         UInt8 rungs;
         SInt16 centre;
     } cases[] = {
-        {3192, 152, false, 0, 0},  {3192, 153, true, 0, 176}, {3192, 179, true, 0, 176},
-        {3192, 180, false, 0, 0},  {3198, 170, true, 1, 176}, {3710, 170, true, 1, 176},
-        {3707, 170, true, 0, 176}, {3193, 180, true, 0, 192},  // a ladder left of his centre: its right edge is the
-                                                               // middle
-        {3193, 150, false, 0, 0},  {3199, 180, true, 1, 192},
+        {3192, 152, false, 0, 0},
+        {3192, 153, true, 0, 176},
+        {3192, 179, true, 0, 176},
+        {3192, 180, false, 0, 0},
+        {3198, 170, true, 1, 176},
+        {3710, 170, true, 1, 176},
+        {3707, 170, true, 0, 176},
+        {3193, 180, true, 0, 192},  // a ladder left of his centre: its right edge
+                                    // is the middle
+        {3193, 150, false, 0, 0},
+        {3199, 180, true, 1, 192},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.piece << " at " << c.left);
@@ -331,6 +338,280 @@ TEST_F(HeroClimbTest, TheStairsEndWhereTheFloorUnderHimIsLevel)
     EXPECT_EQ(HERO.rect.bottom, 320);
     EXPECT_EQ(HERO.rect.left, 300 + 12 + 2);
     EXPECT_EQ(Flag(kActAutoClimb), 0);
+}
+
+// ---- Ropes
+
+TEST_F(HeroClimbTest, ARopeGrabPutsHimOnTheRopesLine)
+{
+    HangRope(2, 9);
+    for (SInt8 facing : {1, -1}) {
+        SCOPED_TRACE(int(facing));
+        Act(jumpFRAME_ID, 4, Rect{150, 258, 190, 278});
+        HERO.facing = facing;
+        HERO.ropeHandover = SInt16(-1000 * facing);  // no limit to the search
+        HERO.velH = 6 * facing;
+        HERO.velV = 0;
+        ASSERT_EQ(HeroCheckRopes(HERO), 1);
+        EXPECT_EQ(HERO.action, ropeclimbFRAME_ID);
+        // The scan stops on the first pixel left of the rope (265): the line
+        // lies 5 pixels right of it.
+        EXPECT_EQ(HERO.ropeSegment, 265 + 5);
+        EXPECT_EQ(CentreX(HERO.rect), HERO.ropeSegment - 2 * facing);
+        EXPECT_EQ(HERO.vDirection, -1);
+        EXPECT_EQ(HERO.velH, 0);
+        EXPECT_EQ(HERO.actionCode, 0);
+        EXPECT_EQ(HERO.platform, nullptr);
+    }
+    // Falling onto it he drops by his speed first.
+    Act(jumpFRAME_ID, 4, Rect{150, 258, 190, 278});
+    HERO.velV = 7;
+    ASSERT_EQ(HeroCheckRopes(HERO), 1);
+    EXPECT_EQ(HERO.rect.top, 157);
+    // No rope at his centre nor 8 pixels ahead: no grab.
+    Act(jumpFRAME_ID, 4, Rect{150, 220, 190, 240});
+    EXPECT_EQ(HeroCheckRopes(HERO), 0);
+    EXPECT_EQ(HERO.action, jumpFRAME_ID);
+}
+
+TEST_F(HeroClimbTest, AStopperAtHisHandsMiddleOrFeetPreventsTheGrab)
+{
+    HangRope(2, 9);
+    // The stopper tile sits in row 5: stopper at y 172..175.
+    const struct {
+        SInt16 top;
+        const char* where;
+    } cases[] = {{172 - 8, "hands"}, {172 - 20, "middle"}, {172 - 32, "feet"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        room.Put(4, kRopeColumn, 5, kRopeMask);
+        Act(jumpFRAME_ID, 4, Rect{c.top, 258, SInt16(c.top + 40), 278});
+        EXPECT_EQ(HeroCheckRopes(HERO), 1) << "plain rope";
+        room.Put(4, kRopeColumn, 5, kStopperMask);
+        Act(jumpFRAME_ID, 4, Rect{c.top, 258, SInt16(c.top + 40), 278});
+        EXPECT_EQ(HeroCheckRopes(HERO), 0);
+        EXPECT_EQ(HERO.action, jumpFRAME_ID);
+    }
+    // A wall behind the rope, 8 pixels against his facing, with open space
+    // ahead of it, also keeps him off: x 256..266 of the rope's column.
+    room.Put(4, kRopeColumn, 5, kRopeMask);
+    room.PaintMask(6, [](int x, int) { return x <= 10 ? 255 : 0; });
+    Act(jumpFRAME_ID, 4, Rect{150, 256, 190, 276});  // centre 266; 8 ahead, 274
+    EXPECT_EQ(HeroCheckRopes(HERO), 1);
+    for (SInt16 r = 2; r <= 9; ++r) room.Put(3, kRopeColumn, r, 6);
+    Act(jumpFRAME_ID, 4, Rect{150, 256, 190, 276});
+    EXPECT_EQ(HeroCheckRopes(HERO), 0);
+}
+
+TEST_F(HeroClimbTest, FourClimbingStepsMoveHim30PixelsAndBackToHisColumn)
+{
+    HangRope(1, 12);
+    for (SInt8 dir : {-1, 1}) {
+        SCOPED_TRACE(int(dir));
+        Act(jumpFRAME_ID, 4, Rect{200, 258, 240, 278});
+        ASSERT_EQ(HeroCheckRopes(HERO), 1);
+        const Rect start = HERO.rect;
+        for (int i = 0; i < 4; ++i) {
+            HERO.vDirection = dir;
+            HERO.vMoving = 1;
+            HeroSteps_Climb();
+            ASSERT_EQ(HERO.action, ropeclimbFRAME_ID);
+        }
+        EXPECT_EQ(HERO.rect.top - start.top, 30 * dir);
+        EXPECT_EQ(HERO.rect.left, start.left);
+        EXPECT_EQ(HERO.frameIndex, 0);
+        // Hanging still, the step only counts his timer down.
+        HERO.vMoving = 0;
+        HERO.timer = 2;
+        const Rect still = HERO.rect;
+        HeroSteps_Climb();
+        EXPECT_EQ(HERO.rect, still);
+        EXPECT_EQ(HERO.timer, 1);
+    }
+}
+
+TEST_F(HeroClimbTest, AJumpOffARopeFacingRightGoesLeft)
+{
+    HangRope(2, 9);
+    Act(jumpFRAME_ID, 4, Rect{150, 258, 190, 278});
+    ASSERT_EQ(HeroCheckRopes(HERO), 1);
+    HeroJump(HERO);
+    EXPECT_EQ(HERO.action, jumpFRAME_ID);
+    EXPECT_EQ(HERO.facing, -1);
+    EXPECT_EQ(HERO.velH, -9);
+    EXPECT_EQ(HERO.velV, -5);
+}
+
+TEST_F(HeroClimbTest, OffTheRopesEndHeDropsButAStopperHoldsHim)
+{
+    HangRope(2, 6);  // rope down to y 223
+    const struct {
+        SInt16 top;  // middle = top + 20; the hands at middle + 4, below them middle
+                     // + 12
+        UInt8 below;
+        UInt8 drops;
+    } cases[] = {{190, 0, 0}, {200, 0, 1}, {196, 1, 1}, {180, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.top << " below " << int(c.below));
+        Act(ropeclimbFRAME_ID, 0, Rect{c.top, 258, SInt16(c.top + 40), 278});
+        HERO.ropeSegment = 270;
+        EXPECT_EQ(CheckEndOfRope(c.below), c.drops);
+        EXPECT_EQ(HERO.action, c.drops ? jumpFRAME_ID : ropeclimbFRAME_ID);
+        if (c.drops) {
+            EXPECT_EQ(HERO.frameIndex, 5);
+            EXPECT_EQ(HERO.fallTop, HERO.rect.bottom);
+        }
+    }
+    // A stopper just below the hands counts as rope: y 204..207.
+    room.Put(4, kRopeColumn, 6, kStopperMask);
+    HangRope(2, 5);
+    Act(ropeclimbFRAME_ID, 0, Rect{180, 258, 220, 278});  // hands at 204
+    HERO.ropeSegment = 270;
+    EXPECT_EQ(CheckEndOfRope(0), 0);
+    room.Put(4, kRopeColumn, 6, -1);
+    EXPECT_EQ(CheckEndOfRope(0), 1);
+}
+
+TEST_F(HeroClimbTest, OffTheRopesEndsHeIsPutBackOnItOrLeftWhereHeWas)
+{
+    HangRope(5, 9);  // rope from y 160
+    // His top passed the rope's upper end: frame 0, down onto the rope.
+    Act(ropeclimbFRAME_ID, 2, Rect{140, 258, 180, 278});
+    HERO.ropeSegment = 270;
+    HERO.hMoving = 1;
+    EXPECT_EQ(HeroAdjustRope(), 1);
+    EXPECT_EQ(HERO.frameIndex, 0);
+    EXPECT_EQ(HERO.rect.top, 160 - 4);  // the rope at top + 4
+    EXPECT_EQ(CentreX(HERO.rect), 268);
+    EXPECT_EQ(HERO.hMoving, 0);
+    // On the rope nothing changes.
+    EXPECT_EQ(HeroAdjustRope(), 0);
+    // A rope that is nowhere in his column: the search finds no end and
+    // leaves him where it began.
+    Act(ropeclimbFRAME_ID, 0, Rect{140, 358, 180, 378});
+    HERO.ropeSegment = 370;
+    EXPECT_EQ(HeroAdjustRope(), 1);
+    EXPECT_EQ(HERO.rect, (Rect{140, 358, 180, 378}));
+}
+
+TEST_F(HeroClimbTest, RopeSideProbesBlockOnlyStoppersAndOneSidedWalls)
+{
+    HangRope(2, 9);
+    Act(ropeclimbFRAME_ID, 0, Rect{150, 258, 190, 278});
+    HERO.ropeSegment = 270;
+    EXPECT_EQ(RopeCheckSide(-40), 1);
+    for (SInt16 r = 2; r <= 9; ++r) room.Put(3, 7, r, kWallMask);  // x 224..255
+    EXPECT_EQ(RopeCheckSide(-40), 0);                              // wall at 230, open at 310
+    for (SInt16 r = 2; r <= 9; ++r) room.Put(3, 9, r, kWallMask);  // x 288..319
+    EXPECT_EQ(RopeCheckSide(-40), 1);                              // walls on both sides
+    EXPECT_EQ(RopeCheckSide(-2), 1);                               // the rope itself
+    room.Put(4, kRopeColumn, 5, kStopperMask);                     // a stopper at y 172, B - 18
+    EXPECT_EQ(RopeCheckSide(-2), 0);
+}
+
+TEST_F(HeroClimbTest, RopeStoppersPushHimSidewaysUntilFree)
+{
+    // A stopper column two pixels wide, x 256..257, from row 2 to row 9. His
+    // probes: left + 2 and left + 10, then right - 3 and right - 11.
+    room.PaintMask(6, [](int x, int) { return x < 2 ? 139 : 0; });
+    for (SInt16 r = 2; r <= 9; ++r) room.Put(4, 8, r, 6);
+    const struct {
+        SInt16 left, endLeft;
+    } cases[] = {{254, 256}, {247, 248 - 2}, {240, 238}, {230, 230}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        Act(jumpFRAME_ID, 4, Rect{150, c.left, 190, SInt16(c.left + 20)});
+        AdjustRopeStoppers();
+        EXPECT_EQ(HERO.rect.left, c.endLeft);
+        EXPECT_EQ(HERO.rect.top, 150);
+    }
+    // A stopper filling the room leaves him where he was.
+    room.FillMask(6, 139);
+    for (SInt16 col = 0; col < 20; ++col)
+        for (SInt16 r = 0; r < 14; ++r) room.Put(4, col, r, 6);
+    Act(jumpFRAME_ID, 4, Rect{150, 246, 190, 266});
+    AdjustRopeStoppers();
+    EXPECT_EQ(HERO.rect, (Rect{150, 246, 190, 266}));
+}
+
+TEST_F(HeroClimbTest, TheNextRopeIsFoundBesideHimOrNotAtAll)
+{
+    HangRope(2, 9);
+    Act(ropeclimbFRAME_ID, 0, Rect{150, 190, 190, 210});
+    HERO.ropeSegment = 200;
+    FindRopeLoc(1);
+    EXPECT_EQ(HERO.ropeSegment, 266 + 4);
+    EXPECT_EQ(HERO.ropeHandover, 270);
+    HERO.ropeSegment = 340;
+    FindRopeLoc(-1);
+    EXPECT_EQ(HERO.ropeSegment, 275 - 3);
+    // No rope to the right: he keeps his column.
+    HERO.ropeSegment = 300;
+    FindRopeLoc(1);
+    EXPECT_EQ(HERO.ropeSegment, 300);
+    EXPECT_EQ(HERO.ropeHandover, 300);
+}
+
+TEST_F(HeroClimbTest, AJumpOffARopeReachesForTheLedgeAhead)
+{
+    // The rope at x 100, the hero's middle at y 170: the probe drops from
+    // (140, 170) onto a ledge in row 6 (y 192..223) whose near edge is at
+    // `edge`, then walks back 4 pixels at a time to its first open pixel.
+    const struct {
+        SInt16 edge;
+        SInt32 velH, velV;
+    } cases[] = {{113, 0, 0}, {121, 2, 0}, {125, 2, 0}, {129, 4, -2}, {90, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edge);
+        room.PaintMask(7, [&](int x, int) { return 96 + x >= c.edge ? 255 : 0; });
+        room.PaintMask(8, [&](int x, int) { return 128 + x >= c.edge ? 255 : 0; });
+        room.Put(3, 2, 6, kWallMask);
+        room.Put(3, 3, 6, 7);  // x 96..127
+        room.Put(3, 4, 6, 8);  // x 128..159
+        Act(ropeclimbFRAME_ID, 0, Rect{150, 90, 190, 110});
+        HERO.facing = 1;
+        HERO.ropeSegment = 100;
+        HERO.velH = HERO.velV = 0;
+        AdjustRopeJump();
+        EXPECT_EQ(HERO.velH, c.velH);
+        EXPECT_EQ(HERO.velV, c.velV);
+    }
+    // Facing left the same ledge, mirrored, counts alike.
+    room.PaintMask(7, [](int x, int) { return 64 + x <= 70 ? 255 : 0; });  // near edge at 70
+    room.Put(3, 1, 6, kWallMask);
+    room.Put(3, 2, 6, 7);
+    room.Put(3, 3, 6, kEmptyMask);
+    room.Put(3, 4, 6, kEmptyMask);
+    Act(ropeclimbFRAME_ID, 0, Rect{150, 90, 190, 110});
+    HERO.facing = -1;
+    HERO.ropeSegment = 100;
+    HERO.velH = HERO.velV = 0;
+    AdjustRopeJump();
+    EXPECT_EQ(HERO.velH, -4);
+    EXPECT_EQ(HERO.velV, -2);
+}
+
+TEST_F(HeroClimbTest, AtABarsEndHeStopsTwelvePixelsInside)
+{
+    // Bar pieces in row 5 (y 160..191): the left end in column 3 (x 96..127),
+    // the right end in column 6 (x 192..223), whose right edge may reach 212.
+    Piece(4, 3, 5, 2068);
+    Piece(4, 4, 5, 2069);
+    Piece(4, 6, 5, 2070);  // the right end, x 192..223
+    const struct {
+        SInt16 left;
+        UInt8 moved;
+        SInt16 endLeft;
+    } cases[] = {{100, 1, 108}, {107, 1, 108}, {108, 0, 108}, {130, 0, 130}, {200, 1, 192}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        Act(hangbarFRAME_ID, 0, Rect{170, c.left, 210, SInt16(c.left + 20)});
+        HERO.velH = -3;
+        HERO.facing = -1;
+        EXPECT_EQ(AdjustHeroToBar(), c.moved);
+        EXPECT_EQ(HERO.rect.left, c.endLeft);
+        EXPECT_EQ(HERO.velH, c.moved ? 0 : -3);
+    }
 }
 
 }  // namespace

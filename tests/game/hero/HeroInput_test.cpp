@@ -17,7 +17,7 @@
 
 namespace {
 
-// Frames used: standing 20 x 60, running 24 x 60, the crouch before a jump
+// Frames used: standing and the rope hold 20 x 60, running 24 x 60, the crouch before a jump
 // 30 x 50, the jump 30 x 40, the run jump 40 x 56, the crawl 50 x 30 and
 // the stair walk 26 x 62.
 class HeroInputTest : public ::testing::Test {
@@ -32,6 +32,9 @@ protected:
         runjumpFRAME[0].setFrame(0, 0, 40, 56);
         crawlFRAME[1].setFrame(0, 0, 50, 30);
         for (int i = 0; i < 8; ++i) downstairFRAME[i].setFrame(0, 0, 26, 62);
+        // The plain rope hold is the standing size, so that letting go of
+        // the rope's swaying frames keeps the rect.
+        ropeclimbFRAME[0].setFrame(0, 0, 20, 60);
         helpSYST = HelpSystem{};
         CHOP = ChopInfo{};
         heroINPUT = InputData{};
