@@ -150,6 +150,9 @@ TEST_F(BuiltFrames, TheHerosAlignPointsAreTheSourcesOwn)
     mac::PixMapHandle chopper = Sheet("Chopper Pack", 320, 240);
     ASSERT_TRUE(chopper);
     ASSERT_EQ(LoadLayout(P("Chopper Pack"), chopper), mac::noErr);
+    mac::PixMapHandle hanging = Sheet("Hero Animations Main", 640, 480);
+    ASSERT_TRUE(hanging);
+    ASSERT_EQ(LoadLayout(P("Hero Animations Main"), hanging), mac::noErr);
     EXPECT_EQ(mac::ReporterCount(), 0);
     const struct {
         SInt16 id;
@@ -166,10 +169,14 @@ TEST_F(BuiltFrames, TheHerosAlignPointsAreTheSourcesOwn)
         {armstillFRAME_ID, 4, 30, 20},
         {armleverFRAME_ID, 4, 34, 20},
         {chopflyFRAME_ID, 7, 9, 39},
+        {hangbarFRAME_ID, 3, 16, 30},  // the legs join him here
+        {legshangFRAME_ID, 3, 16, 0},
+        {legsdangleFRAME_ID, 3, 16, 0},
         // placeholders
         {armaimFRAME_ID, 6, 0, 40},
         {chopdieFRAME_ID, 6, 0, 40},
         {chopdieFRAME_ID, 7, 18, 20},
+        {standFRAME_ID, 3, 32, 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " point " << int(c.point));
