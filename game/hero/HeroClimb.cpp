@@ -181,7 +181,8 @@ void UpStampedDoor()
 }
 
 // The laboratory's tubes lead into the hero's custom levels files. True
-// when the hero stood under one (the handler then ends).
+// when he steps into one (the handler then ends); under a tube that leads
+// nowhere he shrugs.
 bool UpTube()
 {
     if (!helpSYST.canDoors || HERO.HasWeapon(0)) return false;
@@ -211,7 +212,7 @@ bool UpTube()
     if (!go) {
         HeroGiveUp();
         CentreHeroAt(HERO, SInt16(tube.Centre() + 2 * h.facing), CentreY(h.rect));
-        return true;
+        return false;
     }
     SetHeroAction(turnforwFRAME_ID, 0, h.facing, -1);
     h.animDir = 1;

@@ -254,7 +254,8 @@ UInt8 AdjustHeroToBar()
 
 void AnimateHero_RopeClimb(Hero& hero)
 {
-    const UInt8 greased = CheckGreasedRope(1);
+    // Greased rope is the hero's: the prince's climb leaves the hero alone.
+    const UInt8 greased = IsHero(&hero) ? CheckGreasedRope(1) : 0;
     if (hero.action == fallFRAME_ID) return;
     if (hero.timer) --hero.timer;
     if (!hero.vMoving) return;

@@ -3,12 +3,16 @@
 // the jump off a rope and the ends of a bar.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/gfx/Frames.h"
 #include "engine/gfx/Sprites.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
+#include "game/render/GameView.h"
+#include "game/rooms/RoomEntry.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameRecords.h"
@@ -161,6 +165,79 @@ TEST_F(HeroClimbTest, UpKeepsAClimbGoingAndReversesADescentOnStairs)
     EXPECT_EQ(HERO.vMoving, 1);
 }
 
+TEST_F(HeroClimbTest, UnderALaboratoryTubeHeStepsInOnlyWhereItLeadsToAFile)
+{
+    // The tube in column 5, row 7 (72 pixels above his feet); the piece
+    // three rows above it names the file's slot.
+    heroFILE.New(kSkillNovice);
+    std::memcpy(heroFILE.customLevelsName[2], "\x04Mine", 5);
+    Piece(3, 5, 7, 16331);
+    const struct {
+        bool laboratory;
+        UInt16 slotPiece;
+        SInt16 left;
+        SInt8 slot;
+        bool enters;
+    } cases[] = {
+        {true, 15564, 166, 2, true},   {true, 15563, 166, 1, false},  // slot 1 names no file
+        {true, 17000, 166, -1, false}, {false, 15564, 166, -1, false},
+        {true, 15564, 152, 5, false},  // not under it: nothing is touched
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.slotPiece << " lab " << c.laboratory << " at " << c.left);
+        mainLEVEL.builtIn = c.laboratory ? 1 : 0;
+        std::memcpy(levelNAME, "\x0aLaboratory", 11);
+        Piece(3, 5, 4, c.slotPiece);
+        heroFILE.info.customLevelsSlot = 5;
+        Act(standFRAME_ID, 0, Rect{280, c.left, 320, SInt16(c.left + 20)});
+        HeroActionUp();
+        EXPECT_EQ(heroFILE.info.customLevelsSlot, c.slot);
+        EXPECT_EQ(HERO.action, c.enters ? turnforwFRAME_ID : standFRAME_ID);
+        if (c.left != 152) {
+            EXPECT_EQ(CentreX(HERO.rect), 178);
+        }
+        if (!c.enters) continue;
+        EXPECT_EQ(HERO.actionCode, 9);
+        EXPECT_EQ(HERO.timer, 4);
+        EXPECT_EQ(HERO.alive, 0);
+        EXPECT_EQ(HERO.clipRect, (Rect{224 - 54, 160, 256 + 64, 192}));
+    }
+    mainLEVEL.builtIn = 0;
+    levelNAME[0] = 0;
+}
+
+TEST_F(HeroClimbTest, UpLiftsTheFlyingMachineOffAndMakesItClimb)
+{
+    heroFILE.info.gas = 3;
+    CHOP.engineOn = 1;
+    const struct {
+        UInt8 gas, broken;
+        bool liftsOff;
+    } cases[] = {{3, 0, true}, {0, 0, false}, {3, 1, false}};
+    for (const auto& c : cases) {
+        CHOP.liftOff = 0;
+        CHOP.broken = c.broken;
+        heroFILE.info.gas = SInt8(c.gas);
+        Act(choplandFRAME_ID, 0, Rect{200, 160, 240, 180});
+        HERO.timer = 0;
+        HeroActionUp();
+        EXPECT_EQ(CHOP.liftOff, c.liftsOff ? 1 : 0);
+        EXPECT_EQ(HERO.timer, c.liftsOff ? 8 : 0);
+    }
+    // In flight each held tick climbs 3 faster, up to 10.
+    Act(chopflyFRAME_ID, 0, Rect{200, 160, 240, 180});
+    HERO.velV = 2;
+    for (SInt32 expected : {-1, -4, -7, -10, -10}) {
+        HeroActionUp();
+        EXPECT_EQ(HERO.velV, expected);
+        EXPECT_EQ(HERO.vMoving, 1);
+    }
+    CHOP.driftTarget = 2;  // sputtering: no climb
+    HERO.velV = 0;
+    HeroActionUp();
+    EXPECT_EQ(HERO.velV, 0);
+}
+
 // ---- Ladders
 
 TEST_F(HeroClimbTest, ALadderStepMoves8PixelsAndCyclesItsThreeFrames)
@@ -282,6 +359,48 @@ TEST_F(HeroClimbTest, ClimbingPastTheRoomsTopOrBottomArmsOnlyAStampedExitThatLea
             EXPECT_EQ(heroFILE.info.exitCode, c.stamp);
         }
     }
+}
+
+TEST_F(HeroClimbTest, ALedgeDescentReachesDownOrOntoABoat)
+{
+    Act(endclimbFRAME_ID, 1, Rect{200, 160, 240, 180});
+    HERO.animDir = -1;
+    HERO.actionCode = 228;
+    HeroSteps_Climb();
+    EXPECT_EQ(HERO.action, reachFRAME_ID);
+    EXPECT_EQ(HERO.frameIndex, 1);
+    EXPECT_EQ(HERO.rect, (Rect{208, 156, 248, 176}));  // (-4 x facing, 8)
+
+    SpriteGH& boat = _LIFT[3];
+    boat.action = boatFRAME_ID;
+    Act(endclimbFRAME_ID, 1, Rect{200, 160, 240, 180});
+    HERO.animDir = -1;
+    HERO.actionCode = 228;
+    HERO.platform = &boat;
+    HeroSteps_Climb();
+    EXPECT_EQ(HERO.action, duckFRAME_ID);
+    EXPECT_EQ(HERO.animDir, 1);
+    EXPECT_EQ(HERO.rect.bottom, 236);
+
+    // Back up: the climb down from the ledge, 9 pixels higher.
+    Act(endclimbFRAME_ID, 1, Rect{200, 160, 240, 180});
+    HERO.animDir = 1;
+    HERO.actionCode = 228;
+    HeroSteps_Climb();
+    EXPECT_EQ(HERO.action, downclimbFRAME_ID);
+    EXPECT_EQ(HERO.frameIndex, 1);
+    EXPECT_EQ(HERO.animDir, -1);
+    EXPECT_EQ(HERO.rect.top, 191);
+
+    // Climbing down onto the ladder from its top: back on it, facing down.
+    Act(endclimbFRAME_ID, 0, Rect{200, 160, 240, 180});
+    HERO.animDir = -1;
+    HERO.vMoving = 1;
+    HeroSteps_Climb();
+    EXPECT_EQ(HERO.action, climbFRAME_ID);
+    EXPECT_EQ(HERO.vDirection, 1);
+    EXPECT_EQ(HERO.vMoving, 0);
+    EXPECT_EQ(HERO.rect.top, 202);
 }
 
 // ---- Stairs
@@ -611,6 +730,156 @@ TEST_F(HeroClimbTest, AtABarsEndHeStopsTwelvePixelsInside)
         EXPECT_EQ(AdjustHeroToBar(), c.moved);
         EXPECT_EQ(HERO.rect.left, c.endLeft);
         EXPECT_EQ(HERO.velH, c.moved ? 0 : -3);
+    }
+}
+
+TEST_F(HeroClimbTest, AChainLiftIsGrabbedAndARunningJumpCatchesARopesEnd)
+{
+    SpriteGH& chain = _LIFT[4];
+    chain.on = 1;
+    chain.action = chainliftFRAME_ID;
+    chain.realRect = Rect{100, 300, 260, 312};  // centre (306, 180)
+    Act(jumpFRAME_ID, 4, Rect{150, 294, 190, 314});
+    ASSERT_EQ(HeroCheckRopes(HERO), 1);
+    EXPECT_EQ(HERO.action, ropeclimbFRAME_ID);
+    EXPECT_EQ(HERO.actionCode, 6);
+    EXPECT_EQ(HERO.platform, &chain);
+    EXPECT_EQ(HERO.ropeSegment, 306);
+    EXPECT_EQ(CentreX(HERO.rect), 304);
+    EXPECT_EQ(CentreY(HERO.rect), 180);
+    EXPECT_EQ(liftNum, 4);
+    chain.on = 0;
+
+    // A rope ending at y 159: his top 12 pixels reach it, his feet do not.
+    HangRope(2, 4);
+    for (SInt16 action : {jumpFRAME_ID, runjumpFRAME_ID}) {
+        Act(action, 4, Rect{140, 258, 180, 278});
+        HERO.frameIndex = 4;
+        EXPECT_EQ(HeroCheckRopes(HERO), action == runjumpFRAME_ID ? 1 : 0) << action;
+    }
+}
+
+TEST_F(HeroClimbTest, TheRopeTurnAndTheGrabPoseSettleIntoTheHold)
+{
+    HangRope(1, 12);
+    Act(ropeturnFRAME_ID, 0, Rect{200, 258, 240, 278});
+    HERO.ropeSegment = 270;
+    HeroSteps_Climb();
+    EXPECT_EQ(HERO.action, ropeclimbFRAME_ID);
+    EXPECT_EQ(HERO.facing, -1);
+    EXPECT_EQ(HERO.flipH, 1);
+    EXPECT_EQ(HERO.rect.left, 260);
+    EXPECT_EQ(HERO.timer, 1);
+
+    Act(ropegrabFRAME_ID, 0, Rect{200, 240, 240, 260});
+    HERO.facing = 1;
+    HERO.ropeSegment = 270;
+    HeroSteps_Climb();
+    EXPECT_EQ(HERO.action, ropeclimbFRAME_ID);
+    EXPECT_EQ(CentreX(HERO.rect), 268);
+    EXPECT_EQ(HERO.rect.top, 194);
+    EXPECT_EQ(HERO.vDirection, -1);
+    EXPECT_EQ(HERO.timer, 1);
+}
+
+TEST_F(HeroClimbTest, ClimbingOutOfTheRoomStopsAtItsEdgeAndArmsOnlyAnExitThatLeadsSomewhere)
+{
+    const Rect savedView = viewRECT;
+    viewRECT = Rect{0, 0, 440, 640};
+    HangRope(0, 13);
+    const struct {
+        SInt8 dir;
+        SInt16 top;
+        char layer;
+        SInt16 column, row;  // where the exit piece lies
+        UInt16 piece;
+        SInt16 to, armed;
+        SInt16 endTop;
+    } cases[] = {
+        {-1, 6, 4, 9, 0, 2050, 7, 7, 0},  // the cell right of his centre's
+        {-1, 6, 4, 8, 0, 2050, 7, 0, 0},     {-1, 6, 4, 9, 0, 2050, 0, 0, 0},      {-1, 6, 8, 9, 0, 2050, 7, 0, 0},
+        {1, 396, 8, 7, 13, 2051, 9, 9, 400},  // 32 pixels left of his centre
+        {1, 396, 8, 9, 13, 2051, 9, 9, 400}, {1, 396, 8, 10, 13, 2051, 9, 0, 400}, {1, 396, 8, 8, 13, 2051, 0, 0, 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.piece << " at column " << c.column);
+        for (char layer : {4, 8})
+            for (SInt32 col = 0; col < 20; ++col) mainLEVEL.SetPiece(layer, c.row * 20 + col, 0);
+        HangRope(0, 13);
+        Piece(c.layer, c.column, c.row, c.piece, c.layer == 4 ? kRopeMask : kEmptyMask);
+        for (UInt32 i = 0; i < 4; ++i) levelEXTRA.sideExit[i] = 0;
+        levelEXTRA.sideExit[c.dir < 0 ? 2 : 3] = c.to;
+        heroFILE.info.exitToLevel = 0;
+        Act(ropeclimbFRAME_ID, 0, Rect{c.top, 258, SInt16(c.top + 40), 278});
+        HERO.ropeSegment = 270;
+        HERO.vDirection = c.dir;
+        HERO.vMoving = 1;
+        HeroSteps_Climb();
+        EXPECT_EQ(HERO.rect.top, c.endTop);
+        EXPECT_EQ(HERO.frameIndex, 0);
+        EXPECT_EQ(heroFILE.info.exitToLevel, c.armed);
+        if (c.armed) {
+            EXPECT_EQ(heroFILE.info.exitCode, c.piece);
+        }
+    }
+    viewRECT = savedView;
+}
+
+TEST_F(HeroClimbTest, GreasedRopeDropsHimUnlessHeWearsTheGauntlets)
+{
+    // Greased rope (piece 24, mask 23) in rows 4 to 6 (y 128..223).
+    room.PaintMask(23, [](int x, int) { return x >= 10 && x <= 19 ? 41 : 0; });
+    HangRope(1, 3);
+    for (SInt16 r = 4; r <= 6; ++r) room.Put(4, kRopeColumn, r, 23);
+    Act(ropeclimbFRAME_ID, 0, Rect{150, 258, 190, 278});
+    HERO.ropeSegment = 270;
+    HeroSteps_Climb();  // hanging still
+    EXPECT_EQ(HERO.action, fallFRAME_ID);
+
+    heroFILE.armor[2] = 1;
+    Act(ropeclimbFRAME_ID, 0, Rect{150, 258, 190, 278});
+    HERO.ropeSegment = 270;
+    HeroSteps_Climb();
+    EXPECT_EQ(HERO.action, ropeclimbFRAME_ID);
+    EXPECT_EQ(HERO.rect.top, 155);
+    // Near the rope's end (y 223) the slide takes him off it.
+    Act(ropeclimbFRAME_ID, 0, Rect{175, 258, 215, 278});  // middle + 12 after the slide: 212
+    HERO.ropeSegment = 270;
+    HeroSteps_Climb();
+    EXPECT_EQ(HERO.action, ropeclimbFRAME_ID);
+    Act(ropeclimbFRAME_ID, 0, Rect{185, 258, 225, 278});  // 222: still rope
+    HERO.ropeSegment = 270;
+    HeroSteps_Climb();
+    EXPECT_EQ(HERO.action, ropeclimbFRAME_ID);
+    Act(ropeclimbFRAME_ID, 0, Rect{187, 258, 227, 278});  // 224: off the rope
+    HERO.ropeSegment = 270;
+    HeroSteps_Climb();
+    EXPECT_EQ(HERO.action, fallFRAME_ID);
+
+    // The prince's climb does not test the hero's rope.
+    heroFILE.armor[2] = 0;
+    Act(ropeclimbFRAME_ID, 0, Rect{150, 258, 190, 278});
+    HERO.ropeSegment = 270;
+    ALDOUS.action = ropeclimbFRAME_ID;
+    ALDOUS.vMoving = 0;
+    AnimateHero_RopeClimb(ALDOUS);
+    EXPECT_EQ(HERO.action, ropeclimbFRAME_ID);
+}
+
+TEST_F(HeroClimbTest, TheWinchsEndTouchesAFloorBelowItOrIsPastTheRoomsBottom)
+{
+    if (WINCH.parts.Size() == 0) WINCH.parts.ManualInit(1);
+    Rect& end = WINCH.parts[0].rect;
+    const struct {
+        SInt16 bottom;
+        UInt8 touches;
+    } cases[] = {{280, 1}, {279, 0}, {304, 1}, {440, 0}, {449, 1}};
+    // Floor from y 320: the probes reach 16 to 40 below the end's bottom.
+    for (SInt16 c = 0; c < 20; ++c)
+        for (SInt16 r = 11; r < 14; ++r) room.Put(3, c, r, kEmptyMask);
+    for (const auto& c : cases) {
+        end = Rect{SInt16(c.bottom - 20), 100, c.bottom, 120};
+        EXPECT_EQ(RopeWinchTouchFloor(), c.touches) << c.bottom;
     }
 }
 
