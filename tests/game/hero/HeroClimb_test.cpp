@@ -172,16 +172,17 @@ TEST_F(HeroClimbTest, UnderALaboratoryTubeHeStepsInOnlyWhereItLeadsToAFile)
     heroFILE.New(kSkillNovice);
     std::memcpy(heroFILE.customLevelsName[2], "\x04Mine", 5);
     Piece(3, 5, 7, 16331);
+    enum Outcome { kNothing, kShrugs, kEnters };
     const struct {
         bool laboratory;
         UInt16 slotPiece;
         SInt16 left;
         SInt8 slot;
-        bool enters;
+        Outcome outcome;
     } cases[] = {
-        {true, 15564, 166, 2, true},   {true, 15563, 166, 1, false},  // slot 1 names no file
-        {true, 17000, 166, -1, false}, {false, 15564, 166, -1, false},
-        {true, 15564, 152, 5, false},  // not under it: nothing is touched
+        {true, 15564, 166, 2, kEnters},  {true, 15563, 166, 1, kShrugs},  // slot 1 names no file
+        {true, 17000, 166, -1, kShrugs}, {false, 15564, 166, -1, kShrugs},
+        {true, 15564, 152, 5, kNothing},  // not under it: nothing is touched
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.slotPiece << " lab " << c.laboratory << " at " << c.left);
@@ -190,13 +191,18 @@ TEST_F(HeroClimbTest, UnderALaboratoryTubeHeStepsInOnlyWhereItLeadsToAFile)
         Piece(3, 5, 4, c.slotPiece);
         heroFILE.info.customLevelsSlot = 5;
         Act(standFRAME_ID, 0, Rect{280, c.left, 320, SInt16(c.left + 20)});
+        HERO.nextAction = 0;
         HeroActionUp();
         EXPECT_EQ(heroFILE.info.customLevelsSlot, c.slot);
-        EXPECT_EQ(HERO.action, c.enters ? turnforwFRAME_ID : standFRAME_ID);
-        if (c.left != 152) {
+        switch (c.outcome) {
+        case kNothing: EXPECT_EQ(HERO.action, standFRAME_ID); break;
+        case kShrugs: EXPECT_EQ(HERO.nextAction, giveupFRAME_ID); break;
+        case kEnters: EXPECT_EQ(HERO.action, turnforwFRAME_ID); break;
+        }
+        if (c.outcome != kNothing) {
             EXPECT_EQ(CentreX(HERO.rect), 178);
         }
-        if (!c.enters) continue;
+        if (c.outcome != kEnters) continue;
         EXPECT_EQ(HERO.actionCode, 9);
         EXPECT_EQ(HERO.timer, 4);
         EXPECT_EQ(HERO.alive, 0);
