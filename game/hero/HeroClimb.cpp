@@ -155,6 +155,45 @@ void UpLadders()
                     OneOf(left.piece, {3199, 3455, 3711}));
 }
 
+// A door marked by exit pixels in the mask, at least 32 pixels tall at his
+// feet: he walks in, up or down the stair behind it when the exit classes
+// on both sides say so.
+void UpDoorByExits()
+{
+    Hero& h = HERO;
+    if (!helpSYST.canDoors || h.HasWeapon(0) || DOOR.on) return;
+    const SInt16 c = CentreX(h.rect), b = h.rect.bottom;
+    const SInt16 y = SInt16(b - 8);
+    SInt16 x = c;
+    for (SInt16 dy : {0, 32})
+        for (SInt16 dx : {-8, 8}) {
+            const SInt16 e = ExitPixel(SInt16(x + dx), SInt16(y - dy));
+            if (e < 7 || e > 9 || DoorPixel(SInt16(x + dx), SInt16(y - dy))) return;
+        }
+    const SInt16 e1 = ExitPixel(SInt16(x - 8), y), e2 = ExitPixel(SInt16(x + 8), y);
+    while (ExitPixel(x, y) && x > mainLEVEL.bounds.left) x = SInt16(x - 1);
+    x = SInt16(x + 17);
+    // The scan moves the point it is given; x stays the door's centre.
+    const SInt32 r2 = mainLEVEL.GetPieceNumber(SInt16(c - 16), SInt16(b - 40));
+    SInt16 sx = x, sy = y;
+    const UInt16 door = GetDoorExitPiece(sx, sy, mainLEVEL.GetPieceRect(r2), nullptr);
+    if (!door) return;
+    HeroEnterDoor(x, door);
+    if (e1 == 7 && e2 == 7) {
+        h.actionCode = upstairFRAME_ID;
+        h.startDV = -6;
+    } else if (e1 == 9 && e2 == 9) {
+        h.actionCode = downstairFRAME_ID;
+        h.startDV = 6;
+    }
+    Rect clip = h.rect;
+    clip.left = SInt16(clip.left - 16);
+    clip.right = SInt16(clip.right + 16);
+    clip.top = SInt16(clip.top - 32);
+    if (PieceOf(3, r2 - mainLEVEL.sizeX + 1) == 2895) clip.top = SInt16(clip.top + 11);
+    h.SetClip(&clip);
+}
+
 void UpDoorPieces()
 {
     if (!helpSYST.canDoors || HERO.HasWeapon(0)) return;
@@ -469,6 +508,7 @@ void HeroActionUp()
     if (!helpSYST.canUp) return;
     Hero& h = HERO;
     if (h.action == standFRAME_ID || h.action == runFRAME_ID) {
+        UpDoorByExits();
         UpDoorPieces();
         UpStampedDoor();
         if (UpTube()) return;

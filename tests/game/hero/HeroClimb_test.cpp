@@ -212,6 +212,100 @@ TEST_F(HeroClimbTest, UnderALaboratoryTubeHeStepsInOnlyWhereItLeadsToAFile)
     levelNAME[0] = 0;
 }
 
+TEST_F(HeroClimbTest, UpAtADoorOfExitPixelsWalksInAndOntoTheStairBehindIt)
+{
+    // An exit opening in layer 2 over column 5, rows 8 and 9 (x 160..191,
+    // y 256..319), its door stamp beside it leading to room 5.
+    levelEXTRA.doorExit.ManualInit(8);
+    for (UInt32 i = 0; i < 8; ++i) levelEXTRA.doorExit[i] = 0;
+    levelEXTRA.doorExit[0] = 5;
+    Piece(8, 5, 8, 1792);
+    const struct {
+        UInt8 left, right;  // the exit classes of the opening's halves
+        SInt16 rows;        // how many rows tall
+        UInt16 code;
+        SInt32 dv;
+    } cases[] = {
+        {7, 7, 2, 162, -6}, {9, 9, 2, 161, 6}, {8, 8, 2, 0, 0},
+        {7, 9, 2, 0, 0},    {7, 7, 1, 0, 0},  // a low opening is a crawl hole
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.left) << "/" << int(c.right) << " rows " << c.rows);
+        room.PaintMask(9, [&](int x, int) { return x < 16 ? c.left : c.right; });
+        room.Put(2, 5, 8, c.rows == 2 ? 9 : kEmptyMask);
+        room.Put(2, 5, 9, 9);
+        heroFILE.info.exitToLevel = 0;
+        Act(standFRAME_ID, 0, Rect{280, 166, 320, 186});
+        HERO.startDV = 0;
+        HeroActionUp();
+        if (c.rows < 2) {
+            EXPECT_EQ(HERO.action, standFRAME_ID);
+            EXPECT_EQ(heroFILE.info.exitToLevel, 0);
+            continue;
+        }
+        EXPECT_EQ(HERO.action, turnbackFRAME_ID);
+        EXPECT_EQ(HERO.nextAction, enterdoorFRAME_ID);
+        EXPECT_EQ(CentreX(HERO.rect), 176 + 2);
+        EXPECT_EQ(heroFILE.info.exitToLevel, 5);
+        EXPECT_EQ(heroFILE.info.exitCode, 1792);
+        EXPECT_EQ(HERO.actionCode, c.code);
+        EXPECT_EQ(HERO.startDV, c.dv);
+        EXPECT_EQ(HERO.clipRect, (Rect{SInt16(HERO.rect.top - 32), SInt16(HERO.rect.left - 16), HERO.rect.bottom,
+                                       SInt16(HERO.rect.right + 16)}));
+    }
+    // Not with a weapon in hand.
+    room.PaintMask(9, [](int, int) { return 7; });
+    room.Put(2, 5, 8, 9);
+    Weapon w;
+    w.SetFrame(frameLIST[swordFRAME_ID]);
+    HERO.LinkWeapon(&w);
+    Act(standFRAME_ID, 0, Rect{280, 166, 320, 186});
+    HeroActionUp();
+    EXPECT_EQ(HERO.action, standFRAME_ID);
+    HERO.UnlinkWeapon();
+}
+
+TEST_F(HeroClimbTest, StairsBesideHimAreTakenUpOrDownFromTheirRunsEnd)
+{
+    // Class 2 leads off to the left of its entry, class 1 to the right.
+    room.PaintMask(10, [](int x, int) { return x < 20 ? 2 : 0; });   // x 160..179 in column 5
+    room.PaintMask(11, [](int x, int) { return x >= 12 ? 1 : 0; });  // x 236..255 in column 7
+    room.Put(4, 5, 9, 10);
+    Act(standFRAME_ID, 0, Rect{280, 178, 320, 198});  // centre 188: the left probe at 172
+    CheckStairsUp();
+    EXPECT_EQ(HERO.action, upstairFRAME_ID);
+    EXPECT_EQ(HERO.facing, -1);
+    EXPECT_EQ(CentreX(HERO.rect), 180 + 8);
+
+    // Layer 4 before layer 8, whatever side.
+    room.Put(4, 5, 9, -1);
+    room.Put(8, 5, 9, 10);
+    room.Put(4, 7, 9, 11);
+    Act(standFRAME_ID, 0, Rect{280, 210, 320, 230});  // centre 220: probes 204..212 and 228..236
+    HERO.facing = -1;
+    room.Put(8, 6, 9, 10);  // x 192..211 in layer 8
+    CheckStairsUp();
+    EXPECT_EQ(HERO.action, upstairFRAME_ID);
+    EXPECT_EQ(HERO.facing, 1);
+    EXPECT_EQ(CentreX(HERO.rect), 235 - 7);
+
+    // Down: the run below the floor line, to its rightmost pixel.
+    room.Put(4, 5, 10, 10);
+    Act(standFRAME_ID, 0, Rect{280, 170, 320, 190});  // centre 180: probes 168 and 176
+    CheckStairsDown();
+    EXPECT_EQ(HERO.action, downstairFRAME_ID);
+    EXPECT_EQ(HERO.facing, -1);
+    EXPECT_EQ(CentreX(HERO.rect), 179);
+
+    // A run that goes on past the room's edge is no staircase.
+    room.FillMask(12, 2);
+    room.Put(4, 19, 9, 12);
+    room.Put(4, 18, 9, 12);
+    Act(standFRAME_ID, 0, Rect{280, 600, 320, 620});
+    CheckStairsUp();
+    EXPECT_EQ(HERO.action, standFRAME_ID);
+}
+
 TEST_F(HeroClimbTest, UpLiftsTheFlyingMachineOffAndMakesItClimb)
 {
     heroFILE.info.gas = 3;
