@@ -265,6 +265,38 @@ TEST_F(HeroClimbTest, UpAtADoorOfExitPixelsWalksInAndOntoTheStairBehindIt)
     HERO.UnlinkWeapon();
 }
 
+TEST_F(HeroClimbTest, UpAtADoorPieceWalksInWhereItLeadsSomewhere)
+{
+    levelEXTRA.doorExit.ManualInit(8);
+    for (UInt32 i = 0; i < 8; ++i) levelEXTRA.doorExit[i] = 0;
+    levelEXTRA.doorExit[1] = 4;
+    levelEXTRA.doorExit[3] = 6;
+    const struct {
+        UInt16 piece;
+        SInt16 left;
+        UInt16 stamp;  // two rows above the door piece
+        SInt16 to;
+    } cases[] = {
+        {4541, 170, 0, 6},    {4541, 168, 0, 0},     // not inside its window
+        {4545, 170, 0, 0},                           // the hedge maze's door, outside the maze
+        {9594, 170, 1793, 4}, {9594, 170, 1792, 0},  // a stamp whose door leads nowhere
+        {9594, 170, 2000, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.piece << " at " << c.left << " stamp " << c.stamp);
+        Piece(3, 5, 9, c.piece);
+        Piece(8, 5, 7, c.stamp);
+        heroFILE.info.exitToLevel = 0;
+        Act(standFRAME_ID, 0, Rect{280, c.left, 320, SInt16(c.left + 20)});
+        HeroActionUp();
+        EXPECT_EQ(heroFILE.info.exitToLevel, c.to);
+        EXPECT_EQ(HERO.action, c.to ? turnbackFRAME_ID : standFRAME_ID);
+        if (c.to) {
+            EXPECT_EQ(CentreX(HERO.rect), 192 + 2);
+        }
+    }
+}
+
 TEST_F(HeroClimbTest, StairsBesideHimAreTakenUpOrDownFromTheirRunsEnd)
 {
     // Class 2 leads off to the left of its entry, class 1 to the right.
