@@ -23,11 +23,6 @@
 
 namespace {
 
-constexpr UInt16 kChainLiftRope = 6;   // actionCode: holding a chain lift
-constexpr UInt16 kTubeRide = 9;        // actionCode: turning into a tube
-constexpr UInt16 kLedgeDescent = 228;  // actionCode: climbing down a ledge
-constexpr UInt16 kTopExitStamp = 2050;
-constexpr UInt16 kBottomExitStamp = 2051;
 
 // A cell of the current room under a level pixel: its number, its piece in
 // one layer (-1 for a cell outside the room) and its rect.
@@ -81,11 +76,6 @@ void SetHeight(SInt16 height)
     Rect& r = HERO.rect;
     r.top = SInt16(r.top + SInt16(r.bottom - r.top) / 2 - height / 2);
     r.bottom = SInt16(r.top + height);
-}
-
-UInt8& Act(UInt8 i)
-{
-    return HERO.actionFlags[i];
 }
 
 void ClimbSound()
@@ -263,7 +253,7 @@ bool UpTube()
     clip.top = SInt16(clip.top - 54);
     clip.bottom = SInt16(clip.bottom + 64);
     h.SetClip(&clip);
-    h.actionCode = kTubeRide;
+    h.actionCode = kCodeTube;
     h.timer = 4;
     PlaySound_GH3(&tubeSND[0], NextChan(), &h.drawRect, 64, 60, -1, -1);
     return true;
@@ -391,7 +381,7 @@ void LadderTopStep()
     Hero& h = HERO;
     const SInt8 f = h.facing;
     if (h.animDir == -1) {
-        if (h.actionCode == kLedgeDescent) {
+        if (h.actionCode == kCodeSecretLadder) {
             const SpriteClass* lift = h.platform;
             if (!lift || lift->action != boatFRAME_ID) {
                 SetHeroAction(reachFRAME_ID, 1, 0, 1);
@@ -415,7 +405,7 @@ void LadderTopStep()
         return;
     }
     if (h.animDir != 1) return;
-    if (h.actionCode == kLedgeDescent) {
+    if (h.actionCode == kCodeSecretLadder) {
         SetHeroAction(downclimbFRAME_ID, 1, 0, 1);
         OffsetSprite_GH(h, 0, -9);
         h.animDir = -1;
@@ -481,7 +471,7 @@ void RopeTurnStep()
     h.flipH ^= 1;
     OffsetSprite(h, SInt16(-2 * h.facing), 0);
     h.timer = 1;
-    if (h.actionCode != kChainLiftRope) HeroAdjustRope();
+    if (h.actionCode != kCodeChainLift) HeroAdjustRope();
 }
 
 void RopeGrabStep()
@@ -492,7 +482,7 @@ void RopeGrabStep()
     OffsetSprite(h, 0, -6);
     h.timer = 1;
     h.vDirection = -1;
-    if (h.actionCode != kChainLiftRope)
+    if (h.actionCode != kCodeChainLift)
         HeroAdjustRope();
     else if (h.platform)
         CentreHeroAt(h, SInt16(CentreX(h.platform->realRect) - 2 * h.facing), CentreY(h.platform->realRect));
@@ -517,12 +507,12 @@ void HeroActionUp()
     }
     if (!h.hMoving && !h.vMoving && h.action == downstairFRAME_ID) TurnOnStairs(SInt8(-h.facing), upstairFRAME_ID);
     if (h.action == upstairFRAME_ID) h.vMoving = 1;
-    if ((h.action == climbFRAME_ID || h.action == ropeclimbFRAME_ID) && h.actionCode != kChainLiftRope) {
+    if ((h.action == climbFRAME_ID || h.action == ropeclimbFRAME_ID) && h.actionCode != kCodeChainLift) {
         h.vMoving = 1;
         h.vDirection = -1;
     }
     UpFlyingMachine();
-    if (h.action == turnbackFRAME_ID && h.actionCode == kLedgeDescent) {
+    if (h.action == turnbackFRAME_ID && h.actionCode == kCodeSecretLadder) {
         h.nextAction = reachFRAME_ID;
         h.animDir = 1;
     }

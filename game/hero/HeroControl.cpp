@@ -23,7 +23,6 @@ void BuildSkyTransTables() {}
 
 UInt8 HeroFellOutOfRoom() { return 0; }
 
-
 UInt8 CheckFloors(SpriteClass& sprite, SInt8 dx, SInt8 dy, UInt8 setLift)
 {
     const Point p = GetSpriteFloorPoint(sprite, 6);

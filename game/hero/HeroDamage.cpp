@@ -28,15 +28,6 @@ constexpr SInt16 kKillFallStart = -1000;
 constexpr SInt16 kHardFall = 35;
 constexpr SInt16 kDeadlyFall = 87;
 
-UInt8& Cond(UInt8 i)
-{
-    return HERO.conditionFlags[i];
-}
-UInt8& Act(UInt8 i)
-{
-    return HERO.actionFlags[i];
-}
-
 void HeroSound(SndCommand2* sound)
 {
     PlaySound_GH3(sound, heroCHAN, &HERO.drawRect, 255, 60, 0, 0);

@@ -25,10 +25,6 @@
 namespace {
 
 // The exit stamps of layer 8.
-constexpr UInt16 kLeftExit = 2048;
-constexpr UInt16 kRightExit = 2049;
-constexpr UInt16 kTopExit = 2050;
-constexpr UInt16 kBottomExit = 2051;
 constexpr UInt16 kLeft2Exit = 2052;
 constexpr UInt16 kRight2Exit = 2053;
 constexpr UInt16 kTop2Exit = 2054;
@@ -50,11 +46,6 @@ constexpr UInt16 kCrawlUpStairs = upstairFRAME_ID;
 constexpr UInt16 kCrawlDownStairs = downstairFRAME_ID;
 // The piece over a crawl hole that hides more of the crawler.
 constexpr UInt16 kLowLintel = 2895;
-
-UInt8& Act(UInt8 i)
-{
-    return HERO.actionFlags[i];
-}
 
 // The layer-8 stamp of a cell; -1 outside the grid.
 SInt32 StampAt(SInt32 cell)
@@ -95,8 +86,8 @@ void CentreHeroOn(SInt16 h, SInt16 v)
 // A secret exit gets no marker.
 SInt32 UnlessSecret(SInt32 stamp)
 {
-    const bool secret = (stamp == kLeftExit && leftEXIT.secret) || (stamp == kLeft2Exit && left2EXIT.secret) ||
-                        (stamp == kRightExit && rightEXIT.secret) || (stamp == kRight2Exit && right2EXIT.secret);
+    const bool secret = (stamp == kLeftExitStamp && leftEXIT.secret) || (stamp == kLeft2Exit && left2EXIT.secret) ||
+                        (stamp == kRightExitStamp && rightEXIT.secret) || (stamp == kRight2Exit && right2EXIT.secret);
     return secret ? 0 : stamp;
 }
 
@@ -122,7 +113,7 @@ void PlaceMarker(SInt32 cell, SInt32 stamp)
                          WalkSpriteInRoom(mainLEVEL, exitMARK, 0, 1, [&] { return !floorAt(8); });
     if (!floated) OffsetSprite(exitMARK, SInt16(home.left - exitMARK.rect.left), SInt16(home.top - exitMARK.rect.top));
 
-    exitMARK.facing = stamp == kLeftExit || stamp == kLeft2Exit ? -1 : 1;
+    exitMARK.facing = stamp == kLeftExitStamp || stamp == kLeft2Exit ? -1 : 1;
     exitMARK.extraFlags[0] = UInt8(SInt8(-2 * exitMARK.facing));  // the bob's bound
     exitMARK.flipH = exitMARK.facing == -1 ? 1 : 0;
     exitMARK.animDir = 1;
@@ -139,8 +130,8 @@ void CheckExitMarker(SInt16 c)
         for (SInt16 k = 0; k < 7; ++k) {
             const SInt32 cell = mainLEVEL.GetPieceNumber(SInt16(c + 32 * k - 96), SInt16(HERO.rect.bottom + 32 * j - 56));
             const SInt32 t = UnlessSecret(StampAt(cell));
-            const bool match = ((t == kLeftExit || t == kLeft2Exit) && HERO.facing == -1) ||
-                               ((t == kRightExit || t == kRight2Exit) && HERO.facing == 1);
+            const bool match = ((t == kLeftExitStamp || t == kLeft2Exit) && HERO.facing == -1) ||
+                               ((t == kRightExitStamp || t == kRight2Exit) && HERO.facing == 1);
             if (!match) continue;
             if (!exitMARK.on) PlaceMarker(cell, t);
             marked = true;
@@ -258,7 +249,7 @@ void CheckSideExit()
     const SInt16 c = CentreX(HERO.rect);
     const SInt32 cell = mainLEVEL.GetPieceNumber(c, SInt16(HERO.rect.bottom - 24));
     const SInt32 stamp = StampAt(cell);
-    if (heroFILE.info.exitCode == kRightExit && HERO.rect.left < 1280 && IsLevel("The End 2"_p)) return;
+    if (heroFILE.info.exitCode == kRightExitStamp && HERO.rect.left < 1280 && IsLevel("The End 2"_p)) return;
     if (!helpSYST.canExit) return;
 
     if (heroFILE.showExitMarker && !heroFILE.noSave && !levelEXTRA.noMarkers) CheckExitMarker(c);
@@ -292,16 +283,16 @@ void DoSideExit()
         }
         const bool climbing = HERO.action == climbFRAME_ID;
         switch (info.exitCode) {
-        case kLeftExit:
+        case kLeftExitStamp:
         case kLeft2Exit: CentreHeroX(kArriveFromRightX); break;
-        case kRightExit:
+        case kRightExitStamp:
         case kRight2Exit: CentreHeroX(kArriveFromLeftX); break;
-        case kTopExit:
+        case kTopExitStamp:
         case kTop2Exit:
             CentreHeroY(kArriveFromBelowY);
             if (climbing) OffsetSprite(HERO, 0, kClimberShift);
             break;
-        case kBottomExit:
+        case kBottomExitStamp:
         case kBottom2Exit:
             CentreHeroY(kArriveFromAboveY);
             if (climbing) OffsetSprite(HERO, 0, -kClimberShift);

@@ -24,19 +24,7 @@
 
 namespace {
 
-// Codes of actionCode read here.
-constexpr UInt16 kSquashed = 2;
-constexpr UInt16 kTripped = 4;
-constexpr UInt16 kInTube = 9;
-constexpr UInt16 kKnockedInFall = 164;
-constexpr UInt16 kDustOffCode = 200;
-
 constexpr SInt32 kMaxFallSpeed = 48;
-
-UInt8& Cond(UInt8 i)
-{
-    return HERO.conditionFlags[i];
-}
 
 void HeroSound(SndCommand2* sound)
 {
@@ -100,7 +88,7 @@ void StepHardLanding()
 {
     const bool inHay = Cond(kCondInHay) != 0;
     if (HERO.timer) {
-        if (HERO.frameIndex == 3 && HERO.actionCode != kSquashed) OffsetSprite_GH(HERO, 0, -6);
+        if (HERO.frameIndex == 3 && HERO.actionCode != kCodeSquashed) OffsetSprite_GH(HERO, 0, -6);
         --HERO.timer;
         return;
     }
@@ -146,10 +134,10 @@ void StepHardLanding()
             HERO.timer = 1;
             OffsetSprite_GH(HERO, 0, -4);
         } else {
-            if (HERO.actionCode != kSquashed) OffsetSprite_GH(HERO, 0, 6);
+            if (HERO.actionCode != kCodeSquashed) OffsetSprite_GH(HERO, 0, 6);
             if (!HERO.alive) {
                 SetHeroAction(deadFRAME_ID, 0, 0, -1);
-                if (HERO.actionCode != kSquashed) HeroDeath();
+                if (HERO.actionCode != kCodeSquashed) HeroDeath();
             } else {
                 OffsetSprite_GH(HERO, 0, 4);
                 HeroDizzy(HERO);
@@ -216,9 +204,9 @@ void KnockOverEnd()
 void StepKnockedOver()
 {
     const SInt16 action = HERO.action;
-    if (HERO.actionCode == kKnockedInFall)
+    if (HERO.actionCode == kCodeFastFall)
         HERO.velV = std::min<SInt32>(HERO.velV + 12, kMaxFallSpeed);
-    else if (HERO.actionCode == kTripped && HERO.nextAction != rollFRAME_ID)
+    else if (HERO.actionCode == kCodeKnockedOver && HERO.nextAction != rollFRAME_ID)
         HERO.velV += 5;
 
     if (HERO.frameIndex == 3 && !OnFloor()) {
@@ -264,7 +252,7 @@ void StepKnockedOver()
     } else if (HERO.alive && OnFloor()) {
         if (!Cond(kCondInHay)) {
             SetHeroAction(getupFRAME_ID, 0, 0, -1);
-            if (HERO.actionCode != kDustOffCode && HERO.actionCode != kTripped) HERO.actionCode = 0;
+            if (HERO.actionCode != kCodeDustOff && HERO.actionCode != kCodeKnockedOver) HERO.actionCode = 0;
             HERO.stepCount = 2;
             HERO.velV = HERO.velH = 0;
         } else {
@@ -313,7 +301,7 @@ void StepRoll()
         OffsetSprite_GH(HERO, SInt16(-8 * HERO.facing), 0);
     }
     HERO.nextAction = 0;
-    HERO.actionCode = kTripped;
+    HERO.actionCode = kCodeKnockedOver;
 }
 
 }  // namespace
@@ -324,7 +312,7 @@ void HeroSteps_Fall()
     case fallFRAME_ID:
         if (HERO.frameIndex != 0)
             StepHardLanding();
-        else if (HERO.actionCode == kInTube)
+        else if (HERO.actionCode == kCodeTube)
             StepTube();
         else
             StepFalling();

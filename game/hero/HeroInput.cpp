@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr UInt16 kChainLiftRope = 6;  // actionCode: the rope rides a lift
 constexpr SInt16 kTombstoneLift = 276;
 
 // The rect refitted to the current frame, its centre kept on both axes.
@@ -143,7 +142,7 @@ void RopeMove(Hero& hero, SInt8 d)
             hero.facing = d;
             hero.flipH = d < 0 ? 1 : 0;
             hero.platform = lift;
-            hero.actionCode = lift ? kChainLiftRope : 0;
+            hero.actionCode = lift ? kCodeChainLift : 0;
             if (lift) hero.ropeSegment = CentreX(lift->realRect);
         } else {
             // Nothing to hold: he jumps off.
@@ -413,10 +412,8 @@ void ToggleWeapon()
 
 namespace {
 
-constexpr UInt16 kCatapultBowl = 330;
 constexpr SInt16 kMaceWeapon = 262;  // the morning star's weapon step
 
-constexpr UInt16 kPassageDescent = 228;
 
 // A control is held when its configured key or its input flag says so.
 bool Held(UInt32 slot, UInt8 flag)
@@ -487,7 +484,7 @@ void DownControl()
     downKey = 1;
     Hero& h = HERO;
     if (h.action == hangbarFRAME_ID) DropFromBar(h);
-    if (h.action == ropeclimbFRAME_ID && h.actionCode == kChainLiftRope) HeroFall(1, 0);
+    if (h.action == ropeclimbFRAME_ID && h.actionCode == kCodeChainLift) HeroFall(1, 0);
     if (helpSYST.canStairs && (h.action == standFRAME_ID || h.action == runFRAME_ID)) {
         CheckStairsDown();
         if (helpSYST.canLadders) {
@@ -497,7 +494,7 @@ void DownControl()
     }
     if (!h.hMoving && !h.vMoving && h.action == upstairFRAME_ID) TurnOnStairs(SInt8(-h.facing), downstairFRAME_ID);
     if (h.action == downstairFRAME_ID) h.vMoving = 1;
-    if (h.action == climbFRAME_ID || (h.action == ropeclimbFRAME_ID && h.actionCode != kChainLiftRope)) {
+    if (h.action == climbFRAME_ID || (h.action == ropeclimbFRAME_ID && h.actionCode != kCodeChainLift)) {
         h.vMoving = 1;
         h.vDirection = 1;
     }
@@ -511,11 +508,11 @@ void DownControl()
         const CellPiece p = PieceAt(4, SInt16(cx - 8), SInt16(h.rect.bottom - 32));
         if (p.piece == 6444 && InWindow(SInt16(p.pcx - 16), SInt16(p.pcx + 32))) HeroDuck();
     }
-    if ((h.action == duckFRAME_ID || h.action == crawlFRAME_ID) && h.actionCode != kPassageDescent) {
+    if ((h.action == duckFRAME_ID || h.action == crawlFRAME_ID) && h.actionCode != kCodeSecretLadder) {
         const CellPiece hole = PieceAt(3, SInt16(cx - 16), SInt16(h.rect.bottom + 16));
         if (hole.piece == 17815 && InWindow(SInt16(hole.pcx - 16), SInt16(hole.pcx + 48))) {
             SetHeroActionAt(downclimbFRAME_ID, 0, SInt16(hole.pcx + 16 + 2 * h.facing), SInt16(hole.top - 8));
-            h.actionCode = kPassageDescent;
+            h.actionCode = kCodeSecretLadder;
             h.velV = h.velH = 0;
             h.animDir = 1;
         }
@@ -526,7 +523,7 @@ void DownControl()
             SetHeroActionAt(downclimbFRAME_ID, 0, SInt16(p.pcx + 8 + 2 * h.facing), SInt16(p.top + 24));
             h.facing = -1;
             h.flipH = 1;
-            h.actionCode = kPassageDescent;
+            h.actionCode = kCodeSecretLadder;
             h.velV = h.velH = 0;
             h.animDir = 1;
             h.conditionFlags[kCondDrawBehind] = 1;
@@ -640,7 +637,7 @@ void HeroActions()
     }
 
     if (helpSYST.canDuck && !sank) {
-        if (!duckKey && h.actionCode != kCatapultBowl) {
+        if (!duckKey && h.actionCode != kCodeCatapult) {
             if (h.action == crawlFRAME_ID && h.conditionFlags[kCondCrawlBlocked] && HeadRoomFree()) {
                 SetHeroAction(duckFRAME_ID, 2, SInt8(-h.facing), -1);
                 h.animDir = 1;

@@ -98,11 +98,6 @@ namespace {
 constexpr SInt16 kCommandKey = 48;  // key number of the Command key
 constexpr SInt32 kNoCell = -1;      // actionPiece of an item sprite
 
-// actionCode values of the pick-ups.
-constexpr UInt16 kCodeKeyReach = 1;        // a key or key ring on a hook
-constexpr UInt16 kCodeDuckPickup = 174;    // the ducked bomb action picks up
-constexpr UInt16 kCodeSecretLadder = 228;  // the reach was made from a ladder
-
 // Item kinds of the item table.
 enum ItemKind : SInt8 {
     kItemTreasure = -1,
@@ -116,11 +111,6 @@ enum ItemKind : SInt8 {
     kItemHint = 8,
     kItemKey = 9
 };
-
-UInt8& Cond(UInt8 i)
-{
-    return HERO.conditionFlags[i];
-}
 
 // Whether the half-open spans [a0, a1) and [b0, b1) meet: the low edge of
 // one lies within the other.

@@ -24,9 +24,6 @@
 
 namespace {
 
-constexpr UInt16 kChainLiftRope = 6;  // actionCode: holding a chain lift
-constexpr UInt16 kTopExitStamp = 2050;
-constexpr UInt16 kBottomExitStamp = 2051;
 
 bool Solid(SInt16 x, SInt16 y)
 {
@@ -118,7 +115,7 @@ bool GrabChain(Hero& hero, SInt16 x)
         hero.velV = hero.velH = 0;
         hero.vMoving = hero.hMoving = 0;
         hero.platform = &lift;
-        hero.actionCode = kChainLiftRope;
+        hero.actionCode = kCodeChainLift;
         hero.ropeSegment = CentreX(lift.realRect);
         return true;
     }

@@ -34,6 +34,59 @@ inline bool IsAction(SInt16 action, std::initializer_list<SInt16> actions)
     return false;
 }
 
+// The values of the hero's actionCode: a pending multi-step action or a
+// small code the steps read.
+constexpr UInt16 kCodeKeyReach = 1;        // a key or key ring on a hook is being reached
+constexpr UInt16 kCodeSquashed = 2;        // he was squashed
+constexpr UInt16 kCodeLockOpened = 3;      // a lock was opened with a key
+constexpr UInt16 kCodeKnockedOver = 4;     // tripped, knocked over or rolled
+constexpr UInt16 kCodeStare = 5;           // he stares at the viewer; the control tick waits
+constexpr UInt16 kCodeChainLift = 6;       // he holds a chain lift, not a rope
+constexpr UInt16 kCodeLastOrb = 7;         // the last orb is placed: he stays facing the viewer
+constexpr UInt16 kCodeKeyboard = 8;        // the coded pieces: the keyboard,
+constexpr UInt16 kCodeTube = 9;            // (the custom-levels tube ride)
+constexpr UInt16 kCodeHandbook = 11;       // the handbook stand,
+constexpr UInt16 kCodeArmourPose = 12;     // (the armour pose)
+constexpr UInt16 kCodeArcade = 13;         // the arcade machine,
+constexpr UInt16 kCodeTelescope = 14;      // the telescope
+constexpr UInt16 kCodeGiveUpGroan = 15;    // and the give-up groan
+constexpr UInt16 kCodeUpStairs = 162;      // a door or hole leads up a stair (161: down)
+constexpr UInt16 kCodeFastFall = 164;      // a fast fall
+constexpr UInt16 kCodeDizzyGetUp = 166;    // he gets up dizzy
+constexpr UInt16 kCodeDuckPickup = 174;    // the ducked action is a pick-up, not a bomb
+constexpr UInt16 kCodeDustOff = 200;       // room entry with the dust-off pose
+constexpr UInt16 kCodeGiveUp = 202;        // give up after the turn back
+constexpr UInt16 kCodeSecretLadder = 228;  // a ledge descent through a secret passage
+constexpr UInt16 kCodeTeleported = 255;    // arrival by teleport
+constexpr UInt16 kCodeCatapult = 330;      // he rides the catapult
+constexpr UInt16 kCodeCogwheel = 331;      // turn the catapult's cogwheel
+constexpr UInt16 kCodeVanish = 356;        // he vanishes in smoke
+
+// The stamps of the exits (layer 8): left, right, top, bottom.
+constexpr UInt16 kLeftExitStamp = 2048;
+constexpr UInt16 kRightExitStamp = 2049;
+constexpr UInt16 kTopExitStamp = 2050;
+constexpr UInt16 kBottomExitStamp = 2051;
+
+// A condition byte or an action byte of the hero (HERO unless another Hero,
+// the prince, is given): the kCond... and kAct... positions of SpritesGH.h.
+inline UInt8& Cond(UInt8 i)
+{
+    return HERO.conditionFlags[i];
+}
+inline UInt8& Act(UInt8 i)
+{
+    return HERO.actionFlags[i];
+}
+inline UInt8& Cond(Hero& h, UInt8 i)
+{
+    return h.conditionFlags[i];
+}
+inline UInt8& Act(Hero& h, UInt8 i)
+{
+    return h.actionFlags[i];
+}
+
 // The conveyor belts' pieces of layer 6: -1 for a part of a belt carrying
 // left, 1 for one carrying right, 0 for any other piece.
 inline SInt16 BeltDirection(UInt16 piece)

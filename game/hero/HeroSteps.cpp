@@ -27,26 +27,8 @@
 
 namespace {
 
-// actionCode values the steps read.
-constexpr UInt16 kCodeLastOrb = 7;       // the hero stays facing the viewer
-constexpr UInt16 kCodeArmourPose = 12;   // the armour pose
-constexpr UInt16 kCodeKnockedOver = 4;   // tripped, knocked over or rolled
-constexpr UInt16 kCodeDizzyGetUp = 166;  // get up dizzy
-constexpr UInt16 kCodeDustOff = 200;     // room entry with the dust-off pose
-constexpr UInt16 kCodeTeleported = 255;  // arrival by teleport
-constexpr UInt16 kCodeCatapult = 330;    // riding the catapult: the duck holds
-constexpr UInt16 kCodeVanish = 356;      // vanishing in smoke
 constexpr UInt8 kChandelier = 100;       // ropeIndex of the chandelier
 constexpr UInt8 kLastingPoison = 1;      // poisonKind that leaves him dizzy
-
-UInt8& Cond(Hero& h, UInt8 i)
-{
-    return h.conditionFlags[i];
-}
-UInt8& Act(Hero& h, UInt8 i)
-{
-    return h.actionFlags[i];
-}
 
 // A sound of the hero, or of the prince (on the next free-running voice,
 // a little louder and lower).

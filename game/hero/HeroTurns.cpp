@@ -28,30 +28,6 @@ using namespace heroitems;
 
 namespace {
 
-// actionCode values the turns read or write.
-constexpr UInt16 kCodeLockOpened = 3;
-constexpr UInt16 kCodeStare = 5;
-constexpr UInt16 kCodeLastOrb = 7;
-constexpr UInt16 kCodeKeyboard = 8;
-constexpr UInt16 kCodeTube = 9;
-constexpr UInt16 kCodeHandbook = 11;
-constexpr UInt16 kCodeArmourPose = 12;
-constexpr UInt16 kCodeArcade = 13;
-constexpr UInt16 kCodeGiveUpGroan = 15;
-constexpr UInt16 kCodeUpStairs = 162;
-constexpr UInt16 kCodeGiveUp = 202;
-constexpr UInt16 kCodeSecretLadder = 228;
-constexpr UInt16 kCodeCogwheel = 331;
-
-UInt8& Cond(UInt8 i)
-{
-    return HERO.conditionFlags[i];
-}
-UInt8& Act(UInt8 i)
-{
-    return HERO.actionFlags[i];
-}
-
 bool StaysFacingViewer(UInt16 code)
 {
     return code == kCodeStare || code == kCodeLastOrb || code == kCodeArmourPose;
