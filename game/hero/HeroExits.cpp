@@ -340,26 +340,32 @@ UInt8 HeroCheckExitPiece()
     return 0;
 }
 
-void HeroUpStairs2(SInt8 facing, SInt16 x)
+namespace {
+
+// A stair walk starts still, with its step sound, facing its way, centred
+// `rise` above his feet and `back` behind the entry column (one pixel less
+// facing right).
+void StartStairWalk(UInt16 action, SInt8 facing, SInt16 x, SInt16 rise, SInt16 back)
 {
-    const SInt16 y = SInt16(HERO.rect.bottom - 22);
-    SetHeroAction(upstairFRAME_ID, 0, 0, -1);
+    const SInt16 y = SInt16(HERO.rect.bottom - rise);
+    SetHeroAction(action, 0, 0, -1);
     HERO.velH = HERO.velV = 0;
     Act(kActStepSound) = 1;
     HERO.facing = facing;
     HERO.flipH = facing == -1 ? 1 : 0;
-    CentreHeroOn(SInt16(facing == -1 ? x + 8 : x - 7), y);
+    CentreHeroOn(SInt16(facing == -1 ? x + back : x - (back - 1)), y);
+}
+
+}  // namespace
+
+void HeroUpStairs2(SInt8 facing, SInt16 x)
+{
+    StartStairWalk(upstairFRAME_ID, facing, x, 22, 8);
 }
 
 void HeroDownStairs2(SInt8 facing, SInt16 x)
 {
-    const SInt16 y = SInt16(HERO.rect.bottom - 24);
-    SetHeroAction(downstairFRAME_ID, 0, 0, -1);
-    HERO.velH = HERO.velV = 0;
-    Act(kActStepSound) = 1;
-    HERO.facing = facing;
-    HERO.flipH = facing == -1 ? 1 : 0;
-    CentreHeroOn(SInt16(facing == -1 ? x + 4 : x - 3), y);
+    StartStairWalk(downstairFRAME_ID, facing, x, 24, 4);
 }
 
 void HeroRollStairs()
