@@ -1,0 +1,356 @@
+// The fixture of the hero's replay tests: a room painted by the test, every
+// frame of the game 20 x 40, the profile's default keys pressed through SDL
+// scancodes, and the hero's part of the game's frame played tick by tick
+// from scripted scenes, with a hash of the hero after each tick. SetUp and
+// TearDown leave the globals they touch as they found them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <iterator>
+#include <vector>
+
+#include "engine/app/Demo.h"
+#include "engine/app/Keys.h"
+#include "engine/core/Appl.h"
+#include "engine/core/ProgramUtils.h"
+#include "engine/gfx/Frames.h"
+#include "engine/gfx/Sprites.h"
+#include "game/creatures/Creatures.h"
+#include "game/frontend/FrontEnd.h"
+#include "game/hero/HeroControl.h"
+#include "game/hero/HeroStates.h"
+#include "game/shell/DataFiles.h"
+#include "game/shell/FrameList.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GameRecords.h"
+#include "game/shell/GameScreen.h"
+#include "game/shell/HeroFile.h"
+#include "game/shell/SpritesGH.h"
+#include "platform/Events.h"
+#include "tests/game/HeroFrames.h"
+#include "tests/game/ReplayHarness.h"
+#include "tests/game/RoomFixture.h"
+
+namespace heroreplay {
+
+using replay::StateHash;
+
+constexpr SInt16 kHeroW = 20, kHeroH = 40;
+
+// ---- Keys: the profile's default keys, pressed through SDL scancodes.
+
+enum : UInt8 { kLeft = 1, kRight = 2, kUp = 4, kDown = 8, kAction = 16, kDuck = 32, kJump = 64 };
+constexpr int kScanE = 8;  // SDL's scancode of E, the duck key
+constexpr int kScancodes[] = {mac::scan::A, mac::scan::D, mac::scan::W,    mac::scan::S,
+                              mac::scan::Q, kScanE,       mac::scan::Space};
+
+// The keys held, changed by pressing and releasing only the ones that differ.
+class KeyPad {
+public:
+    void Hold(UInt8 keys)
+    {
+        for (size_t k = 0; k < std::size(kScancodes); ++k) {
+            const bool want = (keys >> k) & 1;
+            if (want != bool((held >> k) & 1)) mac::InjectKey(kScancodes[k], want);
+        }
+        held = keys;
+        mac::PumpEvents();
+    }
+    void ReleaseAll() { Hold(0); }
+
+private:
+    UInt8 held = 0;
+};
+
+// ---- The plan: scenes, each starting with the hero placed and standing
+// (in both processes).
+
+struct Hold {
+    UInt8 keys;
+    int ticks;
+};
+struct Scene {
+    SInt16 left, bottom;
+    SInt8 facing;
+    std::vector<Hold> plan;  // empty: random keys
+    int ticks;               // the scene's length
+};
+
+// xorshift32: the random part's own generator (the game's seed must stay
+// the game's).
+class Dice {
+public:
+    explicit Dice(UInt32 seed) : state(seed) {}
+    UInt32 Next()
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    }
+    UInt32 Below(UInt32 n) { return Next() % n; }
+
+private:
+    UInt32 state;
+};
+
+// ---- The fixture
+
+class HeroReplayFixture : public ::testing::Test {
+protected:
+    HeroReplayFixture(SInt16 columns, SInt16 rows) : room{columns, rows} {}
+
+    void SetUp() override
+    {
+        saved.demoBufferSize = APPL.demoBufferSize;
+        APPL.demoBufferSize = 8 * 1024;
+        mainDEMO.Reset();
+        mac::ResetEventsForTesting();
+        FlushTaskKeys();
+
+        // Every other sprite off (lifts, henchmen, traps, bosses...), so that
+        // what earlier tests left behind is not in this process's room.
+        for (SpriteClass* s = firstSPRITE; s; s = s->links.next) {
+            saved.sprites.push_back({s, s->on, s->oldRect});
+            if (s != &HERO) s->on = 0;
+        }
+        saved.curSprite = curSPRITE;
+
+        // Every frame the same size, with one hot rect, one hot point and no
+        // align points, whatever earlier tests gave them.
+        ForEachFrame([this](Frame& f) { saved.frames.push_back(f); });
+        SizeEveryFrame(kHeroW, kHeroH);
+        ForEachFrame([](Frame& f) {
+            f.InitHotRects(1);
+            f.InitHotPoints(1);
+            f.setHotRect(0, 0, 0, kHeroW, kHeroH);
+            for (SInt8 i = 0; i < Frame::kAlignPoints; ++i) f.SetAlignPoint(i, 0, 0);
+        });
+        // The engine finds actions by id in the game's frame list, as the
+        // game sets it up at start.
+        saved.frameList = APPL.frameList;
+        saved.frameCount = APPL.frameCount;
+        APPL.frameList = frameLIST;
+        APPL.frameCount = &curFrame;
+
+        saved.maskTable = mainLEVEL.maskTable;
+        BuildRoom();
+
+        // The profile's default keys, not mirrored, no armour, no weapon.
+        saved.keyChar = heroFILE.keyChar;
+        saved.keyNum = heroFILE.keyNum;
+        if (heroFILE.keyNum.Size() < kNumHeroKeys || heroFILE.keyChar.Size() < kNumHeroKeys) {
+            heroFILE.keyChar.ManualInit(kNumHeroKeys);
+            heroFILE.keyNum.ManualInit(kNumHeroKeys);
+        }
+        heroFILE.DefaultKeys();
+        saved.info = heroFILE.info;
+        heroFILE.info = HeroInfo{};
+        std::copy(std::begin(heroFILE.armor), std::end(heroFILE.armor), std::begin(saved.armor));
+        std::fill(std::begin(heroFILE.armor), std::end(heroFILE.armor), 0);
+        saved.videoFlipH = heroFILE.videoFlipH;
+        heroFILE.videoFlipH = 0;
+        saved.weapon = heroFILE.weapon;
+        heroFILE.weapon = 0;
+
+        saved.help = helpSYST;
+        helpSYST.EndTraining();
+        saved.chop = CHOP;
+        CHOP = ChopInfo{};
+        saved.input = heroINPUT;
+        heroINPUT = InputData{};
+        saved.warpLeft = warpRectLEFT;
+        saved.warpRight = warpRectRIGHT;
+        warpRectLEFT = warpRectRIGHT = Rect{0, 0, 0, 0};
+        saved.heroCarried = levelEXTRA.heroCarried;
+        saved.noMarkers = levelEXTRA.noMarkers;
+        levelEXTRA.heroCarried = levelEXTRA.noMarkers = 0;
+        saved.flags = {inputsLOCK, storyMODE, gameQUIT, morvaskDEFEAT, gamePLAY};
+        inputsLOCK = storyMODE = gameQUIT = morvaskDEFEAT = gamePLAY = 0;
+        saved.stone = stoneTABLE;
+        saved.water = waterTABLE;
+        stoneTABLE = waterTABLE = nullptr;
+        saved.seed = mainSEED;
+    }
+
+    void TearDown() override
+    {
+        pad.ReleaseAll();
+        mainDEMO.Reset();
+        mac::ResetEventsForTesting();
+        FlushTaskKeys();
+        APPL.demoBufferSize = saved.demoBufferSize;
+        mainSEED = saved.seed;
+
+        HERO.UnlinkWeapon();
+        HERO.Reset();
+        for (UInt32 i = 0; i < HERO.parts.Size(); ++i) HERO.parts[i].Reset();
+        duckKey = downKey = upKey = teleportTrig = 0;
+
+        for (const auto& s : saved.sprites) {
+            s.sprite->on = s.on;
+            s.sprite->oldRect = s.oldRect;
+        }
+        curSPRITE = saved.curSprite;
+        size_t i = 0;
+        ForEachFrame([&](Frame& f) { f = saved.frames[i++]; });
+        APPL.frameList = saved.frameList;
+        APPL.frameCount = saved.frameCount;
+        mainLEVEL.maskTable = saved.maskTable;
+
+        heroFILE.keyChar = saved.keyChar;
+        heroFILE.keyNum = saved.keyNum;
+        heroFILE.info = saved.info;
+        std::copy(std::begin(saved.armor), std::end(saved.armor), std::begin(heroFILE.armor));
+        heroFILE.videoFlipH = saved.videoFlipH;
+        heroFILE.weapon = saved.weapon;
+        helpSYST = saved.help;
+        CHOP = saved.chop;
+        heroINPUT = saved.input;
+        warpRectLEFT = saved.warpLeft;
+        warpRectRIGHT = saved.warpRight;
+        levelEXTRA.heroCarried = saved.heroCarried;
+        levelEXTRA.noMarkers = saved.noMarkers;
+        inputsLOCK = saved.flags[0];
+        storyMODE = saved.flags[1];
+        gameQUIT = saved.flags[2];
+        morvaskDEFEAT = saved.flags[3];
+        gamePLAY = saved.flags[4];
+        stoneTABLE = saved.stone;
+        waterTABLE = saved.water;
+    }
+
+    template <typename F>
+    static void ForEachFrame(F&& f)
+    {
+#define GH3_EACH_FRAME(name, count) \
+    for (Frame & frame : name) f(frame);
+        GH3_FRAME_ARRAYS(GH3_EACH_FRAME)
+#undef GH3_EACH_FRAME
+    }
+
+    // The room of the test, painted into `room`.
+    virtual void BuildRoom() = 0;
+
+    // The hero standing with his left edge at `left` and his feet at
+    // `bottom`, everything else as a fresh hero's (also the fields Reset keeps).
+    static void PlaceHero(SInt16 left, SInt16 bottom, SInt8 facing)
+    {
+        HERO.UnlinkWeapon();
+        HERO.Reset();
+        for (UInt32 i = 0; i < HERO.parts.Size(); ++i) HERO.parts[i].Reset();
+        std::fill(std::begin(HERO.conditionFlags), std::end(HERO.conditionFlags), 0);
+        HERO.wallOffset = HERO.ropeHandover = 0;
+        HERO.lastFacing = 0;
+        HERO.SetFrame(standFRAME);
+        HERO.action = standFRAME_ID;
+        HERO.on = HERO.alive = 1;
+        HERO.health = 100;
+        HERO.facing = facing;
+        HERO.flipH = facing < 0 ? 1 : 0;
+        HERO.ropeIndex = UInt8(-1);
+        HERO.lookup = HERO.altLookup = nullptr;
+        HERO.rect = Rect{SInt16(bottom - kHeroH), left, bottom, SInt16(left + kHeroW)};
+        HERO.fallTop = bottom;
+        HeroStand();
+        HERO.oldRect = HERO.rect;
+        SetHeroReal();
+        duckKey = downKey = upKey = teleportTrig = 0;
+    }
+
+    // The hero's part of one frame of the game, in the game's order: the
+    // animation loop's (old rects, the step), then the logic loop's (the
+    // controls, the motion, the solid area, the hits).
+    static void Tick()
+    {
+        SetSpriteOldRects();
+        AnimateHero();
+        HeroActions();
+        MoveHero();
+        SetHeroReal();
+        HeroCheckHits();
+    }
+
+    // The hero after a tick, with the seed and the recorder's place in its
+    // stream.
+    static UInt64 HeroHash()
+    {
+        StateHash s;
+        s.All(mainSEED, mainDEMO.position);
+        const Hero& h = HERO;
+        s.All(h.rect, h.realRect, h.oldRect, h.probeRect, h.action, h.prevAction, h.nextAction, h.queuedStep,
+              h.stepCount, h.frameIndex, h.facing, h.flipH, h.animDir, h.on, h.alive, h.health, h.velH, h.velV, h.posH,
+              h.posV, h.gravity, h.timer, h.timer2, h.counter, h.actionCode, h.fallTop, h.groundV, h.wallOffset,
+              h.ropeHandover, h.hMoving, h.vMoving, h.vDirection, h.hitTimer, h.hitDelay, h.conditionFlags,
+              h.actionFlags);
+        s.All(UInt8(h.platform != nullptr), duckKey, downKey, upKey, heroFILE.info.longJump);
+        for (UInt32 i = 0; i < h.parts.Size(); ++i) {
+            const SpritePart& p = h.parts[i];
+            s.All(p.on, p.action, p.frameIndex, p.rect);
+        }
+        return s.Value();
+    }
+
+    // Plays `scenes`: with `live` the plan's keys are pressed, otherwise
+    // none (the recorder answers). The hash after each tick. `begin`, when
+    // given, runs after each scene's hero is placed; `observe`, when given,
+    // after each tick with the action and health from before it.
+    std::vector<UInt64> RunScenes(const std::vector<Scene>& scenes, bool live,
+                                  const std::function<void(const Scene&)>& begin = nullptr,
+                                  const std::function<void(SInt16, SInt8)>& observe = nullptr)
+    {
+        std::vector<UInt64> hashes;
+        for (const Scene& scene : scenes) {
+            PlaceHero(scene.left, scene.bottom, scene.facing);
+            if (begin) begin(scene);
+            for (const Hold& hold : scene.plan) {
+                for (int t = 0; t < hold.ticks; ++t) {
+                    if (live) pad.Hold(hold.keys);
+                    const SInt16 before = HERO.action;
+                    const SInt8 healthBefore = HERO.health;
+                    Tick();
+                    hashes.push_back(HeroHash());
+                    if (observe) observe(before, healthBefore);
+                }
+            }
+        }
+        if (live) pad.ReleaseAll();
+        return hashes;
+    }
+
+    struct SavedSprite {
+        SpriteClass* sprite;
+        UInt8 on;
+        Rect oldRect;
+    };
+    struct {
+        SInt32 demoBufferSize = 0;
+        std::vector<SavedSprite> sprites;
+        SpriteClass* curSprite = nullptr;
+        std::vector<Frame> frames;
+        Frame** frameList = nullptr;
+        SInt16* frameCount = nullptr;
+        Array<SInt16> maskTable;
+        Array<char> keyChar, keyNum;
+        HeroInfo info{};
+        UInt8 armor[std::size(heroFILE.armor)]{};
+        UInt8 videoFlipH = 0;
+        SInt16 weapon = 0;
+        HelpSystem help;
+        ChopInfo chop{};
+        InputData input{};
+        Rect warpLeft{}, warpRight{};
+        UInt8 heroCarried = 0, noMarkers = 0;
+        std::array<UInt8, 5> flags{};
+        Ptr stone = nullptr, water = nullptr;
+        UInt32 seed = 0;
+    } saved;
+    RoomFixture room;
+    KeyPad pad;
+};
+
+}  // namespace heroreplay
