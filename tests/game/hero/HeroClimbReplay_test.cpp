@@ -151,7 +151,6 @@ protected:
         savedLevelNum = levelNUM;
         mainLEVEL.builtIn = 1;
         levelNUM = 3;
-        helpSYST = HelpSystem{};
         inMAZE = 0;
     }
 

@@ -158,7 +158,8 @@ protected:
         heroFILE.weapon = 0;
 
         saved.help = helpSYST;
-        helpSYST.EndTraining();
+        // No training: every move open, whatever earlier tests closed.
+        helpSYST = HelpSystem{};
         saved.chop = CHOP;
         CHOP = ChopInfo{};
         saved.input = heroINPUT;
