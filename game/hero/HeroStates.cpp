@@ -1,5 +1,5 @@
 // Hero states and animation: the hero's step machine and his death.
-// Still to come: these bodies do nothing yet.
+// Still to come: most of these bodies do nothing yet.
 #include "game/hero/HeroStates.h"
 
 #include "engine/gfx/Frames.h"
@@ -8,7 +8,16 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/SpritesGH.h"
 
-void AnimateHero_() {}
+void AnimateHero_()
+{
+    // The flying machine's and the climbing actions go to their families;
+    // the door, crawl and pocket steps played here are still to come.
+    const SInt16 a = SInt16(HERO.action);
+    if (a >= chopgetFRAME_ID && a <= chopleanFRAME_ID)
+        HeroSteps_Chopper();
+    else if ((a >= climbFRAME_ID && a <= upstairFRAME_ID) || (a >= ropeclimbFRAME_ID && a <= ropegrabFRAME_ID))
+        HeroSteps_Climb();
+}
 void AnimateHeroParts() {}
 
 bool SetHeroActionUnsized(Hero& hero, SInt16 action, SInt8 frame)

@@ -120,6 +120,8 @@ std::vector<Scene> ClimbScenes()
 struct Coverage {
     bool onLadder = false;         // climbing the plain ladder
     bool onRungs = false;          // climbing the ladder with rungs, its rung sounds on
+    bool climbedLadder = false;    // moved up or down a ladder
+    bool climbedRope = false;      // moved up or down a rope
     bool walkedStairs = false;     // moved on the stairs
     bool heldRope = false;         // holding the first rope
     bool stopperKnocked = false;   // a jump at the second rope's line falls off its stopper
@@ -231,6 +233,8 @@ protected:
         const bool moved = h.rect.top != last.top || h.rect.left != last.left;
         if (a == climbFRAME_ID && h.cell == 3192 && h.actionFlags[kActStepSound] == 0) c.onLadder = true;
         if (a == climbFRAME_ID && h.cell == 3198 && h.actionFlags[kActStepSound] == 1) c.onRungs = true;
+        if (a == climbFRAME_ID && before == climbFRAME_ID && h.rect.top != last.top) c.climbedLadder = true;
+        if (a == ropeclimbFRAME_ID && before == ropeclimbFRAME_ID && h.rect.top != last.top) c.climbedRope = true;
         if ((a == upstairFRAME_ID || a == downstairFRAME_ID) && a == before && moved) c.walkedStairs = true;
         if (a == ropeclimbFRAME_ID) {
             if (h.ropeSegment >= kRopeLeft && h.ropeSegment <= kRopeRight) c.heldRope = true;
@@ -271,9 +275,8 @@ TEST_F(HeroClimbReplayTest, RecordedClimbsReplayTickForTickInAFreshProcess)
     // Each move was met while recording.
     EXPECT_TRUE(seen.onLadder) << "never on the ladder";
     EXPECT_TRUE(seen.onRungs) << "never on the ladder with rungs";
-    // Not checked: moving up or down a ladder or a rope, off a ladder's top,
-    // or down a rope onto its stopper (the step machine hands no step of
-    // the ladder climb nor of the rope climb to the climbing steps).
+    EXPECT_TRUE(seen.climbedLadder) << "never moved on a ladder";
+    EXPECT_TRUE(seen.climbedRope) << "never moved on a rope";
     EXPECT_TRUE(seen.walkedStairs) << "never walked the stairs";
     EXPECT_TRUE(seen.heldRope) << "never held the rope";
     EXPECT_TRUE(seen.stopperKnocked) << "the stopper never knocked him off";
