@@ -44,6 +44,12 @@ protected:
         for (UInt32 i = 0; i < _LIFT.Size(); ++i) _LIFT[i].on = 0;
         Standing(1);
     }
+    // The lessons' gates some tests close are open again for whatever runs next.
+    void TearDown() override
+    {
+        helpSYST = HelpSystem{};
+        heroINPUT = InputData{};
+    }
     static void Standing(SInt8 facing)
     {
         HERO.action = standFRAME_ID;
@@ -480,7 +486,6 @@ protected:
         heroFILE.info.weaponRequest = 0;
         heroFILE.weapon = 0;
     }
-    void TearDown() override { heroINPUT = InputData{}; }
 };
 
 TEST_F(ControlTickTest, TheTickIsIdleWhileTheHeroIsOutOfPlay)
