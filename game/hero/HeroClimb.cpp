@@ -23,7 +23,6 @@
 
 namespace {
 
-
 // A cell of the current room under a level pixel: its number, its piece in
 // one layer (-1 for a cell outside the room) and its rect.
 struct Cell {

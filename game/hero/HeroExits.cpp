@@ -128,7 +128,8 @@ void CheckExitMarker(SInt16 c)
     bool marked = false;
     for (SInt16 j = 0; j < 3; ++j)
         for (SInt16 k = 0; k < 7; ++k) {
-            const SInt32 cell = mainLEVEL.GetPieceNumber(SInt16(c + 32 * k - 96), SInt16(HERO.rect.bottom + 32 * j - 56));
+            const SInt32 cell =
+                mainLEVEL.GetPieceNumber(SInt16(c + 32 * k - 96), SInt16(HERO.rect.bottom + 32 * j - 56));
             const SInt32 t = UnlessSecret(StampAt(cell));
             const bool match = ((t == kLeftExitStamp || t == kLeft2Exit) && HERO.facing == -1) ||
                                ((t == kRightExitStamp || t == kRight2Exit) && HERO.facing == 1);
@@ -150,8 +151,7 @@ void CheckExitRects()
     const bool looksLeft = HERO.facing == -1 || backward, looksRight = HERO.facing == 1 || backward;
     SInt16& to = heroFILE.info.exitToLevel;
     auto leftExit = [&](const ExitZone& e, SInt16 dest) {
-        if (RectsOverlap(h, e.rect) && h.bottom <= e.rect.bottom + 2 && h.left <= e.rect.left + 4 && looksLeft &&
-            dest)
+        if (RectsOverlap(h, e.rect) && h.bottom <= e.rect.bottom + 2 && h.left <= e.rect.left + 4 && looksLeft && dest)
             to = dest;
     };
     auto rightExit = [&](const ExitZone& e, SInt16 dest) {
@@ -254,9 +254,9 @@ void CheckSideExit()
 
     if (heroFILE.showExitMarker && !heroFILE.noSave && !levelEXTRA.noMarkers) CheckExitMarker(c);
 
-    if (IsAction(HERO.action, {runFRAME_ID, weaprunFRAME_ID, duckFRAME_ID, crawlFRAME_ID, chopflyFRAME_ID,
-                               flyingFRAME_ID, fallforwFRAME_ID, fallbackFRAME_ID, jumpFRAME_ID, runjumpFRAME_ID,
-                               sidestepFRAME_ID})) {
+    if (IsAction(HERO.action,
+                 {runFRAME_ID, weaprunFRAME_ID, duckFRAME_ID, crawlFRAME_ID, chopflyFRAME_ID, flyingFRAME_ID,
+                  fallforwFRAME_ID, fallbackFRAME_ID, jumpFRAME_ID, runjumpFRAME_ID, sidestepFRAME_ID})) {
         heroFILE.info.exitCode = UInt16(stamp);
         HERO.cell = cell;
         CheckExitRects();

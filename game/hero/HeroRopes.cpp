@@ -24,7 +24,6 @@
 
 namespace {
 
-
 bool Solid(SInt16 x, SInt16 y)
 {
     return WallPixel(mainLEVEL, x, y) >= kFloorClass;

@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr UInt8 kChandelier = 100;       // ropeIndex of the chandelier
-constexpr UInt8 kLastingPoison = 1;      // poisonKind that leaves him dizzy
+constexpr UInt8 kChandelier = 100;   // ropeIndex of the chandelier
+constexpr UInt8 kLastingPoison = 1;  // poisonKind that leaves him dizzy
 
 // A sound of the hero, or of the prince (on the next free-running voice,
 // a little louder and lower).

@@ -419,7 +419,10 @@ TEST_F(HeroExitsTest, StairWalksStartFromTheirEntryPixel)
         SInt8 facing;
         SInt16 cx, cy;
     } cases[] = {
-        {true, -1, 208, 362}, {true, 1, 193, 362}, {false, -1, 204, 360}, {false, 1, 197, 360},
+        {true, -1, 208, 362},
+        {true, 1, 193, 362},
+        {false, -1, 204, 360},
+        {false, 1, 197, 360},
     };
     for (const auto& c : cases) {
         SetHeroAction(standFRAME_ID, 0, 0, -1);
