@@ -294,4 +294,25 @@ inline ChildRun RunChild(const std::string& folder, const char* childTest, const
     return run;
 }
 
+// The recording process's half of a replay test, once its demo is saved:
+// runs this program again on `childTest` (which replays the demo and writes
+// its hashes and final seed to `hashFile` of the folder) and expects the same
+// hash on every tick and the same final seed as were recorded.
+inline void ExpectChildReplays(const std::string& folder, const char* childTest, const char* folderVar,
+                               const char* outputName, const char* hashFile, const std::vector<UInt64>& recorded,
+                               UInt32 finalSeed)
+{
+    const ChildRun child = RunChild(folder, childTest, folderVar, outputName);
+    ASSERT_FALSE(child.timedOut) << child.output;
+    EXPECT_EQ(child.status, 0) << child.output;
+    EXPECT_NE(child.output.find("[  PASSED  ] 1 test"), std::string::npos) << child.output;
+
+    const ReplayedRun played = ReadReplayedRun(folder + "/" + hashFile);
+    ASSERT_TRUE(played.seedSeen) << child.output;
+    EXPECT_EQ(played.hashes.size(), recorded.size());
+    const int diff = FirstDifference(recorded, played.hashes);
+    EXPECT_EQ(diff, -1) << "the replay leaves the recording at tick " << diff;
+    EXPECT_EQ(played.seed, finalSeed);
+}
+
 }  // namespace replay

@@ -34,7 +34,6 @@
 namespace {
 
 using namespace heroreplay;
-using replay::RunChild;
 
 // The replaying process runs only when this names the folder of the demo.
 constexpr const char* kReplayFolderVar = "GH3_HERO_CLIMB_REPLAY_FOLDER";
@@ -289,17 +288,8 @@ TEST_F(HeroClimbReplayTest, RecordedClimbsReplayTickForTickInAFreshProcess)
     ASSERT_EQ(mainDEMO.Save(kDemoName), mac::noErr);
     ASSERT_EQ(CloseFile(&file), mac::noErr);
 
-    const replay::ChildRun child = RunChild(folder.path(), kChildTest, kReplayFolderVar, kChildOutput);
-    ASSERT_FALSE(child.timedOut) << child.output;
-    EXPECT_EQ(child.status, 0) << child.output;
-    EXPECT_NE(child.output.find("[  PASSED  ] 1 test"), std::string::npos) << child.output;
-
-    const replay::ReplayedRun played = replay::ReadReplayedRun(folder / kHashFile);
-    ASSERT_TRUE(played.seedSeen) << child.output;
-    EXPECT_EQ(played.hashes.size(), recorded.size());
-    const int diff = replay::FirstDifference(recorded, played.hashes);
-    EXPECT_EQ(diff, -1) << "the replay leaves the recorded climbs at tick " << diff;
-    EXPECT_EQ(played.seed, finalSeed);
+    replay::ExpectChildReplays(folder.path(), kChildTest, kReplayFolderVar, kChildOutput, kHashFile, recorded,
+                               finalSeed);
 }
 
 // The replaying half, run in a process of its own by the test above: the

@@ -45,7 +45,6 @@
 namespace {
 
 using namespace heroreplay;
-using replay::RunChild;
 
 constexpr int kTicks = 1500;
 // The replaying process runs only when this names the folder of the demo.
@@ -264,23 +263,13 @@ TEST_F(HeroReplayTest, RecordedMovesReplayTickForTickInAFreshProcess)
     EXPECT_TRUE(seen.landedFromJump);
     EXPECT_TRUE(seen.headKnocked) << "the low ceiling never knocked his head";
     EXPECT_TRUE(seen.inHay) << "never dropped into the haystack";
-    // Not checked: walking on the stairs themselves (CheckStairsUp and CheckStairsDown still do nothing).
+    // Walking on the stairs themselves: the climb replay.
 
     ASSERT_EQ(mainDEMO.Save(kDemoName), mac::noErr);
     ASSERT_EQ(CloseFile(&file), mac::noErr);
 
-    const replay::ChildRun child = RunChild(folder.path(), kChildTest, kReplayFolderVar, kChildOutput);
-    ASSERT_FALSE(child.timedOut) << child.output;
-    EXPECT_EQ(child.status, 0) << child.output;
-    EXPECT_NE(child.output.find("[  PASSED  ] 1 test"), std::string::npos) << child.output;
-
-    const replay::ReplayedRun played = replay::ReadReplayedRun(folder / kHashFile);
-    const std::vector<UInt64>& replayed = played.hashes;
-    ASSERT_TRUE(played.seedSeen) << child.output;
-    EXPECT_EQ(replayed.size(), recorded.size());
-    const int diff = replay::FirstDifference(recorded, replayed);
-    EXPECT_EQ(diff, -1) << "the replay leaves the recorded moves at tick " << diff;
-    EXPECT_EQ(played.seed, finalSeed);
+    replay::ExpectChildReplays(folder.path(), kChildTest, kReplayFolderVar, kChildOutput, kHashFile, recorded,
+                               finalSeed);
 }
 
 // The replaying half, run in a process of its own by the test above: the

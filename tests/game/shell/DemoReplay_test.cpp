@@ -37,7 +37,6 @@
 namespace {
 
 using replay::InputScript;
-using replay::RunChild;
 using replay::TickHash;
 
 constexpr int kTicks = 2000;
@@ -145,18 +144,8 @@ TEST_F(DemoReplayTest, RecordedSessionReplaysBitForBitInAFreshProcess)
     ASSERT_EQ(mainDEMO.Save(kDemoName), mac::noErr);
     ASSERT_EQ(CloseFile(&file), mac::noErr);
 
-    const replay::ChildRun child = RunChild(folder.path(), kChildTest, kReplayFolderVar, kChildOutput);
-    ASSERT_FALSE(child.timedOut) << child.output;
-    EXPECT_EQ(child.status, 0) << child.output;
-    EXPECT_NE(child.output.find("[  PASSED  ] 1 test"), std::string::npos) << child.output;
-
-    const replay::ReplayedRun played = replay::ReadReplayedRun(folder / kHashFile);
-    const std::vector<UInt64>& replayed = played.hashes;
-    ASSERT_TRUE(played.seedSeen) << child.output;
-    EXPECT_EQ(replayed.size(), recorded.size());
-    const int diff = replay::FirstDifference(recorded, replayed);
-    EXPECT_EQ(diff, -1) << "the replay leaves the recorded game at tick " << diff;
-    EXPECT_EQ(played.seed, finalSeed);
+    replay::ExpectChildReplays(folder.path(), kChildTest, kReplayFolderVar, kChildOutput, kHashFile, recorded,
+                               finalSeed);
 }
 
 // The replaying half, run in a process of its own by the test above: the
