@@ -49,8 +49,6 @@ protected:
     {
         SizeEveryFrame(30, 60);
         APPL.level = &mainLEVEL;
-        APPL.frameList = frameLIST;
-        APPL.frameCount = &curFrame;
         mainLEVEL.builtIn = 1;
         levelNAME[0] = 0;
         levelNUM = 1;

@@ -130,12 +130,6 @@ protected:
             f.setHotRect(0, 0, 0, kHeroW, kHeroH);
             for (SInt8 i = 0; i < Frame::kAlignPoints; ++i) f.SetAlignPoint(i, 0, 0);
         });
-        // The engine finds actions by id in the game's frame list, as the
-        // game sets it up at start.
-        saved.frameList = APPL.frameList;
-        saved.frameCount = APPL.frameCount;
-        APPL.frameList = frameLIST;
-        APPL.frameCount = &curFrame;
 
         saved.maskTable = mainLEVEL.maskTable;
         BuildRoom();
@@ -199,8 +193,6 @@ protected:
         curSPRITE = saved.curSprite;
         size_t i = 0;
         ForEachFrame([&](Frame& f) { f = saved.frames[i++]; });
-        APPL.frameList = saved.frameList;
-        APPL.frameCount = saved.frameCount;
         mainLEVEL.maskTable = saved.maskTable;
 
         heroFILE.keyChar = saved.keyChar;
@@ -333,8 +325,6 @@ protected:
         std::vector<SavedSprite> sprites;
         SpriteClass* curSprite = nullptr;
         std::vector<Frame> frames;
-        Frame** frameList = nullptr;
-        SInt16* frameCount = nullptr;
         Array<SInt16> maskTable;
         Array<char> keyChar, keyNum;
         HeroInfo info{};

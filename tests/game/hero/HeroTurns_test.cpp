@@ -29,8 +29,6 @@ protected:
     {
         SizeEveryFrame(30, 60);
         APPL.level = &mainLEVEL;
-        APPL.frameList = frameLIST;
-        APPL.frameCount = &curFrame;
         HERO.Reset();
         HERO.UnlinkWeapon();
         HERO.on = 1;

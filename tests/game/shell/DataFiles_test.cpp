@@ -371,8 +371,6 @@ TEST_F(DamagedDataCopy, EachDamagedLayoutIsReportedByName)
     const FileClass savedFolder = layoutsFOLD;
     const ApplInfo savedAppl = APPL;
     SetupFrames();
-    APPL.frameList = frameLIST;
-    APPL.frameCount = &curFrame;
     layoutsFOLD.Init();
     layoutsFOLD.spec = filetest::SpecIn(folder.path(), "Layouts");
     layoutsFOLD.GetInfo();

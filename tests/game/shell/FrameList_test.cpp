@@ -152,10 +152,6 @@ bool SameRect(const Rect& a, const Rect& b)
 TEST(FrameList, LayoutsFillTheArraysTheyName)
 {
     SetupFrames();
-    Frame** savedList = APPL.frameList;
-    SInt16* savedCount = APPL.frameCount;
-    APPL.frameList = frameLIST;
-    APPL.frameCount = &curFrame;
     mac::ReporterReset();
 
     const std::vector<LayoutRecord> records = {
@@ -170,8 +166,6 @@ TEST(FrameList, LayoutsFillTheArraysTheyName)
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(SameRect(wizmagicFRAME[i].frameRect, records[1 + i].rect)) << i;
     EXPECT_EQ(GetArrayFrame(wizmagicFRAME_ID, 3, 0, 0), &wizmagicFRAME[3]);
 
-    APPL.frameList = savedList;
-    APPL.frameCount = savedCount;
     // Blank frames again for the other tests, registered as before.
     wizzapFRAME[0] = Frame();
     for (Frame& f : wizmagicFRAME) f = Frame();
