@@ -18,6 +18,7 @@ namespace dialogscript {
 
 using actionscript::RunNextAction;
 using actionscript::script;
+using actionscript::WaitFor;
 
 inline std::string S(const unsigned char* p)
 {

@@ -20,4 +20,19 @@ inline void RunNextAction(mac::EventLoopTimerRef, void*)
     action();
 }
 
+// An action that holds the script until `ready` is true: the events queued
+// before it may take several turns of the loop to be handled. After
+// `maxTurns` turns it gives up and the script goes on, so the check that
+// follows it fails instead of hanging.
+inline void WaitFor(std::function<bool()> ready, int maxTurns = 100)
+{
+    script.push_back([ready, maxTurns] {
+        if (ready() || maxTurns <= 1) return;
+        auto again = std::move(script);
+        script.clear();
+        WaitFor(ready, maxTurns - 1);
+        for (auto& a : again) script.push_back(std::move(a));
+    });
+}
+
 }  // namespace actionscript

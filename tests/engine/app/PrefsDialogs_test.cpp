@@ -203,6 +203,7 @@ using dialogscript::Click;
 using dialogscript::ClickTitled;
 using dialogscript::Do;
 using dialogscript::Key;
+using dialogscript::WaitFor;
 
 bool PrefsInFront()
 {
@@ -289,6 +290,7 @@ TEST_P(PrefsPanes, EachEndsAloneAndThePreferencesStayOpen)
     };
     for (Ending ending : c.endings) {
         Click(c.command);
+        WaitFor([] { return !PrefsInFront(); });
         Do([&] {
             opened += PrefsInFront() ? 0 : 1;
             checkTitles();
@@ -300,6 +302,7 @@ TEST_P(PrefsPanes, EachEndsAloneAndThePreferencesStayOpen)
         case Ending::kReturn: Key(mac::scan::Return); break;
         case Ending::kEscape: Key(mac::scan::Escape); break;
         }
+        WaitFor(PrefsInFront);
         Do([&] {
             stayed += PrefsInFront() ? 1 : 0;
             checkTitles();
@@ -364,6 +367,7 @@ TEST_F(PrefsShown, AQuitRequestEndsTheOpenDialogsAsCancel)
     SInt32 opened = 0;
     Click(mac::FourCC("full"));  // switched off, not yet saved
     Click(mac::FourCC("audi"));
+    WaitFor([] { return !PrefsInFront(); });
     Do([&] {
         opened = PrefsInFront() ? 0 : 1;
         mac::ControlRef slider = GetControlByCommand(mac::FrontWindow(), mac::FourCC("svol"));
