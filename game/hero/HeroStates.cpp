@@ -4,6 +4,7 @@
 
 #include "engine/gfx/Frames.h"
 #include "engine/gfx/Sprites.h"
+#include "game/hero/HeroShared.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/SpritesGH.h"
@@ -18,7 +19,13 @@ void AnimateHero_()
     else if ((a >= climbFRAME_ID && a <= upstairFRAME_ID) || (a >= ropeclimbFRAME_ID && a <= ropegrabFRAME_ID))
         HeroSteps_Climb();
 }
-void AnimateHeroParts() {}
+void AnimateHeroParts()
+{
+    AnimateThrowArm();
+    if (Cond(HERO, kCondFlyingMachine)) AnimateChopperParts();
+}
+void AnimateThrowArm() {}
+void AnimateChopperParts() {}
 
 bool SetHeroActionUnsized(Hero& hero, SInt16 action, SInt8 frame)
 {

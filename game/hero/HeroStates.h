@@ -21,6 +21,10 @@ void AnimateHero_();
 // The arms, the held rock's throw and the flying machine's propeller and
 // lever, once per animation tick.
 void AnimateHeroParts();
+// Its two halves: the throwing arm finishing a throw, and, while the hero
+// sits in it, the flying machine's engine, fuel, lever arm and drift.
+void AnimateThrowArm();
+void AnimateChopperParts();
 
 // ---- Animations shared with the prince
 
