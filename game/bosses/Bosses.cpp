@@ -6,6 +6,7 @@
 #include "game/shell/GameGlobals.h"
 
 void DisposeMorvask() {}
+void DoBucket(SInt32) {}
 
 UInt8 HeroUsingShield()
 {

@@ -9,3 +9,5 @@ void DisposeMorvask();
 // or using the shield): the bosses and the hero's own tests count him as in
 // play then, though he is not alive while he holds the power up.
 UInt8 HeroUsingShield();
+// The bucket at the cell tips: its piece is cleared and it pours water.
+void DoBucket(SInt32 cell);

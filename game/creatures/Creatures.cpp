@@ -11,3 +11,4 @@ void MoveEnemies() {}
 void HeroCheckHits() {}
 void CheckPestStomp(SpriteGH&, UInt8) {}
 void DisableEyes() {}
+void EnableEyes() {}

@@ -21,3 +21,5 @@ void CheckPestStomp(SpriteGH& pest, UInt8 landing);
 // The wall eyes stop watching the hero (while he lifts something or
 // stares at the viewer).
 void DisableEyes();
+// The wall eyes that DisableEyes closed watch again.
+void EnableEyes();

@@ -10,6 +10,8 @@ void MoveRopes();
 // Spawn `count` small flames / smoke puffs in the rect.
 void DoSmallFlames(Rect* r, SInt16 count);
 void DoFireSmoke(Rect* r, SInt16 count);
+// A dust puff at (h, v) drifting toward `direction` (-1 left, +1 right).
+void DoDust(SInt16 h, SInt16 v, SInt8 direction);
 // A splash of frame array `frames` centred on (h, v), scale in 16.16; 1 when
 // one was spawned.
 UInt8 DoSplash(SInt16 frames, SInt16 h, SInt16 v, SInt16 kind, SInt16 frame, UInt8 sound, SInt32 scale);

@@ -12,12 +12,38 @@ void BounceLifts() {}
 
 ExitZone leftEXIT, rightEXIT, left2EXIT, right2EXIT, chopLeftEXIT, chopRightEXIT;
 
-UInt8 DoSwitchPiece(UInt16, UInt8) { return 0; }
-void DoPullChain(SInt32) {}
-void DoPullSwitch(SInt32) {}
-void OpenDoor(SInt32, UInt8) {}
-void OpenSquareDoor(SInt32, UInt8) {}
-void OpenLock(SInt32) {}
+std::vector<MechanicsCall> mechanicsCALLS;
+
+void ClearMechanicsCalls()
+{
+    mechanicsCALLS.clear();
+}
+
+UInt8 DoSwitchPiece(UInt16 cell, UInt8 force)
+{
+    mechanicsCALLS.push_back({"DoSwitchPiece", cell, force});
+    return 0;
+}
+void DoPullChain(SInt32 cell)
+{
+    mechanicsCALLS.push_back({"DoPullChain", cell, 0});
+}
+void DoPullSwitch(SInt32 cell)
+{
+    mechanicsCALLS.push_back({"DoPullSwitch", cell, 0});
+}
+void OpenDoor(SInt32 cell, UInt8 flag)
+{
+    mechanicsCALLS.push_back({"OpenDoor", cell, flag});
+}
+void OpenSquareDoor(SInt32 cell, UInt8 flag)
+{
+    mechanicsCALLS.push_back({"OpenSquareDoor", cell, flag});
+}
+void OpenLock(SInt32 cell)
+{
+    mechanicsCALLS.push_back({"OpenLock", cell, 0});
+}
 void DoBarrier(SInt32, UInt16, UInt8, UInt8) {}
 void CalcMazeRoom(SInt8) {}
 

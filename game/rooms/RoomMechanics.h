@@ -1,6 +1,8 @@
 // Room mechanics: doors and gates, switches and lifts.
 #pragma once
 
+#include <vector>
+
 #include "platform/MacTypes.h"
 
 // One animation tick of the doors and gates (ending with the bosses').
@@ -17,7 +19,8 @@ struct ExitZone {
 extern ExitZone leftEXIT, rightEXIT, left2EXIT, right2EXIT, chopLeftEXIT, chopRightEXIT;
 
 // What the hero's steps start in the room. Until the room mechanics are
-// built these do nothing and report nothing done.
+// built these do nothing and report nothing done; each call of the six
+// below is kept in mechanicsCALLS, in order.
 // The switch-action stamp (1802-1809) of layer 8 at the cell: starts its
 // action and toggles the switch piece; nonzero when it did.
 UInt8 DoSwitchPiece(UInt16 cell, UInt8 force);
@@ -26,6 +29,17 @@ void DoPullSwitch(SInt32 cell);
 void OpenDoor(SInt32 cell, UInt8 flag);
 void OpenSquareDoor(SInt32 cell, UInt8 flag);
 void OpenLock(SInt32 cell);
+// One recorded call: the starter's name ("OpenDoor", "OpenSquareDoor",
+// "OpenLock", "DoSwitchPiece", "DoPullChain", "DoPullSwitch"), its cell and
+// its flag (0 for the starters that take none).
+struct MechanicsCall {
+    const char* name;
+    SInt32 cell;
+    SInt32 flag;
+};
+extern std::vector<MechanicsCall> mechanicsCALLS;
+// Forgets the recorded calls.
+void ClearMechanicsCalls();
 // Breaks the barrier of kind `piece` (285, 541, 797) at the cell.
 void DoBarrier(SInt32 cell, UInt16 piece, UInt8 sound, UInt8 flag);
 // The hedge-maze position from the hero's centre; the row moves by rowChange.
