@@ -417,9 +417,7 @@ bool EmptyHandCases()
         Latch();
         return true;
     }
-    // Chains, doors, switches, the bucket, the shield stands, the coded
-    // doors, the cogwheel, the slot and the shield power: still to come.
-    return false;
+    return MechanismCases();
 }
 
 // ---- Pick-up steps

@@ -39,4 +39,11 @@ void LevelSound(SndCommand2* sound, MixerChannel* voice);
 // The training success signal with the next stage a second later.
 void TrainingSuccess();
 
+// The action key's uses of the room's mechanisms, in their order: wall
+// chains, doors and locks, pull chains, wall switches, the bucket, the
+// shield stands, the coded pieces, the catapult's cogwheel, the coin slot
+// and the shield power. The first that applies starts (the key's latch set)
+// and the result is true; false when none applies, nothing changed.
+bool MechanismCases();
+
 }  // namespace heroitems

@@ -60,6 +60,7 @@ constexpr UInt16 kCodeSecretLadder = 228;  // a ledge descent through a secret p
 constexpr UInt16 kCodeTeleported = 255;    // arrival by teleport
 constexpr UInt16 kCodeCatapult = 330;      // he rides the catapult
 constexpr UInt16 kCodeCogwheel = 331;      // turn the catapult's cogwheel
+constexpr UInt16 kCodeCoinSlot = 339;      // pay at the coin slot, then work its switch
 constexpr UInt16 kCodeVanish = 356;        // he vanishes in smoke
 
 // The stamps of the exits (layer 8): left, right, top, bottom.

@@ -9,16 +9,6 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/SpritesGH.h"
 
-void AnimateHero_()
-{
-    // The flying machine's and the climbing actions go to their families;
-    // the door, crawl and pocket steps played here are still to come.
-    const SInt16 a = SInt16(HERO.action);
-    if (a >= chopgetFRAME_ID && a <= chopleanFRAME_ID)
-        HeroSteps_Chopper();
-    else if ((a >= climbFRAME_ID && a <= upstairFRAME_ID) || (a >= ropeclimbFRAME_ID && a <= ropegrabFRAME_ID))
-        HeroSteps_Climb();
-}
 void AnimateHeroParts()
 {
     AnimateThrowArm();
