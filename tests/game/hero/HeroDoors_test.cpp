@@ -309,6 +309,23 @@ TEST_F(HeroDoorsTest, APullChainIsTakenFromTheSideWithFloor)
     }
 }
 
+// Chains in cells (3, 6) and (4, 6), each in reach of his centre at 128:
+// the one he faces is taken.
+TEST_F(HeroDoorsTest, AChainAheadIsTakenBeforeOneBehind)
+{
+    for (SInt8 facing : {-1, 1}) {
+        SetUp();
+        HERO.facing = facing;
+        HERO.flipH = facing < 0 ? 1 : 0;
+        Stand(Rect{176, 113, 236, 143});
+        Put(4, 3, 6, 794);
+        Put(4, 4, 6, 794);
+        Key(true);
+        ASSERT_EQ(HERO.action, turnbackFRAME_ID) << int(facing);
+        EXPECT_EQ(HERO.cell, Cell(facing < 0 ? 3 : 4, 6)) << int(facing);
+    }
+}
+
 TEST_F(HeroDoorsTest, TheSwitchSpriteStopsChainsAndSwitchesButNotTheWallChains)
 {
     const struct {
@@ -387,6 +404,15 @@ TEST_F(HeroDoorsTest, TheBucketWaitsForTheWaterAndTheShieldStandsForTheStorm)
     EXPECT_EQ(HERO.nextAction, liftFRAME_ID);
     EXPECT_EQ(CentreX(HERO.rect), 130);
     EXPECT_EQ(levelEXTRA.bucketPouring, 1);
+    // He turns to the viewer, tips it and holds it 12 steps, then turns back.
+    EXPECT_EQ(PlayToStanding(), (Actions{turnforwFRAME_ID, liftFRAME_ID, turnforwFRAME_ID, standFRAME_ID}));
+    SetHeroAction(liftFRAME_ID, 0, 0, -1);
+    HERO.animDir = 1;
+    Steps(13);
+    EXPECT_EQ(HERO.frameIndex, 1);
+    EXPECT_EQ(HERO.timer, 0);
+    AnimateHero_();
+    EXPECT_EQ(HERO.frameIndex, 0);
 
     // Holding the shield beside an empty stand 24 px left or right: a
     // struck shield goes back on the right stand only.
