@@ -43,7 +43,7 @@ void Fit(SInt8 hAnchor = 0)
     FitRectToFrame(&HERO.rect, HERO.CurrentFrame(), hAnchor, -1);
 }
 
-// One frame on (step 1) or back (-1), then fitted.
+// One frame on (+1) or back (-1), then fitted.
 void StepFrame(SInt8 step, SInt8 hAnchor = 0)
 {
     HERO.frameIndex = SInt8(HERO.frameIndex + step);
