@@ -8,6 +8,12 @@
 void DisposeMorvask() {}
 void DoBucket(SInt32) {}
 
+UInt8 MV_CheckRangeV()
+{
+    return 0;
+}
+void MV_Defend() {}
+
 UInt8 HeroUsingShield()
 {
     switch (HERO.action) {

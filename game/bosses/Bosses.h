@@ -11,3 +11,9 @@ void DisposeMorvask();
 UInt8 HeroUsingShield();
 // The bucket at the cell tips: its piece is cleared and it pours water.
 void DoBucket(SInt32 cell);
+
+// The villain's answer to a throw: 1 when he and the hero are within 40
+// pixels of each other vertically; his guard goes up while he walks. Until
+// the villain is built he is never in range and does nothing.
+UInt8 MV_CheckRangeV();
+void MV_Defend();

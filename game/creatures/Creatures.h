@@ -1,6 +1,8 @@
 // The creature framework and combat.
 #pragma once
 
+#include <vector>
+
 #include "platform/MacTypes.h"
 
 // One animation tick of all creatures and of the thrown rocks.
@@ -23,3 +25,19 @@ void CheckPestStomp(SpriteGH& pest, UInt8 landing);
 void DisableEyes();
 // The wall eyes that DisableEyes closed watch again.
 void EnableEyes();
+
+class SpriteBaseGH;
+// Tests `rect` against the creatures and hits those in it with hit kind
+// `hitKind` (5 a swung weapon, 7 the sword); with `all` clear it stops at the
+// first hit. Nonzero when something was hit. Until the combat is built it
+// hits nothing and only keeps a list of its calls.
+UInt8 HitEnemies(SpriteBaseGH* attacker, Rect* rect, SInt8 hitKind, UInt8 all);
+struct HitEnemiesCall {
+    const SpriteBaseGH* attacker;
+    Rect rect;
+    SInt8 hitKind;
+    UInt8 all;
+};
+// The calls so far, oldest first, and their clearing.
+const std::vector<HitEnemiesCall>& HitEnemiesCalls();
+void ClearHitEnemiesCalls();

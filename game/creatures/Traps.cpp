@@ -2,6 +2,12 @@
 // Still to come: these bodies do nothing yet.
 #include "game/creatures/Traps.h"
 
+#include "game/shell/GameGlobals.h"
+
+namespace {
+std::vector<ThrowRockCall> throwRockCalls;
+}
+
 void MoveBricks() {}
 void MoveTraps() {}
 void MoveRopes() {}
@@ -9,3 +15,16 @@ void DoSmallFlames(Rect*, SInt16) {}
 void DoFireSmoke(Rect*, SInt16) {}
 void DoDust(SInt16, SInt16, SInt8) {}
 UInt8 DoSplash(SInt16, SInt16, SInt16, SInt16, SInt16, UInt8, SInt32) { return 0; }
+
+void ThrowRock()
+{
+    throwRockCalls.push_back({HERO.aimAngle, HERO.heldSprite ? HERO.heldSprite->action : SInt16(0)});
+}
+const std::vector<ThrowRockCall>& ThrowRockCalls()
+{
+    return throwRockCalls;
+}
+void ClearThrowRockCalls()
+{
+    throwRockCalls.clear();
+}

@@ -1,6 +1,8 @@
 // Traps, hazards and effects.
 #pragma once
 
+#include <vector>
+
 #include "platform/MacTypes.h"
 
 // One logic tick of the shatter debris, the traps and the free sprites.
@@ -15,3 +17,14 @@ void DoDust(SInt16 h, SInt16 v, SInt8 direction);
 // A splash of frame array `frames` centred on (h, v), scale in 16.16; 1 when
 // one was spawned.
 UInt8 DoSplash(SInt16 frames, SInt16 h, SInt16 v, SInt16 kind, SInt16 frame, UInt8 sound, SInt32 scale);
+
+// Releases the rock or ball in the hero's hand at his aim angle and pays for
+// it. Until the throw is built it only keeps a list of its calls: the aim
+// angle (degrees) and the action of the rock in the hand (0 none).
+void ThrowRock();
+struct ThrowRockCall {
+    SInt16 aimAngle;
+    SInt16 rockAction;
+};
+const std::vector<ThrowRockCall>& ThrowRockCalls();
+void ClearThrowRockCalls();

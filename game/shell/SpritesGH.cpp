@@ -74,6 +74,8 @@ void Weapon::Reset()
     markerPiece = 0;
     drawPass = 0;
     master = nullptr;
+    striking = 0;
+    hookPiece = 0;
 }
 
 void Hero::Reset()

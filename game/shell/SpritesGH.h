@@ -120,6 +120,8 @@ public:
     UInt16 markerPiece{};
     UInt8 drawPass{};    // 0 first weapon pass, 1 second
     SpriteGH* master{};  // the carrier; null when loose
+    UInt8 striking{};    // a swung morning star: tested against the creatures every tick
+    UInt16 hookPiece{};  // 1564 when hung on that wall hook (left out of the shadows), else 0
 };
 
 // Byte positions in Hero::conditionFlags: the hero's conditions and their
@@ -183,9 +185,11 @@ public:
     // SpriteGH::Reset, then the hero's fields (probeRect = rect).
     void Reset();
 
-    SInt16 aimFrame{};      // the throwing arm's aim frame: mouse v / 30, 0..15
+    SInt16 aimFrame{};      // the throwing arm's aim frame: mouse v / 30, 0 (up) .. 15 (down)
     SInt16 aimTimer{};      // ticks the aiming arm stays shown
-    SInt16 aimAngle{};      // degrees (mouse h / 3); a throw flies at this - 90
+    // Degrees, set with the frame (aimFrame x 12): 90 throws level ahead,
+    // below 90 upward, mirrored facing left; a throw flies at this - 90.
+    SInt16 aimAngle{};
     // Not reset: the centre x the floor and wall probes of the dizzy and
     // shaking hero use (his centre when the dizziness began).
     SInt16 wallOffset{};

@@ -213,6 +213,8 @@ TEST_F(MainLevelView, DerivedResetsRunTheGameSpriteResetAndClearTheirOwnFields)
     w.falling = w.onFloor = w.harmless = w.carryOver = w.drawPass = 7;
     w.markerCell = 7;
     w.markerPiece = 7;
+    w.striking = 7;
+    w.hookPiece = 7;
     w.glow = 7;
     w.Reset();
     ExpectFields({
@@ -225,6 +227,8 @@ TEST_F(MainLevelView, DerivedResetsRunTheGameSpriteResetAndClearTheirOwnFields)
         {"markerPiece", [&] { return w.markerPiece; }, 0},
         {"drawPass", [&] { return w.drawPass; }, 0},
         {"master", [&] { return w.master != nullptr; }, 0},
+        {"striking", [&] { return w.striking; }, 0},
+        {"hookPiece", [&] { return w.hookPiece; }, 0},
         {"engine reset: glow", [&] { return w.glow; }, 24},
     });
 }
