@@ -37,15 +37,3 @@ UInt8 CheckFloors(SpriteClass& sprite, SInt8 dx, SInt8 dy, UInt8 setLift)
     }
     return 0;
 }
-
-void HeroAimMouse() {}
-SInt8 FreeRock()
-{
-    return -1;
-}
-SInt8 FreeBomb()
-{
-    return -1;
-}
-void HeroAlignRock() {}
-void HeroPlaceBomb() {}

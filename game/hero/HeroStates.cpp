@@ -14,7 +14,6 @@ void AnimateHeroParts()
     AnimateThrowArm();
     if (Cond(HERO, kCondFlyingMachine)) AnimateChopperParts();
 }
-void AnimateThrowArm() {}
 void AnimateChopperParts() {}
 
 bool SetHeroActionUnsized(Hero& hero, SInt16 action, SInt8 frame)
@@ -67,12 +66,6 @@ Boolean IsHero(const Hero* hero)
 }
 
 void HeroStone() {}
-
-void HeroHoldWeapon(SInt16) {}
-void HeroHoldMStar() {}
-void HeroAlignWeapon() {}
-void HeroReverseWeaponSwing() {}
-void HeroSteps_Weapon() {}
 
 void HeroSteps_Shield() {}
 
