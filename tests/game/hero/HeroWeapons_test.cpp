@@ -325,6 +325,27 @@ TEST_F(HeroWeaponsTest, ThePocketStoresTheHeldOrbAndBringsItBackAtAQuarterOfItsS
     EXPECT_EQ(ORB.carryH, CentreX(HERO.rect) - 11);
 }
 
+TEST_F(HeroWeaponsTest, TheBlockHoldsWhileTheActionControlIsHeldThenStandsAgain)
+{
+    for (const SInt16 kind : {kWeaponMace, kWeaponSword}) {
+        SetUp();
+        Give(kind);
+        SetHeroAction(weapblockFRAME_ID, 0, 0, -1);
+        HERO.animDir = 1;
+        heroINPUT.action = 1;
+        for (int i = 0; i < 4; ++i) HeroSteps_Weapon();
+        EXPECT_EQ(HERO.frameIndex, 1);
+        EXPECT_EQ(HERO.animDir, 1) << "held";
+        heroINPUT.action = 0;
+        HeroSteps_Weapon();
+        EXPECT_EQ(HERO.animDir, -1);
+        HeroSteps_Weapon();
+        EXPECT_EQ(HERO.frameIndex, 0);
+        HeroSteps_Weapon();
+        EXPECT_EQ(HERO.action, kind == kWeaponSword ? standFRAME_ID : weapstandFRAME_ID);
+    }
+}
+
 // ---- The wall hook
 
 TEST_F(HeroWeaponsTest, HangingAWeaponOnAHookPlacesItOnTheCellAndLetsGo)
