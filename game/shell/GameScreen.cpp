@@ -82,6 +82,19 @@ UInt8 deathExtend = 0;
 
 void (*gameStepTRACE)(const char* step) = nullptr;
 
+// The virtual mouse follows the recorded mouse movement and the aim inputs,
+// kept inside the game rect.
+void MoveVirtualMouse()
+{
+    const Point delta = DemoMouseDelta();
+    theMOUSE.h = SInt16(theMOUSE.h + delta.h);
+    theMOUSE.v = SInt16(theMOUSE.v + delta.v);
+    if (heroINPUT.aimUp) theMOUSE.v = SInt16(theMOUSE.v - 16);
+    if (heroINPUT.aimDown) theMOUSE.v = SInt16(theMOUSE.v + 16);
+    if (heroINPUT.aimStep) theMOUSE.v = SInt16(theMOUSE.v + heroINPUT.aimStep);
+    ContainPoint(&theMOUSE, &mainRECT);
+}
+
 namespace {
 
 // Key numbers and key codes (in the event message's second byte).
@@ -161,18 +174,6 @@ void HandleQuit()
     gameQUIT = applQUIT = quitEVENT = 0;
 }
 
-// The virtual mouse follows the recorded mouse movement and the aim inputs,
-// kept inside the game rect.
-void MoveVirtualMouse()
-{
-    const Point delta = DemoMouseDelta();
-    theMOUSE.h = SInt16(theMOUSE.h + delta.h);
-    theMOUSE.v = SInt16(theMOUSE.v + delta.v);
-    if (heroINPUT.aimUp) theMOUSE.v = SInt16(theMOUSE.v - 16);
-    if (heroINPUT.aimDown) theMOUSE.v = SInt16(theMOUSE.v + 16);
-    if (heroINPUT.aimStep) theMOUSE.v = SInt16(theMOUSE.v + heroINPUT.aimStep);
-    ContainPoint(&theMOUSE, &mainRECT);
-}
 
 // The fireplace: lit from 12 it burns on by itself to 80 and opens the
 // witch's cave; below 12 it cools by one every second tick.

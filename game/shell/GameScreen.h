@@ -89,6 +89,10 @@ SInt32 FramePeriodMicroseconds();
 // stored wake-up time stays.
 void ResetFPSTimer();
 
+// The virtual mouse follows the recorded mouse movement and the aim inputs,
+// kept inside the game rect; once per logic tick, before the controls.
+void MoveVirtualMouse();
+
 // The parts of a frame; called only from GameScreen::Main.
 void EventLoop();
 void AnimationLoop();

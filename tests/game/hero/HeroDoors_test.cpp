@@ -356,7 +356,9 @@ TEST_F(HeroDoorsTest, TheSwitchSpriteStopsChainsAndSwitchesButNotTheWallChains)
                 Key(true);
                 const bool starts = (!switchOn || c.next == reachFRAME_ID) && (!training || c.underTraining);
                 EXPECT_EQ(HERO.action == turnbackFRAME_ID, starts) << c.what << switchOn << training;
-                if (starts) EXPECT_EQ(HERO.nextAction, c.next) << c.what;
+                if (starts) {
+                    EXPECT_EQ(HERO.nextAction, c.next) << c.what;
+                }
             }
         }
     }

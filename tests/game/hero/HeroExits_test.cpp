@@ -116,8 +116,12 @@ TEST_F(HeroExitsTest, AnExitIsArmedByMovingIntoItAndCarriedOutAtTheNextAnimation
         CheckSideExit();
         EXPECT_EQ(heroFILE.info.exitToLevel, c.armed ? 7 : 0);
         EXPECT_EQ(heroFILE.info.exitFromLevel, c.armed ? 3 : 0);
-        if (c.action != standFRAME_ID && c.dy == 0) EXPECT_EQ(heroFILE.info.exitCode, 2049);
-        if (c.armed && c.action == crawlFRAME_ID) EXPECT_EQ(HERO.frameIndex, 1);  // crawls on through it
+        if (c.action != standFRAME_ID && c.dy == 0) {
+            EXPECT_EQ(heroFILE.info.exitCode, 2049);
+        }
+        if (c.armed && c.action == crawlFRAME_ID) {
+            EXPECT_EQ(HERO.frameIndex, 1);  // crawls on through it
+        }
 
         for (UInt8 builtIn : {1, 0}) {
             const SInt16 to = heroFILE.info.exitToLevel;

@@ -1,6 +1,6 @@
 // The fixture of the hero's replay tests: a room painted by the test, every
-// frame of the game 20 x 40, the profile's default keys pressed through SDL
-// scancodes, and the hero's part of the game's frame played tick by tick
+// frame of the game 20 x 40, the profile's default keys pressed and the mouse
+// moved and clicked through SDL events, and the hero's part of the game's frame played tick by tick
 // from scripted scenes, with a hash of the hero after each tick. SetUp and
 // TearDown leave the globals they touch as they found them.
 #pragma once
@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "engine/app/Demo.h"
@@ -29,6 +30,7 @@
 #include "game/shell/GameRecords.h"
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
+#include "game/shell/InputHooks.h"
 #include "game/shell/SpritesGH.h"
 #include "platform/Events.h"
 #include "tests/game/HeroFrames.h"
@@ -43,10 +45,17 @@ constexpr SInt16 kHeroW = 20, kHeroH = 40;
 
 // ---- Keys: the profile's default keys, pressed through SDL scancodes.
 
-enum : UInt8 { kLeft = 1, kRight = 2, kUp = 4, kDown = 8, kAction = 16, kDuck = 32, kJump = 64 };
+enum : UInt8 { kLeft = 1, kRight = 2, kUp = 4, kDown = 8, kAction = 16, kDuck = 32, kJump = 64, kWeapon = 128 };
 constexpr int kScanE = 8;  // SDL's scancode of E, the duck key
-constexpr int kScancodes[] = {mac::scan::A, mac::scan::D, mac::scan::W,    mac::scan::S,
-                              mac::scan::Q, kScanE,       mac::scan::Space};
+constexpr int kScancodes[] = {mac::scan::A, mac::scan::D, mac::scan::W,     mac::scan::S,
+                              mac::scan::Q, kScanE,       mac::scan::Space, mac::scan::Tab};
+
+// Where the mouse is and whether its button is down.
+struct Mouse {
+    SInt16 h = 320, v = 240;
+    bool fire = false;
+    bool operator==(const Mouse&) const = default;
+};
 
 // The keys held, changed by pressing and releasing only the ones that differ.
 class KeyPad {
@@ -60,10 +69,24 @@ public:
         held = keys;
         mac::PumpEvents();
     }
-    void ReleaseAll() { Hold(0); }
+    // Moves the mouse and presses or lets go of its button where they
+    // differ from what it was.
+    void Aim(const Mouse& m)
+    {
+        if (m.h != mouse.h || m.v != mouse.v) mac::InjectMouseMotion(m.h, m.v);
+        if (m.fire != mouse.fire) mac::InjectMouseButton(1, m.fire, m.h, m.v);
+        mouse = m;
+        mac::PumpEvents();
+    }
+    void ReleaseAll()
+    {
+        Hold(0);
+        Aim(Mouse{mouse.h, mouse.v, false});
+    }
 
 private:
     UInt8 held = 0;
+    Mouse mouse;
 };
 
 // ---- The plan: scenes, each starting with the hero placed and standing
@@ -72,6 +95,7 @@ private:
 struct Hold {
     UInt8 keys;
     int ticks;
+    std::optional<Mouse> mouse{};  // none: the mouse stays as it is
 };
 struct Scene {
     SInt16 left, bottom;
@@ -170,6 +194,10 @@ protected:
         saved.water = waterTABLE;
         stoneTABLE = waterTABLE = nullptr;
         saved.seed = mainSEED;
+        saved.mainRect = mainRECT;
+        mainRECT = Rect{0, 0, 480, 640};
+        saved.mouse = theMOUSE;
+        saved.oldMouse = oldMOUSE;
     }
 
     void TearDown() override
@@ -180,6 +208,9 @@ protected:
         FlushTaskKeys();
         APPL.demoBufferSize = saved.demoBufferSize;
         mainSEED = saved.seed;
+        mainRECT = saved.mainRect;
+        theMOUSE = saved.mouse;
+        oldMOUSE = saved.oldMouse;
 
         HERO.UnlinkWeapon();
         HERO.Reset();
@@ -253,17 +284,21 @@ protected:
         HERO.oldRect = HERO.rect;
         SetHeroReal();
         duckKey = downKey = upKey = teleportTrig = 0;
+        theMOUSE = oldMOUSE = Point{240, 320};
     }
 
     // The hero's part of one frame of the game, in the game's order: the
     // animation loop's (old rects, the step), then the logic loop's (the
-    // controls, the motion, the solid area, the hits).
+    // virtual mouse, the controls, the motion, the weapon he carries, the
+    // solid area, the hits).
     static void Tick()
     {
         SetSpriteOldRects();
         AnimateHero();
+        MoveVirtualMouse();
         HeroActions();
         MoveHero();
+        MoveWeapons();
         SetHeroReal();
         HeroCheckHits();
     }
@@ -279,8 +314,13 @@ protected:
               h.stepCount, h.frameIndex, h.facing, h.flipH, h.animDir, h.on, h.alive, h.health, h.velH, h.velV, h.posH,
               h.posV, h.gravity, h.timer, h.timer2, h.counter, h.actionCode, h.fallTop, h.groundV, h.wallOffset,
               h.ropeHandover, h.hMoving, h.vMoving, h.vDirection, h.hitTimer, h.hitDelay, h.conditionFlags,
-              h.actionFlags);
+              h.actionFlags, h.aimFrame, h.aimAngle, h.subFrame);
         s.All(UInt8(h.platform != nullptr), duckKey, downKey, upKey, heroFILE.info.longJump);
+        const HeroInfo& info = heroFILE.info;
+        s.All(info.rocks, info.keys, info.gas, info.throwing, info.throwCharge, info.weaponState, theMOUSE);
+        s.All(CHOP.liftOff, CHOP.engineOn, CHOP.stalled, CHOP.broken, CHOP.fuelTicks, CHOP.drift, CHOP.driftTarget,
+              CHOP.sputters);
+        if (const Weapon* w = h.HasWeapon(0)) s.All(w->action, w->frameIndex, w->rect);
         for (UInt32 i = 0; i < h.parts.Size(); ++i) {
             const SpritePart& p = h.parts[i];
             s.All(p.on, p.action, p.frameIndex, p.rect);
@@ -302,7 +342,10 @@ protected:
             if (begin) begin(scene);
             for (const Hold& hold : scene.plan) {
                 for (int t = 0; t < hold.ticks; ++t) {
-                    if (live) pad.Hold(hold.keys);
+                    if (live) {
+                        pad.Hold(hold.keys);
+                        if (hold.mouse) pad.Aim(*hold.mouse);
+                    }
                     const SInt16 before = HERO.action;
                     const SInt8 healthBefore = HERO.health;
                     Tick();
@@ -339,6 +382,8 @@ protected:
         std::array<UInt8, 5> flags{};
         Ptr stone = nullptr, water = nullptr;
         UInt32 seed = 0;
+        Rect mainRect{};
+        Point mouse{}, oldMouse{};
     } saved;
     RoomFixture room;
     KeyPad pad;
