@@ -102,6 +102,7 @@ struct Scene {
     SInt8 facing;
     std::vector<Hold> plan;  // empty: random keys
     int ticks;               // the scene's length
+    int tag = 0;             // the test's own mark, for its scene set-up
 };
 
 // xorshift32: the random part's own generator (the game's seed must stay

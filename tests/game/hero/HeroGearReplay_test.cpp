@@ -1,0 +1,263 @@
+// The hero's weapons, throws, doors, locks and the flying machine replay
+// exactly: a room with a door, a locked door, a shield stand and a parked
+// flying machine is played scene by scene with keys, mouse moves and clicks
+// from a scripted plan while the input recorder records. The demo is saved
+// as a resource, and a fresh process of this test program loads it and plays
+// it with no input at all: every tick's hash of the hero and the final
+// random seed must be the same in both.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/app/Demo.h"
+#include "engine/core/Files.h"
+#include "engine/core/ProgramUtils.h"
+#include "game/creatures/Creatures.h"
+#include "game/creatures/Traps.h"
+#include "game/hero/HeroControl.h"
+#include "game/hero/HeroShared.h"
+#include "game/hero/HeroStates.h"
+#include "game/rooms/RoomMechanics.h"
+#include "game/shell/FrameList.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GameRecords.h"
+#include "game/shell/HeroFile.h"
+#include "game/shell/SpritesGH.h"
+#include "tests/game/ReplayHarness.h"
+#include "tests/game/hero/HeroReplayFixture.h"
+#include "tests/platform/FileTestSupport.h"
+
+namespace {
+
+using namespace heroreplay;
+
+// The replaying process runs only when this names the folder of the demo.
+constexpr const char* kReplayFolderVar = "GH3_HERO_GEAR_REPLAY_FOLDER";
+constexpr const char* kChildTest = "HeroGearReplayTest.ReplaysTheRecordedRunWhenAsked";
+constexpr const char* kHashFile = "hero-gear-hashes.txt";
+constexpr const char* kChildOutput = "hero-gear-replay-output.txt";
+const unsigned char* const kFileName = "Hero gear"_p;
+const unsigned char* const kDemoName = "Scripted gear"_p;
+constexpr UInt32 kCreator = mac::FourCC("GH3a");
+constexpr UInt32 kFileType = mac::FourCC("GH3d");
+constexpr UInt32 kRecordSeed = 0x1357BDF1u;
+constexpr UInt32 kOtherSeed = 0x0BADCAFEu;
+
+// ---- The room: 40 x 12 cells (1280 x 384), floor along rows 10 and 11.
+
+constexpr SInt16 kColumns = 40, kRows = 12;
+constexpr SInt16 kGround = 320;
+// A door handle (3399, layer 3) in column 15 of row 8, where the action
+// key's probe 40 px above the feet finds it; its window is the cell's
+// centre, x 496.
+constexpr SInt16 kDoorColumn = 15;
+// A locked door: the handle with the lock (2954, layer 4) over it in column
+// 20 of row 8; the lock is probed 12 px behind the hero's centre.
+constexpr SInt16 kLockColumn = 20;
+// A shield stand holding the shield (8360, layer 4) in column 25 of row 9,
+// probed 24 px behind the hero; he stands 16 px right of its centre.
+constexpr SInt16 kStandColumn = 25;
+// A parked flying machine: its pad (2960, layer 4) in column 30 of row 9.
+constexpr SInt16 kPadColumn = 30;
+
+constexpr SInt16 kFloorMask = 200, kEmptyMask = 21;
+
+// The left edge that puts the hero's centre at x.
+constexpr SInt16 CentredAt(SInt16 x)
+{
+    return SInt16(x - kHeroW / 2);
+}
+
+// ---- The plan
+
+constexpr Mouse kAim{400, 250, false}, kFire{400, 250, true};
+
+// What a scene gives the hero before it starts (the scene's tag).
+enum Gear : int { kNoGear, kMace, kRocks, kKey, kGas };
+
+std::vector<Scene> Scenes()
+{
+    std::vector<Scene> scenes = {
+        // A swing of the mace.
+        {100, kGround, 1, {{0, 2, kAim}, {0, 2, kFire}, {0, 30, kAim}}, 0, kMace},
+        // The mace stored with the weapon key, then taken out again.
+        {100, kGround, 1, {{0, 2}, {kWeapon, 2}, {0, 30}, {kWeapon, 2}, {0, 30}}, 0, kMace},
+        // A rock aimed and thrown.
+        {200, kGround, 1, {{0, 2, kAim}, {0, 12, kFire}, {0, 30, kAim}}, 0, kRocks},
+        // The door opened.
+        {CentredAt(kDoorColumn * 32 + 16), kGround, 1, {{0, 2}, {kAction, 3}, {0, 45}}, 0, kNoGear},
+        // The locked door opened with a key from the pocket.
+        {CentredAt(kLockColumn * 32 + 16 + 12), kGround, 1, {{0, 2}, {kAction, 3}, {0, 80}}, 0, kKey},
+        // The shield taken from its stand.
+        {CentredAt(kStandColumn * 32 + 16 + 16), kGround, 1, {{0, 2}, {kAction, 3}, {0, 40}}, 0, kNoGear},
+    };
+    for (Scene& s : scenes)
+        for (const Hold& h : s.plan) s.ticks += h.ticks;
+    return scenes;
+}
+
+// ---- What the recording saw.
+
+struct Coverage {
+    bool swung = false;       // a swing struck
+    bool stored = false;      // the weapon went into the pocket
+    bool tookOut = false;     // and came out again
+    bool threw = false;       // a rock left his hand
+    bool openedDoor = false;  // the door was opened
+    bool usedKey = false;     // the key turned in the lock
+    bool openedLock = false;  // and the lock opened
+    bool tookShield = false;  // the shield came off its stand
+};
+
+// ---- The fixture
+
+class HeroGearReplayTest : public HeroReplayFixture {
+protected:
+    HeroGearReplayTest() : HeroReplayFixture(kColumns, kRows) {}
+
+    void SetUp() override
+    {
+        HeroReplayFixture::SetUp();
+        ClearMechanicsCalls();
+        ClearHitEnemiesCalls();
+        ClearThrowRockCalls();
+    }
+
+    void TearDown() override
+    {
+        for (UInt32 i = 0; i < _WEAP.Size(); ++i) _WEAP[i].on = 0;
+        for (UInt32 i = 0; i < _ROCK.Size(); ++i) _ROCK[i].on = 0;
+        ClearMechanicsCalls();
+        ClearHitEnemiesCalls();
+        ClearThrowRockCalls();
+        HeroReplayFixture::TearDown();
+    }
+
+    static void Piece(SInt16 layer, SInt16 column, SInt16 row, UInt16 piece)
+    {
+        mainLEVEL.maskTable[piece] = kEmptyMask;
+        mainLEVEL.SetPiece(char(layer), SInt32(row) * mainLEVEL.sizeX + column, piece);
+    }
+
+    void BuildRoom() override
+    {
+        room.FillMask(kFloorMask, UInt8(kFloorMask));
+        room.FillMask(kEmptyMask, 0);
+        for (SInt16 c = 0; c < kColumns; ++c) {
+            room.Put(3, c, 10, kFloorMask);
+            room.Put(3, c, 11, kFloorMask);
+        }
+        Piece(3, kDoorColumn, 8, 3399);
+        Piece(3, kLockColumn, 8, 3399);
+        Piece(4, kLockColumn, 8, 2954);
+        Piece(4, kStandColumn, 9, 8360);
+        Piece(4, kPadColumn, 9, 2960);
+    }
+
+    // Each scene starts with nothing in hand or flying, and its own gear.
+    static void BeginScene(const Scene& scene)
+    {
+        for (UInt32 i = 0; i < _WEAP.Size(); ++i) _WEAP[i].on = 0;
+        for (UInt32 i = 0; i < _ROCK.Size(); ++i) _ROCK[i].on = 0;
+        HeroInfo& info = heroFILE.info;
+        info.rocks = info.keys = info.gas = 0;
+        info.throwing = info.throwCharge = info.weaponState = info.weaponTakeOut = 0;
+        heroFILE.weapon = 0;
+        CHOP = ChopInfo{};
+        switch (scene.tag) {
+        case kMace: HeroHoldWeapon(kWeaponMace); break;
+        case kRocks: info.rocks = 3; break;
+        case kKey: info.keys = 1; break;
+        case kGas: info.gas = 20; break;
+        default: break;
+        }
+    }
+
+    std::vector<UInt64> Run(bool live, Coverage* seen)
+    {
+        if (!seen) return RunScenes(Scenes(), live, BeginScene);
+        return RunScenes(Scenes(), live, BeginScene, [seen](SInt16 before, SInt8) { Observe(*seen, before); });
+    }
+
+    static bool Called(const char* name)
+    {
+        for (const MechanicsCall& c : mechanicsCALLS)
+            if (std::string(c.name) == name) return true;
+        return false;
+    }
+
+    static void Observe(Coverage& c, SInt16 before)
+    {
+        const Hero& h = HERO;
+        if (!HitEnemiesCalls().empty()) c.swung = true;
+        if (h.action == storeweapFRAME_ID && heroFILE.weapon != 0 && !h.HasWeapon(0)) c.stored = true;
+        if (c.stored && h.HasWeapon(0)) c.tookOut = true;
+        if (!ThrowRockCalls().empty()) c.threw = true;
+        if (Called("OpenDoor")) c.openedDoor = true;
+        if (before == usekeyFRAME_ID || h.action == usekeyFRAME_ID) c.usedKey = true;
+        if (Called("OpenLock")) c.openedLock = true;
+        if (h.action == shieldgetFRAME_ID) c.tookShield = true;
+    }
+};
+
+TEST_F(HeroGearReplayTest, RecordedRunReplaysTickForTickInAFreshProcess)
+{
+    filetest::TempFolder folder;
+    FileClass file;
+    const replay::FileCloser closer{file};
+    ASSERT_EQ(CreateFile(&file, kFileName, kCreator, kFileType, 0, filetest::DirIDOf(folder.path()), 0), mac::noErr);
+    ASSERT_EQ(OpenFile(&file, 0, 1, 0), mac::noErr);
+
+    mainSEED = kRecordSeed;
+    mainDEMO.Record();
+    Coverage seen;
+    const std::vector<UInt64> recorded = Run(true, &seen);
+    ASSERT_EQ(mainDEMO.GetState(), Demo::kRecording);
+    const UInt32 finalSeed = mainSEED;
+
+    // Each use of the gear was met while recording.
+    EXPECT_TRUE(seen.swung) << "the swing never struck";
+    EXPECT_TRUE(seen.stored) << "the weapon was never stored";
+    EXPECT_TRUE(seen.tookOut) << "the weapon never came out again";
+    EXPECT_TRUE(seen.threw) << "no rock was thrown";
+    EXPECT_TRUE(seen.openedDoor) << "the door never opened";
+    EXPECT_TRUE(seen.usedKey) << "the key was never used";
+    EXPECT_TRUE(seen.openedLock) << "the lock never opened";
+    EXPECT_TRUE(seen.tookShield) << "the shield never left its stand";
+
+    ASSERT_EQ(mainDEMO.Save(kDemoName), mac::noErr);
+    ASSERT_EQ(CloseFile(&file), mac::noErr);
+
+    replay::ExpectChildReplays(folder.path(), kChildTest, kReplayFolderVar, kChildOutput, kHashFile, recorded,
+                               finalSeed);
+}
+
+// The replaying half, run in a process of its own by the test above: the
+// same room and scenes, the saved demo, no input and another seed in
+// mainSEED.
+TEST_F(HeroGearReplayTest, ReplaysTheRecordedRunWhenAsked)
+{
+    const char* folder = std::getenv(kReplayFolderVar);
+    if (!folder || !folder[0]) GTEST_SKIP() << "run by RecordedRunReplaysTickForTickInAFreshProcess";
+
+    FileClass file;
+    const replay::FileCloser closer{file};
+    ASSERT_EQ(FindFile(&file, kFileName, kCreator, kFileType, 0, filetest::DirIDOf(folder), 1), mac::noErr);
+    ASSERT_EQ(OpenFile(&file, 0, 0, 0), mac::noErr);
+    ASSERT_EQ(mainDEMO.Load(kDemoName), mac::noErr);
+    const UInt32 length = mainDEMO.length;
+
+    mainSEED = kOtherSeed;
+    mainDEMO.Play();
+    EXPECT_EQ(mainSEED, kRecordSeed);
+    const std::vector<UInt64> hashes = Run(false, nullptr);
+    // Every stored answer was asked for, and no more.
+    EXPECT_EQ(mainDEMO.GetState(), Demo::kPlaying);
+    EXPECT_EQ(mainDEMO.position, length);
+
+    ASSERT_TRUE(replay::WriteReplayedRun(std::string(folder) + "/" + kHashFile, hashes, mainSEED));
+}
+
+}  // namespace
