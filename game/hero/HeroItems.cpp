@@ -707,7 +707,8 @@ void HeroSteps_Items()
     case duckpickupFRAME_ID: DuckPickupStep(); break;
     case placebombFRAME_ID: BombStep(); break;
     case reachFRAME_ID: ReachStep(); break;
-    default: break;  // lifting an orb, a trophy or armour: the orbs' step
+    case orbgetFRAME_ID: HeroSteps_Orb(); break;
+    default: break;
     }
 }
 

@@ -69,18 +69,6 @@ void HeroStone() {}
 
 void HeroSteps_Shield() {}
 
-void PlaceOrb() {}
-void StoreOrb() {}
-void DoOrbGlow() {}
-Boolean CheckAllOrbs()
-{
-    return 0;
-}
-Boolean CheckForOrb()
-{
-    return 0;
-}
-
 void HeroGetFireball() {}
 void HeroGetStoneball() {}
 void HeroGetArmor() {}

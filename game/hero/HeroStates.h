@@ -128,6 +128,9 @@ void HeroUseKey();
 
 // ---- Orbs
 
+// Step of the orb's lift from its pedestal (also the lift of a trophy or an
+// armour piece) and of setting the carried orb down (action 188).
+void HeroSteps_Orb();
 // Records the orb just set down on its pedestal.
 void PlaceOrb();
 // Records where the carried orb was taken from.

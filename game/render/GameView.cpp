@@ -55,6 +55,7 @@ void HeroHealth(SInt16 delta)
     HERO.health = SInt8(std::clamp(SInt32(HERO.health) + delta, 0, 100));
 }
 void HeroLoseLife() {}
+void CheckScore(UInt8) {}
 void BuildStatusBar() {}
 void SetupStatusBar() {}
 void CalcSkyColors() {}

@@ -42,6 +42,9 @@ void DayNightProcess();
 // is defeated.
 void HeroHealth(SInt16 delta);
 void HeroLoseLife();
+// The score recomputed; when it rose (with the bonus sound if asked) it is
+// redrawn, blinks and marks the game for saving.
+void CheckScore(UInt8 playSound);
 void BuildStatusBar();
 // Lays out the status bar's rects in the strip below the view; once, at
 // start-up.

@@ -24,6 +24,7 @@ void GoToLevel(const unsigned char* name, SInt16 id, UInt8 fromCustom)
     lastGoToLevel.count++;
 }
 void ResetLevel(UInt8, UInt8) {}
+UInt8 orbShineNow = 0;
 void ActivateViewSprites(UInt8) {}
 void AutoSwitchActions() {}
 void AnimateLevelPieces() {}

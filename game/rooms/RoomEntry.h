@@ -18,6 +18,9 @@ extern GoToLevelCall lastGoToLevel;
 // Restarts the current room.
 void ResetLevel(UInt8 fade, UInt8 rebuild);
 // Creates the sprites of the markers coming into view (all with `all`).
+// With orbShineNow set the orb shines start brightening at once; every room
+// reset clears it.
+extern UInt8 orbShineNow;
 void ActivateViewSprites(UInt8 all);
 // Fires the room's self-acting switches after a (re)start.
 void AutoSwitchActions();

@@ -82,6 +82,7 @@ SndCommand2 rockSND[2], whoaSND[2], deathSND[2], broomSND[2], gargoyleSND[2], wa
 SndCommand2 birdSND[3], spiderSND[3], splashSND[3], woodClunkSND[3], chandelierSND[3];
 SndCommand2 secretSND;
 SndCommand2 fireplaceSND;
+SndCommand2 bigGateSND;
 
 Str31 optionsCryptKEY;
 

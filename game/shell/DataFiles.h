@@ -107,6 +107,8 @@ extern SndCommand2 birdSND[3], spiderSND[3], splashSND[3], woodClunkSND[3], chan
 // The fireplace's secret.
 extern SndCommand2 secretSND;
 extern SndCommand2 fireplaceSND;
+// The great gate of the castle, heard when the fifth quest orb is set down.
+extern SndCommand2 bigGateSND;
 
 // ---------------------------------------------------------------------------
 // Keys and the creator code.
