@@ -150,9 +150,19 @@ void HelpSystem::NextStage(SInt16 ticks)
     standJumpDone = runJumpDone = duckJumpDone = 0;
     delay = ticks;
 }
-void HelpSystem::StartTraining() {}
-void HelpSystem::EnableAll() {}
-void HelpSystem::EndTraining() {}
+HelpSystemCalls helpSystemCALLS{};
+void HelpSystem::StartTraining()
+{
+    ++helpSystemCALLS.startTraining;
+}
+void HelpSystem::EnableAll()
+{
+    ++helpSystemCALLS.enableAll;
+}
+void HelpSystem::EndTraining()
+{
+    ++helpSystemCALLS.endTraining;
+}
 
 void InstallScrollWheelHandler() {}
 void SetHeroListPixMap(mac::PixMapHandle) {}

@@ -44,6 +44,12 @@ struct HelpSystem {
     void EndTraining();
 };
 extern HelpSystem helpSYST;
+// Until the training system is built: how often each of StartTraining,
+// EnableAll and EndTraining was called.
+struct HelpSystemCalls {
+    SInt32 startTraining, enableAll, endTraining;
+};
+extern HelpSystemCalls helpSystemCALLS;
 
 // Set by the main screen when it opens between 25 and 31 October: the
 // holiday look of a few creatures.

@@ -69,11 +69,6 @@ void HeroStone() {}
 
 void HeroSteps_Shield() {}
 
-void HeroGetFireball() {}
-void HeroGetStoneball() {}
-void HeroGetArmor() {}
-void HeroTeleport() {}
-
 void HeroSteps_Chopper() {}
 void AlignChopperParts_Fly(Hero&) {}
 void HeroFall_Chopper() {}
