@@ -246,6 +246,15 @@ void HeroRollStairs();
 // of the hedge maze.
 void HeroEnterDoor(SInt16 x, SInt32 door);
 
+// ---- Hero on the main screen
+
+// Steps of the main screen's stance and of the run into the castle.
+void HeroSteps_Stance();
+void HeroSteps_CastleRun();
+// One step of the run off into training, inside the run animator while no
+// game is in play.
+void HeroRunOff(Hero& hero);
+
 // ---- Landing
 
 // Lands the hero, the landing frame aligned on align point alignPoint.

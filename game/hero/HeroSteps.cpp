@@ -477,11 +477,8 @@ void StepAction()
     case shielduseFRAME_ID: HeroSteps_Shield(); break;
     case hangbarFRAME_ID: HangBarStep(); break;
     case downclimbFRAME_ID: DownClimbStep(); break;
-    case stanceFRAME_ID:
-    case runenterFRAME_ID:
-        // The main screen's stance and castle run: still to come with the
-        // main screen's hero.
-        break;
+    case stanceFRAME_ID: HeroSteps_Stance(); break;
+    case runenterFRAME_ID: HeroSteps_CastleRun(); break;
     case teleportFRAME_ID: TeleportStep(); break;
     default: AnimateHero_(); break;
     }
@@ -711,9 +708,10 @@ void AnimateHero_Run(Hero& hero)
             }
             if (step < 5) PlayLevelSound_GH3(&stepSND[step], FreeChan(), &hero.rect, 255, 60, 0, 0);
         }
+    } else {
+        // On the main screen he runs off into training.
+        HeroRunOff(hero);
     }
-    // (Off the game, on the main screen, the run off into training is still
-    // to come.)
     hero.frameIndex = hero.frameIndex >= 7 ? 0 : SInt8(hero.frameIndex + 1);
     Fit(hero);
     OffsetSprite_GH(hero, SInt16((hero.frameIndex % 2 == 0 ? 2 : -2) * f), 0);

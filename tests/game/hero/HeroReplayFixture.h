@@ -190,7 +190,9 @@ protected:
         saved.noMarkers = levelEXTRA.noMarkers;
         levelEXTRA.heroCarried = levelEXTRA.noMarkers = 0;
         saved.flags = {inputsLOCK, storyMODE, gameQUIT, morvaskDEFEAT, gamePLAY};
-        inputsLOCK = storyMODE = gameQUIT = morvaskDEFEAT = gamePLAY = 0;
+        inputsLOCK = storyMODE = gameQUIT = morvaskDEFEAT = 0;
+        // A game in play: off it the run is the main screen's run-off.
+        gamePLAY = 1;
         saved.stone = stoneTABLE;
         saved.water = waterTABLE;
         stoneTABLE = waterTABLE = nullptr;

@@ -133,11 +133,11 @@ TEST_F(HeroStepsTest, EachActionRunsItsOwnStep)
         {-1, 0, 1, 0, -1, 0},
         {weaphitFRAME_ID, 0, 1, 0, standFRAME_ID, 0},    // the dying family's step
         {hitheadFRAME_ID, 0, 1, 0, hitheadFRAME_ID, 1},  // the wall family's step
+        {stanceFRAME_ID, 3, 1, 0, stanceFRAME_ID, 2},    // the main screen's stance
         // No step: the frame stays.
         {armaimFRAME_ID, 0, 1, 0, armaimFRAME_ID, 0},
         {weapstandFRAME_ID, 0, 1, 0, weapstandFRAME_ID, 0},
         {300, 0, 1, 0, 300, 0},
-        {stanceFRAME_ID, 3, 1, 0, stanceFRAME_ID, 3},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -665,6 +665,7 @@ TEST_F(HeroStepsTest, TheRunPicksTheFootstepByTheFloorAndBobs)
     } bobs[] = {{1, 7, 0, 2}, {1, 0, 1, -2}, {-1, 3, 4, -2}, {-1, 4, 5, 2}};
     for (const auto& b : bobs) {
         SetUp();
+        gamePLAY = 1;  // off the game the run carries him off the main screen
         Start(weaprunFRAME_ID, b.frame);
         HERO.facing = b.facing;
         AnimateHero();
