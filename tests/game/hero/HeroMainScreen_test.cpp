@@ -133,8 +133,12 @@ TEST_F(HeroMainScreenTest, AChoiceTurnsHimToTheOpenCastleDoorOrToTheLeft)
         const int row = int(&c - cases);
         EXPECT_EQ(HERO.action, c.action) << row;
         EXPECT_EQ(HERO.frameIndex, c.frame) << row;
-        if (c.action != stanceFRAME_ID) EXPECT_EQ(mainScreenMode, c.choice) << row;
-        if (c.action == runFRAME_ID) EXPECT_EQ(HERO.flipH, 1) << row;
+        if (c.action != stanceFRAME_ID) {
+            EXPECT_EQ(mainScreenMode, c.choice) << row;
+        }
+        if (c.action == runFRAME_ID) {
+            EXPECT_EQ(HERO.flipH, 1) << row;
+        }
     }
 }
 

@@ -11,10 +11,12 @@
 #include "engine/app/Demo.h"
 #include "engine/core/Appl.h"
 #include "engine/rooms/RoomView.h"
+#include "game/hero/HeroControl.h"
 #include "game/hero/HeroItems.h"
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
 #include "game/rooms/RoomEntry.h"
+#include "game/rooms/RoomMechanics.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
@@ -354,6 +356,101 @@ TEST_F(HeroOrbsTest, TheLiftHoldsTheOrbUpWhileItPulsesThenPutsItAwayAtAQuarterSi
     EXPECT_EQ(ORB.carryV, CentreY(HERO.rect) + 3);
 }
 
+TEST_F(HeroOrbsTest, ASwitchStampOnThePedestalIsWorkedOnEveryPassOfTheLiftThePausedOnesToo)
+{
+    const SInt32 cell = Cell(kCol, kRow), above = Cell(kCol, kRow - 1);
+    const struct {
+        SInt32 stampAt;
+        UInt16 stamp;
+        UInt16 right;   // the layer-4 piece right of the pedestal
+        SInt32 worked;  // -1: none
+    } cases[] = {
+        {cell, 1802, 0, cell},
+        {above, 1809, 0, above},
+        {cell, 1801, 0, -1},
+        {above, 1810, 0, -1},
+        {above + 1, 1805, 8354, above + 1},  // the empty two-cell pedestals
+        {cell + 1, 1805, 8357, cell + 1},
+        {cell + 1, 1805, 8098, -1},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        mainLEVEL.SetPiece(8, c.stampAt, c.stamp);
+        Put(kCol + 1, kRow, c.right);
+        SetHeroAction(orbgetFRAME_ID, 8, 0, -1);
+        HERO.animDir = 1;
+        HERO.cell = cell;
+        HERO.heldSprite = &ORB;
+        StartAction(ORB, orbFRAME_ID);
+        ORB.on = 1;
+        ORB.pulseCount = 3;
+        ClearMechanicsCalls();
+        for (int i = 0; i < 5; ++i) HeroSteps_Orb();
+        const int row = int(&c - cases);
+        EXPECT_EQ(HERO.frameIndex, 8) << row;
+        ASSERT_EQ(mechanicsCALLS.size(), c.worked < 0 ? 0u : 5u) << row;
+        for (const MechanicsCall& call : mechanicsCALLS) {
+            EXPECT_STREQ(call.name, "DoSwitchPiece") << row;
+            EXPECT_EQ(call.cell, c.worked) << row;
+            EXPECT_EQ(call.flag, 0) << row;
+        }
+    }
+    ClearMechanicsCalls();
+}
+
+// Ticks of the step machine until the hero stands again; the orb's pulses
+// end at once.
+int AnimateUntilStanding(int limit = 300)
+{
+    int ticks = 0;
+    do {
+        ORB.pulseCount = 0;
+        AnimateHero();
+    } while (HERO.action != standFRAME_ID && ++ticks < limit);
+    return ticks;
+}
+
+TEST_F(HeroOrbsTest, AnOrbTakenInOneRoomAndSetDownInTheQuestRoomIsRecordedAsFromThatRoom)
+{
+    heroFILE.SetInventoryOrbLocation(""_p, ""_p);
+    heroFILE.powers[3] = 0;
+    SetRoom(12, "Crypt"_p);
+    Put(kCol, kRow, 8096);
+    Put(kCol, kRow - 1, 7840);
+    SetHeroAction(turnbackFRAME_ID, 1, 0, -1);
+    HERO.animDir = 1;
+    HERO.nextAction = orbgetFRAME_ID;
+    HERO.cell = Cell(kCol, kRow);
+    ASSERT_LT(AnimateUntilStanding(), 300);
+    EXPECT_EQ(ORB.on, 0);
+    EXPECT_EQ(heroFILE.powers[3], 1);
+    Str255 file{}, name{};
+    heroFILE.GetInventoryOrbLocation(file, name);
+    EXPECT_TRUE(SameName(file, "GH3 Levels"_p));
+    EXPECT_TRUE(SameName(name, "Crypt"_p));
+
+    // In the quest room, at an empty pedestal, the action key.
+    SetRoom(129, "Orb Room"_p);
+    for (SInt32 cell = 0; cell < mainLEVEL.NumPieces(); ++cell) mainLEVEL.SetPiece(4, cell, 0);
+    Put(kCol, kRow, 8352);
+    HERO.rect = kHome;
+    SetHeroAction(standFRAME_ID, 0, 0, -1);
+    heroINPUT = InputData{};
+    heroINPUT.action = 1;
+    HeroActions_();
+    heroINPUT = InputData{};
+    ASSERT_EQ(HERO.action, turnforwFRAME_ID);
+    ASSERT_LT(AnimateUntilStanding(), 300);
+    EXPECT_EQ(heroFILE.powers[3], 0);
+    EXPECT_EQ(ORB.on, 0);
+    EXPECT_EQ(Piece(kCol, kRow), 8096);
+    EXPECT_EQ(heroFILE.QuestOrbCount(0), 1);
+    heroFILE.GetQuestOrbLocation(file, name, 0);
+    EXPECT_TRUE(SameName(file, "GH3 Levels"_p));
+    EXPECT_TRUE(SameName(name, "Crypt"_p));
+    heroFILE.powers[3] = 0;
+}
+
 // ---- The trophy
 
 int demoSaves = 0;
@@ -404,7 +501,7 @@ TEST_F(HeroOrbsTest, ATrophyIsRecordedOutsideTestRunsAndARecordedOrPlayedDemoQui
         const int row = int(&c - cases);
         EXPECT_EQ(lastGoToLevel.count, visits) << row;
         HeroSteps_Orb();
-        EXPECT_EQ(heroFILE.trophies[heroFILE.SkillLevel()][2], c.recorded) << row;
+        EXPECT_EQ(heroFILE.trophies[int(heroFILE.SkillLevel())][2], c.recorded) << row;
         EXPECT_EQ(demoSaves, c.saves) << row;
         EXPECT_EQ(gameQUIT, c.quits ? 1 : 0) << row;
         EXPECT_EQ(lastGoToLevel.count, visits + (c.quits ? 0 : 1)) << row;

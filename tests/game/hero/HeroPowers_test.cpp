@@ -4,11 +4,15 @@
 // still does (the maze left, a custom room's hero file restored).
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/core/Appl.h"
 #include "game/frontend/FrontEnd.h"
+#include "game/hero/HeroControl.h"
 #include "game/hero/HeroItems.h"
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
+#include "game/rooms/RoomEntry.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
@@ -176,7 +180,7 @@ TEST_F(HeroPowersTest, InAnyOtherActionOnlyTheShakeTheTeleportAndTheStruckShield
             const int row = int(&c - cases);
             EXPECT_EQ(inMAZE + inLABY + mazeSliceCHANGE, 0) << row;
             EXPECT_EQ(heroFILE.info.rocks == 5, builtIn == 1) << row << " built-in " << int(builtIn);
-            EXPECT_EQ(HERO.action, c.warps ? teleportFRAME_ID : c.action) << row;
+            EXPECT_EQ(HERO.action, c.warps ? SInt16(teleportFRAME_ID) : c.action) << row;
             EXPECT_EQ(HERO.velH, c.warps ? 0 : 7) << row;
             EXPECT_EQ(HERO.rect.left, kHome.left) << row;
             EXPECT_EQ(heroUseSOUND, c.warps ? &teleportSND[0] : nullptr) << row;
@@ -184,6 +188,39 @@ TEST_F(HeroPowersTest, InAnyOtherActionOnlyTheShakeTheTeleportAndTheStruckShield
         }
     }
     Cond(kCondShieldStruck) = 0;
+}
+
+TEST_F(HeroPowersTest, AHeldTeleportControlSpendsOneWarpAndCarriesTheHeroAwayButNotOutOfTheCastleHalls)
+{
+    const struct {
+        const unsigned char* room;
+        bool leaves;
+    } cases[] = {{"Hall"_p, true}, {"Ante Room ll"_p, false}, {"Great Hall"_p, false}};
+    for (const auto& c : cases) {
+        SetUp();
+        std::memcpy(levelNAME, c.room, std::size_t(c.room[0]) + 1);
+        heroFILE.info.warps = 3;
+        teleportTrig = 0;
+        const SInt32 enables = helpSystemCALLS.enableAll;
+        heroINPUT.teleport = 1;
+        bool turned = false, warped = false;
+        for (int tick = 0; tick < 60 && HERO.on; ++tick) {
+            HeroActions();
+            AnimateHero();
+            turned = turned || HERO.action == turnforwFRAME_ID;
+            warped = warped || HERO.action == teleportFRAME_ID;
+        }
+        heroINPUT = InputData{};
+        teleportTrig = 0;
+        const int row = int(&c - cases);
+        EXPECT_EQ(heroFILE.info.warps, c.leaves ? 2 : 3) << row;
+        EXPECT_EQ(helpSystemCALLS.enableAll, enables + (c.leaves ? 1 : 0)) << row;
+        EXPECT_EQ(turned && warped, c.leaves) << row;
+        // Gone: the death countdown takes him to his restart.
+        EXPECT_EQ(HERO.on, c.leaves ? 0 : 1) << row;
+        EXPECT_EQ(Cond(kCondDeathTimer), c.leaves ? 30 : 0) << row;
+    }
+    levelNAME[0] = 0;
 }
 
 }  // namespace
