@@ -451,6 +451,31 @@ TEST_F(HeroOrbsTest, AnOrbTakenInOneRoomAndSetDownInTheQuestRoomIsRecordedAsFrom
     heroFILE.powers[3] = 0;
 }
 
+TEST_F(HeroOrbsTest, AnArmourPieceSoundsHalfwayUpAndIsHeldUpASecondAndAHalfWithoutAGlow)
+{
+    ItemGH& armour = _ITEM[0];
+    StartAction(armour, armorFRAME_ID);
+    armour.on = 1;
+    SetHeroAction(orbgetFRAME_ID, 4, 0, -1);
+    HERO.animDir = 1;
+    HERO.actionCode = armorFRAME_ID;
+    HERO.heldSprite = &armour;
+    RunOrb(5);
+    heroUseSOUND = nullptr;
+    HERO.timer = 0;
+    HeroSteps_Orb();
+    EXPECT_EQ(HERO.frameIndex, 6);
+    EXPECT_EQ(heroUseSOUND, &armorSND[0]);
+    RunOrb(8);
+    EXPECT_EQ(HERO.stepCount, 22);
+    EXPECT_EQ(armour.pulseCount, 3);
+    for (UInt32 i = 0; i < _SPEC.Size(); ++i) EXPECT_EQ(_SPEC[i].on, 0) << i;
+    // Its pulses do not hold the lift.
+    HeroSteps_Orb();
+    HeroSteps_Orb();
+    EXPECT_EQ(HERO.frameIndex, 9);
+}
+
 // ---- The trophy
 
 int demoSaves = 0;
