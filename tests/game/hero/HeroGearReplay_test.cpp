@@ -167,7 +167,12 @@ protected:
         heroFILE.weapon = 0;
         CHOP = ChopInfo{};
         switch (scene.tag) {
-        case kMace: HeroHoldWeapon(kWeaponMace); break;
+        case kMace:
+            // Into slot 0 whatever pool search ran last (the action key's
+            // leaves the index at -1).
+            weapNum = 0;
+            HeroHoldWeapon(kWeaponMace);
+            break;
         case kRocks: info.rocks = 3; break;
         case kKey: info.keys = 1; break;
         case kGas: info.gas = 20; break;
