@@ -37,3 +37,4 @@ void ClearHitEnemiesCalls()
 {
     hitEnemiesCalls.clear();
 }
+void PlaceBomb() {}

@@ -41,3 +41,6 @@ struct HitEnemiesCall {
 // The calls so far, oldest first, and their clearing.
 const std::vector<HitEnemiesCall>& HitEnemiesCalls();
 void ClearHitEnemiesCalls();
+// Lays a lit bomb at the hero's feet in the _BOMB slot he chose; from the
+// flying machine the bomb drops and falls.
+void PlaceBomb();

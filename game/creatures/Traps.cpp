@@ -28,3 +28,14 @@ void ClearThrowRockCalls()
 {
     throwRockCalls.clear();
 }
+
+void DoSparks(SInt16, SInt16, SInt16, const RGBAColor*, SInt16, SInt16, UInt8, SInt16, SInt16, UInt8) {}
+
+CrashChopperCall lastCrashChopper{};
+
+void CrashChopper(SInt16 h, SInt16 v)
+{
+    lastCrashChopper.h = h;
+    lastCrashChopper.v = v;
+    lastCrashChopper.count++;
+}

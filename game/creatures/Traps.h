@@ -5,6 +5,8 @@
 
 #include "platform/MacTypes.h"
 
+struct RGBAColor;
+
 // One logic tick of the shatter debris, the traps and the free sprites.
 void MoveBricks();
 void MoveTraps();
@@ -28,3 +30,18 @@ struct ThrowRockCall {
 };
 const std::vector<ThrowRockCall>& ThrowRockCalls();
 void ClearThrowRockCalls();
+
+// `count` sparks thrown from (h, v) at random speeds and angles in the given
+// ranges (degrees), in `color`; `fade` and `gravity` as the sparks take them.
+void DoSparks(SInt16 count, SInt16 speedMin, SInt16 speedMax, const RGBAColor* color, SInt16 h, SInt16 v, UInt8 fade,
+              SInt16 angleMin, SInt16 angleMax, UInt8 gravity);
+// The flying machine crashes at (h, v) with the hero in it.
+void CrashChopper(SInt16 h, SInt16 v);
+// Until the wreck's mover is built: the latest CrashChopper call and the
+// number of calls.
+struct CrashChopperCall {
+    SInt16 h;
+    SInt16 v;
+    SInt32 count;
+};
+extern CrashChopperCall lastCrashChopper;

@@ -14,7 +14,6 @@ void AnimateHeroParts()
     AnimateThrowArm();
     if (Cond(HERO, kCondFlyingMachine)) AnimateChopperParts();
 }
-void AnimateChopperParts() {}
 
 bool SetHeroActionUnsized(Hero& hero, SInt16 action, SInt8 frame)
 {
@@ -69,16 +68,6 @@ void HeroStone() {}
 
 void HeroSteps_Shield() {}
 
-void HeroSteps_Chopper() {}
-void AlignChopperParts_Fly(Hero&) {}
-void HeroFall_Chopper() {}
-void ChopperNoGas() {}
-void HeroBreakChopper() {}
-UInt8 CheckChopperHazard()
-{
-    return 0;
-}
-void ChopperTumble(SInt16, SInt16, SInt16) {}
 
 UInt8 CheckTombstone()
 {

@@ -8,8 +8,10 @@
 
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
+#include "game/shell/HeroFile.h"
 #include "engine/app/OpenGL.h"
 #include "engine/gfx/PictureUtils.h"
+#include "platform/QuickDraw.h"
 
 Rect viewRECT = {0, 0, 440, 640};
 StatusBar statusBAR;
@@ -56,6 +58,11 @@ void HeroHealth(SInt16 delta)
 }
 void HeroLoseLife() {}
 void CheckScore(UInt8) {}
+void DisplayGas() {}
+void StatusPower(SInt8 power, UInt8 state)
+{
+    if (power >= 0 && power < 4) heroFILE.powers[power] = state;
+}
 void BuildStatusBar() {}
 void SetupStatusBar() {}
 void CalcSkyColors() {}
@@ -88,3 +95,45 @@ void RefreshPauseScreen() {}
 TimeInfo timeINFO = {0};
 
 Time gameTIME = {0, 0, 0};
+
+void CenterFreeRect(FreeRect& r, SInt16 h, SInt16 v, SInt16 width, SInt16 height)
+{
+    const SInt16 left = SInt16(h - width / 2), top = SInt16(v - height / 2);
+    const SInt32 ch[4] = {left, left + width, left + width, left};
+    const SInt32 cv[4] = {top, top, top + height, top + height};
+    for (int i = 0; i < 4; ++i) {
+        r.corner[i].h = ch[i];
+        r.corner[i].v = cv[i];
+        r.fixH[i] = ch[i] * 256;
+        r.fixV[i] = cv[i] * 256;
+    }
+    r.polyClip = nullptr;
+}
+
+void SetTextureRect2(FreeRect& r, SInt16 left, SInt16 top, SInt16 right, SInt16 bottom)
+{
+    const SInt16 th[4] = {left, right, right, left};
+    const SInt16 tv[4] = {top, top, bottom, bottom};
+    for (int i = 0; i < 4; ++i) {
+        r.corner[i].texH = th[i];
+        r.corner[i].texV = tv[i];
+    }
+}
+
+void SetTextureRect(FreeRect& r, const Rect& texture)
+{
+    SetTextureRect2(r, texture.left, texture.top, texture.right, texture.bottom);
+}
+
+void StartFreeRect(FreeRect& r, SInt16 h, SInt16 v)
+{
+    r.centerH = SInt32(h) * 256;
+    r.centerV = SInt32(v) * 256;
+}
+
+void SetFreeRectTexture(FreeRect& r, mac::PixMap** pixmap)
+{
+    if (!pixmap) return;
+    r.texBase = mac::GetPixBaseAddr(pixmap);
+    r.texRowBytes = (*pixmap)->rowBytes & 0x3FFF;
+}

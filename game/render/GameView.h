@@ -4,6 +4,10 @@
 
 #include "platform/MacTypes.h"
 
+namespace mac {
+struct PixMap;
+}
+
 // The game view on the screen: the room is drawn into it, the status bar
 // lies below it.
 extern Rect viewRECT;
@@ -45,6 +49,11 @@ void HeroLoseLife();
 // The score recomputed; when it rose (with the bonus sound if asked) it is
 // redrawn, blinks and marks the game for saving.
 void CheckScore(UInt8 playSound);
+// Redraws the status bar's gas counter from the hero file.
+void DisplayGas();
+// Stores power 0 to 3 (shield, fireball, stoneball, orb) in the hero file
+// with the given state; its status-bar icon comes with the status bar.
+void StatusPower(SInt8 power, UInt8 state);
 void BuildStatusBar();
 // Lays out the status bar's rects in the strip below the view; once, at
 // start-up.
@@ -98,6 +107,18 @@ struct FreeRect {
 
 // Moves the corners and the rotation centre by (dh, dv) pixels.
 void OffsetFreeRect(FreeRect& r, SInt16 dh, SInt16 dv);
+// The shape setters. The corners of a width x height rect centred on (h, v),
+// halves toward zero (the rotation centre is left alone).
+void CenterFreeRect(FreeRect& r, SInt16 h, SInt16 v, SInt16 width, SInt16 height);
+// Texture corners 0..3 = (left, top), (right, top), (right, bottom), (left,
+// bottom) of a rect of the texture, or of four numbers (a mirrored picture
+// passes its right before its left).
+void SetTextureRect(FreeRect& r, const Rect& texture);
+void SetTextureRect2(FreeRect& r, SInt16 left, SInt16 top, SInt16 right, SInt16 bottom);
+// The rotation centre at (h, v).
+void StartFreeRect(FreeRect& r, SInt16 h, SInt16 v);
+// The picture the texture corners point into; a null pixmap changes nothing.
+void SetFreeRectTexture(FreeRect& r, mac::PixMap** pixmap);
 
 // The oscillator of one band of a water ripple.
 struct RippleInfo {

@@ -83,6 +83,16 @@ struct FreeSprite {
     Rect GetBounds() const { return shape.GetBounds(); }
 };
 
+// The flying machine's wreck (freeCHOP) keeps the frame-list index of its
+// picture in state[0] and its motion in these bytes of physFlags; `active`
+// is its moving flag.
+enum WreckFlag : UInt8 {
+    kWreckSpeedH = 0,   // signed: pixels per tick
+    kWreckSpeedV = 1,   // signed: pixels per tick
+    kWreckSpinDir = 2,  // signed: +1 or -1, the way it turns
+    kWreckSettled = 3   // it came to rest in water or trees
+};
+
 // Moves the free sprite's shape and adds the move to its deltas.
 void OffsetFreeSprite(FreeSprite* f, SInt16 dh, SInt16 dv);
 

@@ -325,12 +325,13 @@ TEST_F(HeroMoveTest, TheFlyingMachineIsTestedEveryTickAndDriftsWithTheAir)
         SInt32 expectedDV;
         SInt16 expectedBottom;
     } cases[] = {
-        // Struck, the machine is thrown back at 8, less the drag of 3 the
-        // adjustment after the move takes off.
-        {60, 0, 0, 5, 100},   // its top edge in the wall: thrown down
-        {24, 0, 0, -5, 100},  // its bottom edge (32) in it: thrown up
-        {60, 0, 1, 0, 100},   // a broken machine is not tested
-        {80, 3, 0, 0, 103},   // drifting down 3 with no speed of its own
+        // Struck, the machine is thrown back at 8, which the break itself
+        // settles to a sink of 4, less the drag of 3 the adjustment after
+        // the move takes off.
+        {60, 0, 0, 1, 100},  // its top edge in the wall
+        {24, 0, 0, 1, 100},  // its bottom edge (32) in it
+        {60, 0, 1, 0, 100},  // a broken machine is not tested
+        {80, 3, 0, 0, 103},  // drifting down 3 with no speed of its own
     };
     for (const auto& c : cases) {
         Place(100, 100);
