@@ -66,9 +66,6 @@ Boolean IsHero(const Hero* hero)
 
 void HeroStone() {}
 
-void HeroSteps_Shield() {}
-
-
 UInt8 CheckTombstone()
 {
     return 0;
