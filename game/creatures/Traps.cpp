@@ -12,7 +12,14 @@ void MoveBricks() {}
 void MoveTraps() {}
 void MoveRopes() {}
 void DoSmallFlames(Rect*, SInt16) {}
-void DoFireSmoke(Rect*, SInt16) {}
+FireSmokeCall lastFireSmoke{};
+
+void DoFireSmoke(Rect* r, SInt16 count)
+{
+    if (r) lastFireSmoke.rect = *r;
+    lastFireSmoke.count = count;
+    lastFireSmoke.calls++;
+}
 void DoDust(SInt16, SInt16, SInt8) {}
 UInt8 DoSplash(SInt16, SInt16, SInt16, SInt16, SInt16, UInt8, SInt32) { return 0; }
 

@@ -14,6 +14,14 @@ void MoveRopes();
 // Spawn `count` small flames / smoke puffs in the rect.
 void DoSmallFlames(Rect* r, SInt16 count);
 void DoFireSmoke(Rect* r, SInt16 count);
+// Until the effects are built: the latest DoFireSmoke call and the number
+// of calls.
+struct FireSmokeCall {
+    Rect rect;
+    SInt16 count;
+    SInt32 calls;
+};
+extern FireSmokeCall lastFireSmoke;
 // A dust puff at (h, v) drifting toward `direction` (-1 left, +1 right).
 void DoDust(SInt16 h, SInt16 v, SInt8 direction);
 // A splash of frame array `frames` centred on (h, v), scale in 16.16; 1 when

@@ -361,6 +361,36 @@ TEST_F(HeroChopperTest, TheFallingMachineSpeedsUpUntilItLeavesTheViewThenTheHero
     EXPECT_NE(HERO.conditionFlags[kCondDeathTimer], 0);
 }
 
+TEST_F(HeroChopperTest, ABrokenMachineSmokesEveryFifthStepInFlightAndEveryStepFalling)
+{
+    for (SInt16 action : {chopflyFRAME_ID, chopfallFRAME_ID}) {
+        SetUp();
+        Fly();
+        HeroBreakChopper();
+        if (action == chopfallFRAME_ID) HeroFall_Chopper();
+        HERO.velV = 0;
+        lastFireSmoke = FireSmokeCall{};
+        std::vector<int> puffs;
+        for (int s = 0; s < 11; ++s) {
+            const SInt32 before = lastFireSmoke.calls;
+            HeroSteps_Chopper();
+            if (lastFireSmoke.calls > before) puffs.push_back(s);
+        }
+        if (action == chopflyFRAME_ID)
+            EXPECT_EQ(puffs, (std::vector<int>{0, 5, 10}));
+        else
+            EXPECT_EQ(puffs.size(), 11u);
+        EXPECT_EQ(lastFireSmoke.count, 1);
+        EXPECT_EQ(lastFireSmoke.rect, HERO.parts[2].rect);
+    }
+    // A sound machine does not smoke.
+    SetUp();
+    Fly();
+    lastFireSmoke = FireSmokeCall{};
+    for (int s = 0; s < 6; ++s) HeroSteps_Chopper();
+    EXPECT_EQ(lastFireSmoke.calls, 0);
+}
+
 // ---- Breaking, deadly pixels and the wreck
 
 TEST_F(HeroChopperTest, TheBreakActsOnceAndLeavesOneCough)
