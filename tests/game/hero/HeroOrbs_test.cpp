@@ -6,7 +6,9 @@
 // levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "engine/app/Demo.h"
 #include "engine/core/Appl.h"
@@ -61,6 +63,14 @@ protected:
         AllOff(_BOSS);
         AllOff(_ITEM);
         HERO.Reset();
+        // Empty hands and fresh hero bytes, whatever earlier tests left.
+        HERO.UnlinkWeapon();
+        std::fill(std::begin(HERO.conditionFlags), std::end(HERO.conditionFlags), 0);
+        std::fill(std::begin(HERO.actionFlags), std::end(HERO.actionFlags), 0);
+        heroFILE.info = HeroInfo{};
+        heroFILE.weapon = kWeaponNone;
+        heroINPUT = InputData{};
+        upKey = downKey = duckKey = 0;
         HERO.on = 1;
         HERO.alive = 1;
         HERO.facing = 1;

@@ -3,6 +3,9 @@
 // key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/Appl.h"
 #include "game/hero/HeroItems.h"
 #include "game/hero/HeroShared.h"
@@ -10,6 +13,7 @@
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
+#include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
 #include "game/shell/SpritesGH.h"
 #include "platform/Events.h"
@@ -32,10 +36,16 @@ protected:
             for (SInt32 cell = 0; cell < mainLEVEL.NumPieces(); ++cell) mainLEVEL.SetPiece(layer, cell, 0);
         HERO.Reset();
         HERO.UnlinkWeapon();
+        // The hero bytes Reset keeps (the shield's ticks and strike among
+        // them), whatever earlier tests left.
+        std::fill(std::begin(HERO.conditionFlags), std::end(HERO.conditionFlags), 0);
+        std::fill(std::begin(HERO.actionFlags), std::end(HERO.actionFlags), 0);
         HERO.on = 1;
         HERO.alive = 1;
         HERO.facing = 1;
         heroINPUT = InputData{};
+        inputsLOCK = 0;
+        stoneTABLE = nullptr;
         heroFILE.info = HeroInfo{};
         heroFILE.powers[0] = 0;
         heroUseSOUND = nullptr;

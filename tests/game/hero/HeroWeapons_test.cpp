@@ -64,6 +64,9 @@ protected:
         ClearHitEnemiesCalls();
         mac::ResetEventsForTesting();
         inputsLOCK = 0;
+        // This tick's controls, whatever earlier tests left held (the up
+        // control would swap weapons at the press of fire).
+        upKey = downKey = duckKey = 0;
     }
     void TearDown() override
     {
