@@ -92,6 +92,13 @@ std::vector<Scene> Scenes()
         {CentredAt(kLockColumn * 32 + 16 + 12), kGround, 1, {{0, 2}, {kAction, 3}, {0, 80}}, 0, kKey},
         // The shield taken from its stand.
         {CentredAt(kStandColumn * 32 + 16 + 16), kGround, 1, {{0, 2}, {kAction, 3}, {0, 40}}, 0, kNoGear},
+        // Into the flying machine, up and a short flight to the left.
+        {CentredAt(kPadColumn * 32 + 16),
+         kGround,
+         1,
+         {{0, 2}, {kAction, 3}, {0, 90}, {kUp, 25}, {kLeft, 20}, {0, 20}},
+         0,
+         kGas},
     };
     for (Scene& s : scenes)
         for (const Hold& h : s.plan) s.ticks += h.ticks;
@@ -109,6 +116,8 @@ struct Coverage {
     bool usedKey = false;     // the key turned in the lock
     bool openedLock = false;  // and the lock opened
     bool tookShield = false;  // the shield came off its stand
+    bool boarded = false;     // he sat in the flying machine
+    bool flew = false;        // and it left the ground
 };
 
 // ---- The fixture
@@ -204,6 +213,8 @@ protected:
         if (before == usekeyFRAME_ID || h.action == usekeyFRAME_ID) c.usedKey = true;
         if (Called("OpenLock")) c.openedLock = true;
         if (h.action == shieldgetFRAME_ID) c.tookShield = true;
+        if (h.conditionFlags[kCondFlyingMachine]) c.boarded = true;
+        if (c.boarded && CHOP.liftOff && h.action == chopflyFRAME_ID) c.flew = true;
     }
 };
 
@@ -231,6 +242,8 @@ TEST_F(HeroGearReplayTest, RecordedRunReplaysTickForTickInAFreshProcess)
     EXPECT_TRUE(seen.usedKey) << "the key was never used";
     EXPECT_TRUE(seen.openedLock) << "the lock never opened";
     EXPECT_TRUE(seen.tookShield) << "the shield never left its stand";
+    EXPECT_TRUE(seen.boarded) << "never sat in the flying machine";
+    EXPECT_TRUE(seen.flew) << "the flying machine never flew";
 
     ASSERT_EQ(mainDEMO.Save(kDemoName), mac::noErr);
     ASSERT_EQ(CloseFile(&file), mac::noErr);
