@@ -3,9 +3,12 @@
 #include "game/creatures/Creatures.h"
 
 #include "game/hero/HeroStates.h"
+#include "game/shell/DataFiles.h"
+#include "game/shell/SpritesGH.h"
 
 namespace {
 std::vector<HitEnemiesCall> hitEnemiesCalls;
+std::vector<const SpriteGH*> hitEnemyStoneCalls;
 }
 
 void AnimateEnemies() {}
@@ -36,5 +39,24 @@ const std::vector<HitEnemiesCall>& HitEnemiesCalls()
 void ClearHitEnemiesCalls()
 {
     hitEnemiesCalls.clear();
+}
+
+UInt8 HitEnemy_Stone(SpriteGH* sprite, UInt8, Rect*)
+{
+    hitEnemyStoneCalls.push_back(sprite);
+    if (!sprite || (stoneTABLE && sprite->lookup == stoneTABLE)) return 0;
+    PlayLevelSound_GH3(&freezeSND, NextChan(), &sprite->rect, 255, 60, 0, 0);
+    // Without the colour tables loaded the body only stops living.
+    if (stoneTABLE) sprite->lookup = sprite->altLookup = stoneTABLE;
+    sprite->alive = 0;
+    return 1;
+}
+const std::vector<const SpriteGH*>& HitEnemyStoneCalls()
+{
+    return hitEnemyStoneCalls;
+}
+void ClearHitEnemyStoneCalls()
+{
+    hitEnemyStoneCalls.clear();
 }
 void PlaceBomb() {}

@@ -41,6 +41,14 @@ struct HitEnemiesCall {
 // The calls so far, oldest first, and their clearing.
 const std::vector<HitEnemiesCall>& HitEnemiesCalls();
 void ClearHitEnemiesCalls();
+// Turns a creature (or the hero) to stone: both colour tables become the
+// stone table, it is no longer alive and `freezeSND` plays at its rect. 1, or
+// 0 when it was stone already (then nothing happens). The hit's flag and rect
+// are not used. Until the stone bodies' motion is built the statue keeps
+// still; the calls are kept in a list.
+UInt8 HitEnemy_Stone(SpriteGH* sprite, UInt8 flag, Rect* rect);
+const std::vector<const SpriteGH*>& HitEnemyStoneCalls();
+void ClearHitEnemyStoneCalls();
 // Lays a lit bomb at the hero's feet in the _BOMB slot he chose; from the
 // flying machine the bomb drops and falls.
 void PlaceBomb();

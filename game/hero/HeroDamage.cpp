@@ -8,6 +8,7 @@
 #include "engine/sound/SoundAndMusic.h"
 #include "game/creatures/Creatures.h"
 #include "game/hero/HeroControl.h"
+#include "game/hero/HeroItems.h"
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
 #include "game/render/GameView.h"
@@ -187,6 +188,18 @@ void HeroDeath()
     if (Cond(kCondDeathTimer)) return;
     Cond(kCondDeathTimer) = UInt8(heroFILE.info.currentLives < 1 ? GameSecs(0.5f) : 30);
     deathExtend = 0;
+}
+
+void HeroStone()
+{
+    heroitems::LevelSound(&tripSND, heroCHAN);
+    HitEnemy_Stone(&HERO, 0, nullptr);
+    // A rock, fireball or stone ball in his hand goes out; anything else he
+    // holds stays with the statue.
+    if (SpriteGH* held = HERO.heldSprite;
+        held && IsAction(held->action, {rockFRAME_ID, fireballFRAME_ID, stoneballFRAME_ID}))
+        held->on = 0;
+    HeroDeath();
 }
 
 void HeroSquash()

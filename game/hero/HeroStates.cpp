@@ -64,8 +64,6 @@ Boolean IsHero(const Hero* hero)
     return hero == &HERO;
 }
 
-void HeroStone() {}
-
 UInt8 CheckTombstone()
 {
     return 0;
