@@ -1,6 +1,6 @@
 // Hero control and movement: player input into hero steps, the hero's motion
 // against the room mask, his hit-testable area and the side exits.
-// Still to come: these bodies do nothing yet.
+// Still to come: HeroFellOutOfRoom does nothing yet.
 #include "game/hero/HeroControl.h"
 
 #include "engine/app/Demo.h"
@@ -18,8 +18,6 @@ UInt8 PlayerKey(SInt8 n)
     // key is up while input is locked (scripted scenes drive heroINPUT).
     return !inputsLOCK && DemoKey(n) ? 1 : 0;
 }
-void PixelCheck() {}
-void BuildSkyTransTables() {}
 
 UInt8 HeroFellOutOfRoom() { return 0; }
 
