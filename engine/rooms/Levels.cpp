@@ -336,8 +336,14 @@ void Level::GetPieceSetName(SInt16 slot, unsigned char* out) { pset[UInt32(slot)
 
 UInt16 Level::GetPiece(char layer, SInt32 cell)
 {
+    // Like SetPiece: a layer the room lacks, or a cell past its layer array,
+    // reads as no piece.
     if (cell < 0 || cell >= numPieces) return 65535;
-    return piece[UInt32(SInt8(layer))][UInt32(cell)];
+    const SInt8 index = static_cast<SInt8>(layer);
+    if (index < 0 || UInt32(index) >= piece.Size()) return 65535;
+    const Array<UInt16>& cells = piece[UInt32(index)];
+    if (UInt32(cell) >= cells.Size()) return 65535;
+    return cells[UInt32(cell)];
 }
 
 namespace {

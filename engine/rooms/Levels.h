@@ -215,7 +215,8 @@ public:
     SInt32 NumPieces() const { return numPieces; }
     void GetName(unsigned char* out) const;
     void GetPieceSetName(SInt16 slot, unsigned char* out);
-    // The piece of a cell; 65535 for a cell outside 0 .. numPieces - 1.
+    // The piece of a cell; 65535 for a cell outside 0 .. numPieces - 1 or a
+    // layer the room lacks.
     UInt16 GetPiece(char layer, SInt32 cell);
     // The collision-mask value at a room pixel of a layer: the byte of the
     // mask picture (info pixmap 0) in the tile of the cell's mask number. A

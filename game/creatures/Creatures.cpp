@@ -9,6 +9,7 @@
 namespace {
 std::vector<HitEnemiesCall> hitEnemiesCalls;
 std::vector<const SpriteGH*> hitEnemyStoneCalls;
+std::vector<BreakTombstoneCall> breakTombstoneCalls;
 }
 
 void AnimateEnemies() {}
@@ -26,6 +27,19 @@ void HeroCheckHits() {}
 void CheckPestStomp(SpriteGH&, UInt8) {}
 void DisableEyes() {}
 void EnableEyes() {}
+
+void BreakTombstone(SInt32 cell, UInt8 byHero)
+{
+    breakTombstoneCalls.push_back({cell, byHero});
+}
+const std::vector<BreakTombstoneCall>& BreakTombstoneCalls()
+{
+    return breakTombstoneCalls;
+}
+void ClearBreakTombstoneCalls()
+{
+    breakTombstoneCalls.clear();
+}
 
 UInt8 HitEnemies(SpriteBaseGH* attacker, Rect* rect, SInt8 hitKind, UInt8 all)
 {

@@ -7,6 +7,7 @@
 #include "engine/gfx/Sprites.h"
 #include "engine/sound/SoundAndMusic.h"
 #include "game/creatures/Creatures.h"
+#include "game/creatures/Traps.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroItems.h"
 #include "game/hero/HeroShared.h"
@@ -204,6 +205,7 @@ void HeroStone()
 
 void HeroSquash()
 {
+    DropCarriedWeapon(HERO, 0, 0);
     SetHeroAction(fallFRAME_ID, 3, 0, -1);
     OffsetSprite_GH(HERO, 0, -4);
     HERO.actionCode = 2;
@@ -802,4 +804,85 @@ void HeroDustOff()
     Cond(kCondInHay) = 0;
     HERO.animDir = -1;
     HERO.counter = 2;
+}
+
+// ---- Tombstones and grave dirt under his feet
+
+namespace {
+
+constexpr UInt16 kTombstonePiece = 4832;  // layer 3: breaks when landed on
+constexpr UInt16 kGraveLeftEnd = 5087;    // layer 3: the left end of a grave
+constexpr UInt16 kGraveDirt[] = {5088, 5344, 5089, 5345};
+
+// The cell under his feet (16 px above his bottom), -1 when the point is
+// not in the room.
+SInt32 CellUnderFeet()
+{
+    const SInt32 n = mainLEVEL.GetPieceNumber(CentreX(HERO.rect), SInt16(HERO.rect.bottom - 16));
+    return n >= 0 && n < mainLEVEL.NumPieces() ? n : -1;
+}
+
+}  // namespace
+
+UInt8 CheckTombstone()
+{
+    const SInt32 n = CellUnderFeet();
+    if (n < 0 || mainLEVEL.GetPiece(3, n) != kTombstonePiece) return 0;
+    BreakTombstone(n + mainLEVEL.sizeX, 1);
+    return 1;
+}
+
+UInt8 HeroCheckGraveDirt(UInt8 sink)
+{
+    if (Cond(kCondDrowned)) return 0;
+    if (!IsAction(HERO.action, {standFRAME_ID, runFRAME_ID, crawlFRAME_ID, weapstandFRAME_ID, weaprunFRAME_ID,
+                                landFRAME_ID, fallFRAME_ID, choplandFRAME_ID, chopflyFRAME_ID, chopturnFRAME_ID}))
+        return 0;
+    const SInt32 n = CellUnderFeet();
+    const SInt32 piece = n < 0 ? -1 : SInt32(mainLEVEL.GetPiece(3, n));
+    const bool leftEnd = piece == kGraveLeftEnd;
+    const bool dirt = std::find(std::begin(kGraveDirt), std::end(kGraveDirt), piece) != std::end(kGraveDirt);
+    if (!leftEnd && !dirt) return 0;
+
+    // He is held inside the grave and drawn down to 4 px above its bottom.
+    const Rect r = mainLEVEL.GetPieceRect(n);
+    HERO.clipRect = mainLEVEL.viewRect;
+    HERO.clipRect.bottom = SInt16(r.bottom - 4);
+    // Moved inside the grave's end, the frame's size, centred vertically
+    // where he was.
+    if (leftEnd && HERO.rect.left < r.left) {
+        OffsetRect(&HERO.rect, SInt16(r.left - HERO.rect.left), 0);
+        FitRectToFrame(&HERO.rect, HERO.CurrentFrame(), 1, 0);
+    } else if (dirt && HERO.rect.right > r.right) {
+        OffsetRect(&HERO.rect, SInt16(r.right - HERO.rect.right), 0);
+        FitRectToFrame(&HERO.rect, HERO.CurrentFrame(), -1, 0);
+    }
+    if (!sink) return 1;
+
+    PlayLevelSound_GH3(&mudSND, NextChan(), &HERO.rect, 255, 60, -1, -1);
+    PlayLevelSound_GH3(&deathSND[1], heroCHAN, &HERO.rect, 255, 60, -1, -1);
+    if (Cond(kCondFlyingMachine))
+        HeroFall_Chopper();
+    else
+        HeroFall(0, 0);
+    HERO.alive = 0;
+    HERO.ropeIndex = UInt8(-1);
+    Cond(kCondDrowned) = 1;
+    HeroDeath();
+    if (DoSplash(splashFRAME_ID, CentreX(HERO.rect), SInt16(r.bottom - 4), 0, 0, 0, 0x10000) && extraNum >= 0 &&
+        extraNum < SInt8(_EXTRA.Size())) {
+        // The splash throws up dirt, three quarters the size.
+        SpriteGH& splash = _EXTRA[UInt32(extraNum)];
+        splash.lookup = dirtTABLE;
+        splash.scale = 0xC000;
+        if (const Frame* sf = splash.CurrentFrame()) {
+            const Rect& fr = sf->frameRect;
+            const SInt16 sw = SInt16((SInt32(fr.right - fr.left) * 0xC000) >> 16);
+            const SInt16 sh = SInt16((SInt32(fr.bottom - fr.top) * 0xC000) >> 16);
+            splash.rect.left = SInt16(CentreX(splash.rect) - sw / 2);
+            splash.rect.right = SInt16(splash.rect.left + sw);
+            splash.rect.top = SInt16(splash.rect.bottom - sh);
+        }
+    }
+    return 1;
 }

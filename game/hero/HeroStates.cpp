@@ -1,5 +1,4 @@
 // Hero states and animation: the hero's step machine and his death.
-// Still to come: most of these bodies do nothing yet.
 #include "game/hero/HeroStates.h"
 
 #include "engine/gfx/Frames.h"
@@ -64,11 +63,3 @@ Boolean IsHero(const Hero* hero)
     return hero == &HERO;
 }
 
-UInt8 CheckTombstone()
-{
-    return 0;
-}
-UInt8 HeroCheckGraveDirt(UInt8)
-{
-    return 0;
-}

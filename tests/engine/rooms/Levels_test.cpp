@@ -67,13 +67,15 @@ TEST_F(RoomTest, CellsOutsideTheRoomChangeNothing)
     }
 }
 
-TEST_F(RoomTest, LayersTheRoomLacksChangeNothing)
+TEST_F(RoomTest, LayersTheRoomLacksChangeNothingAndReadAsNoPiece)
 {
     Build(4, 3, 3);
     for (char layer : {char(3), char(100), char(-1)}) {
         room.SetPiece(layer, 0, 300);
         EXPECT_TRUE(OnlyChanged(-1, 0, 0)) << int(layer);
+        EXPECT_EQ(room.GetPiece(layer, 0), 65535) << int(layer);
     }
+    EXPECT_EQ(room.GetPiece(2, 11), 2011);
 }
 
 TEST_F(RoomTest, AnEmptyRoomTakesNoPieces)
