@@ -141,7 +141,9 @@ TEST_F(HeroChopperTest, BoardingAtPad2960SwapsThePiecesAtStrapFrame2AndStartsThe
     for (int t = 0; t < 80 && HERO.action != choplandFRAME_ID; ++t) {
         AnimateHero();
         ticks.push_back({HERO.action, HERO.frameIndex, Piece(4, cell), Piece(4, above), CHOP.engineOn});
-        if (HERO.action == chopstrapFRAME_ID && HERO.frameIndex == 8) EXPECT_EQ(heroUseSOUND, &buckleSND[1]);
+        if (HERO.action == chopstrapFRAME_ID && HERO.frameIndex == 8) {
+            EXPECT_EQ(heroUseSOUND, &buckleSND[1]);
+        }
     }
     ASSERT_EQ(HERO.action, choplandFRAME_ID);
 
@@ -658,8 +660,9 @@ TEST_F(HeroChopperTest, OutOfGasTheEngineCoughsThreeTimesDiesStallsAndDropsTheHe
             EXPECT_EQ(HERO.parts[2].on, 1);
         }
         if (HERO.action == chopleanFRAME_ID && HERO.frameIndex == 2) leaned = true;
-        if (actionBefore == chopleanFRAME_ID && HERO.action == chopflyFRAME_ID)
+        if (actionBefore == chopleanFRAME_ID && HERO.action == chopflyFRAME_ID) {
             EXPECT_EQ(HERO.actionFlags[kActChopArmTimer], 26) << "27 set, one counted in the same tick";
+        }
     }
     EXPECT_EQ(heroFILE.info.gas, 0);
     EXPECT_EQ(coughs, 3);

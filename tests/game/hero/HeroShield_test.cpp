@@ -109,7 +109,9 @@ TEST_F(HeroShieldTest, AHeldUseEndsAfter35TicksAndAReleaseOneTickLater)
             if (c.heldTicks >= 0 && n == c.heldTicks) heroINPUT.action = 0;
             AnimateHero();
             if (HERO.action != shielduseFRAME_ID) break;
-            if (c.heldTicks < 0 && n < 8) EXPECT_EQ(HERO.frameIndex, frames[n]) << n;
+            if (c.heldTicks < 0 && n < 8) {
+                EXPECT_EQ(HERO.frameIndex, frames[n]) << n;
+            }
             EXPECT_EQ(HERO.alive, 0);
         }
         EXPECT_EQ(n, c.inUse) << c.heldTicks;

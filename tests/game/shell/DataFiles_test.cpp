@@ -304,7 +304,9 @@ TEST_F(DamagedDataCopy, EachDamagedPictureOfTheGraphicsFileIsReportedByName)
         CToPStr(c.name, name);
         PlacePicture_Point(mac::FourCC("PICT"), name, pm, 0, 0, nullptr, nullptr);
         ASSERT_EQ(mac::ReporterCount(), c.damaged ? 1 : 0) << Message(0);
-        if (c.damaged) EXPECT_EQ(Message(0), Damaged(c.name));
+        if (c.damaged) {
+            EXPECT_EQ(Message(0), Damaged(c.name));
+        }
     }
 }
 

@@ -161,7 +161,9 @@ TEST_F(GamePrefsTest, ADamagedFileIsReadWithoutHarm)
         LoadPrefs();
         for (SInt16 i = 0; i < kNumGamePrefs; ++i) {
             EXPECT_LE(PREFS[i], 1) << GamePrefKey(i);
-            if (c.gameDefaults) EXPECT_EQ(PREFS[i], kDefaults[i]) << GamePrefKey(i);
+            if (c.gameDefaults) {
+                EXPECT_EQ(PREFS[i], kDefaults[i]) << GamePrefKey(i);
+            }
         }
         EXPECT_GE(monitorMODE, kMonitorSwitch);
         EXPECT_LE(monitorMODE, kMonitorNever);
