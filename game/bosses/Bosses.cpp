@@ -6,6 +6,9 @@
 #include "game/shell/GameGlobals.h"
 
 void DisposeMorvask() {}
+void LoadMorvask() {}
+void LoadMVThrone() {}
+void DisposeMVThrone() {}
 void DoBucket(SInt32) {}
 
 UInt8 MV_CheckRangeV()

@@ -5,6 +5,10 @@
 
 // Disposes the villain's sounds when they are loaded.
 void DisposeMorvask();
+// The villain in his rooms, and his throne in "Morvask 3".
+void LoadMorvask();
+void LoadMVThrone();
+void DisposeMVThrone();
 // 1 while the hero is in one of the shield actions (taking, holding, raising
 // or using the shield): the bosses and the hero's own tests count him as in
 // play then, though he is not alive while he holds the power up.

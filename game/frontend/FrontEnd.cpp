@@ -42,6 +42,8 @@ UInt8 halloweenMODE = 0;
 SInt16 storyTextSIZE = 0;
 UInt32 endGameTIME = 0;
 UInt8 perrinEndSTAGE = 0, aldousEndSTAGE = 0, endGameSTAGE = 0;
+UInt8 mvStartStory = 0, mvEndStory = 0;
+void ClearStoryText() {}
 SInt16 storyTextNUM = 0;
 UInt8 letterboxOn = 0, storyTextPAUSE = 0;
 SInt16 storyTextDELAY = 0;

@@ -61,6 +61,11 @@ extern UInt32 endGameTIME;
 extern UInt8 perrinEndSTAGE, aldousEndSTAGE, endGameSTAGE;
 extern SInt16 storyTextNUM;
 extern UInt8 letterboxOn, storyTextPAUSE;
+// The villain's story scenes of the throne room and of the ending: set while
+// one is to run.
+extern UInt8 mvStartStory, mvEndStory;
+// Empties the story text.
+void ClearStoryText();
 extern SInt16 storyTextDELAY;
 extern UInt8 armorChase, whiteFade;
 

@@ -45,6 +45,10 @@ void DrawGameView() {}
 void FlushToScreen_GH() { FlushToScreen(); }
 void FadeOut_GH(UInt8) {}
 void FadeIn_GH() {}
+void ZoomFadeOut() {}
+void ZoomFadeIn() {}
+void DrawStatusBar() {}
+void MoveSunMoon() {}
 void ClearSprites(UInt8) {}
 void HealthCountdown() {}
 void RefillLives() {}

@@ -37,6 +37,14 @@ void DrawGameView();
 void FlushToScreen_GH();
 void FadeOut_GH(UInt8 stopMusic);
 void FadeIn_GH();
+// The iris fades of a room change: the view closes to black, and opens on
+// the new room.
+void ZoomFadeOut();
+void ZoomFadeIn();
+// Draws the status bar into buildPMAP.
+void DrawStatusBar();
+// The sun and moon to their places for the game clock.
+void MoveSunMoon();
 // Switches off every active sprite (the hero's weapon stays with keepWeapon).
 void ClearSprites(UInt8 keepWeapon);
 void HealthCountdown();

@@ -60,6 +60,35 @@ UInt8 CheckLifts(SInt16 h, SInt16 v)
     return 0;
 }
 
+void CloseDoor(SInt32 cell, UInt16 lock)
+{
+    mechanicsCALLS.push_back({"CloseDoor", cell, lock});
+}
+void CloseSecret(SInt32 cell, SInt16 layer)
+{
+    mechanicsCALLS.push_back({"CloseSecret", cell, layer});
+}
+void CloseGate(SInt32 cell)
+{
+    mechanicsCALLS.push_back({"CloseGate", cell, 0});
+}
+void CloseMoonGate(SInt32 cell)
+{
+    mechanicsCALLS.push_back({"CloseMoonGate", cell, 0});
+}
+void BuildLevelObjects(Level&, LevelExtra&)
+{
+    mechanicsCALLS.push_back({"BuildLevelObjects", 0, 0});
+}
+void GoToHedgeMaze(UInt8 fromFarSide)
+{
+    mechanicsCALLS.push_back({"GoToHedgeMaze", 0, fromFarSide});
+}
+void LoadLabyrinth(UInt8 west)
+{
+    mechanicsCALLS.push_back({"LoadLabyrinth", 0, west});
+}
+
 unsigned char jumpPuzzleREVEAL = 0;
 
 UInt8 inMAZE = 0;

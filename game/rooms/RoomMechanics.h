@@ -40,6 +40,24 @@ struct MechanicsCall {
 extern std::vector<MechanicsCall> mechanicsCALLS;
 // Forgets the recorded calls.
 void ClearMechanicsCalls();
+// What room entry asks of the room mechanics; until they are built each call
+// is kept in mechanicsCALLS too ("CloseDoor" with its cell and lock,
+// "CloseSecret" with its cell and layer, "CloseGate" and "CloseMoonGate"
+// with their cells, "BuildLevelObjects", "GoToHedgeMaze" with its far-side
+// flag and "LoadLabyrinth" with its west flag, the last three with cell 0).
+// Closes at once the door, secret passage, gate or moon gate at the cell
+// that the hero came in through.
+void CloseDoor(SInt32 cell, UInt16 lock);
+void CloseSecret(SInt32 cell, SInt16 layer);
+void CloseGate(SInt32 cell);
+void CloseMoonGate(SInt32 cell);
+// Builds the room's walls, exits and stairs.
+class Level;
+class LevelExtra;
+void BuildLevelObjects(Level& level, LevelExtra& extra);
+// The hedge maze and the labyrinths are generated, not read.
+void GoToHedgeMaze(UInt8 fromFarSide);
+void LoadLabyrinth(UInt8 west);
 // Breaks the barrier of kind `piece` (285, 541, 797) at the cell.
 void DoBarrier(SInt32 cell, UInt16 piece, UInt8 sound, UInt8 flag);
 // The hedge-maze position from the hero's centre; the row moves by rowChange.
