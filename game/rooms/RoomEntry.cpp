@@ -15,14 +15,9 @@
 
 GoToLevelCall lastGoToLevel{};
 
-void GoToLevel(const unsigned char* name, SInt16 id, UInt8 fromCustom)
-{
-    std::memset(lastGoToLevel.name, 0, sizeof lastGoToLevel.name);
-    if (name) std::memcpy(lastGoToLevel.name, name, size_t(name[0]) + 1);
-    lastGoToLevel.id = id;
-    lastGoToLevel.fromCustom = fromCustom;
-    lastGoToLevel.count++;
-}
+void SetupDefaultSkyMap(UInt8) {}
+void BackProc_Clip(Level*, const Rect*, const Rect*, SInt16) {}
+void BackProc_NoClip(Level*, const Rect*, const Rect*, SInt16) {}
 void ResetLevel(UInt8, UInt8) {}
 UInt8 orbShineNow = 0;
 void ActivateViewSprites(UInt8) {}

@@ -3,11 +3,25 @@
 #pragma once
 
 #include "platform/MacTypes.h"
+#include "platform/QuickDraw.h"
+
+class Level;
+// Room backdrop: the default sky and the background procedures of a room
+// with a sky map of its own. Until the backdrop is built they do nothing.
+void SetupDefaultSkyMap(UInt8 redraw);
+void BackProc_Clip(Level* level, const Rect* tempRect, const Rect* destRect, SInt16 kind);
+void BackProc_NoClip(Level* level, const Rect* tempRect, const Rect* destRect, SInt16 kind);
 
 // Enters a room by name (or by resource id when the name is empty), from the
-// built-in levels file or, with fromCustom, from the custom levels file.
-void GoToLevel(const unsigned char* name, SInt16 id, UInt8 fromCustom);
-// Until room entry is built: the latest GoToLevel call and the number of calls.
+// built-in levels file or, with fromCustom, from the custom levels file in
+// use, else from the first custom levels file of the folder that holds it.
+// 1 when a room was entered. 0 when it was found nowhere: during demo
+// playback the recorder stops; otherwise the hero restarts where he was
+// (the first room of a game falls back to "Ante Room ll", whose absence is
+// fatal). Either way an alert names the room and the current room stays.
+SInt32 GoToLevel(const unsigned char* name, SInt16 id, UInt8 fromCustom);
+// Every GoToLevel call, whatever its outcome: the latest one and the number
+// of calls.
 struct GoToLevelCall {
     Str255 name;
     SInt16 id;
@@ -15,6 +29,69 @@ struct GoToLevelCall {
     SInt32 count;
 };
 extern GoToLevelCall lastGoToLevel;
+// For tests of the ways out of a room that have no room to go to: while set,
+// GoToLevel records the call and returns 1 without entering anything.
+extern UInt8 goToLevelRecordOnly;
+// The name known for a room number (139 "Trouble 2" ...), or empty.
+void DemoLevelName(SInt16 id, unsigned char* out);
+// 1 when one of the current room's piece sets is named exactly `name`.
+UInt8 CheckPieceSet(const unsigned char* name);
+// The mountains strip back at its default row (once per room entry).
+void CheckScrolling();
+// Walks the custom levels folder in its sorted order for the first custom
+// levels file (type and creator of the level editor) whose "Options" give a
+// room key and that holds a room named `room`. True with that file open and
+// current as levelsFILE and its options in filePREFS; false with
+// levelsFILE closed. An item that cannot be read is passed over.
+bool FindCustomRoom(const unsigned char* room);
+// The current room's pieces per row.
+extern SInt16 pieceROW;
+
+// Hero placement on room entry: the start the hero takes in the room
+// entered, and heroSTART, the copy every restart begins from.
+// Places the hero at the door whose doorExit names the room left; 1 when one
+// did.
+UInt8 HeroFindDoor();
+// Places the hero at the exit stamp partnering the one he left by (or any
+// naming the room left), at a door, at a slide piece when falling, or at a
+// flying-machine start; 1 when a start was found. Without one heroSTART is
+// the hero as the exit put him.
+UInt8 HeroFindStart();
+// Puts the hero at a start rect (or where he is, for null); 1 when he starts
+// on stairs.
+UInt8 HeroStartPosition(const Rect* rect);
+// heroSTART sits in the flying machine, airborne.
+void HeroStartChopper();
+// 1 and the rect of the first centre mark (stamp 3086) overlapping `rect`,
+// moved by its offset stamps; else 0 and (-1000, -1000, -1000, -1000).
+UInt8 CheckHeroCenterRect(const Rect& rect, Rect* out);
+// An exit code 2048-2055 becomes its partner on the other side of the
+// passage (2048 with 2049 ...); `side` (when given) receives the partner's
+// side index. Any other code is left alone.
+void SwapSideExitValues(UInt16* code, SInt8* side);
+// The hero slides in from the slide piece of layer 7 at the cell.
+void HeroSlide(SInt32 cell);
+// The hero materialises at heroSTART.
+void HeroTeleportIn();
+void HeroMatchExit();
+
+// Room music and special objects.
+// Chooses and starts the room's music from its music stamps and its name.
+void SetLevelMusic();
+// Loads the room's loop sounds, boss sounds, pictures and foreground.
+void LoadSpecialObjects();
+// Makes the sound file at `path` the room's first loop sound.
+void LoadBackgroundSound(const char* path);
+// The room's sounds (loaded by LoadSpecialObjects, or disposed when the room
+// has no use for them), the fireplace's picture with its alpha, and whether
+// the room is "Invaders".
+struct SndCommand2;
+extern SndCommand2 engineSND, riverSND, ambientSND, witchSND[2], stirSND, witchTeleSND, pounderSND[2], firejetSND,
+    doorRumbleSND, bigGateSND, deepSlamSND, backgroundSND;
+extern mac::PixMapHandle tempPMAP;
+extern UInt8 spaceLevel;
+// The longest SetLevelMusic waits for the old music to fade out.
+constexpr UInt32 kMusicFadeWaitTicks = 120;
 // Restarts the current room.
 void ResetLevel(UInt8 fade, UInt8 rebuild);
 // Creates the sprites of the markers coming into view (all with `all`).

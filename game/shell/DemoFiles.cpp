@@ -279,28 +279,11 @@ UInt8 DemoLevelPresent()
     PopFile();
     if (HasRoom(&gh3LevelsFILE, demoINFO.levelName)) return 1;
 
-    CloseFile(&levelsFILE);
     PushFile();
-    FolderIterator walk;
-    if (levelsFOLD.dirID != 0 && walk.Init(&levelsFOLD) == mac::noErr) {
-        FileClass item;
-        while (walk.Next(&item) == mac::noErr) {
-            if (mac::FSpGetFInfo(&item.spec, &item.fInfo) != mac::noErr) {
-                ErrorDialog("Couldn't get file information.  A levels file may be corrupted."_p,
-                            "go to custom level"_p, 0, 1);
-                break;
-            }
-            if (item.fInfo.fdType != kCustomLevelsType || item.fInfo.fdCreator != kEditorCreator) continue;
-            levelsFILE = item;
-            levelsFILE.found = 1;
-            if (OpenFile(&levelsFILE, 0, 0, 0) != mac::noErr) continue;
-            if (HasRoom(&levelsFILE, demoINFO.levelName)) {
-                PopFile();
-                SwitchFile(&levelsFILE);
-                return 1;
-            }
-            CloseFile(&levelsFILE);
-        }
+    if (FindCustomRoom(demoINFO.levelName)) {
+        PopFile();
+        SwitchFile(&levelsFILE);
+        return 1;
     }
     PopFile();
     mainDEMO.Stop();

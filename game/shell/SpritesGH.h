@@ -218,6 +218,9 @@ public:
     // The hero is drawn a second time through altLookup at fadeAlpha / 32;
     // the drawing lowers it by one each frame.
     UInt8 fadeAlpha{};
+    // Not reset: the stamp he last started from in a room (an exit, a
+    // flying-machine exit or a slide piece); HERO.cell holds its cell.
+    UInt16 arrivalCode{};
 };
 
 class ItemGH : public SpriteGH {

@@ -1,5 +1,7 @@
 // The game screen's frame driver over a room built in code (60 x 40 cells as
-// mainLEVEL, the hero standing in it, the camera snapped onto him), on a
+// mainLEVEL, the hero standing in it, the camera snapped onto him; a
+// built-in levels file of rooms of that size for the game screen to enter,
+// "Ante Room ll" and "Ante Room"), on a
 // manual clock that keeps the times slept until, with every step of the three
 // loops traced. Everything it changes is put back afterwards.
 #pragma once
@@ -12,6 +14,8 @@
 
 #include "engine/core/Appl.h"
 #include "engine/core/Clocks.h"
+#include "engine/core/Files.h"
+#include "engine/core/TextUtils.h"
 #include "engine/app/Demo.h"
 #include "engine/app/Events.h"
 #include "engine/app/GameWindow.h"
@@ -26,6 +30,8 @@
 #include "game/shell/InputHooks.h"
 #include "game/shell/Startup.h"
 #include "platform/Time.h"
+#include "tests/game/RoomFiles.h"
+#include "tests/platform/FileTestSupport.h"
 
 namespace {
 
@@ -49,6 +55,20 @@ protected:
         InitTime();
         clock.wakes.clear();
         mainRECT = Rect{0, 0, 480, 640};
+
+        savedLevels = gh3LevelsFILE;
+        savedBuiltIn = builtInRefNUM;
+        gh3LevelsFILE.Init();
+        ASSERT_EQ(CreateFile(&gh3LevelsFILE, "GH3 Levels"_p, mac::FourCC("GH3a"), mac::FourCC("GH3l"), 0,
+                             filetest::DirIDOf(levelsFolder.path()), 0),
+                  mac::noErr);
+        ASSERT_EQ(OpenFile(&gh3LevelsFILE, 0, 1, 0), mac::noErr);
+        builtInRefNUM = gh3LevelsFILE.refNum;
+        const struct {
+            SInt16 id;
+            const char* name;
+        } rooms[] = {{130, "Ante Room ll"}, {131, "Ante Room"}};
+        for (const auto& r : rooms) ASSERT_EQ(AddCodeRoom(r.id, r.name, 60, 40, builtInCryptKEY), 0);
 
         room.Init(60, 40, 9, 0);
         room.destRect = viewRECT;
@@ -83,6 +103,11 @@ protected:
         mainDEMO.Reset();
         room.Dispose();
         APPL.level = nullptr;
+        CloseFile(&gh3LevelsFILE);
+        gh3LevelsFILE = savedLevels;
+        levelEXTRA.bombWall.ManualInit(0);
+        levelEXTRA.bombWall.SetName("(unnamed)"_p, -1);
+        builtInRefNUM = savedBuiltIn;
         ResetScreensForTesting();
         mac::SetClock(nullptr);
         ResetTimeCalibration();
@@ -97,6 +122,9 @@ protected:
     static inline std::vector<std::string> trace;
 
     PacingClock clock;
+    filetest::TempFolder levelsFolder;
+    FileClass savedLevels;
+    SInt16 savedBuiltIn = 0;
     Level& room = mainLEVEL;
     Rect savedMainRect = mainRECT;
 };

@@ -83,11 +83,13 @@ protected:
         CATAPULT.StartAngle(335.0f);
         heroUseSOUND = nullptr;
         ClearMechanicsCalls();
+        goToLevelRecordOnly = 1;  // no rooms to enter: the calls are what is looked at
         lastGoToLevel = GoToLevelCall{};
         inputsLOCK = 0;
     }
     void TearDown() override
     {
+        goToLevelRecordOnly = 0;
         heroINPUT = InputData{};
         helpSYST = HelpSystem{};
         for (UInt32 i = 0; i < _EXTRA.Size(); ++i) _EXTRA[i].on = 0;

@@ -52,6 +52,7 @@ protected:
         ClearExtra();
         rightEXIT.rect = Rect{320, 608, 384, 656};
         mainLEVEL.SetPiece(8, 11 * 20 + 19, 2049);
+        goToLevelRecordOnly = 1;  // no rooms to enter: the calls are what is looked at
         lastGoToLevel = GoToLevelCall{};
         gameOVER = 0;
         DOOR.on = 0;
@@ -66,6 +67,7 @@ protected:
     }
     void TearDown() override
     {
+        goToLevelRecordOnly = 0;
         ClearExtra();
         mainLEVEL.builtIn = 0;
         levelNUM = 0;

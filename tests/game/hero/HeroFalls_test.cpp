@@ -351,6 +351,7 @@ protected:
     {
         HeroFallsTest::SetUp();
         heroFILE.info.customLevelsSlot = 1;
+        goToLevelRecordOnly = 1;  // no rooms to enter: the calls are what is looked at
         lastGoToLevel = GoToLevelCall{};
         CloseFile(&levelsFILE);
         levelsFILE.Init();
@@ -358,6 +359,7 @@ protected:
     }
     void TearDown() override
     {
+        goToLevelRecordOnly = 0;
         CloseFile(&levelsFILE);
         levelsFOLD = savedFold;
         levelsFILE = savedFile;

@@ -35,6 +35,7 @@
 #include "platform/Events.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/ReplayHarness.h"
+#include "game/rooms/RoomEntry.h"
 #include "tests/game/RoomFixture.h"
 
 namespace heroreplay {
@@ -201,10 +202,13 @@ protected:
         mainRECT = Rect{0, 0, 480, 640};
         saved.mouse = theMOUSE;
         saved.oldMouse = oldMOUSE;
+        // The scenes' doors and exits lead to no room: the calls are kept.
+        goToLevelRecordOnly = 1;
     }
 
     void TearDown() override
     {
+        goToLevelRecordOnly = 0;
         pad.ReleaseAll();
         mainDEMO.Reset();
         mac::ResetEventsForTesting();

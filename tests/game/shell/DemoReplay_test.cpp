@@ -23,6 +23,7 @@
 #include "engine/app/Screens.h"
 #include "game/render/GameView.h"
 #include "game/shell/Camera.h"
+#include "game/shell/DemoFiles.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
@@ -92,6 +93,8 @@ protected:
         shakeCOUNT = 0;
         shakeDIR = Point{0, 0};
         deathExtend = confirmQuit = 0;
+        // The demo's room, one of the fixture's built-in rooms.
+        std::memcpy(demoINFO.levelName, "\x09" "Ante Room", 10);
         gameSCREEN.Open();
     }
 
@@ -141,6 +144,8 @@ TEST_F(DemoReplayTest, RecordedSessionReplaysBitForBitInAFreshProcess)
     // the live input instead of the stored one could not match.
     EXPECT_GT(mousePlaces.size(), 500u);
 
+    // The room entry left another file current.
+    ASSERT_EQ(SwitchFile(&file), mac::noErr);
     ASSERT_EQ(mainDEMO.Save(kDemoName), mac::noErr);
     ASSERT_EQ(CloseFile(&file), mac::noErr);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -440,8 +441,12 @@ TEST_F(GameScreenTest, OpenStartsAFreshGameAndDisposeEndsIt)
     CAM.lookH = 50;
     viewLOC = Point{3, 4};
     HERO.on = 1;
+    Str63 savedGoto;
+    std::memcpy(savedGoto, gotoLevelNAME, sizeof savedGoto);
+    std::memcpy(gotoLevelNAME, "\x09" "Ante Room", 10);
 
     gameSCREEN.Open();
+    std::memcpy(gotoLevelNAME, savedGoto, sizeof savedGoto);
     EXPECT_EQ(gamePLAY, 1);
     for (UInt8 flag : {gameOVER, gamePAUSE, gameQUIT, gameSAVE, morvaskDEFEAT, storyMODE, recordBlink, fpsInterpolate})
         EXPECT_EQ(flag, 0);
@@ -452,12 +457,15 @@ TEST_F(GameScreenTest, OpenStartsAFreshGameAndDisposeEndsIt)
                      SInt32(levelEXTRA.comboSwitch[2])})
         EXPECT_EQ(v, 0);
     EXPECT_EQ(heroFILE.info.currentLives, heroFILE.MaxLives());
-    EXPECT_EQ(heroSTART.facing, 1);
+    // The room entered has no start: the restart copy is the hero as the
+    // opening reset him, visible.
+    EXPECT_EQ(heroSTART.facing, HERO.facing);
     EXPECT_EQ(heroSTART.velH, 0);
+    EXPECT_EQ(heroSTART.on, 1);
     EXPECT_EQ(HERO.on, 0);
     EXPECT_EQ(CAM.lookH, 0);
     EXPECT_EQ(viewLOC.h, 0);
-    EXPECT_EQ(room.name[0], 0);
+    EXPECT_EQ(filetest::Text(room.name), "Ante Room");
 
     HERO.conditionFlags[kCondFlyingMachine] = 1;
     gameSCREEN.Close();

@@ -9,6 +9,7 @@
 
 #include "engine/core/Files.h"
 #include "tests/game/GameScreenFixture.h"
+#include "tests/game/RoomFiles.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/shell/GameGlobals.h"
@@ -275,6 +276,15 @@ TEST_F(TestRunServed, OnlyAnExactlyNamedCustomLevelsFileIsPlayed)
     mac::FSSpec spec = filetest::SpecIn(folder.path(), "My Levels");
     mac::FSpDelete(&spec);
     MakeFile("My Levels", kCustomLevelsType, kCustomLevelsCreator);
+    {
+        // The room the request names, in a levels file as the editor writes it.
+        FileClass levels;
+        levels.spec = spec;
+        ASSERT_EQ(OpenFile(&levels, 0, 1, 0), mac::noErr);
+        AddLevelsOptions("crypt");
+        ASSERT_EQ(AddCodeRoom(200, "Crypt Entrance", 60, 40, "crypt"_p), 0);
+        ASSERT_EQ(CloseFile(&levels), mac::noErr);
+    }
     Request("My Levels", "Crypt Entrance");
     EXPECT_EQ(ServeTestRun(&probe), 1);
     EXPECT_EQ(probe.modeDuringPlay, 1);  // the game screen ran in test-run mode
@@ -282,6 +292,7 @@ TEST_F(TestRunServed, OnlyAnExactlyNamedCustomLevelsFileIsPlayed)
     ASSERT_EQ(lastGoToLevel.count, 1);
     EXPECT_EQ(Text(lastGoToLevel.name), "Crypt Entrance");
     EXPECT_EQ(lastGoToLevel.fromCustom, 1);
+    EXPECT_EQ(Text(mainLEVEL.name), "Crypt Entrance");  // entered
     EXPECT_EQ(testRunMODE, 0);  // dropped after the play
     mac::AERemoveEventHandler(kGameCreator, kTestRunEventID, AETestRunHandler, false);
 }

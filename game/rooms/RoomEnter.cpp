@@ -1,0 +1,347 @@
+// Room entry: the one way into a room. It finds the room in the built-in
+// levels file, in the custom levels file in use or in the custom levels
+// folder, tears the old room down, loads and sets up the new one, places the
+// hero and resets the room.
+#include <cstring>
+
+#include "engine/app/Demo.h"
+#include "engine/core/Alerts.h"
+#include "engine/core/Appl.h"
+#include "engine/core/Files.h"
+#include "engine/core/ResourceData.h"
+#include "engine/core/TextUtils.h"
+#include "engine/gfx/PixMaps.h"
+#include "engine/rooms/Levels.h"
+#include "engine/rooms/RoomView.h"
+#include "engine/sound/SoundAndMusic.h"
+#include "game/frontend/FrontEnd.h"
+#include "game/hero/HeroControl.h"
+#include "game/hero/HeroShared.h"
+#include "game/hero/HeroStates.h"
+#include "game/render/GameView.h"
+#include "game/rooms/RoomEntry.h"
+#include "game/rooms/RoomMechanics.h"
+#include "game/shell/Camera.h"
+#include "game/shell/DataFiles.h"
+#include "game/shell/FrameList.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GameScreen.h"
+#include "game/shell/HeroFile.h"
+#include "game/shell/Startup.h"
+#include "platform/Resources.h"
+#include "platform/Time.h"
+
+namespace {
+
+constexpr OSType kCustomLevelsFileType = mac::FourCC("CUST");
+constexpr OSType kLevelEditorCreator = mac::FourCC("GH3E");
+constexpr const unsigned char* kAnteRoom = "Ante Room ll"_p;
+
+// Whether the current resource file holds the room (by name when the name is
+// not empty, else by id); the probe is released at once.
+bool ProbeRoom(const unsigned char* name, SInt16 id)
+{
+    mac::Handle h = name && name[0] ? mac::Get1NamedResource(kRoomRecordType, name)
+                                    : mac::Get1Resource(kRoomRecordType, id);
+    if (!h) return false;
+    mac::ReleaseResource(h);
+    return true;
+}
+
+void CopyName(const unsigned char* from, unsigned char* to)
+{
+    std::memmove(to, from, size_t(from[0]) + 1);
+}
+
+bool SameName(const unsigned char* a, const unsigned char* b)
+{
+    return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
+}
+
+// Steps on the arrival that slide the hero in rather than teleport him.
+bool ArrivesSliding(SInt16 action, bool stoned)
+{
+    return IsAction(action, {fallFRAME_ID, fallforwFRAME_ID, fallbackFRAME_ID, rolloffFRAME_ID, chopfallFRAME_ID,
+                             chopflyFRAME_ID, bonesFRAME_ID}) ||
+           (stoned && action == 1);
+}
+
+// The room is found nowhere. In demo playback the recorder stops; otherwise
+// the hero restarts where he is, except at a game's first room, which falls
+// back to "Ante Room ll". The current room is left as it was.
+SInt32 RoomMissing(const unsigned char* missing, const Str255 keptName, const FileClass& inUse, bool inUseOpen,
+                   const FilePrefs& inUsePrefs)
+{
+    Str255 name;
+    CopyName(missing, name);
+    CopyName(keptName, levelNAME);
+    if (inUseOpen) {
+        // The search closed it: the copy's open mark is stale.
+        levelsFILE = inUse;
+        levelsFILE.open = 0;
+        if (OpenFile(&levelsFILE, 0, 0, 0) == mac::noErr) filePREFS = inUsePrefs;
+    }
+    if (mainDEMO.GetState() == Demo::kPlaying) {
+        mainDEMO.Stop();
+        ParamText_(name, nullptr, nullptr, nullptr);
+        AlertDialog("The demo can't be played because the level \"^0\" is missing."_p, nullptr, "OK"_p);
+        if (gh3LevelsFILE.open) SwitchFile(&gh3LevelsFILE);
+        return 0;
+    }
+    ParamText_(name, nullptr, nullptr, nullptr);
+    AlertDialog("The level \"^0\" is missing."_p, nullptr, "OK"_p);
+    if (levelNUM == 0) {
+        if (SameName(name, kAnteRoom)) {
+            ErrorDialog("The first room of the game is missing."_p, "GoToLevel()"_p, 0, 1);
+            return 0;
+        }
+        return GoToLevel(kAnteRoom, 0, 0);
+    }
+    ResetHero();
+    if (homeFILE.open) SwitchFile(&homeFILE);
+    return 0;
+}
+
+}  // namespace
+
+SInt16 pieceROW = 0;
+UInt8 goToLevelRecordOnly = 0;
+
+void DemoLevelName(SInt16 id, unsigned char* out)
+{
+    static const struct {
+        SInt16 id;
+        const unsigned char* name;
+    } kNames[] = {{136, "East Labyrinth"_p}, {137, "West Labyrinth"_p}, {139, "Trouble 2"_p},
+                  {144, "Shield 2"_p},       {166, "Clock Tower"_p},    {167, "Fireball 2"_p}};
+    out[0] = 0;
+    for (const auto& n : kNames)
+        if (n.id == id) CopyName(n.name, out);
+}
+
+UInt8 CheckPieceSet(const unsigned char* name)
+{
+    for (SInt16 i = 0; i < mainLEVEL.numPsets && UInt32(i) < mainLEVEL.psetName.Size(); ++i)
+        if (SameName(mainLEVEL.psetName[UInt32(i)], name)) return 1;
+    return 0;
+}
+
+void CheckScrolling()
+{
+    mountainsLOC = 344;
+}
+
+bool FindCustomRoom(const unsigned char* room)
+{
+    CloseFile(&levelsFILE);
+    if (!room || room[0] == 0 || levelsFOLD.dirID == 0) return false;
+    FolderIterator walk;
+    if (walk.Init(&levelsFOLD) != mac::noErr) return false;
+    FileClass item;
+    while (walk.Next(&item) == mac::noErr) {
+        // An item whose information cannot be read, of another kind, without
+        // a room key or without the room is passed over.
+        if (mac::FSpGetFInfo(&item.spec, &item.fInfo) != mac::noErr) continue;
+        if (item.fInfo.fdType != kCustomLevelsFileType || item.fInfo.fdCreator != kLevelEditorCreator) continue;
+        levelsFILE = item;
+        levelsFILE.found = 1;
+        if (OpenFile(&levelsFILE, 0, 0, 0) != mac::noErr) continue;
+        if (ReadLevelsOptions() != kOptionsUnreadable && filePREFS.levelKey[0] > 0 && ProbeRoom(room, 0))
+            return true;
+        CloseFile(&levelsFILE);
+    }
+    filePREFS = FilePrefs{};
+    return false;
+}
+
+SInt32 GoToLevel(const unsigned char* name, SInt16 id, UInt8 fromCustom)
+{
+    std::memset(lastGoToLevel.name, 0, sizeof lastGoToLevel.name);
+    if (name) std::memcpy(lastGoToLevel.name, name, size_t(name[0]) + 1);
+    lastGoToLevel.id = id;
+    lastGoToLevel.fromCustom = fromCustom;
+    lastGoToLevel.count++;
+    if (goToLevelRecordOnly) return 1;
+
+    // 1-3. Who leaves, and where the room is: decided before anything of the
+    // old room is torn down.
+    const bool stoned = HERO.lookup != nullptr && HERO.lookup == stoneTABLE;
+    Str255 leftName{}, keptName{};
+    mainLEVEL.GetName(leftName);
+    CopyName(levelNAME, keptName);
+    const FileClass inUse = levelsFILE;
+    const bool inUseOpen = levelsFILE.open != 0;
+    const FilePrefs inUsePrefs = filePREFS;
+    FileClass* file = fromCustom ? &levelsFILE : &gh3LevelsFILE;
+    const bool current = SwitchFile(file) == mac::noErr;
+    if (!inMAZE) {
+        bool found = false;
+        if (name && name[0]) {
+            CopyName(name, levelNAME);
+            found = current && ProbeRoom(levelNAME, 0);
+        } else {
+            DemoLevelName(id, levelNAME);
+            found = current && ProbeRoom(levelNAME, id);
+        }
+        if (!found && FindCustomRoom(levelNAME)) {
+            found = true;
+            fromCustom = 1;
+            file = &levelsFILE;
+        }
+        if (!found) return RoomMissing(levelNAME, keptName, inUse, inUseOpen, inUsePrefs);
+    }
+
+    // 4. The old room goes.
+    if (levelNUM != 0) {
+        heroFILE.info.exitFromLevel = UInt16(levelNUM);
+        ZoomFadeOut();
+    }
+    if (secretDelay > 0) mac::Delay(UInt32(secretDelay), nullptr);
+    QuietAllChans();
+    for (MixerChannel* c : loopCHAN) StopLoopChannel(c);
+    loopSND[0] = loopSND[1] = nullptr;
+    StopLoopChannel(heroLoopCHAN);
+    ClearSprites(0);
+    HERO.spriteColor.Reset();
+    heroSTART.spriteColor.Reset();
+    HERO.lookup = heroSTART.lookup = heroFILE.colorTable;
+    allORBS = 0;
+    ClearStoryText();
+    mvStartStory = mvEndStory = 0;
+    if (storyMODE && !morvaskDEFEAT) {
+        storyMODE = 0;
+        letterboxOn = 0;
+        const SInt8 skill = heroFILE.SkillLevel();
+        if (skill <= 2) {
+            heroFILE.Load(nullptr, char(skill + 1), 0);
+            heroFILE.Save();
+        }
+    }
+    if (HERO.actionCode == kCodeTube) HeroStand();
+    // Only a creature that carried the hero out brings him back to life.
+    if (levelEXTRA.heroCarried) {
+        HERO.alive = 1;
+        levelEXTRA.heroCarried = 0;
+    }
+    levelEXTRA.bigBirdPlaced = 0;
+    if (scenePMAP) SetPixMapInUse(scenePMAP, 0);
+    mainLEVEL.sky.dayCycle = 1;  // the sky's drift restarts
+
+    // 5. The new room.
+    auto generated = [&] {
+        if (inMAZE) {
+            GoToHedgeMaze(SameName(leftName, "Giant Tree"_p) ? 0 : 1);
+            return true;
+        }
+        SwitchFile(file);
+        mac::Handle h = levelNAME[0] ? mac::Get1NamedResource(kRoomRecordType, levelNAME)
+                                     : mac::Get1Resource(kRoomRecordType, id);
+        if (!h) {
+            ReportResError("GoToLevel()"_p);
+            return true;
+        }
+        SInt16 resID = 0;
+        mac::ResType type = 0;
+        Str255 resName{};
+        mac::GetResInfo(h, &resID, &type, resName);
+        if (levelNAME[0]) {
+            levelNUM = resID;
+        } else {
+            levelNUM = id;
+            CopyName(resName, levelNAME);
+        }
+        dataPARAMS.homeFile = mac::HomeResFile(h);
+        mac::ReleaseResource(h);
+        mainLEVEL.CheckBuiltIn();
+        dataPARAMS.Reset();
+        if (IsLevel("Hedge Maze"_p)) {
+            GoToHedgeMaze(SameName(leftName, "Giant Tree"_p) ? 0 : 1);
+            return true;
+        }
+        if (IsLevel("East Labyrinth"_p) || IsLevel("West Labyrinth"_p)) {
+            LoadLabyrinth(IsLevel("West Labyrinth"_p) ? 1 : 0);
+            return true;
+        }
+        return false;
+    };
+    if (!generated()) {
+        mainLEVEL.SetCryptKey(fromCustom ? filePREFS.levelKey : builtInCryptKEY);
+        mainLEVEL.Load_Resource(levelNUM, 1, 1, nullptr);
+        for (mac::PixMapHandle p : mainLEVEL.sky.skyPmap)
+            if (p) SetPixMapInUse(p, 0);
+    }
+    if (mainLEVEL.sky.name[0] == 0) {
+        SetupDefaultSkyMap(0);
+    } else {
+        SetupSkyMap(&mainLEVEL, BackProc_Clip, BackProc_NoClip);
+        mainLEVEL.sky.horizon = 440;
+        CalcSkyColors();
+        UpdateSkyColors(1);
+    }
+
+    // 6. Set up for play.
+    CheckScrolling();
+    pieceROW = mainLEVEL.sizeX;
+    if (buildPMAP) {
+        mainLEVEL.SetDestRect(&viewRECT);
+        mainLEVEL.SetDestPmap(buildPMAP);
+    }
+    if (masksPMAP) mainLEVEL.SetInfoPmap(0, masksPMAP);
+    if (scenePMAP) mainLEVEL.SetBackPmap(scenePMAP);
+    mainLEVEL.firstLayer = 4;
+    if (buildPMAP) mainLEVEL.PrepareTempPmap(1);
+    mainLEVEL.SetActionHV(64, 64);
+    levelEXTRA.bombWall.ManualInit(UInt32(mainLEVEL.NumPieces()));
+    levelEXTRA.bombWall.SetName("levelEXTRA.bombWall"_p, -1);
+    heroFILE.SaveLevelName(levelNAME);
+    if (homeFILE.open) SwitchFile(&homeFILE);
+    MoveSunMoon();
+    for (UInt32 i = 0; i < levelEXTRA.startSwitch.Size(); ++i) levelEXTRA.startSwitch[i] = 0;
+    for (UInt32 i = 0; i < levelEXTRA.switchReady.Size(); ++i) levelEXTRA.switchReady[i] = 1;
+    BuildLevelObjects(mainLEVEL, levelEXTRA);
+    SetLevelMusic();
+
+    // 7. The hero's place and arrival.
+    if (!Act(kActDoorTransit) || !HeroFindDoor()) HeroFindStart();
+    if (gameOVER) {
+        heroSTART.prevAction = heroSTART.action;
+        SetHeroActionUnsized(heroSTART, fallforwFRAME_ID, 3);
+        heroSTART.stepCount = 0;
+        const Rect before = heroSTART.rect;
+        if (const Frame* f = heroSTART.CurrentFrame()) {
+            const SInt16 w = SInt16(f->frameRect.right - f->frameRect.left), h = SInt16(f->frameRect.bottom - f->frameRect.top);
+            heroSTART.rect.left = SInt16(CentreX(before) - w / 2);
+            heroSTART.rect.right = SInt16(heroSTART.rect.left + w);
+            heroSTART.rect.top = SInt16(before.bottom - h);
+        }
+        heroSTART.stepCount = GameSecs(2);
+        heroSTART.actionCode = kCodeDustOff;
+        gameOVER = 0;
+    }
+    if (ArrivesSliding(HERO.action, stoned)) {
+        for (SInt32 cell = 0; cell < mainLEVEL.NumPieces(); ++cell) {
+            const UInt16 p = mainLEVEL.GetPiece(7, cell);
+            if (p != 6344 && p != 6345) continue;
+            HeroSlide(cell);
+            break;
+        }
+    } else if (HERO.action == teleportFRAME_ID) {
+        HeroTeleportIn();
+    } else {
+        HeroMatchExit();
+    }
+    SetHeroReal();
+
+    // 8. Finish.
+    for (UInt32 i = 0; i < 8; ++i)
+        if (sndCHAN[i]) SetChanVolume(sndCHAN[i], 255, 255);
+    if (heroCHAN) SetChanVolume(heroCHAN, 255, 255);
+    LoadSpecialObjects();
+    SetCameraView();
+    ResetLevel(0, 0);
+    DrawStatusBar();
+    ZoomFadeIn();
+    ResetFPSTimer();
+    AutoSwitchActions();
+    return 1;
+}

@@ -1,0 +1,231 @@
+// Room entry: the search of the custom levels folder and what happens when a
+// room is found nowhere.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/Demo.h"
+#include "engine/core/Crypt.h"
+#include "engine/core/Files.h"
+#include "engine/core/TextUtils.h"
+#include "engine/rooms/Levels.h"
+#include "game/hero/HeroShared.h"
+#include "game/rooms/RoomEntry.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/HeroFile.h"
+#include "game/shell/HeroFiles.h"
+#include "platform/AppleEvents.h"
+#include "platform/Reporter.h"
+#include "platform/Resources.h"
+#include "tests/game/RoomFiles.h"
+#include "tests/game/RoomFixture.h"
+#include "tests/platform/FileTestSupport.h"
+
+namespace {
+
+using filetest::Text;
+using Bytes = std::vector<unsigned char>;
+
+struct RoomSpec {
+    SInt16 id;
+    const char* name;
+    SInt16 mark;  // the room is 3 + mark cells across: tells the copies apart
+};
+
+// A custom levels folder of the test's own; the current room a small code-
+// built one named "Old Room".
+class CustomLevels : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mac::ReporterReset();
+        mac::ReporterSetEcho(false);
+        savedFold = levelsFOLD;
+        savedFile = levelsFILE;
+        savedInfo = heroFILE.info;
+        savedNum = levelNUM;
+        std::memcpy(savedName, levelNAME, sizeof savedName);
+        ASSERT_EQ(mac::PathToFSSpec(folder.path().c_str(), &levelsFOLD.spec), mac::noErr);
+        levelsFOLD.GetInfo();
+        levelsFILE.Init();
+        dirID = filetest::DirIDOf(folder.path());
+        std::memcpy(mainLEVEL.name, "\x08Old Room", 9);
+        mainLEVEL.SetPiece(3, 1, 4321);
+        levelNUM = 5;
+        std::memcpy(levelNAME, "\x08Old Room", 9);
+        lastGoToLevel = GoToLevelCall{};
+    }
+    void TearDown() override
+    {
+        if (levelsFILE.open) CloseFile(&levelsFILE);
+        levelsFOLD = savedFold;
+        levelsFILE = savedFile;
+        heroFILE.info = savedInfo;
+        levelNUM = savedNum;
+        std::memcpy(levelNAME, savedName, sizeof savedName);
+        filePREFS = FilePrefs{};
+        mainDEMO.Reset();
+        mac::ReporterSetEcho(true);
+    }
+
+    // A file of the folder with the given type and creator, an "Options"
+    // record (scrambled as the editor stores it) and rooms scrambled under
+    // `key`.
+    void MakeFile(const std::string& name, const Bytes& options, const std::string& key,
+                  const std::vector<RoomSpec>& rooms, OSType type = mac::FourCC("CUST"))
+    {
+        FileClass f;
+        Str255 pname;
+        CToPStr(name.c_str(), pname);
+        ASSERT_EQ(CreateFile(&f, pname, mac::FourCC("GH3E"), type, 0, dirID, 0), mac::noErr);
+        ASSERT_EQ(OpenFile(&f, 0, 1, 0), mac::noErr);
+        if (!options.empty()) {
+            Bytes plain = options;
+            CryptData(reinterpret_cast<char*>(plain.data()), SInt32(plain.size()), OptionsCryptKey());
+            mac::Handle h = nullptr;
+            ASSERT_EQ(mac::PtrToHand(plain.data(), &h, mac::Size(plain.size())), mac::noErr);
+            mac::AddResource(h, mac::FourCC("data"), 128, "Options"_p);
+        }
+        Str255 pkey;
+        CToPStr(key.c_str(), pkey);
+        for (const RoomSpec& r : rooms) ASSERT_EQ(AddCodeRoom(r.id, r.name, SInt16(3 + r.mark), 3, pkey), 0);
+        ASSERT_EQ(CloseFile(&f), mac::noErr);
+    }
+    // An options record: a byte, the key and a first room.
+    static Bytes Options(const std::string& key, size_t size = 65)
+    {
+        Bytes b(size, 0);
+        if (size > 1) b[1] = UInt8(key.size());
+        for (size_t i = 0; i < key.size() && 2 + i < size; ++i) b[2 + i] = UInt8(key[i]);
+        return b;
+    }
+
+    RoomFixture room{5, 4};
+    filetest::TempFolder folder;
+    SInt32 dirID = 0;
+    FileClass savedFold, savedFile;
+    HeroInfo savedInfo{};
+    SInt16 savedNum = 0;
+    Str255 savedName{};
+};
+
+// Items the search must pass over come first in the folder's sorted order:
+// one that cannot be read, a file of another type, a custom file whose
+// options are too short to give a key. Of the two real custom files with the
+// room the first wins, with its key.
+TEST_F(CustomLevels, TheFirstValidFileInSortedOrderWinsWithItsKey)
+{
+    ASSERT_EQ(symlink((folder.path() + "/nowhere").c_str(), (folder.path() + "/A unreadable").c_str()), 0);
+    MakeFile("B text", Options("keyB"), "keyB", {{200, "Hall", 1}}, mac::FourCC("TEXT"));
+    MakeFile("C short", Options("keyC", 20), "keyC", {{200, "Hall", 2}});
+    MakeFile("D first", Options("keyD"), "keyD", {{201, "Hall", 3}});
+    MakeFile("E second", Options("keyE"), "keyE", {{202, "Hall", 4}});
+
+    ASSERT_TRUE(FindCustomRoom("Hall"_p));
+    EXPECT_EQ(Text(levelsFILE.spec.name), "D first");
+    EXPECT_EQ(Text(filePREFS.levelKey), "keyD");
+    EXPECT_FALSE(FindCustomRoom("Attic"_p));
+    EXPECT_FALSE(levelsFILE.open);
+
+    // Entered from the built-in file's name: found in the folder, read with
+    // that file's key.
+    EXPECT_EQ(GoToLevel("Hall"_p, 0, 0), 1);
+    EXPECT_EQ(Text(levelNAME), "Hall");
+    EXPECT_EQ(levelNUM, 201);
+    EXPECT_EQ(mainLEVEL.sizeX, 3 + 3);
+    EXPECT_EQ(mainLEVEL.builtIn, 0);
+    EXPECT_EQ(heroFILE.info.exitFromLevel, 5);  // the room left
+    EXPECT_EQ(mac::ReporterCount(), 0);
+    EXPECT_EQ(lastGoToLevel.count, 1);
+}
+
+// A room asked for by number 139 is looked for by its name.
+TEST_F(CustomLevels, RoomNumber139ReadsTrouble2)
+{
+    MakeFile("Mine", Options("key"), "key", {{300, "Trouble 2", 9}, {139, "Other", 8}});
+    EXPECT_EQ(GoToLevel(""_p, 139, 0), 1);
+    EXPECT_EQ(Text(levelNAME), "Trouble 2");
+    EXPECT_EQ(levelNUM, 300);
+    EXPECT_EQ(mainLEVEL.sizeX, 3 + 9);
+    Str255 name;
+    for (SInt16 id : {136, 137, 144, 166, 167, 138}) {
+        DemoLevelName(id, name);
+        EXPECT_EQ(Text(name), id == 136   ? "East Labyrinth"
+                              : id == 137 ? "West Labyrinth"
+                              : id == 144 ? "Shield 2"
+                              : id == 166 ? "Clock Tower"
+                              : id == 167 ? "Fireball 2"
+                                          : "");
+    }
+}
+
+// During demo playback a missing room stops the demo with its alert and
+// leaves the room as it was.
+TEST_F(CustomLevels, AMissingRoomInPlaybackStopsTheDemo)
+{
+    mainDEMO.Record();
+    mainDEMO.Stop();
+    mainDEMO.Reset();
+    mainDEMO.Play();
+    ASSERT_EQ(mainDEMO.GetState(), Demo::kPlaying);
+    EXPECT_EQ(GoToLevel("Nowhere"_p, 0, 0), 0);
+    EXPECT_NE(mainDEMO.GetState(), Demo::kPlaying);
+    ASSERT_EQ(mac::ReporterCount(), 1);
+    EXPECT_EQ(Text(mac::ReporterRecent(0)->message), "The demo can't be played because the level \"Nowhere\" is missing.");
+    EXPECT_EQ(Text(mainLEVEL.name), "Old Room");
+    EXPECT_EQ(mainLEVEL.GetPiece(3, 1), 4321);
+    EXPECT_EQ(Text(levelNAME), "Old Room");
+    EXPECT_EQ(levelNUM, 5);
+}
+
+// While playing, a missing room is reported; the custom file in use is open
+// again and the hero restarts where he entered this room, the exit dropped.
+TEST_F(CustomLevels, AMissingRoomWhilePlayingRestartsTheHero)
+{
+    MakeFile("In Use", Options("key"), "key", {{200, "Hall", 1}});
+    ASSERT_TRUE(FindCustomRoom("Hall"_p));
+    HERO.Reset();
+    heroSTART.Reset();
+    heroSTART.rect = Rect{100, 200, 148, 224};
+    heroSTART.on = 1;
+    HERO.rect = Rect{10, 20, 58, 44};
+    heroFILE.info.exitToLevel = 9;
+    heroFILE.info.exitCode = 2049;
+
+    EXPECT_EQ(GoToLevel(""_p, 9, 1), 0);
+    ASSERT_EQ(mac::ReporterCount(), 1);
+    EXPECT_EQ(Text(mac::ReporterRecent(0)->message), "The level \"\" is missing.");
+    EXPECT_EQ(GoToLevel("Nowhere"_p, 0, 1), 0);
+    ASSERT_EQ(mac::ReporterCount(), 2);
+    EXPECT_EQ(Text(mac::ReporterRecent(0)->message), "The level \"Nowhere\" is missing.");
+    EXPECT_TRUE(levelsFILE.open);
+    EXPECT_EQ(Text(levelsFILE.spec.name), "In Use");
+    EXPECT_EQ(Text(filePREFS.levelKey), "key");
+    EXPECT_EQ(HERO.rect, heroSTART.rect);
+    EXPECT_EQ(heroFILE.info.exitToLevel, 0);
+    EXPECT_EQ(heroFILE.info.exitCode, 0);
+    EXPECT_EQ(Text(mainLEVEL.name), "Old Room");
+    EXPECT_EQ(mainLEVEL.GetPiece(3, 1), 4321);
+    EXPECT_EQ(Text(levelNAME), "Old Room");
+    EXPECT_EQ(lastGoToLevel.count, 2);
+    HERO.Reset();
+    heroSTART.Reset();
+}
+
+// The first room of a game, missing, gives way to "Ante Room ll".
+TEST_F(CustomLevels, AMissingFirstRoomFallsBackToTheAnteRoom)
+{
+    MakeFile("Mine", Options("key"), "key", {{129, "Ante Room ll", 6}});
+    levelNUM = 0;
+    EXPECT_EQ(GoToLevel("Nowhere"_p, 0, 0), 1);
+    EXPECT_EQ(mac::ReporterCount(), 1);
+    EXPECT_EQ(Text(levelNAME), "Ante Room ll");
+    EXPECT_EQ(mainLEVEL.sizeX, 3 + 6);
+    EXPECT_EQ(Text(lastGoToLevel.name), "Ante Room ll");
+    EXPECT_EQ(lastGoToLevel.count, 2);
+}
+
+}  // namespace
