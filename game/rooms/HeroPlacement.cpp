@@ -22,16 +22,16 @@
 
 namespace {
 
-constexpr UInt16 kFirstExitStamp = 2048;   // 2048-2055: the sides' exits
+constexpr UInt16 kFirstExitStamp = 2048;  // 2048-2055: the sides' exits
 constexpr UInt16 kLastExitStamp = 2055;
-constexpr UInt16 kChopLeftStamp = 2056;    // the flying machine's exits
+constexpr UInt16 kChopLeftStamp = 2056;  // the flying machine's exits
 constexpr UInt16 kChopRightStamp = 2057;
-constexpr UInt16 kFirstLockStamp = 2058;   // 2058-2062: lock n above a door
+constexpr UInt16 kFirstLockStamp = 2058;  // 2058-2062: lock n above a door
 constexpr UInt16 kLastLockStamp = 2062;
 constexpr UInt16 kCentreMarkStamp = 3086;
-constexpr UInt16 kChopStartStamp = 3602;   // start in the flying machine
-constexpr UInt16 kChopFootStamp = 3603;    // start on foot in its room
-constexpr UInt16 kSlideRight = 6344;       // layer 7: slide in facing right
+constexpr UInt16 kChopStartStamp = 3602;  // start in the flying machine
+constexpr UInt16 kChopFootStamp = 3603;   // start on foot in its room
+constexpr UInt16 kSlideRight = 6344;      // layer 7: slide in facing right
 constexpr UInt16 kSlideLeft = 6345;
 
 bool IsLabyrinth()
@@ -70,7 +70,8 @@ void FitToFrame(Hero& h, bool bottom)
 {
     const Frame* f = h.CurrentFrame();
     if (!f) return;
-    const SInt16 w = SInt16(f->frameRect.right - f->frameRect.left), ht = SInt16(f->frameRect.bottom - f->frameRect.top);
+    const SInt16 w = SInt16(f->frameRect.right - f->frameRect.left),
+                 ht = SInt16(f->frameRect.bottom - f->frameRect.top);
     Rect r = h.rect;
     const SInt16 cx = CentreX(r);
     r.left = SInt16(cx - w / 2);
@@ -94,7 +95,8 @@ SInt16 ExitEntry(UInt16 stamp)
     default: break;
     }
     if (stamp >= kFirstExitStamp && stamp < kFirstExitStamp + 4) return levelEXTRA.sideExit[stamp - kFirstExitStamp];
-    if (stamp >= kFirstExitStamp + 4 && stamp <= kLastExitStamp) return levelEXTRA.sideExit2[stamp - kFirstExitStamp - 4];
+    if (stamp >= kFirstExitStamp + 4 && stamp <= kLastExitStamp)
+        return levelEXTRA.sideExit2[stamp - kFirstExitStamp - 4];
     return 0;
 }
 
@@ -356,7 +358,8 @@ UInt8 HeroFindStart()
             HERO.cell = startCell;
             HERO.arrivalCode = startStamp;
             onStairs = HeroStartPosition(&r) != 0;
-            if (HERO.action != downstairFRAME_ID && HERO.action != upstairFRAME_ID) AdjustSpriteToFloor(HERO, 0, 140, 0);
+            if (HERO.action != downstairFRAME_ID && HERO.action != upstairFRAME_ID)
+                AdjustSpriteToFloor(HERO, 0, 140, 0);
             if (HERO.action == chopflyFRAME_ID) return 1;
         } else if (HeroFindDoor()) {
             return 1;
@@ -445,8 +448,7 @@ UInt8 HeroFindStart()
                  startStamp == kChopStartStamp)) {
         Face(heroSTART, CentreX(heroSTART.rect) <= RoomCentreX() ? 1 : -1);
     }
-    if (!chopStart &&
-        IsAction(heroSTART.action, {standFRAME_ID, weapstandFRAME_ID, kStandWithMaceAction}))
+    if (!chopStart && IsAction(heroSTART.action, {standFRAME_ID, weapstandFRAME_ID, kStandWithMaceAction}))
         OffsetSprite(heroSTART, SInt16(10 * heroSTART.facing), 0);
     return 1;
 }

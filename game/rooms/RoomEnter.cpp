@@ -41,8 +41,8 @@ constexpr const unsigned char* kAnteRoom = "Ante Room ll"_p;
 // not empty, else by id); the probe is released at once.
 bool ProbeRoom(const unsigned char* name, SInt16 id)
 {
-    mac::Handle h = name && name[0] ? mac::Get1NamedResource(kRoomRecordType, name)
-                                    : mac::Get1Resource(kRoomRecordType, id);
+    mac::Handle h =
+        name && name[0] ? mac::Get1NamedResource(kRoomRecordType, name) : mac::Get1Resource(kRoomRecordType, id);
     if (!h) return false;
     mac::ReleaseResource(h);
     return true;
@@ -146,8 +146,7 @@ bool FindCustomRoom(const unsigned char* room)
         levelsFILE = item;
         levelsFILE.found = 1;
         if (OpenFile(&levelsFILE, 0, 0, 0) != mac::noErr) continue;
-        if (ReadLevelsOptions() != kOptionsUnreadable && filePREFS.levelKey[0] > 0 && ProbeRoom(room, 0))
-            return true;
+        if (ReadLevelsOptions() != kOptionsUnreadable && filePREFS.levelKey[0] > 0 && ProbeRoom(room, 0)) return true;
         CloseFile(&levelsFILE);
     }
     filePREFS = FilePrefs{};
@@ -234,8 +233,8 @@ SInt32 GoToLevel(const unsigned char* name, SInt16 id, UInt8 fromCustom)
             return true;
         }
         SwitchFile(file);
-        mac::Handle h = levelNAME[0] ? mac::Get1NamedResource(kRoomRecordType, levelNAME)
-                                     : mac::Get1Resource(kRoomRecordType, id);
+        mac::Handle h =
+            levelNAME[0] ? mac::Get1NamedResource(kRoomRecordType, levelNAME) : mac::Get1Resource(kRoomRecordType, id);
         if (!h) {
             ReportResError("GoToLevel()"_p);
             return true;
@@ -309,7 +308,8 @@ SInt32 GoToLevel(const unsigned char* name, SInt16 id, UInt8 fromCustom)
         heroSTART.stepCount = 0;
         const Rect before = heroSTART.rect;
         if (const Frame* f = heroSTART.CurrentFrame()) {
-            const SInt16 w = SInt16(f->frameRect.right - f->frameRect.left), h = SInt16(f->frameRect.bottom - f->frameRect.top);
+            const SInt16 w = SInt16(f->frameRect.right - f->frameRect.left),
+                         h = SInt16(f->frameRect.bottom - f->frameRect.top);
             heroSTART.rect.left = SInt16(CentreX(before) - w / 2);
             heroSTART.rect.right = SInt16(heroSTART.rect.left + w);
             heroSTART.rect.top = SInt16(before.bottom - h);

@@ -87,7 +87,7 @@ void LoadBackgroundSound(const char* path);
 // the room is "Invaders".
 struct SndCommand2;
 extern SndCommand2 engineSND, riverSND, ambientSND, witchSND[2], stirSND, witchTeleSND, pounderSND[2], firejetSND,
-    doorRumbleSND, bigGateSND, deepSlamSND, backgroundSND;
+    doorRumbleSND, deepSlamSND, backgroundSND;
 extern mac::PixMapHandle tempPMAP;
 extern UInt8 spaceLevel;
 // The longest SetLevelMusic waits for the old music to fade out.

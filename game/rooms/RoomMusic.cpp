@@ -21,15 +21,15 @@
 #include "platform/Time.h"
 
 SndCommand2 engineSND, riverSND, ambientSND, witchSND[2], stirSND, witchTeleSND, pounderSND[2], firejetSND,
-    doorRumbleSND, bigGateSND, deepSlamSND, backgroundSND;
+    doorRumbleSND, deepSlamSND, backgroundSND;
 mac::PixMapHandle tempPMAP = nullptr;
 UInt8 spaceLevel = 0;
 
 namespace {
 
 constexpr UInt16 kFirstMusicStamp = 2314;
-constexpr const char* kStampTracks[] = {"Perrin", "Trouble", "Castle",  "Library", "Underground",
-                                        "Forest", "Frantic", "Spooky",  "Tower",   "Organ"};
+constexpr const char* kStampTracks[] = {"Perrin", "Trouble", "Castle", "Library", "Underground",
+                                        "Forest", "Frantic", "Spooky", "Tower",   "Organ"};
 constexpr OSType kPictType = mac::FourCC("PICT");
 
 UInt16 Piece(char layer, SInt32 cell)
@@ -136,9 +136,9 @@ void LoadSpecialObjects()
     } else {
         DisposeSound(&riverSND);
     }
-    const char* ambience = fountain ? "loops/Fountain"
-                           : casino ? "loops/Casino"
-                           : rain   ? "loops/Rain"
+    const char* ambience = fountain                 ? "loops/Fountain"
+                           : casino                 ? "loops/Casino"
+                           : rain                   ? "loops/Rain"
                            : IsLevel("The End 2"_p) ? "loops/Ocean"
                                                     : nullptr;
     if (ambience) {

@@ -511,6 +511,7 @@ TEST_F(HeroOrbsTest, ATrophyIsRecordedOutsideTestRunsAndARecordedOrPlayedDemoQui
         {0, Demo::kPlaying, 1, 1, 0, true},
     };
     APPL.saveDemo = CountDemoSave;
+    goToLevelRecordOnly = 1;  // no laboratory to enter: the call is what is looked at
     for (const auto& c : cases) {
         SetUp();
         APPL.saveDemo = CountDemoSave;
@@ -546,6 +547,7 @@ TEST_F(HeroOrbsTest, ATrophyIsRecordedOutsideTestRunsAndARecordedOrPlayedDemoQui
             EXPECT_EQ(HERO.heldSprite, nullptr) << row;
         }
     }
+    goToLevelRecordOnly = 0;
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ protected:
         heroFILE.info.exitCode = code;
         HERO.cell = Cell(column, row);
     }
+
 public:
     // A door opening of two cells, (column, 8) and (column, 9).
     void Opening(SInt16 column)
@@ -143,9 +144,8 @@ TEST_F(Arrival, TheStartMatchesTheWayHeCameIn)
              HERO.action = fallFRAME_ID;
          },
          1, standFRAME_ID, Rect{288, 374, 320, 406}},
-        {"the flying machine's foot start",
-         [](Arrival&) { Stamp(3, 9, 3603); },
-         1, standFRAME_ID, Rect{288, 96, 320, 128}},
+        {"the flying machine's foot start", [](Arrival&) { Stamp(3, 9, 3603); }, 1, standFRAME_ID,
+         Rect{288, 96, 320, 128}},
         {"a door: the one whose entry names the room",
          [](Arrival& a) {
              a.Opening(5);
@@ -247,9 +247,8 @@ TEST(SwapSideExits, EachSideCodeSwapsWithItsPartner)
     const struct {
         UInt16 code, partner;
         SInt8 side;
-    } cases[] = {{2048, 2049, 1}, {2049, 2048, 0}, {2050, 2051, 3}, {2051, 2050, 2},
-                 {2052, 2053, 5}, {2053, 2052, 4}, {2054, 2055, 7}, {2055, 2054, 6},
-                 {2047, 2047, -9}, {2056, 2056, -9}, {1792, 1792, -9}};
+    } cases[] = {{2048, 2049, 1}, {2049, 2048, 0}, {2050, 2051, 3},  {2051, 2050, 2},  {2052, 2053, 5}, {2053, 2052, 4},
+                 {2054, 2055, 7}, {2055, 2054, 6}, {2047, 2047, -9}, {2056, 2056, -9}, {1792, 1792, -9}};
     for (const auto& c : cases) {
         UInt16 code = c.code;
         SInt8 side = -9;

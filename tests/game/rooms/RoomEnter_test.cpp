@@ -174,7 +174,8 @@ TEST_F(CustomLevels, AMissingRoomInPlaybackStopsTheDemo)
     EXPECT_EQ(GoToLevel("Nowhere"_p, 0, 0), 0);
     EXPECT_NE(mainDEMO.GetState(), Demo::kPlaying);
     ASSERT_EQ(mac::ReporterCount(), 1);
-    EXPECT_EQ(Text(mac::ReporterRecent(0)->message), "The demo can't be played because the level \"Nowhere\" is missing.");
+    EXPECT_EQ(Text(mac::ReporterRecent(0)->message),
+              "The demo can't be played because the level \"Nowhere\" is missing.");
     EXPECT_EQ(Text(mainLEVEL.name), "Old Room");
     EXPECT_EQ(mainLEVEL.GetPiece(3, 1), 4321);
     EXPECT_EQ(Text(levelNAME), "Old Room");
