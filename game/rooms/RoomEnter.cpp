@@ -140,13 +140,14 @@ bool FindCustomRoom(const unsigned char* room)
     FileClass item;
     while (walk.Next(&item) == mac::noErr) {
         // An item whose information cannot be read, of another kind, without
-        // a room key or without the room is passed over.
+        // a usable room key or without the room is passed over. An empty key
+        // is usable: its rooms are stored unscrambled.
         if (mac::FSpGetFInfo(&item.spec, &item.fInfo) != mac::noErr) continue;
         if (item.fInfo.fdType != kCustomLevelsFileType || item.fInfo.fdCreator != kLevelEditorCreator) continue;
         levelsFILE = item;
         levelsFILE.found = 1;
         if (OpenFile(&levelsFILE, 0, 0, 0) != mac::noErr) continue;
-        if (ReadLevelsOptions() != kOptionsUnreadable && filePREFS.levelKey[0] > 0 && ProbeRoom(room, 0)) return true;
+        if (ReadLevelsOptions() != kOptionsUnreadable && ProbeRoom(room, 0)) return true;
         CloseFile(&levelsFILE);
     }
     filePREFS = FilePrefs{};

@@ -142,6 +142,16 @@ TEST_F(CustomLevels, TheFirstValidFileInSortedOrderWinsWithItsKey)
     EXPECT_EQ(lastGoToLevel.count, 1);
 }
 
+// A custom file whose key is empty keeps its rooms unscrambled: it is
+// searched like any other.
+TEST_F(CustomLevels, AnEmptyKeyIsAKeyToo)
+{
+    MakeFile("Plain", Options(""), "", {{210, "Hall", 2}});
+    ASSERT_TRUE(FindCustomRoom("Hall"_p));
+    EXPECT_EQ(Text(levelsFILE.spec.name), "Plain");
+    EXPECT_EQ(filePREFS.levelKey[0], 0);
+}
+
 // A room asked for by number 139 is looked for by its name.
 TEST_F(CustomLevels, RoomNumber139ReadsTrouble2)
 {
