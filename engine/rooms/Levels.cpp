@@ -257,8 +257,8 @@ void Level::Init(SInt16 newSizeX, SInt16 newSizeY, SInt16 layers, SInt16 newNumP
     if (layers < 0) layers = 0;
     memSize = sizeof(Level);
     numLayers = layers;
-    if (pieceW == 0) pieceW = 32;
-    if (pieceH == 0) pieceH = 32;
+    if (pieceW == 0) pieceW = kDefaultPieceSize;
+    if (pieceH == 0) pieceH = kDefaultPieceSize;
     const UInt32 cells = UInt32(newSizeX) * UInt32(newSizeY);
     piece.ManualInit(UInt32(layers));
     for (UInt32 l = 0; l < UInt32(layers); ++l) {
@@ -392,7 +392,7 @@ SInt32 Level::GetPieceNumber(SInt16 x, SInt16 y)
     ClampToRoom(bounds, x, y);
     const UInt16 w = UInt16(pieceW), h = UInt16(pieceH);
     if (w == 0 || h == 0) return 0;
-    return SInt16(UInt16(y / h) * sizeX + x / w);
+    return SInt32(y / h) * sizeX + x / w;
 }
 
 Rect Level::GetPieceRect(SInt32 cell)
@@ -668,6 +668,18 @@ mac::PixMapHandle Level::GetPieceSetPixMap(SInt16 slot) { return pset[UInt32(slo
 // ---------------------------------------------------------------------------
 // The 'levl' record
 
+const unsigned char* CheckRoomSize(SInt16 cellsX, SInt16 cellsY, SInt16 pieceWidth, SInt16 pieceHeight)
+{
+    if (cellsX <= 0 || cellsY <= 0) return "The room has no cells."_p;
+    if (SInt32(cellsX) * cellsY > kMaxRoomCells) return "It has more than 65,535 cells."_p;
+    // Pixel coordinates in the room are 16-bit: its bounds must not wrap.
+    const SInt32 w = pieceWidth > 0 ? pieceWidth : kDefaultPieceSize;
+    const SInt32 h = pieceHeight > 0 ? pieceHeight : kDefaultPieceSize;
+    if (SInt32(cellsX) * w > kMaxRoomPixels || SInt32(cellsY) * h > kMaxRoomPixels)
+        return "It is more than 32,767 pixels wide or high."_p;
+    return nullptr;
+}
+
 void Level::ReportDamaged(const unsigned char* why)
 {
     ParamText_(name, nullptr, nullptr, nullptr);
@@ -689,6 +701,10 @@ OSErr Level::ReadRecord(const void* record, SInt32 size, UInt8 init)
     }
     if (newSizeX < 0 || newSizeY < 0 || layers < 0) {
         ReportDamaged("The room's size is negative."_p);
+        return -1;
+    }
+    if (const unsigned char* why = CheckRoomSize(newSizeX, newSizeY, pieceW, pieceH)) {
+        ReportDamaged(why);
         return -1;
     }
     const SInt64 cells = SInt64(newSizeX) * newSizeY;
@@ -947,6 +963,8 @@ OSErr Level::Load(FileClass* file, UInt8 loadSets, UInt8 init, const unsigned ch
     const unsigned char* why = nullptr;
     if (newPieceW < 0 || newPieceH < 0 || newSizeX < 0 || newSizeY < 0 || layers < 0)
         why = "The room's size is negative."_p;
+    else if (const unsigned char* size = CheckRoomSize(newSizeX, newSizeY, newPieceW, newPieceH))
+        why = size;
     else if (setCount > kMaxPieceSets)
         why = "It uses more than 11 piece sets."_p;
     else if (!init && (newSizeX != sizeX || newSizeY != sizeY || layers != numLayers ||

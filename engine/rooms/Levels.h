@@ -40,6 +40,18 @@ constexpr UInt8 kNoPieceSet = 255;
 constexpr SInt16 kMaskPictureWidth = 640;
 constexpr SInt16 kMaskPictureHeight = 480;
 
+// The largest room the readers take: at most this many cells, and its pixel
+// bounds (cells x piece size) at most kMaxRoomPixels across and down.
+constexpr SInt32 kMaxRoomCells = 65535;
+constexpr SInt32 kMaxRoomPixels = 32767;
+// The piece size a room takes when it has none.
+constexpr SInt16 kDefaultPieceSize = 32;
+
+// Why a room of this many cells, at this piece size (0 or less: the default),
+// cannot be taken: no cells, more than kMaxRoomCells, or bounds past
+// kMaxRoomPixels. Null when it can. Negative sizes are the caller's to refuse.
+const unsigned char* CheckRoomSize(SInt16 cellsX, SInt16 cellsY, SInt16 pieceWidth, SInt16 pieceHeight);
+
 // ---------------------------------------------------------------------------
 // Shared, counted objects: one count, 1 at construction; the release that
 // takes it below 1 destroys the object.
@@ -200,7 +212,7 @@ public:
     Ptr MakeRecord();
 
     // The property-list room file. Load checks every number first, as
-    // ReadRecord does: a "Pieces" block of another length than the grid, or
+    // ReadRecord does: a size CheckRoomSize refuses, a "Pieces" block of another length than the grid, or
     // with `init` a non-empty grid and no "Pieces", is refused with -1, an
     // alert and the room unchanged. Without `init` the file must have the
     // room's own size and layers (a file without "Pieces" then keeps the
@@ -229,7 +241,8 @@ public:
     UInt8 GetMaskPixel4(SInt16, SInt16, SInt16, UInt8) { return 0; }
     // The mask number of a cell's piece (through animTable with `useAnim`).
     SInt16 PieceMask(SInt16 layer, SInt32 cell, UInt8 useAnim);
-    // The cell under a room pixel, the pixel clamped into the room.
+    // The cell under a room pixel, the pixel clamped into the room (32-bit:
+    // rooms have up to 65,535 cells).
     SInt32 GetPieceNumber(SInt16 x, SInt16 y);
     // A cell's rect in room pixels.
     Rect GetPieceRect(SInt32 cell);

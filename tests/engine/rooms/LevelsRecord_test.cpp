@@ -400,6 +400,7 @@ TEST_F(RoomRecord, DamagedPropertyListFilesAreRefusedAndTheRoomIsKept)
         {"pieces past the grid", 2, 2, 1, 10},
         {"negative size", -2, 2, 1, -1},
         {"negative layers", 2, 2, -1, -1},
+        {"no cells", 0, 0, 3, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -416,12 +417,7 @@ TEST_F(RoomRecord, DamagedPropertyListFilesAreRefusedAndTheRoomIsKept)
         EXPECT_EQ(room.piece[1][8], UInt16(2 * 0x0100 + 8 * 7 % 5));
     }
 
-    // An empty grid needs no pieces, and without `init` the room keeps its
-    // own cells.
-    WriteRoomFile(&file, 0, 0, 3, -1);
-    EXPECT_EQ(room.Load(&file, 0, 1, nullptr), 0);
-    EXPECT_EQ(room.NumPieces(), 0);
-    EXPECT_EQ(room.numLayers, 3);
+    // Without `init` the room keeps its own cells.
     room.Init(2, 2, 1, 0);
     Pattern(room);
     WriteRoomFile(&file, 2, 2, 1, -1);
