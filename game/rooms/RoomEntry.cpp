@@ -61,9 +61,8 @@ LevelsOptions ReadLevelsOptions()
 
 void ReplaceStamps()
 {
-    auto putBack = [](SInt16 cell, UInt16 stamp) {
-        const UInt16 c = UInt16(cell);
-        if (c != 0xFFFF && SInt32(c) < mainLEVEL.NumPieces()) mainLEVEL.SetPiece(8, c, stamp);
+    auto putBack = [](SInt32 cell, UInt16 stamp) {
+        if (cell >= 0 && cell < mainLEVEL.NumPieces()) mainLEVEL.SetPiece(8, cell, stamp);
     };
     for (mutantNum = 7; mutantNum >= 0; --mutantNum) {
         SpriteGH& m = _MUTANT[UInt32(mutantNum)];

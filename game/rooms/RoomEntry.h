@@ -107,7 +107,7 @@ void AnimateLevelPieces();
 void CheckSpriteWarpExits();
 // Puts back the marker stamps that living mutants and generators took: each
 // active one (mutants from slot 7 down, then generators from 15 down) is
-// switched off and, when its saved cell is a cell of the room (65535 none),
+// switched off and, when its saved cell is a cell of the room (-1 none),
 // its saved stamp is written back into layer 8 there. mutantNum and
 // generNum end at -1.
 void ReplaceStamps();

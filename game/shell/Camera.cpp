@@ -300,7 +300,7 @@ void ActivateCameraPin(Rect area, SInt32 cell, UInt16 piece, SInt8 kind)
     cameraPIN.rect.right = SInt16(cameraPIN.rect.left + w);
     cameraPIN.rect.bottom = SInt16(cameraPIN.rect.top + h);
     cameraPIN.Activate();
-    cameraPIN.markerCell = SInt16(cell);
+    cameraPIN.markerCell = cell;
     cameraPIN.markerPiece = piece;
     Level& room = Room();
     if (cell >= 0 && cell < room.NumPieces()) room.SetPiece(kObjectLayer, cell, 0);

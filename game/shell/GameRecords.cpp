@@ -76,7 +76,7 @@ void Generator::Reset()
     rate = 0;
     enabled = stream = onFloor = 0;
     doorTable = nullptr;
-    stampCell = 0;
+    stampCell = -1;
     stamp = 0;
 }
 

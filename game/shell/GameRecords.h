@@ -135,10 +135,11 @@ struct Generator {
     UInt8 stream{};        // keeps producing
     UInt8 onFloor{};
     Ptr doorTable{};       // colour table of the guard doors it opens
-    SInt16 stampCell{};    // cell of the marker it came from
+    SInt32 stampCell{};    // cell of the marker it came from; -1 none
     UInt16 stamp{};        // that marker's piece
 
-    // Clears everything but cellRect, minDelay, maxDelay and placeData.
+    // Clears everything but cellRect, minDelay, maxDelay and placeData;
+    // stampCell becomes -1 (none).
     void Reset();
 };
 

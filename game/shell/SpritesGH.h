@@ -89,7 +89,7 @@ public:
     UInt8 crawlFlag{};
     BombWall bombWallA{};     // not reset
     BombWall bombWallB{};     // not reset
-    SInt16 markerCell{};      // object-marker cell it came from; -1 none
+    SInt32 markerCell{};      // object-marker cell it came from; -1 none
     UInt16 markerPiece{};     // that marker's piece, written back when it goes off
     SInt16 henchCounter{};
     float floatFactor{};
@@ -116,7 +116,7 @@ public:
     UInt8 onFloor{};
     UInt8 harmless{};    // the hit tests skip it
     UInt8 carryOver{};   // dropped on the way out; the room change keeps it
-    SInt16 markerCell{};
+    SInt32 markerCell{};
     UInt16 markerPiece{};
     UInt8 drawPass{};    // 0 first weapon pass, 1 second
     SpriteGH* master{};  // the carrier; null when loose

@@ -284,9 +284,9 @@ TEST(GameRecords, ResetsGiveTheirTableValues)
         {"FreeSprite deltas", [&] { return f.moveDeltaH + f.moveDeltaV; }, 0},
         {"Generator cleared", [&] {
              return g.pointH + g.pointV + g.spawnType + g.count + g.maxCount + g.facing + g.ropes + g.countdown +
-                    g.chance + g.rate + g.enabled + g.stream + g.onFloor + (g.doorTable != nullptr) + g.stampCell +
-                    g.stamp;
+                    g.chance + g.rate + g.enabled + g.stream + g.onFloor + (g.doorTable != nullptr) + g.stamp;
          }, 0},
+        {"Generator stampCell none", [&] { return g.stampCell; }, -1},
         {"Generator cellRect kept", [&] { return g.cellRect.left; }, 0x0707},
         {"Generator delays kept", [&] { return g.minDelay + g.maxDelay; }, 2 * 0x0707},
         {"ChopInfo", [&] {
