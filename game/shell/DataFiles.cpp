@@ -19,6 +19,7 @@
 #include "engine/core/TextUtils.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/render/GameView.h"
+#include "game/rooms/ShadowTable.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
@@ -430,6 +431,9 @@ void LoadResources()
     // The 8-bit scratch pixmaps: the alpha ones read as the grey ramp, the
     // piece masks in their hues (a missing table leaves the pixmap's own; the
     // data check makes sure the tables are there).
+    // The shadow colours as this pixel format encodes them, for every room.
+    LoadCTable(&shadowsCLUT, kShadowsClutID);
+    BuildShadowTable(&shadTABLE, backPMAP, shadowsCLUT);
     TakeHomeColorTable(alphaPMAP, 129);
     TakeHomeColorTable(alpha2PMAP, 129);
     TakeHomeColorTable(masksPMAP, -128);
@@ -654,7 +658,7 @@ void DisposeResources()
                        &henchTABLE[0], &henchTABLE[1], &henchTABLE[2], &henchTABLE[3], &slimeTABLE[0],
                        &slimeTABLE[1], &bossEyeTABLE[0], &bossEyeTABLE[1], &fireTABLE, &shieldTABLE, &purpleTABLE,
                        &laserTABLE, &stoneTABLE, &teleportTABLE, &dirtTABLE, &medusaTABLE, &mvguardTABLE,
-                       &sepiaTABLE, &grayscaleTABLE, &waterTABLE})
+                       &sepiaTABLE, &grayscaleTABLE, &waterTABLE, &shadTABLE})
         DisposeLookupTable(table);
     transTABLE = nullptr;
     // The colour tables are copies of their resources, which the resource
@@ -663,8 +667,10 @@ void DisposeResources()
         if (*rgn) mac::DisposeRgn(*rgn);
         *rgn = nullptr;
     }
-    for (SInt16 id : {128, 129, -128})
+    for (SInt16 id : {SInt16(128), SInt16(129), SInt16(-128), kShadowsClutID})
         if (Handle clut = mac::GetResource(mac::FourCC("clut"), id)) mac::ReleaseResource(clut);
+    if (shadowsCLUT) mac::DisposeCTable(shadowsCLUT);
+    shadowsCLUT = nullptr;
     // Disposing of the hand puts SDL's default cursor in its place.
     if (handCURS && currentCURS == handCURS) currentCURS = nullptr;
     mac::DisposeCCursor(handCURS);

@@ -23,6 +23,7 @@
 #include "game/shell/KeyNames.h"
 #include "game/shell/TestRun.h"
 #include "game/frontend/FrontEnd.h"
+#include "game/rooms/ShadowTable.h"
 #include "platform/Padwright.h"
 
 UInt8 applQUIT = 0;
@@ -283,6 +284,7 @@ void FillApplicationRecord()
     APPL.saveDemoPrefs = SaveDemoPrefs;
     APPL.restoreDemoPrefs = RestoreDemoPrefs;
     APPL.saveDemo = SaveDemo;
+    APPL.calcCustomPieceProp = CalcCustomPieceProp;
     APPL.hasGamePrefs = 1;
     InstallInputHooks();
 }
