@@ -96,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tables[17] = levelEXTRA.originV;
     GH3_SaveLevelExtra(room, &levelEXTRA);
     GH3_LoadLevelExtra(room, &levelEXTRA);
-    for (UInt32 i = 0; i < 4; ++i) Check(tables[i] == levelEXTRA.sideExit[i] && tables[4 + i] == levelEXTRA.sideExit2[i]);
+    for (UInt32 i = 0; i < 4; ++i)
+        Check(tables[i] == levelEXTRA.sideExit[i] && tables[4 + i] == levelEXTRA.sideExit2[i]);
     for (UInt32 i = 0; i < 8; ++i) Check(tables[8 + i] == levelEXTRA.doorExit[i]);
     Check(tables[16] == levelEXTRA.originH && tables[17] == levelEXTRA.originV);
 

@@ -23,21 +23,22 @@ struct ExitKey {
     UInt32 entry;
 };
 constexpr ExitKey kExitKeys[] = {
-    {"Left", &LevelExtra::sideExit, 0},   {"Right", &LevelExtra::sideExit, 1},
-    {"Top", &LevelExtra::sideExit, 2},    {"Bottom", &LevelExtra::sideExit, 3},
-    {"Door0", &LevelExtra::doorExit, 0},  {"Door1", &LevelExtra::doorExit, 1},
-    {"Door2", &LevelExtra::doorExit, 2},  {"Door3", &LevelExtra::doorExit, 3},
-    {"Left2", &LevelExtra::sideExit2, 0}, {"Right2", &LevelExtra::sideExit2, 1},
-    {"Top2", &LevelExtra::sideExit2, 2},  {"Bottom2", &LevelExtra::sideExit2, 3},
-    {"Door4", &LevelExtra::doorExit, 4},  {"Door5", &LevelExtra::doorExit, 5},
-    {"Door6", &LevelExtra::doorExit, 6},  {"Door7", &LevelExtra::doorExit, 7},
+    {"Left", &LevelExtra::sideExit, 0},    {"Right", &LevelExtra::sideExit, 1}, {"Top", &LevelExtra::sideExit, 2},
+    {"Bottom", &LevelExtra::sideExit, 3},  {"Door0", &LevelExtra::doorExit, 0}, {"Door1", &LevelExtra::doorExit, 1},
+    {"Door2", &LevelExtra::doorExit, 2},   {"Door3", &LevelExtra::doorExit, 3}, {"Left2", &LevelExtra::sideExit2, 0},
+    {"Right2", &LevelExtra::sideExit2, 1}, {"Top2", &LevelExtra::sideExit2, 2}, {"Bottom2", &LevelExtra::sideExit2, 3},
+    {"Door4", &LevelExtra::doorExit, 4},   {"Door5", &LevelExtra::doorExit, 5}, {"Door6", &LevelExtra::doorExit, 6},
+    {"Door7", &LevelExtra::doorExit, 7},
 };
 constexpr SInt32 kOldExitBytes = 32;
 constexpr SInt32 kOldBlockBytes = 36;
 // The piece property of a room set's own stair piece.
 constexpr SInt16 kStairProperty = 249;
 
-SInt16& ExitEntry(LevelExtra& extra, const ExitKey& key) { return (extra.*key.table)[key.entry]; }
+SInt16& ExitEntry(LevelExtra& extra, const ExitKey& key)
+{
+    return (extra.*key.table)[key.entry];
+}
 
 // The room's named sets that are loaded, in the room's order, at most 11.
 template <typename Visit>

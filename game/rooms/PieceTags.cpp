@@ -19,7 +19,10 @@ constexpr int kTopSkill = 3;
 constexpr int kOrderEntries = 6;
 const char* const kOrderKeys[kOrderEntries] = {"1st", "2nd", "3rd", "4th", "5th", "6th"};
 
-int CurrentSkill() { return heroFILE.SkillLevel(); }
+int CurrentSkill()
+{
+    return heroFILE.SkillLevel();
+}
 
 // The skill dictionary's name: Novice shares "Beginner".
 const char* SkillName(int skill)

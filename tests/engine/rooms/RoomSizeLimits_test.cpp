@@ -49,7 +49,10 @@ const Size kRefused[] = {
     {"1,024 cells down", 20, 1024, "It is more than 32,767 pixels wide or high."},
 };
 
-std::string Detail(const mac::ReportRecord* r) { return std::string(reinterpret_cast<const char*>(r->detail + 1), r->detail[0]); }
+std::string Detail(const mac::ReportRecord* r)
+{
+    return std::string(reinterpret_cast<const char*>(r->detail + 1), r->detail[0]);
+}
 
 class RoomSizeLimits : public enginefiletest::ResourceFileTest {
 protected:

@@ -31,7 +31,10 @@ std::string Extra(const Level& room)
 }
 
 // An extra text as the level editor writes it: a root dictionary, tabs, CR.
-std::string Text(const std::string& body) { return "<dict>\r" + body + "</dict>\r"; }
+std::string Text(const std::string& body)
+{
+    return "<dict>\r" + body + "</dict>\r";
+}
 std::string Int(const char* key, const char* value)
 {
     return std::string("\t\t<key>") + key + "</key>\r\t\t<integer>" + value + "</integer>\r";
@@ -58,10 +61,12 @@ TEST_F(ExtraText, RoundTripKeepsUnsignedRoomNumbersAndAddsMissingKeys)
     for (const char* key : {"Right", "Top", "Bottom", "Door1", "Door2", "Door3", "Left2", "Right2", "Top2", "Bottom2",
                             "Door4", "Door6", "Door7"})
         exits += Int(key, "7");
-    std::string text = Text(Dict("Exits", Int("Left", "40000") + Int("Door0", "65535") + exits) +
-                            Dict("Editor", Int("Zoom", "3")) + Dict("Pieces", "\t\t<key>12</key>\r\t\t<dict>\r"
-                                                                              "\t\t\t<key>Note</key>\r\t\t\t<string>Hello there</string>\r"
-                                                                              "\t\t</dict>\r"));
+    std::string text =
+        Text(Dict("Exits", Int("Left", "40000") + Int("Door0", "65535") + exits) + Dict("Editor", Int("Zoom", "3")) +
+             Dict("Pieces",
+                  "\t\t<key>12</key>\r\t\t<dict>\r"
+                  "\t\t\t<key>Note</key>\r\t\t\t<string>Hello there</string>\r"
+                  "\t\t</dict>\r"));
     SetExtra(room, text);
     extra.doorExit[5] = 99;
     GH3_LoadLevelExtra(&room, &extra);
@@ -126,8 +131,8 @@ TEST_F(ExtraText, RoomsWithoutExitsKeepTheTablesBefore)
 {
     SetExtra(room, Text(Dict("Exits", Int("Left", "5") + Int("Door3", "9"))));
     GH3_LoadLevelExtra(&room, &extra);
-    for (const std::string& text : {Text(Dict("Other", Int("Left", "1"))), std::string("no tree at all"),
-                                    std::string()}) {
+    for (const std::string& text :
+         {Text(Dict("Other", Int("Left", "1"))), std::string("no tree at all"), std::string()}) {
         SCOPED_TRACE(text);
         std::strcpy(reinterpret_cast<char*>(extra.fallRoom), "\x04Hall");
         SetExtra(room, text);
@@ -156,11 +161,11 @@ TEST_F(ExtraText, OldBinaryFormReadsOnlyWhatTheBlockHolds)
     };
     struct Case {
         int bytes;
-        int words;      // exit words read
-        bool origin;    // origin read from the block
+        int words;    // exit words read
+        bool origin;  // origin read from the block
         int grownTo;
-    } const cases[] = {{36, 16, true, 36}, {40, 16, true, 40}, {32, 16, false, 36}, {34, 16, false, 34},
-                       {11, 5, false, 11}, {0, 0, false, 0}};
+    } const cases[] = {{36, 16, true, 36},  {40, 16, true, 40}, {32, 16, false, 36},
+                       {34, 16, false, 34}, {11, 5, false, 11}, {0, 0, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
         for (UInt32 i = 0; i < 4; ++i) extra.sideExit[i] = extra.sideExit2[i] = -7;

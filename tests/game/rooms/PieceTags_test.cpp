@@ -20,9 +20,18 @@ namespace {
 
 enum Skill : SInt8 { kNovice, kBeginner, kIntermediate, kAdvanced };
 
-PlistTag* Real(PlistTag* dict, const char* key, const char* value) { return dict->NewTag("real", key, value); }
-PlistTag* Integer(PlistTag* dict, const char* key, const char* value) { return dict->NewTag("integer", key, value); }
-PlistTag* String(PlistTag* dict, const char* key, const char* value) { return dict->NewTag("string", key, value); }
+PlistTag* Real(PlistTag* dict, const char* key, const char* value)
+{
+    return dict->NewTag("real", key, value);
+}
+PlistTag* Integer(PlistTag* dict, const char* key, const char* value)
+{
+    return dict->NewTag("integer", key, value);
+}
+PlistTag* String(PlistTag* dict, const char* key, const char* value)
+{
+    return dict->NewTag("string", key, value);
+}
 
 // A room whose extra text is written from `root` and read back into
 // levelEXTRA, as room entry does.
@@ -78,10 +87,9 @@ TEST_F(PieceTags, EachReaderKeepsItsOwnSkillFallBack)
 
     struct Case {
         SInt8 skill;
-        SInt16 delay, delay2;   // ticks; -1 unchanged
-        UInt8 hasSkillDict;     // generator, platform and option readers
-    } const cases[] = {
-        {kNovice, 15, 30, 1}, {kBeginner, 15, 30, 1}, {kIntermediate, 15, 30, 0}, {kAdvanced, 15, 3, 0}};
+        SInt16 delay, delay2;  // ticks; -1 unchanged
+        UInt8 hasSkillDict;    // generator, platform and option readers
+    } const cases[] = {{kNovice, 15, 30, 1}, {kBeginner, 15, 30, 1}, {kIntermediate, 15, 30, 0}, {kAdvanced, 15, 3, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.skill));
         heroFILE.skill = c.skill;

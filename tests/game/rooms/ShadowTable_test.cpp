@@ -30,7 +30,10 @@ mac::CTabHandle Clut(const std::vector<std::array<UInt16, 3>>& colours)
 }
 
 // The 5-bit channels as a 16-bit component.
-UInt16 C(int five) { return UInt16(five << 11 | five << 6 | five << 1 | five >> 4); }
+UInt16 C(int five)
+{
+    return UInt16(five << 11 | five << 6 | five << 1 | five >> 4);
+}
 
 class ShadowTableTest : public ::testing::Test {
 protected:
