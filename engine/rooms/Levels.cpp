@@ -828,6 +828,18 @@ OSErr Level::ReadRecord(const void* record, SInt32 size, UInt8 init)
 
 OSErr Level::Load_Resource(SInt16 id, UInt8 loadSets, UInt8 init, const unsigned char* newName)
 {
+    // A record that is missing or refused leaves the room as it was, its
+    // name, id and origin included.
+    Str31 keptName;
+    CopyStr31(name, keptName);
+    const SInt16 keptID = resID;
+    const UInt8 keptBuiltIn = builtIn;
+    auto refuse = [&] {
+        CopyStr31(keptName, name);
+        resID = keptID;
+        builtIn = keptBuiltIn;
+        return OSErr(-1);
+    };
     name[0] = 0;
     resID = id;
     if (newName && newName[0]) CopyStr31(newName, name);
@@ -838,7 +850,7 @@ OSErr Level::Load_Resource(SInt16 id, UInt8 loadSets, UInt8 init, const unsigned
     OSErr err = LoadData(&record, kRoomRecordType, resName, &resID);
     if (err || !record) {
         DisposeData(&record);
-        return -1;
+        return refuse();
     }
     CopyStr31(resName, name);
     CheckBuiltIn();
@@ -846,7 +858,7 @@ OSErr Level::Load_Resource(SInt16 id, UInt8 loadSets, UInt8 init, const unsigned
     if (cryptKey[0]) CryptData(record, size, cryptKey);
     err = ReadRecord(record, size, init);
     DisposeData(&record);
-    if (err) return -1;
+    if (err) return refuse();
 
     if (loadSets) {
         OSErr result = LoadPieceSets();
@@ -936,11 +948,21 @@ OSErr Level::Load(FileClass* file, UInt8 loadSets, UInt8 init, const unsigned ch
     if (!file) return -1;
     OSErr err = OpenFile(file, 1, 0, 0);
     if (err) return err;
+    // A file that cannot be read or is refused leaves the room as it was,
+    // its name and origin included.
+    Str31 keptName;
+    CopyStr31(name, keptName);
+    const UInt8 keptBuiltIn = builtIn;
+    auto keep = [&] {
+        CopyStr31(keptName, name);
+        builtIn = keptBuiltIn;
+    };
     name[0] = 0;
     if (newName && newName[0]) CopyStr31(newName, name);
     PlistTag root;
     err = root.LoadFile(file);
     if (err) {
+        keep();
         CloseFile(file);
         return err;
     }
@@ -980,6 +1002,7 @@ OSErr Level::Load(FileClass* file, UInt8 loadSets, UInt8 init, const unsigned ch
     if (why) {
         if (block) mac::DisposePtr(static_cast<Ptr>(block));
         ReportDamaged(why);
+        keep();
         CloseFile(file);
         return -1;
     }

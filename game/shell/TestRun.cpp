@@ -6,6 +6,7 @@
 #include "engine/app/Dialogs.h"
 #include "engine/core/Files.h"
 #include "game/frontend/FrontEnd.h"
+#include "game/rooms/RoomEntry.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/Startup.h"
 #include "platform/Events.h"
@@ -168,6 +169,9 @@ UInt8 ServeTestRun(Screen* game)
             testRunMODE = 0;
             return 0;
         }
+        // The file's own room key: its rooms are read with it.
+        SwitchFile(&levelsFILE);
+        ReadLevelsOptions();
         OpenScreen(game, false);
         ran = 1;
     }

@@ -284,8 +284,10 @@ TEST_F(RoomRecord, RevertOfARoomBuiltInCodeFindsNoRecord)
     dataPARAMS.reportErrors = 0;
     EXPECT_EQ(room.Revert_Resource(), -1);
     dataPARAMS.Reset();
+    // Nothing of the room changes, its name included.
     EXPECT_EQ(room.piece[0][3], 9);
-    EXPECT_EQ(room.name[0], 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(room.name) + 1, room.name[0]), "Maze");
+    EXPECT_EQ(room.resID, -1);
 }
 
 // --- the sky map a room names ------------------------------------------------

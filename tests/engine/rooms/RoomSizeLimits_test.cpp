@@ -61,6 +61,7 @@ protected:
         ResourceFileTest::SetUp();
         room.Init(3, 2, 9, 0);
         room.piece[8][5] = 0x0A0B;
+        std::memcpy(room.name, "\x04Kept", 5);
     }
     void TearDown() override
     {
@@ -75,6 +76,9 @@ protected:
         EXPECT_EQ(room.bounds, (Rect{0, 0, 64, 96}));
         ASSERT_EQ(room.piece.Size(), 9u);
         EXPECT_EQ(room.piece[8][5], 0x0A0B);
+        Str255 name;
+        room.GetName(name);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(name) + 1, name[0]), "Kept");
     }
     Level room;
 };
@@ -138,7 +142,7 @@ TEST_F(RoomSizeLimits, PropertyListFilesOutsideTheLimitsAreRefusedWithOneAlert)
 
         mac::ReporterReset();
         mac::ReporterSetEcho(false);
-        EXPECT_EQ(room.Load(&roomFile, 0, 1, nullptr), -1);
+        EXPECT_EQ(room.Load(&roomFile, 0, 1, "Other"_p), -1);
         mac::ReporterSetEcho(true);
         ASSERT_EQ(mac::ReporterCount(), 1);
         EXPECT_EQ(Detail(mac::ReporterRecent(0)), s.why);

@@ -292,7 +292,9 @@ TEST_F(TestRunServed, OnlyAnExactlyNamedCustomLevelsFileIsPlayed)
     ASSERT_EQ(lastGoToLevel.count, 1);
     EXPECT_EQ(Text(lastGoToLevel.name), "Crypt Entrance");
     EXPECT_EQ(lastGoToLevel.fromCustom, 1);
-    EXPECT_EQ(Text(mainLEVEL.name), "Crypt Entrance");  // entered
+    EXPECT_EQ(Text(mainLEVEL.name), "Crypt Entrance");  // entered, read with the file's own key
+    EXPECT_EQ(mainLEVEL.sizeX, 60);
+    EXPECT_EQ(Text(filePREFS.levelKey), "crypt");
     EXPECT_EQ(testRunMODE, 0);  // dropped after the play
     mac::AERemoveEventHandler(kGameCreator, kTestRunEventID, AETestRunHandler, false);
 }
