@@ -10,7 +10,7 @@ namespace {
 std::vector<HitEnemiesCall> hitEnemiesCalls;
 std::vector<const SpriteGH*> hitEnemyStoneCalls;
 std::vector<BreakTombstoneCall> breakTombstoneCalls;
-}
+}  // namespace
 
 void AnimateEnemies() {}
 void AnimateRocks() {}

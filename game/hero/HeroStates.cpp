@@ -62,4 +62,3 @@ Boolean IsHero(const Hero* hero)
 {
     return hero == &HERO;
 }
-

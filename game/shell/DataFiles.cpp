@@ -654,11 +654,12 @@ void LoadLayouts()
 void DisposeResources()
 {
     for (const PixMapPlan& p : kPixMapPlans) DestroyPixMap(p.pixMap);
-    for (Ptr* table : {&otherTABLE, &noheroTABLE, &swampTABLE, &splatTABLE, &glowTABLE, &eggTable, &bombMutantTABLE,
-                       &henchTABLE[0], &henchTABLE[1], &henchTABLE[2], &henchTABLE[3], &slimeTABLE[0],
-                       &slimeTABLE[1], &bossEyeTABLE[0], &bossEyeTABLE[1], &fireTABLE, &shieldTABLE, &purpleTABLE,
-                       &laserTABLE, &stoneTABLE, &teleportTABLE, &dirtTABLE, &medusaTABLE, &mvguardTABLE,
-                       &sepiaTABLE, &grayscaleTABLE, &waterTABLE, &shadTABLE})
+    for (Ptr* table :
+         {&otherTABLE,      &noheroTABLE,     &swampTABLE,      &splatTABLE,    &glowTABLE,     &eggTable,
+          &bombMutantTABLE, &henchTABLE[0],   &henchTABLE[1],   &henchTABLE[2], &henchTABLE[3], &slimeTABLE[0],
+          &slimeTABLE[1],   &bossEyeTABLE[0], &bossEyeTABLE[1], &fireTABLE,     &shieldTABLE,   &purpleTABLE,
+          &laserTABLE,      &stoneTABLE,      &teleportTABLE,   &dirtTABLE,     &medusaTABLE,   &mvguardTABLE,
+          &sepiaTABLE,      &grayscaleTABLE,  &waterTABLE,      &shadTABLE})
         DisposeLookupTable(table);
     transTABLE = nullptr;
     // The colour tables are copies of their resources, which the resource

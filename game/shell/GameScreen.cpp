@@ -174,7 +174,6 @@ void HandleQuit()
     gameQUIT = applQUIT = quitEVENT = 0;
 }
 
-
 // The fireplace: lit from 12 it burns on by itself to 80 and opens the
 // witch's cave; below 12 it cools by one every second tick.
 void FireplaceHeat()

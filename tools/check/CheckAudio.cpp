@@ -96,10 +96,9 @@ constexpr const char* kResourceSounds[] = {"Shield", "HV Chorus", "HV Chime", "P
 
 // Tracks the first room, the title and the main screen play, and every
 // track the rooms choose by their music stamps or by their names.
-constexpr const char* kTracks[] = {"Ante Room", "Tollen",       "Main",     "Title",    "Perrin",  "Trouble",
-                                   "Castle",    "Library",      "Underground", "Forest", "Frantic", "Spooky",
-                                   "Tower",     "Organ",        "Witch's Cave", "Gauntlet", "Lounge", "Invaders",
-                                   "Breakout"};
+constexpr const char* kTracks[] = {"Ante Room",    "Tollen",      "Main",   "Title",    "Perrin",  "Trouble", "Castle",
+                                   "Library",      "Underground", "Forest", "Frantic",  "Spooky",  "Tower",   "Organ",
+                                   "Witch's Cave", "Gauntlet",    "Lounge", "Invaders", "Breakout"};
 
 int Fault(const std::string& what)
 {

@@ -94,7 +94,10 @@ protected:
         shakeDIR = Point{0, 0};
         deathExtend = confirmQuit = 0;
         // The demo's room, one of the fixture's built-in rooms.
-        std::memcpy(demoINFO.levelName, "\x09" "Ante Room", 10);
+        std::memcpy(demoINFO.levelName,
+                    "\x09"
+                    "Ante Room",
+                    10);
         gameSCREEN.Open();
     }
 

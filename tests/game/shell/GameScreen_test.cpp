@@ -443,7 +443,10 @@ TEST_F(GameScreenTest, OpenStartsAFreshGameAndDisposeEndsIt)
     HERO.on = 1;
     Str63 savedGoto;
     std::memcpy(savedGoto, gotoLevelNAME, sizeof savedGoto);
-    std::memcpy(gotoLevelNAME, "\x09" "Ante Room", 10);
+    std::memcpy(gotoLevelNAME,
+                "\x09"
+                "Ante Room",
+                10);
 
     gameSCREEN.Open();
     std::memcpy(gotoLevelNAME, savedGoto, sizeof savedGoto);

@@ -268,10 +268,12 @@ TEST(GameRecords, ResetsGiveTheirTableValues)
 
     SkyInfo sky;
     ExpectFields({
-        {"InputData buttons", [&] {
+        {"InputData buttons",
+         [&] {
              return in.jump + in.shoot + in.action + in.duck + in.aimUp + in.aimDown + in.teleport + in.weapon +
                     in.pause + in.escape;
-         }, 0},
+         },
+         0},
         {"InputData directions kept", [&] { return in.left + in.right + in.up + in.down; }, 28},
         {"InputData latch kept", [&] { return in.actionLatch; }, 7},
         {"InputData aimStep kept", [&] { return in.aimStep; }, 0x0707},
@@ -282,17 +284,21 @@ TEST(GameRecords, ResetsGiveTheirTableValues)
         {"FreeSprite shape kept", [&] { return f.shape.fixH[0]; }, 7},
         {"FreeSprite motion floats", [&] { return SInt32(f.angularSpeed + f.angle + f.prevAngle); }, 0},
         {"FreeSprite deltas", [&] { return f.moveDeltaH + f.moveDeltaV; }, 0},
-        {"Generator cleared", [&] {
+        {"Generator cleared",
+         [&] {
              return g.pointH + g.pointV + g.spawnType + g.count + g.maxCount + g.facing + g.ropes + g.countdown +
                     g.chance + g.rate + g.enabled + g.stream + g.onFloor + (g.doorTable != nullptr) + g.stamp;
-         }, 0},
+         },
+         0},
         {"Generator stampCell none", [&] { return g.stampCell; }, -1},
         {"Generator cellRect kept", [&] { return g.cellRect.left; }, 0x0707},
         {"Generator delays kept", [&] { return g.minDelay + g.maxDelay; }, 2 * 0x0707},
-        {"ChopInfo", [&] {
+        {"ChopInfo",
+         [&] {
              return chop.liftOff + chop.propView + chop.engineOn + chop.stalled + chop.spare + chop.broken +
                     chop.fuelTicks + chop.drift + chop.driftTarget + chop.sputters + chop.checkpoints;
-         }, 0},
+         },
+         0},
         {"Fireplace bytes", [&] { return fire.on + fire.stage; }, 0},
         {"Fireplace ripple", [&] { return fire.ripple.target + fire.ripple.phase; }, 0},
         {"Fireplace rects kept", [&] { return fire.flameRect.top; }, 7},
