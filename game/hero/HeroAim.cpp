@@ -34,14 +34,7 @@ constexpr SInt16 kAimTicks = 30;  // the aiming arm stays up this long after the
 // The hero's arm or other part i shows frame `frame` of array `id`.
 void ShowPart(UInt32 i, SInt16 id, SInt8 frame)
 {
-    if (i >= HERO.parts.Size()) return;
-    SpritePart& p = HERO.parts[i];
-    p.prevAction = p.action;
-    p.SetFrame(frameLIST[id]);
-    p.action = id;
-    p.frameIndex = frame;
-    p.stepCount = 0;
-    p.spare = 0;
+    StartPartAction(HERO, i, id, frame);
 }
 
 void AlignArm()

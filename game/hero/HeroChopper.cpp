@@ -135,15 +135,10 @@ void PlacePropeller(Hero& hero, SInt16 dx, SInt16 dy)
 // held at the hero's align point 0.
 void SetArm(Hero& hero, UInt32 i, SInt16 action, SInt8 frame)
 {
-    SpritePart& part = hero.parts[i];
-    part.prevAction = part.action;
-    part.SetFrame(frameLIST[action]);
-    part.action = action;
-    part.frameIndex = frame;
-    part.stepCount = 0;
-    part.spare = 0;
-    part.on = 1;
-    AlignPart(&part, 0, &hero, 0);
+    SpritePart* part = StartPartAction(hero, i, action, frame);
+    if (!part) return;
+    part->on = 1;
+    AlignPart(part, 0, &hero, 0);
 }
 
 // An arm part one frame on (or back, never before the first), switched on

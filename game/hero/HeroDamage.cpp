@@ -760,16 +760,8 @@ void HeroStand()
         SetHeroAction(standFRAME_ID, 0, 0, -1);
         HERO.quarterTurns = 0;
         // Both arms hang still.
-        for (UInt32 i = 0; i < 2 && i < HERO.parts.Size(); ++i) {
-            SpritePart& p = HERO.parts[i];
-            p.prevAction = p.action;
-            p.SetFrame(armstillFRAME);
-            p.action = armstillFRAME_ID;
-            p.frameIndex = 0;
-            p.stepCount = 0;
-            p.spare = 0;
-            p.on = 1;
-        }
+        for (UInt32 i = 0; i < 2; ++i)
+            if (SpritePart* p = StartPartAction(HERO, i, armstillFRAME_ID, 0)) p->on = 1;
         for (UInt32 i = 0; i < 2 && i < HERO.parts.Size(); ++i) AlignPart(&HERO.parts[i], 0, &HERO, 0);
         if (w && w->action == mstarFRAME_ID) HERO.action = kStandWithMaceAction;
         if (w && w->action == swordFRAME_ID) {

@@ -78,14 +78,7 @@ void BarMove(Hero& hero, SInt8 d)
     OffsetSprite_GH(hero, SInt16(6 * d), 0);
     AdjustHeroToBar();
     if (!hero.hMoving || hero.parts.Size() < 4) return;
-    SpritePart& legs = hero.parts[3];
-    legs.prevAction = legs.action;
-    legs.SetFrame(frameLIST[legshangFRAME_ID]);
-    legs.action = legshangFRAME_ID;
-    legs.frameIndex = hero.frameIndex;
-    legs.stepCount = 0;
-    legs.spare = 0;
-    AlignPart(&legs, 3, &hero, 3);
+    AlignPart(StartPartAction(hero, 3, legshangFRAME_ID, hero.frameIndex), 3, &hero, 3);
     hero.stepCount = 0;
 }
 
@@ -681,12 +674,7 @@ void HangingLegsStep(Hero& hero)
 {
     SpritePart& legs = hero.parts[3];
     if (legs.frameIndex == 1) {
-        legs.prevAction = legs.action;
-        legs.SetFrame(frameLIST[legsdangleFRAME_ID]);
-        legs.action = legsdangleFRAME_ID;
-        legs.frameIndex = 0;
-        legs.stepCount = 0;
-        legs.spare = 0;
+        StartPartAction(hero, 3, legsdangleFRAME_ID, 0);
         legs.on = 1;
         hero.stepCount = 1;
         hero.counter = 1;

@@ -336,15 +336,9 @@ void CatchBar()
     HERO.flipH = 0;
     HERO.velV = HERO.velH = 0;
     if (HERO.parts.Size() >= 4) {
-        SpritePart& legs = HERO.parts[3];
-        legs.prevAction = legs.action;
-        legs.SetFrame(frameLIST[legshangFRAME_ID]);
-        legs.action = legshangFRAME_ID;
-        legs.frameIndex = 0;
-        legs.stepCount = 0;
-        legs.spare = 0;
-        legs.on = 1;
-        AlignPart(&legs, 3, &HERO, 3);
+        SpritePart* legs = StartPartAction(HERO, 3, legshangFRAME_ID, 0);
+        legs->on = 1;
+        AlignPart(legs, 3, &HERO, 3);
     }
     AdjustHeroToBar();
 }

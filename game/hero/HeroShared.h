@@ -10,6 +10,7 @@
 #include "game/render/GameView.h"
 #include "game/rooms/RoomProbes.h"
 #include "game/shell/DataFiles.h"
+#include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/SpritesGH.h"
 #include "platform/MacTypes.h"
@@ -86,6 +87,23 @@ inline UInt8& Cond(Hero& h, UInt8 i)
 inline UInt8& Act(Hero& h, UInt8 i)
 {
     return h.actionFlags[i];
+}
+
+// Part i of the hero (0 and 1 the arms, 2 the propeller, 3 the legs) starts
+// action `action` at frame `frame`: the action it showed becomes its previous
+// one, its step count and extra field are cleared. Null, with nothing done,
+// for a part the hero lacks.
+inline SpritePart* StartPartAction(Hero& hero, UInt32 i, SInt16 action, SInt8 frame)
+{
+    if (i >= hero.parts.Size()) return nullptr;
+    SpritePart& p = hero.parts[i];
+    p.prevAction = p.action;
+    p.SetFrame(frameLIST[action]);
+    p.action = action;
+    p.frameIndex = frame;
+    p.stepCount = 0;
+    p.spare = 0;
+    return &p;
 }
 
 // The conveyor belts' pieces of layer 6: -1 for a part of a belt carrying
