@@ -35,17 +35,16 @@ namespace {
 
 using namespace heroreplay;
 
-// The replaying process runs only when this names the folder of the demo.
-constexpr const char* kReplayFolderVar = "GH3_HERO_CLIMB_REPLAY_FOLDER";
-constexpr const char* kChildTest = "HeroClimbReplayTest.ReplaysTheRecordedClimbsWhenAsked";
-constexpr const char* kHashFile = "hero-climb-hashes.txt";
-constexpr const char* kChildOutput = "hero-climb-replay-output.txt";
-const unsigned char* const kFileName = "Hero climbs"_p;
-const unsigned char* const kDemoName = "Scripted climbs"_p;
-constexpr UInt32 kCreator = mac::FourCC("GH3a");
-constexpr UInt32 kFileType = mac::FourCC("GH3d");
-constexpr UInt32 kRecordSeed = 0x2468ACE1u;
-constexpr UInt32 kOtherSeed = 0x0DDBA11u;
+// The demo, its files, and the test that replays it in a process of its own
+// (run only when the folder variable names the demo's folder).
+const ReplayPlan kPlan{"GH3_HERO_CLIMB_REPLAY_FOLDER",
+                       "HeroClimbReplayTest.ReplaysTheRecordedClimbsWhenAsked",
+                       "hero-climb-hashes.txt",
+                       "hero-climb-replay-output.txt",
+                       "Hero climbs"_p,
+                       "Scripted climbs"_p,
+                       0x2468ACE1u,
+                       0x0DDBA11u};
 
 // ---- The room: 40 x 12 cells (1280 x 384), floor along rows 10 and 11.
 
@@ -258,38 +257,24 @@ protected:
 
 TEST_F(HeroClimbReplayTest, RecordedClimbsReplayTickForTickInAFreshProcess)
 {
-    filetest::TempFolder folder;
-    FileClass file;
-    const replay::FileCloser closer{file};
-    ASSERT_EQ(CreateFile(&file, kFileName, kCreator, kFileType, 0, filetest::DirIDOf(folder.path()), 0), mac::noErr);
-    ASSERT_EQ(OpenFile(&file, 0, 1, 0), mac::noErr);
-
-    mainSEED = kRecordSeed;
-    mainDEMO.Record();
     Coverage seen;
-    const std::vector<UInt64> recorded = Run(true, &seen);
-    ASSERT_EQ(mainDEMO.GetState(), Demo::kRecording);
-    const UInt32 finalSeed = mainSEED;
-
-    // Each move was met while recording.
-    EXPECT_TRUE(seen.onLadder) << "never on the ladder";
-    EXPECT_TRUE(seen.onRungs) << "never on the ladder with rungs";
-    EXPECT_TRUE(seen.climbedLadder) << "never moved on a ladder";
-    EXPECT_TRUE(seen.climbedRope) << "never moved on a rope";
-    EXPECT_TRUE(seen.walkedStairs) << "never walked the stairs";
-    EXPECT_TRUE(seen.heldRope) << "never held the rope";
-    EXPECT_TRUE(seen.stopperKnocked) << "the stopper never knocked him off";
-    EXPECT_FALSE(seen.heldStopperRope) << "took hold of a rope at its stopper";
-    EXPECT_TRUE(seen.hungFromBar) << "never hung from the bar";
-    EXPECT_TRUE(seen.tookRocks) << "never took the rocks";
-    EXPECT_TRUE(seen.enteredDoor) << "never walked into the door";
-    EXPECT_TRUE(seen.crawledIntoHole) << "never crawled into the hole";
-
-    ASSERT_EQ(mainDEMO.Save(kDemoName), mac::noErr);
-    ASSERT_EQ(CloseFile(&file), mac::noErr);
-
-    replay::ExpectChildReplays(folder.path(), kChildTest, kReplayFolderVar, kChildOutput, kHashFile, recorded,
-                               finalSeed);
+    RecordAndReplayInChild(
+        kPlan, [&] { return Run(true, &seen); },
+        [&] {
+            // Each move was met while recording.
+            EXPECT_TRUE(seen.onLadder) << "never on the ladder";
+            EXPECT_TRUE(seen.onRungs) << "never on the ladder with rungs";
+            EXPECT_TRUE(seen.climbedLadder) << "never moved on a ladder";
+            EXPECT_TRUE(seen.climbedRope) << "never moved on a rope";
+            EXPECT_TRUE(seen.walkedStairs) << "never walked the stairs";
+            EXPECT_TRUE(seen.heldRope) << "never held the rope";
+            EXPECT_TRUE(seen.stopperKnocked) << "the stopper never knocked him off";
+            EXPECT_FALSE(seen.heldStopperRope) << "took hold of a rope at its stopper";
+            EXPECT_TRUE(seen.hungFromBar) << "never hung from the bar";
+            EXPECT_TRUE(seen.tookRocks) << "never took the rocks";
+            EXPECT_TRUE(seen.enteredDoor) << "never walked into the door";
+            EXPECT_TRUE(seen.crawledIntoHole) << "never crawled into the hole";
+        });
 }
 
 // The replaying half, run in a process of its own by the test above: the
@@ -297,25 +282,9 @@ TEST_F(HeroClimbReplayTest, RecordedClimbsReplayTickForTickInAFreshProcess)
 // mainSEED.
 TEST_F(HeroClimbReplayTest, ReplaysTheRecordedClimbsWhenAsked)
 {
-    const char* folder = std::getenv(kReplayFolderVar);
-    if (!folder || !folder[0]) GTEST_SKIP() << "run by RecordedClimbsReplayTickForTickInAFreshProcess";
-
-    FileClass file;
-    const replay::FileCloser closer{file};
-    ASSERT_EQ(FindFile(&file, kFileName, kCreator, kFileType, 0, filetest::DirIDOf(folder), 1), mac::noErr);
-    ASSERT_EQ(OpenFile(&file, 0, 0, 0), mac::noErr);
-    ASSERT_EQ(mainDEMO.Load(kDemoName), mac::noErr);
-    const UInt32 length = mainDEMO.length;
-
-    mainSEED = kOtherSeed;
-    mainDEMO.Play();
-    EXPECT_EQ(mainSEED, kRecordSeed);
-    const std::vector<UInt64> hashes = Run(false, nullptr);
-    // Every stored answer was asked for, and no more.
-    EXPECT_EQ(mainDEMO.GetState(), Demo::kPlaying);
-    EXPECT_EQ(mainDEMO.position, length);
-
-    ASSERT_TRUE(replay::WriteReplayedRun(std::string(folder) + "/" + kHashFile, hashes, mainSEED));
+    const char* folder = ReplayFolder(kPlan);
+    if (!folder) GTEST_SKIP() << "run by RecordedClimbsReplayTickForTickInAFreshProcess";
+    ReplayRecorded(kPlan, folder, [&] { return Run(false, nullptr); });
 }
 
 }  // namespace

@@ -33,17 +33,16 @@ namespace {
 
 using namespace heroreplay;
 
-// The replaying process runs only when this names the folder of the demo.
-constexpr const char* kReplayFolderVar = "GH3_HERO_GEAR_REPLAY_FOLDER";
-constexpr const char* kChildTest = "HeroGearReplayTest.ReplaysTheRecordedRunWhenAsked";
-constexpr const char* kHashFile = "hero-gear-hashes.txt";
-constexpr const char* kChildOutput = "hero-gear-replay-output.txt";
-const unsigned char* const kFileName = "Hero gear"_p;
-const unsigned char* const kDemoName = "Scripted gear"_p;
-constexpr UInt32 kCreator = mac::FourCC("GH3a");
-constexpr UInt32 kFileType = mac::FourCC("GH3d");
-constexpr UInt32 kRecordSeed = 0x1357BDF1u;
-constexpr UInt32 kOtherSeed = 0x0BADCAFEu;
+// The demo, its files, and the test that replays it in a process of its own
+// (run only when the folder variable names the demo's folder).
+const ReplayPlan kPlan{"GH3_HERO_GEAR_REPLAY_FOLDER",
+                       "HeroGearReplayTest.ReplaysTheRecordedRunWhenAsked",
+                       "hero-gear-hashes.txt",
+                       "hero-gear-replay-output.txt",
+                       "Hero gear"_p,
+                       "Scripted gear"_p,
+                       0x1357BDF1u,
+                       0x0BADCAFEu};
 
 // ---- The room: 40 x 12 cells (1280 x 384), floor along rows 10 and 11.
 
@@ -220,36 +219,22 @@ protected:
 
 TEST_F(HeroGearReplayTest, RecordedRunReplaysTickForTickInAFreshProcess)
 {
-    filetest::TempFolder folder;
-    FileClass file;
-    const replay::FileCloser closer{file};
-    ASSERT_EQ(CreateFile(&file, kFileName, kCreator, kFileType, 0, filetest::DirIDOf(folder.path()), 0), mac::noErr);
-    ASSERT_EQ(OpenFile(&file, 0, 1, 0), mac::noErr);
-
-    mainSEED = kRecordSeed;
-    mainDEMO.Record();
     Coverage seen;
-    const std::vector<UInt64> recorded = Run(true, &seen);
-    ASSERT_EQ(mainDEMO.GetState(), Demo::kRecording);
-    const UInt32 finalSeed = mainSEED;
-
-    // Each use of the gear was met while recording.
-    EXPECT_TRUE(seen.swung) << "the swing never struck";
-    EXPECT_TRUE(seen.stored) << "the weapon was never stored";
-    EXPECT_TRUE(seen.tookOut) << "the weapon never came out again";
-    EXPECT_TRUE(seen.threw) << "no rock was thrown";
-    EXPECT_TRUE(seen.openedDoor) << "the door never opened";
-    EXPECT_TRUE(seen.usedKey) << "the key was never used";
-    EXPECT_TRUE(seen.openedLock) << "the lock never opened";
-    EXPECT_TRUE(seen.tookShield) << "the shield never left its stand";
-    EXPECT_TRUE(seen.boarded) << "never sat in the flying machine";
-    EXPECT_TRUE(seen.flew) << "the flying machine never flew";
-
-    ASSERT_EQ(mainDEMO.Save(kDemoName), mac::noErr);
-    ASSERT_EQ(CloseFile(&file), mac::noErr);
-
-    replay::ExpectChildReplays(folder.path(), kChildTest, kReplayFolderVar, kChildOutput, kHashFile, recorded,
-                               finalSeed);
+    RecordAndReplayInChild(
+        kPlan, [&] { return Run(true, &seen); },
+        [&] {
+            // Each use of the gear was met while recording.
+            EXPECT_TRUE(seen.swung) << "the swing never struck";
+            EXPECT_TRUE(seen.stored) << "the weapon was never stored";
+            EXPECT_TRUE(seen.tookOut) << "the weapon never came out again";
+            EXPECT_TRUE(seen.threw) << "no rock was thrown";
+            EXPECT_TRUE(seen.openedDoor) << "the door never opened";
+            EXPECT_TRUE(seen.usedKey) << "the key was never used";
+            EXPECT_TRUE(seen.openedLock) << "the lock never opened";
+            EXPECT_TRUE(seen.tookShield) << "the shield never left its stand";
+            EXPECT_TRUE(seen.boarded) << "never sat in the flying machine";
+            EXPECT_TRUE(seen.flew) << "the flying machine never flew";
+        });
 }
 
 // The replaying half, run in a process of its own by the test above: the
@@ -257,25 +242,9 @@ TEST_F(HeroGearReplayTest, RecordedRunReplaysTickForTickInAFreshProcess)
 // mainSEED.
 TEST_F(HeroGearReplayTest, ReplaysTheRecordedRunWhenAsked)
 {
-    const char* folder = std::getenv(kReplayFolderVar);
-    if (!folder || !folder[0]) GTEST_SKIP() << "run by RecordedRunReplaysTickForTickInAFreshProcess";
-
-    FileClass file;
-    const replay::FileCloser closer{file};
-    ASSERT_EQ(FindFile(&file, kFileName, kCreator, kFileType, 0, filetest::DirIDOf(folder), 1), mac::noErr);
-    ASSERT_EQ(OpenFile(&file, 0, 0, 0), mac::noErr);
-    ASSERT_EQ(mainDEMO.Load(kDemoName), mac::noErr);
-    const UInt32 length = mainDEMO.length;
-
-    mainSEED = kOtherSeed;
-    mainDEMO.Play();
-    EXPECT_EQ(mainSEED, kRecordSeed);
-    const std::vector<UInt64> hashes = Run(false, nullptr);
-    // Every stored answer was asked for, and no more.
-    EXPECT_EQ(mainDEMO.GetState(), Demo::kPlaying);
-    EXPECT_EQ(mainDEMO.position, length);
-
-    ASSERT_TRUE(replay::WriteReplayedRun(std::string(folder) + "/" + kHashFile, hashes, mainSEED));
+    const char* folder = ReplayFolder(kPlan);
+    if (!folder) GTEST_SKIP() << "run by RecordedRunReplaysTickForTickInAFreshProcess";
+    ReplayRecorded(kPlan, folder, [&] { return Run(false, nullptr); });
 }
 
 }  // namespace

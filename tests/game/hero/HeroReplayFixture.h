@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/app/Demo.h"
@@ -24,6 +26,7 @@
 #include "game/frontend/FrontEnd.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroStates.h"
+#include "game/rooms/RoomEntry.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
@@ -35,8 +38,8 @@
 #include "platform/Events.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/ReplayHarness.h"
-#include "game/rooms/RoomEntry.h"
 #include "tests/game/RoomFixture.h"
+#include "tests/platform/FileTestSupport.h"
 
 namespace heroreplay {
 
@@ -123,6 +126,21 @@ public:
 private:
     UInt32 state;
 };
+
+// ---- The demo of a replay test: its file, the seeds, and the process that
+// replays it.
+
+struct ReplayPlan {
+    const char* folderVar;    // names the demo's folder for the replaying process
+    const char* childTest;    // the replaying half's full test name
+    const char* hashFile;     // the replaying half writes its hashes there
+    const char* childOutput;  // what the replaying process printed
+    const unsigned char* fileName;
+    const unsigned char* demoName;
+    UInt32 recordSeed, otherSeed;
+};
+constexpr UInt32 kDemoCreator = mac::FourCC("GH3a");
+constexpr UInt32 kDemoFileType = mac::FourCC("GH3d");
 
 // ---- The fixture
 
@@ -363,6 +381,66 @@ protected:
         }
         if (live) pad.ReleaseAll();
         return hashes;
+    }
+
+    // The recording half: `record` plays with the recorder recording into a
+    // new file of a temporary folder, `check` looks at what it saw, the demo
+    // is saved, and a fresh process of this program replays it (the test of
+    // `plan.childTest`), which must give the same hash every tick and the
+    // same final seed.
+    static void RecordAndReplayInChild(const ReplayPlan& plan, const std::function<std::vector<UInt64>()>& record,
+                                       const std::function<void()>& check)
+    {
+        filetest::TempFolder folder;
+        FileClass file;
+        const replay::FileCloser closer{file};
+        ASSERT_EQ(CreateFile(&file, plan.fileName, kDemoCreator, kDemoFileType, 0, filetest::DirIDOf(folder.path()), 0),
+                  mac::noErr);
+        ASSERT_EQ(OpenFile(&file, 0, 1, 0), mac::noErr);
+
+        mainSEED = plan.recordSeed;
+        mainDEMO.Record();
+        const std::vector<UInt64> recorded = record();
+        ASSERT_EQ(mainDEMO.GetState(), Demo::kRecording);
+        const UInt32 finalSeed = mainSEED;
+        check();
+
+        ASSERT_EQ(mainDEMO.Save(plan.demoName), mac::noErr);
+        ASSERT_EQ(CloseFile(&file), mac::noErr);
+        replay::ExpectChildReplays(folder.path(), plan.childTest, plan.folderVar, plan.childOutput, plan.hashFile,
+                                   recorded, finalSeed);
+    }
+
+    // The demo's folder when this process is the replaying one, else null.
+    static const char* ReplayFolder(const ReplayPlan& plan)
+    {
+        const char* folder = std::getenv(plan.folderVar);
+        return folder && folder[0] ? folder : nullptr;
+    }
+
+    // The replaying half: the saved demo loaded from `folder`, another seed
+    // in mainSEED (the demo's own must come back), `play` played with no
+    // input, and its hashes written for the recording process.
+    static void ReplayRecorded(const ReplayPlan& plan, const char* folder,
+                               const std::function<std::vector<UInt64>()>& play)
+    {
+        FileClass file;
+        const replay::FileCloser closer{file};
+        ASSERT_EQ(FindFile(&file, plan.fileName, kDemoCreator, kDemoFileType, 0, filetest::DirIDOf(folder), 1),
+                  mac::noErr);
+        ASSERT_EQ(OpenFile(&file, 0, 0, 0), mac::noErr);
+        ASSERT_EQ(mainDEMO.Load(plan.demoName), mac::noErr);
+        const UInt32 length = mainDEMO.length;
+
+        mainSEED = plan.otherSeed;
+        mainDEMO.Play();
+        EXPECT_EQ(mainSEED, plan.recordSeed);
+        const std::vector<UInt64> hashes = play();
+        // Every stored answer was asked for, and no more.
+        EXPECT_EQ(mainDEMO.GetState(), Demo::kPlaying);
+        EXPECT_EQ(mainDEMO.position, length);
+
+        ASSERT_TRUE(replay::WriteReplayedRun(std::string(folder) + "/" + plan.hashFile, hashes, mainSEED));
     }
 
     struct SavedSprite {

@@ -47,17 +47,16 @@ namespace {
 using namespace heroreplay;
 
 constexpr int kTicks = 1500;
-// The replaying process runs only when this names the folder of the demo.
-constexpr const char* kReplayFolderVar = "GH3_HERO_REPLAY_FOLDER";
-constexpr const char* kChildTest = "HeroReplayTest.ReplaysTheRecordedMovesWhenAsked";
-constexpr const char* kHashFile = "hero-hashes.txt";
-constexpr const char* kChildOutput = "hero-replay-output.txt";
-const unsigned char* const kFileName = "Hero moves"_p;
-const unsigned char* const kDemoName = "Scripted hero"_p;
-constexpr UInt32 kCreator = mac::FourCC("GH3a");
-constexpr UInt32 kFileType = mac::FourCC("GH3d");
-constexpr UInt32 kRecordSeed = 0x13579BDFu;
-constexpr UInt32 kOtherSeed = 0x0BADF00Du;
+// The demo, its files, and the test that replays it in a process of its own
+// (run only when the folder variable names the demo's folder).
+const ReplayPlan kPlan{"GH3_HERO_REPLAY_FOLDER",
+                       "HeroReplayTest.ReplaysTheRecordedMovesWhenAsked",
+                       "hero-hashes.txt",
+                       "hero-replay-output.txt",
+                       "Hero moves"_p,
+                       "Scripted hero"_p,
+                       0x13579BDFu,
+                       0x0BADF00Du};
 
 // ---- The room: 32 x 10 cells (1024 x 320), every frame of the hero 20 x 40.
 
@@ -237,39 +236,29 @@ protected:
 
 TEST_F(HeroReplayTest, RecordedMovesReplayTickForTickInAFreshProcess)
 {
-    filetest::TempFolder folder;
-    FileClass file;
-    const replay::FileCloser closer{file};
-    ASSERT_EQ(CreateFile(&file, kFileName, kCreator, kFileType, 0, filetest::DirIDOf(folder.path()), 0), mac::noErr);
-    ASSERT_EQ(OpenFile(&file, 0, 1, 0), mac::noErr);
-
-    mainSEED = kRecordSeed;
-    mainDEMO.Record();
     Coverage seen;
-    const std::vector<UInt64> recorded = RunScenes(true, &seen);
-    ASSERT_EQ(recorded.size(), size_t(kTicks));
-    ASSERT_EQ(mainDEMO.GetState(), Demo::kRecording);
-    const UInt32 finalSeed = mainSEED;
-
-    // Each move was met while recording.
-    for (const SInt16 action : {runFRAME_ID, duckFRAME_ID, crawlFRAME_ID, jumpFRAME_ID, runjumpFRAME_ID, landFRAME_ID,
-                                midairFRAME_ID, fallFRAME_ID, bumpwallFRAME_ID, hitwallFRAME_ID})
-        EXPECT_EQ(seen.actions.count(action), 1u) << "action " << action << " never shown";
-    EXPECT_EQ(seen.standBottoms.count(kGround), 1u);
-    EXPECT_EQ(seen.standBottoms.count(kLedgeTop), 1u);
-    EXPECT_TRUE(seen.heldAtStairs) << "not held at the stairs' top edge";
-    EXPECT_TRUE(seen.fellOffLedge) << "no fall from the ledge onto the ground";
-    EXPECT_TRUE(seen.jumpedOntoLedge) << "no jump from the ground onto the ledge";
-    EXPECT_TRUE(seen.landedFromJump);
-    EXPECT_TRUE(seen.headKnocked) << "the low ceiling never knocked his head";
-    EXPECT_TRUE(seen.inHay) << "never dropped into the haystack";
-    // Walking on the stairs themselves: the climb replay.
-
-    ASSERT_EQ(mainDEMO.Save(kDemoName), mac::noErr);
-    ASSERT_EQ(CloseFile(&file), mac::noErr);
-
-    replay::ExpectChildReplays(folder.path(), kChildTest, kReplayFolderVar, kChildOutput, kHashFile, recorded,
-                               finalSeed);
+    RecordAndReplayInChild(
+        kPlan,
+        [&] {
+            std::vector<UInt64> run = RunScenes(true, &seen);
+            EXPECT_EQ(run.size(), size_t(kTicks));
+            return run;
+        },
+        [&] {
+            // Each move was met while recording.
+            for (const SInt16 action : {runFRAME_ID, duckFRAME_ID, crawlFRAME_ID, jumpFRAME_ID, runjumpFRAME_ID,
+                                        landFRAME_ID, midairFRAME_ID, fallFRAME_ID, bumpwallFRAME_ID, hitwallFRAME_ID})
+                EXPECT_EQ(seen.actions.count(action), 1u) << "action " << action << " never shown";
+            EXPECT_EQ(seen.standBottoms.count(kGround), 1u);
+            EXPECT_EQ(seen.standBottoms.count(kLedgeTop), 1u);
+            EXPECT_TRUE(seen.heldAtStairs) << "not held at the stairs' top edge";
+            EXPECT_TRUE(seen.fellOffLedge) << "no fall from the ledge onto the ground";
+            EXPECT_TRUE(seen.jumpedOntoLedge) << "no jump from the ground onto the ledge";
+            EXPECT_TRUE(seen.landedFromJump);
+            EXPECT_TRUE(seen.headKnocked) << "the low ceiling never knocked his head";
+            EXPECT_TRUE(seen.inHay) << "never dropped into the haystack";
+            // Walking on the stairs themselves: the climb replay.
+        });
 }
 
 // The replaying half, run in a process of its own by the test above: the
@@ -277,25 +266,9 @@ TEST_F(HeroReplayTest, RecordedMovesReplayTickForTickInAFreshProcess)
 // mainSEED.
 TEST_F(HeroReplayTest, ReplaysTheRecordedMovesWhenAsked)
 {
-    const char* folder = std::getenv(kReplayFolderVar);
-    if (!folder || !folder[0]) GTEST_SKIP() << "run by RecordedMovesReplayTickForTickInAFreshProcess";
-
-    FileClass file;
-    const replay::FileCloser closer{file};
-    ASSERT_EQ(FindFile(&file, kFileName, kCreator, kFileType, 0, filetest::DirIDOf(folder), 1), mac::noErr);
-    ASSERT_EQ(OpenFile(&file, 0, 0, 0), mac::noErr);
-    ASSERT_EQ(mainDEMO.Load(kDemoName), mac::noErr);
-    const UInt32 length = mainDEMO.length;
-
-    mainSEED = kOtherSeed;
-    mainDEMO.Play();
-    EXPECT_EQ(mainSEED, kRecordSeed);
-    const std::vector<UInt64> hashes = RunScenes(false, nullptr);
-    // Every stored answer was asked for, and no more.
-    EXPECT_EQ(mainDEMO.GetState(), Demo::kPlaying);
-    EXPECT_EQ(mainDEMO.position, length);
-
-    ASSERT_TRUE(replay::WriteReplayedRun(std::string(folder) + "/" + kHashFile, hashes, mainSEED));
+    const char* folder = ReplayFolder(kPlan);
+    if (!folder) GTEST_SKIP() << "run by RecordedMovesReplayTickForTickInAFreshProcess";
+    ReplayRecorded(kPlan, folder, [&] { return RunScenes(false, nullptr); });
 }
 
 }  // namespace
