@@ -21,14 +21,11 @@
 #include "platform/Events.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
+#include "tests/game/hero/HeroTestSupport.h"
 
 namespace {
 
-template <typename T>
-void AllOff(Array<T>& pool)
-{
-    for (UInt32 i = 0; i < pool.Size(); ++i) pool[i].on = 0;
-}
+using namespace herotest;
 
 // A standing hero with his arms hanging, facing right, five rocks, no powers;
 // every frame 30 x 60. The mouse rests at (0, 0).
@@ -74,7 +71,6 @@ protected:
         AllOff(_BOMB);
         heroINPUT = InputData{};
         ClearThrowRockCalls();
-        APPL.level = savedLevel;
     }
 
     static void MouseAt(SInt16 v) { theMOUSE = Point{v, SInt16(theMOUSE.h + 1)}; }
@@ -92,7 +88,7 @@ protected:
     }
 
     RoomFixture room{20, 14};
-    Level* savedLevel = APPL.level;
+    SavedApplRoom savedAppl;
 };
 
 TEST_F(HeroAimTest, TheMousesHeightSetsTheArmFrameTheAngleAndTheHead)

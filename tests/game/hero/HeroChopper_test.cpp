@@ -31,8 +31,11 @@
 #include "platform/Events.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
+#include "tests/game/hero/HeroTestSupport.h"
 
 namespace {
+
+using namespace herotest;
 
 constexpr SInt16 kCol = 3, kRow = 6;  // the pad's cell: x 96 to 127, y 192 to 223
 constexpr SInt16 kFloorMask = 10;
@@ -52,8 +55,7 @@ protected:
         levelNAME[0] = 0;
         levelNUM = 1;
         mainLEVEL.viewRect = mainLEVEL.bounds;
-        for (char layer = 0; layer < 9; ++layer)
-            for (SInt32 cell = 0; cell < mainLEVEL.NumPieces(); ++cell) mainLEVEL.SetPiece(layer, cell, 0);
+        ClearRoomPieces();
         room.FillMask(kFloorMask, 255);
         for (SInt16 col = 0; col < 20; ++col) room.Put(2, col, 7, kFloorMask);
         HERO.Reset();
@@ -88,9 +90,6 @@ protected:
         heroINPUT = InputData{};
         helpSYST = HelpSystem{};
         mac::ResetEventsForTesting();
-        APPL.level = savedLevel;
-        APPL.frameList = savedList;
-        APPL.frameCount = savedCount;
     }
 
     static SInt32 Cell(SInt16 column, SInt16 row) { return SInt32(row) * mainLEVEL.sizeX + column; }
@@ -114,9 +113,7 @@ protected:
     }
 
     RoomFixture room{20, 14};
-    Level* savedLevel = APPL.level;
-    Frame** savedList = APPL.frameList;
-    SInt16* savedCount = APPL.frameCount;
+    SavedApplRoom savedAppl;
 };
 
 // ---- Boarding and leaving

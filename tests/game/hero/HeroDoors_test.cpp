@@ -29,8 +29,11 @@
 #include "game/shell/SpritesGH.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
+#include "tests/game/hero/HeroTestSupport.h"
 
 namespace {
+
+using namespace herotest;
 
 std::string Name(const unsigned char* p)
 {
@@ -59,8 +62,7 @@ protected:
         SizeEveryFrame(30, 60);
         APPL.level = &mainLEVEL;
         mainLEVEL.builtIn = 1;
-        for (char layer = 0; layer < 9; ++layer)
-            for (SInt32 cell = 0; cell < mainLEVEL.NumPieces(); ++cell) mainLEVEL.SetPiece(layer, cell, 0);
+        ClearRoomPieces();
         for (UInt32 i = 0; i < _EXTRA.Size(); ++i) _EXTRA[i].on = 0;
         for (SpriteGH* s : {&DOOR, &BOLT, &SWITCH, &WATER}) s->on = 0;
         HERO.Reset();
@@ -95,17 +97,9 @@ protected:
         for (UInt32 i = 0; i < _EXTRA.Size(); ++i) _EXTRA[i].on = 0;
         inMAZE = 0;
         ClearMechanicsCalls();
-        APPL.level = savedLevel;
-        APPL.frameList = savedList;
-        APPL.frameCount = savedCount;
     }
 
-    static void Stand(Rect at = kHome)
-    {
-        HERO.rect = at;
-        SetHeroAction(standFRAME_ID, 0, 0, -1);
-        HERO.animDir = 1;
-    }
+    static void Stand(Rect at = kHome) { StandHeroAt(at); }
     static void Put(char layer, SInt16 column, SInt16 row, UInt16 piece)
     {
         mainLEVEL.SetPiece(layer, Cell(column, row), piece);
@@ -143,9 +137,7 @@ protected:
     std::vector<Seen> seen;
     bool emptyPocket = false;  // the pocket's empty frames were shown
     RoomFixture room{20, 14};
-    Level* savedLevel = APPL.level;
-    Frame** savedList = APPL.frameList;
-    SInt16* savedCount = APPL.frameCount;
+    SavedApplRoom savedAppl;
 };
 
 using Actions = std::vector<SInt16>;

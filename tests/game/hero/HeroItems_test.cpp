@@ -28,14 +28,11 @@
 #include "platform/Events.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
+#include "tests/game/hero/HeroTestSupport.h"
 
 namespace {
 
-template <typename T>
-void AllOff(Array<T>& pool)
-{
-    for (UInt32 i = 0; i < pool.Size(); ++i) pool[i].on = 0;
-}
+using namespace herotest;
 
 // A standing hero with empty hands at (100..130, bottom 236), facing right,
 // in an empty built-in room; every frame 30 x 60, so that a set action keeps
@@ -52,8 +49,7 @@ protected:
         mainLEVEL.builtIn = 1;
         levelNAME[0] = 0;
         levelNUM = 1;
-        for (char layer = 0; layer < 9; ++layer)
-            for (SInt32 cell = 0; cell < mainLEVEL.NumPieces(); ++cell) mainLEVEL.SetPiece(layer, cell, 0);
+        ClearRoomPieces();
         AllOff(_ITEM);
         AllOff(_WEAP);
         AllOff(_HENCH);
@@ -85,17 +81,9 @@ protected:
         helpSYST = HelpSystem{};
         mac::ResetEventsForTesting();
         FlushTaskKeys();
-        APPL.level = savedLevel;
-        APPL.frameList = savedList;
-        APPL.frameCount = savedCount;
     }
 
-    static void Stand(Rect at = kHome)
-    {
-        HERO.rect = at;
-        SetHeroAction(standFRAME_ID, 0, 0, -1);
-        HERO.animDir = 1;
-    }
+    static void Stand(Rect at = kHome) { StandHeroAt(at); }
     // The piece number `piece` itself (not a mask) into a cell.
     static void Put(char layer, SInt16 column, SInt16 row, UInt16 piece)
     {
@@ -136,9 +124,7 @@ protected:
 
     RoomFixture room{20, 14};
     // What the tests change of the application record, as it was.
-    Level* savedLevel = APPL.level;
-    Frame** savedList = APPL.frameList;
-    SInt16* savedCount = APPL.frameCount;
+    SavedApplRoom savedAppl;
 };
 
 // The hero's own cell for the item pieces: column 3, row 7 (his centre 115,

@@ -28,14 +28,11 @@
 #include "game/shell/Startup.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
+#include "tests/game/hero/HeroTestSupport.h"
 
 namespace {
 
-template <typename T>
-void AllOff(Array<T>& pool)
-{
-    for (UInt32 i = 0; i < pool.Size(); ++i) pool[i].on = 0;
-}
+using namespace herotest;
 
 bool SameName(const unsigned char* a, const unsigned char* b)
 {
@@ -57,8 +54,7 @@ protected:
         APPL.level = &mainLEVEL;
         mainLEVEL.builtIn = 1;
         SetRoom(1, "Hall"_p);
-        for (char layer = 0; layer < 9; ++layer)
-            for (SInt32 cell = 0; cell < mainLEVEL.NumPieces(); ++cell) mainLEVEL.SetPiece(layer, cell, 0);
+        ClearRoomPieces();
         AllOff(_SPEC);
         AllOff(_BOSS);
         AllOff(_ITEM);
@@ -97,9 +93,6 @@ protected:
         testRunMODE = savedTestRun;
         mainDEMO.state = Demo::kIdle;
         APPL.saveDemo = savedSaveDemo;
-        APPL.level = savedLevel;
-        APPL.frameList = savedList;
-        APPL.frameCount = savedCount;
     }
 
     static void SetRoom(SInt16 number, const unsigned char* name)
@@ -146,9 +139,7 @@ protected:
     RoomFixture room{20, 14};
     UInt8 savedTestRun = testRunMODE;
     ApplInfo::SaveDemoProc savedSaveDemo = APPL.saveDemo;
-    Level* savedLevel = APPL.level;
-    Frame** savedList = APPL.frameList;
-    SInt16* savedCount = APPL.frameCount;
+    SavedApplRoom savedAppl;
 };
 
 // ---- Setting the orb down

@@ -19,8 +19,11 @@
 #include "platform/Events.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
+#include "tests/game/hero/HeroTestSupport.h"
 
 namespace {
+
+using namespace herotest;
 
 // A hero at (100..130, bottom 236) facing right, every frame 30 x 60, with
 // no control held.
@@ -32,8 +35,7 @@ protected:
     {
         SizeEveryFrame(30, 60);
         APPL.level = &mainLEVEL;
-        for (char layer = 0; layer < 9; ++layer)
-            for (SInt32 cell = 0; cell < mainLEVEL.NumPieces(); ++cell) mainLEVEL.SetPiece(layer, cell, 0);
+        ClearRoomPieces();
         HERO.Reset();
         HERO.UnlinkWeapon();
         // The hero bytes Reset keeps (the shield's ticks and strike among
@@ -56,9 +58,6 @@ protected:
         heroINPUT = InputData{};
         heroFILE.powers[0] = 0;
         Cond(kCondShieldStruck) = 0;
-        APPL.level = savedLevel;
-        APPL.frameList = savedList;
-        APPL.frameCount = savedCount;
     }
 
     static void Start(SInt16 action, SInt8 frame, SInt8 animDir)
@@ -82,9 +81,7 @@ protected:
     }
 
     RoomFixture room{20, 14};
-    Level* savedLevel = APPL.level;
-    Frame** savedList = APPL.frameList;
-    SInt16* savedCount = APPL.frameCount;
+    SavedApplRoom savedAppl;
 };
 
 TEST_F(HeroShieldTest, AHeldUseEndsAfter35TicksAndAReleaseOneTickLater)

@@ -20,14 +20,11 @@
 #include "platform/Events.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
+#include "tests/game/hero/HeroTestSupport.h"
 
 namespace {
 
-template <typename T>
-void AllOff(Array<T>& pool)
-{
-    for (UInt32 i = 0; i < pool.Size(); ++i) pool[i].on = 0;
-}
+using namespace herotest;
 
 // A standing hero with empty hands at (100..130, bottom 236), facing right,
 // in an empty built-in room; every frame 30 x 60. The animation tick and the
@@ -76,7 +73,6 @@ protected:
         ORB.on = 0;
         heroINPUT = InputData{};
         ClearHitEnemiesCalls();
-        APPL.level = savedLevel;
     }
 
     // The weapon of `kind` from slot `slot` in the hand, and standing with it.
@@ -120,7 +116,7 @@ protected:
     }
 
     RoomFixture room{20, 14};
-    Level* savedLevel = APPL.level;
+    SavedApplRoom savedAppl;
 };
 
 // ---- The swing
