@@ -11,6 +11,21 @@ void LoadMVThrone() {}
 void DisposeMVThrone() {}
 void DoBucket(SInt32) {}
 
+std::vector<BossCall> bossCALLS;
+
+void PlaceMorvask(SInt32 cell)
+{
+    bossCALLS.push_back({"PlaceMorvask", cell, 0});
+}
+void PlaceMorvaskArmor()
+{
+    bossCALLS.push_back({"PlaceMorvaskArmor", 0, 0});
+}
+void PlaceAldous(SInt16 h, SInt16 v)
+{
+    bossCALLS.push_back({"PlaceAldous", h, v});
+}
+
 UInt8 MV_CheckRangeV()
 {
     return 0;

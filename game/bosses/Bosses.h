@@ -1,6 +1,8 @@
 // The bosses.
 #pragma once
 
+#include <vector>
+
 #include "platform/MacTypes.h"
 
 // Disposes the villain's sounds when they are loaded.
@@ -21,3 +23,18 @@ void DoBucket(SInt32 cell);
 // the villain is built he is never in range and does nothing.
 UInt8 MV_CheckRangeV();
 void MV_Defend();
+
+// What a room's placement asks of the villain and the prince. Until they are
+// built each call is kept in bossCALLS ("PlaceMorvask" with its cell,
+// "PlaceMorvaskArmor", "PlaceAldous" with its point).
+// The villain on his throne at the cell (layer-6 piece 12080).
+void PlaceMorvask(SInt32 cell);
+// The villain's cursed armour in "The End 2".
+void PlaceMorvaskArmor();
+// The prince at a room point.
+void PlaceAldous(SInt16 h, SInt16 v);
+struct BossCall {
+    const char* name;
+    SInt32 a, b;
+};
+extern std::vector<BossCall> bossCALLS;

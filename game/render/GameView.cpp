@@ -43,6 +43,7 @@ void DrawGameView() {}
 // The black-and-white video mode's dithering comes with the game view; until
 // then the build pixmap is presented as it is.
 void FlushToScreen_GH() { FlushToScreen(); }
+void SetupGameView() {}
 void FadeOut_GH(UInt8) {}
 void FadeIn_GH() {}
 void ZoomFadeOut() {}

@@ -31,6 +31,8 @@ float DelaySecs(SInt32 ticks);
 // a step of 0 or less gives 0.
 SInt32 SumSpeed(SInt16 limit, SInt8 step);
 
+// Prepares the view of a room just (re)started: camera, sky and caches.
+void SetupGameView();
 // One whole frame of play into buildPMAP.
 void DrawGameView();
 // Presents buildPMAP.

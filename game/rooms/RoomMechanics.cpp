@@ -45,6 +45,40 @@ void OpenLock(SInt32 cell)
     mechanicsCALLS.push_back({"OpenLock", cell, 0});
 }
 void DoBarrier(SInt32, UInt16, UInt8, UInt8) {}
+void UnbuildLevelObjects(Level&, LevelExtra&)
+{
+    mechanicsCALLS.push_back({"UnbuildLevelObjects", 0, 0});
+}
+void RestoreStamps()
+{
+    mechanicsCALLS.push_back({"RestoreStamps", 0, 0});
+}
+void ActivateGiantTree()
+{
+    mechanicsCALLS.push_back({"ActivateGiantTree", 0, 0});
+}
+void DoSwitchAction(SInt8 action, SInt32 piece, UInt8)
+{
+    mechanicsCALLS.push_back({"DoSwitchAction", action, piece});
+}
+void OpenMoonGate(SInt32 cell)
+{
+    mechanicsCALLS.push_back({"OpenMoonGate", cell, 0});
+}
+void RevealSecret(SInt16 column, SInt16 row, Rect*)
+{
+    mechanicsCALLS.push_back({"RevealSecret", SInt32(row) * mainLEVEL.sizeX + column, 0});
+}
+void NewLift(SInt32 cell, SInt16, SInt16, SInt16 stamp)
+{
+    mechanicsCALLS.push_back({"NewLift", cell, stamp});
+    liftNum = -1;
+}
+void SlidePlatform(SInt32 cell, Rect, SInt8, UInt8, SInt16 shift)
+{
+    mechanicsCALLS.push_back({"SlidePlatform", cell, shift});
+    liftNum = -1;
+}
 void CalcMazeRoom(SInt8) {}
 
 UInt8 CheckLifts(SInt16 h, SInt16 v)

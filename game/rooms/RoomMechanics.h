@@ -63,6 +63,31 @@ void DoBarrier(SInt32 cell, UInt16 piece, UInt8 sound, UInt8 flag);
 // The hedge-maze position from the hero's centre; the row moves by rowChange.
 void CalcMazeRoom(SInt8 rowChange);
 
+// What a room reset and the placement pass ask of the room mechanics; until
+// they are built each call is kept in mechanicsCALLS ("UnbuildLevelObjects",
+// "RestoreStamps", "ActivateGiantTree" with cell 0; "DoSwitchAction" with
+// the action as cell and the piece as flag; "OpenMoonGate" and
+// "RevealSecret" with their cells; "NewLift" and "SlidePlatform" with their
+// cells and stamps or shifts).
+// Undoes, after the room's build, what the hero profile already opened.
+void UnbuildLevelObjects(Level& level, LevelExtra& extra);
+// The hedge maze's marker stamps put back, and its giant tree woken.
+void RestoreStamps();
+void ActivateGiantTree();
+// Starts switch action `action` (from the switch piece at `piece`, -1 for
+// none); `force` acts even on a switch not ready.
+void DoSwitchAction(SInt8 action, SInt32 piece, UInt8 force);
+// The moon gate at the cell opens.
+void OpenMoonGate(SInt32 cell);
+// Opens the secret passage at (column, row); `rect` (may be null) receives
+// the opened area.
+void RevealSecret(SInt16 column, SInt16 row, Rect* rect);
+// Makes a lift from its marker stamp at (centreX, top); liftNum is left at
+// its slot, -1 when none was made. Until the lifts are built none is.
+void NewLift(SInt32 cell, SInt16 centreX, SInt16 top, SInt16 stamp);
+// Makes a sliding platform at the cell (a lift; liftNum as for NewLift).
+void SlidePlatform(SInt32 cell, Rect r, SInt8 subKind, UInt8 extended, SInt16 shift);
+
 // 1 when (h, v), or the point 8 pixels above it, lies in the real rect of an
 // active, solid lift (so a point up to 7 pixels below the rect still stands
 // on it). The 16 slots are searched from 15 down; liftNum is left at the
