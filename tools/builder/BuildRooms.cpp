@@ -22,6 +22,7 @@
 // the engine's picture maker; the sky map through SkyMap::Save.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -658,6 +659,35 @@ bool BuildFireplace()
     return picture.SavePicture(PStr("Fireplace")) && alpha.SavePicture(PStr("Fireplace (alpha)"));
 }
 
+// The forest foreground: a strip of tree trunks, leaves and undergrowth on
+// the key colour, drawn over the view's bottom and scrolled faster than the
+// room. It repeats every 640 pixels, so both ends meet.
+bool BuildForestForeground()
+{
+    constexpr int w = 640, h = 64;
+    Canvas c(16, w, h);
+    if (!c.Ok()) return Fail("no memory for the forest foreground");
+    constexpr double kTurn = 6.283185307179586 / w;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // Undergrowth: a wavy ridge along the bottom.
+            const double ridge = 44 + 6 * std::sin(x * kTurn * 8) + 3 * std::sin(x * kTurn * 21);
+            // Three trunks, each with a clump of leaves at the strip's top.
+            bool trunk = false, leaves = false;
+            for (const int centre : {70, 300, 510}) {
+                const int dx = std::min(std::abs(x - centre), w - std::abs(x - centre));
+                trunk = trunk || dx < 9 + (h - y) / 16;
+                leaves = leaves || (dx * dx) / 4 + y * y < 44 * 44 / 4 + dx % 7;
+            }
+            UInt16 p = kKeyColour;
+            if (y > ridge) p = Pixel16(0x183010, (x + y) % 5 == 0 ? 12 : 0);
+            else if (leaves) p = Pixel16(0x204818, (x * 3 + y) % 9 == 0 ? 20 : 0);
+            else if (trunk) p = Pixel16(0x302018, x % 4 == 0 ? -16 : 0);
+            c.Set16(x, y, p);
+        }
+    return c.SavePicture(PStr("Forest Foreground"));
+}
+
 // The training room's own sky map: one picture drifting slowly.
 bool BuildSkyMap(const char* name, UInt32 top, UInt32 bottom)
 {
@@ -693,7 +723,7 @@ bool BuildRooms(BuildContext& ctx)
     for (const fs::path& path : Sources(source / "levels")) ok = ok && BuildRoom(path, key);
     ok = ok && BuildSkyMap("Perrin's Sky", 0x5088C0, 0xD8E8C0);
     ok = ok && (SwitchFile(&ctx.graphicsFile) == 0 || Fail("cannot make \"GH3 Graphics\" current"));
-    ok = ok && BuildSkies() && BuildFireplace();
+    ok = ok && BuildSkies() && BuildFireplace() && BuildForestForeground();
     PopFile();
     return ok;
 }
