@@ -184,11 +184,30 @@ void LoadSpecialObjects()
     }
 
     if (IsLevel("Morvask's Throne Room"_p) || IsLevel("The End"_p) || IsLevel("The End 2"_p)) {
+        // The villain's sheet has a pixmap of its own; the prince's is drawn
+        // into the fore pixmap, which these rooms do not otherwise use.
+        const Rect r{0, 0, 480, 640};
+        if (!morvaskPMAP) CreatePixMap2(16, &morvaskPMAP, &r, 1, 0, 1);
+        aldousPMAP = forePMAP;
+        if (grafxFILE.open) {
+            PushFile();
+            SwitchFile(&grafxFILE);
+            auto place = [](mac::PixMapHandle sheet, const unsigned char* name, const unsigned char* alphaName) {
+                if (!sheet) return;
+                PlacePicture_Point(kPictType, name, sheet, 0, 0, nullptr, nullptr);
+                if (mac::PixMapHandle alpha = GetPixMapAlpha(sheet))
+                    PlacePicture_Point(kPictType, alphaName, alpha, 0, 0, nullptr, nullptr);
+            };
+            place(morvaskPMAP, "Morvask"_p, "Morvask (alpha)"_p);
+            place(aldousPMAP, "Aldous"_p, "Aldous (alpha)"_p);
+            PopFile();
+        }
         LoadMorvask();
         mainMUSIC.SetVolume(256);
         altMUSIC.SetVolume(256);
         PlayMusic(IsLevel("Morvask's Throne Room"_p) ? &mainMUSIC : &altMUSIC, 1);
     } else {
+        if (morvaskPMAP) DestroyPixMap(&morvaskPMAP);
         DisposeMorvask();
     }
     if (IsLevel("Morvask 3"_p))
