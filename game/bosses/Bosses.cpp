@@ -25,6 +25,10 @@ void PlaceAldous(SInt16 h, SInt16 v)
 {
     bossCALLS.push_back({"PlaceAldous", h, v});
 }
+void NewFire(SInt16 h, SInt16 v)
+{
+    bossCALLS.push_back({"NewFire", h, v});
+}
 
 UInt8 MV_CheckRangeV()
 {

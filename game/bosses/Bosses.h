@@ -33,6 +33,9 @@ void PlaceMorvask(SInt32 cell);
 void PlaceMorvaskArmor();
 // The prince at a room point.
 void PlaceAldous(SInt16 h, SInt16 v);
+// The fire of the wizard's hearth at room point (h, v), kept as "NewFire"
+// with its point (an effect: it moves to the effects when they are built).
+void NewFire(SInt16 h, SInt16 v);
 struct BossCall {
     const char* name;
     SInt32 a, b;
