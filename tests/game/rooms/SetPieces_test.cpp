@@ -160,8 +160,9 @@ TEST_F(SetPieces, TheTreasurePieceBecomesAnItemUnlessFound)
     EXPECT_EQ(item.kind, 255);
     EXPECT_EQ(item.homeIndex, Cell(5, 5));
     EXPECT_TRUE(item.on);
-    const UInt16* spec = reinterpret_cast<UInt16*>(mac::GetPixBaseAddr(specPMAP) + 40 * mac::GetPixRowBytes(specPMAP));
-    EXPECT_EQ(spec[70], 0x0421);  // inside the treasure frame's rect
+    const UInt16* special =
+        reinterpret_cast<UInt16*>(mac::GetPixBaseAddr(specPMAP) + 40 * mac::GetPixRowBytes(specPMAP));
+    EXPECT_EQ(special[70], 0x0421);  // inside the treasure frame's rect
 
     // Found before: the piece goes and nothing is placed.
     herotest::AllOff(_ITEM);
