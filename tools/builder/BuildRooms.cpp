@@ -680,9 +680,12 @@ bool BuildForestForeground()
                 leaves = leaves || (dx * dx) / 4 + y * y < 44 * 44 / 4 + dx % 7;
             }
             UInt16 p = kKeyColour;
-            if (y > ridge) p = Pixel16(0x183010, (x + y) % 5 == 0 ? 12 : 0);
-            else if (leaves) p = Pixel16(0x204818, (x * 3 + y) % 9 == 0 ? 20 : 0);
-            else if (trunk) p = Pixel16(0x302018, x % 4 == 0 ? -16 : 0);
+            if (y > ridge)
+                p = Pixel16(0x183010, (x + y) % 5 == 0 ? 12 : 0);
+            else if (leaves)
+                p = Pixel16(0x204818, (x * 3 + y) % 9 == 0 ? 20 : 0);
+            else if (trunk)
+                p = Pixel16(0x302018, x % 4 == 0 ? -16 : 0);
             c.Set16(x, y, p);
         }
     return c.SavePicture(PStr("Forest Foreground"));
