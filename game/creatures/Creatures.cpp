@@ -4,6 +4,7 @@
 
 #include "game/hero/HeroStates.h"
 #include "game/shell/DataFiles.h"
+#include "game/shell/GameGlobals.h"
 #include "game/shell/SpritesGH.h"
 
 namespace {
@@ -74,3 +75,46 @@ void ClearHitEnemyStoneCalls()
     hitEnemyStoneCalls.clear();
 }
 void PlaceBomb() {}
+
+std::vector<SpawnCall> spawnCALLS;
+
+void ClearSpawnCalls()
+{
+    spawnCALLS.clear();
+}
+
+namespace {
+
+UInt8 NewBarePest(const char* name, UInt8 kind, SInt16 h, SInt16 v, SInt8 generator, UInt8 onFloor)
+{
+    const bool made = FindFreeSlot(_PEST, pestNum);
+    if (spawnCALLS.size() < kMaxSpawnCalls) spawnCALLS.push_back({name, kind, h, v, generator, onFloor, made});
+    if (!made) return 0;
+    SpriteGH& pest = _PEST[UInt32(pestNum)];
+    pest.Reset();
+    pest.rect = Rect{SInt16(v - 8), SInt16(h - 8), SInt16(v + 8), SInt16(h + 8)};
+    pest.kind = kind;
+    pest.generator = generator;
+    pest.Activate();
+    pest.alive = 1;
+    return 1;
+}
+
+}  // namespace
+
+UInt8 NewRat(SInt16 h, SInt16 v, SInt8 generator, UInt8 onFloor, UInt8 kind)
+{
+    return NewBarePest("NewRat", kind, h, v, generator, onFloor);
+}
+UInt8 NewSnake(SInt16 h, SInt16 v, SInt8 generator, UInt8 onFloor)
+{
+    return NewRat(h, v, generator, onFloor, 4);
+}
+UInt8 NewGrub(SInt16 h, SInt16 v, SInt8 generator, UInt8 onFloor)
+{
+    return NewRat(h, v, generator, onFloor, 11);
+}
+UInt8 NewMosquitoBird(UInt8 kind, SInt16 h, SInt16 v)
+{
+    return NewBarePest("NewMosquitoBird", kind, h, v, -1, 0);
+}

@@ -1,6 +1,7 @@
 // The creature framework and combat.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/MacTypes.h"
@@ -61,3 +62,29 @@ void ClearHitEnemyStoneCalls();
 // Lays a lit bomb at the hero's feet in the _BOMB slot he chose; from the
 // flying machine the bomb drops and falls.
 void PlaceBomb();
+
+// The small creatures' spawners. Until the pests are built each makes a bare
+// pest in the highest free _PEST slot: reset, on and alive, of its kind,
+// 16 x 16 centred on (h, v), linked to its generator (-1 none). 1 with
+// pestNum on it; 0 with pestNum at -1 when the pool is full. Kinds: 2 rat,
+// 4 snake, 11 grub (NewRat); 3 mosquito, anything else a bird
+// (NewMosquitoBird).
+UInt8 NewRat(SInt16 h, SInt16 v, SInt8 generator, UInt8 onFloor, UInt8 kind);
+UInt8 NewSnake(SInt16 h, SInt16 v, SInt8 generator, UInt8 onFloor);
+UInt8 NewGrub(SInt16 h, SInt16 v, SInt8 generator, UInt8 onFloor);
+UInt8 NewMosquitoBird(UInt8 kind, SInt16 h, SInt16 v);
+// Each spawner call, made or not, oldest first ("NewRat" with the kind it
+// was given, also through NewSnake and NewGrub; "NewMosquitoBird" with
+// generator -1 and onFloor 0). Only the first kMaxSpawnCalls are kept.
+struct SpawnCall {
+    const char* name;
+    UInt8 kind;
+    SInt16 h;
+    SInt16 v;
+    SInt8 generator;
+    UInt8 onFloor;
+    UInt8 made;
+};
+extern std::vector<SpawnCall> spawnCALLS;
+constexpr std::size_t kMaxSpawnCalls = 16384;
+void ClearSpawnCalls();

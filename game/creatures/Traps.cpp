@@ -36,7 +36,39 @@ void ClearThrowRockCalls()
     throwRockCalls.clear();
 }
 
-void DoSparks(SInt16, SInt16, SInt16, const RGBAColor*, SInt16, SInt16, UInt8, SInt16, SInt16, UInt8) {}
+std::vector<EffectCall> effectCALLS;
+
+void ClearEffectCalls()
+{
+    effectCALLS.clear();
+}
+
+namespace {
+
+void RecordEffect(const char* name, SInt32 cell, SInt32 value, SInt16 h, SInt16 v, SInt16 arg)
+{
+    if (effectCALLS.size() < kMaxEffectCalls) effectCALLS.push_back({name, cell, value, h, v, arg});
+}
+
+}  // namespace
+
+void DoSparks(SInt16 count, SInt16, SInt16, const RGBAColor*, SInt16 h, SInt16 v, UInt8, SInt16, SInt16, UInt8)
+{
+    RecordEffect("DoSparks", -1, 0, h, v, count);
+}
+void DoLeaf(SInt16 h, SInt16 v, SInt8 direction)
+{
+    RecordEffect("DoLeaf", -1, 0, h, v, direction);
+}
+void CandleLight(SInt32 cell, SInt32 value, SInt16 h, SInt16 v, UInt8 transient)
+{
+    RecordEffect("CandleLight", cell, value, h, v, transient);
+    extraNum = -1;
+}
+void ActivateMoths(SInt32 cell, UInt16 stamp, SInt16 h, SInt16 v)
+{
+    RecordEffect("ActivateMoths", cell, stamp, h, v, 0);
+}
 
 CrashChopperCall lastCrashChopper{};
 

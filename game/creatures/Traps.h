@@ -1,6 +1,7 @@
 // Traps, hazards and effects.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/MacTypes.h"
@@ -53,3 +54,30 @@ struct CrashChopperCall {
     SInt32 count;
 };
 extern CrashChopperCall lastCrashChopper;
+
+// A falling leaf from (h, v) drifting toward `direction` (-1 left, +1 right).
+void DoLeaf(SInt16 h, SInt16 v, SInt8 direction);
+// A candle glow in _EXTRA centred on (h, v); extraNum is left on its slot,
+// -1 when the pool is full. Unless `transient`, the glow takes the cell's
+// marker: the cell and value become its stamp index and stamp piece and
+// layer 8 at the cell is cleared.
+void CandleLight(SInt32 cell, SInt32 value, SInt16 h, SInt16 v, UInt8 transient);
+// A moth generator at (h, v) with the "Flies" tags of the cell, and its
+// moths.
+void ActivateMoths(SInt32 cell, UInt16 stamp, SInt16 h, SInt16 v);
+// Until the effects are built these three make nothing (CandleLight leaves
+// extraNum at -1). Each of their calls, and each DoSparks call, is kept here,
+// oldest first: the name, the cell and value (stamp) where given, else -1
+// and 0, the point, and the direction (DoLeaf), flag (CandleLight) or count
+// (DoSparks). Only the first kMaxEffectCalls are kept.
+struct EffectCall {
+    const char* name;
+    SInt32 cell;
+    SInt32 value;
+    SInt16 h;
+    SInt16 v;
+    SInt16 arg;
+};
+extern std::vector<EffectCall> effectCALLS;
+constexpr std::size_t kMaxEffectCalls = 16384;
+void ClearEffectCalls();

@@ -1,0 +1,77 @@
+// The activators: each turns one marker stamp of layer 8 that the view scan
+// (ActivateViewSprites) or the room reset (ActivateLevelSprites) hands it
+// into a live object. Every one takes the marker cell's room rect, the cell
+// and the stamp; the few that need more say so. The view scan decides which
+// stamps reach which activator at which skill.
+//
+// Until the items, fixtures, henchmen, pests and fighting creatures are
+// built these create nothing and leave the stamp in layer 8; each call is
+// kept in activatorCALLS, in order.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/MacTypes.h"
+#include "platform/QuickDraw.h"
+
+// Items, bats and stalactites.
+void ActivateItem(Rect r, SInt32 cell, UInt16 stamp);
+// 1 when a bat was made (never, until the bats are built).
+UInt8 ActivateBat(Rect r, SInt32 cell, UInt16 stamp);
+void ActivateStalactite(SInt32 cell, Rect r, UInt16 stamp);
+
+// Fixtures. A torch's flame, drop and half flags come from its stamp.
+void ActivateTorch(Rect r, SInt32 cell, UInt16 stamp, UInt8 flame, SInt8 drop, UInt8 half);
+// The orb pedestal pieces 7840 and 7841 of layer 4 (the piece, not a stamp).
+void ActivateOrbShine(Rect r, SInt32 cell, UInt16 piece);
+void ActivateMace(Rect r, SInt32 cell, UInt16 stamp);
+void ActivateCrossbow(Rect r, SInt32 cell, UInt16 stamp);
+void ActivateRowBoat(Rect r, SInt32 cell, UInt16 stamp);
+
+// Henchmen and guards. The rock henchmen come at every reset, the others as
+// their markers come near the view; `villain` dresses a guard in the
+// villain's colours. The slaves hang from piece 4040 of layer 4.
+void ActivateWhipHench(Rect r, SInt32 cell, UInt16 stamp);
+void ActivateShovHench(Rect r, SInt32 cell, UInt16 stamp);
+void ActivateRockHench(Rect r, SInt32 cell, UInt16 stamp);
+void ActivateGuard(Rect r, SInt32 cell, UInt16 stamp, UInt8 villain);
+void ActivateSlaves(Rect r, SInt32 cell, UInt16 piece);
+
+// Pests. `kind` is the pest made: 2 rat, 4 snake, 11 grub.
+void ActivateBook(Rect r, SInt32 cell, UInt16 stamp);
+void ActivateBottle(Rect r, SInt32 cell, UInt16 stamp);
+void ActivateMosquito(Rect r, SInt32 cell, UInt16 stamp);
+void ActivatePlantPod(Rect r, SInt32 cell, UInt16 stamp);
+void ActivateCrow(Rect r, SInt32 cell, UInt16 stamp);
+void ActivateSpider(Rect r, SInt32 cell, UInt16 stamp);
+void ActivateRat(Rect r, SInt32 cell, UInt16 stamp, SInt8 kind);
+void ActivateSnake(Rect r, SInt32 cell, UInt16 stamp);
+void ActivateGrub(Rect r, SInt32 cell, UInt16 stamp);
+
+// Fighting creatures.
+void ActivateMutant(Rect r, SInt32 cell, UInt16 stamp);
+void ActivateMutantParachute(Rect r, SInt32 cell, UInt16 stamp);
+void ActivateEye(Rect r, SInt32 cell, UInt16 stamp);
+void ActivateBroom(Rect r, SInt32 cell, UInt16 stamp);
+void ActivateBucket(Rect r, SInt32 cell, UInt16 stamp);
+void ActivateWarthog(Rect r, SInt32 cell, UInt16 stamp);
+void ActivateFireJet(Rect r, SInt32 cell, UInt16 stamp);
+
+// One recorded call: the activator's name, its cell, stamp (or piece) and
+// rect, and its further arguments in order (the torch's flame, drop and
+// half; the guard's villain flag; the rat's kind), 0 where it takes none.
+struct ActivatorCall {
+    const char* name;
+    SInt32 cell;
+    UInt16 stamp;
+    Rect r;
+    SInt16 args[3];
+};
+// The calls so far, oldest first. A stamp the stubs leave in place is handed
+// over again on every tick its cell stays in the scan, so the list keeps
+// only the first kMaxActivatorCalls calls.
+extern std::vector<ActivatorCall> activatorCALLS;
+constexpr std::size_t kMaxActivatorCalls = 16384;
+// Forgets the recorded calls.
+void ClearActivatorCalls();
