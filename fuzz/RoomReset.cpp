@@ -1,0 +1,222 @@
+// Restarts a room built from the input and runs the view scan over it while
+// the camera moves: the room's size and layers, cells of its layers (marker
+// stamps, moon gates, water, candles ... among them), mask tiles, the room
+// flags and clock, a camera path and, last, the room's extra text. The text
+// goes through the extra-text reader and the piece-tag readers, then the
+// room is reset (ResetLevel(0, 0)), its level sprites and a reset's scan
+// run, and 100 ticks' scans follow, each after a camera move and with the
+// far pests put back. Every call must end; a sanitizer report or a broken
+// check is a fault.
+//
+// Input: columns (1-80), rows (1-60), layers (9-12) and skill, flags (water,
+// tangled roots, Christmas in the "Great Hall", the three flyer kinds,
+// sword, crossbow), hour, minute; a count of cell writes, each a layer byte
+// (low 4 bits the layer; with bit 7 the piece is one of kPieces picked by
+// the piece's low byte), a 16-bit cell and a 16-bit piece; a count of mask
+// paints, each a tile and its class; a count (0-8) of camera moves, each two
+// signed 16-bit steps, taken in turn; the extra text.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/PLISTs.h"
+#include "game/rooms/Activators.h"
+#include "game/rooms/LevelExtraData.h"
+#include "game/rooms/PieceTags.h"
+#include "game/rooms/RoomEntry.h"
+#include "game/rooms/RoomMechanics.h"
+#include "game/rooms/ViewActivation.h"
+#include "game/creatures/Creatures.h"
+#include "game/creatures/Traps.h"
+#include "game/render/GameView.h"
+#include "game/shell/Camera.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/HeroFile.h"
+#include "platform/Memory.h"
+#include "platform/Reporter.h"
+#include "tests/game/RoomFixture.h"
+
+namespace {
+
+void Check(bool ok)
+{
+    if (!ok) __builtin_trap();
+}
+
+// The input, read front to back; past its end every byte is 0.
+class Bytes {
+public:
+    Bytes(const uint8_t* data, size_t size) : data(data), size(size) {}
+    uint8_t Next() { return at < size ? data[at++] : 0; }
+    UInt16 Next16()
+    {
+        const UInt16 high = Next();
+        return UInt16(high << 8 | Next());
+    }
+    const uint8_t* Rest() const { return data + (at < size ? at : size); }
+    size_t RestSize() const { return at < size ? size - at : 0; }
+
+private:
+    const uint8_t* data;
+    size_t size;
+    size_t at = 0;
+};
+
+constexpr int kScans = 100;
+// Pieces the scan, the placement and the reset act on.
+constexpr UInt16 kPieces[] = {1,    8,     11,   14,   16,   256,  512,  768,  265,  267,  268,  1025,
+                              1027, 1030,  1031, 1032, 1033, 1034, 1038, 1287, 1294, 1296, 1543, 1545,
+                              1546, 1547,  1548, 1549, 3586, 3595, 3597, 8608, 8609, 8610, 9795, 5852,
+                              5856, 15940, 1052, 8830, 7840, 4040, 2566, 2567, 13360};
+
+template <typename T>
+void PoolOff(Array<T>& pool)
+{
+    for (UInt32 i = 0; i < pool.Size(); ++i) pool[i].on = 0;
+}
+
+void Forget()
+{
+    ClearActivatorCalls();
+    ClearSpawnCalls();
+    ClearEffectCalls();
+    ClearMechanicsCalls();
+    PoolOff(_PEST);
+    PoolOff(_ITEM);
+    PoolOff(_MUTANT);
+    for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
+    cameraPIN.on = 0;
+}
+
+// Every piece-tag reader on one cell.
+void ReadTags(SInt32 cell)
+{
+    SInt16 d1 = 0, d2 = 0, d3 = 0;
+    UInt8 option = 0, a = 0, b = 0, c = 0, e = 0;
+    SInt8 count = 0;
+    CheckTimingTags(cell, &d1);
+    CheckTiming3Tags(cell, &d1, &d2, &d3, &option);
+    CheckBasicTimingTag(cell, &d1);
+    CheckGeneratorTags(cell, &count, &option);
+    CheckMultiGeneratorTags(cell, &count, &d1, &d2, &a, &b, &option);
+    CheckPlatformTags(cell, &a, &b, &c, &e);
+    CheckOptionTags(cell, "Stopper", "Enabled", &a);
+    CheckBasicOptionTags(cell, "Henchman", "Lob Boulders", &a);
+    CheckBasicOptionTags(cell, "Flies", "Use Light", &a);
+    Str255 note;
+    GetNoteText(cell, note);
+    laserTIMER = LaserTimer{};
+    laserTIMER.count = 6;
+    CheckLaserTimerTags(cell);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > (1u << 16)) return 0;
+    static const bool quiet = [] {
+        mac::ReporterSetEcho(false);
+        return true;
+    }();
+    (void)quiet;
+    Bytes in(data, size);
+    const SInt16 columns = SInt16(in.Next() % 80 + 1), rows = SInt16(in.Next() % 60 + 1);
+    const uint8_t shape = in.Next();
+    const SInt16 layers = SInt16(9 + (shape & 3));
+    const uint8_t flags = in.Next();
+    const SInt8 hour = SInt8(in.Next() % 24), minute = SInt8(in.Next() % 60);
+
+    Forget();
+    RoomFixture room(columns, rows, layers);
+    const SInt32 cells = mainLEVEL.NumPieces();
+    Check(cells == SInt32(columns) * rows);
+
+    for (int n = in.Next(); n > 0; --n) {
+        const uint8_t layer = in.Next();
+        const SInt32 cell = in.Next16();
+        UInt16 piece = in.Next16();
+        if (layer & 0x80) piece = kPieces[(piece & 0xFF) % (sizeof kPieces / sizeof kPieces[0])];
+        // Each piece has a mask tile of its own number (the picture holds 300).
+        if (piece) mainLEVEL.maskTable[piece] = SInt16(piece % 300);
+        mainLEVEL.SetPiece(char((layer & 0x0F) % layers), cell, piece);
+    }
+    for (int n = in.Next(); n > 0; --n) {
+        const SInt16 tile = in.Next();
+        room.FillMask(tile, in.Next());
+    }
+    SInt16 moves[8][2] = {};
+    const int moveCount = in.Next() % 9;
+    for (int i = 0; i < moveCount; ++i) {
+        moves[i][0] = SInt16(in.Next16());
+        moves[i][1] = SInt16(in.Next16());
+    }
+
+    // The extra text and the piece tags it holds.
+    mainLEVEL.extraData = mac::NewHandleClear(SInt32(in.RestSize()));
+    if (in.RestSize()) std::memcpy(*mainLEVEL.extraData, in.Rest(), in.RestSize());
+    GH3_LoadLevelExtra(&mainLEVEL, &levelEXTRA);
+    heroFILE.skill = SInt8((shape >> 2) & 3);
+    // The tagged cells the text names (the first 64), and a few it may not.
+    if (PlistTag* pieces = levelEXTRA.piecesTag)
+        for (UInt16 i = 0; i < pieces->NumChildren() && i < 64; ++i) {
+            Str255 name;
+            pieces->GetChild(i)->GetName(name);
+            name[name[0] + 1 < 256 ? name[0] + 1 : 255] = 0;
+            ReadTags(SInt32(std::strtol(reinterpret_cast<char*>(name + 1), nullptr, 10)));
+        }
+    for (SInt32 cell : {-1, 0, cells - 1, cells, 40000}) ReadTags(cell);
+
+    // The room's state as entry leaves it.
+    LevelExtra& extra = levelEXTRA;
+    extra.hasWater = flags & 1;
+    extra.hasTangledRoots = (flags >> 1) & 1;
+    christmasMODE = (flags >> 2) & 1;
+    const UInt8 builtIn = mainLEVEL.builtIn;
+    if (christmasMODE) {
+        mainLEVEL.builtIn = 1;
+        std::memcpy(levelNAME, "Great Hall"_p, 11);
+    }
+    for (int k = 0; k < 3; ++k) extra.flyerKind[k] = (flags >> (3 + k)) & 1;
+    extra.flyerZone = mainLEVEL.bounds;
+    heroFILE.gotSword = (flags >> 6) & 1;
+    heroFILE.gotCrossbow = flags >> 7;
+    gameTIME.Set(hour, minute, 0);
+    mainLEVEL.destRect = Rect{0, 0, 480, 640};
+    mainLEVEL.SetActionHV(64, 64);
+    mainLEVEL.SetXY(0, 0);
+    HERO.rect = HERO.realRect = Rect{100, 300, 148, 324};
+
+    ResetLevel(0, 0);
+    ActivateLevelSprites();
+    ActivateViewSprites(1);
+    SInt32 x = 0, y = 0;
+    for (int scan = 0; scan < kScans; ++scan) {
+        if (moveCount) {
+            const SInt16* move = moves[scan % moveCount];
+            SInt16 oldX, oldY;
+            mainLEVEL.GetXY(&oldX, &oldY);
+            x = std::clamp<SInt32>(x + move[0], -32768, 32767);
+            y = std::clamp<SInt32>(y + move[1], -32768, 32767);
+            mainLEVEL.SetXY(SInt16(x), SInt16(y));
+            SInt16 newX, newY;
+            mainLEVEL.GetXY(&newX, &newY);
+            scrollDIR = Point{SInt16((newY > oldY) - (newY < oldY)), SInt16((newX > oldX) - (newX < oldX))};
+        }
+        ActivateViewSprites(0);
+        for (UInt32 i = 0; i < _PEST.Size(); ++i) CheckSpriteBounds(&_PEST[i]);
+        // Whatever the scan took from layer 8 or put back stays in the room.
+        Check(mainLEVEL.NumPieces() == cells);
+    }
+    for (UInt32 i = 0; i < _GENER.Size(); ++i) {
+        const Generator& g = _GENER[i];
+        if (g.enabled && g.stamp == 13360) Check(g.stampCell >= 0 && g.stampCell < cells);
+    }
+
+    mainLEVEL.builtIn = builtIn;
+    levelNAME[0] = 0;
+    christmasMODE = 0;
+    Forget();
+    return 0;
+}
