@@ -94,7 +94,9 @@ extern UInt8 spaceLevel;
 constexpr UInt32 kMusicFadeWaitTicks = 120;
 // Restarts the current room.
 void ResetLevel(UInt8 fade, UInt8 rebuild);
-// Creates the sprites of the markers coming into view (all with `all`).
+// Hands the markers near the view to their activators: each tick (all 0)
+// those in the band round the view, at a reset (all 1) those in view
+// too (game/rooms/ViewActivation.h).
 // With orbShineNow set the orb shines start brightening at once; every room
 // reset clears it.
 extern UInt8 orbShineNow;
