@@ -252,8 +252,8 @@ TEST_F(ViewScan, StampsReachTheirActivatorsAtTheirSkills)
 }
 
 // Stamps the scan takes itself: the item dispenser takes the highest free
-// generator and its stamp; a camera pin takes its stamp; with every
-// generator in use the dispenser stamp stays.
+// generator and its stamp; a camera pin and a placed armour piece take
+// theirs; with every generator in use the dispenser stamp stays.
 TEST_F(ViewScan, DispenserAndCameraPinTakeTheirStamps)
 {
     _GENER[15].enabled = 1;
@@ -275,6 +275,16 @@ TEST_F(ViewScan, DispenserAndCameraPinTakeTheirStamps)
     EXPECT_EQ(cameraPIN.markerCell, Cell(41, 16));
     EXPECT_EQ(mainLEVEL.GetPiece(8, Cell(41, 16)), 0);
     cameraPIN.on = 0;
+
+    for (UInt32 i = 0; i < _ITEM.Size(); ++i) _ITEM[i].on = 0;
+    Stamp(41, 18, 8611);
+    ActivateViewSprites(0);
+    ASSERT_GE(itemNum, 0);
+    EXPECT_EQ(_ITEM[UInt32(itemNum)].on, 1);
+    EXPECT_EQ(_ITEM[UInt32(itemNum)].markerCell, Cell(41, 18));
+    EXPECT_EQ(_ITEM[UInt32(itemNum)].markerPiece, 8611);
+    EXPECT_EQ(mainLEVEL.GetPiece(8, Cell(41, 18)), 0);
+    for (UInt32 i = 0; i < _ITEM.Size(); ++i) _ITEM[i].on = 0;
 
     for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 1;
     Stamp(41, 17, 13360);
