@@ -6,6 +6,7 @@
 #include "engine/gfx/Sprites.h"
 #include "engine/rooms/Levels.h"
 #include "game/hero/HeroControl.h"
+#include "game/rooms/RoomMechanics.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/SpritesGH.h"
 #include "platform/QuickDraw.h"
@@ -263,4 +264,103 @@ UInt8 AdjustSpriteToFloor(SpriteBaseGH& sprite, SInt16 dy, SInt16, UInt8 keepLif
         return 0;
     }
     return 1;
+}
+
+namespace {
+
+// The two classes of a water surface.
+constexpr SInt16 kWaterClass = 6;
+constexpr SInt16 kDeepWaterClass = 40;
+
+SInt16 RectCentreX(const Rect& r)
+{
+    return SInt16(r.left + (r.right - r.left) / 2);
+}
+
+}  // namespace
+
+void AdjustSpriteToCeiling(SpriteBaseGH& sprite, SInt16 dy, SInt16 solidClass)
+{
+    const Rect& room = RoomBounds(mainLEVEL);
+    const SInt16 startTop = sprite.rect.top, startLeft = sprite.rect.left;
+    auto w = [&](SInt32 below) {
+        return WallPixel(mainLEVEL, RectCentreX(sprite.rect), SInt16(sprite.rect.top + dy + below));
+    };
+    // Up through empty mask: the rise ends at the latest one pixel above the
+    // room's top.
+    bool ended = WalkInRoom(mainLEVEL, [&] {
+        const SInt16 c = w(0);
+        if (c >= solidClass || c != 0 || sprite.rect.top < room.top) return false;
+        OffsetSprite(sprite, 0, -1);
+        return true;
+    });
+    // Down past the ceiling's solid rows and stairs and back into the room.
+    // Under a column that stays solid down to the room's bottom the mask
+    // repeats its last row for ever: the walk's budget ends that.
+    if (ended)
+        ended = WalkInRoom(mainLEVEL, [&] {
+            const SInt16 c = w(1);
+            if (c < solidClass && c != kStairTopClass && c != kStairClass && sprite.rect.top >= room.top) return false;
+            OffsetSprite(sprite, 0, 1);
+            return true;
+        });
+    if (!ended) OffsetSprite(sprite, SInt16(startLeft - sprite.rect.left), SInt16(startTop - sprite.rect.top));
+}
+
+UInt8 AdjustRectToFloor(Rect* rect, SInt16 dy, SInt16 floorClass)
+{
+    if (!rect) return 0;
+    const Rect saved = *rect;
+    const Rect& room = RoomBounds(mainLEVEL);
+    const SInt16 x = RectCentreX(*rect);
+    bool inside = true;
+    // One pixel down or up; false once the rect no longer meets the room.
+    auto move = [&](SInt16 d) {
+        rect->top = SInt16(rect->top + d);
+        rect->bottom = SInt16(rect->bottom + d);
+        inside = RectsOverlap(*rect, room);
+        return inside;
+    };
+    bool ended = WalkInRoom(mainLEVEL, [&] {
+        const SInt16 y = SInt16(rect->bottom + dy);
+        if (WallPixel(mainLEVEL, x, y) >= floorClass || CheckLifts(x, y)) return false;
+        return move(1);
+    });
+    if (ended && inside)
+        ended = WalkInRoom(mainLEVEL, [&] {
+            if (WallPixel(mainLEVEL, x, SInt16(rect->bottom + dy - 1)) < floorClass) return false;
+            return move(-1);
+        });
+    if (!ended || !inside) {
+        *rect = saved;
+        return 0;
+    }
+    return 1;
+}
+
+void AdjustRectToFloor_Water(Rect* rect, SInt16 dy, SInt16 floorClass)
+{
+    if (!rect) return;
+    const Rect& room = RoomBounds(mainLEVEL);
+    const SInt16 x = RectCentreX(*rect);
+    auto move = [&](SInt16 d) {
+        rect->top = SInt16(rect->top + d);
+        rect->bottom = SInt16(rect->bottom + d);
+        return true;
+    };
+    // Both walks end at the room's edges; the budget only matters for a rect
+    // that starts far outside the room, which then stops where it got to.
+    WalkInRoom(mainLEVEL, [&] {
+        const SInt16 y = SInt16(rect->bottom + dy);
+        const SInt16 c = WallPixel(mainLEVEL, x, y);
+        if (c >= floorClass || c == kWaterClass || c == kDeepWaterClass || CheckLifts(x, y) ||
+            rect->bottom >= room.bottom)
+            return false;
+        return move(1);
+    });
+    WalkInRoom(mainLEVEL, [&] {
+        const SInt16 c = WallPixel(mainLEVEL, x, SInt16(rect->bottom + dy - 1));
+        if (rect->top <= room.top || (c < floorClass && c != kWaterClass && c < kDeepWaterClass)) return false;
+        return move(-1);
+    });
 }

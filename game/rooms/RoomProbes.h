@@ -142,3 +142,26 @@ Point GetSpriteFloorPoint(const SpriteClass& sprite, SInt8 n);
 // the lift found is kept as the sprite's platform. floorClass is not
 // consulted (the floor test is CheckFloors', 140 and up).
 UInt8 AdjustSpriteToFloor(SpriteBaseGH& sprite, SInt16 dy, SInt16 floorClass, UInt8 keepLift);
+// Hangs the sprite under the ceiling above it, moving it and its parts that
+// are on one pixel at a time (x is its rect's horizontal centre, w the wall
+// class there): up while w(top + dy) is empty and its top is not above the
+// room's top, then down while w(top + dy + 1) is solidClass or more, a stair
+// (1) or a stair top (2), or its top is above the room's. Its top ends on
+// the lowest row of the first mask above it; under open sky on the room's
+// top edge. A walk that finds no end (a column solid down to the room's
+// bottom and beyond) puts the sprite back where it was.
+void AdjustSpriteToCeiling(SpriteBaseGH& sprite, SInt16 dy, SInt16 solidClass);
+// Moves the rect (its top and bottom only) down onto the first floor of
+// floorClass or more, or lift top, under its horizontal centre, then up
+// while the row above bottom + dy is floorClass or more (lifts are not
+// looked at then). 1 when it found a floor; 0, with the rect unchanged, when
+// it would stop overlapping the room or the walk found no end.
+UInt8 AdjustRectToFloor(Rect* rect, SInt16 dy, SInt16 floorClass);
+// As AdjustRectToFloor, but the rect also comes to rest on water (the
+// classes 6 and 40) and stops at the room's edges instead of failing: down
+// while the class at bottom + dy is below floorClass, neither 6 nor 40, no
+// lift is there and its bottom is above the room's bottom; then up while its
+// top is below the room's top and the class above bottom + dy is floorClass
+// or more, 6, or 40 or more (so it also climbs out of the classes 41 to 139
+// that the drop passes through).
+void AdjustRectToFloor_Water(Rect* rect, SInt16 dy, SInt16 floorClass);
