@@ -23,10 +23,6 @@ UInt8 orbShineNow = 0;
 void AutoSwitchActions() {}
 void AnimateLevelPieces() {}
 void CheckSpriteWarpExits() {}
-UInt8 CheckOffsetStamp(SInt32, SInt8, Rect*)
-{
-    return 0;
-}
 
 LevelsOptions ReadLevelsOptions()
 {

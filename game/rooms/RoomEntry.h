@@ -131,8 +131,13 @@ enum LevelsOptions : UInt8 {
 // bytes 33-64 (in one of 65 or more). A part that is missing, or whose length
 // byte is above 31, is left empty. Nothing is reported.
 LevelsOptions ReadLevelsOptions();
-// Moves r by the offset stamps next to the piece of `cell` (below it, or
-// above it for dir -1); 1 when one was found.
+// Moves r by the offset stamps (layer 8: 4, 8, 16 or 32 pixels left, right,
+// up or down) beside the marker at `cell`: the first is read from the cell
+// above it for dir -1 (below it when the marker lies in the top row) or
+// below it for dir 1, and the stamps stacked above that one add up. Each
+// cell counts once: a stack ends at the room's top row, so a top-row marker
+// takes at most one. 1 when the first neighbour held an offset stamp; 0, r
+// unchanged, otherwise (a neighbour outside the room holds none).
 UInt8 CheckOffsetStamp(SInt32 cell, SInt8 dir, Rect* r);
 
 // The current room: its name and its resource id (0 before the first room of
