@@ -59,6 +59,8 @@ protected:
         herotest::AllOff(_BOSSPOW);
         herotest::AllOff(_LIFT);
         herotest::AllOff(_PEST);
+        herotest::AllOff(_ITEM);
+        herotest::AllOff(_TRAP);
         FPLACE.on = 0;
         inMAZE = 0;
         levelEXTRA.fallRoom[0] = 0;
@@ -279,6 +281,44 @@ TEST_F(Placement, LiftsPlatformsFoundSecretsAndTheVillainGoToTheirOwners)
     EXPECT_EQ(bossCALLS[1].a, Cell(3, 9));
 }
 
+TEST_F(Placement, TheHarderSkillsAddVulturesAndSpikes)
+{
+    const UInt16 stamps[] = {263, 264, 519, 520, 775, 776, 1024, 1280, 1536};
+    for (SInt16 i = 0; i < SInt16(std::size(stamps)); ++i) Stamp(SInt16(2 * i), 12, stamps[i]);
+    const struct {
+        SInt8 skill;
+        UInt8 vultures, spikes;
+    } cases[] = {{kSkillNovice, 2, 1}, {kSkillBeginner, 2, 1}, {kSkillIntermediate, 4, 2}, {kSkillAdvanced, 6, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.skill));
+        Clear();
+        heroFILE.skill = c.skill;
+        PlaceObjects();
+        EXPECT_EQ(vultCount, c.vultures);
+        UInt8 spikes = 0;
+        for (UInt32 i = 0; i < _TRAP.Size(); ++i) spikes = UInt8(spikes + _TRAP[i].on);
+        EXPECT_EQ(spikes, c.spikes);
+    }
+}
+
+TEST_F(Placement, ATrophyCountsTheTrophyPiecesInItsCellAndAfterIt)
+{
+    for (SInt16 n : {1, 5, 9}) Put(2, n, n, 17869);
+    Stamp(12, 12, 10);
+    Stamp(5, 5, 10);
+    Stamp(0, 0, 10);
+    PlaceObjects();
+    auto number = [](SInt32 cell) {
+        for (UInt32 i = 0; i < _ITEM.Size(); ++i)
+            if (_ITEM[i].on && _ITEM[i].homeIndex == cell) return SInt16(_ITEM[i].counter);
+        ADD_FAILURE() << "no trophy at " << cell;
+        return SInt16(-100);
+    };
+    EXPECT_EQ(number(Cell(12, 12)), -1);
+    EXPECT_EQ(number(Cell(5, 5)), 1);
+    EXPECT_EQ(number(Cell(0, 0)), 2);
+}
+
 // ---------------------------------------------------------------------------
 // PlaceObjects: the per-room state
 
@@ -477,6 +517,19 @@ TEST_F(Placement, TheRockLiftAndThePrincesShipTakeTheirPoolsHighestFreeSlot)
     EXPECT_EQ(ship.posH, 295 * 256);
     EXPECT_EQ(ship.posV, 201 * 256);
     EXPECT_EQ(ship.pixMap, aldousPMAP);
+
+    // With a switch-action stamp beside it (here below: nothing above) the
+    // lift starts sunk by its own height, held until that action fires.
+    Stamp(7, 8, 0);
+    Stamp(7, 10, 1803);
+    herotest::AllOff(_LIFT);
+    herotest::AllOff(_BOSSPOW);
+    PlaceObjects();
+    EXPECT_EQ(lift.rect, (Rect{320, 216, 340, 264}));
+    EXPECT_EQ(lift.clipRect, (Rect{300, 216, 320, 264}));
+    EXPECT_EQ(lift.held, 1);
+    EXPECT_EQ(lift.switchNumber, 2);
+    EXPECT_EQ(lift.solid, 0);
 
     // Full pools: nothing more is made.
     for (UInt32 i = 0; i < _LIFT.Size(); ++i) _LIFT[i].on = 1, _LIFT[i].action = 0;
