@@ -22,14 +22,6 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/HeroFile.h"
 
-// Drops a rect onto the floor below it (the floor fitting of the mask
-// probes). Until the probes have it the rect stays where it is.
-UInt8 AdjustRectToFloor(Rect* rect, SInt16 dy, SInt16 floorClass);
-[[gnu::weak]] UInt8 AdjustRectToFloor(Rect*, SInt16, SInt16)
-{
-    return 0;
-}
-
 namespace {
 
 constexpr UInt16 kFirstSwitchActionStamp = 1802;

@@ -69,6 +69,7 @@ protected:
     {
         HERO.UnlinkWeapon();
         AllOff(_WEAP);
+        morvaskDEFEAT = 0;  // one test beats the villain
         AllOff(_ROCK);
         ORB.on = 0;
         heroINPUT = InputData{};
