@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/gfx/PixMaps.h"
+#include "engine/gfx/Sprites.h"
+#include "game/shell/DataFiles.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
@@ -50,7 +53,24 @@ void ZoomFadeOut() {}
 void ZoomFadeIn() {}
 void DrawStatusBar() {}
 void MoveSunMoon() {}
-void ClearSprites(UInt8) {}
+void ClearSprites(UInt8 keepWeapon)
+{
+    const UInt8 markerOn = trainMARK.on;
+    // The lowest loose weapon the hero dropped to keep.
+    Weapon* kept = nullptr;
+    if (keepWeapon)
+        for (SInt32 w = SInt32(_WEAP.Size()) - 1; w >= 0; --w)
+            if (_WEAP[UInt32(w)].on && _WEAP[UInt32(w)].carryOver) kept = &_WEAP[UInt32(w)];
+    for (UInt32 r = 0; r < _ROPE.Size(); ++r) _ROPE[r].active = 0;
+    for (FreeSprite* f : {&swingBLADE, &CATAPULT, &cataBOWL, &CHAND, &freeCHOP}) f->active = 0;
+    for (UInt32 g = 0; g < _GENER.Size(); ++g) _GENER[g].enabled = 0;
+    for (SpriteClass* s = firstSPRITE; s; s = s->links.next) s->on = 0;
+    for (UInt32 k = 0; k < _SPARK.Size(); ++k) _SPARK[k].on = 0;
+    for (mac::PixMapHandle p : bossPMAP)
+        if (p) SetPixMapInUse(p, 0);
+    if (kept) kept->on = 1;
+    trainMARK.on = markerOn;
+}
 void HealthCountdown() {}
 void RefillLives() {}
 void DayNightProcess() {}

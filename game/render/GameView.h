@@ -47,7 +47,10 @@ void ZoomFadeIn();
 void DrawStatusBar();
 // The sun and moon to their places for the game clock.
 void MoveSunMoon();
-// Switches off every active sprite (the hero's weapon stays with keepWeapon).
+// Switches off every game object: every listed sprite, the sparks, the ropes
+// and the other free sprites, the generators; both boss pixmaps are free
+// again. With keepWeapon the lowest loose weapon the hero dropped to keep
+// (carryOver) stays on. The training marker keeps its state either way.
 void ClearSprites(UInt8 keepWeapon);
 void HealthCountdown();
 void RefillLives();
