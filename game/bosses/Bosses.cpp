@@ -5,6 +5,8 @@
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 
+UInt8 mvLoaded = 0;
+
 void DisposeMorvask() {}
 void LoadMorvask() {}
 void LoadMVThrone() {}

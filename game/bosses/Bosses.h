@@ -7,6 +7,9 @@
 
 // Disposes the villain's sounds when they are loaded.
 void DisposeMorvask();
+// The villain's sounds and music are loaded (LoadMorvask sets it,
+// DisposeMorvask clears it).
+extern UInt8 mvLoaded;
 // The villain in his rooms, and his throne in "Morvask 3".
 void LoadMorvask();
 void LoadMVThrone();

@@ -39,6 +39,7 @@
 EndScreen endSCREEN;
 HelpSystem helpSYST;
 UInt8 halloweenMODE = 0;
+UInt8 waterEdgesFIX = 0;
 SInt16 storyTextSIZE = 0;
 UInt32 endGameTIME = 0;
 UInt8 perrinEndSTAGE = 0, aldousEndSTAGE = 0, endGameSTAGE = 0;

@@ -68,6 +68,10 @@ extern UInt8 mvStartStory, mvEndStory;
 void ClearStoryText();
 extern SInt16 storyTextDELAY;
 extern UInt8 armorChase, whiteFade;
+// While set, the next drawing of the ending's ocean puts its edge picture in
+// place once and clears it; opening the end screen and every room reset set
+// it.
+extern UInt8 waterEdgesFIX;
 
 // The studio's logo movie and the animated title sequence, played at
 // start-up when the intros are on. Neither has pictures yet: both return at

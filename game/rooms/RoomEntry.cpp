@@ -18,10 +18,6 @@ GoToLevelCall lastGoToLevel{};
 void SetupDefaultSkyMap(UInt8) {}
 void BackProc_Clip(Level*, const Rect*, const Rect*, SInt16) {}
 void BackProc_NoClip(Level*, const Rect*, const Rect*, SInt16) {}
-void ResetLevel(UInt8, UInt8) {}
-UInt8 orbShineNow = 0;
-void AutoSwitchActions() {}
-void AnimateLevelPieces() {}
 void CheckSpriteWarpExits() {}
 
 LevelsOptions ReadLevelsOptions()

@@ -92,8 +92,21 @@ extern mac::PixMapHandle tempPMAP;
 extern UInt8 spaceLevel;
 // The longest SetLevelMusic waits for the old music to fade out.
 constexpr UInt32 kMusicFadeWaitTicks = 120;
-// Restarts the current room.
-void ResetLevel(UInt8 fade, UInt8 rebuild);
+// Starts the current room afresh: at the end of every entry (0, 0) and after
+// a lost life (1, 1). `restart` fades out, clears the sprites (all but the
+// weapon the hero dropped to keep) and reads the room's grid again (not in a
+// labyrinth or the hedge maze); `rebuild` builds the room's objects again.
+// The hero comes back from heroSTART, the doors close, the objects are
+// placed and activated and the view is drawn.
+void ResetLevel(UInt8 restart, UInt8 rebuild);
+// Closes every open door of the room: the door's pieces, and its lock stamp
+// below its top-left piece. Writes outside the room are skipped.
+void CloseDoors();
+// A new switch combination in levelEXTRA.comboMatch, a permutation of 0, 1,
+// 2, with its progress cleared. Draws exactly two SubRandom values.
+void NewSwitchCombo();
+// The room's two sky-scroll offsets back to 0.
+void ResetScrolling();
 // Hands the markers near the view to their activators: each tick (all 0)
 // those in the band round the view, at a reset (all 1) those in view
 // too (game/rooms/ViewActivation.h).
@@ -101,9 +114,13 @@ void ResetLevel(UInt8 fade, UInt8 rebuild);
 // reset clears it.
 extern UInt8 orbShineNow;
 void ActivateViewSprites(UInt8 all);
-// Fires the room's self-acting switches after a (re)start.
+// Fires the room's self-acting switches after a (re)start: every self-acting
+// switch piece whose cell, or else the cell above it, holds a switch stamp,
+// then the switch actions the room starts with (levelEXTRA.startSwitch).
 void AutoSwitchActions();
-// One tick of the room's animated pieces.
+// One logic tick of the room's animated pieces: each piece heading a chain
+// counts its delay down and then shows the next link of its chain, whose
+// own delay it takes.
 void AnimateLevelPieces();
 // Wraps sprites walking into one warp rect over to the other.
 void CheckSpriteWarpExits();

@@ -451,21 +451,24 @@ TEST_F(GameScreenTest, OpenStartsAFreshGameAndDisposeEndsIt)
     gameSCREEN.Open();
     std::memcpy(gotoLevelNAME, savedGoto, sizeof savedGoto);
     EXPECT_EQ(gamePLAY, 1);
-    for (UInt8 flag : {gameOVER, gamePAUSE, gameQUIT, gameSAVE, morvaskDEFEAT, storyMODE, recordBlink, fpsInterpolate})
+    // The room's reset marks a game outside the save rooms for saving and
+    // draws the trapped key hook again.
+    for (UInt8 flag : {gameOVER, gamePAUSE, gameQUIT, morvaskDEFEAT, storyMODE, recordBlink, fpsInterpolate})
         EXPECT_EQ(flag, 0);
+    EXPECT_EQ(gameSAVE, 1);
     EXPECT_EQ(statusBAR.blink[0], 0);
-    for (SInt32 v : {SInt32(levelEXTRA.fireHeat), SInt32(levelEXTRA.fallRoom[0]), SInt32(levelEXTRA.trapKeySide),
-                     SInt32(levelEXTRA.heroCarried), SInt32(levelEXTRA.switchProgress), SInt32(levelEXTRA.lockCount),
-                     SInt32(levelEXTRA.bigBirdTimer), SInt32(levelEXTRA.stairPiece[1]),
-                     SInt32(levelEXTRA.comboSwitch[2])})
+    for (SInt32 v : {SInt32(levelEXTRA.fireHeat), SInt32(levelEXTRA.fallRoom[0]), SInt32(levelEXTRA.heroCarried),
+                     SInt32(levelEXTRA.switchProgress), SInt32(levelEXTRA.lockCount), SInt32(levelEXTRA.bigBirdTimer),
+                     SInt32(levelEXTRA.stairPiece[1]), SInt32(levelEXTRA.comboSwitch[2])})
         EXPECT_EQ(v, 0);
     EXPECT_EQ(heroFILE.info.currentLives, heroFILE.MaxLives());
     // The room entered has no start: the restart copy is the hero as the
-    // opening reset him, visible.
+    // opening reset him, visible, and the room's reset stands him there.
     EXPECT_EQ(heroSTART.facing, HERO.facing);
     EXPECT_EQ(heroSTART.velH, 0);
     EXPECT_EQ(heroSTART.on, 1);
-    EXPECT_EQ(HERO.on, 0);
+    EXPECT_EQ(HERO.on, 1);
+    EXPECT_EQ(HERO.rect, heroSTART.rect);
     EXPECT_EQ(CAM.lookH, 0);
     EXPECT_EQ(viewLOC.h, 0);
     EXPECT_EQ(filetest::Text(room.name), "Ante Room");

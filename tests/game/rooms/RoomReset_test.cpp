@@ -1,0 +1,316 @@
+// Room reset: the switch combination, closing the doors, the self-acting
+// switches, the animated pieces, and what a restart does and does not do.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/app/Demo.h"
+#include "engine/core/Crypt.h"
+#include "engine/core/Files.h"
+#include "engine/core/ProgramUtils.h"
+#include "engine/core/TextUtils.h"
+#include "engine/rooms/Levels.h"
+#include "engine/rooms/PieceSets.h"
+#include "game/bosses/Bosses.h"
+#include "game/hero/HeroShared.h"
+#include "game/rooms/RoomEntry.h"
+#include "game/rooms/RoomMechanics.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/HeroFile.h"
+#include "game/shell/HeroFiles.h"
+#include "platform/AppleEvents.h"
+#include "platform/Memory.h"
+#include "platform/Reporter.h"
+#include "platform/Resources.h"
+#include "tests/game/RoomFiles.h"
+#include "tests/game/RoomFixture.h"
+#include "tests/platform/FileTestSupport.h"
+
+namespace {
+
+using filetest::Text;
+
+// The calls of one kind recorded by the room mechanics, as (cell, flag).
+std::vector<std::pair<SInt32, SInt32>> Calls(const char* name)
+{
+    std::vector<std::pair<SInt32, SInt32>> out;
+    for (const MechanicsCall& c : mechanicsCALLS)
+        if (std::strcmp(c.name, name) == 0) out.emplace_back(c.cell, c.flag);
+    return out;
+}
+
+bool Called(const char* name)
+{
+    return !Calls(name).empty();
+}
+
+// Every combination is a permutation of 0, 1, 2, each of the six comes up,
+// and exactly two numbers are drawn whatever the seed.
+TEST(SwitchCombo, IsAPermutationDrawnFromTwoNumbers)
+{
+    const UInt32 saved = mainSEED;
+    std::set<std::string> seen;
+    for (UInt32 seed = 1; seed <= 64; ++seed) {
+        mainSEED = seed * 2654435761u;
+        UInt32 expected = mainSEED;
+        SubRandom_Seed(&expected);
+        SubRandom_Seed(&expected);
+        levelEXTRA.switchProgress = levelEXTRA.comboDone = 1;
+        NewSwitchCombo();
+        EXPECT_EQ(mainSEED, expected) << seed;
+        std::string combo;
+        for (UInt32 i = 0; i < 3; ++i) combo += char('0' + levelEXTRA.comboMatch[i]);
+        std::string sorted = combo;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, "012") << combo;
+        seen.insert(combo);
+        EXPECT_EQ(levelEXTRA.switchProgress, 0);
+        EXPECT_EQ(levelEXTRA.comboDone, 0);
+    }
+    EXPECT_EQ(seen.size(), 6u);
+    mainSEED = saved;
+}
+
+// A 6 x 5 room: an open door at (1, 0) closes whole; one whose top-left
+// piece lies in the last row writes only what falls inside the room.
+TEST(CloseDoors, WritesTheClosedDoorAndItsLockInsideTheRoomOnly)
+{
+    RoomFixture room(6, 5);
+    const SInt32 R = 6, top = 1, low = 4 * R + 4;
+    for (SInt32 c : {top, low}) mainLEVEL.SetPiece(4, c, 2949);
+    for (SInt32 c : {top + R, top + 2 * R, top + 3 * R + 1, low + 1}) mainLEVEL.SetPiece(4, c, 5);
+    CloseDoors();
+
+    const struct {
+        char layer;
+        SInt32 cell;
+        UInt16 piece;
+    } door[] = {
+        {3, top + R + 1, 3142},
+        {3, top + R + 2, 3143},
+        {3, top + 2 * R + 1, 3398},
+        {3, top + 2 * R + 2, 3399},
+        {3, top + 3 * R + 1, 3654},
+        {3, top + 3 * R + 2, 3655},
+        {4, top, 0},
+        {4, top + R, 0},
+        {4, top + 2 * R, 0},
+        {4, top + 3 * R + 1, 0},
+        {8, top + R + 1, 2886},
+        {4, low, 0},
+        {4, low + 1, 0},
+    };
+    for (const auto& d : door) EXPECT_EQ(mainLEVEL.GetPiece(d.layer, d.cell), d.piece) << int(d.layer) << " " << d.cell;
+    // Nothing else of the room changed: the lower door put no piece in
+    // layers 3 or 8 (all its cells lie below the room).
+    SInt32 written3 = 0, written8 = 0;
+    for (SInt32 c = 0; c < mainLEVEL.NumPieces(); ++c) {
+        written3 += mainLEVEL.GetPiece(3, c) != 0;
+        written8 += mainLEVEL.GetPiece(8, c) != 0;
+    }
+    EXPECT_EQ(written3, 6);
+    EXPECT_EQ(written8, 1);
+}
+
+// A self-acting switch fires its own stamp, else the one above it; a switch
+// in the top row has no cell above. The room's start actions follow.
+TEST(AutoSwitchActions, FireTheStampOfTheSwitchOrAboveItThenTheStartActions)
+{
+    RoomFixture room(5, 3);
+    const SInt32 R = 5;
+    mainLEVEL.SetPiece(4, R + 0, 8352);  // own stamp and one above: its own
+    mainLEVEL.SetPiece(8, R + 0, 1803);
+    mainLEVEL.SetPiece(8, 0, 1804);
+    mainLEVEL.SetPiece(4, R + 1, 8357);  // stamp above only
+    mainLEVEL.SetPiece(8, 1, 1809);
+    mainLEVEL.SetPiece(4, R + 2, 8355);  // the stamp above is not a switch's
+    mainLEVEL.SetPiece(8, 2, 1810);
+    mainLEVEL.SetPiece(4, 3, 8353);          // top row, no stamp
+    mainLEVEL.SetPiece(4, 2 * R + 4, 8351);  // not self-acting
+    mainLEVEL.SetPiece(8, 2 * R + 4, 1802);
+    for (UInt32 n = 0; n < 8; ++n) levelEXTRA.startSwitch[n] = n == 2 || n == 7;
+    ClearMechanicsCalls();
+
+    AutoSwitchActions();
+    using Call = std::pair<SInt32, SInt32>;
+    EXPECT_EQ(Calls("DoSwitchPiece"), (std::vector<Call>{{R + 0, 0}, {1, 0}}));
+    EXPECT_EQ(Calls("DoSwitchAction"), (std::vector<Call>{{2, -1}, {7, -1}}));
+    for (UInt32 n = 0; n < 8; ++n) levelEXTRA.startSwitch[n] = 0;
+    ClearMechanicsCalls();
+}
+
+// One set of 4 x 1 pieces from base 0x0100: 0x0100 -> 0x0101 -> 0x0102 ->
+// 0x0100 with delays 2, 0, 1; 0x0103 has no successor.
+class AnimatedPieces : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        set = new PieceSet;
+        set->basePiece = kBase;
+        set->piecesH = 4;
+        set->piecesV = 1;
+        set->numPieces = 4;
+        set->animTable.ManualInit(4);
+        set->animDelay.ManualInit(4);
+        set->curAnimDelay.ManualInit(4);
+        const UInt16 next[4] = {kBase + 1, kBase + 2, kBase, 0};
+        const char delay[4] = {2, 0, 1, 0};
+        for (UInt32 i = 0; i < 4; ++i) {
+            set->animTable[i] = next[i];
+            set->animDelay[i] = set->curAnimDelay[i] = delay[i];
+        }
+        mainLEVEL.pset[0] = set;
+        mainLEVEL.numPsets = 1;
+    }
+    void TearDown() override
+    {
+        mainLEVEL.pset[0] = nullptr;
+        mainLEVEL.numPsets = 0;
+        set->Release();
+        for (UInt16 p = kBase; p < kBase + 4; ++p) mainLEVEL.animTable[p] = p;
+    }
+    static constexpr UInt16 kBase = 0x0100;
+    RoomFixture room{4, 2};
+    PieceSet* set = nullptr;
+};
+
+// Each link is shown for its own delay + 1 ticks; the chain comes round.
+TEST_F(AnimatedPieces, WalkTheChainWithEachLinksDelay)
+{
+    std::vector<UInt16> shown;
+    for (int tick = 0; tick < 9; ++tick) {
+        AnimateLevelPieces();
+        shown.push_back(UInt16(mainLEVEL.animTable[kBase] - kBase));
+    }
+    // 2 ticks of the base's countdown, then link 1 (delay 0), link 2 (delay
+    // 1), the base again (delay 2) ...
+    EXPECT_EQ(shown, (std::vector<UInt16>{0, 0, 1, 2, 2, 0, 0, 0, 1}));
+    // Piece 0x0101 heads a chain of its own, from its own countdown.
+    EXPECT_NE(mainLEVEL.animTable[kBase + 1], kBase + 1);
+    // A piece without a successor is never animated.
+    EXPECT_EQ(mainLEVEL.animTable[kBase + 3], kBase + 3);
+}
+
+// A chain whose link has no successor stays on that link.
+TEST_F(AnimatedPieces, AChainThatEndsStaysOnItsLastLink)
+{
+    set->animTable[1] = kBase + 3;  // 0x0100 -> 0x0101 -> 0x0103, which ends
+    set->curAnimDelay[0] = 0;
+    for (int tick = 0; tick < 12; ++tick) AnimateLevelPieces();
+    EXPECT_EQ(mainLEVEL.animTable[kBase], kBase + 3);
+}
+
+// A room in a levels file of the test's own, entered as the custom file in
+// use; the hero stands in it from heroSTART.
+class Restart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mac::ReporterReset();
+        mac::ReporterSetEcho(false);
+        savedFile = levelsFILE;
+        std::memcpy(savedName, levelNAME, sizeof savedName);
+        FileClass f;
+        const SInt32 dirID = filetest::DirIDOf(folder.path());
+        ASSERT_EQ(CreateFile(&f, "Rooms"_p, mac::FourCC("GH3E"), mac::FourCC("CUST"), 0, dirID, 0), mac::noErr);
+        levelsFILE = f;
+        ASSERT_EQ(OpenFile(&levelsFILE, 0, 1, 0), mac::noErr);
+        ASSERT_EQ(AddCodeRoom(200, "Hall", 8, 6, ""_p), 0);
+        mainLEVEL.SetCryptKey(""_p);
+        ASSERT_EQ(mainLEVEL.Load_Resource(200, 0, 1, nullptr), 0);
+        std::memcpy(levelNAME, "\x04Hall", 5);
+        HERO.Reset();
+        heroSTART.Reset();
+        heroSTART.rect = Rect{100, 200, 148, 224};
+        heroSTART.on = 1;
+        ClearMechanicsCalls();
+        bossCALLS.clear();
+    }
+    void TearDown() override
+    {
+        inMAZE = inLABY = 0;
+        mainLEVEL.builtIn = 0;
+        if (levelsFILE.open) CloseFile(&levelsFILE);
+        levelsFILE = savedFile;
+        std::memcpy(levelNAME, savedName, sizeof savedName);
+        HERO.Reset();
+        heroSTART.Reset();
+        for (UInt32 i = 0; i < _PEST.Size(); ++i) _PEST[i].on = 0;
+        ClearMechanicsCalls();
+        bossCALLS.clear();
+        mac::ReporterSetEcho(true);
+    }
+
+    RoomFixture room{2, 2};
+    filetest::TempFolder folder;
+    FileClass savedFile;
+    Str255 savedName{};
+};
+
+// A start at room entry changes neither the grid nor the sprites and builds
+// nothing; a restart after a death clears the sprites, builds the room's
+// objects again and reads the grid again, except in the generated rooms.
+TEST_F(Restart, OnlyARestartClearsRebuildsAndRereadsOutsideTheGeneratedRooms)
+{
+    const struct {
+        UInt8 restart, labyrinth, maze;
+        bool reread;
+    } cases[] = {
+        {0, 0, 0, false},
+        {1, 0, 0, true},
+        {1, 1, 0, false},
+        {1, 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.restart) * 100 + c.labyrinth * 10 + c.maze);
+        mainLEVEL.SetPiece(3, 9, 77);
+        _PEST[3].on = 1;
+        inLABY = c.labyrinth;
+        inMAZE = c.maze;
+        ClearMechanicsCalls();
+        ResetLevel(c.restart, c.restart);
+        EXPECT_EQ(mainLEVEL.GetPiece(3, 9), c.reread ? 0 : 77);
+        EXPECT_EQ(_PEST[3].on, c.restart ? 0 : 1);
+        EXPECT_EQ(Called("BuildLevelObjects"), c.restart != 0);
+        EXPECT_TRUE(Called("UnbuildLevelObjects"));
+        EXPECT_EQ(Called("RestoreStamps"), c.maze != 0);
+        EXPECT_TRUE(HERO.on);
+        EXPECT_EQ(HERO.rect, heroSTART.rect);
+    }
+    EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+// In "The End" the prince stands 32 px left of the hero's centre; in "The
+// End 2" 32 px right of it, with the villain's armour; nowhere else.
+TEST_F(Restart, ThePrinceStandsBesideTheHeroInTheEndingRooms)
+{
+    mainLEVEL.builtIn = 1;  // the ending rooms are built-in rooms
+    const struct {
+        const char* room;
+        std::vector<std::string> calls;
+        SInt32 h;
+    } cases[] = {
+        {"The End", {"PlaceAldous"}, 212 - 32},
+        {"The End 2", {"PlaceAldous", "PlaceMorvaskArmor"}, 212 + 32},
+        {"Hall", {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        CToPStr(c.room, levelNAME);
+        bossCALLS.clear();
+        ResetLevel(0, 0);
+        std::vector<std::string> calls;
+        for (const BossCall& b : bossCALLS) calls.emplace_back(b.name);
+        EXPECT_EQ(calls, c.calls);
+        if (!bossCALLS.empty()) {
+            EXPECT_EQ(bossCALLS[0].a, c.h);
+            EXPECT_EQ(bossCALLS[0].b, 124);
+        }
+    }
+}
+
+}  // namespace
