@@ -19,6 +19,7 @@
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
 #include "game/render/GameView.h"
+#include "game/rooms/LevelExtraData.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/shell/Camera.h"
@@ -38,12 +39,18 @@ constexpr OSType kLevelEditorCreator = mac::FourCC("GH3E");
 constexpr const unsigned char* kAnteRoom = "Ante Room ll"_p;
 
 // Whether the current resource file holds the room (by name when the name is
-// not empty, else by id); the probe is released at once.
-bool ProbeRoom(const unsigned char* name, SInt16 id)
+// not empty, else by id), and its resource name into `found` when given; the
+// probe is released at once.
+bool ProbeRoom(const unsigned char* name, SInt16 id, unsigned char* found = nullptr)
 {
     mac::Handle h =
         name && name[0] ? mac::Get1NamedResource(kRoomRecordType, name) : mac::Get1Resource(kRoomRecordType, id);
     if (!h) return false;
+    if (found) {
+        SInt16 resID = 0;
+        mac::ResType type = 0;
+        mac::GetResInfo(h, &resID, &type, found);
+    }
     mac::ReleaseResource(h);
     return true;
 }
@@ -66,33 +73,83 @@ bool ArrivesSliding(SInt16 action, bool stoned)
            (stoned && action == 1);
 }
 
-// The room is found nowhere. In demo playback the recorder stops; otherwise
-// the hero restarts where he is, except at a game's first room, which falls
-// back to "Ante Room ll". The current room is left as it was.
-SInt32 RoomMissing(const unsigned char* missing, const Str255 keptName, const FileClass& inUse, bool inUseOpen,
-                   const FilePrefs& inUsePrefs)
+bool SameFile(const FileClass& a, const FileClass& b)
+{
+    return a.spec.vRefNum == b.spec.vRefNum && a.spec.parID == b.spec.parID && SameName(a.spec.name, b.spec.name);
+}
+
+// The custom levels file in use when the entry began.
+struct FileInUse {
+    FileClass file;
+    bool open;
+    FilePrefs prefs;
+};
+
+// Rooms that are generated rather than read when the built-in file names
+// them.
+bool GeneratedRoom(const unsigned char* name)
+{
+    return SameName(name, "Hedge Maze"_p) || SameName(name, "East Labyrinth"_p) || SameName(name, "West Labyrinth"_p);
+}
+
+// Whether the room's record in the current resource file (by name when the
+// name is not empty, else by id) can be played: read into a room of its own,
+// it passes every check of the record reader and has the layers play reads.
+// A damaged record is reported by the reader. Nothing of the current room is
+// touched.
+bool RoomPlayable(const unsigned char* name, SInt16 id, const unsigned char* key)
+{
+    const DataParams params = dataPARAMS;
+    Level probe;
+    probe.pieceW = mainLEVEL.pieceW;
+    probe.pieceH = mainLEVEL.pieceH;
+    probe.SetCryptKey(key);
+    const bool playable = probe.Load_Resource(id, 0, 1, name) == 0 && CheckPlayLayers(probe) == 0;
+    probe.sky.Dispose();
+    probe.Dispose();
+    dataPARAMS = params;
+    return playable;
+}
+
+// The room is found nowhere, or its record cannot be played (`damaged`: the
+// reader has named it already). In demo playback the recorder stops;
+// otherwise the hero restarts where he is, except at a game's first room,
+// which falls back to "Ante Room ll". The current room is left as it was, and
+// the custom levels file that was in use is open again.
+SInt32 RoomMissing(const unsigned char* missing, const Str255 keptName, const FileInUse& inUse, bool damaged)
 {
     Str255 name;
     CopyName(missing, name);
     CopyName(keptName, levelNAME);
-    if (inUseOpen) {
-        // The search closed it: the copy's open mark is stale.
-        levelsFILE = inUse;
+    const bool stillOpen = levelsFILE.open && SameFile(levelsFILE, inUse.file);
+    if (inUse.open && !stillOpen) {
+        // The search closed it (and may have left another open): the copy's
+        // open mark is stale.
+        if (levelsFILE.open) CloseFile(&levelsFILE);
+        levelsFILE = inUse.file;
         levelsFILE.open = 0;
-        if (OpenFile(&levelsFILE, 0, 0, 0) == mac::noErr) filePREFS = inUsePrefs;
+        if (OpenFile(&levelsFILE, 0, 0, 0) == mac::noErr) filePREFS = inUse.prefs;
+    } else if (!inUse.open && levelsFILE.open) {
+        CloseFile(&levelsFILE);
     }
     if (mainDEMO.GetState() == Demo::kPlaying) {
         mainDEMO.Stop();
-        ParamText_(name, nullptr, nullptr, nullptr);
-        AlertDialog("The demo can't be played because the level \"^0\" is missing."_p, nullptr, "OK"_p);
+        if (!damaged) {
+            ParamText_(name, nullptr, nullptr, nullptr);
+            AlertDialog("The demo can't be played because the level \"^0\" is missing."_p, nullptr, "OK"_p);
+        }
         if (gh3LevelsFILE.open) SwitchFile(&gh3LevelsFILE);
         return 0;
     }
-    ParamText_(name, nullptr, nullptr, nullptr);
-    AlertDialog("The level \"^0\" is missing."_p, nullptr, "OK"_p);
+    if (!damaged) {
+        ParamText_(name, nullptr, nullptr, nullptr);
+        AlertDialog("The level \"^0\" is missing."_p, nullptr, "OK"_p);
+    }
     if (levelNUM == 0) {
         if (SameName(name, kAnteRoom)) {
-            ErrorDialog("The first room of the game is missing."_p, "GoToLevel()"_p, 0, 1);
+            ErrorDialog(
+                damaged ? "The first room of the game is damaged."_p : "The first room of the game is missing."_p,
+                "GoToLevel()"_p, 0, 1);
             return 0;
         }
         return GoToLevel(kAnteRoom, 0, 0);
@@ -169,26 +226,34 @@ SInt32 GoToLevel(const unsigned char* name, SInt16 id, UInt8 fromCustom)
     Str255 leftName{}, keptName{};
     mainLEVEL.GetName(leftName);
     CopyName(levelNAME, keptName);
-    const FileClass inUse = levelsFILE;
-    const bool inUseOpen = levelsFILE.open != 0;
-    const FilePrefs inUsePrefs = filePREFS;
+    const FileInUse inUse{levelsFILE, levelsFILE.open != 0, filePREFS};
     FileClass* file = fromCustom ? &levelsFILE : &gh3LevelsFILE;
     const bool current = SwitchFile(file) == mac::noErr;
     if (!inMAZE) {
         bool found = false;
+        Str255 resName{};
         if (name && name[0]) {
             CopyName(name, levelNAME);
-            found = current && ProbeRoom(levelNAME, 0);
+            found = current && ProbeRoom(levelNAME, 0, resName);
         } else {
             DemoLevelName(id, levelNAME);
-            found = current && ProbeRoom(levelNAME, id);
+            found = current && ProbeRoom(levelNAME, id, resName);
         }
         if (!found && FindCustomRoom(levelNAME)) {
             found = true;
             fromCustom = 1;
             file = &levelsFILE;
+            CopyName(levelNAME, resName);
         }
-        if (!found) return RoomMissing(levelNAME, keptName, inUse, inUseOpen, inUsePrefs);
+        if (!found) return RoomMissing(levelNAME, keptName, inUse, false);
+        // A record that cannot be played is refused here, before anything of
+        // the room being left goes: the hero stays where he was, as for a room
+        // found nowhere.
+        if (file != &gh3LevelsFILE || !GeneratedRoom(resName)) {
+            SwitchFile(file);
+            if (!RoomPlayable(levelNAME, id, fromCustom ? filePREFS.levelKey : builtInCryptKEY))
+                return RoomMissing(levelNAME, keptName, inUse, true);
+        }
     }
 
     // 4. The old room goes.
@@ -202,6 +267,13 @@ SInt32 GoToLevel(const unsigned char* name, SInt16 id, UInt8 fromCustom)
     loopSND[0] = loopSND[1] = nullptr;
     StopLoopChannel(heroLoopCHAN);
     ClearSprites(0);
+    // What the hero was going through in the room left ends with it: a
+    // conveyor's push, being out of the creatures' reach, a lightning-charged
+    // shield.
+    Cond(kCondConveyorPush) = 0;
+    Cond(kCondUntouchable) = 0;
+    Cond(kCondShieldStruck) = 0;
+    heroSTART.conditionFlags[kCondShieldStruck] = 0;
     HERO.spriteColor.Reset();
     heroSTART.spriteColor.Reset();
     HERO.lookup = heroSTART.lookup = heroFILE.colorTable;
@@ -266,7 +338,15 @@ SInt32 GoToLevel(const unsigned char* name, SInt16 id, UInt8 fromCustom)
     };
     if (!generated()) {
         mainLEVEL.SetCryptKey(fromCustom ? filePREFS.levelKey : builtInCryptKEY);
-        mainLEVEL.Load_Resource(levelNUM, 1, 1, nullptr);
+        // The record passed its checks before the old room went: what can
+        // still fail here (its piece sets, reported by the reader, or a
+        // record changed since) leaves no room to play in.
+        if (mainLEVEL.Load_Resource(levelNUM, 1, 1, nullptr) != 0 || CheckPlayLayers(mainLEVEL) != 0) {
+            ErrorDialog("The level could not be loaded."_p, "GoToLevel()"_p, 0, 1);
+            return 0;
+        }
+        GH3_LoadLevelExtra(&mainLEVEL, &levelEXTRA);
+        GH3_CheckPieceSets(&mainLEVEL, &levelEXTRA);
         for (mac::PixMapHandle p : mainLEVEL.sky.skyPmap)
             if (p) SetPixMapInUse(p, 0);
     }

@@ -15,10 +15,12 @@ void BackProc_NoClip(Level* level, const Rect* tempRect, const Rect* destRect, S
 // Enters a room by name (or by resource id when the name is empty), from the
 // built-in levels file or, with fromCustom, from the custom levels file in
 // use, else from the first custom levels file of the folder that holds it.
-// 1 when a room was entered. 0 when it was found nowhere: during demo
-// playback the recorder stops; otherwise the hero restarts where he was
-// (the first room of a game falls back to "Ante Room ll", whose absence is
-// fatal). Either way an alert names the room and the current room stays.
+// 1 when a room was entered. 0 when it was found nowhere, or when its record
+// cannot be played (damaged, or with fewer than the layers play reads), which
+// is known before anything of the current room goes: during demo playback
+// the recorder stops; otherwise the hero restarts where he was (the first
+// room of a game falls back to "Ante Room ll", whose absence is fatal).
+// Either way an alert names the room and the current room stays.
 SInt32 GoToLevel(const unsigned char* name, SInt16 id, UInt8 fromCustom);
 // Every GoToLevel call, whatever its outcome: the latest one and the number
 // of calls.

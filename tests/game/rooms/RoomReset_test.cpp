@@ -1,5 +1,6 @@
 // Room reset: the switch combination, closing the doors, the self-acting
-// switches, the animated pieces, and what a restart does and does not do.
+// switches, the animated pieces, what a restart does and does not do, and a
+// room refused on entry.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -311,6 +312,131 @@ TEST_F(Restart, ThePrinceStandsBesideTheHeroInTheEndingRooms)
             EXPECT_EQ(bossCALLS[0].b, 124);
         }
     }
+}
+
+// Entry refuses a record that cannot be played before anything of the room
+// being left goes: the reader's alert, result 0, the old room, its name and
+// number and the hero profile's room-left word as they were. A sound room is
+// entered with its extra data and the hero's transient conditions cleared,
+// and reset.
+class Entry : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mac::ReporterReset();
+        mac::ReporterSetEcho(false);
+        savedFold = levelsFOLD;
+        savedFile = levelsFILE;
+        savedInfo = heroFILE.info;
+        savedNum = levelNUM;
+        std::memcpy(savedName, levelNAME, sizeof savedName);
+        ASSERT_EQ(mac::PathToFSSpec(folder.path().c_str(), &levelsFOLD.spec), mac::noErr);
+        levelsFOLD.GetInfo();
+        levelsFILE.Init();
+        std::memcpy(mainLEVEL.name, "\x08Old Room", 9);
+        mainLEVEL.SetPiece(3, 1, 4321);
+        levelNUM = 5;
+        heroFILE.info.exitFromLevel = 0;
+        std::memcpy(levelNAME, "\x08Old Room", 9);
+        HERO.Reset();
+        heroSTART.Reset();
+        ClearMechanicsCalls();
+
+        FileClass f;
+        ASSERT_EQ(CreateFile(&f, "Custom"_p, mac::FourCC("GH3E"), mac::FourCC("CUST"), 0,
+                             filetest::DirIDOf(folder.path()), 0),
+                  mac::noErr);
+        ASSERT_EQ(OpenFile(&f, 0, 1, 0), mac::noErr);
+        AddLevelsOptions("key");
+        AddRoom(300, "Short", 4, 3, 8, "");
+        AddRoom(301, "Empty", 0, 0, 9, "");
+        const std::string exits =
+            "<dict>\r\t<key>Exits</key>\r\t<dict>\r\t\t<key>Left</key>\r"
+            "\t\t<integer>77</integer>\r\t</dict>\r</dict>\r";
+        AddRoom(302, "Hall", 4, 3, 9, exits);
+        ASSERT_EQ(CloseFile(&f), mac::noErr);
+    }
+    void TearDown() override
+    {
+        if (levelsFILE.open) CloseFile(&levelsFILE);
+        levelsFOLD = savedFold;
+        levelsFILE = savedFile;
+        heroFILE.info = savedInfo;
+        levelNUM = savedNum;
+        std::memcpy(levelNAME, savedName, sizeof savedName);
+        filePREFS = FilePrefs{};
+        HERO.Reset();
+        heroSTART.Reset();
+        ClearMechanicsCalls();
+        mac::ReporterSetEcho(true);
+    }
+
+    static void AddRoom(SInt16 id, const char* name, SInt16 columns, SInt16 rows, SInt16 layers,
+                        const std::string& extra)
+    {
+        Level maker;
+        maker.Init(columns, rows, layers, 0);
+        CToPStr(name, maker.name);
+        maker.SetCryptKey("key"_p);
+        if (!extra.empty()) {
+            ASSERT_EQ(mac::PtrToHand(extra.data(), &maker.extraData, mac::Size(extra.size())), 0);
+        }
+        ASSERT_EQ(maker.Save_Resource(id), 0);
+        maker.Dispose();
+    }
+
+    RoomFixture room{5, 4};
+    filetest::TempFolder folder;
+    FileClass savedFold, savedFile;
+    HeroInfo savedInfo{};
+    SInt16 savedNum = 0;
+    Str255 savedName{};
+};
+
+TEST_F(Entry, ARecordThatCannotBePlayedIsRefusedBeforeTheOldRoomGoes)
+{
+    const struct {
+        const char* room;
+        const char* why;
+    } cases[] = {
+        {"Short", "It has fewer than 9 layers."},
+        {"Empty", "The room has no cells."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        mac::ReporterReset();
+        Str255 name;
+        CToPStr(c.room, name);
+        EXPECT_EQ(GoToLevel(name, 0, 0), 0);
+        ASSERT_EQ(mac::ReporterCount(), 1);
+        EXPECT_EQ(Text(mac::ReporterRecent(0)->message),
+                  std::string("The level \"") + c.room + "\" is damaged and cannot be loaded.");
+        EXPECT_EQ(Text(mac::ReporterRecent(0)->detail), c.why);
+        EXPECT_EQ(Text(mainLEVEL.name), "Old Room");
+        EXPECT_EQ(mainLEVEL.GetPiece(3, 1), 4321);
+        EXPECT_EQ(Text(levelNAME), "Old Room");
+        EXPECT_EQ(levelNUM, 5);
+        EXPECT_EQ(heroFILE.info.exitFromLevel, 0);
+        EXPECT_FALSE(levelsFILE.open);
+    }
+}
+
+TEST_F(Entry, ASoundRoomIsEnteredWithItsExtraDataAndReset)
+{
+    Cond(kCondConveyorPush) = 3;
+    Cond(kCondUntouchable) = 1;
+    heroSTART.conditionFlags[kCondShieldStruck] = 1;
+    EXPECT_EQ(GoToLevel("Hall"_p, 0, 0), 1);
+    EXPECT_EQ(mac::ReporterCount(), 0);
+    EXPECT_EQ(levelNUM, 302);
+    EXPECT_EQ(levelEXTRA.sideExit[0], 77);
+    EXPECT_EQ(Cond(kCondConveyorPush), 0);
+    EXPECT_EQ(Cond(kCondUntouchable), 0);
+    EXPECT_EQ(heroSTART.conditionFlags[kCondShieldStruck], 0);
+    // Entry builds the room's objects once; its reset does not build them
+    // again.
+    EXPECT_EQ(Calls("BuildLevelObjects").size(), 1u);
+    EXPECT_TRUE(Called("UnbuildLevelObjects"));
 }
 
 }  // namespace
