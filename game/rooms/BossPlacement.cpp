@@ -54,20 +54,6 @@ mac::PixMapHandle GraphicsBossPixmap(const unsigned char* name)
     return pixmap;
 }
 
-// The sprite's rect centred on (h, v) at the size of its frame; the parts
-// that are on move with it.
-void CentreSprite(SpriteClass& sprite, SInt16 h, SInt16 v)
-{
-    const Frame* frame = sprite.CurrentFrame();
-    if (!frame) return;
-    const Rect old = sprite.rect;
-    CenterRectToFrame(&sprite.rect, h, v, frame);
-    sprite.shiftH = SInt16(sprite.rect.left - old.left);
-    sprite.shiftV = SInt16(sprite.rect.top - old.top);
-    for (UInt32 i = 0; i < sprite.parts.Size(); ++i)
-        if (sprite.parts[i].on) mac::OffsetRect(&sprite.parts[i].rect, sprite.shiftH, sprite.shiftV);
-}
-
 constexpr UInt16 kRightDragonStamp = 1289;
 
 }  // namespace

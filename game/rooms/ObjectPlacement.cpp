@@ -33,6 +33,18 @@
 #include "game/shell/Startup.h"
 #include "platform/QuickDraw.h"
 
+void CentreSprite(SpriteClass& sprite, SInt16 h, SInt16 v)
+{
+    const Frame* frame = sprite.CurrentFrame();
+    if (!frame) return;
+    const Rect old = sprite.rect;
+    CenterRectToFrame(&sprite.rect, h, v, frame);
+    sprite.shiftH = SInt16(sprite.rect.left - old.left);
+    sprite.shiftV = SInt16(sprite.rect.top - old.top);
+    for (UInt32 i = 0; i < sprite.parts.Size(); ++i)
+        if (sprite.parts[i].on) mac::OffsetRect(&sprite.parts[i].rect, sprite.shiftH, sprite.shiftV);
+}
+
 Rect clockRECT{};
 UInt8 clockON = 0;
 UInt8 vultCount = 0;

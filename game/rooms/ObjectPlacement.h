@@ -27,6 +27,12 @@ void ApplyPiece(SInt8 layer, SInt32 cell, UInt16 piece);
 // No redraw is asked for.
 void ResetObjects();
 
+// The sprite's rect centred on (h, v) at the size of its current frame (left
+// as it is without one); the parts that are on move with it, and the move is
+// left in shiftH and shiftV.
+class SpriteClass;
+void CentreSprite(SpriteClass& sprite, SInt16 h, SInt16 v);
+
 // The tower clock's rect and whether the room has one.
 extern Rect clockRECT;
 extern UInt8 clockON;

@@ -14,6 +14,7 @@
 #include "game/bosses/Bosses.h"
 #include "game/render/GameView.h"
 #include "game/rooms/BossPlacement.h"
+#include "game/rooms/ObjectPlacement.h"
 #include "game/rooms/PieceTags.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/rooms/RoomProbes.h"
@@ -55,20 +56,6 @@ void StandOn(SpriteClass& sprite, const Rect& r)
 {
     sprite.rect = r;
     FitRectToFrame(&sprite.rect, sprite.CurrentFrame(), 0, -1);
-}
-
-// The sprite's rect centred on (h, v) at the size of its frame; the parts
-// that are on move with it.
-void CentreSprite(SpriteClass& sprite, SInt16 h, SInt16 v)
-{
-    const Frame* frame = sprite.CurrentFrame();
-    if (!frame) return;
-    const Rect old = sprite.rect;
-    CenterRectToFrame(&sprite.rect, h, v, frame);
-    sprite.shiftH = SInt16(sprite.rect.left - old.left);
-    sprite.shiftV = SInt16(sprite.rect.top - old.top);
-    for (UInt32 i = 0; i < sprite.parts.Size(); ++i)
-        if (sprite.parts[i].on) mac::OffsetRect(&sprite.parts[i].rect, sprite.shiftH, sprite.shiftV);
 }
 
 // The sprite standing on its cell, moved by the offset stamps above it.

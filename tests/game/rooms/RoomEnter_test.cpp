@@ -41,35 +41,11 @@ class CustomLevels : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mac::ReporterReset();
-        mac::ReporterSetEcho(false);
-        savedFold = levelsFOLD;
-        savedFile = levelsFILE;
-        savedInfo = heroFILE.info;
-        savedNum = levelNUM;
-        std::memcpy(savedName, levelNAME, sizeof savedName);
-        ASSERT_EQ(mac::PathToFSSpec(folder.path().c_str(), &levelsFOLD.spec), mac::noErr);
-        levelsFOLD.GetInfo();
-        levelsFILE.Init();
+        ASSERT_TRUE(saved.Use(folder.path()));
         dirID = filetest::DirIDOf(folder.path());
-        std::memcpy(mainLEVEL.name, "\x08Old Room", 9);
-        mainLEVEL.SetPiece(3, 1, 4321);
-        levelNUM = 5;
-        std::memcpy(levelNAME, "\x08Old Room", 9);
         lastGoToLevel = GoToLevelCall{};
     }
-    void TearDown() override
-    {
-        if (levelsFILE.open) CloseFile(&levelsFILE);
-        levelsFOLD = savedFold;
-        levelsFILE = savedFile;
-        heroFILE.info = savedInfo;
-        levelNUM = savedNum;
-        std::memcpy(levelNAME, savedName, sizeof savedName);
-        filePREFS = FilePrefs{};
-        mainDEMO.Reset();
-        mac::ReporterSetEcho(true);
-    }
+    void TearDown() override { mainDEMO.Reset(); }
 
     // A file of the folder with the given type and creator, an "Options"
     // record (scrambled as the editor stores it) and rooms scrambled under
@@ -106,10 +82,7 @@ protected:
     RoomFixture room{5, 4};
     filetest::TempFolder folder;
     SInt32 dirID = 0;
-    FileClass savedFold, savedFile;
-    HeroInfo savedInfo{};
-    SInt16 savedNum = 0;
-    Str255 savedName{};
+    SavedRoomEntry saved;
 };
 
 // Items the search must pass over come first in the folder's sorted order:

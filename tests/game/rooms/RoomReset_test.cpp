@@ -323,21 +323,8 @@ class Entry : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mac::ReporterReset();
-        mac::ReporterSetEcho(false);
-        savedFold = levelsFOLD;
-        savedFile = levelsFILE;
-        savedInfo = heroFILE.info;
-        savedNum = levelNUM;
-        std::memcpy(savedName, levelNAME, sizeof savedName);
-        ASSERT_EQ(mac::PathToFSSpec(folder.path().c_str(), &levelsFOLD.spec), mac::noErr);
-        levelsFOLD.GetInfo();
-        levelsFILE.Init();
-        std::memcpy(mainLEVEL.name, "\x08Old Room", 9);
-        mainLEVEL.SetPiece(3, 1, 4321);
-        levelNUM = 5;
+        ASSERT_TRUE(saved.Use(folder.path()));
         heroFILE.info.exitFromLevel = 0;
-        std::memcpy(levelNAME, "\x08Old Room", 9);
         HERO.Reset();
         heroSTART.Reset();
         ClearMechanicsCalls();
@@ -358,17 +345,9 @@ protected:
     }
     void TearDown() override
     {
-        if (levelsFILE.open) CloseFile(&levelsFILE);
-        levelsFOLD = savedFold;
-        levelsFILE = savedFile;
-        heroFILE.info = savedInfo;
-        levelNUM = savedNum;
-        std::memcpy(levelNAME, savedName, sizeof savedName);
-        filePREFS = FilePrefs{};
         HERO.Reset();
         heroSTART.Reset();
         ClearMechanicsCalls();
-        mac::ReporterSetEcho(true);
     }
 
     static void AddRoom(SInt16 id, const char* name, SInt16 columns, SInt16 rows, SInt16 layers,
@@ -387,10 +366,7 @@ protected:
 
     RoomFixture room{5, 4};
     filetest::TempFolder folder;
-    FileClass savedFold, savedFile;
-    HeroInfo savedInfo{};
-    SInt16 savedNum = 0;
-    Str255 savedName{};
+    SavedRoomEntry saved;
 };
 
 TEST_F(Entry, ARecordThatCannotBePlayedIsRefusedBeforeTheOldRoomGoes)
