@@ -12,6 +12,11 @@ void LoadMorvask() {}
 void LoadMVThrone() {}
 void DisposeMVThrone() {}
 void DoBucket(SInt32) {}
+void DrawMorvask_Sitting() {}
+void DrawMorvask_Back() {}
+void DrawMorvask() {}
+void DrawMugs() {}
+void DrawMVHealth() {}
 
 std::vector<BossCall> bossCALLS;
 

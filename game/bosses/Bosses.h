@@ -21,6 +21,17 @@ UInt8 HeroUsingShield();
 // The bucket at the cell tips: its piece is cleared and it pours water.
 void DoBucket(SInt32 cell);
 
+// The villain and his mugs in the game view, through the draw primitives (so
+// they cast shadows in the shadow pass): sitting on his throne, behind the
+// hero, in front of him. Still to come: they draw nothing yet.
+void DrawMorvask_Sitting();
+void DrawMorvask_Back();
+void DrawMorvask();
+void DrawMugs();
+// The villain's health bar over the top-left corner of the view (never
+// mirrored). Still to come: it draws nothing yet.
+void DrawMVHealth();
+
 // The villain's answer to a throw: 1 when he and the hero are within 40
 // pixels of each other vertically; his guard goes up while he walks. Until
 // the villain is built he is never in range and does nothing.

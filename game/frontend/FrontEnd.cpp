@@ -136,6 +136,8 @@ void MainMenus() {}
 void TrainingProcess() {}
 void AnimateStoryText() {}
 void AnimateAldous() {}
+void DrawAldous() {}
+void DrawLetterbox() {}
 void AldousStand() {}
 void AldousTurnForward() {}
 void ShowHandbook(UInt8, UInt8) {}

@@ -89,6 +89,11 @@ void TrainingProcess();
 void AnimateStoryText();
 // One animation tick of the prince.
 void AnimateAldous();
+// The prince in the game view (his shadow in the shadow pass), and the story
+// mode's letterbox bars with the story text over the view. Still to come:
+// both draw nothing yet.
+void DrawAldous();
+void DrawLetterbox();
 // The prince stands (frame array 60), re-centred on his feet.
 void AldousStand();
 // The prince turns toward the hero (action 189, turning forward).

@@ -42,11 +42,6 @@ SInt32 SumSpeed(SInt16 limit, SInt8 step)
     return sum;
 }
 
-void DrawGameView() {}
-// The black-and-white video mode's dithering comes with the game view; until
-// then the build pixmap is presented as it is.
-void FlushToScreen_GH() { FlushToScreen(); }
-void SetupGameView() {}
 void FadeOut_GH(UInt8) {}
 void FadeIn_GH() {}
 void ZoomFadeOut() {}

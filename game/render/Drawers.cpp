@@ -1,0 +1,56 @@
+// The per-kind drawers. Still to come: each body draws nothing yet.
+#include "game/render/Drawers.h"
+
+void DrawFreeSprite(FreeSprite*, UInt8) {}
+void DrawChandelier() {}
+void DrawRopes() {}
+void DrawClouds() {}
+void DrawRopeWinch() {}
+
+void DrawLifts() {}
+void DrawTraps(UInt8) {}
+void DrawRocks() {}
+void DrawBoulders() {}
+
+void DrawWizard() {}
+void DrawSkullJaw() {}
+void DrawHenchmen() {}
+void DrawEnemies() {}
+void DrawGuards() {}
+void DrawMutants() {}
+void DrawGargoyle() {}
+void DrawEyes() {}
+
+void DrawTreasure(UInt8) {}
+void DrawItems(UInt8) {}
+void DrawDoor() {}
+void DrawBarrier() {}
+void DrawSwitch() {}
+void DrawWeaponsA() {}
+void DrawWeaponsB() {}
+void DrawExtras() {}
+void DrawWater() {}
+void DrawSkyClouds() {}
+
+void DrawTowerClock() {}
+void DrawFireplace_A() {}
+void DrawFireplace_B() {}
+void DrawTorches(Rect*) {}
+void DrawSparks() {}
+void DrawLights() {}
+
+// ---------------------------------------------------------------------------
+// Stand-ins for the hero drawing, the status bar, the clock and the sky.
+
+void DrawHero() {}
+void DisplayLives(UInt8) {}
+void DisplayScore() {}
+void DisplaySkill() {}
+void DrawLevelName() {}
+mac::PixMap** statusPMAP = nullptr;
+Rect livesIconRECT = {0, 0, 0, 0};
+Rect scoreIconRECT = {0, 0, 0, 0};
+Rect lifePICT = {0, 0, 0, 0};
+void DrawSunMoon() {}
+void ShowHideStars() {}
+void DrawScrollingForeground() {}

@@ -1,0 +1,91 @@
+// The per-kind drawers the frame calls: free sprites, lifts and traps,
+// creatures, objects, clocks, fires, sparks and lights. Each walks its pool
+// and draws every sprite that is on into buildPMAP through the primitives of
+// SpriteDraw.h, so that the one routine serves the shadow pass too.
+// Still to come: these bodies draw nothing yet; the frame already calls each
+// in its place.
+#pragma once
+
+#include "platform/MacTypes.h"
+
+struct FreeSprite;
+
+// Free sprites: one free sprite (its shadow in the shadow pass), with
+// clearDeltas its move deltas cleared afterwards; the chandelier or throne
+// with its flames; the two ropes, the blade and the markers; the storm
+// clouds; the rope winch.
+void DrawFreeSprite(FreeSprite* sprite, UInt8 clearDeltas);
+void DrawChandelier();
+void DrawRopes();
+void DrawClouds();
+void DrawRopeWinch();
+
+// Lifts, traps (pass 0 behind the hero, 1 in front), thrown rocks and
+// rolling boulders.
+void DrawLifts();
+void DrawTraps(UInt8 pass);
+void DrawRocks();
+void DrawBoulders();
+
+// Creatures.
+void DrawWizard();
+void DrawSkullJaw();
+void DrawHenchmen();
+void DrawEnemies();
+void DrawGuards();
+void DrawMutants();
+void DrawGargoyle();
+void DrawEyes();
+
+// Objects: treasure and items by layer (0 behind the hero, 1 in front), the
+// door, the barrier, the switch, the two weapon passes, extras, water and
+// the clouds of the sky.
+void DrawTreasure(UInt8 layer);
+void DrawItems(UInt8 layer);
+void DrawDoor();
+void DrawBarrier();
+void DrawSwitch();
+void DrawWeaponsA();
+void DrawWeaponsB();
+void DrawExtras();
+void DrawWater();
+void DrawSkyClouds();
+
+// Clocks, fires, sparks and lights: the tower clock, the fireplace behind
+// (A) and in front of (B) layer 6, the torches clipped to `clip`, the sparks
+// and the lights.
+void DrawTowerClock();
+void DrawFireplace_A();
+void DrawFireplace_B();
+void DrawTorches(Rect* clip);
+void DrawSparks();
+void DrawLights();
+
+// ---------------------------------------------------------------------------
+// What the frame takes from the hero drawing, the status bar, the clock and
+// the sky drawing. Minimal stand-ins until those units define them: the
+// drawers draw nothing and the rects are empty.
+
+namespace mac {
+struct PixMap;
+}
+
+// The hero for the current pass.
+void DrawHero();
+// The status bar's values redrawn in place: the lives (highlighted with the
+// flag), the score, the skill and the room's name.
+void DisplayLives(UInt8 highlight);
+void DisplayScore();
+void DisplaySkill();
+void DrawLevelName();
+// The composed status bar (background, frame and fixed icons).
+extern mac::PixMap** statusPMAP;
+// The status bar's icons in screen coordinates that the glow panels centre
+// on, and the life icon on the other-stuff sheet.
+extern Rect livesIconRECT, scoreIconRECT;
+extern Rect lifePICT;
+// The sun and moon; the stars shown or hidden at once for the clock.
+void DrawSunMoon();
+void ShowHideStars();
+// The forest strip scrolled over the bottom of the view.
+void DrawScrollingForeground();

@@ -1,0 +1,392 @@
+// One frame of play, its presentation and the view's set-up for a room.
+#include "game/render/GameFrame.h"
+
+#include <cstring>
+
+#include "engine/app/Engine.h"
+#include "engine/app/GameWindow.h"
+#include "engine/app/Keys.h"
+#include "engine/app/OpenGL.h"
+#include "engine/core/Appl.h"
+#include "engine/gfx/GraphicUtils.h"
+#include "engine/gfx/PictureUtils.h"
+#include "engine/gfx/PixMaps.h"
+#include "engine/gfx/SpriteDrivers.h"
+#include "engine/gfx/Sprites.h"
+#include "engine/rooms/Levels.h"
+#include "game/bosses/Bosses.h"
+#include "game/creatures/Traps.h"
+#include "game/frontend/FrontEnd.h"
+#include "game/hero/HeroStates.h"
+#include "game/render/Drawers.h"
+#include "game/render/GameView.h"
+#include "game/render/SpriteDraw.h"
+#include "game/shell/Camera.h"
+#include "game/shell/DataFiles.h"
+#include "game/shell/FrameList.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GamePrefs.h"
+#include "game/shell/GameScreen.h"
+#include "game/shell/HeroFile.h"
+#include "platform/QuickDraw.h"
+
+SInt16 ditherThreshold = 2;
+
+namespace {
+
+template <typename F>
+inline void Step(const char* name, F&& f)
+{
+    if (drawStepTRACE) drawStepTRACE(name);
+    f();
+}
+
+#define DRAW_STEP(call) Step(#call, [&] { call; })
+
+// The black-and-white video mode.
+constexpr SInt8 kVideoBlackWhite = 3;
+// The nephew stage of the ending at which the hero and the prince are drawn
+// early, behind layer 6.
+constexpr UInt8 kNephewStageEarly = 1;
+// White-yellow (65535, 65535, 50000) as a 15-bit pixel: the top five bits of
+// each channel.
+constexpr SInt32 kGlowPanelColor = (31 << 10) | (31 << 5) | (50000 >> 11);
+
+void OffsetDrawRect(SpriteBase& s, SInt16 dh, SInt16 dv) { mac::OffsetRect(&s.drawRect, dh, dv); }
+
+mac::PixMapHandle AlphaOf(mac::PixMapHandle pixMap) { return pixMap ? GetPixMapAlpha(pixMap) : nullptr; }
+
+void CopyPixMapRect(mac::PixMapHandle src, mac::PixMapHandle dst, const Rect& r)
+{
+    if (src && dst) mac::CopyBits(*src, *dst, &r, &r, mac::srcCopy, nullptr);
+}
+
+// The hero's move deltas as his step wants them interpolated.
+void AdjustHeroDeltas()
+{
+    Hero& h = HERO;
+    switch (h.action) {
+    case ropegrabFRAME_ID:  // hanging on a rope: sideways only
+        h.moveDeltaV = 0;
+        break;
+    case dizzyFRAME_ID:
+    case kStandWithMaceAction:
+    case swingmstarFRAME_ID:
+        // Standing still, he moves only with the lift under him.
+        if (SInt8(h.conditionFlags[kCondConveyorPush]) != 0) break;
+        h.moveDeltaH = h.moveDeltaV = 0;
+        if (h.platform) {
+            h.moveDeltaH = SInt16(h.platform->velH);
+            h.moveDeltaV = SInt16(h.platform->velV);
+        }
+        break;
+    case ropeclimbFRAME_ID:  // climbing: up or down only
+        h.moveDeltaH = h.moveDeltaV = 0;
+        if (!(h.prevAction == ropegrabFRAME_ID && !h.platform)) CalculateMoveDelta(h);
+        h.moveDeltaH = 0;
+        break;
+    case enterdoorFRAME_ID:  // into a door: up or down only
+        h.moveDeltaH = 0;
+        break;
+    case hangbarFRAME_ID:
+        h.moveDeltaH = h.moveDeltaV = 0;
+        CalculateMoveDelta(h);
+        break;
+    default: break;
+    }
+}
+
+// A sprite, and what moves with it, half its move back.
+void MoveBackHalfStep(SpriteBaseGH& s)
+{
+    const SInt16 sh = SInt16(-s.moveDeltaH / 2), sv = SInt16(-s.moveDeltaV / 2);
+    OffsetDrawRect(s, sh, sv);
+    if (auto* g = dynamic_cast<SpriteGH*>(&s)) {
+        const bool carriesItsFlier =
+            g->action == gargflapFRAME_ID || g->action == bansheeFRAME_ID || g->action == mvjumpFRAME_ID;
+        if (carriesItsFlier && g->heldSprite) OffsetDrawRect(*g->heldSprite, sh, sv);
+        if (g == &HERO) {
+            if (g->heldSprite) OffsetDrawRect(*g->heldSprite, sh, sv);
+            if (Weapon* w = HERO.HasWeapon(0); w && !HERO.platform) OffsetDrawRect(*w, sh, sv);
+        }
+    }
+    for (UInt32 i = 0; i < s.parts.Size(); ++i)
+        if (s.parts[i].on) OffsetDrawRect(s.parts[i], sh, sv);
+    s.moveDeltaH = s.moveDeltaV = 0;
+}
+
+// A glow panel of the status bar: the glow picture at three quarters of its
+// size centred on the target icon, the icon's area restored and the values
+// under the panel redrawn, then (for the lives) the life icon as a solid
+// tinted shape at the counter's strength, and the glow at half of it.
+void DrawGlowPanel(SInt8 counter, const Rect& target, bool lives)
+{
+    const Rect* glow = FrameRectAt(glowFRAME, 0);
+    rectW = glow ? SInt16(float(glow->right - glow->left) * 0.75f) : 0;
+    rectH = glow ? SInt16(float(glow->bottom - glow->top) * 0.75f) : 0;
+    Rect panel;
+    panel.left = SInt16(target.left + (target.right - target.left) / 2 - rectW / 2);
+    panel.top = SInt16(target.top + (target.bottom - target.top) / 2 - rectH / 2);
+    panel.right = SInt16(panel.left + rectW);
+    panel.bottom = SInt16(panel.top + rectH);
+
+    RGBAColor strength;
+    strength.alpha = UInt16(SInt16(counter));
+    CopyPixMapRect(backPMAP, buildPMAP, panel);
+    CopyPixMapRect(backPMAP, buildPMAP, target);
+    if (lives) {
+        DisplayLives(0);
+        DisplayScore();
+        if (otherPMAP && buildPMAP)
+            CopySpriteRGB(otherPMAP, buildPMAP, nullptr, &lifePICT, &target, nullptr, 1, kGlowPanelColor, nullptr,
+                          &strength, 0, 0, 0, nullptr, nullptr, nullptr);
+    } else {
+        DrawLevelName();
+        DisplayScore();
+        DisplaySkill();
+    }
+    strength.alpha = UInt16(SInt16(counter / 2));
+    CopyScaleSpriteRGB(skyStuffPMAP, buildPMAP, nullptr, glow, &panel, nullptr, 0, kGlowPanelColor, nullptr,
+                       &strength, 0, 0, 0, nullptr, AlphaOf(skyStuffPMAP), nullptr);
+}
+
+void DrawLayer(SInt16 layer) { mainLEVEL.Draw(layer); }
+
+// Both passes of one picture: its shadow, then itself.
+template <typename F>
+void WithShadow(const char* name, F&& draw)
+{
+    shadowMode = 1;
+    Step(name, draw);
+    shadowMode = 0;
+    Step(name, draw);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Draw rects
+
+void SetSpriteDrawRects_GH()
+{
+    for (SpriteClass* s = firstSPRITE; s; s = s->links.next)
+        if (s->on) s->SetDrawRect();
+    if (!fpsInterpolate) return;
+    AdjustHeroDeltas();
+    for (SpriteClass* s = firstSPRITE; s; s = s->links.next) {
+        if (!s->on) continue;
+        if (auto* g = dynamic_cast<SpriteBaseGH*>(s)) MoveBackHalfStep(*g);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The frame
+
+void DrawGameView()
+{
+    const UInt8 nephewEarly = perrinEndSTAGE == kNephewStageEarly;
+    const UInt8 behind = HERO.conditionFlags[kCondDrawBehind];
+
+    DRAW_STEP(SetSpriteDrawRects_GH());
+    DRAW_STEP(DrawLayer(0));
+    DRAW_STEP(DrawLayer(1));
+    DRAW_STEP(DrawLayer(2));
+    DRAW_STEP(DrawLayer(3));
+    DRAW_STEP(DrawLayer(4));
+    DRAW_STEP(DrawSunMoon());
+    WithShadow("DrawTreasure(0)", [] { DrawTreasure(0); });
+    DRAW_STEP(DrawLayer(5));
+    if (CATAPULT.active) WithShadow("DrawFreeSprite(&CATAPULT, 1)", [] { DrawFreeSprite(&CATAPULT, 1); });
+    DRAW_STEP(DrawFireplace_A());
+    DRAW_STEP(DrawShadows());
+    DRAW_STEP(DrawRopeWinch());
+    if (nephewEarly) {
+        DRAW_STEP(DrawAldous());
+        DRAW_STEP(DrawHero());
+    }
+    DRAW_STEP(DrawMorvask_Sitting());
+    DRAW_STEP(DrawChandelier());
+    DRAW_STEP(DrawItems(0));
+    DRAW_STEP(DrawLayer(6));
+    if (statusBAR.blink[0]) DRAW_STEP(DrawGlowPanel(SInt8(statusBAR.blink[0]), livesIconRECT, true));
+    if (statusBAR.blink[1]) DRAW_STEP(DrawGlowPanel(SInt8(statusBAR.blink[1]), scoreIconRECT, false));
+    DRAW_STEP(DrawFireplace_B());
+    if (behind && !nephewEarly) DRAW_STEP(DrawHero());
+    DRAW_STEP(DrawTorches(&viewRECT));
+    DRAW_STEP(DrawWizard());
+    DRAW_STEP(DrawTraps(0));
+    DRAW_STEP(DrawDoor());
+    DRAW_STEP(DrawBarrier());
+    DRAW_STEP(DrawSwitch());
+    DRAW_STEP(DrawClouds());
+    DRAW_STEP(DrawSkullJaw());
+    DRAW_STEP(DrawWeaponsA());
+    DRAW_STEP(DrawLifts());
+    DRAW_STEP(DrawHenchmen());
+    DRAW_STEP(DrawEnemies());
+    DRAW_STEP(DrawRopes());
+    if (!nephewEarly) DRAW_STEP(DrawAldous());
+    DRAW_STEP(DrawMorvask_Back());
+    DRAW_STEP(DrawMugs());
+    if (!behind && !nephewEarly) DRAW_STEP(DrawHero());
+    DRAW_STEP(DrawTreasure(1));
+    DRAW_STEP(DrawItems(1));
+    DRAW_STEP(DrawMorvask());
+    if (cataBOWL.active) DRAW_STEP(DrawFreeSprite(&cataBOWL, 1));
+    DRAW_STEP(DrawBoulders());
+    DRAW_STEP(DrawGargoyle());
+    DRAW_STEP(DrawExtras());
+    DRAW_STEP(DrawTraps(1));
+    DRAW_STEP(DrawEyes());
+    DRAW_STEP(DrawWeaponsB());
+    DRAW_STEP(DrawWater());
+    DRAW_STEP(DrawRocks());
+    DRAW_STEP(DrawLights());
+    DRAW_STEP(DrawSparks());
+    DRAW_STEP(DrawSkyClouds());
+    DRAW_STEP(DrawScrollingForeground());
+    DRAW_STEP(DrawLayer(7));
+    DRAW_STEP(DrawTowerClock());
+    // The mirror leaves the status bar, the villain's health bar, the
+    // letterbox and the frame rate as they are.
+    if (heroFILE.videoFlipH) DRAW_STEP(FlipPixels(buildPMAP, &viewRECT));
+    if (MORVASK.on) DRAW_STEP(DrawMVHealth());
+    DRAW_STEP(DrawLetterbox());
+    DRAW_STEP(DrawFPS());
+}
+
+// ---------------------------------------------------------------------------
+// Presentation
+
+void DitherRect(mac::PixMapHandle pixmap, const Rect* rect, SInt16 threshold)
+{
+    if (!pixmap || !rect || (*pixmap)->pixelSize != 16) return;
+    const mac::PixMap& pm = **pixmap;
+    Rect r;
+    if (!mac::SectRect(rect, &pm.bounds, &r)) return;
+    mac::OffsetRect(&r, SInt16(-pm.bounds.left), SInt16(-pm.bounds.top));
+    const SInt32 rowPixels = (pm.rowBytes & 0x7FFF) / 2;
+    UInt16* const base = reinterpret_cast<UInt16*>(pm.baseAddr);
+
+    // Each pixel becomes its channel sum, two pixels to a 32-bit word: no
+    // sum (93 at most) carries into the other half.
+    for (SInt32 y = r.top; y < r.bottom; ++y) {
+        UInt16* row = base + y * rowPixels;
+        SInt32 x = r.left;
+        for (; x + 1 < r.right; x += 2) {
+            UInt32 w;
+            std::memcpy(&w, row + x, 4);
+            w = ((w >> 10) & 0x001F001F) + ((w >> 5) & 0x001F001F) + (w & 0x001F001F);
+            std::memcpy(row + x, &w, 4);
+        }
+        if (x < r.right) row[x] = UInt16(((row[x] >> 10) & 31) + ((row[x] >> 5) & 31) + (row[x] & 31));
+    }
+
+    // The error goes to neighbours by address, up to the end of the rect's
+    // last row; the left and right edges do not stop it.
+    const UInt16* const end = base + (r.bottom - 1) * rowPixels + r.right;
+    const SInt32 whiteAbove = 3 * SInt32(threshold);
+    for (SInt32 y = r.top; y < r.bottom; ++y) {
+        for (SInt32 x = r.left; x < r.right; ++x) {
+            UInt16* p = base + y * rowPixels + x;
+            const SInt32 v = SInt16(*p);
+            SInt32 error;
+            if (v > whiteAbove) {
+                *p = 0x7FFF;
+                error = (v - 93) / 8;
+            } else {
+                *p = 0;
+                error = v / 8;
+            }
+            UInt16* const neighbours[6] = {p + 1, p + 2, p + rowPixels - 1, p + rowPixels, p + rowPixels + 1,
+                                           p + 2 * rowPixels};
+            for (UInt16* n : neighbours)
+                if (n < end) *n = UInt16(*n + error);
+        }
+    }
+}
+
+void FlushToScreen_GH()
+{
+    if (heroFILE.videoMode == kVideoBlackWhite) DitherRect(buildPMAP, &mainRECT, ditherThreshold);
+    FlushToScreen();
+}
+
+void EnableFlushing()
+{
+    if (!GameWindowLocked()) LockGameWindow();
+}
+
+void DisableFlushing()
+{
+    if (GameWindowLocked()) UnlockGameWindow();
+}
+
+bool FlushingEnabled() { return GameWindowLocked(); }
+
+// ---------------------------------------------------------------------------
+// Set-up, frame rate and shake
+
+void SetupGameView()
+{
+    if (buildPMAP) {
+        PushPort();
+        SetPort_PixMap(buildPMAP, nullptr);
+        mac::EraseRect(&viewRECT);
+        mac::PaintRect(&mainRECT);
+        PopPort();
+    }
+    FlushToScreen_GH();
+    MinBright_GL();
+
+    MoveRopes();
+    MoveSunMoon();
+    ShowHideStars();
+    SkyMap& sky = mainLEVEL.sky;
+    if (sky.dayCycle) {
+        sky.driftOffH = sky.driftPosH;
+        sky.driftOffV = sky.driftPosV;
+    }
+    mainLEVEL.PrepareTempPmap(1);
+    FlushTaskKeys();
+
+    // The status bar: its composed picture below the view, its values on it.
+    const Rect bar = {viewRECT.bottom, mainRECT.left, mainRECT.bottom, mainRECT.right};
+    if (statusPMAP && buildPMAP) mac::CopyBits(*statusPMAP, *buildPMAP, &(*statusPMAP)->bounds, &bar, mac::srcCopy, nullptr);
+    DrawStatusBar();
+
+    CheckHeroScroll(1);
+    UpdateScrollView(1);
+    if (HERO.action == chopflyFRAME_ID) AdvanceCameraForChopper();
+}
+
+void DrawFPS()
+{
+    if (!PREFS.showFPS || gamePAUSE || !buildPMAP) return;
+    PushPort();
+    SetPort_PixMap(buildPMAP, nullptr);
+    PushTextParams();
+    DefaultTextParams();
+    mac::TextSize(9);
+    DrawString2(fpsSTR, 6, 4, 0, -1, SInt16(grayRGBINDEX[15]), 0, SInt16(grayINDEX[14]));
+    PopTextParams();
+    PopPort();
+}
+
+void BackToBuild()
+{
+    if (!shakeCOUNT) return;
+    Rect r = viewRECT;
+    if (shakeCOUNT % 2 == 0) {
+        r.right = SInt16(r.right + shakeDIR.h);
+        r.bottom = SInt16(r.bottom + shakeDIR.v);
+    }
+    CopyPixMapRect(backPMAP, buildPMAP, r);
+}
+
+void BuildToScreen()
+{
+    if (!shakeCOUNT) return;
+    shakeCOUNT = UInt8(shakeCOUNT - 1);
+    if (shakeCOUNT == 0 && !HERO.alive) HeroDeath();
+}

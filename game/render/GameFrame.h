@@ -1,0 +1,61 @@
+// One frame of play: the sprites' draw rects with the half-step of "Enhanced
+// FPS", the back-to-front drawing order of DrawGameView (declared in
+// GameView.h with FlushToScreen_GH and SetupGameView), the black-and-white
+// dither of the presentation, the frame-rate text, the presentation switch
+// and the two screen-shake operations.
+//
+// Interpolation: on a frame that runs the logic (fpsInterpolate set) every
+// sprite that is on is drawn moved back by half the move it just made
+// (its move deltas, halved toward zero), and the deltas are cleared; on the
+// next frame, which runs no logic, it is drawn at its full position. Without
+// "Enhanced FPS" fpsInterpolate stays 0: nothing is shifted and the deltas
+// are left alone.
+#pragma once
+
+#include "platform/MacTypes.h"
+
+namespace mac {
+struct PixMap;
+}
+
+// The dither compares a pixel's channel sum with three times this (2).
+extern SInt16 ditherThreshold;
+
+// Every sprite that is on gets its draw rect from its room rect; while
+// interpolating, every sprite that is on (and its parts that are on, the
+// sprite it carries or that flies with it, and the hero's weapon when he
+// stands on no lift) is moved back by half its move deltas, which are then
+// cleared. The hero's deltas follow his step first: hanging on a rope (180)
+// moves him only sideways, entering a door (195) only up or down, climbing
+// a rope (178) only up or down from the change of his rect's centre, hanging
+// from a bar (217) by that change; standing dizzy (166), with the morning
+// star (-130) or swinging it (193) with no conveyor under him, he moves with
+// the lift he stands on (its speed) or not at all.
+void SetSpriteDrawRects_GH();
+
+// Turns `rect` of a 16-bit pixmap into black and white in place: each pixel
+// becomes the sum of its three channels (0..93), then row by row white
+// (0x7FFF) when that sum is above 3 x threshold, else black, an eighth of
+// the difference going to each of six neighbours taken by address (the next
+// two of the row, three of the next row, one two rows down) that lie before
+// the end of the rect's last row. The rect is cut to the pixmap; nothing for
+// a null pixmap or another depth.
+void DitherRect(mac::PixMap** pixmap, const Rect* rect, SInt16 threshold);
+
+// The frame-rate text at (6, 4) of the build pixmap, when "Show FPS" is on
+// and the game is not paused.
+void DrawFPS();
+
+// The presentation switch: FlushToScreen_GH presents only while the game
+// window is locked. Both switches do nothing when already in that state.
+void EnableFlushing();
+void DisableFlushing();
+bool FlushingEnabled();
+
+// Screen shake by the frame's own means (the frame driver shakes by itself
+// and calls neither). BackToBuild: while shaking, backPMAP is copied into
+// the view, its right and bottom edges moved by the shake offset on even
+// counts. BuildToScreen: counts the shake down; when it ends with the hero
+// dead, his death is finished.
+void BackToBuild();
+void BuildToScreen();

@@ -1,0 +1,350 @@
+// The draw primitives, the shadow pass and the shared sprite effects.
+#include "game/render/SpriteDraw.h"
+
+#include <algorithm>
+
+#include "engine/core/Appl.h"
+#include "engine/gfx/Frames.h"
+#include "engine/gfx/PixMaps.h"
+#include "engine/gfx/SpriteDrivers.h"
+#include "engine/gfx/Sprites.h"
+#include "engine/rooms/Levels.h"
+#include "game/bosses/Bosses.h"
+#include "game/frontend/FrontEnd.h"
+#include "game/render/Drawers.h"
+#include "game/render/GameView.h"
+#include "game/rooms/RoomEntry.h"
+#include "game/shell/DataFiles.h"
+#include "game/shell/FrameList.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GamePrefs.h"
+#include "platform/QuickDraw.h"
+
+UInt8 shadowMode = 0;
+SInt8 shadOffsH = 6, shadOffsV = 6;
+Rect shadowRect = {0, 0, 0, 0};
+void (*drawStepTRACE)(const char* step) = nullptr;
+
+namespace {
+
+// The shadow's strength when nothing else is asked: half opaque.
+constexpr SInt16 kShadowAlpha = 16;
+// Splashes are drawn three quarters opaque.
+constexpr UInt16 kSplashAlpha = 24;
+// Mode 17 with the cached cell pictures as the mask: only where the room's
+// tile is opaque.
+constexpr SInt8 kOnOpaqueTiles = 17;
+
+mac::PixMapHandle AlphaOf(mac::PixMapHandle pixMap) { return pixMap ? GetPixMapAlpha(pixMap) : nullptr; }
+
+bool CanDraw(mac::PixMapHandle src, mac::PixMapHandle dst, const Rect* srcRect, const Rect* dstRect)
+{
+    return src && dst && srcRect && dstRect;
+}
+
+// The silhouette of the sprite, black at alpha/32, moved by the shadow
+// offset and laid through the room's cache only on opaque tiles, less the
+// pieces whose mask classes maskTABLE leaves out.
+void RoomShadow(mac::PixMapHandle src, mac::PixMapHandle dst, const Rect* srcRect, const Rect* dstRect,
+                const Rect* clip, UInt8 flipH, UInt8 flipV, SInt8 turns, SInt16 alpha, const Rect* maskRect,
+                mac::PixMapHandle alphaMap)
+{
+    shadowRect = *dstRect;
+    mac::OffsetRect(&shadowRect, shadOffsH, shadOffsV);
+    mainLEVEL.CopyTempSpriteRGB(src, dst, nullptr, srcRect, &shadowRect, clip, kOnOpaqueTiles, 0, nullptr,
+                                TempRGBA(32, 32, 32, UInt16(alpha)), flipH, flipV, turns, maskRect, alphaMap, nullptr,
+                                maskLAYERS, maskTABLE, 1);
+}
+
+// Whether the turned source has the destination's size.
+bool SameSize(const Rect* srcRect, const Rect* dstRect, SInt8 turns)
+{
+    const SInt32 sw = srcRect->right - srcRect->left, sh = srcRect->bottom - srcRect->top;
+    const SInt32 dw = dstRect->right - dstRect->left, dh = dstRect->bottom - dstRect->top;
+    return (turns & 1) ? sw == dh && sh == dw : sw == dw && sh == dh;
+}
+
+template <typename F>
+inline void Step(const char* name, F&& f)
+{
+    if (drawStepTRACE) drawStepTRACE(name);
+    f();
+}
+
+#define DRAW_STEP(call) Step(#call, [&] { call; })
+
+// The halo of glowFRAME's first picture at three quarters of its size,
+// centred on the sprite, in its glow colour with the strength of `rgba`.
+void DrawHalo(const SpriteGH& sprite, const RGBAColor* rgba)
+{
+    const Rect* glow = FrameRectAt(glowFRAME, 0);
+    if (!glow) return;
+    rectW = SInt16(float(glow->right - glow->left) * 0.75f);
+    rectH = SInt16(float(glow->bottom - glow->top) * 0.75f);
+    const Rect& d = sprite.drawRect;
+    Rect halo;
+    halo.left = SInt16(d.left + (d.right - d.left) / 2 - rectW / 2);
+    halo.top = SInt16(d.top + (d.bottom - d.top) / 2 - rectH / 2);
+    halo.right = SInt16(halo.left + rectW);
+    halo.bottom = SInt16(halo.top + rectH);
+    // The glow colour is always a colour, never the value for none.
+    CopyScaleSpriteRGB(skyStuffPMAP, buildPMAP, nullptr, glow, &halo, &viewRECT, 0, SInt32(sprite.glowColor), nullptr,
+                       rgba, 0, 0, 0, nullptr, AlphaOf(skyStuffPMAP), nullptr);
+}
+
+bool IsTable(Ptr lookup, Ptr table) { return lookup && lookup == table; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Checked frame and picture access
+
+const Frame* FrameAt(const Frame* first, SInt32 index)
+{
+    if (!first || index < 0) return nullptr;
+    const SInt32 size = first->FrameCount() > 0 ? first->FrameCount() : first->ArraySize();
+    return index < size ? first + index : nullptr;
+}
+
+const Rect* FrameRectAt(const Frame* first, SInt32 index)
+{
+    const Frame* frame = FrameAt(first, index);
+    return frame ? &frame->frameRect : nullptr;
+}
+
+const Rect* SpriteFrameRect(const SpriteBase& sprite) { return FrameRectAt(sprite.frame, sprite.frameIndex); }
+
+const Rect* PictRectAt(const Rect* table, std::size_t count, SInt32 n)
+{
+    if (!table || n < 0 || std::size_t(n) >= count) return nullptr;
+    return table + n;
+}
+
+// ---------------------------------------------------------------------------
+// Shadow-aware primitives
+
+void DrawSprite(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle mask, const Rect* srcRect,
+                const Rect* dstRect, const Rect* clip, SInt32 mode, SInt32 color, const void* lookup,
+                const RGBAColor* rgba, UInt8 flipH, UInt8 flipV, SInt8 turns)
+{
+    if (!CanDraw(src, dst, srcRect, dstRect)) return;
+    if (shadowMode) {
+        RoomShadow(src, dst, srcRect, dstRect, clip, flipH, flipV, turns, kShadowAlpha, nullptr, nullptr);
+        return;
+    }
+    CopySpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns, nullptr,
+                  nullptr, nullptr);
+}
+
+void DrawSpriteAlpha(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle mask, const Rect* srcRect,
+                     const Rect* dstRect, const Rect* clip, SInt32 mode, SInt32 color, const void* lookup,
+                     const RGBAColor* rgba, UInt8 flipH, UInt8 flipV, SInt8 turns, const Rect* maskRect,
+                     mac::PixMapHandle alphaMap)
+{
+    if (!CanDraw(src, dst, srcRect, dstRect)) return;
+    if (shadowMode) {
+        // A faded sprite casts a shadow no stronger than itself.
+        const SInt16 alpha = rgba && SInt16(rgba->alpha) <= 15 ? SInt16(rgba->alpha) : kShadowAlpha;
+        RoomShadow(src, dst, srcRect, dstRect, clip, flipH, flipV, turns, alpha, maskRect, alphaMap);
+        return;
+    }
+    CopySpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns, maskRect,
+                  alphaMap, nullptr);
+}
+
+void DrawSpriteFadeShadow(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle mask, const Rect* srcRect,
+                          const Rect* dstRect, const Rect* clip, SInt32 mode, SInt32 color, const void* lookup,
+                          const RGBAColor* rgba, UInt8 flipH, UInt8 flipV, SInt8 turns, SInt8 shadowAlpha)
+{
+    if (!CanDraw(src, dst, srcRect, dstRect)) return;
+    if (shadowMode) {
+        RoomShadow(src, dst, srcRect, dstRect, clip, flipH, flipV, turns, shadowAlpha, nullptr, nullptr);
+        return;
+    }
+    CopySpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns, nullptr,
+                  nullptr, nullptr);
+}
+
+void DrawSpriteAlphaShadow(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle mask, const Rect* srcRect,
+                           const Rect* dstRect, const Rect* clip, SInt32 mode, SInt32 color, const void* lookup,
+                           const RGBAColor* rgba, UInt8 flipH, UInt8 flipV, SInt8 turns, const Rect* maskRect,
+                           mac::PixMapHandle alphaMap, SInt8 shadowAlpha)
+{
+    if (!CanDraw(src, dst, srcRect, dstRect)) return;
+    if (shadowMode) {
+        RoomShadow(src, dst, srcRect, dstRect, clip, flipH, flipV, turns, shadowAlpha, maskRect, alphaMap);
+        return;
+    }
+    CopySpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns, maskRect,
+                  alphaMap, nullptr);
+}
+
+void DrawScaleSprite(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle mask, const Rect* srcRect,
+                     const Rect* dstRect, const Rect* clip, SInt32 mode, SInt32 color, const void* lookup,
+                     const RGBAColor* rgba, UInt8 flipH, UInt8 flipV, SInt8 turns, const Rect* maskRect,
+                     mac::PixMapHandle alphaMap)
+{
+    if (!CanDraw(src, dst, srcRect, dstRect)) return;
+    if (shadowMode) {
+        RoomShadow(src, dst, srcRect, dstRect, clip, flipH, flipV, turns, kShadowAlpha, nullptr, nullptr);
+        return;
+    }
+    CopyScaleSpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns,
+                       maskRect, alphaMap, nullptr);
+}
+
+void DrawSprite2(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle mask, const Rect* srcRect,
+                 const Rect* dstRect, const Rect* clip, SInt32 mode, SInt32 color, const void* lookup,
+                 const RGBAColor* rgba, UInt8 flipH, UInt8 flipV, SInt8 turns)
+{
+    if (!CanDraw(src, dst, srcRect, dstRect)) return;
+    if (!shadowMode) {
+        CopyScaleSpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns,
+                           nullptr, nullptr, nullptr);
+        return;
+    }
+    // The floor shadow: its top 2 pixels above the sprite's bottom, half the
+    // sprite's height, the picture upside down.
+    shadowRect = *dstRect;
+    mac::OffsetRect(&shadowRect, 0, SInt16(dstRect->bottom - dstRect->top - 2));
+    rectH = SInt16((shadowRect.bottom - shadowRect.top) / 2);
+    shadowRect.bottom = SInt16(shadowRect.top + rectH);
+    CopyScaleSpriteRGB(src, dst, nullptr, srcRect, &shadowRect, clip, 1, 0, nullptr,
+                       TempRGBA(32, 32, 32, kShadowAlpha), flipH, flipV ? 0 : 1, turns, nullptr, nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Plain or scaled
+
+void CopyScaleSprite(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle mask, const Rect* srcRect,
+                     const Rect* dstRect, const Rect* clip, SInt32 mode, SInt32 color, const void* lookup,
+                     const void* trans, UInt8 flipH, UInt8 flipV, SInt8 turns, const Rect* maskRect)
+{
+    if (!CanDraw(src, dst, srcRect, dstRect)) return;
+    if (SameSize(srcRect, dstRect, turns))
+        CopySprite(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, trans, flipH, flipV, turns, maskRect);
+    else
+        ScaleSprite(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, trans, flipH, flipV, turns, maskRect);
+}
+
+void CopyScaleSpriteRGB(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle mask, const Rect* srcRect,
+                        const Rect* dstRect, const Rect* clip, SInt32 mode, SInt32 color, const void* lookup,
+                        const RGBAColor* rgba, UInt8 flipH, UInt8 flipV, SInt8 turns, const Rect* maskRect,
+                        mac::PixMapHandle alphaMap, const Rect* alphaRect)
+{
+    if (!CanDraw(src, dst, srcRect, dstRect)) return;
+    if (SameSize(srcRect, dstRect, turns))
+        CopySpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns, maskRect,
+                      alphaMap, alphaRect);
+    else
+        ScaleSpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns,
+                       maskRect, alphaMap, alphaRect);
+}
+
+void DrawSprite_Splash(const SpriteGH& sprite)
+{
+    CopyScaleSpriteRGB(otherPMAP, buildPMAP, nullptr, SpriteFrameRect(sprite), &sprite.drawRect, &viewRECT, 1, -1,
+                       sprite.lookup, TempRGBA(32, 32, 32, kSplashAlpha), 0, 0, 0, nullptr, nullptr, nullptr);
+}
+
+void DrawSprite_Leaves(const SpriteGH& sprite)
+{
+    CopyScaleSpriteRGB(specPMAP, buildPMAP, nullptr, SpriteFrameRect(sprite), &sprite.drawRect, &viewRECT, 1, -1,
+                       sprite.lookup, &sprite.spriteColor, 0, 0, 0, nullptr, nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// The shadow pass
+
+void DrawShadows()
+{
+    if (!PREFS.spriteShadows || spaceLevel) return;
+    shadowMode = 1;
+    DRAW_STEP(DrawDoor());
+    DRAW_STEP(DrawRopeWinch());
+    DRAW_STEP(DrawSwitch());
+    DRAW_STEP(DrawTraps(0));
+    DRAW_STEP(DrawTraps(1));
+    DRAW_STEP(DrawMorvask_Sitting());
+    DRAW_STEP(DrawMorvask_Back());
+    DRAW_STEP(DrawMorvask());
+    DRAW_STEP(DrawAldous());
+    DRAW_STEP(DrawMugs());
+    DRAW_STEP(DrawItems(0));
+    DRAW_STEP(DrawLifts());
+    DRAW_STEP(DrawRopes());
+    DRAW_STEP(DrawChandelier());
+    DRAW_STEP(DrawWeaponsA());
+    DRAW_STEP(DrawWeaponsB());
+    DRAW_STEP(DrawRocks());
+    DRAW_STEP(DrawBoulders());
+    DRAW_STEP(DrawHero());
+    DRAW_STEP(DrawHenchmen());
+    DRAW_STEP(DrawSkullJaw());
+    // The creatures drawer draws the guards and mutants too: their shadows
+    // are laid twice and come out darker.
+    DRAW_STEP(DrawEnemies());
+    DRAW_STEP(DrawGuards());
+    DRAW_STEP(DrawMutants());
+    DRAW_STEP(DrawGargoyle());
+    shadowMode = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Effects
+
+void DrawSprite_Glow(const SpriteGH& sprite)
+{
+    if (shadowMode) return;
+    const SInt16 alpha = sprite.action == splatFRAME_ID ? SInt16(std::max(0, 12 - 2 * sprite.frameIndex))
+                                                        : SInt16(10 + 2 * sprite.wasHit);
+    DrawHalo(sprite, TempRGBA(32, 32, 32, UInt16(alpha)));
+}
+
+void DrawRockGlow(const SpriteGH& sprite)
+{
+    if (shadowMode) return;
+    DrawHalo(sprite, &sprite.spriteColor);
+}
+
+void DrawSprite_Fireball(const SpriteGH& sprite)
+{
+    const Rect* frame = SpriteFrameRect(sprite);
+    if (frame && buildPMAP)
+        CopySpriteRGB(skyStuffPMAP, buildPMAP, nullptr, frame, &sprite.drawRect, &viewRECT, 0, -1, sprite.lookup,
+                      &sprite.spriteColor, UInt8(sprite.flipH), 0, 0, nullptr, sprite.alphaPixMap, nullptr);
+    if (shadowMode) return;
+    DrawHalo(sprite, TempRGBA(32, 32, 32, UInt16(6 + 2 * sprite.wasHit)));
+}
+
+void DrawSprite_Stoneball(SpriteGH& sprite, UInt8)
+{
+    sprite.pixMap = sprite.action == stoneballFRAME_ID ? skyStuffPMAP : enemyPMAP;
+    const Rect* frame = SpriteFrameRect(sprite);
+    if (frame && buildPMAP)
+        CopySpriteRGB(sprite.pixMap, buildPMAP, nullptr, frame, &sprite.drawRect, &sprite.drawClipRect, 1, -1,
+                      sprite.lookup, &sprite.spriteColor, 0, 0, 0, nullptr, nullptr, nullptr);
+    DrawSprite_Glow(sprite);
+}
+
+void DrawSprite_Splat(const SpriteGH& sprite)
+{
+    RGBAColor color;
+    if (IsTable(sprite.lookup, medusaTABLE)) color.SetBright(20);
+    DrawSprite(enemyPMAP, buildPMAP, nullptr, FrameRectAt(splatFRAME, sprite.frameIndex), &sprite.drawRect,
+               &viewRECT, 1, -1, sprite.lookup, &color, 0, 0, 0);
+    if (IsTable(sprite.lookup, stoneTABLE) || IsTable(sprite.lookup, glowTABLE) || IsTable(sprite.lookup, fireTABLE))
+        DrawSprite_Glow(sprite);
+}
+
+void DrawMarker()
+{
+    if (trainMARK.on)
+        DrawSpriteAlphaShadow(specPMAP, buildPMAP, nullptr, SpriteFrameRect(trainMARK), &trainMARK.drawRect,
+                              &viewRECT, 1, -1, nullptr, &trainMARK.spriteColor, 0, 0, 0, nullptr,
+                              trainMARK.alphaPixMap, SInt8(SInt16(trainMARK.spriteColor.alpha) / 2));
+    if (exitMARK.on)
+        DrawSpriteFadeShadow(specPMAP, buildPMAP, nullptr, SpriteFrameRect(exitMARK), &exitMARK.drawRect, &viewRECT,
+                             1, -1, nullptr, &exitMARK.spriteColor, UInt8(exitMARK.flipH), 0, 0,
+                             SInt8(SInt16(exitMARK.spriteColor.alpha) / 2));
+}
