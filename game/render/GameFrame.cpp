@@ -52,9 +52,15 @@ constexpr UInt8 kNephewStageEarly = 1;
 // each channel.
 constexpr SInt32 kGlowPanelColor = (31 << 10) | (31 << 5) | (50000 >> 11);
 
-void OffsetDrawRect(SpriteBase& s, SInt16 dh, SInt16 dv) { mac::OffsetRect(&s.drawRect, dh, dv); }
+void OffsetDrawRect(SpriteBase& s, SInt16 dh, SInt16 dv)
+{
+    mac::OffsetRect(&s.drawRect, dh, dv);
+}
 
-mac::PixMapHandle AlphaOf(mac::PixMapHandle pixMap) { return pixMap ? GetPixMapAlpha(pixMap) : nullptr; }
+mac::PixMapHandle AlphaOf(mac::PixMapHandle pixMap)
+{
+    return pixMap ? GetPixMapAlpha(pixMap) : nullptr;
+}
 
 void CopyPixMapRect(mac::PixMapHandle src, mac::PixMapHandle dst, const Rect& r)
 {
@@ -146,11 +152,14 @@ void DrawGlowPanel(SInt8 counter, const Rect& target, bool lives)
         DisplaySkill();
     }
     strength.alpha = UInt16(SInt16(counter / 2));
-    CopyScaleSpriteRGB(skyStuffPMAP, buildPMAP, nullptr, glow, &panel, nullptr, 0, kGlowPanelColor, nullptr,
-                       &strength, 0, 0, 0, nullptr, AlphaOf(skyStuffPMAP), nullptr);
+    CopyScaleSpriteRGB(skyStuffPMAP, buildPMAP, nullptr, glow, &panel, nullptr, 0, kGlowPanelColor, nullptr, &strength,
+                       0, 0, 0, nullptr, AlphaOf(skyStuffPMAP), nullptr);
 }
 
-void DrawLayer(SInt16 layer) { mainLEVEL.Draw(layer); }
+void DrawLayer(SInt16 layer)
+{
+    mainLEVEL.Draw(layer);
+}
 
 // Both passes of one picture: its shadow, then itself.
 template <typename F>
@@ -298,8 +307,8 @@ void DitherRect(mac::PixMapHandle pixmap, const Rect* rect, SInt16 threshold)
                 *p = 0;
                 error = v / 8;
             }
-            UInt16* const neighbours[6] = {p + 1, p + 2, p + rowPixels - 1, p + rowPixels, p + rowPixels + 1,
-                                           p + 2 * rowPixels};
+            UInt16* const neighbours[6] = {
+                p + 1, p + 2, p + rowPixels - 1, p + rowPixels, p + rowPixels + 1, p + 2 * rowPixels};
             for (UInt16* n : neighbours)
                 if (n < end) *n = UInt16(*n + error);
         }
@@ -322,7 +331,10 @@ void DisableFlushing()
     if (GameWindowLocked()) UnlockGameWindow();
 }
 
-bool FlushingEnabled() { return GameWindowLocked(); }
+bool FlushingEnabled()
+{
+    return GameWindowLocked();
+}
 
 // ---------------------------------------------------------------------------
 // Set-up, frame rate and shake
@@ -352,7 +364,8 @@ void SetupGameView()
 
     // The status bar: its composed picture below the view, its values on it.
     const Rect bar = {viewRECT.bottom, mainRECT.left, mainRECT.bottom, mainRECT.right};
-    if (statusPMAP && buildPMAP) mac::CopyBits(*statusPMAP, *buildPMAP, &(*statusPMAP)->bounds, &bar, mac::srcCopy, nullptr);
+    if (statusPMAP && buildPMAP)
+        mac::CopyBits(*statusPMAP, *buildPMAP, &(*statusPMAP)->bounds, &bar, mac::srcCopy, nullptr);
     DrawStatusBar();
 
     CheckHeroScroll(1);

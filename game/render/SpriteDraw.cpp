@@ -35,7 +35,10 @@ constexpr UInt16 kSplashAlpha = 24;
 // tile is opaque.
 constexpr SInt8 kOnOpaqueTiles = 17;
 
-mac::PixMapHandle AlphaOf(mac::PixMapHandle pixMap) { return pixMap ? GetPixMapAlpha(pixMap) : nullptr; }
+mac::PixMapHandle AlphaOf(mac::PixMapHandle pixMap)
+{
+    return pixMap ? GetPixMapAlpha(pixMap) : nullptr;
+}
 
 bool CanDraw(mac::PixMapHandle src, mac::PixMapHandle dst, const Rect* srcRect, const Rect* dstRect)
 {
@@ -92,7 +95,10 @@ void DrawHalo(const SpriteGH& sprite, const RGBAColor* rgba)
                        rgba, 0, 0, 0, nullptr, AlphaOf(skyStuffPMAP), nullptr);
 }
 
-bool IsTable(Ptr lookup, Ptr table) { return lookup && lookup == table; }
+bool IsTable(Ptr lookup, Ptr table)
+{
+    return lookup && lookup == table;
+}
 
 }  // namespace
 
@@ -112,7 +118,10 @@ const Rect* FrameRectAt(const Frame* first, SInt32 index)
     return frame ? &frame->frameRect : nullptr;
 }
 
-const Rect* SpriteFrameRect(const SpriteBase& sprite) { return FrameRectAt(sprite.frame, sprite.frameIndex); }
+const Rect* SpriteFrameRect(const SpriteBase& sprite)
+{
+    return FrameRectAt(sprite.frame, sprite.frameIndex);
+}
 
 const Rect* PictRectAt(const Rect* table, std::size_t count, SInt32 n)
 {
@@ -189,8 +198,8 @@ void DrawScaleSprite(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHa
         RoomShadow(src, dst, srcRect, dstRect, clip, flipH, flipV, turns, kShadowAlpha, nullptr, nullptr);
         return;
     }
-    CopyScaleSpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns,
-                       maskRect, alphaMap, nullptr);
+    CopyScaleSpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns, maskRect,
+                       alphaMap, nullptr);
 }
 
 void DrawSprite2(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle mask, const Rect* srcRect,
@@ -209,8 +218,8 @@ void DrawSprite2(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle
     mac::OffsetRect(&shadowRect, 0, SInt16(dstRect->bottom - dstRect->top - 2));
     rectH = SInt16((shadowRect.bottom - shadowRect.top) / 2);
     shadowRect.bottom = SInt16(shadowRect.top + rectH);
-    CopyScaleSpriteRGB(src, dst, nullptr, srcRect, &shadowRect, clip, 1, 0, nullptr,
-                       TempRGBA(32, 32, 32, kShadowAlpha), flipH, flipV ? 0 : 1, turns, nullptr, nullptr, nullptr);
+    CopyScaleSpriteRGB(src, dst, nullptr, srcRect, &shadowRect, clip, 1, 0, nullptr, TempRGBA(32, 32, 32, kShadowAlpha),
+                       flipH, flipV ? 0 : 1, turns, nullptr, nullptr, nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -237,8 +246,8 @@ void CopyScaleSpriteRGB(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMa
         CopySpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns, maskRect,
                       alphaMap, alphaRect);
     else
-        ScaleSpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns,
-                       maskRect, alphaMap, alphaRect);
+        ScaleSpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns, maskRect,
+                       alphaMap, alphaRect);
 }
 
 void DrawSprite_Splash(const SpriteGH& sprite)
@@ -331,8 +340,8 @@ void DrawSprite_Splat(const SpriteGH& sprite)
 {
     RGBAColor color;
     if (IsTable(sprite.lookup, medusaTABLE)) color.SetBright(20);
-    DrawSprite(enemyPMAP, buildPMAP, nullptr, FrameRectAt(splatFRAME, sprite.frameIndex), &sprite.drawRect,
-               &viewRECT, 1, -1, sprite.lookup, &color, 0, 0, 0);
+    DrawSprite(enemyPMAP, buildPMAP, nullptr, FrameRectAt(splatFRAME, sprite.frameIndex), &sprite.drawRect, &viewRECT,
+               1, -1, sprite.lookup, &color, 0, 0, 0);
     if (IsTable(sprite.lookup, stoneTABLE) || IsTable(sprite.lookup, glowTABLE) || IsTable(sprite.lookup, fireTABLE))
         DrawSprite_Glow(sprite);
 }
@@ -340,11 +349,11 @@ void DrawSprite_Splat(const SpriteGH& sprite)
 void DrawMarker()
 {
     if (trainMARK.on)
-        DrawSpriteAlphaShadow(specPMAP, buildPMAP, nullptr, SpriteFrameRect(trainMARK), &trainMARK.drawRect,
-                              &viewRECT, 1, -1, nullptr, &trainMARK.spriteColor, 0, 0, 0, nullptr,
-                              trainMARK.alphaPixMap, SInt8(SInt16(trainMARK.spriteColor.alpha) / 2));
+        DrawSpriteAlphaShadow(specPMAP, buildPMAP, nullptr, SpriteFrameRect(trainMARK), &trainMARK.drawRect, &viewRECT,
+                              1, -1, nullptr, &trainMARK.spriteColor, 0, 0, 0, nullptr, trainMARK.alphaPixMap,
+                              SInt8(SInt16(trainMARK.spriteColor.alpha) / 2));
     if (exitMARK.on)
-        DrawSpriteFadeShadow(specPMAP, buildPMAP, nullptr, SpriteFrameRect(exitMARK), &exitMARK.drawRect, &viewRECT,
-                             1, -1, nullptr, &exitMARK.spriteColor, UInt8(exitMARK.flipH), 0, 0,
+        DrawSpriteFadeShadow(specPMAP, buildPMAP, nullptr, SpriteFrameRect(exitMARK), &exitMARK.drawRect, &viewRECT, 1,
+                             -1, nullptr, &exitMARK.spriteColor, UInt8(exitMARK.flipH), 0, 0,
                              SInt8(SInt16(exitMARK.spriteColor.alpha) / 2));
 }

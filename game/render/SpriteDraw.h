@@ -78,10 +78,9 @@ void DrawSprite(mac::PixMap** src, mac::PixMap** dst, mac::PixMap** mask, const 
 // With a mask rect and an alpha map; the shadow takes the RGBA's alpha when
 // it is 15 or less (a faded sprite casts a faded shadow), else 16, and the
 // mask rect and alpha map go along.
-void DrawSpriteAlpha(mac::PixMap** src, mac::PixMap** dst, mac::PixMap** mask, const Rect* srcRect,
-                     const Rect* dstRect, const Rect* clip, SInt32 mode, SInt32 color, const void* lookup,
-                     const RGBAColor* rgba, UInt8 flipH, UInt8 flipV, SInt8 turns, const Rect* maskRect,
-                     mac::PixMap** alphaMap);
+void DrawSpriteAlpha(mac::PixMap** src, mac::PixMap** dst, mac::PixMap** mask, const Rect* srcRect, const Rect* dstRect,
+                     const Rect* clip, SInt32 mode, SInt32 color, const void* lookup, const RGBAColor* rgba,
+                     UInt8 flipH, UInt8 flipV, SInt8 turns, const Rect* maskRect, mac::PixMap** alphaMap);
 // As DrawSprite; the shadow at the given alpha.
 void DrawSpriteFadeShadow(mac::PixMap** src, mac::PixMap** dst, mac::PixMap** mask, const Rect* srcRect,
                           const Rect* dstRect, const Rect* clip, SInt32 mode, SInt32 color, const void* lookup,
@@ -93,10 +92,9 @@ void DrawSpriteAlphaShadow(mac::PixMap** src, mac::PixMap** dst, mac::PixMap** m
                            mac::PixMap** alphaMap, SInt8 shadowAlpha);
 // CopyScaleSpriteRGB with all fifteen; the shadow at alpha 16 without the
 // mask rect and alpha map.
-void DrawScaleSprite(mac::PixMap** src, mac::PixMap** dst, mac::PixMap** mask, const Rect* srcRect,
-                     const Rect* dstRect, const Rect* clip, SInt32 mode, SInt32 color, const void* lookup,
-                     const RGBAColor* rgba, UInt8 flipH, UInt8 flipV, SInt8 turns, const Rect* maskRect,
-                     mac::PixMap** alphaMap);
+void DrawScaleSprite(mac::PixMap** src, mac::PixMap** dst, mac::PixMap** mask, const Rect* srcRect, const Rect* dstRect,
+                     const Rect* clip, SInt32 mode, SInt32 color, const void* lookup, const RGBAColor* rgba,
+                     UInt8 flipH, UInt8 flipV, SInt8 turns, const Rect* maskRect, mac::PixMap** alphaMap);
 // CopyScaleSpriteRGB with the thirteen. Its shadow is a floor shadow, not
 // masked by the room: the sprite upside down (vertical flip inverted), squashed to
 // half its height, black at alpha 16, its top 2 pixels above the sprite's
@@ -110,9 +108,9 @@ void DrawSprite2(mac::PixMap** src, mac::PixMap** dst, mac::PixMap** mask, const
 // has the destination's size (width and height exchanged for an odd number
 // of quarter turns), else the scaled one; the arguments pass unchanged.
 
-void CopyScaleSprite(mac::PixMap** src, mac::PixMap** dst, mac::PixMap** mask, const Rect* srcRect,
-                     const Rect* dstRect, const Rect* clip, SInt32 mode, SInt32 color, const void* lookup,
-                     const void* trans, UInt8 flipH, UInt8 flipV, SInt8 turns, const Rect* maskRect);
+void CopyScaleSprite(mac::PixMap** src, mac::PixMap** dst, mac::PixMap** mask, const Rect* srcRect, const Rect* dstRect,
+                     const Rect* clip, SInt32 mode, SInt32 color, const void* lookup, const void* trans, UInt8 flipH,
+                     UInt8 flipV, SInt8 turns, const Rect* maskRect);
 void CopyScaleSpriteRGB(mac::PixMap** src, mac::PixMap** dst, mac::PixMap** mask, const Rect* srcRect,
                         const Rect* dstRect, const Rect* clip, SInt32 mode, SInt32 color, const void* lookup,
                         const RGBAColor* rgba, UInt8 flipH, UInt8 flipV, SInt8 turns, const Rect* maskRect,

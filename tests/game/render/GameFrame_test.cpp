@@ -47,7 +47,10 @@ mac::PixMapHandle MakePixMap(SInt16 w, SInt16 h, UInt16 fill)
     return pm;
 }
 
-UInt16 Rgb(UInt16 r, UInt16 g, UInt16 b) { return UInt16(r << 10 | g << 5 | b); }
+UInt16 Rgb(UInt16 r, UInt16 g, UInt16 b)
+{
+    return UInt16(r << 10 | g << 5 | b);
+}
 
 // A 60 x 40 room as mainLEVEL with the camera on the hero, who stands on it;
 // a 640 x 480 build pixmap. What the tests change is put back.
@@ -274,8 +277,8 @@ TEST_F(InterpolationTest, WhatASpriteCarriesMovesBackWithIt)
     }
     HERO.heldSprite = nullptr;
 
-    for (SInt16 action : {SInt16(gargflapFRAME_ID), SInt16(bansheeFRAME_ID), SInt16(mvjumpFRAME_ID),
-                          SInt16(batflapFRAME_ID)}) {
+    for (SInt16 action :
+         {SInt16(gargflapFRAME_ID), SInt16(bansheeFRAME_ID), SInt16(mvjumpFRAME_ID), SInt16(batflapFRAME_ID)}) {
         pest.action = action;
         pest.heldSprite = &rock;
         rock.drawRect = held;
@@ -320,17 +323,60 @@ protected:
 
 TEST_F(DrawOrderTest, AFrameIsDrawnBackToFront)
 {
-    const std::vector<std::string> expected = {
-        "SetSpriteDrawRects_GH()", "DrawLayer(0)", "DrawLayer(1)", "DrawLayer(2)", "DrawLayer(3)", "DrawLayer(4)",
-        "DrawSunMoon()", "shadow DrawTreasure(0)", "DrawTreasure(0)", "DrawLayer(5)", "DrawFireplace_A()",
-        "DrawShadows()", "DrawRopeWinch()", "DrawMorvask_Sitting()", "DrawChandelier()", "DrawItems(0)",
-        "DrawLayer(6)", "DrawFireplace_B()", "DrawTorches(&viewRECT)", "DrawWizard()", "DrawTraps(0)", "DrawDoor()",
-        "DrawBarrier()", "DrawSwitch()", "DrawClouds()", "DrawSkullJaw()", "DrawWeaponsA()", "DrawLifts()",
-        "DrawHenchmen()", "DrawEnemies()", "DrawRopes()", "DrawAldous()", "DrawMorvask_Back()", "DrawMugs()",
-        "DrawHero()", "DrawTreasure(1)", "DrawItems(1)", "DrawMorvask()", "DrawBoulders()", "DrawGargoyle()",
-        "DrawExtras()", "DrawTraps(1)", "DrawEyes()", "DrawWeaponsB()", "DrawWater()", "DrawRocks()",
-        "DrawLights()", "DrawSparks()", "DrawSkyClouds()", "DrawScrollingForeground()", "DrawLayer(7)",
-        "DrawTowerClock()", "DrawLetterbox()", "DrawFPS()"};
+    const std::vector<std::string> expected = {"SetSpriteDrawRects_GH()",
+                                               "DrawLayer(0)",
+                                               "DrawLayer(1)",
+                                               "DrawLayer(2)",
+                                               "DrawLayer(3)",
+                                               "DrawLayer(4)",
+                                               "DrawSunMoon()",
+                                               "shadow DrawTreasure(0)",
+                                               "DrawTreasure(0)",
+                                               "DrawLayer(5)",
+                                               "DrawFireplace_A()",
+                                               "DrawShadows()",
+                                               "DrawRopeWinch()",
+                                               "DrawMorvask_Sitting()",
+                                               "DrawChandelier()",
+                                               "DrawItems(0)",
+                                               "DrawLayer(6)",
+                                               "DrawFireplace_B()",
+                                               "DrawTorches(&viewRECT)",
+                                               "DrawWizard()",
+                                               "DrawTraps(0)",
+                                               "DrawDoor()",
+                                               "DrawBarrier()",
+                                               "DrawSwitch()",
+                                               "DrawClouds()",
+                                               "DrawSkullJaw()",
+                                               "DrawWeaponsA()",
+                                               "DrawLifts()",
+                                               "DrawHenchmen()",
+                                               "DrawEnemies()",
+                                               "DrawRopes()",
+                                               "DrawAldous()",
+                                               "DrawMorvask_Back()",
+                                               "DrawMugs()",
+                                               "DrawHero()",
+                                               "DrawTreasure(1)",
+                                               "DrawItems(1)",
+                                               "DrawMorvask()",
+                                               "DrawBoulders()",
+                                               "DrawGargoyle()",
+                                               "DrawExtras()",
+                                               "DrawTraps(1)",
+                                               "DrawEyes()",
+                                               "DrawWeaponsB()",
+                                               "DrawWater()",
+                                               "DrawRocks()",
+                                               "DrawLights()",
+                                               "DrawSparks()",
+                                               "DrawSkyClouds()",
+                                               "DrawScrollingForeground()",
+                                               "DrawLayer(7)",
+                                               "DrawTowerClock()",
+                                               "DrawLetterbox()",
+                                               "DrawFPS()"};
     DrawGameView();
     EXPECT_EQ(steps, expected);
     EXPECT_EQ(shadowMode, 0);
@@ -606,7 +652,9 @@ TEST_F(FrameTest, SetUpBlanksTheFramePutsTheBarBelowAndTheCameraOnTheHero)
 
 TEST_F(FrameTest, TheFrameRateShowsWhenAskedAndNotPaused)
 {
-    const unsigned char text[] = "\x06" "30 fps";
+    const unsigned char text[] =
+        "\x06"
+        "30 fps";
     std::copy(text, text + 7, fpsSTR);
     const struct {
         UInt8 show, paused;

@@ -45,7 +45,10 @@ UInt16 Blended(UInt16 ground, UInt16 source, SInt32 solid, SInt16 alpha)
     return out;
 }
 // A black shadow at alpha/32 over `ground`.
-UInt16 Shaded(UInt16 ground, SInt16 alpha) { return Blended(ground, kBlue, 0, alpha); }
+UInt16 Shaded(UInt16 ground, SInt16 alpha)
+{
+    return Blended(ground, kBlue, 0, alpha);
+}
 
 // A frame array of one frame at `rect` on its sheet.
 struct OneFrame {
@@ -180,7 +183,8 @@ TEST_F(PrimitivesTest, FloorShadowIsAHalfHeightMirrorBelowTheFeet)
     const UInt16 shade = Shaded(kGround, 16);
     for (SInt32 x : {70, 90, 100, 109}) {
         std::string column;
-        for (SInt32 y = 50; y < 85; ++y) column += Pixel(dest, x, y) == shade ? '#' : Pixel(dest, x, y) == kGround ? '.' : '?';
+        for (SInt32 y = 50; y < 85; ++y)
+            column += Pixel(dest, x, y) == shade ? '#' : Pixel(dest, x, y) == kGround ? '.' : '?';
         EXPECT_EQ(column, std::string(23, '.') + "#####" + std::string(7, '.')) << x;
     }
     EXPECT_EQ(Pixel(dest, 69, 75), kGround);
@@ -334,10 +338,18 @@ TEST_F(EffectsTest, HaloStrengthFollowsTheSpriteAndSkipsTheShadowPass)
         UInt8 shadow;
         SInt16 alpha;  // -1: no halo
     } cases[] = {
-        {"glow", 0, 0, 0, 0, 10},      {"glow", 0, 0, 1, 0, 12},        {"glow", splatFRAME_ID, 0, 0, 0, 12},
-        {"glow", splatFRAME_ID, 2, 1, 0, 8}, {"glow", splatFRAME_ID, 6, 0, 0, 0}, {"glow", splatFRAME_ID, 9, 0, 0, 0},
-        {"glow", 0, 0, 0, 1, -1},      {"fireball", 0, 0, 0, 0, 6},     {"fireball", 0, 0, 1, 0, 8},
-        {"fireball", 0, 0, 0, 1, -1},  {"rock", 0, 0, 0, 0, 20},        {"rock", 0, 0, 0, 1, -1},
+        {"glow", 0, 0, 0, 0, 10},
+        {"glow", 0, 0, 1, 0, 12},
+        {"glow", splatFRAME_ID, 0, 0, 0, 12},
+        {"glow", splatFRAME_ID, 2, 1, 0, 8},
+        {"glow", splatFRAME_ID, 6, 0, 0, 0},
+        {"glow", splatFRAME_ID, 9, 0, 0, 0},
+        {"glow", 0, 0, 0, 1, -1},
+        {"fireball", 0, 0, 0, 0, 6},
+        {"fireball", 0, 0, 1, 0, 8},
+        {"fireball", 0, 0, 0, 1, -1},
+        {"rock", 0, 0, 0, 0, 20},
+        {"rock", 0, 0, 0, 1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " action " + std::to_string(c.action) + " frame " +
@@ -350,9 +362,12 @@ TEST_F(EffectsTest, HaloStrengthFollowsTheSpriteAndSkipsTheShadowPass)
         sprite.spriteColor.alpha = std::string(c.name) == "rock" ? 20 : 32;
         rectW = rectH = 0;
         shadowMode = c.shadow;
-        if (std::string(c.name) == "glow") DrawSprite_Glow(sprite);
-        else if (std::string(c.name) == "fireball") DrawSprite_Fireball(sprite);
-        else DrawRockGlow(sprite);
+        if (std::string(c.name) == "glow")
+            DrawSprite_Glow(sprite);
+        else if (std::string(c.name) == "fireball")
+            DrawSprite_Fireball(sprite);
+        else
+            DrawRockGlow(sprite);
         shadowMode = 0;
         const bool ball = std::string(c.name) == "fireball";
         for (SInt32 y = 30; y < 70; ++y)
@@ -434,12 +449,15 @@ TEST_F(EffectsTest, SplashesAndLeavesPaintThemselvesInEitherPass)
 
 TEST_F(EffectsTest, ShadowPassRunsTheCastersInOrderWhenShadowsAreOn)
 {
-    const std::vector<std::string> casters = {
-        "DrawDoor()",     "DrawRopeWinch()", "DrawSwitch()",       "DrawTraps(0)",       "DrawTraps(1)",
-        "DrawMorvask_Sitting()", "DrawMorvask_Back()", "DrawMorvask()", "DrawAldous()",   "DrawMugs()",
-        "DrawItems(0)",   "DrawLifts()",     "DrawRopes()",        "DrawChandelier()",   "DrawWeaponsA()",
-        "DrawWeaponsB()", "DrawRocks()",     "DrawBoulders()",     "DrawHero()",         "DrawHenchmen()",
-        "DrawSkullJaw()", "DrawEnemies()",   "DrawGuards()",       "DrawMutants()",      "DrawGargoyle()"};
+    const std::vector<std::string> casters = {"DrawDoor()",         "DrawRopeWinch()",  "DrawSwitch()",
+                                              "DrawTraps(0)",       "DrawTraps(1)",     "DrawMorvask_Sitting()",
+                                              "DrawMorvask_Back()", "DrawMorvask()",    "DrawAldous()",
+                                              "DrawMugs()",         "DrawItems(0)",     "DrawLifts()",
+                                              "DrawRopes()",        "DrawChandelier()", "DrawWeaponsA()",
+                                              "DrawWeaponsB()",     "DrawRocks()",      "DrawBoulders()",
+                                              "DrawHero()",         "DrawHenchmen()",   "DrawSkullJaw()",
+                                              "DrawEnemies()",      "DrawGuards()",     "DrawMutants()",
+                                              "DrawGargoyle()"};
     static std::vector<std::string> steps;
     static bool allInShadow;
     drawStepTRACE = [](const char* step) {
