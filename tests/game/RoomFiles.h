@@ -13,6 +13,7 @@
 #include "engine/core/Crypt.h"
 #include "engine/core/TextUtils.h"
 #include "engine/rooms/Levels.h"
+#include "game/rooms/RoomEntry.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/HeroFile.h"
 #include "game/shell/HeroFiles.h"
