@@ -15,9 +15,6 @@
 
 GoToLevelCall lastGoToLevel{};
 
-void SetupDefaultSkyMap(UInt8) {}
-void BackProc_Clip(Level*, const Rect*, const Rect*, SInt16) {}
-void BackProc_NoClip(Level*, const Rect*, const Rect*, SInt16) {}
 void CheckSpriteWarpExits() {}
 
 LevelsOptions ReadLevelsOptions()

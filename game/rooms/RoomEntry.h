@@ -6,9 +6,11 @@
 #include "platform/QuickDraw.h"
 
 class Level;
-// Room backdrop: the default sky and the background procedures of a room
-// with a sky map of its own. Until the backdrop is built they do nothing.
-void SetupDefaultSkyMap(UInt8 redraw);
+// Room backdrop (game/rooms/RoomBackdrop.cpp): the default day/night sky
+// (tall: pictures 64 rows higher, as for the hedge maze; a room whose layer 8
+// holds the tall-sky piece gets it anyway) and the background procedures
+// that draw the sky behind a cell of the given draw kind.
+void SetupDefaultSkyMap(UInt8 tall);
 void BackProc_Clip(Level* level, const Rect* tempRect, const Rect* destRect, SInt16 kind);
 void BackProc_NoClip(Level* level, const Rect* tempRect, const Rect* destRect, SInt16 kind);
 
