@@ -22,6 +22,9 @@ extern mac::PixMapHandle fxStuffPMAP, fxBuildPMAP, build32PMAP, enemyPMAP, other
     blackBMAP, scrollPMAP, backStripPMAP, skyTempPMAP, alphaPMAP, alpha2PMAP, shieldPMAP, skyStuffPMAP, torchPMAP,
     chopperPMAP, chopOverlayPMAP;
 extern mac::PixMapHandle bossPMAP[2];
+// The hedge maze's back strip scaled to the camera height; kept across
+// frames and scaled again only when that height changes.
+extern mac::PixMapHandle mazeStripPMAP;
 // Sheets that the villain's and the prince's layouts draw from; none is made
 // at start-up, so those layouts keep their own.
 extern mac::PixMapHandle morvaskPMAP, aldousPMAP;
