@@ -741,6 +741,59 @@ void CopyPixels(const CopyJob& job, Convert convert)
     }
 }
 
+// A dither copy to exactly half the size in both directions, within one
+// direct-colour depth: each destination pixel is the rounded mean, channel by
+// channel, of its 2 x 2 source block (16 bits: three 5-bit channels, the top
+// bit taken from the block's first pixel; 32 bits: all four bytes). A block
+// reaching past the source's bounds gives its first pixel when that one lies
+// inside, else nothing.
+template <typename P>
+void HalvePixels(const CopyJob& job)
+{
+    const PixelSource& src = job.src;
+    auto mean = [](const P (&q)[4]) {
+        if constexpr (sizeof(P) == 2) {
+            UInt32 out = q[0] & 0x8000u;
+            for (int shift : {0, 5, 10}) {
+                UInt32 sum = 0;
+                for (P p : q) sum += (UInt32(p) >> shift) & 31u;
+                out |= ((sum + 2) / 4) << shift;
+            }
+            return P(out);
+        } else {
+            UInt32 out = 0;
+            for (int shift : {0, 8, 16, 24}) {
+                UInt32 sum = 0;
+                for (P p : q) sum += (UInt32(p) >> shift) & 255u;
+                out |= ((sum + 2) / 4) << shift;
+            }
+            return P(out);
+        }
+    };
+    auto inside = [&](SInt32 x, SInt32 y) {
+        return x >= src.bounds.left && x < src.bounds.right && y >= src.bounds.top && y < src.bounds.bottom;
+    };
+    auto at = [&](SInt32 x, SInt32 y) { return reinterpret_cast<const P*>(src.Row(y))[x - src.bounds.left]; };
+    for (const RgnBand& band : job.area->bands) {
+        const SInt32* xs = job.area->Spans(band);
+        for (SInt32 y = band.top; y < band.bottom; ++y) {
+            const SInt32 sy = job.srcRect.top + 2 * (y - job.dstRect.top);
+            P* out = reinterpret_cast<P*>(RowAddress(job.dst, y)) - job.dst->bounds.left;
+            for (UInt32 i = 0; i < band.count; i += 2)
+                for (SInt32 x = xs[i]; x < xs[i + 1]; ++x) {
+                    const SInt32 sx = job.srcRect.left + 2 * (x - job.dstRect.left);
+                    if (!inside(sx, sy)) continue;
+                    if (!inside(sx + 1, sy + 1)) {
+                        out[x] = at(sx, sy);
+                        continue;
+                    }
+                    const P block[4] = {at(sx, sy), at(sx + 1, sy), at(sx, sy + 1), at(sx + 1, sy + 1)};
+                    out[x] = mean(block);
+                }
+        }
+    }
+}
+
 template <typename S>
 void CopyFrom(const CopyJob& job)
 {
@@ -847,6 +900,10 @@ void CopyBits(const BitMap* srcBits, const BitMap* dstBits, const Rect* srcRect,
         job.keyMask = ColorMask(job.src.depth);
         job.key = PixelOfColor(job.src.depth, job.src.table, port->rgbBkColor) & job.keyMask;
     }
+
+    const bool halves = mode == ditherCopy && sw == 2 * dw && sh == 2 * dh && job.src.depth == dstBits->pixelSize;
+    if (halves && job.src.depth == 16) return HalvePixels<UInt16>(job);
+    if (halves && job.src.depth == 32) return HalvePixels<UInt32>(job);
 
     switch (job.src.depth) {
     case 8: CopyFrom<UInt8>(job); break;

@@ -110,7 +110,8 @@ using StyleParameter = SInt16;
 constexpr Style normal = 0;
 
 // Transfer modes. CopyBits draws srcCopy, transparent and ditherCopy (which
-// is srcCopy here); the pen draws the pattern modes with its solid pattern.
+// is srcCopy here, apart from its averaging halving); the pen draws the
+// pattern modes with its solid pattern.
 constexpr SInt16 srcCopy = 0;
 constexpr SInt16 srcOr = 1;
 constexpr SInt16 srcXor = 2;
@@ -314,7 +315,12 @@ void SetPortClipRegion(CGrafPtr port, RgnHandle rgn);
 // port's pixmap, to the port rect and clip region. The rects may overlap in
 // one pixmap: the source is read as it was before the copy.
 //
-// Modes: srcCopy and ditherCopy copy; transparent copies every source pixel
+// Modes: srcCopy and ditherCopy copy; a ditherCopy to exactly half the
+// source's width and height between two 16-bit or two 32-bit pixmaps makes
+// each destination pixel the rounded mean, channel by channel, of its 2 x 2
+// source block (16 bits: the top bit from the block's first pixel; a block
+// reaching past the source's bounds gives its first pixel, or nothing when
+// that lies outside too). transparent copies every source pixel
 // except those of the current port's background colour (compared in the
 // source's colour bits). Other modes copy as srcCopy does.
 //

@@ -527,9 +527,9 @@ TEST(CopyBits, ScalesByTheNearestPixel)
     for (int v = 0; v < 4; ++v)
         for (int h = 0; h < 4; ++h) EXPECT_EQ(dst.Get(h, v), enlarged[v][h]) << h << "," << v;
 
-    // Halving picks every other pixel; dither copy is a plain copy here.
+    // Halving picks every other pixel.
     Rect all{0, 0, 4, 4}, half{4, 4, 6, 6};
-    mac::CopyBits(src.pm(), dst.pm(), &all, &half, mac::ditherCopy, nullptr);
+    mac::CopyBits(src.pm(), dst.pm(), &all, &half, mac::srcCopy, nullptr);
     EXPECT_EQ(dst.Get(4, 4), 0x000u);
     EXPECT_EQ(dst.Get(5, 4), 0x002u);
     EXPECT_EQ(dst.Get(4, 5), 0x200u);
@@ -544,6 +544,57 @@ TEST(CopyBits, ScalesByTheNearestPixel)
     EXPECT_EQ(dst.Picture(0x7FFF, 0x7FFF - 1)[0].substr(0, 4), "??##");
     EXPECT_EQ(dst.Get(1, 1), 0x303u);
     EXPECT_EQ(dst.Get(1, 2), 0x7FFFu);
+}
+
+TEST(CopyBits, DitherCopyHalvesByAveragingEachTwoByTwoBlock)
+{
+    // 16 bits: each 5-bit channel is the rounded mean of its block; the top
+    // bit comes from the block's first pixel.
+    Canvas src(16, Rect{0, 0, 4, 6});
+    auto rgb = [](UInt32 r, UInt32 g, UInt32 b) { return (r << 10) | (g << 5) | b; };
+    const UInt32 block[4] = {rgb(31, 0, 1), rgb(0, 31, 2), rgb(1, 2, 3), rgb(0, 0, 3) | 0x8000};
+    src.Fill(rgb(4, 8, 12));
+    src.Set(0, 0, block[0] | 0x8000);
+    src.Set(1, 0, block[1]);
+    src.Set(0, 1, block[2]);
+    src.Set(1, 1, block[3]);
+    Canvas dst(16, Rect{0, 0, 4, 4});
+    dst.Fill(0x7FFF);
+    Rect all{0, 0, 4, 4}, half{0, 0, 2, 2};
+    mac::CopyBits(src.pm(), dst.pm(), &all, &half, mac::ditherCopy, nullptr);
+    // (31 + 0 + 1 + 0 + 2) / 4 = 8, (0 + 31 + 2 + 0 + 2) / 4 = 8, (1 + 2 + 3 + 3 + 2) / 4 = 2.
+    EXPECT_EQ(dst.Get(0, 0), rgb(8, 8, 2) | 0x8000);
+    EXPECT_EQ(dst.Get(1, 0), rgb(4, 8, 12));
+    EXPECT_EQ(dst.Get(2, 2), 0x7FFFu);
+
+    // Not exactly half, or between depths: the nearest pixel as before.
+    dst.Fill(0x7FFF);
+    Rect third{0, 0, 1, 1}, two{0, 0, 2, 2}, three{0, 0, 3, 3};
+    mac::CopyBits(src.pm(), dst.pm(), &three, &third, mac::ditherCopy, nullptr);
+    EXPECT_EQ(dst.Get(0, 0), block[0] | 0x8000);
+    Canvas wide(32, Rect{0, 0, 2, 2});
+    mac::CopyBits(src.pm(), wide.pm(), &all, &half, mac::ditherCopy, nullptr);
+    EXPECT_EQ(wide.Get(0, 0), 0x00FF0008u);  // the block's first pixel widened
+
+    // 32 bits: every byte averaged.
+    Canvas src32(32, Rect{0, 0, 2, 2});
+    const UInt32 px[4] = {0x10203040, 0x30405060, 0x00000000, 0x01010101};
+    src32.Set(0, 0, px[0]);
+    src32.Set(1, 0, px[1]);
+    src32.Set(0, 1, px[2]);
+    src32.Set(1, 1, px[3]);
+    Canvas dst32(32, Rect{0, 0, 1, 1});
+    Rect one{0, 0, 1, 1};
+    mac::CopyBits(src32.pm(), dst32.pm(), &two, &one, mac::ditherCopy, nullptr);
+    EXPECT_EQ(dst32.Get(0, 0), 0x10182028u);  // (0x41 + 2) / 4, (0x61 + 2) / 4, (0x81 + 2) / 4, (0xA1 + 2) / 4
+
+    // A block past the source's bounds gives its first pixel where that lies
+    // inside, and nothing where it does not.
+    dst.Fill(0x7FFF);
+    Rect beyond{2, 4, 6, 8}, target{0, 0, 2, 2};
+    mac::CopyBits(src.pm(), dst.pm(), &beyond, &target, mac::ditherCopy, nullptr);
+    EXPECT_EQ(dst.Get(0, 0), rgb(4, 8, 12));
+    EXPECT_EQ(dst.Get(1, 0), 0x7FFFu);
 }
 
 TEST(CopyBits, TransparentModeSkipsTheBackgroundColour)
