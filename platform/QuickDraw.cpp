@@ -751,7 +751,7 @@ template <typename P>
 void HalvePixels(const CopyJob& job)
 {
     const PixelSource& src = job.src;
-    auto mean = [](const P (&q)[4]) {
+    auto mean = [](const P(&q)[4]) {
         if constexpr (sizeof(P) == 2) {
             UInt32 out = q[0] & 0x8000u;
             for (int shift : {0, 5, 10}) {

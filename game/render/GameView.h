@@ -143,7 +143,7 @@ struct RippleInfo {
     void Init() { target = velocity = phase = scale = 0; }
 };
 
-// The rect of the last scaled hedge-maze strip.
+// The rect of the last scaled hedge-maze strip (in mazeStripPMAP).
 extern Rect oldMazePict;
 
 // Toggles the pause (gamePAUSE) with the pause screen.

@@ -16,7 +16,10 @@
 
 namespace {
 
-bool IsEmpty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool IsEmpty(const Rect& r)
+{
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
 // The remainder of a by b (b > 0) in 0 .. b - 1.
 SInt32 FloorMod(SInt32 a, SInt32 b)
@@ -119,8 +122,8 @@ void DrawBackStripFade()
             p.bottom = SInt16(p.bottom + 10);
         }
         mainLEVEL.CopyTempSpriteRGB(mazeStripPMAP, buildPMAP, nullptr, part[0], &p, &viewRECT, 0, -1, nullptr,
-                                    TempRGBA(32, 32, 32, 24), 0, 0, 0, nullptr, GetPixMapAlpha(backStripPMAP),
-                                    nullptr, 0, nullptr, 1);
+                                    TempRGBA(32, 32, 32, 24), 0, 0, 0, nullptr, GetPixMapAlpha(backStripPMAP), nullptr,
+                                    0, nullptr, 1);
     }
 }
 
@@ -174,6 +177,6 @@ void DrawSkyAlpha(const Rect* r)
     if (!alpha) return;
     for (int i = 0; i < 4; ++i)
         if (!IsEmpty(s[i]))
-            mainLEVEL.CopyTempSpriteRGB(scenePMAP, buildPMAP, nullptr, &s[i], &d[i], &viewRECT, 0, -1, nullptr,
-                                        nullptr, 0, 0, 0, nullptr, alpha, nullptr, 0, nullptr, 1);
+            mainLEVEL.CopyTempSpriteRGB(scenePMAP, buildPMAP, nullptr, &s[i], &d[i], &viewRECT, 0, -1, nullptr, nullptr,
+                                        0, 0, 0, nullptr, alpha, nullptr, 0, nullptr, 1);
 }

@@ -11,8 +11,8 @@
 // A horizontally wrapping strip. The picture must be at least as wide as
 // the destination; then the two parts always cover the destination.
 struct ScrollLayer {
-    Rect pict;   // the layer's picture in its pixmap
-    Rect dest;   // where it is shown
+    Rect pict;  // the layer's picture in its pixmap
+    Rect dest;  // where it is shown
     Rect src1, src2;
     Rect dst1, dst2;
     SInt16 width;     // the destination's width

@@ -65,7 +65,10 @@ Rect Sect(const Rect& a, const Rect& b)
                 std::min(a.right, b.right)};
 }
 
-bool ShowsCellPicture(SInt16 kind) { return kind >= 0 && kind <= 9 && ((0x39C >> kind) & 1) != 0; }
+bool ShowsCellPicture(SInt16 kind)
+{
+    return kind >= 0 && kind <= 9 && ((0x39C >> kind) & 1) != 0;
+}
 
 void BackProc(Level* level, const Rect* cell, const Rect* dest, SInt16 kind, bool clipped)
 {
@@ -124,7 +127,8 @@ void BackProc(Level* level, const Rect* cell, const Rect* dest, SInt16 kind, boo
         {{dest->top, SInt16(dest->left + dx), SInt16(dest->top + dy), SInt16(dest->left + pw)}, SInt16(bx - w), by},
         {{SInt16(dest->top + dy), dest->left, SInt16(dest->top + ph), SInt16(dest->left + dx)}, bx, SInt16(by - h)},
         {{SInt16(dest->top + dy), SInt16(dest->left + dx), SInt16(dest->top + ph), SInt16(dest->left + pw)},
-         SInt16(bx - w), SInt16(by - h)},
+         SInt16(bx - w),
+         SInt16(by - h)},
     };
     for (const auto& piece : pieces) {
         const Rect src = {piece.top, piece.left, SInt16(piece.top + ph), SInt16(piece.left + pw)};
@@ -160,7 +164,7 @@ void SetupDefaultSkyMap(UInt8 tall)
     SInt16 lift = tall && !maze ? 10 : 0;
 
     static const unsigned char* const kSkies[SkyMap::kPictures] = {"Day Sky"_p, "Sunset Sky"_p, "Night Sky"_p,
-                                                                    "Sunrise Sky"_p};
+                                                                   "Sunrise Sky"_p};
     PushFile();
     SwitchFile(&grafxFILE);
     for (UInt8& a : sky.hasAlpha) a = 0;

@@ -302,6 +302,48 @@ TEST_F(BuiltRooms, ASetDrawnFromAPNGSheetShowsItsPixels)
     EXPECT_GT(clear, 0);
 }
 
+// The mountains strip: 640 x 320, its peaks on the key colour within the top
+// 40 rows (which the sky drawing lays over the sky skipping that colour),
+// solid below them (drawn opaque), and its two ends meeting.
+TEST_F(BuiltRooms, TheMountainsStripHasItsPeaksOnTheKeyColourAndIsSolidBelow)
+{
+    FileClass graphics;
+    ASSERT_EQ(FindFile(&graphics, P("GH3 Graphics"), kAnyType, kAnyType, 0, filetest::DirIDOf(GH3_DATA_FOLDER), 1),
+              mac::noErr);
+    ASSERT_EQ(OpenFile(&graphics, 0, 0, 0), mac::noErr);
+    SwitchFile(&graphics);
+    auto* picture = reinterpret_cast<mac::PicHandle>(mac::Get1NamedResource(kPictureType, P("Mountains")));
+    ASSERT_NE(picture, nullptr);
+    const DrawnPicture drawn(picture);
+    mac::ReleaseResource(reinterpret_cast<Handle>(picture));
+    CloseFile(&graphics);
+    ASSERT_TRUE(drawn.Ok());
+    EXPECT_EQ(drawn.width, 640);
+    EXPECT_EQ(drawn.height, 320);
+    EXPECT_EQ(drawn.error, mac::noErr);
+
+    int keyAbove = 0, solidAbove = 0, keyBelow = 0;
+    for (int y = 0; y < drawn.height; ++y)
+        for (int x = 0; x < drawn.width; ++x) {
+            const bool key = drawn.At(x, y) == 0xFFFFFF;
+            if (y < 40)
+                (key ? keyAbove : solidAbove) += 1;
+            else
+                keyBelow += key;
+        }
+    EXPECT_GT(keyAbove, 640 * 4) << "sky between the peaks";
+    EXPECT_GT(solidAbove, 640 * 4) << "peaks";
+    EXPECT_EQ(keyBelow, 0);
+    for (int x = 0; x < 640; ++x) EXPECT_EQ(drawn.At(x, 0), 0xFFFFFFu) << "the strip's top row is sky, column " << x;
+    // The ridge wraps: the ends differ by little in height.
+    auto ridge = [&](int x) {
+        int y = 0;
+        while (y < 40 && drawn.At(x, y) == 0xFFFFFF) ++y;
+        return y;
+    };
+    EXPECT_LE(std::abs(ridge(0) - ridge(639)), 1);
+}
+
 // ---------------------------------------------------------------------------
 // The programs on sources changed on purpose
 

@@ -691,6 +691,40 @@ bool BuildForestForeground()
     return c.SavePicture(PStr("Forest Foreground"));
 }
 
+// The mountains strip behind rooms with a view of the hills: 640 x 320,
+// 16 bits. The top 40 rows hold the peaks on the key colour (the sky shows
+// between them); from row 40 down the range is solid, bluer and hazier
+// towards the bottom where the valley lies in mist. Both ends meet.
+bool BuildMountains()
+{
+    constexpr int w = 640, h = 320;
+    Canvas c(16, w, h);
+    if (!c.Ok()) return Fail("no memory for the mountains");
+    constexpr double kTurn = 6.283185307179586 / w;
+    for (int x = 0; x < w; ++x) {
+        // The ridge: 2 to 38 rows down, whole waves only so that it wraps.
+        const double ridge =
+            20 + 9 * std::sin(x * kTurn * 3 + 1.0) + 6 * std::sin(x * kTurn * 7) + 3 * std::sin(x * kTurn * 17 + 2.0);
+        // A second, nearer range lower down.
+        const double near = 120 + 14 * std::sin(x * kTurn * 5 + 0.5) + 5 * std::sin(x * kTurn * 13);
+        for (int y = 0; y < h; ++y) {
+            UInt16 p = kKeyColour;
+            if (y >= 40 || y > ridge) {
+                const int haze = std::min(60, y / 6);
+                const bool snow = y < ridge + 6 && y < 30;
+                if (y > near)
+                    p = Pixel16(0x304860, haze - 20 + ((x + y) % 7 == 0 ? 6 : 0));
+                else if (snow)
+                    p = Pixel16(0xD8E0E8, (x + y) % 5 == 0 ? -12 : 0);
+                else
+                    p = Pixel16(0x506888, haze / 2 + ((x * 3 + y) % 11 == 0 ? -10 : 0));
+            }
+            c.Set16(x, y, p);
+        }
+    }
+    return c.SavePicture(PStr("Mountains"));
+}
+
 // The training room's own sky map: one picture drifting slowly.
 bool BuildSkyMap(const char* name, UInt32 top, UInt32 bottom)
 {
@@ -726,7 +760,7 @@ bool BuildRooms(BuildContext& ctx)
     for (const fs::path& path : Sources(source / "levels")) ok = ok && BuildRoom(path, key);
     ok = ok && BuildSkyMap("Perrin's Sky", 0x5088C0, 0xD8E8C0);
     ok = ok && (SwitchFile(&ctx.graphicsFile) == 0 || Fail("cannot make \"GH3 Graphics\" current"));
-    ok = ok && BuildSkies() && BuildFireplace() && BuildForestForeground();
+    ok = ok && BuildSkies() && BuildFireplace() && BuildForestForeground() && BuildMountains();
     PopFile();
     return ok;
 }

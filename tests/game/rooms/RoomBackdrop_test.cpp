@@ -67,8 +67,8 @@ struct Backdrop : ::testing::Test {
     // sky's definition: the sky pixel at the view position plus the drift
     // plus the parallax term, wrapped with the wrap size held to the back
     // pixmap; the cell picture over it where that is not see-through.
-    void ExpectModel(const Rect& cell, const Rect& d, SInt16 kind, bool clipped, SInt32 offH, SInt32 offV,
-                     double px, double py, const char* what)
+    void ExpectModel(const Rect& cell, const Rect& d, SInt16 kind, bool clipped, SInt32 offH, SInt32 offV, double px,
+                     double py, const char* what)
     {
         const SInt32 w = std::min<SInt32>(level.sky.wrapW, 640), h = std::min<SInt32>(level.sky.wrapH, 480);
         const auto good = [](double f) { return std::isfinite(f) && f >= 0 && f <= kMaxSkyParallax ? f : 0.0; };
@@ -145,8 +145,13 @@ TEST_F(Backdrop, BadParallaxFactorsCountAsNone)
     level.levelY = 777;
     level.sky.driftOffH = 5000;
     const Rect cell{0, 0, 32, 32}, d{48, 96, 80, 128};
-    const double bad[] = {-0.5, -1e300, 1e300, kMaxSkyParallax * 2, std::numeric_limits<double>::infinity(),
-                          -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    const double bad[] = {-0.5,
+                          -1e300,
+                          1e300,
+                          kMaxSkyParallax * 2,
+                          std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN()};
     for (double f : bad) {
         EXPECT_EQ(SkyParallax(f), 0.0) << f;
         level.sky.scrollH = level.sky.scrollV = f;
