@@ -53,4 +53,3 @@ Rect scoreIconRECT = {0, 0, 0, 0};
 Rect lifePICT = {0, 0, 0, 0};
 void DrawSunMoon() {}
 void ShowHideStars() {}
-void DrawScrollingForeground() {}

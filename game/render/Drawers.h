@@ -87,5 +87,3 @@ extern Rect lifePICT;
 // The sun and moon; the stars shown or hidden at once for the clock.
 void DrawSunMoon();
 void ShowHideStars();
-// The forest strip scrolled over the bottom of the view.
-void DrawScrollingForeground();
