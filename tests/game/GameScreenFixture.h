@@ -80,6 +80,7 @@ protected:
         CheckHeroScroll(1);
         UpdateScrollView(1);
 
+        savedPlay = gamePLAY;
         PREFS.enhancedFPS = 0;
         PREFS.skipFrames = 0;
         gamePAUSE = gameOVER = gameQUIT = 0;
@@ -100,6 +101,7 @@ protected:
     void TearDown() override
     {
         gameStepTRACE = nullptr;
+        gamePLAY = savedPlay;  // a test that opens the game screen leaves it in play
         mainDEMO.Reset();
         room.Dispose();
         APPL.level = nullptr;
@@ -125,6 +127,7 @@ protected:
     filetest::TempFolder levelsFolder;
     FileClass savedLevels;
     SInt16 savedBuiltIn = 0;
+    UInt8 savedPlay = 0;
     Level& room = mainLEVEL;
     Rect savedMainRect = mainRECT;
 };
