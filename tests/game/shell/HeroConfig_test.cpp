@@ -54,6 +54,25 @@ void SetName(HeroFile& hero, const std::string& s)
     s.copy(reinterpret_cast<char*>(hero.spec.name + 1), s.size());
 }
 
+// The slot rectangles are mapped onto the panel once per run of the game:
+// a test that maps them puts the unmapped ones back when it ends.
+struct ConfigRectsKept {
+    ConfigRectsKept()
+    {
+        std::memcpy(keys, configKeyRECT, sizeof keys);
+        std::memcpy(colours, heroColorRECT, sizeof colours);
+    }
+    ~ConfigRectsKept()
+    {
+        std::memcpy(configKeyRECT, keys, sizeof keys);
+        std::memcpy(heroColorRECT, colours, sizeof colours);
+        keyRectsMapped = mapped;
+    }
+    Rect keys[kNumConfigKeys];
+    Rect colours[kNumHeroColors];
+    UInt8 mapped = keyRectsMapped;
+};
+
 constexpr UInt8 kDelete = 0x33, kReturn = 0x24, kLetterA = 0x00;
 constexpr SInt16 kNumberA = 7, kNumberX = 0, kNumberSpace = 54, kNumberCapsLock = 62;
 
@@ -171,6 +190,7 @@ TEST_F(HeroConfigTest, AKeyUsedByAnotherSlotIsRefused)
 
 TEST(HeroConfigRects, MappedOnceOnly)
 {
+    const ConfigRectsKept kept;
     const Rect before = configKeyRECT[kKeyJump];
     MapConfigRects(100, 40);
     MapConfigRects(100, 40);
@@ -411,6 +431,7 @@ protected:
 
     filetest::TempFolder home;
     filetest::ScopedEnv env{"GH3_HOME", home.path().c_str()};
+    ConfigRectsKept rects;  // the screen maps them
     bool opened = false;
     FileClass savedGrafx;
     std::vector<mac::PixMapHandle> saved, made;
