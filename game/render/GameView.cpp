@@ -47,7 +47,6 @@ void FadeIn_GH() {}
 void ZoomFadeOut() {}
 void ZoomFadeIn() {}
 void DrawStatusBar() {}
-void MoveSunMoon() {}
 void ClearSprites(UInt8 keepWeapon)
 {
     const UInt8 markerOn = trainMARK.on;
@@ -68,7 +67,6 @@ void ClearSprites(UInt8 keepWeapon)
 }
 void HealthCountdown() {}
 void RefillLives() {}
-void DayNightProcess() {}
 void HeroHealth(SInt16 delta)
 {
     // Nothing hurts or heals the hero once the villain is beaten. The health
@@ -85,8 +83,6 @@ void StatusPower(SInt8 power, UInt8 state)
 }
 void BuildStatusBar() {}
 void SetupStatusBar() {}
-void CalcSkyColors() {}
-void UpdateSkyColors(UInt8) {}
 
 Rect FreeRect::GetBounds() const
 {
@@ -112,7 +108,7 @@ Rect oldMazePict = {0, 0, 0, 0};
 void PauseGame() { gamePAUSE = gamePAUSE ? 0 : 1; }
 void RefreshPauseScreen() {}
 
-TimeInfo timeINFO = {0};
+TimeInfo timeINFO = {};
 
 Time gameTIME = {0, 0, 0};
 

@@ -151,8 +151,12 @@ void PauseGame();
 // Redraws the game view with the "Game Paused" panel and presents it.
 void RefreshPauseScreen();
 
-// The game clock's state: the tick count it last advanced from.
+// The game clock's state: whether it runs (from start-up on), whether the
+// stars have been switched on for the night, the tick count it last
+// advanced from.
 struct TimeInfo {
+    UInt8 running;
+    UInt8 starsShown;
     UInt32 tickStamp;
 };
 extern TimeInfo timeINFO;
