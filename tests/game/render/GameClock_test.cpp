@@ -7,6 +7,7 @@
 #include "engine/core/ProgramUtils.h"
 #include "engine/gfx/PixMaps.h"
 #include "game/render/GameClock.h"
+#include "game/rooms/RoomMechanics.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/HeroFile.h"
@@ -72,6 +73,63 @@ TEST(GameClock, BandAndFadeByTime)
         EXPECT_EQ(spanSkyTIME.hour, c.end - c.start);
         EXPECT_EQ(skyFade, c.fade);
     }
+}
+
+// The ambient sounds draw from the game's sequence in a fixed order: one
+// draw per chance, two more (the volumes) for each hit; nothing in a
+// labyrinth, without the room's marker or outside night and dawn.
+TEST(GameClock, AmbientSoundDraws)
+{
+    struct Case {
+        SInt8 hour, minute;
+        UInt8 ambient, laby;
+        int chances;  // 3 at night (crickets, owl), 1 at dawn (rooster)
+    };
+    const Case cases[] = {
+        {22, 0, 1, 0, 3}, {3, 0, 1, 0, 3},  {5, 31, 1, 0, 1}, {6, 29, 1, 0, 1}, {5, 30, 1, 0, 0},
+        {6, 30, 1, 0, 0}, {12, 0, 1, 0, 0}, {22, 0, 0, 0, 0}, {22, 0, 1, 1, 0},
+    };
+    const UInt8 savedAmbient = levelEXTRA.ambientOn, savedLaby = inLABY, savedMulti = mainLEVEL.sky.multi;
+    mainLEVEL.sky.multi = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.hour) * 100 + c.minute);
+        levelEXTRA.ambientOn = c.ambient;
+        inLABY = c.laby;
+        gameTIME.Set(c.hour, c.minute, 0);
+        // Several calls, so that some chances hit.
+        int hits = 0;
+        for (UInt32 start = 1; start < 3000; start += 7) {
+            roosterDelay = 0;
+            mainSEED = start;
+            UInt32 seed = start;
+            const UInt32 odds[3] = {100, 100, 200};
+            const UInt32* o = c.chances == 1 ? &odds[2] : odds;
+            bool crowed = false;
+            for (int i = 0; i < c.chances; ++i)
+                if (UInt32(SubRandom_Seed(&seed)) % o[i] == 0) {
+                    SubRandom_Seed(&seed);
+                    SubRandom_Seed(&seed);
+                    crowed = c.chances == 1;
+                    ++hits;
+                }
+            PlayAmbientSounds();
+            ASSERT_EQ(mainSEED, seed) << "seed " << start;
+            EXPECT_EQ(roosterDelay, crowed ? 30 : 0);
+        }
+        EXPECT_EQ(hits > 0, c.chances > 0);
+    }
+    // While the rooster waits nothing is drawn.
+    gameTIME.Set(5, 40, 0);
+    levelEXTRA.ambientOn = 1;
+    inLABY = 0;
+    roosterDelay = 5;
+    const UInt32 before = mainSEED;
+    PlayAmbientSounds();
+    EXPECT_EQ(mainSEED, before);
+    EXPECT_EQ(roosterDelay, 4);
+    levelEXTRA.ambientOn = savedAmbient;
+    inLABY = savedLaby;
+    mainLEVEL.sky.multi = savedMulti;
 }
 
 // Small 16-bit and 8-bit pixmaps filled with a reproducible pattern.
