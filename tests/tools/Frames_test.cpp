@@ -89,6 +89,42 @@ protected:
     std::vector<mac::PixMapHandle> sheets;
 };
 
+// The sky sheet comes with its alpha map: opaque under the sun, the moon and
+// the clouds, clear on the key colour between them.
+TEST_F(BuiltFrames, SkySheetHasItsAlphaMap)
+{
+    mac::PixMapHandle pm = Sheet("Sky Stuff", 640, 480);
+    ASSERT_TRUE(pm);
+    const Rect bounds{0, 0, 480, 640};
+    mac::PixMapHandle alpha = nullptr;
+    ASSERT_EQ(CreatePixMap(8, &alpha, &bounds, 1, 0, 1), mac::noErr);
+    sheets.push_back(alpha);
+    Rect drawn{};
+    PlacePicture_Point(mac::FourCC("PICT"), P("Sky Stuff (alpha)"), alpha, 0, 0, nullptr, &drawn);
+    EXPECT_EQ(drawn, bounds);
+    ASSERT_EQ(LoadLayout(P("Sky Stuff"), pm), mac::noErr);
+    const std::vector<Rect> rects = FramesOn(pm);
+    ASSERT_FALSE(rects.empty());
+    const auto* base = reinterpret_cast<const UInt8*>(mac::GetPixBaseAddr(alpha));
+    const SInt32 rowBytes = mac::GetPixRowBytes(alpha);
+    int opaque = 0, clear = 0;
+    for (int y = 0; y < 480; y += 3)
+        for (int x = 0; x < 640; x += 3) {
+            const UInt8 a = base[y * rowBytes + x];
+            if (Pixel(pm, x, y) == kKey) {
+                EXPECT_EQ(a, 0) << x << "," << y;
+                ++clear;
+            } else {
+                EXPECT_EQ(a, 255) << x << "," << y;
+                ++opaque;
+            }
+        }
+    EXPECT_GT(opaque, 0);
+    EXPECT_GT(clear, 0);
+    const Rect& sun = rects.front();
+    EXPECT_EQ(base[(sun.top + 1) * rowBytes + sun.left + 1], 255);
+}
+
 // Every frame cut from a sheet sits on its drawn picture: the frame's corner
 // is drawn, the pixel just past its right and bottom edges is background, and
 // no two frames of a sheet overlap (so each frame shows its own label).
