@@ -51,5 +51,3 @@ mac::PixMap** statusPMAP = nullptr;
 Rect livesIconRECT = {0, 0, 0, 0};
 Rect scoreIconRECT = {0, 0, 0, 0};
 Rect lifePICT = {0, 0, 0, 0};
-void DrawSunMoon() {}
-void ShowHideStars() {}

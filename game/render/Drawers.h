@@ -84,6 +84,3 @@ extern mac::PixMap** statusPMAP;
 // on, and the life icon on the other-stuff sheet.
 extern Rect livesIconRECT, scoreIconRECT;
 extern Rect lifePICT;
-// The sun and moon; the stars shown or hidden at once for the clock.
-void DrawSunMoon();
-void ShowHideStars();

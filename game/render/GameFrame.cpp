@@ -20,6 +20,7 @@
 #include "game/hero/HeroStates.h"
 #include "game/render/Drawers.h"
 #include "game/render/SkyLayers.h"
+#include "game/render/SunMoonStars.h"
 #include "game/render/GameView.h"
 #include "game/render/SpriteDraw.h"
 #include "game/shell/Camera.h"

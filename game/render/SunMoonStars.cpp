@@ -8,6 +8,7 @@
 #include "engine/gfx/Sprites.h"
 #include "engine/gfx/Frames.h"
 #include "game/render/GameClock.h"
+#include "game/render/SkyLayers.h"
 #include "game/shell/Camera.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
@@ -351,8 +352,5 @@ void DrawSunMoon()
         CopySprite(skyTempPMAP, buildPMAP, backStripPMAP, &D, &S, &mainRECT, 16, -1, nullptr, nullptr, 0, 0, 0, &D);
 }
 
-// Stand-ins until the sky layers and the end screen draw: the horizon cover,
-// the hedge maze's strip and the end screen's water.
-void DrawSkyAlpha(const Rect*) {}
-void DrawBackStripFade() {}
+// A stand-in until the end screen draws its water.
 void DrawEndWater(UInt8) {}

@@ -33,8 +33,5 @@ void AnimateStars();
 // room in front of them; nothing while the "Sky Objects" preference is off.
 void DrawSunMoon();
 
-// Drawing this unit calls on: the sky's cover over a drawn sky object, the
-// hedge maze's strip, the end screen's water.
-void DrawSkyAlpha(const Rect* r);
-void DrawBackStripFade();
+// The end screen's water, which this unit's drawing calls on.
 void DrawEndWater(UInt8 edges);
