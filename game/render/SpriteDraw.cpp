@@ -136,13 +136,8 @@ void DrawSprite(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle 
                 const Rect* dstRect, const Rect* clip, SInt32 mode, SInt32 color, const void* lookup,
                 const RGBAColor* rgba, UInt8 flipH, UInt8 flipV, SInt8 turns)
 {
-    if (!CanDraw(src, dst, srcRect, dstRect)) return;
-    if (shadowMode) {
-        RoomShadow(src, dst, srcRect, dstRect, clip, flipH, flipV, turns, kShadowAlpha, nullptr, nullptr);
-        return;
-    }
-    CopySpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns, nullptr,
-                  nullptr, nullptr);
+    DrawSpriteFadeShadow(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns,
+                         kShadowAlpha);
 }
 
 void DrawSpriteAlpha(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle mask, const Rect* srcRect,
@@ -150,15 +145,10 @@ void DrawSpriteAlpha(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHa
                      const RGBAColor* rgba, UInt8 flipH, UInt8 flipV, SInt8 turns, const Rect* maskRect,
                      mac::PixMapHandle alphaMap)
 {
-    if (!CanDraw(src, dst, srcRect, dstRect)) return;
-    if (shadowMode) {
-        // A faded sprite casts a shadow no stronger than itself.
-        const SInt16 alpha = rgba && SInt16(rgba->alpha) <= 15 ? SInt16(rgba->alpha) : kShadowAlpha;
-        RoomShadow(src, dst, srcRect, dstRect, clip, flipH, flipV, turns, alpha, maskRect, alphaMap);
-        return;
-    }
-    CopySpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns, maskRect,
-                  alphaMap, nullptr);
+    // A faded sprite casts a shadow no stronger than itself.
+    const SInt16 alpha = rgba && SInt16(rgba->alpha) <= 15 ? SInt16(rgba->alpha) : kShadowAlpha;
+    DrawSpriteAlphaShadow(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns,
+                          maskRect, alphaMap, SInt8(alpha));
 }
 
 void DrawSpriteFadeShadow(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle mask, const Rect* srcRect,
