@@ -96,9 +96,10 @@ void CustomEvents()
         InstallScrollWheelHandler();
     }
 
-    // The pause belongs to live play: not during a demo's playback, the
+    // The pause belongs to live play: not while a demo is recorded or played
+    // (a pause would cut the recorded frames from their ticks), during the
     // jump puzzle's reveal or a story.
-    if (gamePLAY && mainDEMO.GetState() != Demo::kPlaying && jumpPuzzleREVEAL == 0 && !storyMODE &&
+    if (gamePLAY && !DemoActive(mainDEMO.GetState()) && jumpPuzzleREVEAL == 0 && !storyMODE &&
         (heroINPUT.pause || KeyEvent(kPauseKey, mac::cmdKey)))
         PauseGame();
 

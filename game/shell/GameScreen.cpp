@@ -141,8 +141,6 @@ void UpdateSystemActivity(UInt8) {}
 
 SInt16 Centre(SInt16 low, SInt16 high) { return SInt16(low + (high - low) / 2); }
 
-bool DemoActive(SInt16 state) { return state == Demo::kPlaying || state == Demo::kRecording; }
-
 void CopyFrame(mac::PixMapHandle from, mac::PixMapHandle to)
 {
     if (from && to) mac::CopyBits(*from, *to, &mainRECT, &mainRECT, mac::srcCopy, nullptr);
@@ -326,6 +324,8 @@ void ResetFPSTimer()
     curTimer = prevTimer = LocalMilliseconds();
     timerLag = 0;
 }
+
+bool DemoActive(SInt16 state) { return state == Demo::kPlaying || state == Demo::kRecording; }
 
 // ---- The screen ----
 

@@ -22,6 +22,10 @@
 #include "engine/app/Screens.h"
 #include "platform/MacTypes.h"
 
+// Whether a demo state is recording or playing: every frame then runs one
+// logic step, and the pause is refused.
+bool DemoActive(SInt16 state);
+
 class GameScreen : public Screen {
 public:
     // Wants system events; named "GameScreen".
