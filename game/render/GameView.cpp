@@ -17,10 +17,6 @@
 #include "platform/QuickDraw.h"
 
 Rect viewRECT = {0, 0, 440, 640};
-StatusBar statusBAR;
-
-void StatusBar::Reset() { blink[0] = blink[1] = 0; }
-
 SInt16 GameSecs(float seconds)
 {
     const float ticks = seconds * 60.0f / 4.0f;
@@ -46,7 +42,6 @@ void FadeOut_GH(UInt8) {}
 void FadeIn_GH() {}
 void ZoomFadeOut() {}
 void ZoomFadeIn() {}
-void DrawStatusBar() {}
 void ClearSprites(UInt8 keepWeapon)
 {
     const UInt8 markerOn = trainMARK.on;
@@ -67,22 +62,7 @@ void ClearSprites(UInt8 keepWeapon)
 }
 void HealthCountdown() {}
 void RefillLives() {}
-void HeroHealth(SInt16 delta)
-{
-    // Nothing hurts or heals the hero once the villain is beaten. The health
-    // bar is redrawn with the status bar's drawing.
-    if (morvaskDEFEAT) return;
-    HERO.health = SInt8(std::clamp(SInt32(HERO.health) + delta, 0, 100));
-}
 void HeroLoseLife() {}
-void CheckScore(UInt8) {}
-void DisplayGas() {}
-void StatusPower(SInt8 power, UInt8 state)
-{
-    if (power >= 0 && power < 4) heroFILE.powers[power] = state;
-}
-void BuildStatusBar() {}
-void SetupStatusBar() {}
 
 Rect FreeRect::GetBounds() const
 {

@@ -12,13 +12,7 @@ struct PixMap;
 // lies below it.
 extern Rect viewRECT;
 
-// The status bar's state; the animation tick counts the two blink counters
-// down.
-struct StatusBar {
-    UInt8 blink[2];
-    void Reset();
-};
-extern StatusBar statusBAR;
+#include "game/render/StatusBar.h"
 
 // Seconds to logic ticks (15 a second): seconds x 60 / 4 in single
 // precision, truncated toward zero. A count beyond a signed 16-bit one

@@ -656,6 +656,7 @@ void LoadLayouts()
 void DisposeResources()
 {
     for (const PixMapPlan& p : kPixMapPlans) DestroyPixMap(p.pixMap);
+    DestroyPixMap(&statusPMAP);
     for (Ptr* table :
          {&otherTABLE,      &noheroTABLE,     &swampTABLE,      &splatTABLE,    &glowTABLE,     &eggTable,
           &bombMutantTABLE, &henchTABLE[0],   &henchTABLE[1],   &henchTABLE[2], &henchTABLE[3], &slimeTABLE[0],

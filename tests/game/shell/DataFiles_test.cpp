@@ -199,8 +199,14 @@ TEST(DataFiles, FixedRectsAndRegions)
 {
     SetRectsRgns();
     const mac::RgnHandle first = viewRGN;
+    const mac::PixMapHandle bar = statusPMAP;
     SetRectsRgns();
     EXPECT_EQ(viewRGN, first);
+    // The status bar's pixmap is made once, over the bar.
+    ASSERT_NE(statusPMAP, nullptr);
+    EXPECT_EQ(statusPMAP, bar);
+    EXPECT_TRUE(SameRect((*statusPMAP)->bounds, Rect{440, 0, 480, 640}));
+    DestroyPixMap(&statusPMAP);
     EXPECT_TRUE(SameRect(viewRECT, Rect{0, 0, 440, 640}));
     EXPECT_TRUE(SameRect(viewWaterRECT, Rect{0, 0, 440, 680}));
     const struct {

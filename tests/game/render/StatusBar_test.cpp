@@ -1,0 +1,212 @@
+// The status bar: the health bar's length and colours, the power animation's
+// guard, and how a room name splits into two lines.
+#include "game/render/StatusBar.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Appl.h"
+#include "engine/core/TextUtils.h"
+#include "engine/gfx/PixMaps.h"
+#include "game/shell/DataFiles.h"
+#include "game/shell/FrameList.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GameScreen.h"
+#include "game/shell/HeroFile.h"
+#include "platform/ColorTables.h"
+#include "platform/Fonts.h"
+#include "tests/game/HeroFrames.h"
+#include "tests/game/render/RenderPixMaps.h"
+
+namespace {
+
+using namespace rendertest;
+
+constexpr UInt16 kBack = Rgb15(10, 12, 14);  // the bar as backPMAP holds it
+constexpr UInt16 kStale = Rgb15(31, 0, 31);  // what the build pixmap showed before
+constexpr int kBarRow = 452;                 // a row through the health bar
+
+class StatusBarTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetupStatusBar();
+        const Rect screen{0, 0, 480, 640};
+        pixmaps.Make(&backPMAP, screen, kBack);
+        pixmaps.Make(&buildPMAP, screen, kStale);
+        savedClut = mainCLUT;
+        mainCLUT = mac::GetCTable(8);
+        savedHealth = HERO.health;
+        savedPoison = HERO.conditionFlags[kCondPoisonKind];
+        savedScore = heroFILE.info.score;
+        for (int i = 0; i < 4; ++i) savedPowers[i] = heroFILE.powers[i];
+    }
+    void TearDown() override
+    {
+        DestroyPixMap(&statusPMAP);
+        mac::DisposeCTable(mainCLUT);
+        mainCLUT = savedClut;
+        HERO.health = savedHealth;
+        HERO.conditionFlags[kCondPoisonKind] = savedPoison;
+        heroFILE.info.score = savedScore;
+        for (int i = 0; i < 4; ++i) heroFILE.powers[i] = savedPowers[i];
+        statPOW.Reset();
+        statPOW.on = 0;
+        statusBAR.Reset();
+        gameSAVE = 0;
+    }
+
+    static UInt16 Entry(SInt16 n) { return Pixel15((*mainCLUT)->ctTable[n].rgb); }
+
+    // The bar's painted length on its row, from x 243, and the colour there.
+    static int BarLength()
+    {
+        int n = 0;
+        while (PixelAt(buildPMAP, 243 + n, kBarRow) != kBack) ++n;
+        return n;
+    }
+
+    SwappedPixMaps pixmaps;
+    mac::CTabHandle savedClut = nullptr;
+    SInt8 savedHealth = 0;
+    UInt8 savedPoison = 0;
+    UInt8 savedScore = 0;
+    UInt8 savedPowers[4] = {};
+};
+
+TEST_F(StatusBarTest, HealthBarLengthAndColourFollowHealthAndPoison)
+{
+    mac::RGBColor blend1{}, blend59{};
+    BlendRGBColors((*mainCLUT)->ctTable[kHealthLowColor].rgb, (*mainCLUT)->ctTable[kHealthHighColor].rgb, &blend1, 1,
+                   60);
+    BlendRGBColors((*mainCLUT)->ctTable[kHealthLowColor].rgb, (*mainCLUT)->ctTable[kHealthHighColor].rgb, &blend59, 59,
+                   60);
+    const struct {
+        SInt8 health;
+        UInt8 poison;
+        int length;
+        UInt16 colour;
+    } cases[] = {
+        {100, 0, 66, Entry(kHealthHighColor)},
+        {80, 0, 52, Entry(kHealthHighColor)},
+        {79, 0, 52, Pixel15(blend59)},
+        {50, 0, 33, 0},
+        {21, 0, 13, Pixel15(blend1)},
+        {20, 0, 13, Entry(kHealthDyingColor)},
+        {50, 2, 33, Entry(kHealthPoisonColor)},
+        {10, 2, 6, Entry(kHealthDyingColor)},
+        {50, 1, 33, 0},
+        {0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Fill(buildPMAP, statusBAR.healthRect, kStale);
+        HERO.health = c.health;
+        HERO.conditionFlags[kCondPoisonKind] = c.poison;
+        HeroHealth(0);
+        SCOPED_TRACE(testing::Message() << "health " << int(c.health) << " poison " << int(c.poison));
+        // The whole health rect comes back from backPMAP around the bar.
+        EXPECT_EQ(PixelAt(buildPMAP, statusBAR.healthRect.left, statusBAR.healthRect.top), kBack);
+        EXPECT_EQ(PixelAt(buildPMAP, 242, kBarRow), kBack);
+        EXPECT_EQ(BarLength(), c.length);
+        if (c.colour) EXPECT_EQ(PixelAt(buildPMAP, 243, kBarRow), c.colour);
+        // The bar is 6 rows high: inset by 5 from the 16-row rect.
+        if (c.length) {
+            EXPECT_NE(PixelAt(buildPMAP, 243, 449), kBack);
+            EXPECT_NE(PixelAt(buildPMAP, 243, 454), kBack);
+            EXPECT_EQ(PixelAt(buildPMAP, 243, 448), kBack);
+            EXPECT_EQ(PixelAt(buildPMAP, 243, 455), kBack);
+        }
+    }
+    SavePicture(buildPMAP, statusBAR.barRect, "status-health");
+}
+
+TEST_F(StatusBarTest, HealthChangesHeldToTheRangeAndStopAfterTheVillain)
+{
+    HERO.health = 95;
+    HeroHealth(10);
+    EXPECT_EQ(HERO.health, 100);
+    EXPECT_EQ(BarLength(), 66);
+    HeroHealth(-150);
+    EXPECT_EQ(HERO.health, 0);
+    EXPECT_EQ(BarLength(), 0);
+
+    morvaskDEFEAT = 1;
+    Fill(buildPMAP, statusBAR.healthRect, kStale);
+    HeroHealth(50);
+    morvaskDEFEAT = 0;
+    EXPECT_EQ(HERO.health, 0);
+    EXPECT_EQ(PixelAt(buildPMAP, 243, kBarRow), kStale) << "the bar is not redrawn either";
+}
+
+TEST_F(StatusBarTest, PowerChangeWaitsForTheRunningAnimation)
+{
+    SizeEveryFrame(20, 24);
+    heroFILE.powers[1] = 0;
+    heroFILE.info.score = 0;
+    // While statPOW animates, the call changes neither the profile, the
+    // sprite, the score nor the bar.
+    statPOW.on = 1;
+    statPOW.spriteColor.alpha = 17;
+    const Rect before = statPOW.rect;
+    StatusPower(1, 1);
+    EXPECT_EQ(heroFILE.powers[1], 0);
+    EXPECT_EQ(statPOW.spriteColor.alpha, 17);
+    EXPECT_EQ(statPOW.rect.left, before.left);
+    EXPECT_EQ(heroFILE.info.score, 0);
+    EXPECT_EQ(statusBAR.blink[1], 0);
+    EXPECT_EQ(gameSAVE, 0);
+    EXPECT_EQ(PixelAt(buildPMAP, statusBAR.scoreRect.left + 1, statusBAR.scoreRect.top + 1), kStale);
+
+    // Once it has ended, the power fades in, centred on its slot, and the
+    // score it adds is shown and glows.
+    statPOW.on = 0;
+    StatusPower(1, 1);
+    EXPECT_EQ(heroFILE.powers[1], 1);
+    EXPECT_EQ(statPOW.on, 1);
+    EXPECT_EQ(statPOW.action, powerFRAME_ID);
+    EXPECT_EQ(statPOW.frameIndex, 1);
+    EXPECT_EQ(statPOW.spriteColor.alpha, 0);
+    EXPECT_EQ(statPOW.animDir, 1);
+    const Rect& slot = statusBAR.powerRect[1];
+    EXPECT_EQ(statPOW.rect.left + 10, slot.left + (slot.right - slot.left) / 2);
+    EXPECT_EQ(statPOW.rect.top + 12, slot.top + (slot.bottom - slot.top) / 2);
+    EXPECT_EQ(heroFILE.info.score, 3);
+    EXPECT_EQ(statusBAR.blink[1], 32);
+    EXPECT_EQ(gameSAVE, 1);
+
+    // The same state again, or a number outside 0..3, does nothing.
+    statPOW.on = 0;
+    StatusPower(1, 1);
+    StatusPower(4, 1);
+    StatusPower(-1, 1);
+    EXPECT_EQ(statPOW.on, 0);
+    // Taking a power away fades it out.
+    StatusPower(1, 0);
+    EXPECT_EQ(heroFILE.powers[1], 0);
+    EXPECT_EQ(statPOW.spriteColor.alpha, 32);
+    EXPECT_EQ(statPOW.animDir, -1);
+}
+
+TEST(StatusBarText, LongNamesSplitAfterTheWordsThatFit)
+{
+    // The limit is set by the font in use, so it is measured here.
+    const SInt16 limit = mac::StringWidth("Great Hall "_p);
+    TextSplit s = SplitText("Great Hall Of Kings"_p, limit);
+    ASSERT_TRUE(s.twoLines);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(s.line1 + 1), s.line1[0]), "Great Hall ");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(s.line2 + 1), s.line2[0]), "Of Kings");
+
+    // The first word stays on line 1 even when it alone is too wide.
+    s = SplitText("Greatest Hall X"_p, 1);
+    ASSERT_TRUE(s.twoLines);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(s.line1 + 1), s.line1[0]), "Greatest ");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(s.line2 + 1), s.line2[0]), "Hall X");
+
+    // One word, or a name within the limit, is one line.
+    s = SplitText("Unsplittablest"_p, 1);
+    EXPECT_FALSE(s.twoLines);
+    EXPECT_EQ(s.line1[0], 14);
+    s = SplitText("Ant Hut"_p, 1000);
+    EXPECT_FALSE(s.twoLines);
+}
+
+}  // namespace
