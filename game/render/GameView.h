@@ -59,7 +59,7 @@ void CheckScore(UInt8 playSound);
 // Redraws the status bar's gas counter from the hero file.
 void DisplayGas();
 // Stores power 0 to 3 (shield, fireball, stoneball, orb) in the hero file
-// with the given state; its status-bar icon comes with the status bar.
+// with the given state and starts its status-bar animation (StatusBar.h).
 void StatusPower(SInt8 power, UInt8 state);
 void BuildStatusBar();
 // Lays out the status bar's rects in the strip below the view; once, at

@@ -54,16 +54,14 @@ struct Layout {
     Rect design;
 };
 const Layout kLayout[] = {
-    {&StatusBar::nameRect, {0, 0, 40, 120}},       {&StatusBar::skillRect, {4, 120, 20, 168}},
-    {&StatusBar::rocksRect, {20, 188, 36, 224}},   {&StatusBar::healthRect, {4, 218, 20, 314}},
+    {&StatusBar::nameRect, kStatusNameBox},        {&StatusBar::skillRect, {4, 120, 20, 168}},
+    {&StatusBar::rocksRect, {20, 188, 36, 224}},   {&StatusBar::healthRect, kStatusHealthBox},
     {&StatusBar::scoreRect, {20, 124, 36, 168}},   {&StatusBar::livesRect, {4, 180, 20, 212}},
     {&StatusBar::elixirsRect, {20, 228, 36, 264}}, {&StatusBar::keysRect, {20, 268, 36, 300}},
     {&StatusBar::warpsRect, {20, 304, 36, 336}},   {&StatusBar::gasRect, {4, 320, 20, 356}},
     {&StatusBar::bombsRect, {4, 360, 20, 396}},    {&StatusBar::dayRect, {20, 340, 36, 400}},
-    {&StatusBar::weaponRect, {4, 518, 36, 538}},
+    {&StatusBar::weaponRect, kStatusWeaponSlot},
 };
-const Rect kArmorDesign[4] = {{4, 408, 40, 432}, {4, 432, 40, 460}, {4, 460, 40, 484}, {4, 484, 40, 509}};
-const Rect kPowerDesign[4] = {{4, 540, 36, 564}, {4, 564, 36, 588}, {4, 588, 36, 612}, {4, 612, 36, 636}};
 
 Rect IntoBar(Rect r)
 {
@@ -170,11 +168,11 @@ bool HasPicture(const unsigned char* name)
 void SetupStatusBar()
 {
     StatusBar& b = statusBAR;
-    b.barRect = Rect{kBarTop, 0, 480, 640};
+    b.barRect = Rect{kBarTop, 0, SInt16(kBarTop + kStatusBarHeight), kStatusBarWidth};
     for (const Layout& l : kLayout) b.*l.rect = IntoBar(l.design);
     for (int i = 0; i < 4; ++i) {
-        b.armorRect[i] = IntoBar(kArmorDesign[i]);
-        b.powerRect[i] = IntoBar(kPowerDesign[i]);
+        b.armorRect[i] = IntoBar(kStatusArmorSlots[i]);
+        b.powerRect[i] = IntoBar(kStatusPowerSlots[i]);
     }
     if (!statusPMAP) CreatePixMap(16, &statusPMAP, &b.barRect, 1, 1, 1);
 }

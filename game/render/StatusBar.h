@@ -9,6 +9,16 @@
 #include "platform/MacTypes.h"
 #include "platform/QuickDraw.h"
 
+// The bar's size, and the places its face frames, in the bar's own
+// coordinates (a 40 x 640 strip; the screen's bar starts at line 440).
+constexpr SInt16 kStatusBarWidth = 640;
+constexpr SInt16 kStatusBarHeight = 40;
+constexpr Rect kStatusNameBox{0, 0, 40, 120};
+constexpr Rect kStatusHealthBox{4, 218, 20, 314};
+constexpr Rect kStatusArmorSlots[4] = {{4, 408, 40, 432}, {4, 432, 40, 460}, {4, 460, 40, 484}, {4, 484, 40, 509}};
+constexpr Rect kStatusWeaponSlot{4, 518, 36, 538};
+constexpr Rect kStatusPowerSlots[4] = {{4, 540, 36, 564}, {4, 564, 36, 588}, {4, 588, 36, 612}, {4, 612, 36, 636}};
+
 // All rects in screen coordinates, within the bar rect.
 struct StatusBar {
     Rect barRect;

@@ -14,7 +14,8 @@
 // Frames are packed from the top-left of the sheet, or of the sheet's frame
 // area when one is given. The widget faces (BuildWidgets.cpp) are painted
 // into free parts of their sheets, and the hero configuration panel, an
-// external sheet, is drawn by BuildWidgets.cpp at the size the layouts name.
+// external sheet, is drawn by BuildWidgets.cpp at the size the layouts name,
+// and so is the status bar's face.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -32,6 +33,7 @@
 #include "engine/core/ResourceData.h"
 #include "engine/core/TextUtils.h"
 #include "game/frontend/WidgetPictures.h"
+#include "game/render/StatusBar.h"
 #include "game/shell/FrameList.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"
@@ -582,6 +584,14 @@ bool BuildFrames(BuildContext& ctx)
              std::to_string(kHeroPanelHeight) + ", the size of the drawn panel");
         return false;
     }
+    // The status bar's face is external too, at the bar's size.
+    const SheetSource* bar = FindSheet(src, "Status Bar");
+    if (!bar || bar->companion != Companion::external || bar->width != kStatusBarWidth ||
+        bar->height != kStatusBarHeight) {
+        Fail("the sheet \"Status Bar\" must be external and " + std::to_string(kStatusBarWidth) + " x " +
+             std::to_string(kStatusBarHeight) + ", the size of the bar");
+        return false;
+    }
     std::vector<std::vector<PlacedFrame>> placed;
     if (!PlaceFrames(src, &placed)) return false;
 
@@ -612,6 +622,10 @@ bool BuildFrames(BuildContext& ctx)
     // The external sheet drawn here (BuildWidgets.cpp); "Fireplace" comes with the rooms.
     if (!BuildHeroPanel()) {
         Fail("cannot draw the picture \"Hero Config\"");
+        return false;
+    }
+    if (!BuildStatusBarPictures()) {
+        Fail("cannot draw the pictures of the status bar");
         return false;
     }
     return true;

@@ -16,11 +16,21 @@
 // layout (game/shell/HeroConfig.h) in the panel's coordinates; the game
 // repaints their insides. The button row and the check box itself are drawn
 // by the game over the panel.
+//
+// The status bar is two pictures of the bar's size (game/render/StatusBar.h):
+// "Status Bar Back", an opaque dark wood grain, and "Status Bar", its face:
+// a dark frame with a gold line round the bar, dividers after the name box,
+// before the armour and before the stored weapon, and wells round the health
+// bar, the armour, weapon and power slots, on the key colour so that the
+// back shows through where the game draws the values. The face is an
+// external sheet of layouts.txt: its one frame lies in the name box, where
+// the face draws nothing.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game/frontend/WidgetPictures.h"
+#include "game/render/StatusBar.h"
 #include "game/shell/HeroConfig.h"
 #include "tools/builder/Drawing.h"
 #include "tools/builder/Widgets.h"
@@ -179,4 +189,53 @@ bool BuildHeroPanel()
     DrawLabel(c, "Show Exits Marker", boxLeft + 16 + 6, boxTop + (16 - LabelHeight(kLabelScale)) / 2, kLabelScale,
               kLabelInk);
     return SavePicture(c, "Hero Config");
+}
+
+namespace {
+
+constexpr UInt16 kBarGrainDark = Rgb15(7, 5, 3);
+constexpr UInt16 kBarGrainLight = Rgb15(10, 7, 4);
+constexpr UInt16 kBarWell = Rgb15(4, 3, 2);
+
+// A vertical divider two pixels wide, between the frame's top and bottom.
+void Divider(Canvas& c, int x)
+{
+    c.Fill(Rect{2, SInt16(x), SInt16(kStatusBarHeight - 2), SInt16(x + 2)}, kFrameDark);
+    c.Fill(Rect{2, SInt16(x + 2), SInt16(kStatusBarHeight - 2), SInt16(x + 3)}, kFrameGold);
+}
+
+}  // namespace
+
+bool BuildStatusBarPictures()
+{
+    constexpr int w = kStatusBarWidth, h = kStatusBarHeight;
+    const Rect whole{0, 0, SInt16(h), SInt16(w)};
+    {
+        // Horizontal grain: bands of two browns, every band a few rows.
+        Canvas back(w, h, 16);
+        if (!back.Ok()) return false;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int band = (y + (x / 53) % 3) / 3;
+                back.Set(x, y, band % 2 ? kBarGrainLight : kBarGrainDark);
+            }
+        if (!SavePicture(back, "Status Bar Back")) return false;
+    }
+    Canvas face(w, h, 16);
+    if (!face.Ok()) return false;
+    face.Fill(whole, kKeyColour);
+    FrameBox(face, whole, 2, kFrameDark);
+    FrameBox(face, Inset(whole, 2), 1, kFrameGold);
+    Divider(face, kStatusNameBox.right - 2);
+    Divider(face, kStatusArmorSlots[0].left - 4);
+    Divider(face, kStatusWeaponSlot.left - 4);
+    // The health bar's well: one pixel round the bar the game paints.
+    const Rect& health = kStatusHealthBox;
+    const Rect well{SInt16(health.top + 4), SInt16(health.left + 24), SInt16(health.bottom - 4),
+                    SInt16(health.right - 4)};
+    FrameBox(face, well, 1, kBarWell);
+    for (const Rect& slot : kStatusArmorSlots) FrameBox(face, Inset(slot, -1), 1, kFrameGold);
+    for (const Rect& slot : kStatusPowerSlots) FrameBox(face, Inset(slot, -1), 1, kFrameGold);
+    FrameBox(face, Inset(kStatusWeaponSlot, -1), 1, kFrameGold);
+    return SavePicture(face, "Status Bar");
 }

@@ -21,3 +21,7 @@ void DrawWidgetFaces(Canvas& c, const std::string& sheet);
 // Draws the panel and saves it as the 'PICT' "Hero Config" of the current
 // resource file ("GH3 Graphics").
 bool BuildHeroPanel();
+// Draws the status bar's two pictures at the bar's size: "Status Bar Back",
+// opaque, and "Status Bar", its face (frames and wells on the key colour,
+// which lets the back show), into the current resource file.
+bool BuildStatusBarPictures();

@@ -18,6 +18,7 @@
 #include "engine/gfx/PixMaps.h"
 #include "engine/core/ResourceData.h"
 #include "game/frontend/WidgetPictures.h"
+#include "game/render/StatusBar.h"
 #include "game/shell/HeroConfig.h"
 #include "game/shell/FrameList.h"
 #include "platform/Files.h"
@@ -57,6 +58,8 @@ const SheetCheck kSheets[] = {
     {"Other Stuff", 680, 480, Companion::alpha, {"Other Stuff", "End Ship"}},
     {"Chopper Pack", 320, 240, Companion::overlay, {"Chopper Pack"}},
     {"Hero Config", kHeroPanelWidth, kHeroPanelHeight, Companion::none, {"Hero Config"}},
+    {"Status Bar", kStatusBarWidth, kStatusBarHeight, Companion::none, {"Status Bar"}},
+    {"Status Bar Back", kStatusBarWidth, kStatusBarHeight, Companion::none, {}},
 };
 
 // A widget face and the sheet it is cut from.
@@ -260,6 +263,33 @@ int CheckWidgets(const std::vector<std::pair<std::string, mac::PixMapHandle>>& s
     return faults;
 }
 
+// The status bar: an opaque back, and a face that frames the bar and lets
+// the back show where the game draws its values.
+int CheckStatusBar(const std::vector<std::pair<std::string, mac::PixMapHandle>>& pictures)
+{
+    mac::PixMapHandle face = nullptr, back = nullptr;
+    for (const auto& [name, pm] : pictures) {
+        if (name == "Status Bar") face = pm;
+        if (name == "Status Bar Back") back = pm;
+    }
+    if (!face || !back) return 0;  // counted as missing already
+    int faults = 0;
+    bool seeThrough = false;
+    for (int y = 0; y < kStatusBarHeight && !seeThrough; ++y)
+        for (int x = 0; x < kStatusBarWidth && !seeThrough; ++x) seeThrough = Pixel16(back, x, y) == kKeyColour;
+    if (seeThrough) faults += Fault("the picture \"Status Bar Back\" is see-through");
+    if (Pixel16(face, 0, kStatusBarHeight / 2) == kKeyColour ||
+        Pixel16(face, kStatusBarWidth - 1, kStatusBarHeight / 2) == kKeyColour ||
+        Pixel16(face, kStatusBarWidth / 2, 0) == kKeyColour)
+        faults += Fault("the picture \"Status Bar\" does not frame the bar");
+    // The health bar and the middle of the name box show the back.
+    const Rect& health = kStatusHealthBox;
+    if (Pixel16(face, health.left + 26, (health.top + health.bottom) / 2) != kKeyColour ||
+        Pixel16(face, (kStatusNameBox.left + kStatusNameBox.right) / 2, kStatusBarHeight / 2) != kKeyColour)
+        faults += Fault("the picture \"Status Bar\" covers the places of the bar's values");
+    return faults;
+}
+
 }  // namespace
 
 int CheckFrames(const std::string& dataFolder)
@@ -285,6 +315,7 @@ int CheckFrames(const std::string& dataFolder)
     // The sheets, with their alpha maps and overlays.
     std::vector<mac::PixMapHandle> pixmaps;
     std::vector<std::pair<std::string, mac::PixMapHandle>> sheetOf;  // layout -> sheet pixmap
+    std::vector<std::pair<std::string, mac::PixMapHandle>> pictures;  // picture -> its pixmap
     for (const SheetCheck& s : kSheets) {
         PushFile();
         SwitchFile(&graphics);
@@ -300,6 +331,7 @@ int CheckFrames(const std::string& dataFolder)
         PopFile();
         if (!pm) continue;
         pixmaps.push_back(pm);
+        pictures.emplace_back(s.picture, pm);
         for (const std::string& layout : s.layouts) sheetOf.emplace_back(layout, pm);
     }
 
@@ -317,6 +349,7 @@ int CheckFrames(const std::string& dataFolder)
     }
     faults += CheckFilledFrames();
     faults += CheckWidgets(sheetOf);
+    faults += CheckStatusBar(pictures);
     if (mac::ReporterCount() != reportsBefore) faults += Fault("an alert was shown");
 
     CloseFile(&graphics);

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "engine/core/Appl.h"
+#include "engine/core/Files.h"
 #include "engine/core/TextUtils.h"
 #include "engine/gfx/PixMaps.h"
 #include "game/shell/DataFiles.h"
@@ -13,6 +17,7 @@
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
 #include "platform/ColorTables.h"
+#include "platform/Files.h"
 #include "platform/Fonts.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/render/RenderPixMaps.h"
@@ -184,6 +189,44 @@ TEST_F(StatusBarTest, PowerChangeWaitsForTheRunningAnimation)
     EXPECT_EQ(heroFILE.powers[1], 0);
     EXPECT_EQ(statPOW.spriteColor.alpha, 32);
     EXPECT_EQ(statPOW.animDir, -1);
+}
+
+// The built pictures: the face over the back, so the back shows in the
+// health bar's place and the frame round the bar.
+TEST_F(StatusBarTest, ComposedFromTheBuiltBackAndFace)
+{
+    const std::string data = GH3_DATA_FOLDER;
+    if (!std::filesystem::exists(data + "/GH3 Graphics")) GTEST_SKIP() << "no built data at " << data;
+    const FileClass saved = grafxFILE;
+    grafxFILE.Init();
+    const std::string path = data + "/GH3 Graphics";
+    mac::FSRef ref{};
+    ASSERT_EQ(mac::FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr), mac::noErr);
+    ASSERT_EQ(mac::FSGetCatalogInfo(&ref, 0, nullptr, nullptr, &grafxFILE.spec, nullptr), mac::noErr);
+    ASSERT_EQ(OpenFile(&grafxFILE, 0, 0, 0), mac::noErr);
+    Fill(statusPMAP, kStale);
+    BuildStatusBar();
+    CloseFile(&grafxFILE);
+    grafxFILE = saved;
+
+    const Rect& bar = statusBAR.barRect;
+    SavePicture(statusPMAP, bar, "status-composed");
+    // Nothing of what was there before, and nothing see-through, is left.
+    for (int y = bar.top; y < bar.bottom; ++y)
+        for (int x = bar.left; x < bar.right; ++x) {
+            const UInt16 p = PixelAt(statusPMAP, x, y);
+            ASSERT_TRUE(p != kStale && p != 0x7FFF) << x << ", " << y;
+        }
+    // The face's frame at the edges; the back (one of its two grain colours)
+    // in the health bar's place, in the name box and between the icons.
+    const UInt16 edge = PixelAt(statusPMAP, 0, 460);
+    EXPECT_EQ(PixelAt(statusPMAP, 639, 460), edge);
+    EXPECT_EQ(PixelAt(statusPMAP, 320, 440), edge);
+    EXPECT_NE(PixelAt(statusPMAP, 260, kBarRow), edge);
+    EXPECT_NE(PixelAt(statusPMAP, 60, 460), edge);
+    // The day corner: the bottom-right 12 x 8 of the day rect.
+    EXPECT_EQ(statusBAR.dayCornerRect.left, statusBAR.dayRect.right - 12);
+    EXPECT_EQ(statusBAR.dayCornerRect.top, statusBAR.dayRect.bottom - 8);
 }
 
 TEST(StatusBarText, LongNamesSplitAfterTheWordsThatFit)
