@@ -575,3 +575,28 @@ void StatusArmor(SInt8 piece, UInt8 on, UInt8 sound)
     }
     CheckScore(0);
 }
+
+namespace {
+
+void StepFade(SpriteGH& s)
+{
+    const SInt32 alpha = SInt32(s.spriteColor.alpha) + (s.animDir > 0 ? 3 : -3);
+    s.spriteColor.alpha = UInt16(std::clamp(alpha, 0, 32));
+    if ((s.animDir > 0 && alpha > 31) || (s.animDir < 0 && alpha < 1)) s.on = 0;
+}
+
+}  // namespace
+
+void AnimateStatusSprites()
+{
+    if (statPOW.on) StepFade(statPOW);
+    for (SpriteGH& armour : statARMOR) {
+        if (!armour.on) continue;
+        if (armour.animDir > 0) {
+            armour.glow = SInt8(armour.glow - 1);
+            if (armour.glow < 33) armour.on = 0;
+        } else {
+            StepFade(armour);
+        }
+    }
+}

@@ -107,6 +107,11 @@ void StatusPower(SInt8 power, UInt8 on);
 void StatusWeapon(UInt8 store, SInt16 kind);
 // Armour piece 0..3 on or off with its glow; other numbers are ignored.
 void StatusArmor(SInt8 piece, UInt8 on, UInt8 sound);
+// One animation tick of the bar's sprites: statPOW fades in by 3 and
+// switches off above 31, or out by 3 and off below 1; an armour piece
+// glowing (direction 1) loses one glow step and switches off below 33, one
+// fading out loses 3 alpha and switches off below 1.
+void AnimateStatusSprites();
 // The picture of weaponFRAME for the stored weapon, -1 none.
 SInt8 GetStatusWeaponStep();
 // The 16 x 16 rect at the rect's top-left; rectW and rectH become 16.

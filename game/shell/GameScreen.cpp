@@ -631,6 +631,7 @@ void AnimationLoop()
         }
         for (UInt8& blink : statusBAR.blink)
             if (blink) blink = UInt8(blink - 1);
+        AnimateStatusSprites();
     }
 
     if (gameOVER) {

@@ -38,6 +38,9 @@ protected:
         ClearRoomPieces();
         HERO.Reset();
         HERO.UnlinkWeapon();
+        // The status bar's animation of an earlier power or weapon change has
+        // run out: a new change is taken.
+        statPOW.on = 0;
         // The hero bytes Reset keeps (the shield's ticks and strike among
         // them), whatever earlier tests left.
         std::fill(std::begin(HERO.conditionFlags), std::end(HERO.conditionFlags), 0);

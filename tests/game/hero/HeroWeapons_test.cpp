@@ -42,6 +42,9 @@ protected:
         AllOff(_ROCK);
         ORB.on = 0;
         HERO.Reset();
+        // The status bar's animation of an earlier power or weapon change has
+        // run out: a new change is taken.
+        statPOW.on = 0;
         HERO.UnlinkWeapon();
         HERO.heldSprite = nullptr;
         HERO.on = 1;

@@ -191,6 +191,42 @@ TEST_F(StatusBarTest, PowerChangeWaitsForTheRunningAnimation)
     EXPECT_EQ(statPOW.animDir, -1);
 }
 
+TEST_F(StatusBarTest, BarAnimationsEndSoTheNextChangeIsTaken)
+{
+    SizeEveryFrame(20, 24);
+    heroFILE.powers[2] = 0;
+    StatusPower(2, 1);
+    int ticks = 0;
+    while (statPOW.on && ticks < 100) {
+        AnimateStatusSprites();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 11) << "3 alpha a tick, off above 31";
+    StatusPower(2, 0);
+    ticks = 0;
+    while (statPOW.on && ticks < 100) {
+        AnimateStatusSprites();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 11) << "3 alpha a tick down from 32, off below 1";
+    EXPECT_EQ(heroFILE.powers[2], 0);
+
+    // An armour piece put on glows down from 48 and is off below 33.
+    const UInt8 savedArmor = heroFILE.armor[1];
+    heroFILE.armor[1] = 0;
+    StatusArmor(1, 1, 0);
+    EXPECT_EQ(heroFILE.armor[1], 1);
+    ticks = 0;
+    while (statARMOR[1].on && ticks < 100) {
+        AnimateStatusSprites();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 16);
+    heroFILE.armor[1] = savedArmor;
+    statARMOR[1].Reset();
+    statARMOR[1].on = 0;
+}
+
 // The built pictures: the face over the back, so the back shows in the
 // health bar's place and the frame round the bar.
 TEST_F(StatusBarTest, ComposedFromTheBuiltBackAndFace)
