@@ -42,12 +42,6 @@ void DrawLights() {}
 // ---------------------------------------------------------------------------
 // Stand-ins for the hero drawing, the status bar, the clock and the sky.
 
-void DrawHero() {}
-void DisplayLives(UInt8) {}
-void DisplayScore() {}
-void DisplaySkill() {}
-void DrawLevelName() {}
-mac::PixMap** statusPMAP = nullptr;
 Rect livesIconRECT = {0, 0, 0, 0};
 Rect scoreIconRECT = {0, 0, 0, 0};
 Rect lifePICT = {0, 0, 0, 0};

@@ -1,4 +1,4 @@
-// The hero's drawing, and the sprite draw primitives it goes through.
+// The hero's drawing.
 #include "game/render/HeroDraw.h"
 
 #include <algorithm>
@@ -11,7 +11,9 @@
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
+#include "game/render/Drawers.h"
 #include "game/render/GameView.h"
+#include "game/render/SpriteDraw.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
@@ -26,96 +28,8 @@ Rect headupPICT = {};
 Rect propslowPICT[16] = {};
 Rect propfastPICT[16] = {};
 
-// ---------------------------------------------------------------------------
-// The primitives
-
-UInt8 shadowMode = 0;
-SInt8 shadOffsH = 6, shadOffsV = 6;
-Rect shadowRect = {0, 0, 0, 0};
-
-namespace {
-
-// The sprite's shadow on the room's opaque tiles, never on the backdrop nor
-// on the mask classes maskTABLE clears.
-void RoomShadow(mac::PixMapHandle src, mac::PixMapHandle dst, const Rect* srcRect, const Rect* dstRect,
-                const Rect* clip, UInt8 flipH, UInt8 flipV, SInt8 turns, UInt16 alpha, const Rect* maskRect,
-                mac::PixMapHandle alphaMap)
-{
-    if (!dstRect) return;
-    shadowRect = *dstRect;
-    mac::OffsetRect(&shadowRect, shadOffsH, shadOffsV);
-    mainLEVEL.CopyTempSpriteRGB(src, dst, nullptr, srcRect, &shadowRect, clip, 17, 0, nullptr,
-                                TempRGBA(32, 32, 32, alpha), flipH, flipV, turns, maskRect, alphaMap, nullptr,
-                                maskLAYERS, maskTABLE, 1);
-}
-
-}  // namespace
-
-void DrawSprite(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle mask, const Rect* srcRect,
-                const Rect* dstRect, const Rect* clip, SInt32 mode, SInt32 color, const void* lookup,
-                const RGBAColor* rgba, UInt8 flipH, UInt8 flipV, SInt8 turns)
-{
-    if (shadowMode)
-        RoomShadow(src, dst, srcRect, dstRect, clip, flipH, flipV, turns, 16, nullptr, nullptr);
-    else
-        CopySpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns, nullptr,
-                      nullptr, nullptr);
-}
-
-void DrawSpriteAlpha(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle mask, const Rect* srcRect,
-                     const Rect* dstRect, const Rect* clip, SInt32 mode, SInt32 color, const void* lookup,
-                     const RGBAColor* rgba, UInt8 flipH, UInt8 flipV, SInt8 turns, const Rect* maskRect,
-                     mac::PixMapHandle alphaMap)
-{
-    if (shadowMode) {
-        const UInt16 alpha = rgba && rgba->alpha <= 15 ? rgba->alpha : 16;
-        RoomShadow(src, dst, srcRect, dstRect, clip, flipH, flipV, turns, alpha, maskRect, alphaMap);
-    } else {
-        CopySpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns, maskRect,
-                      alphaMap, nullptr);
-    }
-}
-
-void CopyScaleSpriteRGB(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle mask, const Rect* srcRect,
-                        const Rect* dstRect, const Rect* clip, SInt32 mode, SInt32 color, const void* lookup,
-                        const RGBAColor* rgba, UInt8 flipH, UInt8 flipV, SInt8 turns, const Rect* maskRect,
-                        mac::PixMapHandle alphaMap, const Rect* finalRect)
-{
-    if (!srcRect || !dstRect) return;
-    const SInt32 sw = srcRect->right - srcRect->left, sh = srcRect->bottom - srcRect->top;
-    const SInt32 dw = dstRect->right - dstRect->left, dh = dstRect->bottom - dstRect->top;
-    const bool plain = (turns & 1) ? sw == dh && sh == dw : sw == dw && sh == dh;
-    if (plain)
-        CopySpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns, maskRect,
-                      alphaMap, finalRect);
-    else
-        ScaleSpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns, maskRect,
-                       alphaMap, finalRect);
-}
-
-void DrawSprite2(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle mask, const Rect* srcRect,
-                 const Rect* dstRect, const Rect* clip, SInt32 mode, SInt32 color, const void* lookup,
-                 const RGBAColor* rgba, UInt8 flipH, UInt8 flipV, SInt8 turns)
-{
-    if (!shadowMode) {
-        CopyScaleSpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns,
-                           nullptr, nullptr, nullptr);
-        return;
-    }
-    if (!dstRect) return;
-    // A black half-height mirror image whose top lies 2 pixels above the
-    // sprite's bottom.
-    shadowRect = *dstRect;
-    mac::OffsetRect(&shadowRect, 0, SInt16(dstRect->bottom - dstRect->top - 2));
-    rectH = SInt16((shadowRect.bottom - shadowRect.top) / 2);
-    shadowRect.bottom = SInt16(shadowRect.top + rectH);
-    CopyScaleSpriteRGB(src, dst, nullptr, srcRect, &shadowRect, clip, 1, 0, nullptr, TempRGBA(32, 32, 32, 16), flipH,
-                       flipV ? 0 : 1, turns, nullptr, nullptr, nullptr);
-}
-
-// Drawers of other objects: the wreck as a free sprite, a held rock and the
-// dizzy stars come with their own kinds' drawing.
-void DrawFreeSprite(FreeSprite&, UInt8) {}
+// Drawers of other objects: a held rock and the dizzy stars come with their
+// own kinds' drawing.
 void DrawRock(SpriteGH&) {}
 void DrawDizzyStars(Hero&) {}
 
@@ -265,7 +179,7 @@ void DrawPropeller()
 
 void DrawHero()
 {
-    if (!shadowMode && freeCHOP.active) DrawFreeSprite(freeCHOP, 1);
+    if (!shadowMode && freeCHOP.active) DrawFreeSprite(&freeCHOP, 1);
     if (!HERO.on) return;
     const SInt16 step = HERO.action;
     const Rect* src = FrameRect(HERO.CurrentFrame());

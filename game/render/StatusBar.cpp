@@ -17,6 +17,7 @@
 #include "engine/gfx/Frames.h"
 #include "engine/gfx/Sprites.h"
 #include "engine/sound/SoundAndMusic.h"
+#include "game/render/Drawers.h"
 #include "game/render/GameView.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
@@ -218,6 +219,9 @@ void BuildStatusBar()
     if (!mac::EmptyRect(&facePICT))
         CopySprite(heroPMAP, statusPMAP, nullptr, &facePICT, &b.livesIconRect, &b.barRect, 1, -1, heroFILE.colorTable,
                    nullptr, 0, 0, 0, nullptr);
+    // The frame's glow panels centre on these.
+    livesIconRECT = b.livesIconRect;
+    scoreIconRECT = b.scoreIconRect;
     b.dayCornerRect =
         Rect{SInt16(b.dayRect.bottom - 8), SInt16(b.dayRect.right - 12), b.dayRect.bottom, b.dayRect.right};
 }

@@ -9,6 +9,7 @@
 #include "engine/gfx/ColorTables.h"
 #include "engine/gfx/Sprites.h"
 #include "game/render/GameView.h"
+#include "game/render/SpriteDraw.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
