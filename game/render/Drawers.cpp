@@ -40,7 +40,6 @@ void DrawSparks() {}
 void DrawLights() {}
 
 // ---------------------------------------------------------------------------
-// Stand-ins for the hero drawing, the status bar, the clock and the sky.
 
 Rect livesIconRECT = {0, 0, 0, 0};
 Rect scoreIconRECT = {0, 0, 0, 0};

@@ -62,25 +62,8 @@ void DrawSparks();
 void DrawLights();
 
 // ---------------------------------------------------------------------------
-// What the frame takes from the hero drawing, the status bar, the clock and
-// the sky drawing. Minimal stand-ins until those units define them: the
-// drawers draw nothing and the rects are empty.
-
-namespace mac {
-struct PixMap;
-}
-
-// The hero for the current pass.
-void DrawHero();
-// The status bar's values redrawn in place: the lives (highlighted with the
-// flag), the score, the skill and the room's name.
-void DisplayLives(UInt8 highlight);
-void DisplayScore();
-void DisplaySkill();
-void DrawLevelName();
-// The composed status bar (background, frame and fixed icons).
-extern mac::PixMap** statusPMAP;
 // The status bar's icons in screen coordinates that the glow panels centre
-// on, and the life icon on the other-stuff sheet.
+// on (set when the bar is laid out), and the life icon on the other-stuff
+// sheet (empty until the sheet carries it).
 extern Rect livesIconRECT, scoreIconRECT;
 extern Rect lifePICT;

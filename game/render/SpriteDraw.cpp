@@ -12,6 +12,7 @@
 #include "game/bosses/Bosses.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/render/Drawers.h"
+#include "game/render/HeroDraw.h"
 #include "game/render/GameView.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/shell/DataFiles.h"
