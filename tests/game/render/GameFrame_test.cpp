@@ -21,6 +21,7 @@
 #include "game/render/Drawers.h"
 #include "game/render/GameView.h"
 #include "game/render/SpriteDraw.h"
+#include "game/render/StatusBar.h"
 #include "game/shell/Camera.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
@@ -460,6 +461,9 @@ protected:
         savedIcons[0] = livesIconRECT;
         savedIcons[1] = scoreIconRECT;
         savedLife = lifePICT;
+        // No bar laid out: the lives and score the panels redraw go nowhere.
+        savedBar = statusBAR;
+        statusBAR = StatusBar{};
         backPMAP = MakePixMap(640, 480, kBack);
         otherPMAP = MakePixMap(64, 64, 0x001F);
         Pixel(otherPMAP, 0, 0) = 0x7FFF;  // the icon's see-through corner
@@ -479,6 +483,7 @@ protected:
         livesIconRECT = savedIcons[0];
         scoreIconRECT = savedIcons[1];
         lifePICT = savedLife;
+        statusBAR = savedBar;
         FrameTest::TearDown();
     }
     // What a blit of the panel's colour at alpha/32 leaves on `ground`.
@@ -498,6 +503,7 @@ protected:
     static constexpr SInt32 kPanelColor = (31 << 10) | (31 << 5) | 24;
     std::vector<mac::PixMapHandle> saved;
     Rect savedGlow{}, savedIcons[2]{}, savedLife{};
+    StatusBar savedBar{};
 };
 
 // The panel (the glow picture at 24 x 24 centred on the lives icon) is
