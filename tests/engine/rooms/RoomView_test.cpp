@@ -17,6 +17,7 @@
 #include "engine/rooms/RoomSprites.h"
 #include "engine/rooms/RoomView.h"
 #include "engine/blit/TileBlit.h"
+#include "tests/engine/OnePieceSetRoom.h"
 
 namespace {
 
@@ -96,20 +97,7 @@ protected:
         set->alphaBaseAddr = (*set->alphaPixmap)->baseAddr;
         set->alphaRowBytes = (*set->alphaPixmap)->rowBytes & 0x7FFF;
 
-        room.pieceW = room.pieceH = kPiece;
-        room.Init(cellsAcross, cellsDown, 9, 1);
-        room.psetName.ManualInit(1);
-        std::memcpy(room.psetName[0], set->name, 5);
-        room.pset[0] = set;
-        psetLIST.AddItem(set);
-        room.SyncPropTable(0);
-        room.SyncMaskTable(0);
-        room.RebuildPieceSetTable();
-        room.propTable[0] = 0;
-        room.maskTable[0] = 0;
-        room.InitPsets();
-        room.firstLayer = 4;
-        room.transparentBack = 1;
+        UseOnePieceSet(room, set, kPiece, cellsAcross, cellsDown);
     }
 
     void TearDown() override

@@ -20,6 +20,7 @@
 #include "game/shell/DataFiles.h"
 #include "game/shell/GameGlobals.h"
 #include "tests/engine/ResourceFileFixture.h"
+#include "tests/engine/OnePieceSetRoom.h"
 
 namespace tiledroom {
 
@@ -96,20 +97,7 @@ public:
         set->baseAddr = (*sheet)->baseAddr;
         set->rowBytes = (*sheet)->rowBytes & 0x7FFF;
 
-        room.pieceW = room.pieceH = kCell;
-        room.Init(kColumns, kRows, 9, 1);
-        room.psetName.ManualInit(1);
-        std::memcpy(room.psetName[0], set->name, 6);
-        room.pset[0] = set;
-        psetLIST.AddItem(set);
-        room.SyncPropTable(0);
-        room.SyncMaskTable(0);
-        room.RebuildPieceSetTable();
-        room.propTable[0] = 0;
-        room.maskTable[0] = 0;
-        room.InitPsets();
-        room.firstLayer = 4;
-        room.transparentBack = 1;
+        UseOnePieceSet(room, set, kCell, kColumns, kRows);
 
         masks = MakePixMap(8, kMaskPictureWidth, kMaskPictureHeight);
         for (SInt32 y = 0; y < kCell; ++y)
