@@ -112,7 +112,9 @@ TEST_F(StatusBarTest, HealthBarLengthAndColourFollowHealthAndPoison)
         EXPECT_EQ(PixelAt(buildPMAP, statusBAR.healthRect.left, statusBAR.healthRect.top), kBack);
         EXPECT_EQ(PixelAt(buildPMAP, 242, kBarRow), kBack);
         EXPECT_EQ(BarLength(), c.length);
-        if (c.colour) EXPECT_EQ(PixelAt(buildPMAP, 243, kBarRow), c.colour);
+        if (c.colour) {
+            EXPECT_EQ(PixelAt(buildPMAP, 243, kBarRow), c.colour);
+        }
         // The bar is 6 rows high: inset by 5 from the 16-row rect.
         if (c.length) {
             EXPECT_NE(PixelAt(buildPMAP, 243, 449), kBack);

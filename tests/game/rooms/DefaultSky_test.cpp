@@ -144,14 +144,18 @@ TEST_F(DefaultSky, RoomsGetTheDriftingDaySkyWithTheHorizonAlphaAtTheirRow)
         // repeat the 64 above them.
         for (SInt16 y : {0, 100, 351})
             EXPECT_EQ(Px(sky.skyPmap[0], 320, y), Px(reference, 320, y + c.pictureShift)) << what << " row " << y;
-        if (c.pictureShift) EXPECT_EQ(Px(sky.skyPmap[0], 7, 470), Px(sky.skyPmap[0], 7, 406)) << what;
+        if (c.pictureShift) {
+            EXPECT_EQ(Px(sky.skyPmap[0], 7, 470), Px(sky.skyPmap[0], 7, 406)) << what;
+        }
         // The horizon alpha starts at its row over the painted alpha.
         const UInt8 painted = Alpha(sky.skyPmap[1], 320, 0);
         EXPECT_NE(painted, 77) << what;
         for (SInt16 k : {0, 50, 100, 150})
             EXPECT_EQ(Alpha(sky.skyPmap[0], 320, c.alphaRow + k), Alpha(reference, 320, k)) << what << " row " << k;
         EXPECT_NE(Alpha(reference, 320, 100), painted);
-        if (c.alphaRow > 0) EXPECT_EQ(Alpha(sky.skyPmap[0], 320, c.alphaRow - 1), painted) << what;
+        if (c.alphaRow > 0) {
+            EXPECT_EQ(Alpha(sky.skyPmap[0], 320, c.alphaRow - 1), painted) << what;
+        }
         EXPECT_EQ(sky.hasAlpha[0], 1);
         EXPECT_EQ(sky.hasAlpha[1] + sky.hasAlpha[2] + sky.hasAlpha[3], 0);
         EXPECT_EQ(sky.wrapW, 640);
