@@ -3,6 +3,7 @@
 #include "game/creatures/Creatures.h"
 
 #include "game/hero/HeroStates.h"
+#include "game/render/SunMoonStars.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/SpritesGH.h"
@@ -13,7 +14,15 @@ std::vector<const SpriteGH*> hitEnemyStoneCalls;
 std::vector<BreakTombstoneCall> breakTombstoneCalls;
 }  // namespace
 
-void AnimateEnemies() {}
+void AnimateEnemies()
+{
+    AnimateExtras();
+}
+void AnimateExtras()
+{
+    // Of the extras' animation only the sky's part runs yet.
+    AnimateStars();
+}
 void AnimateRocks() {}
 void CheckGenerators() {}
 void MoveWeapons()

@@ -8,6 +8,8 @@
 
 // One animation tick of all creatures and of the thrown rocks.
 void AnimateEnemies();
+// One animation tick of the effects pool; it also twinkles the stars.
+void AnimateExtras();
 void AnimateRocks();
 // One logic tick of the generators, loose weapons, thrown rocks, creatures
 // and the hits on the hero.

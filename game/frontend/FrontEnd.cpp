@@ -21,6 +21,8 @@
 #include "engine/gfx/Sprites.h"
 #include "engine/core/TextUtils.h"
 #include "engine/gfx/SpriteDrivers.h"
+#include "game/render/GameClock.h"
+#include "game/render/GameView.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GamePrefs.h"
 #include "game/shell/GameScreen.h"
@@ -256,6 +258,9 @@ void SelectHero(SInt16 n)
     if (heroFILE.Load(&file, -1, 0) != mac::noErr) return;
     heroFILE.CalculateColors();
     heroLIST.current = n;
+    // The profile brought its own time of day.
+    CalcSkyColors();
+    UpdateSkyColors(1);
 }
 
 // ---- The game's buttons -----------------------------------------------------
@@ -404,6 +409,12 @@ MainScreen::MainScreen()
 {
     wantsSystemEvents = 1;
     SetName("MainScreen"_p);
+}
+
+void MainScreen::Initialize()
+{
+    // The sky clock starts at midnight, once, before any game.
+    InitDayNight();
 }
 
 void MainScreen::Open()

@@ -218,6 +218,7 @@ public:
 class MainScreen : public Screen {
 public:
     MainScreen();
+    void Initialize() override;
     void Open() override;
     void OpenEffect() override;
     void Main() override;

@@ -9,6 +9,7 @@
 #include "engine/core/ProgramUtils.h"
 #include "engine/gfx/PixMaps.h"
 #include "engine/sound/SoundAndMusic.h"
+#include "game/render/StatusBar.h"
 #include "game/render/SunMoonStars.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/shell/DataFiles.h"
@@ -187,6 +188,7 @@ void DayNightProcess()
                 gameTIME.minute = SInt8(gameTIME.minute + 1);
             }
         }
+        if (gamePLAY) DisplayTime();
         CalcSkyColors();
         UpdateSkyColors(0);
     }

@@ -8,6 +8,7 @@
 
 #include "engine/gfx/PixMaps.h"
 #include "engine/gfx/Sprites.h"
+#include "game/rooms/RoomMechanics.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
@@ -62,7 +63,23 @@ void ClearSprites(UInt8 keepWeapon)
 }
 void HealthCountdown() {}
 void RefillLives() {}
-void HeroLoseLife() {}
+// The game-over sequence's bookkeeping: the profile back to its last saved
+// state (the hero keeps a stone or poisoned look), the maze flags cleared, the
+// main music faded. The animated message and rats come with the pause and
+// fade screens; until then the game screen acts on gameOVER at once.
+void GameOver()
+{
+    const bool stone = stoneTABLE && HERO.lookup == stoneTABLE;
+    const bool poisoned = HERO.conditionFlags[kCondPoisonKind] == 2;
+    mainMUSIC.FadeOut(0.5f);
+    inMAZE = inLABY = mazeSliceCHANGE = 0;
+    heroFILE.Restore();
+    if (stone)
+        HERO.lookup = stoneTABLE;
+    else if (poisoned)
+        HERO.lookup = poisonTABLE;
+    gameOVER = 1;
+}
 
 Rect FreeRect::GetBounds() const
 {

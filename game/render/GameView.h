@@ -52,7 +52,11 @@ void DayNightProcess();
 // Adds delta to the hero's health, held to 0..100; nothing once the villain
 // is defeated.
 void HeroHealth(SInt16 delta);
+// When the hero is dead and no training help runs: one life taken and
+// redrawn, or with none left, GameOver.
 void HeroLoseLife();
+// The profile back to its last save and gameOVER set: no life was left.
+void GameOver();
 // The score recomputed; when it rose (with the bonus sound if asked) it is
 // redrawn, blinks and marks the game for saving.
 void CheckScore(UInt8 playSound);

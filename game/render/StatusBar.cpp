@@ -17,6 +17,7 @@
 #include "engine/gfx/Frames.h"
 #include "engine/gfx/Sprites.h"
 #include "engine/sound/SoundAndMusic.h"
+#include "game/frontend/FrontEnd.h"
 #include "game/render/Drawers.h"
 #include "game/render/GameView.h"
 #include "game/shell/DataFiles.h"
@@ -516,6 +517,17 @@ void CheckLives()
     DisplayLives(0);
     statusBAR.blink[0] = 32;
     gameSAVE = 1;
+}
+
+void HeroLoseLife()
+{
+    if (HERO.alive || helpSYST.active) return;
+    if (heroFILE.info.currentLives > 0) {
+        heroFILE.info.currentLives = SInt8(heroFILE.info.currentLives - 1);
+        DisplayLives(0);
+    } else {
+        GameOver();
+    }
 }
 
 void CheckScore(UInt8 playSound)

@@ -11,6 +11,8 @@
 #include "engine/core/Files.h"
 #include "engine/core/TextUtils.h"
 #include "engine/gfx/PixMaps.h"
+#include "game/frontend/FrontEnd.h"
+#include "game/render/GameView.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
@@ -142,6 +144,66 @@ TEST_F(StatusBarTest, HealthChangesHeldToTheRangeAndStopAfterTheVillain)
     morvaskDEFEAT = 0;
     EXPECT_EQ(HERO.health, 0);
     EXPECT_EQ(PixelAt(buildPMAP, 243, kBarRow), kStale) << "the bar is not redrawn either";
+}
+
+// A lost life: only a dead hero outside training loses one; the last one
+// lost ends the game (the profile back to its last save, which for a hero
+// without a file is a new one).
+TEST_F(StatusBarTest, ALostLifeIsTakenOnlyFromADeadHeroOutsideTraining)
+{
+    const UInt8 savedAlive = HERO.alive, savedHelp = helpSYST.active;
+    const SInt8 savedLives = heroFILE.info.currentLives;
+    struct Case {
+        UInt8 alive, training;
+        SInt8 lives, livesAfter;
+        UInt8 over, redrawn;
+    };
+    const Case cases[] = {
+        {0, 0, 3, 2, 0, 1},
+        {1, 0, 3, 3, 0, 0},
+        {0, 1, 3, 3, 0, 0},
+        {0, 0, 0, -1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "alive " << int(c.alive) << ", training " << int(c.training) << ", lives "
+                                        << int(c.lives));
+        HERO.alive = c.alive;
+        helpSYST.active = c.training;
+        heroFILE.info.currentLives = c.lives;
+        gameOVER = 0;
+        Fill(buildPMAP, statusBAR.livesRect, kStale);
+        HeroLoseLife();
+        EXPECT_EQ(gameOVER, c.over);
+        if (c.livesAfter >= 0) {
+            EXPECT_EQ(heroFILE.info.currentLives, c.livesAfter);
+        }
+        EXPECT_EQ(PixelAt(buildPMAP, statusBAR.livesRect.left, statusBAR.livesRect.top) != kStale, c.redrawn != 0);
+    }
+    gameOVER = 0;
+    HERO.alive = savedAlive;
+    helpSYST.active = savedHelp;
+    heroFILE.info.currentLives = savedLives;
+}
+
+// The clock's step redraws the bar's day only while a game runs.
+TEST_F(StatusBarTest, TheClockRedrawsTheDayDuringPlay)
+{
+    const Time savedTime = gameTIME;
+    const UInt8 savedRunning = timeINFO.running, savedPlay = gamePLAY;
+    const SInt32 savedDay = heroFILE.day;
+    timeINFO.running = 1;
+    for (UInt8 play : {UInt8(0), UInt8(1)}) {
+        gamePLAY = play;
+        gameTIME.Set(23, 59, 56);
+        Fill(buildPMAP, statusBAR.dayRect, kStale);
+        DayNightProcess();
+        EXPECT_EQ(PixelAt(buildPMAP, statusBAR.dayRect.left, statusBAR.dayRect.top) != kStale, play != 0)
+            << "gamePLAY " << int(play);
+    }
+    gameTIME = savedTime;
+    timeINFO.running = savedRunning;
+    gamePLAY = savedPlay;
+    heroFILE.day = savedDay;
 }
 
 TEST_F(StatusBarTest, PowerChangeWaitsForTheRunningAnimation)
