@@ -8,6 +8,7 @@
 #include "engine/gfx/SpriteDrivers.h"
 #include "engine/gfx/Sprites.h"
 #include "engine/rooms/Levels.h"
+#include "game/render/GameClock.h"
 #include "game/render/GameView.h"
 #include "game/shell/Camera.h"
 #include "game/shell/DataFiles.h"
@@ -169,14 +170,27 @@ void DrawSkyAlpha(const Rect* r)
     d[3] = Rect{d[0].bottom, d[0].right, r->bottom, r->right};
 
     // A sky map with alpha pictures for its other times of day draws through
-    // the blended alpha kept with the scene; otherwise through picture 0's.
+    // the scene's alpha, first blended afresh over the piece from the band's
+    // two alpha pictures (the scene's is only blended a phase at a time);
+    // otherwise through picture 0's.
     bool blended = false;
     for (int i = 1; i < SkyMap::kPictures; ++i)
         if (sky.name[0] && sky.alphaPict[i]) blended = true;
     mac::PixMapHandle alpha = blended ? sky.sceneAlphaPmap : sky.skyAlphaPmap[0];
     if (!alpha) return;
-    for (int i = 0; i < 4; ++i)
-        if (!IsEmpty(s[i]))
-            mainLEVEL.CopyTempSpriteRGB(scenePMAP, buildPMAP, nullptr, &s[i], &d[i], &viewRECT, 0, -1, nullptr, nullptr,
-                                        0, 0, 0, nullptr, alpha, nullptr, 0, nullptr, 1);
+    auto bandAlpha = [&](SInt8 n) { return n >= 0 && n < SkyMap::kPictures ? sky.skyAlphaPmap[n] : nullptr; };
+    for (int i = 0; i < 4; ++i) {
+        if (IsEmpty(s[i])) continue;
+        if (blended) {
+            // The piece with bit 3 of its top and left cleared: it reaches 8
+            // rows or columns further back where that bit is set, always a
+            // superset of the piece.
+            Rect t = s[i];
+            t.top = SInt16(t.top & ~8);
+            t.left = SInt16(t.left & ~8);
+            BlendSprite_8(bandAlpha(prevSkyNum), bandAlpha(nextSkyNum), alpha, &t, &t, &t, &viewRECT, skyFade, 1);
+        }
+        mainLEVEL.CopyTempSpriteRGB(scenePMAP, buildPMAP, nullptr, &s[i], &d[i], &viewRECT, 0, -1, nullptr, nullptr, 0,
+                                    0, 0, nullptr, alpha, nullptr, 0, nullptr, 1);
+    }
 }

@@ -12,6 +12,7 @@
 #include "engine/core/TextUtils.h"
 #include "engine/gfx/PixMaps.h"
 #include "engine/rooms/Levels.h"
+#include "game/render/GameClock.h"
 #include "game/render/SkyLayers.h"
 #include "game/render/GameView.h"
 #include "game/rooms/RoomBackdrop.h"
@@ -233,6 +234,44 @@ TEST_F(DefaultSky, TheSkyCoverRedrawsTheDriftedSkyAndWrapsAtItsEdges)
         reinterpret_cast<UInt16*>(mac::GetPixBaseAddr(buildPMAP) + c.y * mac::GetPixRowBytes(buildPMAP))[c.x] = 0;
         DrawSkyAlpha(&c.r);
         EXPECT_EQ(Px(buildPMAP, c.x, c.y), scene(c.sx, c.sy)) << c.x << ", " << c.y;
+    }
+    // A sky map whose other pictures carry alpha draws through the scene's
+    // alpha, blended afresh from the band's two alpha pictures: both
+    // transparent here, so the cover leaves the frame even where the scene's
+    // alpha was opaque, and the scene's alpha is rewritten only near the
+    // object.
+    {
+        const Rect r{100, 200, 110, 210};
+        sky.driftOffH = sky.driftOffV = 0;
+        mac::PixMapHandle sceneAlpha = GetPixMapAlpha(scenePMAP);
+        sky.sceneAlphaPmap = sceneAlpha;
+        for (int pict : {1, 2}) {
+            mac::PixMapHandle a = GetPixMapAlpha(sky.skyPmap[pict]);
+            for (SInt32 y = 0; y < 480; ++y) std::memset(mac::GetPixBaseAddr(a) + y * mac::GetPixRowBytes(a), 0, 640);
+        }
+        for (SInt32 y = 0; y < 480; ++y)
+            std::memset(mac::GetPixBaseAddr(sceneAlpha) + y * mac::GetPixRowBytes(sceneAlpha), 32, 640);
+        Handle marker = mac::NewHandle(4);
+        sky.alphaPict[1] = reinterpret_cast<mac::PicHandle>(marker);
+        sky.name[0] = 1;
+        sky.name[1] = 'X';
+        const SInt8 savedPrev = prevSkyNum, savedNext = nextSkyNum;
+        const UInt8 savedFade = skyFade;
+        prevSkyNum = 1;
+        nextSkyNum = 2;
+        skyFade = 128;
+        reinterpret_cast<UInt16*>(mac::GetPixBaseAddr(buildPMAP) + 105 * mac::GetPixRowBytes(buildPMAP))[205] = 0;
+        DrawSkyAlpha(&r);
+        EXPECT_EQ(Px(buildPMAP, 205, 105), 0);
+        EXPECT_EQ(mac::GetPixBaseAddr(sceneAlpha)[105 * mac::GetPixRowBytes(sceneAlpha) + 205], 0);
+        EXPECT_EQ(mac::GetPixBaseAddr(sceneAlpha)[300 * mac::GetPixRowBytes(sceneAlpha) + 400], 32);
+        prevSkyNum = savedPrev;
+        nextSkyNum = savedNext;
+        skyFade = savedFade;
+        sky.alphaPict[1] = nullptr;
+        sky.name[0] = 0;
+        sky.sceneAlphaPmap = nullptr;
+        mac::DisposeHandle(marker);
     }
     // Without picture 0's alpha nothing is drawn.
     sky.hasAlpha[0] = 0;
