@@ -2,6 +2,8 @@
 // status bar, the game clock and the hero's health and lives.
 #pragma once
 
+#include "game/render/StatusBar.h"
+#include "game/shell/GameHooks.h"
 #include "platform/MacTypes.h"
 
 namespace mac {
@@ -11,8 +13,6 @@ struct PixMap;
 // The game view on the screen: the room is drawn into it, the status bar
 // lies below it.
 extern Rect viewRECT;
-
-#include "game/render/StatusBar.h"
 
 // Seconds to logic ticks (15 a second): seconds x 60 / 4 in single
 // precision, truncated toward zero. A count beyond a signed 16-bit one
@@ -159,7 +159,6 @@ struct TimeInfo {
 };
 extern TimeInfo timeINFO;
 
-#include "game/shell/GameHooks.h"
 
 // The running game clock (day and night); the hero profile saves and restores it.
 extern Time gameTIME;
