@@ -159,6 +159,5 @@ struct TimeInfo {
 };
 extern TimeInfo timeINFO;
 
-
 // The running game clock (day and night); the hero profile saves and restores it.
 extern Time gameTIME;
