@@ -18,6 +18,18 @@ namespace enginefiletest {
 
 using Bytes = std::vector<UInt8>;
 
+// The home file's 'clut' 129 that alpha pixmaps need: a 256-entry grey ramp
+// from white (entry 0) down to black, in resource form.
+inline Bytes AlphaGreyRamp()
+{
+    Bytes ramp = {0, 0, 0, 129, 0, 0, 0, 255};
+    for (int i = 0; i < 256; ++i) {
+        const UInt8 level = UInt8(255 - i);
+        ramp.insert(ramp.end(), {UInt8(i >> 8), UInt8(i), level, level, level, level, level, level});
+    }
+    return ramp;
+}
+
 // A save hook that fails every write of a file, as a full disk does.
 inline OSErr FailEveryWrite(mac::SaveStep step, const char*)
 {

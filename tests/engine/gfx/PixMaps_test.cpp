@@ -401,18 +401,6 @@ protected:
         ResourceFileTest::TearDown();
     }
 
-    // A 256-entry grey ramp in 'clut' resource form.
-    static Bytes GreyRamp()
-    {
-        Bytes b = {0, 0, 0, 129, 0, 0, 0, 255};
-        for (int i = 0; i < 256; ++i) {
-            UInt8 level = UInt8(255 - i);
-            Bytes entry = {UInt8(i >> 8), UInt8(i), level, level, level, level, level, level};
-            b.insert(b.end(), entry.begin(), entry.end());
-        }
-        return b;
-    }
-
     // A 16-bit picture of w x h pixels of one colour, stored as a 'PICT'
     // resource; with `keep` only its first `keep` bytes are stored.
     static void AddPicture(const std::string& name, SInt16 w, SInt16 h, UInt16 colour, std::size_t keep = 0)
@@ -439,7 +427,7 @@ using PixMapResourcesDeathTest = PixMapResources;
 
 TEST_F(PixMapResources, AlphaPixMapIsARegistered8BitTwinFreedWithItsOwner)
 {
-    AddRaw(mac::FourCC("clut"), 129, "", GreyRamp());
+    AddRaw(mac::FourCC("clut"), 129, "", enginefiletest::AlphaGreyRamp());
     mac::PixMapHandle pm = nullptr;
     Rect rect = R(2, 3, 12, 23);
     ASSERT_EQ(CreatePixMap2(16, &pm, &rect, 1, 1, 0), 0);

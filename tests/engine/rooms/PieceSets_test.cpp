@@ -513,12 +513,7 @@ protected:
         PieceSets::SetUp();
         savedHome = homeFILE;
         homeFILE = file;
-        Bytes ramp = {0, 0, 0, 129, 0, 0, 0, 255};
-        for (int i = 0; i < 256; ++i) {
-            UInt8 level = UInt8(255 - i);
-            ramp.insert(ramp.end(), {UInt8(i >> 8), UInt8(i), level, level, level, level, level, level});
-        }
-        AddRaw(mac::FourCC("clut"), 129, "Alpha ramp", ramp);
+        AddRaw(mac::FourCC("clut"), 129, "Alpha ramp", enginefiletest::AlphaGreyRamp());
         Rect r{0, 0, 64, 128};
         ASSERT_EQ(CreatePixMap2(16, &withAlpha, &r, 1, 0, 1), 0);
         roomA.pixmapList.AddItem(withAlpha);

@@ -57,12 +57,7 @@ protected:
         ResourceFileTest::SetUp();
         savedHome = homeFILE;
         homeFILE = file;
-        enginefiletest::Bytes ramp = {0, 0, 0, 129, 0, 0, 0, 255};
-        for (int i = 0; i < 256; ++i) {
-            const UInt8 level = UInt8(255 - i);
-            ramp.insert(ramp.end(), {UInt8(i >> 8), UInt8(i), level, level, level, level, level, level});
-        }
-        AddRaw(mac::FourCC("clut"), 129, "", ramp);
+        AddRaw(mac::FourCC("clut"), 129, "", enginefiletest::AlphaGreyRamp());
         savedLevel = APPL.level;
         APPL.level = &room;
         set = new PieceSet;

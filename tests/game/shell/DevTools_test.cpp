@@ -30,6 +30,7 @@
 #include "tests/platform/ActionScript.h"
 
 #include "tests/engine/GameWindowFixture.h"
+#include "tests/engine/ResourceFileFixture.h"
 
 namespace {
 
@@ -86,11 +87,7 @@ public:
                  mac::noErr &&
              OpenFile(&file, 0, 1, 0) == mac::noErr;
         if (!ok) return;
-        std::vector<UInt8> ramp = {0, 0, 0, 129, 0, 0, 0, 255};
-        for (int i = 0; i < 256; ++i) {
-            const UInt8 level = UInt8(255 - i);
-            ramp.insert(ramp.end(), {UInt8(i >> 8), UInt8(i), level, level, level, level, level, level});
-        }
+        const std::vector<UInt8> ramp = enginefiletest::AlphaGreyRamp();
         Handle h = nullptr;
         ok = mac::PtrToHand(ramp.data(), &h, mac::Size(ramp.size())) == mac::noErr;
         if (!ok) return;
