@@ -19,9 +19,11 @@
 #include "game/rooms/RoomEntry.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/GameGlobals.h"
+#include "game/shell/GamePrefs.h"
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
 #include "game/shell/HeroFiles.h"
+#include "game/shell/Startup.h"
 #include "platform/Events.h"
 #include "platform/Resources.h"
 
@@ -43,6 +45,24 @@ void CopyCut(const unsigned char* src, unsigned char* dst, UInt32 capacity)
     if (n > capacity - 1) n = capacity - 1;
     if (n) std::memmove(dst + 1, src + 1, n);
     dst[0] = UInt8(n);
+}
+
+// One of the two preferences a demo keeps, under its preferences-file key:
+// present from a number (any other than 0 is on) or a boolean, absent in any
+// other form.
+void ReadDemoPref(PlistTag& tree, SInt16 index, UInt8* value, UInt8* present)
+{
+    const char* key = GamePrefKey(index);
+    SInt32 n = 0;
+    UInt8 b = 2;
+    *present = 0;
+    if (tree.GetNumber(key, &n, 0)) {
+        *value = n != 0;
+        *present = 1;
+    } else if (tree.GetBoolean(key, &b, 0) && b <= 1) {
+        *value = b;
+        *present = 1;
+    }
 }
 
 // Whether the current resource file holds the named room.
@@ -178,6 +198,8 @@ OSErr LoadDemoInfo(DemoInfo* info)
     if (tree.GetChar("Hour", &c, 0)) info->hour = SInt8(c);
     if (tree.GetChar("Minute", &c, 0)) info->minute = SInt8(c);
     if (tree.GetChar("Second", &c, 0)) info->second = SInt8(c);
+    ReadDemoPref(tree, kPrefEnhancedFPS, &info->enhancedFPS, &info->hasEnhancedFPS);
+    ReadDemoPref(tree, kPrefSpriteShadows, &info->spriteShadows, &info->hasSpriteShadows);
     if (PlistTag* v = tree.FindDictionary("Version", 0)) {
         SInt32 n = 0;
         if (v->GetLong("Major Rev", &n, 0)) info->version.majorRev = UInt8(n);
@@ -199,6 +221,10 @@ OSErr SaveDemoInfo(unsigned char*)
     tree.SetNumber("Hour", demoINFO.hour);
     tree.SetNumber("Minute", demoINFO.minute);
     tree.SetNumber("Second", demoINFO.second);
+    UInt8 enhancedFPS = 0, spriteShadows = 0;
+    DemoStartPrefs(&enhancedFPS, &spriteShadows);
+    tree.SetNumber(GamePrefKey(kPrefEnhancedFPS), enhancedFPS ? 1 : 0);
+    tree.SetNumber(GamePrefKey(kPrefSpriteShadows), spriteShadows ? 1 : 0);
     demoINFO.version = kDemoVersion;
     if (PlistTag* v = tree.FindDictionary("Version", 1)) {
         v->SetNumber("Major Rev", demoINFO.version.majorRev);
@@ -254,6 +280,7 @@ void SetupDemo()
         heroFILE.Load(&demoFILE, -1, 1);
         if (demoINFO.heroName[0]) CopyCut(demoINFO.heroName, heroFILE.spec.name, sizeof(heroFILE.spec.name));
         gameTIME.Set(demoINFO.hour, demoINFO.minute, demoINFO.second);
+        ApplyDemoPrefs(demoINFO);
     } else {
         demoINFO.hour = gameTIME.hour;
         demoINFO.minute = gameTIME.minute;

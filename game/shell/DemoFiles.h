@@ -17,6 +17,11 @@ struct DemoInfo {
     SInt8 hour, minute, second;
     NumVersion version;
     Str31 heroName;   // the recorded hero's name, as the demo gives it
+    // "Enhanced FPS" and "Sprite Shadows" as they were when the recording
+    // started, each 0 or 1; a playback uses one only when its present flag
+    // is set (a demo without it plays with the player's own value).
+    UInt8 enhancedFPS, spriteShadows;
+    UInt8 hasEnhancedFPS, hasSpriteShadows;
 };
 extern DemoInfo demoINFO;
 
@@ -29,18 +34,21 @@ UInt8 NewDemoFile(FileClass* file);
 // Opens the demo of that name (case-sensitive) as demoFILE; whether found.
 UInt8 OpenDemoFile(const unsigned char* name);
 // Reads 'demx' 128 of the current resource file into demoINFO (missing keys
-// leave the fields as they were); 0 or the read's error. The argument has no
-// effect.
+// leave the fields as they were, except that the two preferences read as
+// absent; a number other than 0 reads as on); 0 or the read's error. The
+// argument has no effect.
 OSErr LoadDemoInfo(const unsigned char* name);
 // The same into another record.
 OSErr LoadDemoInfo(DemoInfo* info);
-// Writes 'demx' 128 and the copies of the hero's "Hero Data" and "Hero Prefs"
-// into the current resource file; 0 or the first failed write's error (a
-// hero resource that cannot be read is reported and skipped). The argument
-// has no effect.
+// Writes 'demx' 128 (with the player's "Enhanced FPS" and "Sprite Shadows"
+// from when the recording started, DemoStartPrefs) and the copies of the
+// hero's "Hero Data" and "Hero Prefs" into the current resource file; 0 or
+// the first failed write's error (a hero resource that cannot be read is
+// reported and skipped). The argument has no effect.
 OSErr SaveDemoInfo(unsigned char* name);
 // At the game screen's opening while a demo plays or records: loads the
-// demo's hero, or records the clock.
+// demo's hero and puts its preferences in force (ApplyDemoPrefs), or
+// records the clock.
 void SetupDemo();
 // Whether the demo's room is in the built-in levels file or in a custom one
 // (which is then opened as levelsFILE); 1 or 0 (with its alert).

@@ -594,9 +594,11 @@ void EventLoop()
     const SInt16 state = mainDEMO.GetState();
     if (state == Demo::kPlaying) {
         // Any input interrupts a playback; the rest of the frame no longer
-        // moves the hero.
+        // moves the hero. Stopped first, so that the player's preferences
+        // come back as at any other end of it.
         if (ClickEvent(nullptr, nullptr) || AnySprocketInput(0) || applQUIT || gameOVER || KeyEvent(-1, -1) ||
             AnyKey()) {
+            mainDEMO.Stop();
             mainDEMO.Reset();
             gameOVER = 1;
             inputsLOCK = 1;

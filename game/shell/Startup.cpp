@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Appl.h"
+#include "engine/app/Demo.h"
 #include "engine/gfx/ColorTables.h"
 #include "engine/app/Dialogs.h"
 #include "engine/app/Engine.h"
@@ -17,6 +18,7 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameHooks.h"
 #include "game/shell/GamePrefs.h"
+#include "game/shell/GameScreen.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/InputHooks.h"
 #include "game/shell/SpritesGH.h"
@@ -250,8 +252,77 @@ void InitLocalMenus()
 
 void UpdateLocalMenus() {}
 
-void SaveDemoPrefs() {}
-void RestoreDemoPrefs() {}
+namespace {
+
+// The player's "Enhanced FPS" and "Sprite Shadows" as they were when the last
+// recording or playback started; kept while it runs, and applied while a
+// playback's own values are in force.
+struct PlayerDemoPrefs {
+    UInt8 enhancedFPS = 0, spriteShadows = 0;
+    bool started = false, kept = false, applied = false;
+};
+PlayerDemoPrefs playerPREFS;
+
+void SetDemoPrefs(UInt8 enhancedFPS, UInt8 spriteShadows)
+{
+    if (PREFS.enhancedFPS != enhancedFPS) {
+        // The new pacing starts afresh: the next frame does not begin half-way
+        // through the old one's pair of frames, nor catches up on its ticks.
+        PREFS.enhancedFPS = enhancedFPS;
+        fpsInterpolate = 0;
+        ResetFPSTimer();
+    }
+    PREFS.spriteShadows = spriteShadows;
+}
+
+}  // namespace
+
+void SaveDemoPrefs()
+{
+    // A playback whose values are still in force (it was never stopped)
+    // keeps the player's values it noted.
+    if (!playerPREFS.applied) {
+        playerPREFS.enhancedFPS = PREFS.enhancedFPS;
+        playerPREFS.spriteShadows = PREFS.spriteShadows;
+    }
+    playerPREFS.started = playerPREFS.kept = true;
+}
+
+void ApplyDemoPrefs(const DemoInfo& info)
+{
+    if (!playerPREFS.kept || mainDEMO.GetState() != Demo::kPlaying) return;
+    SetDemoPrefs(info.hasEnhancedFPS ? UInt8(info.enhancedFPS ? 1 : 0) : playerPREFS.enhancedFPS,
+                 info.hasSpriteShadows ? UInt8(info.spriteShadows ? 1 : 0) : playerPREFS.spriteShadows);
+    playerPREFS.applied = true;
+}
+
+void RestoreDemoPrefs()
+{
+    if (!playerPREFS.kept) return;
+    if (playerPREFS.applied) SetDemoPrefs(playerPREFS.enhancedFPS, playerPREFS.spriteShadows);
+    playerPREFS.kept = playerPREFS.applied = false;
+}
+
+void DemoStartPrefs(UInt8* enhancedFPS, UInt8* spriteShadows)
+{
+    const bool noted = playerPREFS.started;
+    if (enhancedFPS) *enhancedFPS = noted ? playerPREFS.enhancedFPS : PREFS.enhancedFPS;
+    if (spriteShadows) *spriteShadows = noted ? playerPREFS.spriteShadows : PREFS.spriteShadows;
+}
+
+void SavePlayerPrefs()
+{
+    if (!playerPREFS.applied) {
+        SaveCustomPrefs();
+        return;
+    }
+    const UInt8 enhancedFPS = PREFS.enhancedFPS, spriteShadows = PREFS.spriteShadows;
+    PREFS.enhancedFPS = playerPREFS.enhancedFPS;
+    PREFS.spriteShadows = playerPREFS.spriteShadows;
+    SaveCustomPrefs();
+    PREFS.enhancedFPS = enhancedFPS;
+    PREFS.spriteShadows = spriteShadows;
+}
 
 void FillApplicationRecord()
 {
@@ -274,7 +345,7 @@ void FillApplicationRecord()
     APPL.aboutDialog = AboutDialog;
     APPL.newCustomPrefs = NewCustomPrefs;
     APPL.loadCustomPrefs = LoadCustomPrefs;
-    APPL.saveCustomPrefs = SaveCustomPrefs;
+    APPL.saveCustomPrefs = SavePlayerPrefs;
     APPL.prefsDialog = PrefsDialog;
     APPL.videoFadeIn = VideoFadeIn;
     APPL.videoFadeOut = VideoFadeOut;

@@ -7,6 +7,8 @@
 #include "platform/Nibs.h"
 #include "platform/QuickDraw.h"
 
+struct DemoInfo;
+
 // Set once by QuitApplication; the screens react to it.
 extern UInt8 applQUIT;
 // The pending or running test run of the level editor and its room.
@@ -66,9 +68,22 @@ void InitEditMenu();
 // after the last one; its number.
 SInt16 AppendMenuItem(mac::MenuRef menu, const unsigned char* text);
 
-// The demo-preferences hooks; the game keeps nothing to save around a demo.
+// The demo-preferences hooks, for "Enhanced FPS" and "Sprite Shadows".
+// SaveDemoPrefs (a recording or playback starts) keeps the player's two
+// values; ApplyDemoPrefs (the game screen opens on a playback) puts in force
+// each value the demo stores, the player's for one it lacks; RestoreDemoPrefs
+// (the demo stops) puts the player's back once: a second call, or one after
+// a recording, changes nothing. A change of "Enhanced FPS" restarts the frame
+// driver's pacing on a frame that runs the logic.
 void SaveDemoPrefs();
+void ApplyDemoPrefs(const DemoInfo& info);
 void RestoreDemoPrefs();
+// The player's two values when the last recording or playback started (what
+// a recording's information record stores); the current ones before any.
+void DemoStartPrefs(UInt8* enhancedFPS, UInt8* spriteShadows);
+// The preferences-saving hook: the game's preferences saved with the
+// player's own two values, also while a playback's are in force.
+void SavePlayerPrefs();
 
 // The application record as the game fills it: names, creator, depths, the
 // demo buffer, the room and pixmaps, and the game's hooks.

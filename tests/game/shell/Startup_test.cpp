@@ -49,7 +49,7 @@ TEST(Startup, FillsTheApplicationRecordWithTheGamesIdentityAndHooks)
     EXPECT_EQ(APPL.aboutDialog, &AboutDialog);
     EXPECT_EQ(APPL.newCustomPrefs, &NewCustomPrefs);
     EXPECT_EQ(APPL.loadCustomPrefs, &LoadCustomPrefs);
-    EXPECT_EQ(APPL.saveCustomPrefs, &SaveCustomPrefs);
+    EXPECT_EQ(APPL.saveCustomPrefs, &SavePlayerPrefs);
     EXPECT_EQ(APPL.prefsDialog, &PrefsDialog);
     EXPECT_EQ(APPL.videoFadeIn, &VideoFadeIn);
     EXPECT_EQ(APPL.videoFadeOut, &VideoFadeOut);
