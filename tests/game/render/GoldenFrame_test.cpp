@@ -39,7 +39,6 @@
 #include "game/render/GameClock.h"
 #include "game/render/GameFrame.h"
 #include "game/render/GameView.h"
-#include "game/render/HeroDraw.h"
 #include "game/render/SpriteDraw.h"
 #include "game/render/StatusBar.h"
 #include "game/render/SunMoonStars.h"
@@ -69,7 +68,7 @@ constexpr SInt16 kColumns = 40, kRows = 15;
 constexpr UInt16 kBase = 0x0101;  // the set's first piece
 
 // The set's pieces (local numbers) and the mask class each pixel has.
-enum Piece : UInt16 { kStone, kFloor, kStriped, kWindow, kWall, kPieces };
+enum Piece : UInt16 { kStone, kFloor, kStriped, kWindow, kPieces };
 constexpr UInt8 kSceneryClass = 50;
 // The striped piece: diagonal stripes, 2 pixels wide, of these classes.
 constexpr UInt8 kStripes[8] = {kSceneryClass, 1, 2, 32, 141, 142, 255, 140};
@@ -429,7 +428,7 @@ protected:
             set->propTable[i] = i == kWindow ? 2 : 1;  // opaque, or with see-through holes
             set->maskTable[i] = SInt16(i);
         }
-        sheet = MakeSheetPixMap(kPieces * kCell, kCell);
+        sheet = NewPixMap(kPieces * kCell, kCell, false);
         masks = nullptr;
         const Rect mr{0, 0, kMaskPictureHeight, kMaskPictureWidth};
         ASSERT_EQ(CreatePixMap(8, &masks, &mr, 1, 0, 1), 0);
@@ -462,7 +461,6 @@ protected:
         SetCameraView();
     }
 
-    static mac::PixMapHandle MakeSheetPixMap(SInt16 w, SInt16 h) { return NewPixMap(w, h, false); }
     UInt8& MaskPixel(SInt32 x, SInt32 y)
     {
         return reinterpret_cast<UInt8*>((*masks)->baseAddr)[y * ((*masks)->rowBytes & 0x7FFF) + x];
@@ -476,7 +474,6 @@ protected:
         case kFloor: return y < 4 ? Rgb15(10, 20, 6) : Rgb15(UInt16(13 + (x / 4) % 2), 10, 6);
         case kStriped: return Rgb15(UInt16(10 + ((x / 2 + y / 2) % 8) * 2), 12, UInt16(20 - ((x / 2 + y / 2) % 8) * 2));
         case kWindow: return (x / 8 + y / 8) % 2 && x > 3 && x < 28 && y > 3 && y < 28 ? kKey : Rgb15(18, 15, 12);
-        case kWall: return mortar ? Rgb15(5, 5, 6) : Rgb15(11, 11, UInt16(12 + (x + y) % 2));
         default: return kKey;
         }
     }
@@ -485,7 +482,6 @@ protected:
         switch (p) {
         case kFloor: return 140;
         case kStriped: return kStripes[(x / 2 + y / 2) % 8];
-        case kWall: return 255;
         default: return kSceneryClass;
         }
     }
