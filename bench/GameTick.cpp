@@ -215,6 +215,7 @@ void BM_GameTick(benchmark::State& state)
     if (!EngineReady(state)) return;
     RoomPixMaps pixmaps;
     BuildRoom(pixmaps);
+    GameLoop();  // untimed: the first logic tick pays for what the game sets up on first use
     const double seconds = MeanSeconds(
         state,
         [] {
