@@ -115,14 +115,14 @@ TEST_F(BuiltFrames, SkySheetHasItsAlphaMap)
                 EXPECT_EQ(a, 0) << x << "," << y;
                 ++clear;
             } else {
-                EXPECT_EQ(a, 255) << x << "," << y;
+                EXPECT_EQ(a, 32) << x << "," << y;
                 ++opaque;
             }
         }
     EXPECT_GT(opaque, 0);
     EXPECT_GT(clear, 0);
     const Rect& sun = rects.front();
-    EXPECT_EQ(base[(sun.top + 1) * rowBytes + sun.left + 1], 255);
+    EXPECT_EQ(base[(sun.top + 1) * rowBytes + sun.left + 1], 32);
 }
 
 // Every frame cut from a sheet sits on its drawn picture: the frame's corner

@@ -47,7 +47,8 @@ namespace {
 
 constexpr UInt32 kLayoutType = mac::FourCC("layo");
 constexpr OSType kLayoutFileType = mac::FourCC("rsrc");
-constexpr UInt8 kAlphaOpaque = 255;
+// The sprite blitters weigh a source pixel by its alpha-map byte in 32nds.
+constexpr UInt8 kAlphaOpaque = 32;
 
 // external: a picture another part of the builder draws; only its size is used here.
 enum class Companion { none, alpha, overlay, external };
