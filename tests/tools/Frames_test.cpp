@@ -6,18 +6,23 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Appl.h"
 #include "engine/core/Files.h"
+#include "engine/gfx/ColorTables.h"
 #include "engine/gfx/Frames.h"
 #include "engine/gfx/PixMaps.h"
 #include "engine/core/ResourceData.h"
 #include "game/frontend/WidgetPictures.h"
+#include "game/render/SheetPictures.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/HeroConfig.h"
+#include "game/shell/KeyNames.h"
 #include "tests/platform/FileTestSupport.h"
 #include "platform/Reporter.h"
 #include "tests/tools/ToolRun.h"
@@ -354,6 +359,129 @@ TEST_F(BuiltFrames, WidgetFacesLieOnFreeParts)
                          Rect{0, 0, kHeroPanelHeight, kHeroPanelWidth}));
 }
 
+// The pictures the game cuts by rect lie on their sheets where no frame is,
+// each drawn; the other-stuff sheet's alpha map is clear exactly where they
+// leave the key colour and weighs the star's halo below opaque. The profile
+// heads face right and the head looking back is the one looking ahead
+// mirrored; a hero's colour table changes their hair alone; the life icon is
+// the face's outline; the sixteen propeller
+// steps of each table all differ, and fast differs from slow.
+TEST_F(BuiltFrames, SheetPicturesLieOnFreePartsAndShowWhatTheyAre)
+{
+    struct SheetCase {
+        const char* picture;
+        SInt16 width, height;
+        std::vector<const char*> layouts;
+    };
+    const SheetCase sheetCases[] = {
+        {kIconPictSheet, 680, 480, {"Buttons", "End Ship", "Other Stuff"}},
+        {kHeadPictSheet, 640, 480, {"Hero Animations"}},
+        {kPropPictSheet, 320, 240, {"Chopper Pack"}},
+    };
+    std::map<std::string, mac::PixMapHandle> sheetOf;
+    for (const SheetCase& c : sheetCases) {
+        mac::PixMapHandle pm = Sheet(c.picture, c.width, c.height);
+        ASSERT_TRUE(pm);
+        for (const char* layout : c.layouts) ASSERT_EQ(LoadLayout(P(layout), pm), mac::noErr) << layout;
+        sheetOf[c.picture] = pm;
+    }
+    for (const SheetPicture& p : SheetPictureList()) {
+        SCOPED_TRACE(testing::Message() << p.table << "[" << p.index << "]");
+        mac::PixMapHandle pm = sheetOf.at(p.sheet);
+        ASSERT_TRUE(Inside(p.rect, (*pm)->bounds));
+        for (const Rect& f : FramesOn(pm)) EXPECT_FALSE(Overlap(p.rect, f));
+        int drawn = 0;
+        for (int y = p.rect.top; y < p.rect.bottom; ++y)
+            for (int x = p.rect.left; x < p.rect.right; ++x) drawn += Pixel(pm, x, y) != kKey;
+        EXPECT_GE(drawn, 8);
+    }
+
+    // The alpha map of the icons' sheet.
+    mac::PixMapHandle icons = sheetOf.at(kIconPictSheet);
+    const Rect bounds{0, 0, 480, 680};
+    mac::PixMapHandle alpha = nullptr;
+    ASSERT_EQ(CreatePixMap(8, &alpha, &bounds, 1, 0, 1), mac::noErr);
+    sheets.push_back(alpha);
+    PlacePicture_Point(mac::FourCC("PICT"), P("Other Stuff (alpha)"), alpha, 0, 0, nullptr, nullptr);
+    auto alphaAt = [&](int x, int y) {
+        return reinterpret_cast<const UInt8*>(mac::GetPixBaseAddr(alpha))[y * mac::GetPixRowBytes(alpha) + x];
+    };
+    int halo = 0;
+    for (const SheetPicture& p : SheetPictureList()) {
+        if (std::string(p.sheet) != kIconPictSheet) continue;
+        for (int y = p.rect.top; y < p.rect.bottom; ++y)
+            for (int x = p.rect.left; x < p.rect.right; ++x) {
+                const UInt8 a = alphaAt(x, y);
+                ASSERT_EQ(a == 0, Pixel(icons, x, y) == kKey) << p.table << " at " << x << ", " << y;
+                ASSERT_LE(a, 32);
+                halo += a > 0 && a < 32;
+            }
+    }
+    EXPECT_GT(halo, 20) << "the score's halo is partly see-through";
+    EXPECT_EQ(alphaAt(kScorePict.left + 12, kScorePict.top + 12), 32);
+
+    // The heads: a profile's nose juts out on the right, past the skull.
+    mac::PixMapHandle heads = sheetOf.at(kHeadPictSheet);
+    auto column = [&](const Rect& r, int x) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y) n += Pixel(heads, r.left + x, y) != kKey;
+        return n;
+    };
+    for (int n : {0, 1, 2}) EXPECT_GT(column(HeadPict(n), kHeadPictSize - 1), column(HeadPict(n), 0)) << "pose " << n;
+    for (int y = 0; y < kHeadPictSize; ++y)
+        for (int x = 0; x < kHeadPictSize; ++x)
+            ASSERT_EQ(Pixel(heads, HeadPict(3).left + x, HeadPict(3).top + y),
+                      Pixel(heads, HeadPict(1).right - 1 - x, HeadPict(1).top + y))
+                << x << ", " << y;
+    // Through a hero's colour table with blue hair only the heads' two hair
+    // colours change, and to blue; skin, eyes, mouth and outline stay.
+    const UInt8 savedDepth = APPL.gameDepth;
+    APPL.gameDepth = 16;
+    Ptr table = nullptr;
+    NewLookupTable(&table);
+    ASSERT_TRUE(table);
+    auto* entries = reinterpret_cast<UInt16*>(table);
+    AdjustLookupHue(entries, kHairHue, 0x001F);
+    APPL.gameDepth = savedDepth;
+    std::set<UInt16> colours, changed;
+    for (const SheetPicture& p : SheetPictureList())
+        if (std::string(p.sheet) == kHeadPictSheet)
+            for (int y = p.rect.top; y < p.rect.bottom; ++y)
+                for (int x = p.rect.left; x < p.rect.right; ++x)
+                    if (const UInt16 c = Pixel(heads, x, y); c != kKey) colours.insert(c);
+    for (UInt16 c : colours)
+        if (entries[c] != c) {
+            changed.insert(c);
+            EXPECT_GT(entries[c] & 31, (entries[c] >> 10) & 31) << "not blue: " << c;
+        }
+    DisposeLookupTable(&table);
+    EXPECT_EQ(changed.size(), 2u);
+    EXPECT_GE(colours.size(), 7u);
+
+    // The life icon covers the face exactly.
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(Pixel(icons, kLifePict.left + x, kLifePict.top + y) == kKey,
+                      Pixel(heads, kFacePict.left + x, kFacePict.top + y) == kKey)
+                << x << ", " << y;
+
+    // The propeller's steps.
+    mac::PixMapHandle chopper = sheetOf.at(kPropPictSheet);
+    auto picture = [&](const Rect& r) {
+        std::vector<UInt16> pixels;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) pixels.push_back(Pixel(chopper, x, y));
+        return pixels;
+    };
+    for (int a = 0; a < kPropPicts; ++a) {
+        EXPECT_NE(picture(PropSlowPict(a)), picture(PropFastPict(a))) << a;
+        for (int b = a + 1; b < kPropPicts; ++b) {
+            EXPECT_NE(picture(PropSlowPict(a)), picture(PropSlowPict(b))) << a << " / " << b;
+            EXPECT_NE(picture(PropFastPict(a)), picture(PropFastPict(b))) << a << " / " << b;
+        }
+    }
+}
+
 // The builder stops with a message naming the fault when the frame sources do
 // not cover the frame list exactly or do not fit their sheets.
 TEST(FrameSources, BrokenSourcesAreRefused)
@@ -380,6 +508,8 @@ TEST(FrameSources, BrokenSourcesAreRefused)
          "sheet | Wizard | 640 | 240 | shiny", "cannot read"},
         {"frames over a widget face", "| 235 | 280 | 32  | 32", "| 235 | 280 | 32  | 46",
          "the widget face \"check box\" on the sheet \"Special Stuff\" lies under"},
+        {"frames over a picture", "| 154 | 199 | 32  | 40", "| 154 | 199 | 32  | 44",
+         "the picture \"headPICT[0]\" on the sheet \"Hero Animations\" lies under"},
         {"a panel of another size", "sheet | Hero Config          | 384 | 320 | external",
          "sheet | Hero Config | 384 | 300 | external", "must be external and 384 x 320"},
         {"a panel drawn as frames", "sheet | Hero Config          | 384 | 320 | external",
@@ -427,9 +557,10 @@ TEST(FrameSources, BrokenSourcesAreRefused)
 }
 
 // The check finds what the builder cannot know: the panel's hand icons moved
-// over its slots, and frames laid over a widget face. The builder refuses the
-// latter, but only once the layouts are written (before the sheets are
-// drawn), so the refused build still yields a layout that puts frames there.
+// over its slots, and frames laid over a widget face or a picture. The
+// builder refuses the latter, but only once the layouts are written (before
+// the sheets are drawn), so the refused build still yields a layout that puts
+// frames there.
 TEST(ChangedFrameSources, TheCheckFindsFramesOverThePanelsSlotsAndTheFaces)
 {
     filetest::TempFolder temp;
@@ -467,6 +598,19 @@ TEST(ChangedFrameSources, TheCheckFindsFramesOverThePanelsSlotsAndTheFaces)
     ASSERT_NE(face, std::string::npos) << run.output;
     const std::string line = run.output.substr(face, run.output.find('\n', face) - face);
     EXPECT_NE(line.find("lies under the frame"), std::string::npos) << run.output;
+
+    // So are frames laid over the pictures the game cuts by rect.
+    write("| 154 | 199 | 32  | 40", "| 154 | 199 | 32  | 44");
+    EXPECT_EQ(tooltest::Build(resources.string(), refused).status, 1);
+    fs::copy_file(refused + "/Layouts/Hero Animations", data + "/Layouts/Hero Animations",
+                  fs::copy_options::overwrite_existing);
+    run = tooltest::Check(data);
+    EXPECT_EQ(run.status, 1);
+    const auto head = run.output.find("the picture headPICT[0] {");
+    ASSERT_NE(head, std::string::npos) << run.output;
+    EXPECT_NE(run.output.substr(head, run.output.find('\n', head) - head).find("lies under the frame"),
+              std::string::npos)
+        << run.output;
 }
 
 }  // namespace

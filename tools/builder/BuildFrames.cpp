@@ -12,8 +12,9 @@
 // frame's index, on white (the key colour); the sheets
 // with a companion get an 8-bit alpha map or a 16-bit overlay of the same size.
 // Frames are packed from the top-left of the sheet, or of the sheet's frame
-// area when one is given. The widget faces (BuildWidgets.cpp) are painted
-// into free parts of their sheets, and the hero configuration panel, an
+// area when one is given. The widget faces (BuildWidgets.cpp) and the
+// pictures the game cuts by rect (BuildPictures.cpp) are painted into free
+// parts of their sheets, and the hero configuration panel, an
 // external sheet, is drawn by BuildWidgets.cpp at the size the layouts name,
 // and so is the status bar's face.
 #include <algorithm>
@@ -41,6 +42,7 @@
 #include "platform/QuickDraw.h"
 #include "tools/builder/Builder.h"
 #include "tools/builder/Drawing.h"
+#include "tools/builder/Pictures.h"
 #include "tools/builder/Widgets.h"
 
 namespace {
@@ -523,24 +525,29 @@ bool BuildSheet(const SheetSource& s, const std::vector<const PlacedFrame*>& fra
     }
     sheet.Fill(Rect{0, 0, SInt16(s.height), SInt16(s.width)}, kKeyColour);
     for (const PlacedFrame* f : frames) DrawFrame(sheet, *f);
-    // The widget faces on this sheet, in its free areas.
-    for (const WidgetFace& face : WidgetFacesOn(s.name)) {
-        const Rect& r = face.rect;
+    // The widget faces and the pictures on this sheet, in its free areas.
+    std::vector<std::pair<std::string, Rect>> placed;
+    for (const WidgetFace& face : WidgetFacesOn(s.name))
+        placed.emplace_back("widget face \"" + face.name + "\"", face.rect);
+    for (const WidgetFace& picture : SheetPicturesOn(s.name))
+        placed.emplace_back("picture \"" + picture.name + "\"", picture.rect);
+    for (const auto& [what, r] : placed) {
         if (r.left < 0 || r.top < 0 || r.right > s.width || r.bottom > s.height || r.left >= r.right ||
             r.top >= r.bottom) {
-            Fail("the widget face \"" + face.name + "\" does not lie inside the sheet \"" + s.name + "\"");
+            Fail("the " + what + " does not lie inside the sheet \"" + s.name + "\"");
             return false;
         }
         for (const PlacedFrame* f : frames) {
             const Rect& o = f->rect;
             if (o.left < r.right && r.left < o.right && o.top < r.bottom && r.top < o.bottom) {
-                Fail("the widget face \"" + face.name + "\" on the sheet \"" + s.name + "\" lies under " +
-                     f->arrayName + "[" + std::to_string(f->index) + "]");
+                Fail("the " + what + " on the sheet \"" + s.name + "\" lies under " + f->arrayName + "[" +
+                     std::to_string(f->index) + "]");
                 return false;
             }
         }
     }
     DrawWidgetFaces(sheet, s.name);
+    DrawSheetPictures(sheet, s.name);
     if (!SavePicture(sheet, s.name)) return false;
 
     if (s.companion == Companion::alpha) {
@@ -549,6 +556,7 @@ bool BuildSheet(const SheetSource& s, const std::vector<const PlacedFrame*>& fra
         if (!alpha.Ok()) return false;
         for (int y = 0; y < s.height; ++y)
             for (int x = 0; x < s.width; ++x) alpha.Set(x, y, sheet.Get(x, y) == kKeyColour ? 0 : kAlphaOpaque);
+        ShadeSheetPictureAlpha(alpha, s.name);
         return SavePicture(alpha, s.name + " (alpha)");
     }
     if (s.companion == Companion::overlay) {

@@ -6,7 +6,8 @@
 //   BuildTables     colour tables, lookup tables, maths tables, cursors, the
 //                   application's own sounds and icons
 //   BuildFrames     the 29 layouts, the placeholder frame sheets with the
-//                   widget faces, and the hero configuration panel
+//                   widget faces and the pictures the game cuts by rect,
+//                   and the hero configuration panel
 //   BuildAudio      synthesised sound effects and Ogg Vorbis music
 //   BuildRooms      rooms, piece sets, their sheets, the piece masks, skies
 // Each part adds resources to the open files of the context (make a file

@@ -8,6 +8,9 @@
 // are drawn and lie under no frame; the check box's faces lie clear of the
 // panel "Hero Config", which the screen draws over the corner of their
 // pixmap; the panel has its size and its frames cover none of its slots.
+// The pictures the game cuts from its sheets by rect (game/render/
+// SheetPictures.h) lie inside their sheets, are drawn, lie under no frame
+// and agree with their sheet's alpha map.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "engine/gfx/PixMaps.h"
 #include "engine/core/ResourceData.h"
 #include "game/frontend/WidgetPictures.h"
+#include "game/render/SheetPictures.h"
 #include "game/render/StatusBar.h"
 #include "game/shell/HeroConfig.h"
 #include "game/shell/FrameList.h"
@@ -263,6 +267,46 @@ int CheckWidgets(const std::vector<std::pair<std::string, mac::PixMapHandle>>& s
     return faults;
 }
 
+// The pictures the game cuts from its sheets by rect (game/render/
+// SheetPictures.h): inside their sheets, under no frame, drawn (a propeller
+// seen edge on is little more than its mast), and on a sheet with an alpha
+// map see-through exactly where they leave the key colour.
+int CheckSheetPictures(const std::vector<std::pair<std::string, mac::PixMapHandle>>& sheetOf)
+{
+    constexpr int kLeastDrawn = 8;
+    int faults = 0;
+    for (const SheetPicture& p : SheetPictureList()) {
+        mac::PixMapHandle pm = nullptr;
+        for (const auto& [layout, sheet] : sheetOf)
+            if (layout == p.sheet) pm = sheet;  // the sheet's own layout carries its name
+        if (!pm) continue;                      // the sheet's own fault is counted already
+        const std::string which = std::string("the picture ") + p.table +
+                                  (p.index >= 0 ? "[" + std::to_string(p.index) + "]" : "") + " " + RectText(p.rect);
+        const Rect b = (*pm)->bounds;
+        const Rect& r = p.rect;
+        if (r.left >= r.right || r.top >= r.bottom || r.left < b.left || r.top < b.top || r.right > b.right ||
+            r.bottom > b.bottom) {
+            faults += Fault(which + " lies outside the sheet \"" + p.sheet + "\"");
+            continue;
+        }
+        for (const auto& [frame, rect] : FramesOn(pm))
+            if (Overlap(rect, r)) faults += Fault(which + " lies under the frame " + frame);
+        mac::PixMapHandle alpha = FindPixMapInfo(pm) ? FindPixMapInfo(pm)->alphaPixMap : nullptr;
+        const auto* alphaBase = alpha ? reinterpret_cast<const UInt8*>(mac::GetPixBaseAddr(alpha)) : nullptr;
+        int drawn = 0;
+        bool alphaAgrees = true;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const bool key = Pixel16(pm, x, y) == kKeyColour;
+                drawn += !key;
+                if (alphaBase) alphaAgrees = alphaAgrees && (alphaBase[y * mac::GetPixRowBytes(alpha) + x] == 0) == key;
+            }
+        if (drawn < kLeastDrawn) faults += Fault(which + " is not drawn on the sheet \"" + p.sheet + "\"");
+        if (!alphaAgrees) faults += Fault(which + " has an alpha map that does not match it");
+    }
+    return faults;
+}
+
 // The status bar: an opaque back, and a face that frames the bar and lets
 // the back show where the game draws its values.
 int CheckStatusBar(const std::vector<std::pair<std::string, mac::PixMapHandle>>& pictures)
@@ -349,6 +393,7 @@ int CheckFrames(const std::string& dataFolder)
     }
     faults += CheckFilledFrames();
     faults += CheckWidgets(sheetOf);
+    faults += CheckSheetPictures(sheetOf);
     faults += CheckStatusBar(pictures);
     if (mac::ReporterCount() != reportsBefore) faults += Fault("an alert was shown");
 

@@ -1,0 +1,153 @@
+// Where the pictures the game view cuts from its sheets by rect lie: the
+// status bar's icons, the items, the hero's heads and face, and the flying
+// machine's propeller. Shared by the tables the game draws from (StatusBar,
+// HeroDraw, Drawers) and by the data builder that paints the pictures (and
+// its check).
+//
+// The pictures sit in areas of their sheets that no frame uses, below the
+// frames packed from the sheet's top-left; the builder refuses frame sources
+// whose frames would lie under one.
+#pragma once
+
+#include <array>
+
+#include "platform/MacTypes.h"
+
+// A rect of the given size with its top-left at (left, top).
+constexpr Rect SheetPictAt(int left, int top, int width, int height)
+{
+    return Rect{SInt16(top), SInt16(left), SInt16(top + height), SInt16(left + width)};
+}
+
+// ---------------------------------------------------------------------------
+// "Other Stuff" (the other-stuff pixmap, with an alpha map): icons 16 x 16.
+
+constexpr const char* kIconPictSheet = "Other Stuff";
+constexpr int kIconPictSize = 16;
+constexpr int kIconPictTop = 400;  // the frames end above, the widget faces start at 440
+
+// The items by item kind - 1: 0 rocks, 1 elixir, 2 warp, 3 poison, 4 bomb,
+// 5 health, 6 gas, 7 hint scroll, 8 key; 9 to 11 are marked with their kind.
+// The status bar shows 0, 1, 2, 4, 5, 6 and 8 beside its counters.
+constexpr int kItemPicts = 12;
+constexpr Rect ItemPict(int n)
+{
+    return SheetPictAt(8 + 20 * n, kIconPictTop, kIconPictSize, kIconPictSize);
+}
+// The status bar's day: a sun and a moon.
+constexpr Rect kSunMoonPict = SheetPictAt(8 + 20 * kItemPicts, kIconPictTop, kIconPictSize, kIconPictSize);
+// The lives' glow panel: the face's outline, drawn as one solid colour.
+constexpr Rect kLifePict = SheetPictAt(8 + 20 * (kItemPicts + 1), kIconPictTop, kIconPictSize, kIconPictSize);
+// The score: a star 24 x 24, drawn through the sheet's alpha map, whose soft
+// halo is partly see-through.
+constexpr Rect kScorePict = SheetPictAt(8 + 20 * (kItemPicts + 2), kIconPictTop, 24, 24);
+// The skill levels 0 to 3, each as big as the bar's skill place (48 x 16):
+// one mark more per level.
+constexpr int kSkillPicts = 4;
+constexpr Rect SkillPict(int n)
+{
+    return SheetPictAt(8 + 52 * n, kIconPictTop + 20, 48, kIconPictSize);
+}
+
+// ---------------------------------------------------------------------------
+// "Hero Animations" (the hero pixmap): heads 12 x 12 and the status bar's
+// face 16 x 16, drawn through the hero's colour table (the hair takes his
+// hair colour). A profile faces right, as the hero's frames do.
+
+constexpr const char* kHeadPictSheet = "Hero Animations";
+constexpr int kHeadPictSize = 12;
+constexpr int kHeadPictTop = 416;  // the frames end above
+constexpr int kHeadPictPitch = 16;
+
+// The four poses of the standing and flying hero: 0 looking up, 1 ahead,
+// 2 down, 3 back over his shoulder.
+constexpr int kHeadPicts = 4;
+constexpr Rect HeadPict(int n)
+{
+    return SheetPictAt(8 + kHeadPictPitch * n, kHeadPictTop, kHeadPictSize, kHeadPictSize);
+}
+// Startled (pushed by a conveyor, or while the villain laughs).
+constexpr Rect kHeadRollPict = HeadPict(kHeadPicts);
+// Looking straight up (in a tube).
+constexpr Rect kHeadUpPict = HeadPict(kHeadPicts + 1);
+// Turning: 0 three-quarters away, 1 the back of the head, 2 three-quarters
+// towards the viewer, 3 facing him, 4 facing him looking up, 5 facing him.
+constexpr int kHeadTurnPicts = 6;
+constexpr Rect HeadTurnPict(int n)
+{
+    return SheetPictAt(8 + kHeadPictPitch * n, kHeadPictTop + kHeadPictPitch, kHeadPictSize, kHeadPictSize);
+}
+// Facing the viewer and looking up at the power ring, by pose: 0 far up,
+// 1 up, 2 ahead, 3 down.
+constexpr int kHeadLookPicts = 4;
+constexpr Rect HeadLookPict(int n)
+{
+    return SheetPictAt(8 + kHeadPictPitch * n, kHeadPictTop + 2 * kHeadPictPitch, kHeadPictSize, kHeadPictSize);
+}
+// The status bar's lives: the hero's face, facing the viewer.
+constexpr Rect kFacePict = SheetPictAt(8 + kHeadPictPitch * (kHeadPicts + 3), kHeadPictTop, 16, 16);
+
+// ---------------------------------------------------------------------------
+// "Chopper Pack" (the flying machine's pixmap): the propeller, 28 x 8 like
+// the hero's propeller part, seen from the side. Each table holds rows of
+// four pictures, a row per view of the machine and a picture per step of the
+// turning blades; the sixteen are sixteen steps of a half turn (the two
+// blades look alike after one). The fast ones are blurred.
+
+constexpr const char* kPropPictSheet = "Chopper Pack";
+constexpr int kPropPictWidth = 28;
+constexpr int kPropPictHeight = 8;
+constexpr int kPropPictTop = 207;  // the frames end above
+constexpr int kPropPicts = 16;
+constexpr Rect PropSlowPict(int n)
+{
+    return SheetPictAt(2 + 30 * (n % 4), kPropPictTop + kPropPictHeight * (n / 4), kPropPictWidth, kPropPictHeight);
+}
+constexpr Rect PropFastPict(int n)
+{
+    return SheetPictAt(2 + 30 * (4 + n % 4), kPropPictTop + kPropPictHeight * (n / 4), kPropPictWidth, kPropPictHeight);
+}
+
+// ---------------------------------------------------------------------------
+// Every picture above with its sheet and the game's table it fills (index -1
+// for a table of one rect): what the builder paints and its check verifies.
+
+struct SheetPicture {
+    const char* sheet;
+    const char* table;
+    int index;
+    Rect rect;
+};
+constexpr int kSheetPictureCount =
+    kItemPicts + 3 + kSkillPicts + kHeadPicts + 2 + kHeadTurnPicts + kHeadLookPicts + 1 + 2 * kPropPicts;
+constexpr std::array<SheetPicture, kSheetPictureCount> SheetPictureList()
+{
+    std::array<SheetPicture, kSheetPictureCount> list{};
+    int k = 0;
+    auto add = [&](const char* sheet, const char* table, int index, Rect rect) {
+        list[std::size_t(k++)] = SheetPicture{sheet, table, index, rect};
+    };
+    for (int n = 0; n < kItemPicts; ++n) add(kIconPictSheet, "itemPICT", n, ItemPict(n));
+    add(kIconPictSheet, "sunmoonPICT", -1, kSunMoonPict);
+    add(kIconPictSheet, "lifePICT", -1, kLifePict);
+    add(kIconPictSheet, "scorePICT", -1, kScorePict);
+    for (int n = 0; n < kSkillPicts; ++n) add(kIconPictSheet, "skillPICT", n, SkillPict(n));
+    for (int n = 0; n < kHeadPicts; ++n) add(kHeadPictSheet, "headPICT", n, HeadPict(n));
+    add(kHeadPictSheet, "headrollPICT", -1, kHeadRollPict);
+    add(kHeadPictSheet, "headupPICT", -1, kHeadUpPict);
+    for (int n = 0; n < kHeadTurnPicts; ++n) add(kHeadPictSheet, "headturnPICT", n, HeadTurnPict(n));
+    for (int n = 0; n < kHeadLookPicts; ++n) add(kHeadPictSheet, "headlookPICT", n, HeadLookPict(n));
+    add(kHeadPictSheet, "facePICT", -1, kFacePict);
+    for (int n = 0; n < kPropPicts; ++n) add(kPropPictSheet, "propslowPICT", n, PropSlowPict(n));
+    for (int n = 0; n < kPropPicts; ++n) add(kPropPictSheet, "propfastPICT", n, PropFastPict(n));
+    return list;
+}
+
+// The pictures fit their sheets (680 x 480, 640 x 480, 320 x 240), those
+// of "Other Stuff" above its widget faces (game/frontend/WidgetPictures.h),
+// and the list is full.
+static_assert(ItemPict(kItemPicts - 1).right <= kSunMoonPict.left && kScorePict.right <= 680 &&
+              SkillPict(kSkillPicts - 1).bottom <= 440 && kScorePict.bottom <= 440);
+static_assert(kFacePict.left >= kHeadUpPict.right && HeadLookPict(kHeadLookPicts - 1).bottom <= 480);
+static_assert(PropFastPict(kPropPicts - 1).bottom <= 240 && PropFastPict(kPropPicts - 1).right <= 320);
+static_assert(SheetPictureList().back().rect.right == PropFastPict(kPropPicts - 1).right);
