@@ -1,6 +1,8 @@
 // The per-kind drawers. Still to come: each body draws nothing yet.
 #include "game/render/Drawers.h"
 
+#include "game/render/SheetPictures.h"
+
 void DrawFreeSprite(FreeSprite*, UInt8) {}
 void DrawChandelier() {}
 void DrawRopes() {}
@@ -43,4 +45,4 @@ void DrawLights() {}
 
 Rect livesIconRECT = {0, 0, 0, 0};
 Rect scoreIconRECT = {0, 0, 0, 0};
-Rect lifePICT = {0, 0, 0, 0};
+Rect lifePICT = kLifePict;

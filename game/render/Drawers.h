@@ -64,6 +64,6 @@ void DrawLights();
 // ---------------------------------------------------------------------------
 // The status bar's icons in screen coordinates that the glow panels centre
 // on (set when the bar is laid out), and the life icon on the other-stuff
-// sheet (empty until the sheet carries it).
+// sheet (game/render/SheetPictures.h).
 extern Rect livesIconRECT, scoreIconRECT;
 extern Rect lifePICT;

@@ -13,6 +13,7 @@
 #include "game/hero/HeroStates.h"
 #include "game/render/Drawers.h"
 #include "game/render/GameView.h"
+#include "game/render/SheetPictures.h"
 #include "game/render/SpriteDraw.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
@@ -20,13 +21,20 @@
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
 
-Rect headPICT[4] = {};
-Rect headrollPICT = {};
-Rect headturnPICT[6] = {};
-Rect headlookPICT[4] = {};
-Rect headupPICT = {};
-Rect propslowPICT[16] = {};
-Rect propfastPICT[16] = {};
+Rect headPICT[4] = {HeadPict(0), HeadPict(1), HeadPict(2), HeadPict(3)};
+Rect headrollPICT = kHeadRollPict;
+Rect headturnPICT[6] = {HeadTurnPict(0), HeadTurnPict(1), HeadTurnPict(2),
+                        HeadTurnPict(3), HeadTurnPict(4), HeadTurnPict(5)};
+Rect headlookPICT[4] = {HeadLookPict(0), HeadLookPict(1), HeadLookPict(2), HeadLookPict(3)};
+Rect headupPICT = kHeadUpPict;
+Rect propslowPICT[16] = {PropSlowPict(0),  PropSlowPict(1),  PropSlowPict(2),  PropSlowPict(3),
+                         PropSlowPict(4),  PropSlowPict(5),  PropSlowPict(6),  PropSlowPict(7),
+                         PropSlowPict(8),  PropSlowPict(9),  PropSlowPict(10), PropSlowPict(11),
+                         PropSlowPict(12), PropSlowPict(13), PropSlowPict(14), PropSlowPict(15)};
+Rect propfastPICT[16] = {PropFastPict(0),  PropFastPict(1),  PropFastPict(2),  PropFastPict(3),
+                         PropFastPict(4),  PropFastPict(5),  PropFastPict(6),  PropFastPict(7),
+                         PropFastPict(8),  PropFastPict(9),  PropFastPict(10), PropFastPict(11),
+                         PropFastPict(12), PropFastPict(13), PropFastPict(14), PropFastPict(15)};
 
 // Drawers of other objects: a held rock and the dizzy stars come with their
 // own kinds' drawing.

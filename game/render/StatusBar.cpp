@@ -20,6 +20,7 @@
 #include "game/frontend/FrontEnd.h"
 #include "game/render/Drawers.h"
 #include "game/render/GameView.h"
+#include "game/render/SheetPictures.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
@@ -31,11 +32,12 @@
 StatusBar statusBAR;
 mac::PixMapHandle statusPMAP = nullptr;
 
-Rect itemPICT[9] = {};
-Rect scorePICT = {};
-Rect facePICT = {};
-Rect sunmoonPICT = {};
-Rect skillPICT[4] = {};
+Rect itemPICT[kItemPicts] = {ItemPict(0), ItemPict(1), ItemPict(2), ItemPict(3), ItemPict(4),  ItemPict(5),
+                             ItemPict(6), ItemPict(7), ItemPict(8), ItemPict(9), ItemPict(10), ItemPict(11)};
+Rect scorePICT = kScorePict;
+Rect facePICT = kFacePict;
+Rect sunmoonPICT = kSunMoonPict;
+Rect skillPICT[kSkillPicts] = {SkillPict(0), SkillPict(1), SkillPict(2), SkillPict(3)};
 
 void StatusBar::Reset()
 {

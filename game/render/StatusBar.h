@@ -46,8 +46,10 @@ extern StatusBar statusBAR;
 extern mac::PixMapHandle statusPMAP;
 
 // Places of the bar's pictures on their sheets (otherPMAP; the face on
-// heroPMAP). An empty rect draws nothing.
-extern Rect itemPICT[9];  // 0 rocks, 1 elixirs, 2 warps, 4 bombs, 5 health, 6 gas, 8 keys
+// heroPMAP; game/render/SheetPictures.h). An empty rect draws nothing.
+// The items by item kind - 1; the bar shows 0 rocks, 1 elixirs, 2 warps,
+// 4 bombs, 5 health, 6 gas, 8 keys.
+extern Rect itemPICT[12];
 extern Rect scorePICT;
 extern Rect facePICT;
 extern Rect sunmoonPICT;

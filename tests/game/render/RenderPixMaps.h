@@ -70,6 +70,17 @@ public:
         Fill(*global, colour);
         return *global;
     }
+    // The same with an 8-bit alpha map (clear), destroyed with the pixmap.
+    mac::PixMapHandle MakeWithAlpha(mac::PixMapHandle* global, const Rect& bounds, UInt16 colour)
+    {
+        Make(global, bounds, colour);
+        mac::PixMapHandle alpha = nullptr;
+        EXPECT_EQ(CreatePixMap(8, &alpha, &bounds, 1, 0, 1), 0);
+        PixMapInfo* info = *global ? FindPixMapInfo(*global) : nullptr;
+        EXPECT_TRUE(info);
+        if (info) info->alphaPixMap = alpha;
+        return *global;
+    }
 
 private:
     std::vector<std::pair<mac::PixMapHandle*, mac::PixMapHandle>> swapped_;

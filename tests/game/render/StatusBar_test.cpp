@@ -10,6 +10,7 @@
 #include "engine/core/Appl.h"
 #include "engine/core/Files.h"
 #include "engine/core/TextUtils.h"
+#include "engine/gfx/ColorTables.h"
 #include "engine/gfx/PixMaps.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/render/GameView.h"
@@ -292,7 +293,10 @@ TEST_F(StatusBarTest, BarAnimationsEndSoTheNextChangeIsTaken)
 }
 
 // The built pictures: the face over the back, so the back shows in the
-// health bar's place and the frame round the bar.
+// health bar's place and the frame round the bar; the icons cut from the
+// built sheets at their places: the items and the day whole where they are
+// drawn, the hero's face through his colour table, the score's star through
+// the other-stuff sheet's alpha map, and the skill plate of the hero's skill.
 TEST_F(StatusBarTest, ComposedFromTheBuiltBackAndFace)
 {
     const std::string data = GH3_DATA_FOLDER;
@@ -304,10 +308,33 @@ TEST_F(StatusBarTest, ComposedFromTheBuiltBackAndFace)
     ASSERT_EQ(mac::FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr), mac::noErr);
     ASSERT_EQ(mac::FSGetCatalogInfo(&ref, 0, nullptr, nullptr, &grafxFILE.spec, nullptr), mac::noErr);
     ASSERT_EQ(OpenFile(&grafxFILE, 0, 0, 0), mac::noErr);
+    // The sheets as the game screen places them.
+    pixmaps.MakeWithAlpha(&otherPMAP, Rect{0, 0, 480, 680}, 0x7FFF);
+    pixmaps.Make(&heroPMAP, Rect{0, 0, 480, 640}, 0x7FFF);
+    PushFile();
+    SwitchFile(&grafxFILE);
+    PlacePicture_Point(mac::FourCC("PICT"), "Other Stuff"_p, otherPMAP, 0, 0, nullptr, nullptr);
+    PlacePicture_Point(mac::FourCC("PICT"), "Other Stuff (alpha)"_p, GetPixMapAlpha(otherPMAP), 0, 0, nullptr, nullptr);
+    PlacePicture_Point(mac::FourCC("PICT"), "Hero Animations"_p, heroPMAP, 0, 0, nullptr, nullptr);
+    PopFile();
+    // The hero's colour table turns the face's hair blue.
+    const UInt16 hair = PixelAt(heroPMAP, facePICT.left + 7, facePICT.top + 3);
+    constexpr UInt16 kBlue = Rgb15(0, 0, 31);
+    const Ptr savedTable = heroFILE.colorTable;
+    const SInt16 savedDepth = APPL.gameDepth;
+    APPL.gameDepth = 16;
+    heroFILE.colorTable = nullptr;
+    NewLookupTable(&heroFILE.colorTable);
+    APPL.gameDepth = savedDepth;
+    EXPECT_TRUE(heroFILE.colorTable);
+    if (heroFILE.colorTable) reinterpret_cast<UInt16*>(heroFILE.colorTable)[hair] = kBlue;
+
     Fill(statusPMAP, kStale);
     BuildStatusBar();
     CloseFile(&grafxFILE);
     grafxFILE = saved;
+    DisposeLookupTable(&heroFILE.colorTable);
+    heroFILE.colorTable = savedTable;
 
     const Rect& bar = statusBAR.barRect;
     SavePicture(statusPMAP, bar, "status-composed");
@@ -327,6 +354,79 @@ TEST_F(StatusBarTest, ComposedFromTheBuiltBackAndFace)
     // The day corner: the bottom-right 12 x 8 of the day rect.
     EXPECT_EQ(statusBAR.dayCornerRect.left, statusBAR.dayRect.right - 12);
     EXPECT_EQ(statusBAR.dayCornerRect.top, statusBAR.dayRect.bottom - 8);
+
+    // Every drawn pixel of an icon lands at its place; the key colour leaves
+    // the bar. The face's hair comes out blue.
+    const struct {
+        const char* what;
+        mac::PixMapHandle sheet;
+        Rect pict;
+        Rect at;
+    } icons[] = {
+        {"rocks", otherPMAP, itemPICT[0], statusBAR.rocksRect},
+        {"elixirs", otherPMAP, itemPICT[1], statusBAR.elixirsRect},
+        {"warps", otherPMAP, itemPICT[2], statusBAR.warpsRect},
+        {"bombs", otherPMAP, itemPICT[4], statusBAR.bombsRect},
+        {"health", otherPMAP, itemPICT[5], statusBAR.healthRect},
+        {"gas", otherPMAP, itemPICT[6], statusBAR.gasRect},
+        {"keys", otherPMAP, itemPICT[8], statusBAR.keysRect},
+        {"day", otherPMAP, sunmoonPICT, statusBAR.dayRect},
+        {"face", heroPMAP, facePICT, statusBAR.livesRect},
+    };
+    for (const auto& i : icons) {
+        SCOPED_TRACE(i.what);
+        int drawn = 0, blue = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const UInt16 src = PixelAt(i.sheet, i.pict.left + x, i.pict.top + y);
+                const UInt16 dst = PixelAt(statusPMAP, i.at.left + x, i.at.top + y);
+                if (src == 0x7FFF) continue;
+                ++drawn;
+                const UInt16 expected = i.sheet == heroPMAP && src == hair ? kBlue : src;
+                blue += dst == kBlue;
+                ASSERT_EQ(dst, expected) << x << ", " << y;
+            }
+        EXPECT_GT(drawn, 40);
+        if (i.sheet == heroPMAP) {
+            EXPECT_GT(blue, 10);
+        }
+    }
+    // The star: opaque in its middle, its halo blended with the bar under it.
+    const Rect& star = statusBAR.scoreIconRect;
+    EXPECT_EQ(star.right - star.left, 24);
+    EXPECT_EQ(PixelAt(statusPMAP, star.left + 12, star.top + 12),
+              PixelAt(otherPMAP, scorePICT.left + 12, scorePICT.top + 12));
+    const mac::PixMapHandle alpha = GetPixMapAlpha(otherPMAP);
+    const auto* alphaBase = reinterpret_cast<const UInt8*>(mac::GetPixBaseAddr(alpha));
+    int halo = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const UInt8 a = alphaBase[(scorePICT.top + y) * mac::GetPixRowBytes(alpha) + scorePICT.left + x];
+            if (a == 0 || a >= 32) continue;  // weights in 32nds
+            ++halo;
+            EXPECT_NE(PixelAt(statusPMAP, star.left + x, star.top + y),
+                      PixelAt(otherPMAP, scorePICT.left + x, scorePICT.top + y));
+        }
+    EXPECT_GT(halo, 20);
+
+    // The skill plate of the hero's skill, whole in the skill place.
+    const SInt8 savedSkill = heroFILE.skill;
+    heroFILE.skill = 2;
+    Fill(buildPMAP, statusBAR.skillRect, kStale);
+    DisplaySkill();
+    heroFILE.skill = savedSkill;
+    const Rect& skill = statusBAR.skillRect;
+    int plate = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 48; ++x) {
+            const UInt16 src = PixelAt(otherPMAP, skillPICT[2].left + x, skillPICT[2].top + y);
+            if (src == 0x7FFF) continue;
+            ++plate;
+            ASSERT_EQ(PixelAt(buildPMAP, skill.left + x, skill.top + y), src) << x << ", " << y;
+        }
+    EXPECT_GT(plate, 100);
+    SavePicture(otherPMAP, Rect{396, 0, 440, 320}, "status-icons-sheet");
+    SavePicture(heroPMAP, Rect{412, 0, 464, 144}, "hero-heads-sheet");
 }
 
 TEST(StatusBarText, LongNamesSplitAfterTheWordsThatFit)
