@@ -1,13 +1,19 @@
 // The hero's drawing: the lookup fade's count over both passes, the
-// darkened doorway, the teleport's alphas, the raised run frames and the
-// overlays that show in the shadow pass too.
+// darkened doorway, the teleport's alphas, the raised run frames, the
+// overlays that show in the shadow pass too, and the standing hero's head.
 #include "game/render/HeroDraw.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "engine/core/Appl.h"
+#include "engine/core/Files.h"
 #include "engine/gfx/ColorTables.h"
+#include "engine/gfx/PixMaps.h"
 #include "engine/gfx/Sprites.h"
+#include "game/hero/HeroShared.h"
 #include "game/render/GameView.h"
 #include "game/render/SpriteDraw.h"
 #include "game/shell/DataFiles.h"
@@ -15,6 +21,7 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
+#include "platform/Files.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/render/RenderPixMaps.h"
 
@@ -204,6 +211,63 @@ TEST_F(HeroDrawTest, OverlaysShowInTheShadowPassToo)
     shadowMode = 1;
     DrawHero();
     EXPECT_EQ(PixelAt(buildPMAP, kLeft + 5, kTop + 10), kGround);
+}
+
+// The standing hero wears the head of his pose from the built sheet: 12 x 12,
+// its left at his centre + 2 x facing - 6, its top 2 px above his; facing
+// left (flipped), the head is mirrored and faces left too.
+TEST_F(HeroDrawTest, TheStandingHeroWearsHisHeadFromTheBuiltSheet)
+{
+    const std::string data = GH3_DATA_FOLDER;
+    if (!std::filesystem::exists(data + "/GH3 Graphics")) GTEST_SKIP() << "no built data at " << data;
+    FileClass graphics;
+    const std::string path = data + "/GH3 Graphics";
+    mac::FSRef ref{};
+    ASSERT_EQ(mac::FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr), mac::noErr);
+    ASSERT_EQ(mac::FSGetCatalogInfo(&ref, 0, nullptr, nullptr, &graphics.spec, nullptr), mac::noErr);
+    ASSERT_EQ(OpenFile(&graphics, 0, 0, 0), mac::noErr);
+    const Rect sheetBounds{0, 0, 480, 640};
+    mac::PixMapHandle sheet = nullptr;
+    ASSERT_EQ(CreatePixMap(16, &sheet, &sheetBounds, 1, 0, 1), 0);
+    PushFile();
+    SwitchFile(&graphics);
+    PlacePicture_Point(mac::FourCC("PICT"), "Hero Animations"_p, sheet, 0, 0, nullptr, nullptr);
+    PopFile();
+    CloseFile(&graphics);
+    const mac::PixMapHandle savedSheet = heroPMAP;
+    heroPMAP = sheet;
+    const UInt8 savedPose = HERO.subFrame;
+    const SInt8 savedFacing = HERO.facing;
+    const UInt8 savedPush = Cond(kCondConveyorPush);
+    Cond(kCondConveyorPush) = 0;
+    HERO.subFrame = 1;
+    for (const SInt8 facing : {SInt8(1), SInt8(-1)}) {
+        SCOPED_TRACE(testing::Message() << "facing " << int(facing));
+        Fill(buildPMAP, kGround);
+        Pose(standFRAME_ID, 0);
+        HERO.facing = facing;
+        HERO.flipH = facing < 0;
+        for (UInt32 i = 0; i < HERO.parts.Size(); ++i) HERO.parts[i].on = 0;
+        DrawHero();
+        const Rect& pict = headPICT[1];
+        const int left = kLeft + 5 + 2 * facing - 6, top = kTop - 2;
+        int drawn = 0;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x) {
+                const UInt16 src = PixelAt(sheet, facing > 0 ? pict.left + x : pict.right - 1 - x, pict.top + y);
+                if (src == 0x7FFF) continue;
+                ++drawn;
+                ASSERT_EQ(PixelAt(buildPMAP, left + x, top + y), src) << x << ", " << y;
+            }
+        EXPECT_GT(drawn, 80);
+        SavePicture(buildPMAP, Rect{SInt16(kTop - 4), SInt16(kLeft - 8), SInt16(kTop + 22), SInt16(kLeft + 18)},
+                    facing > 0 ? "hero-stand-right" : "hero-stand-left");
+    }
+    HERO.subFrame = savedPose;
+    HERO.facing = savedFacing;
+    Cond(kCondConveyorPush) = savedPush;
+    heroPMAP = savedSheet;
+    DestroyPixMap(&sheet);
 }
 
 TEST_F(HeroDrawTest, AnInactiveHeroDrawsNothing)
