@@ -633,16 +633,17 @@ bool BuildSkies()
         if (!c.SavePicture(PStr(sky.name))) return false;
     }
     // The horizon's alpha: clear at the top, fading to full towards the bottom.
+    // Alpha bytes are weights in 32nds, as the blitters read them (32 opaque).
     Canvas horizon(8, kMaskPictureWidth, kMaskPictureHeight - 96);
     if (!horizon.Ok()) return Fail("no memory for the horizon");
     for (int y = 0; y < horizon.rect.bottom; ++y)
         for (int x = 0; x < horizon.rect.right; ++x)
-            horizon.Set8(x, y, UInt8(std::min(255, y * 255 / 200)));
+            horizon.Set8(x, y, UInt8(std::min(32, y * 32 / 200)));
     return horizon.SavePicture(PStr("Horizon (alpha)"));
 }
 
 // The fireplace: a stone surround with a dark hearth, and its alpha picture
-// (opaque over the stones, clear over the opening).
+// (opaque, 32, over the stones, clear over the opening).
 bool BuildFireplace()
 {
     constexpr SInt16 w = 320, h = 208;
@@ -654,7 +655,7 @@ bool BuildFireplace()
             const bool open = x >= 80 && x < 240 && (y >= 96 || dx * dx + dy * dy < 80 * 80);
             const bool mortar = (y % 16 == 15) || ((x + (y / 16 % 2) * 16) % 32 == 31);
             picture.Set16(x, y, open ? Pixel16(0x181008, y > 180 ? 20 : 0) : Pixel16(0x807060, mortar ? -50 : 0));
-            alpha.Set8(x, y, open ? 0 : 255);
+            alpha.Set8(x, y, open ? 0 : 32);
         }
     return picture.SavePicture(PStr("Fireplace")) && alpha.SavePicture(PStr("Fireplace (alpha)"));
 }

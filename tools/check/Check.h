@@ -6,7 +6,22 @@
 
 #include <string>
 
+#include "platform/QuickDraw.h"
+
 int CheckTables(const std::string& dataFolder);
 int CheckFrames(const std::string& dataFolder);
 int CheckAudio(const std::string& dataFolder);
 int CheckRooms(const std::string& dataFolder);
+
+// Whether every byte of an 8-bit alpha pixmap is a blending weight the sprite
+// and tile blitters can use: 0 (clear) to 32 (opaque).
+inline bool AlphaWithinWeights(mac::PixMapHandle alpha)
+{
+    const Rect b = (*alpha)->bounds;
+    const auto* base = reinterpret_cast<const UInt8*>(mac::GetPixBaseAddr(alpha));
+    const SInt32 rowBytes = mac::GetPixRowBytes(alpha);
+    for (SInt32 y = 0; y < b.bottom - b.top; ++y)
+        for (SInt32 x = 0; x < b.right - b.left; ++x)
+            if (base[y * rowBytes + x] > 32) return false;
+    return true;
+}

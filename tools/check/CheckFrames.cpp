@@ -367,6 +367,8 @@ int CheckFrames(const std::string& dataFolder)
         if (pm && s.companion == Companion::alpha) {
             mac::PixMapHandle alpha = PlaceSheet(std::string(s.picture) + " (alpha)", s.width, s.height, 8, &faults);
             if (alpha) FindPixMapInfo(pm)->alphaPixMap = alpha;  // destroyed with the sheet
+            if (alpha && !AlphaWithinWeights(alpha))
+                faults += Fault(std::string("\"") + s.picture + " (alpha)\" has bytes above 32, the opaque weight");
         } else if (pm && s.companion == Companion::overlay) {
             mac::PixMapHandle overlay =
                 PlaceSheet(std::string(s.picture) + " (overlay)", s.width, s.height, 16, &faults);

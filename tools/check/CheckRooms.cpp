@@ -262,6 +262,8 @@ public:
         if (drawn.right - drawn.left != w || drawn.bottom - drawn.top != h)
             Fault(std::string("the picture \"") + name + "\" of \"GH3 Graphics\" does not draw at " +
                   std::to_string(w) + " x " + std::to_string(h));
+        if (depth == 8 && !AlphaWithinWeights(pm))
+            Fault(std::string("the alpha picture \"") + name + "\" has bytes above 32, the opaque weight");
         DestroyPixMap(&pm);
     }
 
