@@ -637,8 +637,7 @@ bool BuildSkies()
     Canvas horizon(8, kMaskPictureWidth, kMaskPictureHeight - 96);
     if (!horizon.Ok()) return Fail("no memory for the horizon");
     for (int y = 0; y < horizon.rect.bottom; ++y)
-        for (int x = 0; x < horizon.rect.right; ++x)
-            horizon.Set8(x, y, UInt8(std::min(32, y * 32 / 200)));
+        for (int x = 0; x < horizon.rect.right; ++x) horizon.Set8(x, y, UInt8(std::min(32, y * 32 / 200)));
     return horizon.SavePicture(PStr("Horizon (alpha)"));
 }
 
