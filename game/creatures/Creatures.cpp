@@ -12,6 +12,7 @@ namespace {
 std::vector<HitEnemiesCall> hitEnemiesCalls;
 std::vector<const SpriteGH*> hitEnemyStoneCalls;
 std::vector<BreakTombstoneCall> breakTombstoneCalls;
+UInt32 moveDeathRatsCalls = 0;
 }  // namespace
 
 void AnimateEnemies()
@@ -126,4 +127,17 @@ UInt8 NewGrub(SInt16 h, SInt16 v, SInt8 generator, UInt8 onFloor)
 UInt8 NewMosquitoBird(UInt8 kind, SInt16 h, SInt16 v)
 {
     return NewBarePest("NewMosquitoBird", kind, h, v, -1, 0);
+}
+
+void MoveDeathRats()
+{
+    ++moveDeathRatsCalls;
+}
+UInt32 MoveDeathRatsCalls()
+{
+    return moveDeathRatsCalls;
+}
+void ClearMoveDeathRatsCalls()
+{
+    moveDeathRatsCalls = 0;
 }

@@ -90,3 +90,10 @@ struct SpawnCall {
 extern std::vector<SpawnCall> spawnCALLS;
 constexpr std::size_t kMaxSpawnCalls = 16384;
 void ClearSpawnCalls();
+
+// The game-over rats (pests in action ratwalkFRAME) walk toward the hero and
+// turn back once more than 96 pixels past him. Until the pests are built it
+// moves nothing and only counts its calls.
+void MoveDeathRats();
+UInt32 MoveDeathRatsCalls();
+void ClearMoveDeathRatsCalls();

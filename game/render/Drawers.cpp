@@ -22,6 +22,7 @@ void DrawGuards() {}
 void DrawMutants() {}
 void DrawGargoyle() {}
 void DrawEyes() {}
+void DrawDeathRats(SInt8) {}
 
 void DrawTreasure(UInt8) {}
 void DrawItems(UInt8) {}

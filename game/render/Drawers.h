@@ -36,6 +36,9 @@ void DrawGuards();
 void DrawMutants();
 void DrawGargoyle();
 void DrawEyes();
+// The walking rats of the game over (pests in action ratwalkFRAME), at the
+// opacity alpha (0..32).
+void DrawDeathRats(SInt8 alpha);
 
 // Objects: treasure and items by layer (0 behind the hero, 1 in front), the
 // door, the barrier, the switch, the two weapon passes, extras, water and

@@ -1,6 +1,5 @@
-// Game view rendering: the drawn frame, its presentation and fades, the
-// status bar, the game clock and the hero's health and lives.
-// Still to come: most of these bodies do nothing yet.
+// Game view rendering: the time conversions, the clearing of every game
+// object, the free quadrilaterals' shape setters and the view's shared state.
 #include "game/render/GameView.h"
 
 #include <algorithm>
@@ -8,13 +7,8 @@
 
 #include "engine/gfx/PixMaps.h"
 #include "engine/gfx/Sprites.h"
-#include "game/rooms/RoomMechanics.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/GameGlobals.h"
-#include "game/shell/GameScreen.h"
-#include "game/shell/HeroFile.h"
-#include "engine/app/OpenGL.h"
-#include "engine/gfx/PictureUtils.h"
 #include "platform/QuickDraw.h"
 
 Rect viewRECT = {0, 0, 440, 640};
@@ -39,10 +33,6 @@ SInt32 SumSpeed(SInt16 limit, SInt8 step)
     return sum;
 }
 
-void FadeOut_GH(UInt8) {}
-void FadeIn_GH() {}
-void ZoomFadeOut() {}
-void ZoomFadeIn() {}
 void ClearSprites(UInt8 keepWeapon)
 {
     const UInt8 markerOn = trainMARK.on;
@@ -60,25 +50,6 @@ void ClearSprites(UInt8 keepWeapon)
         if (p) SetPixMapInUse(p, 0);
     if (kept) kept->on = 1;
     trainMARK.on = markerOn;
-}
-void HealthCountdown() {}
-void RefillLives() {}
-// The game-over sequence's bookkeeping: the profile back to its last saved
-// state (the hero keeps a stone or poisoned look), the maze flags cleared, the
-// main music faded. The animated message and rats come with the pause and
-// fade screens; until then the game screen acts on gameOVER at once.
-void GameOver()
-{
-    const bool stone = stoneTABLE && HERO.lookup == stoneTABLE;
-    const bool poisoned = HERO.conditionFlags[kCondPoisonKind] == 2;
-    mainMUSIC.FadeOut(0.5f);
-    inMAZE = inLABY = mazeSliceCHANGE = 0;
-    heroFILE.Restore();
-    if (stone)
-        HERO.lookup = stoneTABLE;
-    else if (poisoned)
-        HERO.lookup = poisonTABLE;
-    gameOVER = 1;
 }
 
 Rect FreeRect::GetBounds() const
@@ -100,10 +71,6 @@ void OffsetFreeRect(FreeRect& r, SInt16 dh, SInt16 dv)
 }
 
 Rect oldMazePict = {0, 0, 0, 0};
-
-// Until the pause screen exists: the toggle alone.
-void PauseGame() { gamePAUSE = gamePAUSE ? 0 : 1; }
-void RefreshPauseScreen() {}
 
 TimeInfo timeINFO = {};
 

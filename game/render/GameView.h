@@ -2,6 +2,7 @@
 // status bar, the game clock and the hero's health and lives.
 #pragma once
 
+#include "game/render/ScreenEffects.h"
 #include "game/render/StatusBar.h"
 #include "game/shell/GameHooks.h"
 #include "platform/MacTypes.h"
@@ -31,12 +32,6 @@ void SetupGameView();
 void DrawGameView();
 // Presents buildPMAP.
 void FlushToScreen_GH();
-void FadeOut_GH(UInt8 stopMusic);
-void FadeIn_GH();
-// The iris fades of a room change: the view closes to black, and opens on
-// the new room.
-void ZoomFadeOut();
-void ZoomFadeIn();
 // Draws the status bar into buildPMAP.
 void DrawStatusBar();
 // The sun and moon to their places for the game clock.
@@ -46,8 +41,6 @@ void MoveSunMoon();
 // again. With keepWeapon the lowest loose weapon the hero dropped to keep
 // (carryOver) stays on. The training marker keeps its state either way.
 void ClearSprites(UInt8 keepWeapon);
-void HealthCountdown();
-void RefillLives();
 void DayNightProcess();
 // Adds delta to the hero's health, held to 0..100; nothing once the villain
 // is defeated.
@@ -55,8 +48,6 @@ void HeroHealth(SInt16 delta);
 // When the hero is dead and no training help runs: one life taken and
 // redrawn, or with none left, GameOver.
 void HeroLoseLife();
-// The profile back to its last save and gameOVER set: no life was left.
-void GameOver();
 // The score recomputed; when it rose (with the bonus sound if asked) it is
 // redrawn, blinks and marks the game for saving.
 void CheckScore(UInt8 playSound);
@@ -143,11 +134,6 @@ struct RippleInfo {
 
 // The rect of the last scaled hedge-maze strip (in mazeStripPMAP).
 extern Rect oldMazePict;
-
-// Toggles the pause (gamePAUSE) with the pause screen.
-void PauseGame();
-// Redraws the game view with the "Game Paused" panel and presents it.
-void RefreshPauseScreen();
 
 // The game clock's state: whether it runs (from start-up on), whether the
 // stars have been switched on for the night, the tick count it last
