@@ -185,8 +185,7 @@ void DrawGameOverText()
 void TintedFrame(const Rect& r, const RGBAColor* tint)
 {
     if (!savePMAP || !buildPMAP) return;
-    CopySpriteRGB(savePMAP, buildPMAP, nullptr, &r, &r, &r, 0, -1, nullptr, tint, 0, 0, 0, nullptr, nullptr,
-                  nullptr);
+    CopySpriteRGB(savePMAP, buildPMAP, nullptr, &r, &r, &r, 0, -1, nullptr, tint, 0, 0, 0, nullptr, nullptr, nullptr);
 }
 
 // Two rats near the hero in the highest free pest slots, every pest switched

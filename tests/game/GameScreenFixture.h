@@ -19,6 +19,7 @@
 #include "engine/app/Demo.h"
 #include "engine/app/Events.h"
 #include "engine/app/GameWindow.h"
+#include "engine/app/OpenGL.h"
 #include "engine/rooms/Levels.h"
 #include "engine/gfx/PixelTools.h"
 #include "engine/app/Screens.h"
@@ -81,6 +82,7 @@ protected:
         UpdateScrollView(1);
 
         savedPlay = gamePLAY;
+        savedFader = glFADER;  // the game screen fades out as it opens and closes
         PREFS.enhancedFPS = 0;
         PREFS.skipFrames = 0;
         gamePAUSE = gameOVER = gameQUIT = 0;
@@ -102,6 +104,7 @@ protected:
     {
         gameStepTRACE = nullptr;
         gamePLAY = savedPlay;  // a test that opens the game screen leaves it in play
+        glFADER = savedFader;
         mainDEMO.Reset();
         room.Dispose();
         APPL.level = nullptr;
@@ -128,6 +131,7 @@ protected:
     FileClass savedLevels;
     SInt16 savedBuiltIn = 0;
     UInt8 savedPlay = 0;
+    GLFader savedFader{};
     Level& room = mainLEVEL;
     Rect savedMainRect = mainRECT;
 };

@@ -356,8 +356,8 @@ TEST_F(GameOverTest, InADemoOrWithoutFramesOnlyGameOverIsSet)
     } modes[] = {{1, true}, {0, false}};
     for (const auto& m : modes) {
         for (int look = 0; look < 3; ++look) {
-            SCOPED_TRACE(testing::Message() << "noSave " << int(m.noSave) << ", frames " << m.frames << ", look "
-                                            << look);
+            SCOPED_TRACE(testing::Message()
+                         << "noSave " << int(m.noSave) << ", frames " << m.frames << ", look " << look);
             if (m.frames)
                 EnableFlushing();
             else
@@ -523,11 +523,8 @@ TEST_F(HealthTest, NoDrainOutsidePlayAndTheLastPointKills)
         SInt8 health, healthAfter;
         UInt8 aliveAfter;
     } cases[] = {
-        {"story mode", 1, 1, 0, 50, 50, 1},
-        {"dead", 0, 0, 0, 50, 50, 0},
-        {"dying", 0, 1, 5, 50, 50, 1},
-        {"drain", 0, 1, 0, 50, 49, 1},
-        {"last point", 0, 1, 0, 1, 0, 0},
+        {"story mode", 1, 1, 0, 50, 50, 1}, {"dead", 0, 0, 0, 50, 50, 0},     {"dying", 0, 1, 5, 50, 50, 1},
+        {"drain", 0, 1, 0, 50, 49, 1},      {"last point", 0, 1, 0, 1, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
