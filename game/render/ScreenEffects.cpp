@@ -42,10 +42,6 @@
 #include "platform/QuickDraw.h"
 #include "platform/Regions.h"
 
-static_assert(kCondAlarmTimer < kNumConditionFlags && kCondAlarmTimer != kCondHealthTimer &&
-                  kCondAlarmTimer != kCondPoisonKind,
-              "the alarm timer has a byte of its own");
-
 Rect pausedPICT = {0, 0, 0, 0};
 UInt8 soundEcho = 0;
 void (*effectSoundTRACE)(const SndCommand2* sound, UInt8 note) = nullptr;

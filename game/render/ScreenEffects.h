@@ -76,9 +76,6 @@ void GameOver();
 void HealthCountdown();
 void RefillLives();
 
-// The low-health alarm's countdown: the free byte of Hero::conditionFlags.
-constexpr UInt8 kCondAlarmTimer = 20;
-
 // For tests: told each sound the effects above ask for (with its note),
 // whether or not it is loaded, and each auto-save of the profile.
 extern void (*effectSoundTRACE)(const SndCommand2* sound, UInt8 note);

@@ -126,7 +126,6 @@ public:
 
 // Byte positions in Hero::conditionFlags: the hero's conditions and their
 // timers. Signed ones are stored as their byte and read back as SInt8.
-// Byte 20 is free.
 enum HeroCondition : UInt8 {
     kCondBombPlaced = 0,        // a bomb was laid; cleared when he gets up from a duck
     kCondFireHeld = 1,          // the fire control was held at this tick
@@ -148,6 +147,7 @@ enum HeroCondition : UInt8 {
     kCondDizzySoundTimer = 17,  // ticks to the next dizzy sound
     kCondShieldTicks = 18,      // signed: the shield's wait, or its ticks of use
     kCondHealthTimer = 19,      // ticks to the next point of health lost
+    kCondAlarmTimer = 20,       // ticks to the next low-health alarm
     kCondPoisonKind = 21,       // 0 none, 1 a drink, 2 creatures
     kNumConditionFlags = 22,
     // The two bytes Hero::Reset leaves as they are.
