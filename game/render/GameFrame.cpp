@@ -25,6 +25,7 @@
 #include "game/render/GameView.h"
 #include "game/render/SpriteDraw.h"
 #include "game/render/StatusBar.h"
+#include "game/rooms/RoomEntry.h"
 #include "game/shell/Camera.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
@@ -35,6 +36,7 @@
 #include "platform/QuickDraw.h"
 
 SInt16 ditherThreshold = 2;
+UInt8 drawPAINT = 1;
 
 namespace {
 
@@ -266,6 +268,20 @@ void DrawGameView()
     if (MORVASK.on) DRAW_STEP(DrawMVHealth());
     DRAW_STEP(DrawLetterbox());
     DRAW_STEP(DrawFPS());
+}
+
+void GameViewState()
+{
+    drawPAINT = 0;
+    DRAW_STEP(SetSpriteDrawRects_GH());
+    // The hero's shadow pass under DrawShadows' own condition.
+    if (PREFS.spriteShadows && !spaceLevel) {
+        shadowMode = 1;
+        DRAW_STEP(DrawHero());
+        shadowMode = 0;
+    }
+    DRAW_STEP(DrawHero());
+    drawPAINT = 1;
 }
 
 // ---------------------------------------------------------------------------

@@ -21,6 +21,28 @@ struct PixMap;
 // The dither compares a pixel's channel sum with three times this (2).
 extern SInt16 ditherThreshold;
 
+// Drawers and the state the logic reads. A drawer may write state the logic
+// reads (the hero's drawing drops his lookup fade and clears his dizzy-stars
+// flag, SetSpriteDrawRects_GH clears the move deltas): such writes must not
+// depend on whether the frame is shown, or a replay run unseen would leave
+// its recording. So a frame not shown (frameSHOWN clear, GameScreen.h) runs
+// GameViewState in place of DrawGameView: the same drawers, in the same
+// order and passes, with drawPAINT clear. A drawer that writes such state
+// makes every write as usual while drawPAINT is clear and paints nothing
+// (its pictures are skipped, not its code), and joins GameViewState.
+
+// 1 while the drawers paint; 0 while GameViewState runs them for their
+// writes alone.
+extern UInt8 drawPAINT;
+
+// A frame not shown: the writes DrawGameView makes to state the logic reads,
+// with nothing drawn. The draw rects and the interpolation's half step
+// (SetSpriteDrawRects_GH), then the hero's drawing with drawPAINT clear: in
+// the shadow pass when DrawShadows would draw it ("Sprite Shadows" on and not
+// a space room), then in the normal pass. The lookup fade thus drops as often
+// as in a drawn frame.
+void GameViewState();
+
 // Every sprite that is on gets its draw rect from its room rect; while
 // interpolating, every sprite that is on (and its parts that are on, the
 // sprite it carries or that flies with it, and the hero's weapon when he

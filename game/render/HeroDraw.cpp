@@ -12,6 +12,7 @@
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
 #include "game/render/Drawers.h"
+#include "game/render/GameFrame.h"
 #include "game/render/GameView.h"
 #include "game/render/SheetPictures.h"
 #include "game/render/SpriteDraw.h"
@@ -46,18 +47,27 @@ void DrawDizzyStars(Hero&) {}
 
 namespace {
 
+// Every picture of the hero goes through Paint, Put or Overlay: with
+// drawPAINT clear (a frame not shown) none is painted, while the writes
+// around them are made all the same.
+template <typename F>
+void Paint(F&& draw)
+{
+    if (drawPAINT) draw();
+}
+
 // The common arguments: into buildPMAP, mode 1, no colour, no vertical
 // flip, the hero's horizontal flip.
 void Put(mac::PixMapHandle sheet, const Rect* src, const Rect* dst, const Rect* clip, const void* lookup,
          const RGBAColor* tint, UInt8 flip, SInt8 turns = 0)
 {
-    DrawSprite(sheet, buildPMAP, nullptr, src, dst, clip, 1, -1, lookup, tint, flip, 0, turns);
+    Paint([&] { DrawSprite(sheet, buildPMAP, nullptr, src, dst, clip, 1, -1, lookup, tint, flip, 0, turns); });
 }
 
 // The plain overlay blit: in both passes, without a lookup.
 void Overlay(mac::PixMapHandle sheet, const Rect* src, const Rect* dst, const Rect* clip, UInt8 flip)
 {
-    CopySprite(sheet, buildPMAP, nullptr, src, dst, clip, 1, -1, nullptr, nullptr, flip, 0, 0, nullptr);
+    Paint([&] { CopySprite(sheet, buildPMAP, nullptr, src, dst, clip, 1, -1, nullptr, nullptr, flip, 0, 0, nullptr); });
 }
 
 const Rect* FrameRect(const Frame* f)
@@ -139,8 +149,10 @@ void DrawRunning(const Rect* src)
         HeroAlignWeapon();
     }
     if (HERO.action == runFRAME_ID && !gamePLAY)
-        DrawSprite2(heroPMAP, buildPMAP, nullptr, src, &HERO.drawRect, &viewRECT, 1, -1, HERO.lookup, &HERO.spriteColor,
-                    Flip(), 0, 0);
+        Paint([&] {
+            DrawSprite2(heroPMAP, buildPMAP, nullptr, src, &HERO.drawRect, &viewRECT, 1, -1, HERO.lookup,
+                        &HERO.spriteColor, Flip(), 0, 0);
+        });
     else
         Put(heroPMAP, src, &HERO.drawRect, &viewRECT, HERO.lookup, &HERO.spriteColor, Flip());
     if (raised) mac::OffsetRect(&HERO.drawRect, 0, 2);
@@ -163,14 +175,18 @@ void DrawTeleport(const Rect* src)
         tint.alpha = UInt16(std::clamp((4 - SInt32(HERO.stepCount)) * 31 / 4, 0, 32));
         Put(otherPMAP, src, &HERO.drawRect, &viewRECT, heroFILE.colorTable, nullptr, Flip());
         if (!shadowMode)
-            CopySpriteRGB(otherPMAP, buildPMAP, nullptr, src, &HERO.drawRect, &viewRECT, 0, -1, teleportTABLE, &tint,
-                          Flip(), 0, 0, nullptr, HERO.alphaPixMap, nullptr);
+            Paint([&] {
+                CopySpriteRGB(otherPMAP, buildPMAP, nullptr, src, &HERO.drawRect, &viewRECT, 0, -1, teleportTABLE,
+                              &tint, Flip(), 0, 0, nullptr, HERO.alphaPixMap, nullptr);
+            });
         return;
     }
     tint.alpha = UInt16(std::clamp((12 - SInt32(HERO.frameIndex)) * 31 / 12, 0, 32));
     HERO.lookup = teleportTABLE;
-    DrawSpriteAlpha(otherPMAP, buildPMAP, nullptr, src, &HERO.drawRect, &viewRECT, 1, -1, HERO.lookup, &tint, Flip(), 0,
-                    0, nullptr, HERO.alphaPixMap);
+    Paint([&] {
+        DrawSpriteAlpha(otherPMAP, buildPMAP, nullptr, src, &HERO.drawRect, &viewRECT, 1, -1, HERO.lookup, &tint,
+                        Flip(), 0, 0, nullptr, HERO.alphaPixMap);
+    });
 }
 
 void DrawPropeller()
@@ -225,8 +241,10 @@ void DrawHero()
         if (HERO.fadeAlpha)
             DrawHeroLookupFade();
         else
-            DrawSpriteAlpha(heroPMAP, buildPMAP, nullptr, src, dst, &viewRECT, 1, -1, HERO.lookup, tint, Flip(), 0, 0,
-                            nullptr, HERO.alphaPixMap);
+            Paint([&] {
+                DrawSpriteAlpha(heroPMAP, buildPMAP, nullptr, src, dst, &viewRECT, 1, -1, HERO.lookup, tint, Flip(), 0,
+                                0, nullptr, HERO.alphaPixMap);
+            });
         break;
     case rollFRAME_ID:
         Put(heroPMAP, src, dst, &viewRECT, HERO.lookup, nullptr, Flip(), SInt8(HERO.quarterTurns));
@@ -257,19 +275,27 @@ void DrawHero()
         break;
     case stanceFRAME_ID:
         if (const Rect* stance = FrameRect(HERO.GetFrame(HERO.frameIndex + 5 * HERO.facing)))
-            DrawSprite2(heroPMAP2, buildPMAP, nullptr, stance, dst, &viewRECT, 1, -1, HERO.lookup, tint, 0, 0, 0);
+            Paint([&] {
+                DrawSprite2(heroPMAP2, buildPMAP, nullptr, stance, dst, &viewRECT, 1, -1, HERO.lookup, tint, 0, 0, 0);
+            });
         break;
     case runenterFRAME_ID:
-        DrawSprite2(heroPMAP2, buildPMAP, nullptr, src, dst, &mainRECT, 1, -1, HERO.lookup, tint, 0, 0, 0);
+        Paint([&] {
+            DrawSprite2(heroPMAP2, buildPMAP, nullptr, src, dst, &mainRECT, 1, -1, HERO.lookup, tint, 0, 0, 0);
+        });
         break;
     case shielduseFRAME_ID:
-        CopySpriteRGB(shieldPMAP, buildPMAP, nullptr, src, dst, &viewRECT, 0, -1, nullptr, nullptr, Flip(), 0, 0,
-                      nullptr, GetPixMapAlpha(shieldPMAP), nullptr);
+        Paint([&] {
+            CopySpriteRGB(shieldPMAP, buildPMAP, nullptr, src, dst, &viewRECT, 0, -1, nullptr, nullptr, Flip(), 0, 0,
+                          nullptr, GetPixMapAlpha(shieldPMAP), nullptr);
+        });
         break;
     case shockFRAME_ID: Put(otherPMAP, src, dst, &viewRECT, HERO.lookup, tint, Flip()); break;
     case burnFRAME_ID:
-        DrawSpriteAlpha(otherPMAP, buildPMAP, nullptr, src, dst, &viewRECT, 0, -1, HERO.lookup, tint, Flip(), 0, 0,
-                        nullptr, HERO.alphaPixMap);
+        Paint([&] {
+            DrawSpriteAlpha(otherPMAP, buildPMAP, nullptr, src, dst, &viewRECT, 0, -1, HERO.lookup, tint, Flip(), 0, 0,
+                            nullptr, HERO.alphaPixMap);
+        });
         break;
     case bonesFRAME_ID: Put(otherPMAP, src, dst, own, nullptr, nullptr, Flip()); break;
     case teleportFRAME_ID:
@@ -418,6 +444,8 @@ void DrawHeroTurnForw()
     }
     if (!shadowMode && ring)
         if (const Rect* ringSrc = FrameRect(SPELL.CurrentFrame()))
-            ScaleSpriteRGB(SPELL.pixMap, buildPMAP, nullptr, ringSrc, &SPELL.drawRect, &viewRECT, 1, -1, SPELL.lookup,
-                           TempRGBA(32, 32, 32, 16), 0, 0, 0, nullptr, nullptr, nullptr);
+            Paint([&] {
+                ScaleSpriteRGB(SPELL.pixMap, buildPMAP, nullptr, ringSrc, &SPELL.drawRect, &viewRECT, 1, -1,
+                               SPELL.lookup, TempRGBA(32, 32, 32, 16), 0, 0, 0, nullptr, nullptr, nullptr);
+            });
 }

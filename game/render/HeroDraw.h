@@ -18,6 +18,13 @@ class Hero;
 // off. Clears the dizzy-stars flag in every step but dizzy and shake. The
 // lookup fade lowers the hero's fadeAlpha once per drawing, so twice a frame
 // with shadows on, and resets his colours when it reaches 0.
+// Its writes to state the logic reads: that fade and colour reset, the
+// dizzy-stars flag, the teleport's lookup table and tint alpha, the doorway
+// tint, the weapon re-placed on the raised run frames (HeroAlignWeapon), and
+// while the power ring passes over him the ring's rects and his head pose.
+// With drawPAINT clear (GameFrame.h) it paints nothing and makes them all
+// the same; the drawers it calls for the flying machine, held rocks and
+// dizzy stars are called either way.
 void DrawHero();
 // The composed drawings DrawHero chooses by step.
 void DrawHeroStand();

@@ -33,6 +33,7 @@
 #include "game/frontend/FrontEnd.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroStates.h"
+#include "game/render/GameFrame.h"
 #include "game/render/GameView.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/rooms/RoomMechanics.h"
@@ -79,6 +80,7 @@ UInt8 recordBlink = 0;
 UInt8 shakeCOUNT = 0;
 Point shakeDIR = {0, 0};
 UInt8 deathExtend = 0;
+UInt8 frameSHOWN = 1;
 
 void (*gameStepTRACE)(const char* step) = nullptr;
 
@@ -689,9 +691,15 @@ void GraphicsLoop()
         STEP(CheckHeroScroll(0));
         STEP(UpdateScrollView(0));
     }
-    STEP(DrawGameView());
-    if (mainDEMO.GetState() == Demo::kRecording) DrawRecordingBanner();
-    ShakeView();
-    STEP(FlushToScreen_GH());
+    if (frameSHOWN) {
+        STEP(DrawGameView());
+        if (mainDEMO.GetState() == Demo::kRecording) DrawRecordingBanner();
+        ShakeView();
+        STEP(FlushToScreen_GH());
+    } else {
+        // Nothing is drawn nor presented; the drawers' writes to state the
+        // logic reads are made as in a drawn frame.
+        STEP(GameViewState());
+    }
     if (PREFS.enhancedFPS) fpsInterpolate = !fpsInterpolate;
 }

@@ -84,6 +84,14 @@ extern UInt8 shakeCOUNT;     // screen shake frames left
 extern Point shakeDIR;       // the shake offset
 extern UInt8 deathExtend;    // the death timer was extended once for this death
 
+// 1 (the default): every frame is drawn and presented. 0: frames are run but
+// not shown (a replay checked or run ahead unseen). GraphicsLoop then still
+// does all a frame does that the logic depends on (the shake count, the
+// camera steps, the "Enhanced FPS" toggle and the drawers' writes to state
+// the logic reads, through GameViewState) and draws and presents nothing, so
+// the logic runs the same whether or not its frames are shown.
+extern UInt8 frameSHOWN;
+
 // The tick length in milliseconds and the frame period in microseconds for
 // the current "Enhanced FPS" preference.
 SInt32 TickMilliseconds();

@@ -32,8 +32,10 @@
 #include "engine/app/Demo.h"
 #include "engine/core/Files.h"
 #include "engine/core/ProgramUtils.h"
+#include "game/render/GameClock.h"
 #include "game/render/GameView.h"
 #include "game/shell/Camera.h"
+#include "game/shell/DataFiles.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
@@ -90,9 +92,46 @@ private:
     UInt64 h = 0xCBF29CE484222325ull;
 };
 
+// A lookup table by what it is rather than by its address (which another
+// process does not share): 0 for none, then the tables a sprite is drawn
+// through in the order below (the first that matches), 255 for another.
+inline UInt8 LookupId(const void* table)
+{
+    if (!table) return 0;
+    const void* const known[] = {heroFILE.colorTable, poisonTABLE, waterTABLE, teleportTABLE, shieldTABLE,
+                                 purpleTABLE,         stoneTABLE,  fireTABLE,  glowTABLE,     medusaTABLE};
+    for (size_t i = 0; i < std::size(known); ++i)
+        if (known[i] == table) return UInt8(i + 1);
+    return 255;
+}
+
+// A sprite's place, step and motion, its colouring and its parts.
+inline void AddSprite(StateHash& s, const SpriteClass& sp)
+{
+    s.All(sp.on, sp.action, sp.frameIndex, sp.stepCount, sp.rect, sp.realRect, sp.flipH, sp.flipV, sp.quarterTurns,
+          sp.facing, sp.alive, sp.health, sp.animDir, sp.timer, sp.counter, sp.posH, sp.posV, sp.velH, sp.velV,
+          sp.anchorH, sp.anchorV, LookupId(sp.lookup), LookupId(sp.altLookup), sp.spriteColor.red, sp.spriteColor.green,
+          sp.spriteColor.blue, sp.spriteColor.alpha);
+    for (UInt32 i = 0; i < sp.parts.Size(); ++i)
+        s.All(sp.parts[i].on, sp.parts[i].action, sp.parts[i].frameIndex, sp.parts[i].rect);
+}
+inline void AddSprite(StateHash& s, const SpriteGH& sp)
+{
+    AddSprite(s, static_cast<const SpriteClass&>(sp));
+    s.All(sp.subFrame, sp.fadeLevel, sp.drawPass, sp.tint.red, sp.tint.green, sp.tint.blue, sp.tint.alpha,
+          sp.moveDeltaH, sp.moveDeltaV);
+}
+template <typename T>
+void AddPool(StateHash& s, const Array<T>& pool)
+{
+    for (UInt32 i = 0; i < pool.Size(); ++i) AddSprite(s, pool[i]);
+}
+
 // What the game holds after a tick: the seed, the recorder's place in its
 // stream (the questions asked so far), the virtual mouse, the camera and the
-// view, the inputs, the game flags, the hero and the room's own counters.
+// view, the inputs, the game flags, the hero (with his colouring, fade and
+// move deltas), the sprite pools and single sprites, the clock (time, day,
+// sky band, stars) and the room's own counters.
 // The recording banner's blink is left out: it runs only while recording.
 inline UInt64 TickHash()
 {
@@ -116,6 +155,31 @@ inline UInt64 TickHash()
     s.All(hero.rect, hero.realRect, hero.oldRect, hero.action, hero.prevAction, hero.queuedStep, hero.stepCount,
           hero.frameIndex, hero.facing, hero.flipH, hero.on, hero.alive, hero.health, hero.velH, hero.velV, hero.posH,
           hero.posV, hero.gravity, hero.conditionFlags, hero.actionFlags);
+
+    AddSprite(s, hero);
+    s.All(hero.fadeAlpha);
+    for (const SpriteGH* single : {&SPELL, &ORB, &MORVASK, &SUNMOON[0], &SUNMOON[1], &DOOR, &SWITCH, &TREE})
+        AddSprite(s, *single);
+    AddPool(s, _PEST);
+    AddPool(s, _ITEM);
+    AddPool(s, _WEAP);
+    AddPool(s, _MUG);
+    AddPool(s, _HENCH);
+    AddPool(s, _EXTRA);
+    AddPool(s, _TRAP);
+    AddPool(s, _GUARD);
+    AddPool(s, _ENEMY);
+    AddPool(s, _LIFT);
+    AddPool(s, _ROCK);
+    AddPool(s, _FIRE);
+    AddPool(s, _BOMB);
+    AddPool(s, _POWUP);
+    AddPool(s, _BOSS);
+    AddPool(s, _STAR);
+    AddPool(s, skyCLOUD);
+
+    s.All(gameTIME.hour, gameTIME.minute, gameTIME.second, heroFILE.day, timeINFO.running, timeINFO.starsShown,
+          prevSkyNum, nextSkyNum, skyFade, roosterDelay);
 
     // Lives lost rather than lives left: the profile's maximum is not part
     // of the session.

@@ -98,6 +98,9 @@ protected:
                     "\x09"
                     "Ante Room",
                     10);
+        // A new profile, as the playback's loading of the demo's hero (this
+        // demo carries none) gives it.
+        heroFILE.New(1);
         gameSCREEN.Open();
     }
 

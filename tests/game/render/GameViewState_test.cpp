@@ -1,0 +1,264 @@
+// A frame not shown: GameViewState makes every write the frame's drawing
+// makes to state the logic reads (the hero's lookup fade, once per pass, and
+// his other writes; the interpolation's cleared deltas), as often as
+// DrawGameView does with shadows on, off and in a space room, and paints
+// nothing.
+#include "game/render/GameFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Appl.h"
+#include "engine/blit/SpriteBlit.h"
+#include "engine/gfx/ColorTables.h"
+#include "engine/gfx/GraphicUtils.h"
+#include "engine/gfx/Sprites.h"
+#include "game/hero/HeroShared.h"
+#include "game/render/GameView.h"
+#include "game/render/HeroDraw.h"
+#include "game/render/SpriteDraw.h"
+#include "game/rooms/RoomEntry.h"
+#include "game/shell/Camera.h"
+#include "game/shell/DataFiles.h"
+#include "game/shell/FrameList.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GamePrefs.h"
+#include "game/shell/GameScreen.h"
+#include "game/shell/HeroFile.h"
+#include "tests/game/HeroFrames.h"
+#include "tests/game/ReplayHarness.h"
+#include "tests/game/RoomFixture.h"
+#include "tests/game/render/RenderPixMaps.h"
+
+namespace {
+
+using namespace rendertest;
+
+constexpr UInt16 kGround = Rgb15(4, 8, 4);
+constexpr UInt16 kBody = Rgb15(31, 0, 0);
+
+class GameViewStateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SizeEveryFrame(10, 20);
+        if (!scaleTABLE) InitScaleTable();
+        savedMain = mainRECT;
+        savedLevel = APPL.level;
+        savedPrefs = PREFS;
+        savedSpace = spaceLevel;
+        savedWater = waterTABLE;
+        mainRECT = Rect{0, 0, 480, 640};
+        const Rect screen{0, 0, 480, 640}, sheet{0, 0, 64, 64};
+        pixmaps.Make(&buildPMAP, screen, kGround);
+        for (mac::PixMapHandle* pm : {&heroPMAP, &heroPMAP2, &otherPMAP, &chopperPMAP, &overlayPMAP, &chopOverlayPMAP})
+            pixmaps.Make(pm, sheet, kBody);
+        NewLookupTable(&wet);
+        waterTABLE = wet;
+        mainLEVEL.destRect = viewRECT;
+        APPL.level = &mainLEVEL;
+        SetCameraView();
+        PREFS.showFPS = PREFS.skyObjects = 0;
+        heroFILE.videoMode = 0;
+        heroFILE.videoFlipH = 0;
+    }
+    void TearDown() override
+    {
+        ClearSprites();
+        mainRECT = savedMain;
+        APPL.level = savedLevel;
+        PREFS = savedPrefs;
+        spaceLevel = savedSpace;
+        waterTABLE = savedWater;
+        DisposeLookupTable(&wet);
+        fpsInterpolate = 0;
+        shadowMode = 0;
+        drawPAINT = 1;
+    }
+
+    static void ClearSprites()
+    {
+        HERO.UnlinkWeapon();
+        HERO.Reset();
+        HERO.on = 0;
+        SPELL.Reset();
+        SPELL.on = 0;
+        _WEAP[0].Reset();
+        _WEAP[0].on = 0;
+        heroFILE.info.weaponState = 0;
+    }
+
+    // The hero in view in a step at a frame.
+    static void Pose(SInt16 action, SInt8 frame)
+    {
+        ClearSprites();
+        HERO.alive = 1;
+        HERO.rect = HERO.oldRect = HERO.realRect = Rect{568, 784, 588, 794};
+        HERO.Activate();
+        HERO.action = action;
+        HERO.SetFrame(frameLIST[action]);
+        HERO.frameIndex = frame;
+        HERO.pixMap = heroPMAP;
+        HERO.lookup = heroFILE.colorTable;
+        HERO.spriteColor.red = HERO.spriteColor.green = HERO.spriteColor.blue = HERO.spriteColor.alpha = 32;
+        CAM.Reset();
+        cameraPIN.on = 0;
+        scrollDIR = Point{0, 0};
+        CheckHeroScroll(1);
+        UpdateScrollView(1);
+        HERO.ResetClip();  // the view's rect where the camera now has it
+    }
+
+    // What the hero's drawing and the draw rects may write: the hero (his
+    // colouring, fade, flags, head pose and move deltas), the power ring and
+    // the carried weapon.
+    static UInt64 Written()
+    {
+        replay::StateHash s;
+        replay::AddSprite(s, HERO);
+        replay::AddSprite(s, SPELL);
+        replay::AddSprite(s, _WEAP[0]);
+        s.All(HERO.fadeAlpha, HERO.moveDeltaH, HERO.moveDeltaV, HERO.conditionFlags, HERO.actionFlags);
+        return s.Value();
+    }
+
+    // Whether any pixel of the build pixmap is not the ground.
+    static bool Painted()
+    {
+        const Rect& b = (*buildPMAP)->bounds;
+        for (int y = b.top; y < b.bottom; ++y)
+            for (int x = b.left; x < b.right; ++x)
+                if (PixelAt(buildPMAP, x, y) != kGround) return true;
+        return false;
+    }
+
+    RoomFixture room{60, 40};
+    SwappedPixMaps pixmaps;
+    Ptr wet = nullptr;
+    Rect savedMain{};
+    Level* savedLevel = nullptr;
+    Preferences savedPrefs{};
+    UInt8 savedSpace = 0;
+    Ptr savedWater = nullptr;
+};
+
+TEST_F(GameViewStateTest, AFrameNotShownWritesWhatADrawnFrameWritesAndPaintsNothing)
+{
+    const struct {
+        const char* name;
+        std::function<void()> pose;
+    } cases[] = {
+        {"lookup fade",
+         [] {
+             // Wet colours fading to his own, as after leaving water: the
+             // fade runs out within the frames.
+             Pose(jumpFRAME_ID, 0);
+             HERO.lookup = waterTABLE;
+             HERO.altLookup = heroFILE.colorTable;
+             HERO.fadeAlpha = 32;
+         }},
+        {"lookup fade while shaken",
+         [] {
+             Pose(shakeFRAME_ID, 0);
+             HERO.altLookup = waterTABLE;
+             HERO.fadeAlpha = 7;
+         }},
+        {"dizzy stars flag",
+         [] {
+             Pose(climbFRAME_ID, 0);
+             HERO.conditionFlags[kCondDizzyStars] = 1;
+         }},
+        {"teleport arrival",
+         [] {
+             Pose(teleportFRAME_ID, 3);
+             HERO.stepCount = 0;
+             HERO.lookup = waterTABLE;
+         }},
+        {"doorway",
+         [] {
+             Pose(enterdoorFRAME_ID, 0);
+             HERO.fadeLevel = 5;
+         }},
+        {"raised run frame re-places the weapon",
+         [] {
+             Pose(weaprunFRAME_ID, 1);
+             Weapon& w = _WEAP[0];
+             w.Reset();
+             StartAction(w, kWeaponSword);
+             w.rect = Rect{0, 0, 20, 10};
+             w.Activate();
+             HERO.LinkWeapon(&w);
+             heroFILE.info.weaponState = 1;
+         }},
+        {"power ring over the hero",
+         [] {
+             Pose(turnforwFRAME_ID, 1);
+             HERO.actionCode = 5;
+             SPELL.Reset();
+             StartAction(SPELL, fbringFRAME_ID);
+             SPELL.rect = Rect{580, 770, 584, 810};
+             SPELL.Activate();
+         }},
+        {"interpolated half step",
+         [] {
+             Pose(climbFRAME_ID, 0);
+             HERO.moveDeltaH = 6;
+             HERO.moveDeltaV = -4;
+             fpsInterpolate = 1;
+         }},
+    };
+    constexpr int kFrames = 20;
+    const struct {
+        const char* name;
+        UInt8 shadows, space;
+    } passes[] = {{"shadows on", 1, 0}, {"shadows off", 0, 0}, {"space room", 1, 1}};
+
+    for (const auto& p : passes) {
+        PREFS.spriteShadows = p.shadows;
+        spaceLevel = p.space;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + p.name);
+            c.pose();
+            const UInt64 before = Written();
+            Fill(buildPMAP, kGround);
+            for (int f = 0; f < kFrames; ++f) DrawGameView();
+            const UInt64 shown = Written();
+            EXPECT_NE(shown, before) << "the drawing wrote nothing";
+            EXPECT_TRUE(Painted());
+
+            c.pose();
+            ASSERT_EQ(Written(), before);
+            Fill(buildPMAP, kGround);
+            for (int f = 0; f < kFrames; ++f) GameViewState();
+            EXPECT_EQ(Written(), shown);
+            EXPECT_FALSE(Painted());
+            EXPECT_EQ(drawPAINT, 1);
+            fpsInterpolate = 0;
+        }
+    }
+}
+
+// The fade's count shows the passes: 32 drawings end it after 16 frames
+// with the shadow pass and 32 without, whether shown or not.
+TEST_F(GameViewStateTest, TheLookupFadeEndsAfterAsManyFramesShownOrNot)
+{
+    for (UInt8 shadows : {1, 0}) {
+        PREFS.spriteShadows = shadows;
+        for (bool shown : {true, false}) {
+            SCOPED_TRACE(std::string(shadows ? "shadows" : "no shadows") + (shown ? ", shown" : ", not shown"));
+            Pose(jumpFRAME_ID, 0);
+            HERO.lookup = waterTABLE;
+            HERO.fadeAlpha = 32;
+            const int frames = shadows ? 16 : 32;
+            for (int f = 1; f < frames; ++f) shown ? DrawGameView() : GameViewState();
+            EXPECT_EQ(HERO.lookup, waterTABLE);
+            shown ? DrawGameView() : GameViewState();
+            EXPECT_EQ(HERO.fadeAlpha, 0);
+            EXPECT_EQ(HERO.lookup, Ptr(heroFILE.colorTable));
+        }
+    }
+}
+
+}  // namespace
