@@ -1,0 +1,311 @@
+// The game's logic does not depend on how its frames are paced or drawn: a
+// session of 1,000 ticks recorded at night with "Enhanced FPS", "Sprite
+// Shadows" and "Skip Frames" on, frames of 5 to 150 ms, scripted keys and
+// mouse, the stars coming out, a change of sky band, ambient sounds drawing
+// random numbers and the hero's lookup fade running, is saved as a demo file
+// and replayed in a fresh process with the three preferences off and other
+// frame times, once showing every frame and once showing none. Every tick's
+// state hash and the final seed agree with the recording.
+//
+// Also here: the frame driver's frame that is not shown.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/app/Demo.h"
+#include "engine/app/Events.h"
+#include "engine/app/Screens.h"
+#include "engine/core/Appl.h"
+#include "engine/core/Files.h"
+#include "engine/gfx/ColorTables.h"
+#include "game/render/GameClock.h"
+#include "game/render/GameView.h"
+#include "game/render/SunMoonStars.h"
+#include "game/shell/Camera.h"
+#include "game/shell/DataFiles.h"
+#include "game/shell/DemoFiles.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GamePrefs.h"
+#include "game/shell/GameScreen.h"
+#include "game/shell/HeroFile.h"
+#include "game/shell/HeroFiles.h"
+#include "game/shell/InputHooks.h"
+#include "platform/Events.h"
+#include "platform/Menus.h"
+#include "platform/Reporter.h"
+#include "tests/game/GameScreenFixture.h"
+#include "tests/game/ReplayHarness.h"
+#include "tests/platform/FileTestSupport.h"
+
+namespace {
+
+using replay::InputScript;
+using replay::TickHash;
+
+constexpr int kTicks = 1000;
+// The replaying process runs only when this names the recording's folder.
+constexpr const char* kFolderVar = "GH3_DETERMINISM_FOLDER";
+constexpr const char* kShownChild = "DeterminismTest.ReplaysShowingEveryFrameWhenAsked";
+constexpr const char* kUnshownChild = "DeterminismTest.ReplaysShowingNoFrameWhenAsked";
+constexpr UInt32 kRecordSeed = 0x13579BDFu;
+constexpr UInt32 kOtherSeed = 0x2468ACE0u;
+
+// Frame lengths from a seed, 5 to 150 ms.
+class FrameTimes {
+public:
+    explicit FrameTimes(UInt32 seed) : state(seed) {}
+    double Next()
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return 5.0 + double(state % 146);
+    }
+
+private:
+    UInt32 state;
+};
+
+class DeterminismTest : public GameScreenTest {
+protected:
+    void SetUp() override
+    {
+        GameScreenTest::SetUp();
+        savedBufferSize = APPL.demoBufferSize;
+        savedPrefs = PREFS;
+        savedWater = waterTABLE;
+        APPL.demoBufferSize = 32 * 1024;
+        mac::ResetEventsForTesting();
+        mac::ReporterReset();
+        mac::ReporterSetEcho(false);
+        if (!waterTABLE) {
+            NewLookupTable(&wet);
+            waterTABLE = wet;
+        }
+    }
+    void TearDown() override
+    {
+        frameSHOWN = 1;
+        timeINFO.running = 0;
+        levelEXTRA.ambientOn = 0;
+        mainDEMO.Stop();
+        mainDEMO.Reset();
+        CloseFile(&demoFILE);
+        CloseFile(&heroFILE);
+        heroFILE.Init();
+        waterTABLE = savedWater;
+        if (wet) DisposeLookupTable(&wet);
+        EnableAllEvents();
+        mac::ResetMenusForTesting();
+        mac::ResetEventsForTesting();
+        mac::ReporterSetEcho(true);
+        APPL.demoBufferSize = savedBufferSize;
+        PREFS = savedPrefs;
+        GameScreenTest::TearDown();
+    }
+
+    // Puts everything the hash covers into the same state in any process,
+    // then opens the game screen at night: the clock runs (the recording
+    // starts it at 18:05, a playback takes the demo's time), the sky's
+    // objects are placed, the room has ambient sounds, and the hero fades
+    // out of the water's colours.
+    static void StartGame()
+    {
+        mac::ResetEventsForTesting();
+        skipMouse = 0;
+        CAM.Reset();
+        cameraPIN.on = 0;
+        scrollDIR = Point{0, 0};
+        HERO.Reset();
+        HERO.alive = 1;
+        HERO.rect = HERO.realRect = Rect{568, 784, 632, 816};
+        CheckHeroScroll(1);
+        UpdateScrollView(1);
+        heroINPUT = InputData{};
+        theMOUSE = oldMOUSE = Point{0, 0};
+        shakeCOUNT = 0;
+        shakeDIR = Point{0, 0};
+        deathExtend = confirmQuit = 0;
+        for (UInt32 i = 0; i < _STAR.Size(); ++i) _STAR[i].Reset();
+        for (SpriteGH& body : SUNMOON) body.Reset();
+        InitSunMoon();
+        timeINFO.running = 1;
+        timeINFO.starsShown = 0;
+        roosterDelay = 0;
+        std::memcpy(demoINFO.levelName,
+                    "\x09"
+                    "Ante Room",
+                    10);
+        gameSCREEN.Open();
+        levelEXTRA.ambientOn = 1;
+        HERO.altLookup = waterTABLE;
+        HERO.fadeAlpha = 32;
+    }
+
+    // Frames with the script's live input before each and the clock moved
+    // on by the next frame time, until `ticks` logic steps have run: the
+    // state hash after each frame that ran one. No frame may run two.
+    std::vector<UInt64> RunTicks(int ticks, InputScript& script, FrameTimes& times)
+    {
+        std::vector<UInt64> hashes;
+        for (int frame = 0; int(hashes.size()) < ticks && frame < 4 * ticks; ++frame) {
+            script.Tick();
+            clock.AdvanceMilliseconds(times.Next());
+            trace.clear();
+            gameSCREEN.Main();
+            if (LogicSteps() > 1) {
+                ADD_FAILURE() << "frame " << frame << " ran " << LogicSteps() << " logic steps";
+                break;
+            }
+            if (LogicSteps() == 0) continue;
+            hashes.push_back(TickHash());
+            Observe();
+        }
+        return hashes;
+    }
+
+    // What the recording went through, to show it covers what it should.
+    void Observe()
+    {
+        mousePlaces.insert(UInt32(UInt16(theMOUSE.h)) << 16 | UInt16(theMOUSE.v));
+        bands.insert(prevSkyNum * 16 + nextSkyNum);
+        if (timeINFO.starsShown && starsOnAt < 0) starsOnAt = steps;
+        if (HERO.fadeAlpha == 0 && fadeEndedAt < 0) fadeEndedAt = steps;
+        if (gameTIME.hour >= 19 && mainSEED != lastSeed) ++nightDraws;
+        lastSeed = mainSEED;
+        ++steps;
+    }
+
+    // The replaying half: the saved demo file of the recording's folder,
+    // played with the three preferences off, other frame times and other
+    // live input (mouse only: a key would end the playback), frames shown
+    // or not. Writes the hashes and the final seed for the recording.
+    void Replay(bool shown, const char* hashFile)
+    {
+        const char* folder = std::getenv(kFolderVar);
+        if (!folder || !folder[0]) GTEST_SKIP() << "run by RecordedSessionReplaysInAFreshProcess";
+        const filetest::ScopedEnv home{"GH3_HOME", folder};
+        OpenDemoFolder();
+        ASSERT_EQ(OpenDemoFile("New Demo"_p), 1);
+        PushFile();
+        ASSERT_EQ(SwitchFile(&demoFILE), mac::noErr);
+        ASSERT_EQ(mainDEMO.Load(SInt16(128)), mac::noErr);
+        PopFile();
+        const UInt32 length = mainDEMO.length;
+
+        PREFS.enhancedFPS = PREFS.spriteShadows = 1;
+        PREFS.skipFrames = 0;
+        mainSEED = kOtherSeed;
+        mainDEMO.Play();
+        EXPECT_EQ(mainSEED, kRecordSeed);
+        StartGame();
+        frameSHOWN = shown ? 1 : 0;
+        InputScript script(0xC0FFEE99u, 40, false);
+        FrameTimes times(shown ? 0x77777777u : 0x31415926u);
+        const std::vector<UInt64> hashes = RunTicks(kTicks, script, times);
+        // Every stored bit was asked for, and no more.
+        EXPECT_EQ(mainDEMO.GetState(), Demo::kPlaying);
+        EXPECT_EQ(mainDEMO.position, length);
+        ASSERT_TRUE(replay::WriteReplayedRun(std::string(folder) + "/" + hashFile, hashes, mainSEED));
+    }
+
+    SInt32 savedBufferSize = 0;
+    Preferences savedPrefs{};
+    Ptr savedWater = nullptr;
+    Ptr wet = nullptr;
+    std::set<UInt32> mousePlaces;
+    std::set<int> bands;
+    int starsOnAt = -1, fadeEndedAt = -1, nightDraws = 0, steps = 0;
+    UInt32 lastSeed = 0;
+};
+
+TEST_F(DeterminismTest, RecordedSessionReplaysInAFreshProcessShownOrNot)
+{
+    filetest::TempFolder folder;
+    const filetest::ScopedEnv home{"GH3_HOME", folder.path().c_str()};
+    OpenDemoFolder();
+    heroFILE.New(kSkillNovice);
+    NewHeroFile(&heroFILE, "Aldo"_p, 0, nullptr);
+
+    PREFS.enhancedFPS = PREFS.spriteShadows = PREFS.skipFrames = 1;
+    gameTIME.Set(18, 5, 0);
+    mainSEED = kRecordSeed;
+    mainDEMO.Record();
+    StartGame();
+    lastSeed = mainSEED;
+    InputScript script(0x5EED1234u, 6, true);
+    FrameTimes times(0xF00DF00Du);
+    const std::vector<UInt64> recorded = RunTicks(kTicks, script, times);
+    script.ReleaseKeys();
+    ASSERT_EQ(recorded.size(), size_t(kTicks));
+    ASSERT_EQ(mainDEMO.GetState(), Demo::kRecording);
+    const UInt32 finalSeed = mainSEED;
+
+    // The session went through what it is meant to: the mouse moved, the
+    // stars came out, the sky changed band, the night's sounds drew random
+    // numbers and the hero's fade ran out.
+    EXPECT_GT(mousePlaces.size(), 200u);
+    EXPECT_GE(starsOnAt, 0);
+    EXPECT_GE(bands.size(), 2u);
+    EXPECT_EQ(gameTIME.hour, 19);
+    EXPECT_GT(nightDraws, 0);
+    EXPECT_GT(fadeEndedAt, 0);
+
+    ASSERT_EQ(SaveDemo(), 1);
+    mainDEMO.Reset();
+    const std::string path = folder.path();
+    replay::ExpectChildReplays(path, kShownChild, kFolderVar, "shown-output.txt", "shown-hashes.txt", recorded,
+                               finalSeed);
+    replay::ExpectChildReplays(path, kUnshownChild, kFolderVar, "unshown-output.txt", "unshown-hashes.txt", recorded,
+                               finalSeed);
+}
+
+TEST_F(DeterminismTest, ReplaysShowingEveryFrameWhenAsked)
+{
+    Replay(true, "shown-hashes.txt");
+}
+
+TEST_F(DeterminismTest, ReplaysShowingNoFrameWhenAsked)
+{
+    Replay(false, "unshown-hashes.txt");
+}
+
+// A frame not shown runs what the logic depends on (the shake count, the
+// camera's steps, the "Enhanced FPS" toggle, the drawers' writes) and
+// neither draws nor presents.
+class FrameNotShownTest : public GameScreenTest {};
+
+TEST_F(FrameNotShownTest, AFrameNotShownRunsWhatTheLogicDependsOnAndDrawsNothing)
+{
+    for (UInt8 enhanced : {0, 1}) {
+        SCOPED_TRACE(enhanced ? "Enhanced FPS" : "plain");
+        PREFS.enhancedFPS = enhanced;
+        fpsInterpolate = 0;
+        shakeCOUNT = 3;
+        frameSHOWN = 0;
+        trace.clear();
+        GraphicsLoop();
+        frameSHOWN = 1;
+        EXPECT_EQ(shakeCOUNT, 2);
+        EXPECT_EQ(Count("CheckHeroScroll(0)"), enhanced ? 1 : 2);
+        EXPECT_EQ(Count("UpdateScrollView(0)"), enhanced ? 1 : 2);
+        EXPECT_EQ(Count("GameViewState()"), 1);
+        EXPECT_EQ(Count("DrawGameView()"), 0);
+        EXPECT_EQ(Count("FlushToScreen_GH()"), 0);
+        EXPECT_EQ(fpsInterpolate, enhanced);
+
+        trace.clear();
+        GraphicsLoop();
+        EXPECT_EQ(Count("GameViewState()"), 0);
+        EXPECT_EQ(Count("DrawGameView()"), 1);
+        EXPECT_EQ(Count("FlushToScreen_GH()"), 1);
+    }
+    shakeCOUNT = 0;
+    fpsInterpolate = 0;
+}
+
+}  // namespace
