@@ -121,10 +121,15 @@ inline void AddSprite(StateHash& s, const SpriteGH& sp)
     s.All(sp.subFrame, sp.fadeLevel, sp.drawPass, sp.tint.red, sp.tint.green, sp.tint.blue, sp.tint.alpha,
           sp.moveDeltaH, sp.moveDeltaV);
 }
+// A pool's sprites that are on, each with its slot.
 template <typename T>
 void AddPool(StateHash& s, const Array<T>& pool)
 {
-    for (UInt32 i = 0; i < pool.Size(); ++i) AddSprite(s, pool[i]);
+    for (UInt32 i = 0; i < pool.Size(); ++i)
+        if (pool[i].on) {
+            s.Add(i);
+            AddSprite(s, pool[i]);
+        }
 }
 
 // What the game holds after a tick: the seed, the recorder's place in its

@@ -28,6 +28,7 @@
 #include "game/shell/Camera.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/DemoFiles.h"
+#include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GamePrefs.h"
 #include "game/shell/GameScreen.h"
@@ -39,6 +40,7 @@
 #include "platform/Reporter.h"
 #include "tests/game/GameScreenFixture.h"
 #include "tests/game/ReplayHarness.h"
+#include "tests/game/render/RenderPixMaps.h"
 #include "tests/platform/FileTestSupport.h"
 
 namespace {
@@ -130,6 +132,7 @@ protected:
         shakeCOUNT = 0;
         shakeDIR = Point{0, 0};
         deathExtend = confirmQuit = 0;
+        SetupFrames();
         for (UInt32 i = 0; i < _STAR.Size(); ++i) _STAR[i].Reset();
         for (SpriteGH& body : SUNMOON) body.Reset();
         InitSunMoon();
@@ -204,6 +207,14 @@ protected:
         EXPECT_EQ(mainSEED, kRecordSeed);
         StartGame();
         frameSHOWN = shown ? 1 : 0;
+        // Shown frames are painted for real, into a build pixmap and from
+        // hero sheets of one colour.
+        rendertest::SwappedPixMaps pixmaps;
+        if (shown) {
+            pixmaps.Make(&buildPMAP, mainRECT, rendertest::Rgb15(4, 8, 4));
+            for (mac::PixMapHandle* sheet : {&heroPMAP, &heroPMAP2, &otherPMAP, &overlayPMAP})
+                pixmaps.Make(sheet, Rect{0, 0, 256, 256}, rendertest::Rgb15(31, 0, 0));
+        }
         InputScript script(0xC0FFEE99u, 40, false);
         FrameTimes times(shown ? 0x77777777u : 0x31415926u);
         const std::vector<UInt64> hashes = RunTicks(kTicks, script, times);
