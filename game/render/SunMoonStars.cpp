@@ -227,6 +227,7 @@ void ShowStars()
         star.on = 1;
         star.tint.alpha = 32;
         FadeDir(star) = 1;
+        FadeDelay(star) = 0;
     }
 }
 
@@ -237,6 +238,7 @@ void HideStars()
         star.on = 0;
         star.tint.alpha = 0;
         FadeDir(star) = -1;
+        FadeDelay(star) = 0;
     }
 }
 

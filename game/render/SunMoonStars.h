@@ -22,7 +22,10 @@ void InitSunMoon();
 // Restarts the sun (0) or the moon (1) at its place on the arc and scatters
 // the sky clouds afresh.
 void ResetSunMoon(char body);
-// Shows or hides every star at once by the time of day.
+// Shows or hides every star at once by the time of day. Both also clear
+// every star's fade delay, so that the twinkle's phase after a room entry
+// does not depend on what ran before it (a demo's stars twinkle in its
+// playback as they did in its recording).
 void ShowHideStars();
 void ShowStars();
 void HideStars();

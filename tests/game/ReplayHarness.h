@@ -105,7 +105,8 @@ inline UInt8 LookupId(const void* table)
     return 255;
 }
 
-// A sprite's place, step and motion, its colouring and its parts.
+// A sprite's place, step and motion, its colouring and its parts that are
+// on.
 inline void AddSprite(StateHash& s, const SpriteClass& sp)
 {
     s.All(sp.on, sp.action, sp.frameIndex, sp.stepCount, sp.rect, sp.realRect, sp.flipH, sp.flipV, sp.quarterTurns,
@@ -113,7 +114,7 @@ inline void AddSprite(StateHash& s, const SpriteClass& sp)
           sp.anchorH, sp.anchorV, LookupId(sp.lookup), LookupId(sp.altLookup), sp.spriteColor.red, sp.spriteColor.green,
           sp.spriteColor.blue, sp.spriteColor.alpha);
     for (UInt32 i = 0; i < sp.parts.Size(); ++i)
-        s.All(sp.parts[i].on, sp.parts[i].action, sp.parts[i].frameIndex, sp.parts[i].rect);
+        if (sp.parts[i].on) s.All(i, sp.parts[i].action, sp.parts[i].frameIndex, sp.parts[i].rect);
 }
 inline void AddSprite(StateHash& s, const SpriteGH& sp)
 {
