@@ -5,7 +5,10 @@
 // random numbers and the hero's lookup fade running, is saved as a demo file
 // and replayed in a fresh process with the three preferences off and other
 // frame times, once showing every frame and once showing none. Every tick's
-// state hash and the final seed agree with the recording.
+// state hash and the final seed agree with the recording, the playback runs
+// with the demo's preferences, and a key that ends it gives the player's
+// back. (The code-built room has no floor: the hero is left at rest where
+// the fixture puts him, where his drawing runs the fade.)
 //
 // Also here: the frame driver's frame that is not shown.
 #include <gtest/gtest.h>
@@ -35,6 +38,7 @@
 #include "game/shell/HeroFile.h"
 #include "game/shell/HeroFiles.h"
 #include "game/shell/InputHooks.h"
+#include "game/shell/Startup.h"
 #include "platform/Events.h"
 #include "platform/Menus.h"
 #include "platform/Reporter.h"
@@ -84,6 +88,10 @@ protected:
         mac::ResetEventsForTesting();
         mac::ReporterReset();
         mac::ReporterSetEcho(false);
+        savedSaveHook = APPL.saveDemoPrefs;
+        savedRestoreHook = APPL.restoreDemoPrefs;
+        APPL.saveDemoPrefs = SaveDemoPrefs;
+        APPL.restoreDemoPrefs = RestoreDemoPrefs;
         if (!waterTABLE) {
             NewLookupTable(&wet);
             waterTABLE = wet;
@@ -106,6 +114,8 @@ protected:
         mac::ResetEventsForTesting();
         mac::ReporterSetEcho(true);
         APPL.demoBufferSize = savedBufferSize;
+        APPL.saveDemoPrefs = savedSaveHook;
+        APPL.restoreDemoPrefs = savedRestoreHook;
         PREFS = savedPrefs;
         GameScreenTest::TearDown();
     }
@@ -200,8 +210,7 @@ protected:
         PopFile();
         const UInt32 length = mainDEMO.length;
 
-        PREFS.enhancedFPS = PREFS.spriteShadows = 1;
-        PREFS.skipFrames = 0;
+        PREFS.enhancedFPS = PREFS.spriteShadows = PREFS.skipFrames = 0;
         mainSEED = kOtherSeed;
         mainDEMO.Play();
         EXPECT_EQ(mainSEED, kRecordSeed);
@@ -222,9 +231,25 @@ protected:
         EXPECT_EQ(mainDEMO.GetState(), Demo::kPlaying);
         EXPECT_EQ(mainDEMO.position, length);
         ASSERT_TRUE(replay::WriteReplayedRun(std::string(folder) + "/" + hashFile, hashes, mainSEED));
+
+        // The demo's preferences were in force; a key ends the playback and
+        // gives the player's back.
+        EXPECT_EQ(PREFS.enhancedFPS, 1);
+        EXPECT_EQ(PREFS.spriteShadows, 1);
+        mac::InjectKey(mac::scan::Space, true);
+        mac::PumpEvents();
+        gameSCREEN.Main();
+        mac::InjectKey(mac::scan::Space, false);
+        mac::PumpEvents();
+        EXPECT_EQ(mainDEMO.GetState(), Demo::kIdle);
+        EXPECT_EQ(PREFS.enhancedFPS, 0);
+        EXPECT_EQ(PREFS.spriteShadows, 0);
+        EXPECT_EQ(PREFS.skipFrames, 0);
     }
 
     SInt32 savedBufferSize = 0;
+    decltype(APPL.saveDemoPrefs) savedSaveHook = nullptr;
+    decltype(APPL.restoreDemoPrefs) savedRestoreHook = nullptr;
     Preferences savedPrefs{};
     Ptr savedWater = nullptr;
     Ptr wet = nullptr;
