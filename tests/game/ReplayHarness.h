@@ -36,6 +36,7 @@
 #include "game/render/GameView.h"
 #include "game/shell/Camera.h"
 #include "game/shell/DataFiles.h"
+#include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
@@ -119,8 +120,7 @@ inline void AddSprite(StateHash& s, const SpriteClass& sp)
 inline void AddSprite(StateHash& s, const SpriteGH& sp)
 {
     AddSprite(s, static_cast<const SpriteClass&>(sp));
-    s.All(sp.subFrame, sp.fadeLevel, sp.drawPass, sp.tint.red, sp.tint.green, sp.tint.blue, sp.tint.alpha,
-          sp.moveDeltaH, sp.moveDeltaV);
+    s.All(sp.subFrame, sp.fadeLevel, sp.drawPass, sp.tint.red, sp.tint.green, sp.tint.blue, sp.tint.alpha);
 }
 // A pool's sprites that are on, each with its slot.
 template <typename T>
@@ -162,10 +162,14 @@ inline UInt64 TickHash()
           hero.frameIndex, hero.facing, hero.flipH, hero.on, hero.alive, hero.health, hero.velH, hero.velV, hero.posH,
           hero.posV, hero.gravity, hero.conditionFlags, hero.actionFlags);
 
+    // His move deltas too (the interpolation's): unlike other sprites' they
+    // start from 0 in every room.
     AddSprite(s, hero);
-    s.All(hero.fadeAlpha);
-    for (const SpriteGH* single : {&SPELL, &ORB, &MORVASK, &SUNMOON[0], &SUNMOON[1], &DOOR, &SWITCH, &TREE})
-        AddSprite(s, *single);
+    s.All(hero.fadeAlpha, hero.moveDeltaH, hero.moveDeltaV);
+    for (const SpriteGH* single : {&SPELL, &ORB, &MORVASK, &SUNMOON[0], &SUNMOON[1], &DOOR, &SWITCH, &TREE}) {
+        s.Add(single->on);
+        if (single->on) AddSprite(s, *single);
+    }
     AddPool(s, _PEST);
     AddPool(s, _ITEM);
     AddPool(s, _WEAP);
@@ -193,6 +197,39 @@ inline UInt64 TickHash()
           statusBAR.blink);
     return s.Value();
 }
+
+// Every frame of the game's frame arrays registered and empty (as no
+// picture data is loaded) for the life of this object, in the recording
+// process and the replaying one alike, and as it was afterwards: the frames'
+// sizes steer the logic, and other tests of the recording process may have
+// sized them.
+class FreshFrames {
+public:
+    FreshFrames()
+    {
+        SetupFrames();
+#define GH3_FRESH_FRAME_ARRAY(name, count) \
+    for (Frame & f : name) {               \
+        saved.push_back(f);                \
+        f = Frame();                       \
+    }
+        GH3_FRAME_ARRAYS(GH3_FRESH_FRAME_ARRAY)
+#undef GH3_FRESH_FRAME_ARRAY
+    }
+    ~FreshFrames()
+    {
+        size_t i = 0;
+#define GH3_RESTORE_FRAME_ARRAY(name, count) \
+    for (Frame & f : name) f = saved[i++];
+        GH3_FRAME_ARRAYS(GH3_RESTORE_FRAME_ARRAY)
+#undef GH3_RESTORE_FRAME_ARRAY
+    }
+    FreshFrames(const FreshFrames&) = delete;
+    FreshFrames& operator=(const FreshFrames&) = delete;
+
+private:
+    std::vector<Frame> saved;
+};
 
 // Live input from a fixed seed: the pointer wanders in small steps, and with
 // `keys` movement and action keys go down and up. Escape is never pressed:

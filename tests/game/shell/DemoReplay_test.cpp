@@ -98,6 +98,13 @@ protected:
                     "\x09"
                     "Ante Room",
                     10);
+        // The sky clouds as a fresh process has them: the moon's restart
+        // scatters them keeping each one's size.
+        for (UInt32 i = 0; i < skyCLOUD.Size(); ++i) {
+            skyCLOUD[i].Reset();
+            skyCLOUD[i].on = 0;
+            skyCLOUD[i].rect = Rect{0, 0, 0, 0};
+        }
         // A new profile, as the playback's loading of the demo's hero (this
         // demo carries none) gives it.
         heroFILE.New(1);
@@ -126,6 +133,7 @@ protected:
     }
 
     SInt32 savedBufferSize = 0;
+    replay::FreshFrames frames;
     std::set<UInt32> mousePlaces;  // where the virtual mouse has been
 };
 

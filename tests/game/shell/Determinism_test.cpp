@@ -125,7 +125,7 @@ protected:
     // starts it at 18:05, a playback takes the demo's time), the sky's
     // objects are placed, the room has ambient sounds, and the hero fades
     // out of the water's colours.
-    static void StartGame()
+    static void StartGame(bool sunUp)
     {
         mac::ResetEventsForTesting();
         skipMouse = 0;
@@ -144,7 +144,12 @@ protected:
         deathExtend = confirmQuit = 0;
         SetupFrames();
         for (UInt32 i = 0; i < _STAR.Size(); ++i) _STAR[i].Reset();
+        // The sun and the moon as the session before left them: the
+        // recording follows a day's play (both up at 18:05), the playback a
+        // main screen showing another hour (the sun down).
         for (SpriteGH& body : SUNMOON) body.Reset();
+        SUNMOON[0].on = sunUp ? 1 : 0;
+        SUNMOON[1].on = 1;
         InitSunMoon();
         timeINFO.running = 1;
         timeINFO.starsShown = 0;
@@ -214,7 +219,7 @@ protected:
         mainSEED = kOtherSeed;
         mainDEMO.Play();
         EXPECT_EQ(mainSEED, kRecordSeed);
-        StartGame();
+        StartGame(false);
         frameSHOWN = shown ? 1 : 0;
         // Shown frames are painted for real, into a build pixmap and from
         // hero sheets of one colour.
@@ -248,6 +253,7 @@ protected:
     }
 
     SInt32 savedBufferSize = 0;
+    replay::FreshFrames frames;
     decltype(APPL.saveDemoPrefs) savedSaveHook = nullptr;
     decltype(APPL.restoreDemoPrefs) savedRestoreHook = nullptr;
     Preferences savedPrefs{};
@@ -271,7 +277,7 @@ TEST_F(DeterminismTest, RecordedSessionReplaysInAFreshProcessShownOrNot)
     gameTIME.Set(18, 5, 0);
     mainSEED = kRecordSeed;
     mainDEMO.Record();
-    StartGame();
+    StartGame(true);
     lastSeed = mainSEED;
     InputScript script(0x5EED1234u, 6, true);
     FrameTimes times(0xF00DF00Du);
