@@ -146,7 +146,8 @@ protected:
         for (UInt32 i = 0; i < _STAR.Size(); ++i) _STAR[i].Reset();
         // The sun and the moon as the session before left them: the
         // recording follows a day's play (both up at 18:05), the playback a
-        // main screen showing another hour (the sun down).
+        // main screen showing another hour (the sun down). The opening takes
+        // every sprite off, so both rise again alike at the first step.
         for (SpriteGH& body : SUNMOON) body.Reset();
         SUNMOON[0].on = sunUp ? 1 : 0;
         SUNMOON[1].on = 1;
