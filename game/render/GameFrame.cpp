@@ -25,7 +25,6 @@
 #include "game/render/GameView.h"
 #include "game/render/SpriteDraw.h"
 #include "game/render/StatusBar.h"
-#include "game/rooms/RoomEntry.h"
 #include "game/shell/Camera.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
@@ -274,8 +273,7 @@ void GameViewState()
 {
     drawPAINT = 0;
     DRAW_STEP(SetSpriteDrawRects_GH());
-    // The hero's shadow pass under DrawShadows' own condition.
-    if (PREFS.spriteShadows && !spaceLevel) {
+    if (ShadowPassOn()) {
         shadowMode = 1;
         DRAW_STEP(DrawHero());
         shadowMode = 0;

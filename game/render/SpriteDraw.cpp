@@ -256,9 +256,14 @@ void DrawSprite_Leaves(const SpriteGH& sprite)
 // ---------------------------------------------------------------------------
 // The shadow pass
 
+bool ShadowPassOn()
+{
+    return PREFS.spriteShadows && !spaceLevel;
+}
+
 void DrawShadows()
 {
-    if (!PREFS.spriteShadows || spaceLevel) return;
+    if (!ShadowPassOn()) return;
     shadowMode = 1;
     DRAW_STEP(DrawDoor());
     DRAW_STEP(DrawRopeWinch());

@@ -123,9 +123,12 @@ void DrawSprite_Splash(const SpriteGH& sprite);
 // A leaf: the same from specPMAP with the sprite's own RGBA factors.
 void DrawSprite_Leaves(const SpriteGH& sprite);
 
-// The shadow pass, once per frame after layer 5: with "Sprite Shadows" on
-// and outside space rooms, the shadow-casting drawers run with shadowMode
-// set (the guards and mutants twice, so their shadows come out darker).
+// Whether a frame has a shadow pass: "Sprite Shadows" on, outside space
+// rooms.
+bool ShadowPassOn();
+// The shadow pass, once per frame after layer 5: when ShadowPassOn, the
+// shadow-casting drawers run with shadowMode set (the guards and mutants
+// twice, so their shadows come out darker).
 void DrawShadows();
 
 // ---------------------------------------------------------------------------
