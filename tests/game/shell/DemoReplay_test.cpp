@@ -21,6 +21,7 @@
 #include "engine/app/GameWindow.h"
 #include "engine/core/ProgramUtils.h"
 #include "engine/app/Screens.h"
+#include "game/render/GameClock.h"
 #include "game/render/GameView.h"
 #include "game/shell/Camera.h"
 #include "game/shell/DemoFiles.h"
@@ -104,6 +105,22 @@ protected:
             skyCLOUD[i].Reset();
             skyCLOUD[i].on = 0;
             skyCLOUD[i].rect = Rect{0, 0, 0, 0};
+        }
+        // The clock, the stars, the sun and the moon as a fresh process has
+        // them (an earlier test may have run the clock and scattered the
+        // stars); a playback takes the demo's time.
+        gameTIME.Set(0, 0, 0);
+        timeINFO.running = timeINFO.starsShown = 0;
+        roosterDelay = 0;
+        for (UInt32 i = 0; i < _STAR.Size(); ++i) {
+            _STAR[i].Reset();
+            _STAR[i].on = 0;
+            _STAR[i].rect = Rect{0, 0, 0, 0};
+        }
+        for (SpriteGH& body : SUNMOON) {
+            body.Reset();
+            body.on = 0;
+            body.rect = Rect{0, 0, 0, 0};
         }
         // A new profile, as the playback's loading of the demo's hero (this
         // demo carries none) gives it.
