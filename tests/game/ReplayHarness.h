@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/app/Demo.h"
+#include "engine/app/Events.h"
 #include "engine/core/Files.h"
 #include "engine/core/ProgramUtils.h"
 #include "game/render/GameClock.h"
@@ -230,6 +231,28 @@ public:
 private:
     std::vector<Frame> saved;
 };
+
+// The input, camera, view, hero and game flags as a fresh process has them
+// (earlier tests of the program may have left them otherwise), the hero
+// standing alive at the same place of the fixture's room.
+inline void FreshPlayState()
+{
+    mac::ResetEventsForTesting();
+    skipMouse = 0;
+    CAM.Reset();
+    cameraPIN.on = 0;
+    scrollDIR = Point{0, 0};
+    HERO.Reset();
+    HERO.alive = 1;
+    HERO.rect = HERO.realRect = Rect{568, 784, 632, 816};
+    CheckHeroScroll(1);
+    UpdateScrollView(1);
+    heroINPUT = InputData{};
+    theMOUSE = oldMOUSE = Point{0, 0};
+    shakeCOUNT = 0;
+    shakeDIR = Point{0, 0};
+    deathExtend = confirmQuit = 0;
+}
 
 // Live input from a fixed seed: the pointer wanders in small steps, and with
 // `keys` movement and action keys go down and up. Escape is never pressed:

@@ -79,21 +79,7 @@ protected:
     // opens the game screen: the recorder's state decides how it opens.
     static void StartGame()
     {
-        mac::ResetEventsForTesting();
-        skipMouse = 0;
-        CAM.Reset();
-        cameraPIN.on = 0;
-        scrollDIR = Point{0, 0};
-        HERO.Reset();
-        HERO.alive = 1;
-        HERO.rect = HERO.realRect = Rect{568, 784, 632, 816};
-        CheckHeroScroll(1);
-        UpdateScrollView(1);
-        heroINPUT = InputData{};
-        theMOUSE = oldMOUSE = Point{0, 0};
-        shakeCOUNT = 0;
-        shakeDIR = Point{0, 0};
-        deathExtend = confirmQuit = 0;
+        replay::FreshPlayState();
         // The demo's room, one of the fixture's built-in rooms.
         std::memcpy(demoINFO.levelName,
                     "\x09"

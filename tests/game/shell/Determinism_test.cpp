@@ -127,21 +127,7 @@ protected:
     // out of the water's colours.
     static void StartGame(bool sunUp)
     {
-        mac::ResetEventsForTesting();
-        skipMouse = 0;
-        CAM.Reset();
-        cameraPIN.on = 0;
-        scrollDIR = Point{0, 0};
-        HERO.Reset();
-        HERO.alive = 1;
-        HERO.rect = HERO.realRect = Rect{568, 784, 632, 816};
-        CheckHeroScroll(1);
-        UpdateScrollView(1);
-        heroINPUT = InputData{};
-        theMOUSE = oldMOUSE = Point{0, 0};
-        shakeCOUNT = 0;
-        shakeDIR = Point{0, 0};
-        deathExtend = confirmQuit = 0;
+        replay::FreshPlayState();
         SetupFrames();
         for (UInt32 i = 0; i < _STAR.Size(); ++i) _STAR[i].Reset();
         // The sun and the moon as the session before left them: the
