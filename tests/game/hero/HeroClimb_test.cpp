@@ -440,14 +440,20 @@ TEST_F(HeroClimbTest, AtTheLaddersTopHeClimbsOffAndTurnsToStandOnTheTopFloor)
 TEST_F(HeroClimbTest, OffTheTopBesideAnOrbPedestalHePicksTheOrbUp)
 {
     room.Put(3, 5, 5, kFloorMask);
+    const SInt16 savedRoom = levelNUM;
+    const UInt8 savedBuiltIn = mainLEVEL.builtIn;
+    mainLEVEL.builtIn = 1;  // a room of the game's own file, numbered
     const struct {
         UInt16 piece;
         SInt16 column;
         UInt8 orbCarried;
+        SInt16 roomNumber;  // never in room 129
         bool picks;
-    } cases[] = {{8099, 5, 0, true}, {8096, 5, 0, true}, {8100, 5, 0, true}, {8099, 5, 1, false}, {8099, 8, 0, false}};
+    } cases[] = {{8099, 5, 0, 1, true},  {8096, 5, 0, 1, true},  {8100, 5, 0, 1, true},
+                 {8099, 5, 1, 1, false}, {8099, 8, 0, 1, false}, {8099, 5, 0, 129, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.piece);
+        SCOPED_TRACE(testing::Message() << c.piece << " in room " << c.roomNumber);
+        levelNUM = c.roomNumber;
         for (SInt16 col = 0; col < 20; ++col) mainLEVEL.SetPiece(4, 4 * 20 + col, 0);
         Piece(4, c.column, 4, c.piece);
         heroFILE.powers[3] = c.orbCarried;
@@ -460,6 +466,8 @@ TEST_F(HeroClimbTest, OffTheTopBesideAnOrbPedestalHePicksTheOrbUp)
             EXPECT_EQ(HERO.cell, 4 * 20 + c.column);
         }
     }
+    levelNUM = savedRoom;
+    mainLEVEL.builtIn = savedBuiltIn;
 }
 
 TEST_F(HeroClimbTest, ClimbingPastTheRoomsTopOrBottomArmsOnlyAStampedExitThatLeadsSomewhere)
