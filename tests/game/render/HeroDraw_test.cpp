@@ -22,6 +22,7 @@
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
 #include "platform/Files.h"
+#include "tests/game/BuiltData.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/render/RenderPixMaps.h"
 
@@ -221,11 +222,7 @@ TEST_F(HeroDrawTest, TheStandingHeroWearsHisHeadFromTheBuiltSheet)
     const std::string data = GH3_DATA_FOLDER;
     if (!std::filesystem::exists(data + "/GH3 Graphics")) GTEST_SKIP() << "no built data at " << data;
     FileClass graphics;
-    const std::string path = data + "/GH3 Graphics";
-    mac::FSRef ref{};
-    ASSERT_EQ(mac::FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr), mac::noErr);
-    ASSERT_EQ(mac::FSGetCatalogInfo(&ref, 0, nullptr, nullptr, &graphics.spec, nullptr), mac::noErr);
-    ASSERT_EQ(OpenFile(&graphics, 0, 0, 0), mac::noErr);
+    ASSERT_TRUE(OpenBuiltFile(graphics, data + "/GH3 Graphics"));
     const Rect sheetBounds{0, 0, 480, 640};
     mac::PixMapHandle sheet = nullptr;
     ASSERT_EQ(CreatePixMap(16, &sheet, &sheetBounds, 1, 0, 1), 0);

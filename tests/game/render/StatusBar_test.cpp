@@ -22,6 +22,7 @@
 #include "platform/ColorTables.h"
 #include "platform/Files.h"
 #include "platform/Fonts.h"
+#include "tests/game/BuiltData.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/render/RenderPixMaps.h"
 
@@ -302,12 +303,7 @@ TEST_F(StatusBarTest, ComposedFromTheBuiltBackAndFace)
     const std::string data = GH3_DATA_FOLDER;
     if (!std::filesystem::exists(data + "/GH3 Graphics")) GTEST_SKIP() << "no built data at " << data;
     const FileClass saved = grafxFILE;
-    grafxFILE.Init();
-    const std::string path = data + "/GH3 Graphics";
-    mac::FSRef ref{};
-    ASSERT_EQ(mac::FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr), mac::noErr);
-    ASSERT_EQ(mac::FSGetCatalogInfo(&ref, 0, nullptr, nullptr, &grafxFILE.spec, nullptr), mac::noErr);
-    ASSERT_EQ(OpenFile(&grafxFILE, 0, 0, 0), mac::noErr);
+    ASSERT_TRUE(OpenBuiltFile(grafxFILE, data + "/GH3 Graphics"));
     // The sheets as the game screen places them.
     pixmaps.MakeWithAlpha(&otherPMAP, Rect{0, 0, 480, 680}, 0x7FFF);
     pixmaps.Make(&heroPMAP, Rect{0, 0, 480, 640}, 0x7FFF);

@@ -21,6 +21,7 @@
 #include "game/shell/DataFiles.h"
 #include "game/shell/GameGlobals.h"
 #include "platform/Files.h"
+#include "tests/game/BuiltData.h"
 #include "tests/game/RoomFixture.h"
 
 namespace {
@@ -38,8 +39,8 @@ protected:
         savedHome = homeFILE;
         savedMain = mainRECT;
         opened = true;
-        OpenBuilt(grafxFILE, "GH3 Graphics");
-        OpenBuilt(home, "Gloamhold 3.rsrc");
+        ASSERT_TRUE(OpenBuiltFile(grafxFILE, kData + "/GH3 Graphics"));
+        ASSERT_TRUE(OpenBuiltFile(home, kData + "/Gloamhold 3.rsrc"));
         homeFILE = home;
         mainRECT = Rect{0, 0, 480, 640};
         const Rect screen{0, 0, 480, 640};
@@ -67,15 +68,6 @@ protected:
         mainLEVEL.SetBackProc_Clip(nullptr);
         mainLEVEL.SetBackProc_NoClip(nullptr);
         mainLEVEL.sky.Init();
-    }
-    static void OpenBuilt(FileClass& file, const char* name)
-    {
-        file.Init();
-        const std::string path = kData + "/" + name;
-        mac::FSRef ref{};
-        ASSERT_EQ(mac::FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr), mac::noErr);
-        ASSERT_EQ(mac::FSGetCatalogInfo(&ref, 0, nullptr, nullptr, &file.spec, nullptr), mac::noErr);
-        ASSERT_EQ(OpenFile(&file, 0, 0, 0), mac::noErr);
     }
     void Enter(const char* name)
     {

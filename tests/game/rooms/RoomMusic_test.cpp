@@ -23,6 +23,7 @@
 #include "game/shell/GameRecords.h"
 #include "platform/Sound.h"
 #include "platform/Time.h"
+#include "tests/game/BuiltData.h"
 #include "tests/game/RoomFixture.h"
 
 namespace {
@@ -60,8 +61,8 @@ protected:
         opened = true;
         savedLevel = APPL.level;
         APPL.level = &mainLEVEL;
-        OpenBuilt(grafxFILE, "GH3 Graphics");
-        OpenBuilt(home, "Gloamhold 3.rsrc");
+        ASSERT_TRUE(OpenBuiltFile(grafxFILE, kData + "/GH3 Graphics"));
+        ASSERT_TRUE(OpenBuiltFile(home, kData + "/Gloamhold 3.rsrc"));
         homeFILE = home;
         Enter("Somewhere", 300, 1);
     }
@@ -88,15 +89,6 @@ protected:
         levelNUM = 0;
     }
 
-    static void OpenBuilt(FileClass& file, const char* name)
-    {
-        file.Init();
-        const std::string path = kData + "/" + name;
-        mac::FSRef ref{};
-        ASSERT_EQ(mac::FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr), mac::noErr);
-        ASSERT_EQ(mac::FSGetCatalogInfo(&ref, 0, nullptr, nullptr, &file.spec, nullptr), mac::noErr);
-        ASSERT_EQ(OpenFile(&file, 0, 0, 0), mac::noErr);
-    }
     void Enter(const char* name, SInt16 id, UInt8 builtIn)
     {
         CToPStr(name, levelNAME);
