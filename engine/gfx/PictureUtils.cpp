@@ -222,6 +222,15 @@ bool ContainPoint(Point* p, const Rect* bounds)
     return p->h != old.h || p->v != old.v;
 }
 
+Rect* SetRect2(Rect* r, SInt16 left, SInt16 top, SInt16 width, SInt16 height)
+{
+    r->left = left;
+    r->top = top;
+    r->right = SInt16(left + width);
+    r->bottom = SInt16(top + height);
+    return r;
+}
+
 void ForceRect(Rect* r, Rect* other, unsigned char mode)
 {
     if (!Overlap(*r, *other)) return;

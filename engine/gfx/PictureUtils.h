@@ -58,6 +58,9 @@ bool ContainRect(Rect* r, const Rect* bounds);
 // Clamps h into left .. right - 1 and v into top .. bottom - 1; true when changed.
 bool ContainPoint(Point* p, const Rect* bounds);
 
+// r = (left, top) to (left + width, top + height); returns r.
+Rect* SetRect2(Rect* r, SInt16 left, SInt16 top, SInt16 width, SInt16 height);
+
 // Separates two overlapping rects along the axis of smaller penetration
 // (vertically when the horizontal one is at least the vertical one), towards
 // the side needing the smaller move. Mode 0 moves r alone until it touches

@@ -95,20 +95,31 @@ void ClearSpawnCalls()
 
 namespace {
 
-UInt8 NewBarePest(const char* name, UInt8 kind, SInt16 h, SInt16 v, SInt8 generator, UInt8 onFloor)
+template <class Pool, class Index>
+UInt8 NewBare(Pool& pool, Index& index, const SpawnCall& call)
 {
-    const bool made = FindFreeSlot(_PEST, pestNum);
-    if (spawnCALLS.size() < kMaxSpawnCalls) spawnCALLS.push_back({name, kind, h, v, generator, onFloor, made});
+    const bool made = FindFreeSlot(pool, index);
+    if (spawnCALLS.size() < kMaxSpawnCalls) {
+        spawnCALLS.push_back(call);
+        spawnCALLS.back().made = made;
+    }
     if (!made) return 0;
-    SpriteGH& pest = _PEST[UInt32(pestNum)];
-    pest.Reset();
-    pest.rect = Rect{SInt16(v - 8), SInt16(h - 8), SInt16(v + 8), SInt16(h + 8)};
-    pest.kind = kind;
-    pest.generator = generator;
-    pest.Activate();
-    pest.alive = 1;
+    SpriteGH& s = pool[UInt32(index)];
+    s.Reset();
+    s.rect = Rect{SInt16(call.v - 8), SInt16(call.h - 8), SInt16(call.v + 8), SInt16(call.h + 8)};
+    s.kind = call.kind;
+    s.generator = call.generator;
+    s.Activate();
+    s.alive = 1;
     return 1;
 }
+
+UInt8 NewBarePest(const char* name, UInt8 kind, SInt16 h, SInt16 v, SInt8 generator, UInt8 onFloor)
+{
+    return NewBare(_PEST, pestNum, {name, kind, h, v, generator, onFloor, 0});
+}
+
+std::vector<const Weapon*> weaponOnFloorCalls;
 
 }  // namespace
 
@@ -127,6 +138,41 @@ UInt8 NewGrub(SInt16 h, SInt16 v, SInt8 generator, UInt8 onFloor)
 UInt8 NewMosquitoBird(UInt8 kind, SInt16 h, SInt16 v)
 {
     return NewBarePest("NewMosquitoBird", kind, h, v, -1, 0);
+}
+UInt8 NewSpider(SInt16 h, SInt16 v, SInt8 generator)
+{
+    return NewBarePest("NewSpider", 10, h, v, generator, 0);
+}
+UInt8 NewGuard(SInt16 h, SInt16 v, SInt8 generator, UInt8 villain)
+{
+    return NewBare(_GUARD, guardNum, {"NewGuard", villain, h, v, generator, 0, 0});
+}
+UInt8 NewMutant(SInt16 h, SInt16 v, SInt8 generator, SInt16 type, UInt8 onFloor)
+{
+    if (!NewBare(_MUTANT, mutantNum, {"NewMutant", 0, h, v, generator, onFloor, 0, type})) return 0;
+    if (generator >= 0 && UInt32(generator) < _GENER.Size()) {
+        SpriteGH& m = _MUTANT[UInt32(mutantNum)];
+        m.genPointH = _GENER[UInt32(generator)].pointH;
+        m.genPointV = _GENER[UInt32(generator)].pointV;
+    }
+    return 1;
+}
+UInt8 NewCrow(SInt16 h, SInt16 v, SInt8 generator, SInt16 action, UInt8 perched)
+{
+    return NewBare(_CROW, crowNum, {"NewCrow", 0, h, v, generator, perched, 0, action});
+}
+
+void WeaponOnFloor(Weapon& weapon)
+{
+    weaponOnFloorCalls.push_back(&weapon);
+}
+const std::vector<const Weapon*>& WeaponOnFloorCalls()
+{
+    return weaponOnFloorCalls;
+}
+void ClearWeaponOnFloorCalls()
+{
+    weaponOnFloorCalls.clear();
 }
 
 void MoveDeathRats()

@@ -65,19 +65,29 @@ void ClearHitEnemyStoneCalls();
 // flying machine the bomb drops and falls.
 void PlaceBomb();
 
-// The small creatures' spawners. Until the pests are built each makes a bare
-// pest in the highest free _PEST slot: reset, on and alive, of its kind,
-// 16 x 16 centred on (h, v), linked to its generator (-1 none). 1 with
-// pestNum on it; 0 with pestNum at -1 when the pool is full. Kinds: 2 rat,
-// 4 snake, 11 grub (NewRat); 3 mosquito, anything else a bird
-// (NewMosquitoBird).
+// The creatures' spawners. Until the creatures are built each makes a bare
+// creature in the highest free slot of its pool: reset, on and alive, of its
+// kind, 16 x 16 centred on (h, v), linked to its generator (-1 none). 1 with
+// the pool's index on it; 0 with the index at -1 when the pool is full.
+// Kinds: 2 rat, 4 snake, 11 grub (NewRat); 3 mosquito, anything else a bird
+// (NewMosquitoBird); 10 the spider (NewSpider).
 UInt8 NewRat(SInt16 h, SInt16 v, SInt8 generator, UInt8 onFloor, UInt8 kind);
 UInt8 NewSnake(SInt16 h, SInt16 v, SInt8 generator, UInt8 onFloor);
 UInt8 NewGrub(SInt16 h, SInt16 v, SInt8 generator, UInt8 onFloor);
 UInt8 NewMosquitoBird(UInt8 kind, SInt16 h, SInt16 v);
+UInt8 NewSpider(SInt16 h, SInt16 v, SInt8 generator);
+// A guard in _GUARD (guardNum), with `villain` in the villain's colours; a
+// mutant of `type` (125 parachuting, 85 sliding, 81 walking) in _MUTANT
+// (mutantNum), which takes its generator's spawn point; a crow in _CROW
+// (crowNum) in `action` (145 the crow face), perched or flying.
+UInt8 NewGuard(SInt16 h, SInt16 v, SInt8 generator, UInt8 villain);
+UInt8 NewMutant(SInt16 h, SInt16 v, SInt8 generator, SInt16 type, UInt8 onFloor);
+UInt8 NewCrow(SInt16 h, SInt16 v, SInt8 generator, SInt16 action, UInt8 perched);
 // Each spawner call, made or not, oldest first ("NewRat" with the kind it
 // was given, also through NewSnake and NewGrub; "NewMosquitoBird" with
-// generator -1 and onFloor 0). Only the first kMaxSpawnCalls are kept.
+// generator -1 and onFloor 0; "NewGuard" with the villain flag as kind;
+// "NewMutant" with the type as action; "NewCrow" with its action and the
+// perched flag as onFloor). Only the first kMaxSpawnCalls are kept.
 struct SpawnCall {
     const char* name;
     UInt8 kind;
@@ -86,6 +96,7 @@ struct SpawnCall {
     SInt8 generator;
     UInt8 onFloor;
     UInt8 made;
+    SInt16 action = 0;
 };
 extern std::vector<SpawnCall> spawnCALLS;
 constexpr std::size_t kMaxSpawnCalls = 16384;
@@ -95,5 +106,11 @@ void ClearSpawnCalls();
 // turn back once more than 96 pixels past him. Until the pests are built it
 // moves nothing and only counts its calls.
 void MoveDeathRats();
+class Weapon;
+// Puts a loose weapon to rest in its lying frame on the floor. Until the
+// weapons' motion is built it only keeps a list of the weapons it was given.
+void WeaponOnFloor(Weapon& weapon);
+const std::vector<const Weapon*>& WeaponOnFloorCalls();
+void ClearWeaponOnFloorCalls();
 UInt32 MoveDeathRatsCalls();
 void ClearMoveDeathRatsCalls();

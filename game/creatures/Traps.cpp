@@ -78,3 +78,12 @@ void CrashChopper(SInt16 h, SInt16 v)
     lastCrashChopper.v = v;
     lastCrashChopper.count++;
 }
+
+SInt8 beltRollANSWER = 0;
+UInt32 beltRollCALLS = 0;
+
+SInt8 CheckBeltRoll(SpriteBaseGH&, UInt8)
+{
+    ++beltRollCALLS;
+    return beltRollANSWER;
+}

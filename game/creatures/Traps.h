@@ -81,3 +81,12 @@ struct EffectCall {
 extern std::vector<EffectCall> effectCALLS;
 constexpr std::size_t kMaxEffectCalls = 16384;
 void ClearEffectCalls();
+
+class SpriteBaseGH;
+// The conveyor belt's direction under the sprite's bottom centre (-1, 0 or
+// 1); with `move` set the sprite is also carried 3 pixels along it. Until the
+// belts are built it answers beltRollANSWER (0 unless a caller sets it) and
+// moves nothing; its calls are counted.
+SInt8 CheckBeltRoll(SpriteBaseGH& sprite, UInt8 move);
+extern SInt8 beltRollANSWER;
+extern UInt32 beltRollCALLS;

@@ -2,8 +2,10 @@
 // creatures, objects, clocks, fires, sparks and lights. Each walks its pool
 // and draws every sprite that is on into buildPMAP through the primitives of
 // SpriteDraw.h, so that the one routine serves the shadow pass too.
-// Still to come: these bodies draw nothing yet; the frame already calls each
-// in its place.
+// The free sprites, lifts and traps are in Drawers.cpp, the creatures in
+// CreatureDraw.cpp, the objects in ObjectDraw.cpp, the clocks, fires, sparks
+// and lights in ClockDraw.cpp. Bodies still to come draw nothing; the frame
+// already calls each in its place.
 #pragma once
 
 #include "platform/MacTypes.h"
@@ -39,6 +41,10 @@ void DrawEyes();
 // The walking rats of the game over (pests in action ratwalkFRAME), at the
 // opacity alpha (0..32).
 void DrawDeathRats(SInt8 alpha);
+// The bosses of the common pool (DrawEnemies draws them first) and the
+// brooms.
+void DrawBosses();
+void DrawBrooms();
 
 // Objects: treasure and items by layer (0 behind the hero, 1 in front), the
 // door, the barrier, the switch, the two weapon passes, extras, water and
@@ -63,6 +69,9 @@ void DrawFireplace_B();
 void DrawTorches(Rect* clip);
 void DrawSparks();
 void DrawLights();
+// The wall clocks (extras in wallclockFRAME) with their hands; DrawSwitch
+// calls it.
+void DrawClock();
 
 // ---------------------------------------------------------------------------
 // The status bar's icons in screen coordinates that the glow panels centre

@@ -4,9 +4,8 @@
 // and the stamp; the few that need more say so. The view scan decides which
 // stamps reach which activator at which skill.
 //
-// Until the items, fixtures, henchmen, pests and fighting creatures are
-// built these create nothing and leave the stamp in layer 8; each call is
-// kept in activatorCALLS, in order.
+// Each call is kept in activatorCALLS, in order. Until an activator is
+// built it creates nothing and leaves the stamp in layer 8.
 #pragma once
 
 #include <cstddef>
@@ -75,3 +74,6 @@ extern std::vector<ActivatorCall> activatorCALLS;
 constexpr std::size_t kMaxActivatorCalls = 16384;
 // Forgets the recorded calls.
 void ClearActivatorCalls();
+// Keeps one call (every activator records its call, made or not).
+void RecordActivatorCall(const char* name, SInt32 cell, UInt16 stamp, const Rect& r, SInt16 a = 0, SInt16 b = 0,
+                         SInt16 c = 0);

@@ -112,6 +112,10 @@ struct Spark {
     UInt8 speedFactor{};
     UInt8 on{};
     UInt8 sparkleFlag{};
+
+    // drawH, drawV = the position's whole pixels moved into the current
+    // room's destination (the view's offset taken off).
+    void SetDrawLoc();
 };
 
 // A creature generator placed from a room marker. A plain record: no

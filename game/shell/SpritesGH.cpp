@@ -33,6 +33,7 @@ void SpriteGH::Reset()
     bossFlag = ropeIndex = mutantState2 = broomState = solid = crawlFlag = 0;
     markerCell = -1;
     markerPiece = 0xFFFF;
+    genPointH = genPointV = 0;
     henchCounter = 0;
     floatFactor = floatSpeed = 0.0f;
     std::memset(extraFlags, 0, sizeof extraFlags);

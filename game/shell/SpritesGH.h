@@ -91,6 +91,10 @@ public:
     BombWall bombWallB{};     // not reset
     SInt32 markerCell{};      // object-marker cell it came from; -1 none
     UInt16 markerPiece{};     // that marker's piece, written back when it goes off
+    // The spawn point of the generator or guard door that released it
+    // (0, 0 otherwise); a new generator at that point takes it over.
+    SInt16 genPointH{};
+    SInt16 genPointV{};
     SInt16 henchCounter{};
     float floatFactor{};
     float floatSpeed{};
