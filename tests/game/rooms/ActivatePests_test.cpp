@@ -279,9 +279,9 @@ TEST_F(Pests, RatsSnakesGrubsAndTheirGenerators)
         const char* name;
         Activate activate;
         UInt16 stamp;
-        int tagCount;      // -1 untagged; else the skill dictionary's "Count"
-        UInt8 spawnKind;   // a creature of this kind, or 0
-        SInt16 type;       // or a generator of this type, or 0
+        int tagCount;     // -1 untagged; else the skill dictionary's "Count"
+        UInt8 spawnKind;  // a creature of this kind, or 0
+        SInt16 type;      // or a generator of this type, or 0
         SInt8 quota;
         SInt16 minDelay, maxDelay;
         UInt8 hole;
@@ -332,7 +332,8 @@ TEST_F(Pests, RatsSnakesGrubsAndTheirGenerators)
         // stamp's between its two delays.
         UInt32 s = seed;
         const UInt32 draw = UInt32(SubRandom_Seed(&s));
-        const UInt32 low = c.hole ? 0 : UInt32(c.minDelay), span = UInt32(c.hole ? c.minDelay : c.maxDelay - c.minDelay);
+        const UInt32 low = c.hole ? 0 : UInt32(c.minDelay),
+                     span = UInt32(c.hole ? c.minDelay : c.maxDelay - c.minDelay);
         EXPECT_EQ(g.countdown, low + draw % span);
         EXPECT_EQ(g.stampCell, Cell(5, 10));
         EXPECT_EQ(g.stamp, c.stamp);
