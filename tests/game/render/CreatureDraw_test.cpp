@@ -71,7 +71,7 @@ protected:
     void TearDown() override
     {
         ClearPools();
-        for (auto& [rect, was] : frameRects) *rect = was;
+        for (auto it = frameRects.rbegin(); it != frameRects.rend(); ++it) *it->first = it->second;
         for (int i = 0; i < 5; ++i) guardarmPICT[i] = savedArm[i];
         viewRECT = savedView;
         buildPMAP = saved[0];
