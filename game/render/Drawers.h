@@ -11,6 +11,7 @@
 #include "platform/MacTypes.h"
 
 struct FreeSprite;
+class Weapon;
 
 // Free sprites: one free sprite (its shadow in the shadow pass), with
 // clearDeltas its move deltas cleared afterwards; the chandelier or throne
@@ -48,7 +49,10 @@ void DrawBrooms();
 
 // Objects: treasure and items by layer (0 behind the hero, 1 in front), the
 // door, the barrier, the switch, the two weapon passes, extras, water and
-// the clouds of the sky.
+// the clouds of the sky. A weapon carried in front of its bearer (its
+// drawPass 1) is drawn by DrawWeaponsB after every creature, topWEAP last of
+// all; one with drawPass 0 by DrawWeaponsA before them. A switch in an
+// action other than -1, chainFRAME and eswitchFRAME is a fatal error.
 void DrawTreasure(UInt8 layer);
 void DrawItems(UInt8 layer);
 void DrawDoor();
@@ -59,6 +63,13 @@ void DrawWeaponsB();
 void DrawExtras();
 void DrawWater();
 void DrawSkyClouds();
+// The weapon drawn over every other one (null: none).
+extern Weapon* topWEAP;
+// The gate's pictures on the other-stuff sheet: the mask of the opening it
+// slides through (moved with the gate) and the arch drawn over it. Empty
+// until the sheet carries them: the gate is then drawn unmasked, without
+// its arch.
+extern Rect doormaskPICT, doormaskUpPICT;
 
 // Clocks, fires, sparks and lights: the tower clock, the fireplace behind
 // (A) and in front of (B) layer 6, the torches clipped to `clip`, the sparks
@@ -72,6 +83,9 @@ void DrawLights();
 // The wall clocks (extras in wallclockFRAME) with their hands; DrawSwitch
 // calls it.
 void DrawClock();
+// The dizzy stars' three pictures on the hero's sheet (DrawDizzyStars,
+// HeroDraw.h); empty until the sheet carries them, drawing nothing.
+extern Rect starsPICT[3];
 
 // ---------------------------------------------------------------------------
 // The status bar's icons in screen coordinates that the glow panels centre

@@ -77,14 +77,14 @@ inline void Step(const char* name, F&& f)
 
 #define DRAW_STEP(call) Step(#call, [&] { call; })
 
-// The halo of glowFRAME's first picture at three quarters of its size,
-// centred on the sprite, in its glow colour with the strength of `rgba`.
-void DrawHalo(const SpriteGH& sprite, const RGBAColor* rgba)
+// The halo of glowFRAME's first picture at `scale` of its size, centred on
+// the sprite, in its glow colour with the strength of `rgba`.
+void DrawHalo(const SpriteGH& sprite, float scale, const RGBAColor* rgba)
 {
     const Rect* glow = FrameRectAt(glowFRAME, 0);
     if (!glow) return;
-    rectW = SInt16(float(glow->right - glow->left) * 0.75f);
-    rectH = SInt16(float(glow->bottom - glow->top) * 0.75f);
+    rectW = SInt16(float(glow->right - glow->left) * scale);
+    rectH = SInt16(float(glow->bottom - glow->top) * scale);
     const Rect& d = sprite.drawRect;
     Rect halo;
     halo.left = SInt16(d.left + (d.right - d.left) / 2 - rectW / 2);
@@ -95,6 +95,9 @@ void DrawHalo(const SpriteGH& sprite, const RGBAColor* rgba)
     CopyScaleSpriteRGB(skyStuffPMAP, buildPMAP, nullptr, glow, &halo, &viewRECT, 0, SInt32(sprite.glowColor), nullptr,
                        rgba, 0, 0, 0, nullptr, AlphaOf(skyStuffPMAP), nullptr);
 }
+
+// Three quarters of the picture: the sprites' halos.
+constexpr float kHaloScale = 0.75f;
 
 bool IsTable(Ptr lookup, Ptr table)
 {
@@ -241,7 +244,7 @@ void CopyScaleSpriteRGB(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMa
                        alphaMap, alphaRect);
 }
 
-void DrawSprite_Splash(const SpriteGH& sprite)
+void DrawSprite_Splash(const SpriteClass& sprite)
 {
     CopyScaleSpriteRGB(otherPMAP, buildPMAP, nullptr, SpriteFrameRect(sprite), &sprite.drawRect, &viewRECT, 1, -1,
                        sprite.lookup, TempRGBA(32, 32, 32, kSplashAlpha), 0, 0, 0, nullptr, nullptr, nullptr);
@@ -303,13 +306,18 @@ void DrawSprite_Glow(const SpriteGH& sprite)
     if (shadowMode) return;
     const SInt16 alpha = sprite.action == splatFRAME_ID ? SInt16(std::max(0, 12 - 2 * sprite.frameIndex))
                                                         : SInt16(10 + 2 * sprite.wasHit);
-    DrawHalo(sprite, TempRGBA(32, 32, 32, UInt16(alpha)));
+    DrawHalo(sprite, kHaloScale, TempRGBA(32, 32, 32, UInt16(alpha)));
 }
 
 void DrawRockGlow(const SpriteGH& sprite)
 {
     if (shadowMode) return;
-    DrawHalo(sprite, &sprite.spriteColor);
+    DrawHalo(sprite, kHaloScale, &sprite.spriteColor);
+}
+
+void DrawSpriteHalo(const SpriteGH& sprite, float scale, UInt16 alpha)
+{
+    DrawHalo(sprite, scale, TempRGBA(32, 32, 32, alpha));
 }
 
 void DrawSprite_Fireball(const SpriteGH& sprite)
@@ -319,7 +327,7 @@ void DrawSprite_Fireball(const SpriteGH& sprite)
         CopySpriteRGB(skyStuffPMAP, buildPMAP, nullptr, frame, &sprite.drawRect, &viewRECT, 0, -1, sprite.lookup,
                       &sprite.spriteColor, UInt8(sprite.flipH), 0, 0, nullptr, sprite.alphaPixMap, nullptr);
     if (shadowMode) return;
-    DrawHalo(sprite, TempRGBA(32, 32, 32, UInt16(6 + 2 * sprite.wasHit)));
+    DrawHalo(sprite, kHaloScale, TempRGBA(32, 32, 32, UInt16(6 + 2 * sprite.wasHit)));
 }
 
 void DrawSprite_Stoneball(SpriteGH& sprite, UInt8)

@@ -32,6 +32,7 @@ struct PixMap;
 }
 class Frame;
 class SpriteBase;
+class SpriteClass;
 class SpriteGH;
 struct RGBAColor;
 
@@ -118,8 +119,8 @@ void CopyScaleSpriteRGB(mac::PixMap** src, mac::PixMap** dst, mac::PixMap** mask
 
 // A splash: the sprite's current frame from otherPMAP onto its draw rect in
 // buildPMAP, clipped to viewRECT, keying out white, through its own lookup
-// table, 75 % opaque. Painted in either pass.
-void DrawSprite_Splash(const SpriteGH& sprite);
+// table, 75 % opaque. Painted in either pass. Any sprite (weapons too).
+void DrawSprite_Splash(const SpriteClass& sprite);
 // A leaf: the same from specPMAP with the sprite's own RGBA factors.
 void DrawSprite_Leaves(const SpriteGH& sprite);
 
@@ -142,6 +143,10 @@ void DrawShadows();
 void DrawSprite_Glow(const SpriteGH& sprite);
 // The same halo with the sprite's own RGBA factors as its strength.
 void DrawRockGlow(const SpriteGH& sprite);
+// The halo of glowFRAME's first picture at `scale` of its size (0.75 for
+// the halos above, 1 for a fire), centred on the draw rect, in the
+// sprite's glow colour at `alpha`; in either pass.
+void DrawSpriteHalo(const SpriteGH& sprite, float scale, UInt16 alpha);
 // The ball from skyStuffPMAP (painted in either pass), then outside the
 // shadow pass its halo at alpha 6 + 2 x hit flag.
 void DrawSprite_Fireball(const SpriteGH& sprite);
