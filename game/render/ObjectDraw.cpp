@@ -61,9 +61,9 @@ void Copy(mac::PixMapHandle src, mac::PixMapHandle mask, const Rect* srcRect, co
     CopySprite(src, buildPMAP, mask, srcRect, dstRect, clip, mode, -1, nullptr, trans, flipH, 0, 0, maskRect);
 }
 
-void CopyRGB(mac::PixMapHandle src, mac::PixMapHandle mask, const Rect* srcRect, const Rect* dstRect,
-             const Rect* clip, SInt32 mode, const void* lookup, const RGBAColor* rgba, UInt8 flipH, UInt8 flipV,
-             SInt8 turns, const Rect* maskRect, mac::PixMapHandle alphaMap)
+void CopyRGB(mac::PixMapHandle src, mac::PixMapHandle mask, const Rect* srcRect, const Rect* dstRect, const Rect* clip,
+             SInt32 mode, const void* lookup, const RGBAColor* rgba, UInt8 flipH, UInt8 flipV, SInt8 turns,
+             const Rect* maskRect, mac::PixMapHandle alphaMap)
 {
     if (!src || !buildPMAP || !srcRect) return;
     CopySpriteRGB(src, buildPMAP, mask, srcRect, dstRect, clip, mode, -1, lookup, rgba, flipH, flipV, turns, maskRect,
@@ -110,8 +110,8 @@ void Walk(Array<T>& pool, Index& index, F&& draw)
 // A weapon of the mace family that hangs from a wall hook or is carried.
 bool IsHeavyWeapon(SInt16 action)
 {
-    return action == maceFRAME_ID || action == shovelFRAME_ID || action == hammerFRAME_ID ||
-           action == swordFRAME_ID || action == crossbowFRAME_ID;
+    return action == maceFRAME_ID || action == shovelFRAME_ID || action == hammerFRAME_ID || action == swordFRAME_ID ||
+           action == crossbowFRAME_ID;
 }
 
 // The orb shines of one kind (and layer: -1 any) from the special effects:
@@ -248,8 +248,8 @@ void DrawExtra(SpriteGH& s)
                     s.alphaPixMap);
         break;
     case divideFRAME_ID:
-        ScaleRGB(otherPMAP, FrameRectAt(divideFRAME, s.frameIndex), &s.drawRect, &viewRECT, 0, nullptr, nullptr, H(s), 0,
-                 0, s.alphaPixMap);
+        ScaleRGB(otherPMAP, FrameRectAt(divideFRAME, s.frameIndex), &s.drawRect, &viewRECT, 0, nullptr, nullptr, H(s),
+                 0, 0, s.alphaPixMap);
         break;
     case puffFRAME_ID:
         // Two rows of four: a row per kind.
@@ -269,8 +269,8 @@ void DrawExtra(SpriteGH& s)
         break;
     case hayFRAME_ID: DrawSprite_Leaves(s); break;
     case flashFRAME_ID:
-        CopyRGB(skyStuffPMAP, nullptr, FrameRectAt(flashFRAME, 0), &s.drawRect, &viewRECT, 0, nullptr, &s.spriteColor, 0,
-                0, 0, nullptr, s.alphaPixMap);
+        CopyRGB(skyStuffPMAP, nullptr, FrameRectAt(flashFRAME, 0), &s.drawRect, &viewRECT, 0, nullptr, &s.spriteColor,
+                0, 0, 0, nullptr, s.alphaPixMap);
         break;
     case mvalertFRAME_ID:
     case breakbrickFRAME_ID:
@@ -364,8 +364,8 @@ void DrawSideGate()
         DOOR.auxRect = GateMask(DOOR);
         maskRect = &DOOR.auxRect;
     }
-    DrawSpriteAlpha(otherPMAP, buildPMAP, maskRect ? otherPMAP : nullptr, Pict(DOOR), &DOOR.drawRect, &DOOR.drawClipRect,
-                    1, -1, nullptr, &DOOR.spriteColor, 0, 0, 0, maskRect, nullptr);
+    DrawSpriteAlpha(otherPMAP, buildPMAP, maskRect ? otherPMAP : nullptr, Pict(DOOR), &DOOR.drawRect,
+                    &DOOR.drawClipRect, 1, -1, nullptr, &DOOR.spriteColor, 0, 0, 0, maskRect, nullptr);
 }
 
 // A fire of the back layer, then its halo at the glow picture's full size,
@@ -547,7 +547,9 @@ void DrawSwitch()
             CopyRGB(specPMAP, nullptr, Pict(s), &s.drawRect, &s.drawClipRect, 0, nullptr, nullptr, H(s), 0, 0, nullptr,
                     s.alphaPixMap);
             break;
-        case slotsFRAME_ID: Copy(s.pixMap, nullptr, Pict(s), &s.drawRect, &s.drawClipRect, 1, &s.spriteColor, H(s)); break;
+        case slotsFRAME_ID:
+            Copy(s.pixMap, nullptr, Pict(s), &s.drawRect, &s.drawClipRect, 1, &s.spriteColor, H(s));
+            break;
         default: break;
         }
     });

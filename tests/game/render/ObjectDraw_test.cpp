@@ -40,7 +40,7 @@ constexpr UInt16 kSpec = Rgb15(0, 31, 0);
 constexpr UInt16 kSky = Rgb15(0, 0, 31);
 constexpr UInt16 kEnemy = Rgb15(31, 31, 0);
 constexpr UInt16 kHeroSheet = Rgb15(31, 0, 31);
-constexpr UInt16 kOwn = Rgb15(0, 31, 31);  // a sprite's own sheet
+constexpr UInt16 kOwn = Rgb15(0, 31, 31);      // a sprite's own sheet
 constexpr UInt16 kMapped = Rgb15(10, 20, 30);  // what the test's lookup table makes of any pixel
 
 // Column k of every sheet (x 8k to 8k + 8) is painted in Stripe(k).
@@ -107,9 +107,9 @@ protected:
         if (!scaleTABLE) InitScaleTable();
         const Rect sheet{0, 0, 64, 64};
         pixmaps.Make(&buildPMAP, Rect{0, 0, 120, 160}, kGround);
-        for (auto [pm, colour] : {std::pair{&otherPMAP, kOther}, std::pair{&specPMAP, kSpec},
-                                  std::pair{&skyStuffPMAP, kSky}, std::pair{&enemyPMAP, kEnemy},
-                                  std::pair{&heroPMAP, kHeroSheet}, std::pair{&ownSheet, kOwn}}) {
+        for (auto [pm, colour] :
+             {std::pair{&otherPMAP, kOther}, std::pair{&specPMAP, kSpec}, std::pair{&skyStuffPMAP, kSky},
+              std::pair{&enemyPMAP, kEnemy}, std::pair{&heroPMAP, kHeroSheet}, std::pair{&ownSheet, kOwn}}) {
             pixmaps.MakeWithAlpha(pm, sheet, colour);
             for (int k = 1; k < 8; ++k) Fill(*pm, StripeRect(k), Stripe(k));
             FillAlpha(*pm, 32);
@@ -167,10 +167,10 @@ TEST_F(ObjectDrawTest, WeaponPassesDrawTheTopWeaponLast)
 {
     const struct Case {
         const char* name;
-        int top;          // slot of topWEAP, -1 none
-        int behind;       // slot with drawPass 0, -1 none
-        UInt16 passA;     // what DrawWeaponsA leaves
-        UInt16 passB;     // what DrawWeaponsB then leaves
+        int top;       // slot of topWEAP, -1 none
+        int behind;    // slot with drawPass 0, -1 none
+        UInt16 passA;  // what DrawWeaponsA leaves
+        UInt16 passB;  // what DrawWeaponsB then leaves
     } cases[] = {
         {"no top weapon: the lowest slot last", -1, -1, kGround, Stripe(3)},
         {"top weapon in the top slot", 9, -1, kGround, Stripe(1)},
