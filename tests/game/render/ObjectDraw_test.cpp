@@ -358,6 +358,44 @@ TEST_F(ObjectDrawTest, ItemsAndTreasureByLayerAndKind)
     itemPICT[3] = savedItem;
 }
 
+// The gate slides through its opening: the opening's mask follows the gate
+// (written into its clip rect) and the arch is drawn where the gate lies
+// when shut. Without the mask picture the gate is drawn whole, without an
+// arch.
+TEST_F(ObjectDrawTest, GateMaskFollowsTheGateAndTheArchStays)
+{
+    const Rect savedMask = doormaskPICT, savedUp = doormaskUpPICT;
+    doormaskUpPICT = StripeRect(5);
+    // The mask: key colour (open) in its top four rows, solid below.
+    const Rect mask{16, 48, 32, 56};
+    Fill(otherPMAP, Rect{16, 48, 24, 56}, 0x7FFF);
+    for (const Rect& m : {mask, Rect{0, 0, 0, 0}}) {
+        SCOPED_TRACE(mac::EmptyRect(&m) ? "no mask picture" : "mask picture");
+        doormaskPICT = m;
+        Fill(buildPMAP, kGround);
+        SpriteGH& gate = Put(DOOR, gateFRAME_ID, stripes.First(), 1, 20, 20);
+        gate.doorValues[0] = 100;  // shut at 100, now 4 px up
+        gate.rect.top = 96;
+        gate.clipRect = Rect{0, 0, 0, 0};
+        DrawDoor();
+        std::string column;
+        for (int y = 18; y < 34; ++y)
+            column += PixelAt(buildPMAP, 24, y) == Stripe(1) ? 'g' : PixelAt(buildPMAP, 24, y) == Stripe(5) ? 'a' : '.';
+        if (mac::EmptyRect(&m)) {
+            EXPECT_EQ(column, "..gggggggg......");
+            EXPECT_TRUE(mac::EmptyRect(&gate.clipRect));
+        } else {
+            const Rect moved{12, 48, 28, 56};
+            EXPECT_TRUE(mac::EqualRect(&gate.clipRect, &moved));
+            // The gate's top half meets the solid part of the moved mask;
+            // the arch lies 4 px lower than the gate, where it is shut.
+            EXPECT_EQ(column, "......aaaaaaaa..");
+        }
+    }
+    doormaskPICT = savedMask;
+    doormaskUpPICT = savedUp;
+}
+
 TEST_F(ObjectDrawTest, BarrierBrightensWithItsFrame)
 {
     const Rect savedPict = barrierPICT;
