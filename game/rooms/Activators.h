@@ -77,3 +77,23 @@ void ClearActivatorCalls();
 // Keeps one call (every activator records its call, made or not).
 void RecordActivatorCall(const char* name, SInt32 cell, UInt16 stamp, const Rect& r, SInt16 a = 0, SInt16 b = 0,
                          SInt16 c = 0);
+
+// What the fixtures and the castle staff share.
+// Takes a marker out of layer 8 once its object is made; a cell outside the
+// room is left alone.
+void ClearStampCell(SInt32 cell);
+
+// The three slaves at their post: one record, set up by ActivateSlaves each
+// time their piece is scanned, worked by the whip henchman and moved by the
+// slaves' mover.
+struct Slaves {
+    Rect heads[3]{};    // the heads, room pixels, 40 apart
+    Rect trigger{};     // while the hero is alive inside it the slaves watch him
+    SInt8 pose{};       // the frame of slaveheadFRAME (0..4) all three heads show
+    SInt8 poseDir{};    // +1 or -1: the way the pose moves while they swing
+    UInt8 countdown{};  // ticks before the mover acts again
+    UInt8 present{};    // the slaves are in the room
+    UInt8 swing{};      // the hero stands at a post: the pose swings between 2 and 4
+    UInt16 state{};     // 1 while they watch the hero
+};
+extern Slaves SLAVES;
