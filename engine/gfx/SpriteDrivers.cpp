@@ -171,6 +171,19 @@ bool Prepare(Kind kind, mac::PixMap** src, mac::PixMap** dst, mac::PixMap** mask
         for (std::size_t i = 0; i < 4; ++i) cut[i] = std::max(cut[i], alphaCut[i]);
     }
     if (cut != std::array<SInt32, 4>{} && !ClipToSource(kind, s, d, flipH, flipV, turns, cut, c)) return false;
+    if (mask && *mask) {
+        // The mask lies on the destination grid, its rect's top-left under
+        // the destination rect's (without a mask rect at the same local
+        // coordinates): pixels whose mask pixel would lie outside the mask
+        // pixmap are clipped away, so nothing is read past it.
+        const mac::PixMap& mp = **mask;
+        Rect inMask{0, 0, SInt16(Height(mp.bounds)), SInt16(Width(mp.bounds))};
+        if (maskRect) {
+            const Rect ml = LocalRect(*maskRect, dp.bounds);
+            mac::OffsetRect(&inMask, SInt16(d.left - ml.left), SInt16(d.top - ml.top));
+        }
+        if (!mac::SectRect(&c, &inMask, &c)) return false;
+    }
     Rect v;
     if (!mac::SectRect(&d, &c, &v)) return false;
     // The scale table must hold the visible width plus one entry.

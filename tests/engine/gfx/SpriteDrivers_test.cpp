@@ -310,6 +310,36 @@ TEST_F(RecordingDrivers, MaskRectIsTakenInDestinationCoordinates)
     EXPECT_EQ(calls[0].args.mask, mask.Addr(3, 2));
 }
 
+// The mask is read only inside its pixmap: a mask rect hanging over its top
+// or left edge, or a mask smaller than the drawn part, clips the drawing.
+TEST_F(RecordingDrivers, PixelsWhoseMaskLiesOutsideTheMaskAreClippedAway)
+{
+    TestPixMap<UInt16> src(0, 0, 32, 32), dst(10, 10, 64, 64), mask(0, 0, 20, 24);
+    Rect s{0, 0, 32, 32};
+    Rect d{10, 10, 42, 42};
+    // In dst's coordinates (10, 10 is local 0, 0): the mask's top-left lies
+    // under local (3, 5), 3 columns and 5 rows into the destination rect.
+    Rect m{5, 7, 37, 39};
+    CopySprite16(src.H(), dst.H(), mask.H(), &s, &d, nullptr, 0, -1, nullptr, nullptr, 0, 0, 0, &m);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].args.mask, mask.Addr(0, 0));
+    EXPECT_EQ(calls[0].args.dst, dst.Addr(3, 5));
+    EXPECT_EQ(calls[0].args.width, 20);
+    EXPECT_EQ((static_cast<Ptr>(calls[0].args.dstEnd) - static_cast<Ptr>(calls[0].args.dst)) /
+                  (dst.Stride() * SInt32(sizeof(UInt16))),
+              24);
+    // Without a mask rect: the mask's 20 x 24 pixels at local 0, 0.
+    calls.clear();
+    CopySprite16(src.H(), dst.H(), mask.H(), &s, &d, nullptr, 0, -1, nullptr, nullptr, 0, 0, 0, nullptr);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].args.width, 20);
+    // A mask rect wholly outside the mask draws nothing.
+    calls.clear();
+    Rect away{100, 100, 132, 132};
+    CopySprite16(src.H(), dst.H(), mask.H(), &s, &d, nullptr, 0, -1, nullptr, nullptr, 0, 0, 0, &away);
+    EXPECT_TRUE(calls.empty());
+}
+
 struct SlotCase {
     int depth;
     bool lookup;
