@@ -1,6 +1,8 @@
 // One full game tick (the animation tick, the logic tick and the drawn frame
 // of the frame driver) in a 60 x 40 cell room built in code, with every
-// sprite of every pool switched on and the hero running, so that the camera
+// sprite of every pool switched on (the creatures, fixtures, items, weapons,
+// torches, clocks and sparks in actions their drawers draw) and the hero
+// running, so that the camera
 // moves every step; each tick then draws the room's view, all nine layers,
 // into a 640 x 480 16-bit build pixmap. The room has one piece set of 128
 // pieces of 32 x 32 pixels: opaque pieces, pieces with key-colour holes and
@@ -44,6 +46,7 @@
 #include "game/render/Drawers.h"
 #include "game/render/GameClock.h"
 #include "game/render/GameView.h"
+#include "game/render/SpriteDraw.h"
 #include "game/render/StatusBar.h"
 #include "game/render/SunMoonStars.h"
 #include "game/rooms/RoomBackdrop.h"
@@ -60,6 +63,7 @@
 #include "platform/Resources.h"
 #include "tests/engine/OnePieceSetRoom.h"
 #include "tests/game/render/GoldenRoom.h"
+#include "tests/game/render/GoldenScene.h"
 
 namespace {
 
@@ -93,6 +97,8 @@ UInt16* Row16(mac::PixMapHandle pm, SInt32 y)
 
 struct RoomPixMaps {
     mac::PixMapHandle sheet = nullptr, build = nullptr, back = nullptr;
+    // The creatures', objects' and torches' sheet, with its alpha map.
+    mac::PixMapHandle sprites = nullptr;
 };
 
 // The piece set: local pieces 0-63 opaque (property 1), 64-127 with
@@ -145,6 +151,81 @@ bool EngineReady(benchmark::State& state)
     return false;
 }
 
+// Every frame of the action's array 32 x 32 at the sheet's corner (the
+// animation steps through them).
+void SizeFrames(SInt16 action)
+{
+    for (SInt32 i = 0; const Frame* f = FrameAt(frameLIST[action], i); ++i)
+        const_cast<Frame*>(f)->setFrame(0, 0, 32, 32);
+}
+
+// Each pool drawn by the creature and object drawers in an action its
+// drawer draws, the sheets they draw from all one sheet.
+template <class Pool>
+void Dress(Pool& pool, SInt16 action, mac::PixMapHandle sheet, SInt8 kind = 0)
+{
+    SizeFrames(action);
+    for (UInt32 k = 0; k < pool.Size(); ++k) {
+        pool[k].action = action;
+        pool[k].SetFrame(frameLIST[action]);
+        pool[k].frameIndex = 0;
+        pool[k].pixMap = sheet;
+        pool[k].kind = UInt8(kind);
+        pool[k].facing = 1;
+        pool[k].spriteColor.Reset();
+    }
+}
+
+void DressPools(mac::PixMapHandle sheet)
+{
+    SetupFrames();
+    for (mac::PixMapHandle* p : {&enemyPMAP, &specPMAP, &otherPMAP, &torchPMAP})
+        if (!*p) *p = sheet;
+    Dress(_GUARD, guardwalkFRAME_ID, sheet);
+    Dress(_ARROW, arrowFRAME_ID, sheet);
+    Dress(_MUTANT, mutwalkFRAME_ID, sheet);
+    Dress(_PEST, ratwalkFRAME_ID, sheet, 2);
+    Dress(_BROOM, broomFRAME_ID, sheet);
+    Dress(_EYE, burneyeFRAME_ID, sheet);
+    Dress(_HENCH, noactionFRAME_ID, sheet);
+    Dress(_CROW, crowflyFRAME_ID, sheet);
+    Dress(_ENEMY, buckethopFRAME_ID, sheet);
+    Dress(_TORCH, flameFRAME_ID, sheet);
+    Dress(_WEAP, maceFRAME_ID, sheet);
+    Dress(_EXTRA, wallclockFRAME_ID, sheet);
+    Dress(_ITEM, noactionFRAME_ID, sheet, 1);
+    // The switch draws only as a chain or a lever.
+    SWITCH.action = chainFRAME_ID;
+    SizeFrames(chainFRAME_ID);
+    SWITCH.SetFrame(frameLIST[chainFRAME_ID]);
+    SWITCH.frameIndex = 0;
+}
+
+// Every sprite on and spread over the view, and the sparks: the view
+// activation switches off what falls outside the active area as the camera
+// runs on, so they are spread again before every tick.
+void SpreadInView()
+{
+    SInt16 vx, vy;
+    mainLEVEL.GetXY(&vx, &vy);
+    SInt16 i = 0;
+    for (SpriteClass* s = firstSPRITE; s; s = s->links.next, ++i) {
+        if (s == &HERO) continue;
+        const SInt16 h = SInt16(vx + (i * 37) % 600), v = SInt16(vy + (i * 53) % 400);
+        s->rect = Rect{v, h, SInt16(v + 32), SInt16(h + 32)};
+        s->on = 1;
+    }
+    for (UInt32 k = 0; k < _SPARK.Size(); ++k) {
+        Spark& spark = _SPARK[k];
+        spark.on = 1;
+        spark.h = SInt32(vx + (k * 41) % 640) * 256;
+        spark.v = SInt32(vy + (k * 29) % 440) * 256;
+        spark.color.red = spark.color.green = 31;
+        spark.color.blue = 8;
+        spark.color.alpha = UInt16(k % 2 ? 32 : 20);
+    }
+}
+
 void BuildRoom(RoomPixMaps& pm)
 {
     UseOnePieceSet(mainLEVEL, BuildPieceSet(pm), kPiece, 60, 40);
@@ -173,15 +254,20 @@ void BuildRoom(RoomPixMaps& pm)
     mainLEVEL.SetDestRect(&viewRECT);
     mainLEVEL.SetDestPmap(pm.build);
     mainLEVEL.SetBackPmap(pm.back);
+    // The sprites are drawn into the build pixmap too.
+    buildPMAP = pm.build;
     APPL.level = &mainLEVEL;
     SetCameraView();
-    // Every sprite on, spread over the room.
-    SInt16 i = 0;
-    for (SpriteClass* s = firstSPRITE; s; s = s->links.next, ++i) {
-        const SInt16 h = SInt16(32 + (i * 37) % 1800), v = SInt16(32 + (i * 53) % 1200);
-        s->rect = Rect{v, h, SInt16(v + 32), SInt16(h + 32)};
-        s->on = 1;
-    }
+    // Every sprite on; the creatures, fixtures and objects in an action
+    // their drawers draw, from one sheet of their own.
+    pm.sprites = goldenroom::NewPixMap(64, 64, true);
+    for (SInt16 y = 0; y < 64; ++y)
+        for (SInt16 x = 0; x < 64; ++x) {
+            goldenroom::Px(pm.sprites, x, y) = UInt16((x * 11 + y * 7) & 0x3FFF);
+            goldenroom::Alpha(pm.sprites, x, y) = UInt8((x + y) % 33);
+        }
+    DressPools(pm.sprites);
+    SpreadInView();
     HERO.alive = 1;
     HERO.action = 155;  // running
     HERO.velH = 6;
@@ -228,6 +314,7 @@ void BM_GameTick(benchmark::State& state)
             // Keep the hero inside the room: run back and forth.
             OffsetSprite(HERO, SInt16(HERO.velH), 0);
             if (HERO.rect.right > 1880 || HERO.rect.left < 40) HERO.velH = -HERO.velH;
+            SpreadInView();
         });
     const double us = seconds * 1e6;
     state.counters["us_per_tick"] = us;
@@ -237,6 +324,10 @@ void BM_GameTick(benchmark::State& state)
     DestroyPixMap(&pixmaps.sheet);
     DestroyPixMap(&pixmaps.build);
     DestroyPixMap(&pixmaps.back);
+    for (mac::PixMapHandle* p : {&enemyPMAP, &specPMAP, &otherPMAP, &torchPMAP})
+        if (*p == pixmaps.sprites) *p = nullptr;
+    buildPMAP = nullptr;
+    DestroyPixMap(&pixmaps.sprites);
 }
 BENCHMARK(BM_GameTick);
 
@@ -254,11 +345,16 @@ bool BuildGoldenRoom(benchmark::State& state, goldenroom::GoldenRoom& room)
 }
 
 // variant 0: "Sprite Shadows" on; 1: off; 2: the black-and-white video mode
-// (shadows on).
+// (shadows on); 3: shadows on, with the scene of fixtures and creatures.
 void BM_GoldenFrame(benchmark::State& state, int variant)
 {
     goldenroom::GoldenRoom room;
     if (!BuildGoldenRoom(state, room)) return;
+    goldenroom::GoldenScene scene;
+    if (variant == 3 && !scene.Add()) {
+        state.SkipWithError("the scene's sheets could not be made");
+        return;
+    }
     PREFS.spriteShadows = variant == 1 ? 0 : 1;
     heroFILE.videoMode = variant == 2 ? 3 : 0;
     goldenroom::GoldenRoom::PrepareFrame();
@@ -277,6 +373,7 @@ void BM_GoldenFrame(benchmark::State& state, int variant)
 BENCHMARK_CAPTURE(BM_GoldenFrame, shadows_on, 0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GoldenFrame, shadows_off, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GoldenFrame, black_and_white, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GoldenFrame, scene, 3)->Unit(benchmark::kMicrosecond);
 
 // One fade value of the incremental sky repaint: one phase of the dissolve
 // over the whole sky rect, from the dusk and night pictures of the golden

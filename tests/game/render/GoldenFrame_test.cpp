@@ -5,7 +5,8 @@
 // Then what the frame's switches change: the hero's shadow, the mirror and
 // the black-and-white mode.
 //
-// The reference is tests/data/render/golden-frame.png. To make it again
+// The references are tests/data/render/golden-frame.png and, for the room
+// with its scene of fixtures and creatures, golden-scene.png. To make it again
 // after a deliberate change to the drawing, run this program with
 // GH3_UPDATE_GOLDEN=1 in the environment, look at the picture and commit it.
 // On a mismatch the frame and a diff picture (differing pixels red, the rest
@@ -28,6 +29,7 @@
 #include "engine/gfx/SpriteDrivers.h"
 #include "tests/engine/ResourceFileFixture.h"
 #include "tests/game/render/GoldenRoom.h"
+#include "tests/game/render/GoldenScene.h"
 #include "tests/game/render/RenderPixMaps.h"
 
 namespace {
@@ -92,7 +94,11 @@ std::string OutputFolder()
     return dir && *dir ? std::string(dir) : ::testing::TempDir();
 }
 
-const std::string kReference = std::string(GH3_TEST_DATA_FOLDER) + "/render/golden-frame.png";
+// The reference picture of the given name.
+std::string ReferencePath(const std::string& name)
+{
+    return std::string(GH3_TEST_DATA_FOLDER) + "/render/" + name + ".png";
+}
 
 // A frame of play in the golden room, with the fixture's resource file as
 // the home file that holds the alpha pixmaps' grey ramp. What the fixture
@@ -166,6 +172,57 @@ protected:
         return p < 0 ? -1 : goldenroom::PieceClass(goldenroom::Piece(p), rx % kCell, ry % kCell);
     }
 
+    // The frame equals the reference picture `name` outside the text
+    // boxes, and every pixel the text colours reach lies in those boxes.
+    void ExpectMatchesReference(const Frame16& frame, const std::string& name)
+    {
+        const std::string reference = ReferencePath(name);
+        if (const char* update = std::getenv("GH3_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+            ASSERT_TRUE(WritePng(reference, ToRgb(frame.px), 640, 480)) << reference;
+            std::printf("golden frame written to %s\n", reference.c_str());
+        }
+        const std::vector<UInt16> expected = ReadPng(reference);
+        ASSERT_EQ(expected.size(), frame.px.size()) << "no 640 x 480 reference picture at " << reference;
+
+        // The frame drawn again with other text colours differs only in
+        // the boxes left out.
+        mac::CTabHandle textColours = mac::GetCTable(8);
+        for (SInt16 entry : {SInt16(0), SInt16(104), SInt16(105)})
+            (*textColours)->ctTable[entry].rgb = {0xFFFF, 0, 0xFFFF};
+        std::swap(mainCLUT, textColours);
+        const Frame16 recoloured = Render();
+        std::swap(mainCLUT, textColours);
+        mac::DisposeCTable(textColours);
+        int textPixels = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (recoloured.at(x, y) != frame.at(x, y)) {
+                    ++textPixels;
+                    ASSERT_TRUE(InTextBox(x, y)) << "text at (" << x << ", " << y << ") outside the boxes left out";
+                }
+        EXPECT_GT(textPixels, 0);
+
+        int wrong = 0;
+        std::vector<UInt16> diff(frame.px.size());
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
+                const bool skipped = InTextBox(x, y);
+                const bool differs = !skipped && frame.px[i] != expected[i];
+                wrong += differs;
+                diff[i] = differs ? Rgb15(31, 0, 0) : skipped ? Rgb15(0, 0, 16) : Mix(frame.px[i], 0, 2, 3);
+            }
+        if (wrong) {
+            const std::string folder = OutputFolder();
+            const std::string got = folder + "/" + name + "-actual.png", marked = folder + "/" + name + "-diff.png";
+            WritePng(got, ToRgb(frame.px), 640, 480);
+            WritePng(marked, ToRgb(diff), 640, 480);
+            ADD_FAILURE() << wrong << " pixels differ from " << reference << "; the frame is in " << got
+                          << " and the differences (red) in " << marked
+                          << " (GH3_UPDATE_GOLDEN=1 rewrites the reference)";
+        }
+    }
+
     goldenroom::GoldenRoom room;
     FileClass savedHome;
 };
@@ -184,48 +241,19 @@ TEST_F(GoldenFrameTest, FrameMatchesTheReferencePicture)
     const SkyMap& sky = mainLEVEL.sky;
     EXPECT_NE((640 - (sky.driftOffH >> 8) + vx) % kCell, 0) << "the sky's seam lies on a cell edge";
 
-    if (const char* update = std::getenv("GH3_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        ASSERT_TRUE(WritePng(kReference, ToRgb(frame.px), 640, 480)) << kReference;
-        std::printf("golden frame written to %s\n", kReference.c_str());
-    }
-    const std::vector<UInt16> reference = ReadPng(kReference);
-    ASSERT_EQ(reference.size(), frame.px.size()) << "no 640 x 480 reference picture at " << kReference;
+    ExpectMatchesReference(frame, "golden-frame");
+}
 
-    // Every pixel the text colours reach lies in the boxes left out: the
-    // frame drawn again with other text colours differs only there.
-    mac::CTabHandle textColours = mac::GetCTable(8);
-    for (SInt16 entry : {SInt16(0), SInt16(104), SInt16(105)}) (*textColours)->ctTable[entry].rgb = {0xFFFF, 0, 0xFFFF};
-    std::swap(mainCLUT, textColours);
-    const Frame16 recoloured = Render();
-    std::swap(mainCLUT, textColours);
-    mac::DisposeCTable(textColours);
-    int textPixels = 0;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
-            if (recoloured.at(x, y) != frame.at(x, y)) {
-                ++textPixels;
-                ASSERT_TRUE(InTextBox(x, y)) << "text at (" << x << ", " << y << ") outside the boxes left out";
-            }
-    EXPECT_GT(textPixels, 0);
-
-    int wrong = 0;
-    std::vector<UInt16> diff(frame.px.size());
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) {
-            const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
-            const bool skipped = InTextBox(x, y);
-            const bool differs = !skipped && frame.px[i] != reference[i];
-            wrong += differs;
-            diff[i] = differs ? Rgb15(31, 0, 0) : skipped ? Rgb15(0, 0, 16) : Mix(frame.px[i], 0, 2, 3);
-        }
-    if (wrong) {
-        const std::string folder = OutputFolder();
-        const std::string got = folder + "/golden-frame-actual.png", marked = folder + "/golden-frame-diff.png";
-        WritePng(got, ToRgb(frame.px), 640, 480);
-        WritePng(marked, ToRgb(diff), 640, 480);
-        ADD_FAILURE() << wrong << " pixels differ from " << kReference << "; the frame is in " << got
-                      << " and the differences (red) in " << marked << " (GH3_UPDATE_GOLDEN=1 rewrites the reference)";
-    }
+// The scene of fixtures and creatures in the same room: the guard with his
+// arm and arrow, the mutant, the eye, the wall clock, the items, the
+// torches, the gate under its arch, the armour icon and the sparks.
+TEST_F(GoldenFrameTest, SceneOfFixturesAndCreaturesMatchesItsReferencePicture)
+{
+    goldenroom::GoldenScene scene;
+    ASSERT_TRUE(scene.Add()) << "the scene's sheets could not be made";
+    const Frame16 frame = Render();
+    ExpectMatchesReference(frame, "golden-scene");
+    scene.Remove();
 }
 
 // The hero's shadow: his silhouette moved 6 right and 6 down, at half
