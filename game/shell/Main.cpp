@@ -53,11 +53,17 @@ constexpr SInt16 kOptionKey = 61;
 // then would outlive the registries that hold it. Each part is released once;
 // a second call finds nothing left. The application record's DisposeGlobals
 // hook stays unset.
+// The henchmen's own lookup tables, made once by MainProgram. A henchman
+// made in a room is dressed in one of the shared henchTABLE tables instead,
+// which DisposeResources frees: only these two are released here.
+Ptr henchOwnTables[2] = {nullptr, nullptr};
+
 void ReleaseGameResources()
 {
-    if (_HENCH.Size() >= 2) {
-        DisposeLookupTable(&_HENCH[0].lookup);
-        DisposeLookupTable(&_HENCH[1].lookup);
+    for (UInt32 i = 0; i < 2; ++i) {
+        if (!henchOwnTables[i]) continue;
+        if (i < _HENCH.Size() && _HENCH[i].lookup == henchOwnTables[i]) _HENCH[i].lookup = nullptr;
+        DisposeLookupTable(&henchOwnTables[i]);
     }
     // The room's pool pixmaps, without the room's own listing alerts.
     while (mac::PixMapHandle p = mainLEVEL.pixmapList.FirstItem()) {
@@ -92,6 +98,8 @@ void MainProgram(bool showPrefs, bool intros, SInt32 frameLimit)
     mainLEVEL.AddAssemblyPieceSet("Basic Assembly"_p);
     NewLookupTable(&_HENCH[1].lookup);
     NewLookupTable(&_HENCH[0].lookup);
+    henchOwnTables[1] = _HENCH[1].lookup;
+    henchOwnTables[0] = _HENCH[0].lookup;
     for (int i = 0; i < 10; ++i) mainLEVEL.NewPixMap(640, 480, 1);
     // The sky's four pictures are drawn into pixmaps of their own, each with
     // an alpha pixmap the sky map keeps beside it, as it keeps the scene's.
