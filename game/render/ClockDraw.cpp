@@ -322,7 +322,7 @@ void DrawTorches(Rect* clip)
 {
     Walk(_TORCH, torchNum, [clip](SpriteGH& s) {
         CopyScaleSpriteRGB(torchPMAP, buildPMAP, nullptr, SpriteFrameRect(s), &s.drawRect, clip, 0, -1, nullptr,
-                           nullptr, 0, 0, 0, nullptr, torchPMAP ? GetPixMapAlpha(torchPMAP) : nullptr, nullptr);
+                           nullptr, 0, 0, 0, nullptr, AlphaOf(torchPMAP), nullptr);
     });
 }
 

@@ -170,7 +170,7 @@ void DrawGuard(const SpriteGH& guard)
 template <typename F>
 void WithinCover(const SpriteGH& snake, F&& draw)
 {
-    if (!snake.crawlFlag || !buildPMAP || !savePMAP) {
+    if (!drawPAINT || !snake.crawlFlag || !buildPMAP || !savePMAP) {
         draw();
         return;
     }
@@ -191,7 +191,7 @@ void WithinCover(const SpriteGH& snake, F&& draw)
 // above the spider's centre.
 void DrawThread(const SpriteGH& spider)
 {
-    if (!buildPMAP) return;
+    if (!drawPAINT || !buildPMAP) return;
     const Point offset = RoomToDest();
     const SInt16 topH = SInt16(SInt16(spider.anchorH & 0xFFFF) + offset.h);
     const SInt16 topV = SInt16(SInt16(spider.anchorV & 0xFFFF) + offset.v);
@@ -237,7 +237,7 @@ void DrawPest(SpriteGH& pest)
     } else if (pest.action == whitebirdFRAME_ID) {
         // Half see-through, behind the room's tiles.
         pest.spriteColor.alpha = 16;
-        if (const Rect* frame = SpriteFrameRect(pest); frame && enemyPMAP && buildPMAP)
+        if (const Rect* frame = SpriteFrameRect(pest); drawPAINT && frame && enemyPMAP && buildPMAP)
             mainLEVEL.CopyTempSpriteRGB(enemyPMAP, buildPMAP, nullptr, frame, &pest.drawRect, &pest.drawClipRect, 0, -1,
                                         nullptr, Tint(pest), FlipH(pest), 0, 0, nullptr, pest.alphaPixMap, nullptr, 0,
                                         nullptr, 0);
@@ -285,7 +285,7 @@ void AdvanceMagic(Boss& wizard)
 void CopyOwnSheet(const SpriteGH& s)
 {
     const Rect* frame = SpriteFrameRect(s);
-    if (s.pixMap && frame && buildPMAP)
+    if (drawPAINT && s.pixMap && frame && buildPMAP)
         CopySprite(s.pixMap, buildPMAP, nullptr, frame, &s.drawRect, &viewRECT, 1, -1, nullptr, nullptr, 0, 0, 0,
                    nullptr);
 }
@@ -302,7 +302,7 @@ void DrawMutants()
         } else if (m.action == splashFRAME_ID) {
             DrawSprite_Splash(m);
         } else if (m.action == bombexplFRAME_ID) {
-            if (const Rect* frame = SpriteFrameRect(m); frame && otherPMAP && buildPMAP)
+            if (const Rect* frame = SpriteFrameRect(m); drawPAINT && frame && otherPMAP && buildPMAP)
                 CopySpriteRGB(otherPMAP, buildPMAP, nullptr, frame, &m.drawRect, &viewRECT, 1, -1, m.lookup, nullptr,
                               FlipH(m), 0, 0, nullptr, m.alphaPixMap, nullptr);
         } else if (!(shadowMode && m.queuedStep == kHoveringMutant)) {
@@ -349,7 +349,7 @@ void DrawEyes()
     WalkPool(_EYE, eyeNum, [](SpriteGH& eye) {
         if (eye.action != burneyeFRAME_ID && eye.action != medusaFRAME_ID) return;
         const bool hanging = eye.kind == kHangingEye;
-        if (const Rect* ball = SpriteFrameRect(eye); ball && enemyPMAP && buildPMAP)
+        if (const Rect* ball = SpriteFrameRect(eye); drawPAINT && ball && enemyPMAP && buildPMAP)
             CopySpriteRGB(enemyPMAP, buildPMAP, nullptr, ball, &eye.drawRect, &viewRECT, 1, -1, eye.lookup, nullptr, 0,
                           hanging ? 1 : 0, 0, nullptr, nullptr, nullptr);
 
@@ -376,7 +376,7 @@ void DrawEyes()
         if (column == 1) dh = SInt16(dh + eye.facing);
         if (column == 2) dh = SInt16(dh + 3 * eye.facing);
         mac::OffsetRect(&r, dh, dv);
-        if (enemyPMAP && buildPMAP)
+        if (drawPAINT && enemyPMAP && buildPMAP)
             CopySpriteRGB(enemyPMAP, buildPMAP, nullptr, pupil, &r, &viewRECT, 1, -1, eye.altLookup, nullptr,
                           FlipH(eye), 0, 0, nullptr, nullptr, nullptr);
     });
@@ -448,7 +448,7 @@ void DrawSkullJaw()
     WalkPool(_BOSS, bossNum, [](Boss& jaw) {
         if (jaw.action != skulljawFRAME_ID) return;
         const Rect* frame = SpriteFrameRect(jaw);
-        if (!jaw.pixMap || !frame || !buildPMAP || !shadTABLE) return;
+        if (!drawPAINT || !jaw.pixMap || !frame || !buildPMAP || !shadTABLE) return;
         // Clipped to where it was placed, as the sprites' clips are made.
         Rect clip = ToDest(jaw.auxRect);
         Rect dest{0, 0, 0, 0};

@@ -35,7 +35,6 @@
 #include "platform/QuickDraw.h"
 
 SInt16 ditherThreshold = 2;
-UInt8 drawPAINT = 1;
 
 namespace {
 
@@ -60,11 +59,6 @@ constexpr SInt32 kGlowPanelColor = (31 << 10) | (31 << 5) | (50000 >> 11);
 void OffsetDrawRect(SpriteBase& s, SInt16 dh, SInt16 dv)
 {
     mac::OffsetRect(&s.drawRect, dh, dv);
-}
-
-mac::PixMapHandle AlphaOf(mac::PixMapHandle pixMap)
-{
-    return pixMap ? GetPixMapAlpha(pixMap) : nullptr;
 }
 
 void CopyPixMapRect(mac::PixMapHandle src, mac::PixMapHandle dst, const Rect& r)
@@ -279,6 +273,23 @@ void GameViewState()
         shadowMode = 0;
     }
     DRAW_STEP(DrawHero());
+    // The drawers of the other sprites that write state, in the frame's
+    // order: the bob and shines of items and treasure, the wizard's magic,
+    // the gate's mask, the white birds' opacity, the gargoyle's claw, the
+    // extras' shines, the eyes' pupils, the bar's armour icons, the bomb
+    // fires' lights and the sparks that leave the view.
+    DRAW_STEP(DrawItems(0));
+    DRAW_STEP(DrawWizard());
+    DRAW_STEP(DrawDoor());
+    DRAW_STEP(DrawEnemies());
+    DRAW_STEP(DrawTreasure(1));
+    DRAW_STEP(DrawItems(1));
+    DRAW_STEP(DrawGargoyle());
+    DRAW_STEP(DrawExtras());
+    DRAW_STEP(DrawEyes());
+    DRAW_STEP(DrawWeaponsB());
+    DRAW_STEP(DrawLights());
+    DRAW_STEP(DrawSparks());
     drawPAINT = 1;
 }
 

@@ -12,6 +12,7 @@
 // are left alone.
 #pragma once
 
+#include "game/render/SpriteDraw.h"
 #include "platform/MacTypes.h"
 
 namespace mac {
@@ -31,16 +32,16 @@ extern SInt16 ditherThreshold;
 // makes every write as usual while drawPAINT is clear and paints nothing
 // (its pictures are skipped, not its code), and joins GameViewState.
 
-// 1 while the drawers paint; 0 while GameViewState runs them for their
-// writes alone.
-extern UInt8 drawPAINT;
 
 // A frame not shown: the writes DrawGameView makes to state the logic reads,
 // with nothing drawn. The draw rects and the interpolation's half step
 // (SetSpriteDrawRects_GH), then the hero's drawing with drawPAINT clear: in
 // the shadow pass when DrawShadows would draw it ("Sprite Shadows" on and not
 // a space room), then in the normal pass. The lookup fade thus drops as often
-// as in a drawn frame.
+// as in a drawn frame. Then, in the frame's order, the other drawers that
+// write state (items, the wizard, the door, the creatures, the treasure, the
+// gargoyle, the extras, the eyes, the front weapons with the bar's icons,
+// the lights and the sparks).
 void GameViewState();
 
 // Every sprite that is on gets its draw rect from its room rect; while

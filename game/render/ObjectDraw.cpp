@@ -46,18 +46,13 @@ constexpr UInt8 kShineTreasure = 1, kShineItem = 2, kShineExtras = 3;
 // A wall hook's piece: a weapon hung there casts no shadow.
 constexpr UInt16 kWeaponHookPiece = 1564;
 
-mac::PixMapHandle AlphaOf(mac::PixMapHandle pixMap)
-{
-    return pixMap ? GetPixMapAlpha(pixMap) : nullptr;
-}
-
 // The plain blits into buildPMAP with the arguments of CopySprite and
 // CopySpriteRGB (destination left out); nothing without a sheet or a
 // picture.
 void Copy(mac::PixMapHandle src, mac::PixMapHandle mask, const Rect* srcRect, const Rect* dstRect, const Rect* clip,
           SInt32 mode, const void* trans, UInt8 flipH, const Rect* maskRect = nullptr)
 {
-    if (!src || !buildPMAP || !srcRect) return;
+    if (!drawPAINT || !src || !buildPMAP || !srcRect) return;
     CopySprite(src, buildPMAP, mask, srcRect, dstRect, clip, mode, -1, nullptr, trans, flipH, 0, 0, maskRect);
 }
 
@@ -65,7 +60,7 @@ void CopyRGB(mac::PixMapHandle src, mac::PixMapHandle mask, const Rect* srcRect,
              SInt32 mode, const void* lookup, const RGBAColor* rgba, UInt8 flipH, UInt8 flipV, SInt8 turns,
              const Rect* maskRect, mac::PixMapHandle alphaMap)
 {
-    if (!src || !buildPMAP || !srcRect) return;
+    if (!drawPAINT || !src || !buildPMAP || !srcRect) return;
     CopySpriteRGB(src, buildPMAP, mask, srcRect, dstRect, clip, mode, -1, lookup, rgba, flipH, flipV, turns, maskRect,
                   alphaMap, nullptr);
 }
@@ -429,7 +424,7 @@ void DrawExtras()
 void DrawDoor()
 {
     // The bolt darkens the background in its shape.
-    if (BOLT.on && !shadowMode && otherPMAP && buildPMAP && Pict(BOLT))
+    if (BOLT.on && !shadowMode && drawPAINT && otherPMAP && buildPMAP && Pict(BOLT))
         TestSpriteFX16(otherPMAP, buildPMAP, nullptr, Pict(BOLT), &BOLT.drawRect, &viewRECT, 2, -1, shadTABLE, nullptr,
                        0, 0, 0, nullptr);
     if (DOOR.on) {

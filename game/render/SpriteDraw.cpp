@@ -22,6 +22,7 @@
 #include "platform/QuickDraw.h"
 
 UInt8 shadowMode = 0;
+UInt8 drawPAINT = 1;
 SInt8 shadOffsH = 6, shadOffsV = 6;
 Rect shadowRect = {0, 0, 0, 0};
 void (*drawStepTRACE)(const char* step) = nullptr;
@@ -36,14 +37,9 @@ constexpr UInt16 kSplashAlpha = 24;
 // tile is opaque.
 constexpr SInt8 kOnOpaqueTiles = 17;
 
-mac::PixMapHandle AlphaOf(mac::PixMapHandle pixMap)
-{
-    return pixMap ? GetPixMapAlpha(pixMap) : nullptr;
-}
-
 bool CanDraw(mac::PixMapHandle src, mac::PixMapHandle dst, const Rect* srcRect, const Rect* dstRect)
 {
-    return src && dst && srcRect && dstRect;
+    return drawPAINT && src && dst && srcRect && dstRect;
 }
 
 // The silhouette of the sprite, black at alpha/32, moved by the shadow
@@ -108,6 +104,11 @@ bool IsTable(Ptr lookup, Ptr table)
 
 // ---------------------------------------------------------------------------
 // Checked frame and picture access
+
+mac::PixMapHandle AlphaOf(mac::PixMapHandle pixMap)
+{
+    return pixMap ? GetPixMapAlpha(pixMap) : nullptr;
+}
 
 const Frame* FrameAt(const Frame* first, SInt32 index)
 {

@@ -39,6 +39,10 @@ struct RGBAColor;
 // 1 while a shadow is drawn: set and cleared by DrawShadows and, around
 // single calls, by DrawGameView. No primitive changes it.
 extern UInt8 shadowMode;
+// 1 while the drawers paint; 0 while GameViewState (GameFrame.h) runs them
+// for their writes to state alone. Every primitive here paints nothing
+// while it is clear; a drawer's own blits test it themselves.
+extern UInt8 drawPAINT;
 // The shadow's offset to the right and downward (6 and 6); a drawer that
 // changes them for one drawing restores them.
 extern SInt8 shadOffsH, shadOffsV;
@@ -60,6 +64,8 @@ const Frame* FrameAt(const Frame* first, SInt32 index);
 const Rect* FrameRectAt(const Frame* first, SInt32 index);
 // The frame rect of the sprite's current frame; null when it shows none.
 const Rect* SpriteFrameRect(const SpriteBase& sprite);
+// The alpha pixmap of a sheet; null for a null sheet.
+mac::PixMap** AlphaOf(mac::PixMap** pixMap);
 // Element n of a fixed table of picture rects; null outside 0 .. count - 1.
 const Rect* PictRectAt(const Rect* table, std::size_t count, SInt32 n);
 template <std::size_t N>

@@ -9,6 +9,7 @@
 #include "engine/gfx/Frames.h"
 #include "game/render/GameClock.h"
 #include "game/render/SkyLayers.h"
+#include "game/render/SpriteDraw.h"
 #include "game/shell/Camera.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
@@ -313,7 +314,7 @@ void DrawSunMoon()
 
     if (sky.multi) {
         const SInt16 drop = SInt16(sky.horizon - 440);
-        mac::PixMapHandle alpha = skyStuffPMAP ? GetPixMapAlpha(skyStuffPMAP) : nullptr;
+        mac::PixMapHandle alpha = AlphaOf(skyStuffPMAP);
         for (starNum = kStars - 1; starNum >= 0; --starNum) {
             SpriteGH& star = _STAR[UInt32(starNum)];
             if (!star.on || star.kind > 2) continue;

@@ -35,6 +35,7 @@
 #include "game/hero/HeroStates.h"
 #include "game/render/GameFrame.h"
 #include "game/render/GameView.h"
+#include "game/render/SpriteDraw.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/shell/Camera.h"
@@ -400,8 +401,6 @@ void PlaceSheet(const unsigned char* name, mac::PixMapHandle pixMap, SInt16 h, S
 {
     if (pixMap) PlacePicture_Point(mac::FourCC("PICT"), name, pixMap, h, v, nullptr, nullptr);
 }
-
-mac::PixMapHandle AlphaOf(mac::PixMapHandle pixMap) { return pixMap ? GetPixMapAlpha(pixMap) : nullptr; }
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "engine/gfx/GraphicUtils.h"
 #include "engine/gfx/Sprites.h"
 #include "game/hero/HeroShared.h"
+#include "game/render/Drawers.h"
 #include "game/render/GameView.h"
 #include "game/render/HeroDraw.h"
 #include "game/render/SpriteDraw.h"
@@ -262,3 +263,110 @@ TEST_F(GameViewStateTest, TheLookupFadeEndsAfterAsManyFramesShownOrNot)
 }
 
 }  // namespace
+
+// The other drawers' writes: an eye's pupil rect, the gargoyle's claw rect,
+// the wizard's magic, a white bird's opacity, the gate's mask, a bomb fire's
+// light, an armour icon's colour and a spark leaving the view are made the
+// same by a frame not shown, which paints nothing.
+class OtherDrawersStateTest : public GameViewStateTest {
+protected:
+    void SetUp() override
+    {
+        GameViewStateTest::SetUp();
+        for (mac::PixMapHandle* pm : {&enemyPMAP, &specPMAP, &skyStuffPMAP, &backPMAP})
+            pixmaps.Make(pm, Rect{0, 0, 64, 64}, kBody);
+        savedMask = doormaskPICT;
+        doormaskPICT = Rect{0, 0, 20, 10};
+    }
+    void TearDown() override
+    {
+        doormaskPICT = savedMask;
+        ::ClearSprites(0);
+        GameViewStateTest::TearDown();
+    }
+
+    // A sprite of the pool on in the hero's view, in the action.
+    template <typename S>
+    static S& Place(S& s, SInt16 action, SInt8 frame = 0)
+    {
+        s.Reset();
+        StartAction(s, action);
+        s.frameIndex = frame;
+        s.rect = s.oldRect = Rect{560, 760, 580, 770};
+        s.pixMap = enemyPMAP;
+        s.Activate();
+        return s;
+    }
+
+    static UInt64 Written()
+    {
+        replay::StateHash s;
+        const SpriteGH* const written[] = {&_EYE[1], &_BOSS[2], &_BOSS[1], &_PEST[35], &DOOR, &_SPEC[31], &statARMOR[0]};
+        for (const SpriteGH* sp : written) {
+            replay::AddSprite(s, *sp);
+            s.All(sp->auxRect, sp->clipRect, sp->timer2, sp->extraFlags, sp->wasHit);
+        }
+        for (UInt32 k = 0; k < 4; ++k) s.All(_SPARK[k].on, _SPARK[k].drawH, _SPARK[k].drawV);
+        return s.Value();
+    }
+
+    Rect savedMask{};
+};
+
+TEST_F(OtherDrawersStateTest, FrameNotShownMakesTheDrawersWrites)
+{
+    const struct {
+        const char* name;
+        std::function<void()> pose;
+    } cases[] = {
+        {"eye's pupil",
+         [] {
+             SpriteGH& eye = Place(_EYE[1], burneyeFRAME_ID);
+             eye.gazeColumn = 2;
+             eye.gazeRow = 1;
+         }},
+        {"gargoyle's claw", [] { Place(_BOSS[2], gargflapFRAME_ID).held = 1; }},
+        {"wizard's magic", [] { Place(_BOSS[1], wizcastFRAME_ID); }},
+        {"white bird", [] { Place(_PEST[35], whitebirdFRAME_ID).spriteColor.alpha = 32; }},
+        {"gate's mask",
+         [] {
+             Place(DOOR, gateFRAME_ID).doorValues[0] = 566;
+         }},
+        {"bomb fire's light", [] { Place(_SPEC[31], bombfireFRAME_ID, 3); }},
+        {"armour icon",
+         [] {
+             SpriteGH& icon = Place(statARMOR[0], armorFRAME_ID);
+             icon.rect = Rect{445, 500, 461, 516};
+             icon.glow = 48;
+         }},
+        {"spark leaving the view",
+         [] {
+             SInt16 vx, vy;
+             mainLEVEL.GetXY(&vx, &vy);
+             _SPARK[0] = Spark{};
+             _SPARK[0].on = 1;
+             _SPARK[0].h = SInt32(vx + 640) * 256;
+             _SPARK[0].v = SInt32(vy + 100) * 256;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::ClearSprites(0);
+        Pose(standFRAME_ID, 0);
+        c.pose();
+        const UInt64 before = Written();
+        Fill(buildPMAP, kGround);
+        DrawGameView();
+        const UInt64 shown = Written();
+        EXPECT_NE(shown, before) << "the drawing wrote nothing";
+
+        ::ClearSprites(0);
+        Pose(standFRAME_ID, 0);
+        c.pose();
+        ASSERT_EQ(Written(), before);
+        Fill(buildPMAP, kGround);
+        GameViewState();
+        EXPECT_EQ(Written(), shown);
+        EXPECT_FALSE(Painted());
+    }
+}
