@@ -11,6 +11,7 @@
 #include "engine/gfx/Sprites.h"
 #include "game/creatures/Creatures.h"
 #include "game/render/GameView.h"
+#include "game/hero/HeroShared.h"
 #include "game/rooms/Activators.h"
 #include "game/rooms/PieceTags.h"
 #include "game/rooms/RoomEntry.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr SInt8 kStampLayer = 8;
 // The layer-3 piece under which a mutant hovers in place; the layer-8 piece
 // that ends a parachute zone.
 constexpr UInt16 kHoverPiece = 17866, kParachuteStopper = 2310;
@@ -32,59 +32,12 @@ constexpr UInt16 kBossEye = 1294, kFireJetUp = 9795;
 constexpr SInt16 kHoverStep = 10;
 constexpr SInt16 kFireJetAction = -3;  // an emitter with no pictures
 
-SInt16 CentreH(const Rect& r)
-{
-    return SInt16(r.left + (r.right - r.left) / 2);
-}
-SInt16 CentreV(const Rect& r)
-{
-    return SInt16(r.top + (r.bottom - r.top) / 2);
-}
-
-// The skill as an index of the per-skill tables (a damaged profile's value
-// is taken as the nearest skill).
-int Skill()
-{
-    const int skill = heroFILE.SkillLevel();
-    return skill < 0 ? 0 : skill > 3 ? 3 : skill;
-}
-
-void ClearStamp(SInt32 cell)
-{
-    if (cell >= 0 && cell < mainLEVEL.NumPieces()) mainLEVEL.SetPiece(kStampLayer, cell, 0);
-}
-void TakeStamp(SpriteGH& sprite, SInt32 cell, UInt16 stamp)
-{
-    sprite.markerCell = cell;
-    sprite.markerPiece = stamp;
-    ClearStamp(cell);
-}
-void TakeStamp(Generator& generator, SInt32 cell, UInt16 stamp)
-{
-    generator.stampCell = cell;
-    generator.stamp = stamp;
-    ClearStamp(cell);
-}
-
-// The sprite's rect centred on (h, v) at its current frame's size.
-void CentreOn(SpriteClass& sprite, SInt16 h, SInt16 v)
-{
-    if (const Frame* frame = sprite.CurrentFrame()) CenterRectToFrame(&sprite.rect, h, v, frame);
-}
 // The sprite's rect = r given its current frame's width around r's centre,
 // standing on r's bottom.
 void StandOn(SpriteClass& sprite, const Rect& r)
 {
     sprite.rect = r;
     FitRectToFrame(&sprite.rect, sprite.CurrentFrame(), 0, -1);
-}
-
-// Whether a floor (class 140 or more) lies at most `depth` pixels below the
-// rect's bottom, the rect lowered onto it in a copy.
-bool OnFloorWithin(const Rect& r, SInt16 depth)
-{
-    Rect copy = r;
-    return AdjustRectToFloor(&copy, 0, kFloorClass) && copy.bottom - r.bottom <= depth;
 }
 
 // The highest free generator, reset and on; null when every one is in use.
@@ -107,9 +60,9 @@ void HoveringMutant(const Rect& at, SInt32 cell, UInt16 stamp)
     m.Reset();
     StartAction(m, mutfallFRAME_ID);
     m.frameIndex = 1;
-    m.posH = SInt32(CentreH(at)) * 256;
+    m.posH = SInt32(CentreX(at)) * 256;
     m.posV = SInt32(at.top) * 256 + 128;
-    CentreOn(m, SInt16(m.posH >> 8), SInt16(m.posV >> 8));
+    CentreOnFrame(m, SInt16(m.posH >> 8), SInt16(m.posV >> 8));
     m.queuedStep = kHoverStep;
     m.spriteColor.alpha = 12;
     m.vDirection = 1;
@@ -135,7 +88,7 @@ void ActivateMutant(Rect r, SInt32 cell, UInt16 stamp)
     if (type == mutwalkFRAME_ID && onFloor) AdjustRectToFloor(&at, 0, kFloorClass);
 
     if (!tagged) {
-        if (NewMutant(CentreH(at), SInt16(CentreV(at) + 5), -1, type, onFloor))
+        if (NewMutant(CentreX(at), SInt16(CentreY(at) + 5), -1, type, onFloor))
             TakeStamp(_MUTANT[UInt32(mutantNum)], cell, stamp);
         return;
     }
@@ -144,8 +97,8 @@ void ActivateMutant(Rect r, SInt32 cell, UInt16 stamp)
     Generator& g = *gen;
     // At the room's side the mutants walk in from outside it.
     const Rect& room = RoomBounds(mainLEVEL);
-    g.pointH = CentreH(at);
-    g.pointV = CentreV(at);
+    g.pointH = CentreX(at);
+    g.pointV = CentreY(at);
     g.onFloor = onFloor;
     if (at.left == room.left) g.pointH = SInt16(g.pointH - 32);
     if (at.right == room.right) g.pointH = SInt16(g.pointH + 32);
@@ -169,8 +122,8 @@ void ActivateMutantParachute(Rect r, SInt32 cell, UInt16 stamp)
     Generator* gen = TakeGenerator();
     if (!gen) return;
     Generator& g = *gen;
-    g.pointH = CentreH(r);
-    g.pointV = CentreV(r);
+    g.pointH = CentreX(r);
+    g.pointV = CentreY(r);
     g.cellRect = r;
     // The zone runs along the marker's row each way to the room's side, or
     // up to and with a cell holding a stopper. Cells count as 16-bit numbers;
@@ -233,7 +186,7 @@ void ActivateEye(Rect r, SInt32 cell, UInt16 stamp)
         // sets off down, the odd one up.
         static constexpr SInt8 kBossEyeHealth[] = {2, 4, 8, 12};
         eye.gazeColumn = 2;
-        const bool heroLeft = CentreH(HERO.rect) < CentreH(at);
+        const bool heroLeft = CentreX(HERO.rect) < CentreX(at);
         eye.facing = heroLeft ? -1 : 1;
         eye.targetColumn = UInt8(SInt8(heroLeft ? -2 : 2));
         if (eyeNum % 2 == 0) {
@@ -245,7 +198,7 @@ void ActivateEye(Rect r, SInt32 cell, UInt16 stamp)
         eye.velV = 3 * eye.vDirection;
         eye.startDV = eye.velV;
         eye.flipH = eye.facing == -1 ? 1 : 0;
-        eye.health = kBossEyeHealth[Skill()];
+        eye.health = kBossEyeHealth[ActivatorSkill()];
     }
     StartAction(eye, look.action);
     if (stamp != kBossEye) eye.facing = 1;
@@ -268,7 +221,7 @@ void ActivateBroom(Rect r, SInt32 cell, UInt16 stamp)
     StartAction(broom, broomFRAME_ID);
     // It sweeps toward the nearer side of the room.
     const Rect& room = RoomBounds(mainLEVEL);
-    broom.facing = CentreH(at) < CentreH(room) ? -1 : 1;
+    broom.facing = CentreX(at) < CentreX(room) ? -1 : 1;
     broom.velH = 2 * broom.facing;
     broom.frameRow = 0;
     broom.frameIndex = SInt8(SubRandom() & 3);
@@ -284,8 +237,8 @@ void ActivateBroom(Rect r, SInt32 cell, UInt16 stamp)
     mac::OffsetRect(&broom.rect, 0, -7);
     const SInt16 lastRow = SInt16(room.bottom - 1);
     WalkInRoom(mainLEVEL, [&] {
-        const SInt16 below = SInt16(CentreV(broom.rect) + 23);
-        if (WallPixel(mainLEVEL, CentreH(broom.rect), below) != 0 || below >= lastRow) return false;
+        const SInt16 below = SInt16(CentreY(broom.rect) + 23);
+        if (WallPixel(mainLEVEL, CentreX(broom.rect), below) != 0 || below >= lastRow) return false;
         mac::OffsetRect(&broom.rect, 0, 1);
         return true;
     });
@@ -317,7 +270,7 @@ void ActivateWarthog(Rect r, SInt32 cell, UInt16 stamp)
     hog.Reset();
     StartAction(hog, hogrunFRAME_ID);
     StandOn(hog, r);
-    hog.facing = CentreH(hog.rect) > CentreH(HERO.rect) ? -1 : 1;
+    hog.facing = CentreX(hog.rect) > CentreX(HERO.rect) ? -1 : 1;
     hog.CalcFlipH();
     hog.velH = 8;
     hog.alive = 1;
@@ -338,7 +291,7 @@ void ActivateFireJet(Rect r, SInt32 cell, UInt16 stamp)
     jet.action = kFireJetAction;
     jet.rect = at;
     static constexpr float kPeriodSecs[] = {1.5f, 1.25f, 1.0f, 0.75f};
-    jet.period = UInt16(GameSecs(kPeriodSecs[Skill()]));
+    jet.period = UInt16(GameSecs(kPeriodSecs[ActivatorSkill()]));
     jet.timer = jet.period;
     jet.vDirection = stamp == kFireJetUp ? -1 : 1;
     jet.on = 1;

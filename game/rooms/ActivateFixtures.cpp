@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr SInt8 kStampLayer = 8;
 constexpr SInt32 kHalfScale = 32768;  // 0.5 in 16.16
 constexpr SInt32 kUnitScale = 65536;
 
@@ -98,17 +97,10 @@ void PlaceWeapon(const Rect& r, SInt32 cell, UInt16 stamp)
         AdjustSpriteToFloor(w, 0, kFloorClass, 0);
         if (CheckBeltRoll(w, 0)) WeaponOnFloor(w);
     }
-    w.markerCell = cell;
-    w.markerPiece = stamp;
-    ClearStampCell(cell);
+    TakeStamp(w, cell, stamp);
 }
 
 }  // namespace
-
-void ClearStampCell(SInt32 cell)
-{
-    if (ValidCell(cell)) mainLEVEL.SetPiece(kStampLayer, cell, 0);
-}
 
 void ActivateTorch(Rect r, SInt32 cell, UInt16 stamp, UInt8 flame, SInt8 drop, UInt8 half)
 {
@@ -138,9 +130,7 @@ void ActivateTorch(Rect r, SInt32 cell, UInt16 stamp, UInt8 flame, SInt8 drop, U
     }
     torch.Activate();
     torch.alive = 1;
-    torch.markerCell = cell;
-    torch.markerPiece = stamp;
-    ClearStampCell(cell);
+    TakeStamp(torch, cell, stamp);
 }
 
 void ActivateOrbShine(Rect r, SInt32 cell, UInt16 piece)
@@ -197,7 +187,5 @@ void ActivateRowBoat(Rect r, SInt32 cell, UInt16 stamp)
     boat.targetDV = 1;
     boat.velV = 1;
     boat.solid = 1;
-    boat.markerCell = cell;
-    boat.markerPiece = stamp;
-    ClearStampCell(cell);
+    TakeStamp(boat, cell, stamp);
 }

@@ -55,13 +55,6 @@ Henchman* NewHenchman(const unsigned char* sheet)
     return LoadSheet(h, sheet) ? &h : nullptr;
 }
 
-void TakeStamp(SpriteGH& s, SInt32 cell, UInt16 stamp)
-{
-    s.markerCell = cell;
-    s.markerPiece = stamp;
-    ClearStampCell(cell);
-}
-
 // The whip hangs from the henchman's hand, mirrored, drawn in front of him.
 void GiveWhip(Henchman& h)
 {
@@ -107,9 +100,7 @@ void MakeGuardDoor(SInt32 cell, UInt16 stamp, SInt16 h, SInt16 v, SInt8 quota, U
         guard.generator = generNum;
         ++g.count;
     }
-    g.stampCell = cell;
-    g.stamp = stamp;
-    ClearStampCell(cell);
+    TakeStamp(g, cell, stamp);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/gfx/Sprites.h"
 #include "game/creatures/Creatures.h"
 #include "game/render/GameView.h"
+#include "game/hero/HeroShared.h"
 #include "game/rooms/Activators.h"
 #include "game/rooms/PieceTags.h"
 #include "game/rooms/RoomEntry.h"
@@ -23,72 +24,13 @@
 
 namespace {
 
-constexpr SInt8 kStampLayer = 8;
 constexpr UInt8 kBookKind = 7, kMosquitoKind = 3, kPlantPodKind = 8;
 constexpr UInt16 kCrowFace = 1547;
-
-SInt16 CentreH(const Rect& r)
-{
-    return SInt16(r.left + (r.right - r.left) / 2);
-}
-SInt16 CentreV(const Rect& r)
-{
-    return SInt16(r.top + (r.bottom - r.top) / 2);
-}
-
-// The skill as an index of the per-skill tables (a damaged profile's value
-// is taken as the nearest skill).
-int Skill()
-{
-    const int skill = heroFILE.SkillLevel();
-    return skill < 0 ? 0 : skill > 3 ? 3 : skill;
-}
 
 // The offset stamps of a marker in the room's first row lie below it.
 SInt8 OffsetDirection(SInt32 cell)
 {
     return cell < pieceROW ? SInt8(1) : SInt8(-1);
-}
-
-void ClearStamp(SInt32 cell)
-{
-    if (cell >= 0 && cell < mainLEVEL.NumPieces()) mainLEVEL.SetPiece(kStampLayer, cell, 0);
-}
-void TakeStamp(SpriteGH& sprite, SInt32 cell, UInt16 stamp)
-{
-    sprite.markerCell = cell;
-    sprite.markerPiece = stamp;
-    ClearStamp(cell);
-}
-void TakeStamp(Generator& generator, SInt32 cell, UInt16 stamp)
-{
-    generator.stampCell = cell;
-    generator.stamp = stamp;
-    ClearStamp(cell);
-}
-
-// The sprite's rect centred on (h, v) at its current frame's size (left as
-// it is without a frame).
-void CentreOn(SpriteClass& sprite, SInt16 h, SInt16 v)
-{
-    if (const Frame* frame = sprite.CurrentFrame()) CenterRectToFrame(&sprite.rect, h, v, frame);
-}
-
-// Whether a floor (class 140 or more) lies at most `depth` pixels below the
-// rect's bottom, the rect lowered onto it in a copy.
-bool OnFloorWithin(const Rect& r, SInt16 depth)
-{
-    Rect copy = r;
-    return AdjustRectToFloor(&copy, 0, kFloorClass) && copy.bottom - r.bottom <= depth;
-}
-
-// The highest free pest, reset; null when the pool is full.
-SpriteGH* TakePest()
-{
-    if (!FindFreeSlot(_PEST, pestNum)) return nullptr;
-    SpriteGH& pest = _PEST[UInt32(pestNum)];
-    pest.Reset();
-    return &pest;
 }
 
 // A bottle shelf's or creature hole's delays by skill, in seconds, and a
@@ -142,7 +84,7 @@ void MakeRat(const Rect& r, SInt32 cell, UInt16 stamp, SInt8 kind)
     const SInt16 roomTop = RoomBounds(mainLEVEL).top;
     bool clear = false;
     WalkInRoom(mainLEVEL, [&] {
-        if (WallPixel(mainLEVEL, CentreH(at), SInt16(at.bottom - 1)) <= kRopeStopperClass) {
+        if (WallPixel(mainLEVEL, CentreX(at), SInt16(at.bottom - 1)) <= kRopeStopperClass) {
             clear = true;
             return false;
         }
@@ -154,7 +96,7 @@ void MakeRat(const Rect& r, SInt32 cell, UInt16 stamp, SInt8 kind)
     const UInt8 onFloor = OnFloorWithin(at, 31) ? 1 : 0;
 
     if (!tagged) {
-        const SInt16 h = CentreH(at), v = SInt16(CentreV(at) + 5);
+        const SInt16 h = CentreX(at), v = SInt16(CentreY(at) + 5);
         const UInt8 made = kind == 4    ? NewSnake(h, v, -1, onFloor)
                            : kind == 11 ? NewGrub(h, v, -1, onFloor)
                                         : NewRat(h, v, -1, onFloor, 2);
@@ -176,13 +118,13 @@ void MakeRat(const Rect& r, SInt32 cell, UInt16 stamp, SInt8 kind)
     if (onFloor) AdjustRectToFloor(&box, 0, kFloorClass);
     g.maxCount = hole ? 0 : count;
     g.enabled = 1;
-    g.pointH = CentreH(box);
-    g.pointV = onFloor ? box.bottom : SInt16(CentreV(box) + 4);
+    g.pointH = CentreX(box);
+    g.pointV = onFloor ? box.bottom : SInt16(CentreY(box) + 4);
     g.spawnType = type;
     if (hole) {
         g.stream = 1;
-        g.minDelay = GameSecs(kMinDelaySecs[Skill()]);
-        g.maxDelay = GameSecs(kMaxDelaySecs[Skill()]);
+        g.minDelay = GameSecs(kMinDelaySecs[ActivatorSkill()]);
+        g.maxDelay = GameSecs(kMaxDelaySecs[ActivatorSkill()]);
         SInt8 quota = g.maxCount;
         UInt8 direction = UInt8(g.facing), ropes = UInt8(g.ropes);
         CheckMultiGeneratorTags(cell, &quota, &g.minDelay, &g.maxDelay, &direction, &ropes, nullptr);
@@ -210,7 +152,7 @@ void ActivateBook(Rect r, SInt32 cell, UInt16 stamp)
     CheckOffsetStamp(cell, -1, &at);
     StartAction(book, bookFRAME_ID);
     book.frameIndex = SInt8(SubRandom() & 1);
-    CentreOn(book, CentreH(at), SInt16(CentreV(at) - 8));
+    CentreOnFrame(book, CentreX(at), SInt16(CentreY(at) - 8));
     book.alive = 1;
     book.kind = kBookKind;
     // A leaning book (frame 1) sits 2 px lower; about half of them lean the
@@ -228,7 +170,7 @@ void ActivateBook(Rect r, SInt32 cell, UInt16 stamp)
     area.right = SInt16(area.right + 64);
     const Rect& room = RoomBounds(mainLEVEL);
     WalkInRoom(mainLEVEL, [&] {
-        if (WallPixel(mainLEVEL, CentreH(area), area.bottom) > kRopeStopperClass) return false;
+        if (WallPixel(mainLEVEL, CentreX(area), area.bottom) > kRopeStopperClass) return false;
         if (area.bottom <= room.top || area.bottom >= room.bottom) return false;
         area.bottom = SInt16(std::min<SInt32>(area.bottom + 8, room.bottom));
         return true;
@@ -248,13 +190,13 @@ void ActivateBottle(Rect r, SInt32 cell, UInt16 stamp)
     CheckOffsetStamp(cell, OffsetDirection(cell), &at);
     g.maxCount = 0;
     g.enabled = 1;
-    g.pointH = CentreH(at);
-    g.pointV = CentreV(at);
+    g.pointH = CentreX(at);
+    g.pointV = CentreY(at);
     g.spawnType = bottleFRAME_ID;
     // The countdown stays 0: the first bottle may come on the first tick.
-    g.minDelay = GameSecs(kMinDelaySecs[Skill()]);
-    g.maxDelay = GameSecs(kMaxDelaySecs[Skill()]);
-    g.chance = kBottleChance[Skill()];
+    g.minDelay = GameSecs(kMinDelaySecs[ActivatorSkill()]);
+    g.maxDelay = GameSecs(kMaxDelaySecs[ActivatorSkill()]);
+    g.chance = kBottleChance[ActivatorSkill()];
     Rect floor = at;
     if (AdjustRectToFloor(&floor, 0, kFloorClass)) g.cellRect = floor;
     TakeStamp(g, cell, stamp);
@@ -268,10 +210,10 @@ void ActivateMosquito(Rect r, SInt32 cell, UInt16 stamp)
     SpriteGH& m = *pest;
     StartAction(m, mosquitoFRAME_ID);
     m.frameIndex = SInt8(SubRandom() & 1);
-    CentreOn(m, CentreH(r), CentreV(r));
+    CentreOnFrame(m, CentreX(r), CentreY(r));
     m.Activate();
     // It sets off away from the hero.
-    m.facing = CentreH(m.rect) > CentreH(HERO.rect) ? SInt8(-1) : SInt8(1);
+    m.facing = CentreX(m.rect) > CentreX(HERO.rect) ? SInt8(-1) : SInt8(1);
     m.flipH = m.facing == -1 ? 1 : 0;
     m.velH = m.facing;
     m.velV = 0;
@@ -281,7 +223,7 @@ void ActivateMosquito(Rect r, SInt32 cell, UInt16 stamp)
     m.pupilState = 0;
     m.held = 1;
     m.alive = 1;
-    const Point centre{CentreV(m.rect), CentreH(m.rect)};
+    const Point centre{CentreY(m.rect), CentreX(m.rect)};
     m.momentum.h = centre.h;
     m.momentum.v = centre.v;
     m.momentumTarget = centre;
@@ -311,7 +253,7 @@ void ActivatePlantPod(Rect r, SInt32 cell, UInt16 stamp)
     CheckOffsetStamp(cell, OffsetDirection(cell), &at);
     pod.Reset();
     StartAction(pod, plantpodFRAME_ID);
-    CentreOn(pod, SInt16(CentreH(at) + growth->dh), SInt16(CentreV(at) + growth->dv));
+    CentreOnFrame(pod, SInt16(CentreX(at) + growth->dh), SInt16(CentreY(at) + growth->dv));
     pod.facing = growth->facing;
     pod.flipH = growth->facing == -1 ? 1 : 0;
     pod.Activate();
@@ -333,7 +275,7 @@ void ActivateCrow(Rect r, SInt32 cell, UInt16 stamp)
         action = crowfaceFRAME_ID;
         perched = 0;
     }
-    if (!NewCrow(CentreH(at), SInt16(CentreV(at) + 5), -1, action, perched)) return;
+    if (!NewCrow(CentreX(at), SInt16(CentreY(at) + 5), -1, action, perched)) return;
     SpriteGH& crow = _CROW[UInt32(crowNum)];
     TakeStamp(crow, cell, stamp);
     if (face) crow.held = 1;
@@ -342,7 +284,7 @@ void ActivateCrow(Rect r, SInt32 cell, UInt16 stamp)
 void ActivateSpider(Rect r, SInt32 cell, UInt16 stamp)
 {
     RecordActivatorCall("ActivateSpider", cell, stamp, r);
-    if (NewSpider(CentreH(r), SInt16(CentreV(r) + 5), -1)) TakeStamp(_PEST[UInt32(pestNum)], cell, stamp);
+    if (NewSpider(CentreX(r), SInt16(CentreY(r) + 5), -1)) TakeStamp(_PEST[UInt32(pestNum)], cell, stamp);
 }
 
 void ActivateRat(Rect r, SInt32 cell, UInt16 stamp, SInt8 kind)

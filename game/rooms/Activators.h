@@ -78,10 +78,31 @@ void ClearActivatorCalls();
 void RecordActivatorCall(const char* name, SInt32 cell, UInt16 stamp, const Rect& r, SInt16 a = 0, SInt16 b = 0,
                          SInt16 c = 0);
 
-// What the fixtures and the castle staff share.
+// What the activators share.
+class SpriteClass;
+class SpriteGH;
+class Weapon;
+struct Generator;
+// The layer of the markers.
+constexpr SInt8 kStampLayer = 8;
 // Takes a marker out of layer 8 once its object is made; a cell outside the
 // room is left alone.
 void ClearStampCell(SInt32 cell);
+// The object made records its marker (cell and piece), which leaves layer 8.
+void TakeStamp(SpriteGH& sprite, SInt32 cell, UInt16 stamp);
+void TakeStamp(Weapon& weapon, SInt32 cell, UInt16 stamp);
+void TakeStamp(Generator& generator, SInt32 cell, UInt16 stamp);
+// The skill level as an index of the per-skill tables, 0..3 (a damaged
+// profile's value is taken as the nearest skill).
+int ActivatorSkill();
+// The sprite's rect at its current frame's size centred on (h, v); left as
+// it is without a frame.
+void CentreOnFrame(SpriteClass& sprite, SInt16 h, SInt16 v);
+// Whether a floor (class 140 or more) lies at most `depth` pixels below the
+// rect's bottom.
+bool OnFloorWithin(const Rect& r, SInt16 depth);
+// The highest free pest, reset; null when the pool is full.
+SpriteGH* TakePest();
 
 // The three slaves at their post: one record, set up by ActivateSlaves each
 // time their piece is scanned, worked by the whip henchman and moved by the

@@ -26,7 +26,6 @@ UInt8 christmasMODE = 0;
 
 namespace {
 
-constexpr SInt8 kStampLayer = 8;
 constexpr SInt16 kScanCell = 32;  // the scan counts the action rect in 32-pixel cells
 
 // The moon gate pieces of layer 3: open between 0:00 and 0:14 by the game
