@@ -4,8 +4,12 @@
 // and the stamp; the few that need more say so. The view scan decides which
 // stamps reach which activator at which skill.
 //
-// Each call is kept in activatorCALLS, in order. Until an activator is
-// built it creates nothing and leaves the stamp in layer 8.
+// An activator takes the highest free slot of its pool (a full pool makes
+// nothing and leaves the stamp for a later scan), makes the object and
+// records the stamp in it, taking the stamp out of layer 8 so that it is not
+// handed over again while the object lives. Each call is kept in
+// activatorCALLS, in order. The items, bats and stalactites are minimal
+// bodies that make nothing yet.
 #pragma once
 
 #include <cstddef>
