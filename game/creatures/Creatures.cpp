@@ -162,6 +162,29 @@ UInt8 NewCrow(SInt16 h, SInt16 v, SInt8 generator, SInt16 action, UInt8 perched)
     return NewBare(_CROW, crowNum, {"NewCrow", 0, h, v, generator, perched, 0, action});
 }
 
+UInt8 NewItem(SInt16 kind, SInt16 h, SInt16 v, UInt8 fit)
+{
+    const bool made = FindFreeSlot(_ITEM, itemNum);
+    if (spawnCALLS.size() < kMaxSpawnCalls) spawnCALLS.push_back({"NewItem", 0, h, v, -1, fit, made, kind});
+    if (!made) return 0;
+    ItemGH& item = _ITEM[UInt32(itemNum)];
+    item.Reset();
+    item.rect = Rect{SInt16(v - 8), SInt16(h - 8), SInt16(v + 8), SInt16(h + 8)};
+    item.kind = UInt8(kind);
+    item.Activate();
+    return 1;
+}
+
+void EnemyOff(SpriteGH* sprite, SInt16)
+{
+    if (!sprite) return;
+    sprite->on = 0;
+    if (sprite->generator >= 0 && UInt32(sprite->generator) < _GENER.Size()) {
+        Generator& g = _GENER[UInt32(sprite->generator)];
+        if (g.count > 0) --g.count;
+    }
+}
+
 void WeaponOnFloor(Weapon& weapon)
 {
     weaponOnFloorCalls.push_back(&weapon);

@@ -102,6 +102,16 @@ extern std::vector<SpawnCall> spawnCALLS;
 constexpr std::size_t kMaxSpawnCalls = 16384;
 void ClearSpawnCalls();
 
+// A 16 x 16 item of `kind` centred on (h, v) in the highest free _ITEM
+// slot (itemNum on it), switched on; with `fit` it is to stand on the floor.
+// 1 when made, 0 when the pool is full. Until the items are built it is
+// not fitted to the floor; each call is kept in spawnCALLS ("NewItem", the
+// kind as action, fit as onFloor).
+UInt8 NewItem(SInt16 kind, SInt16 h, SInt16 v, UInt8 fit);
+// Removes a creature: switched off, and one fewer on for its generator.
+// `n` is passed on to the creatures' own bookkeeping once it is built.
+void EnemyOff(SpriteGH* sprite, SInt16 n);
+
 // The game-over rats (pests in action ratwalkFRAME) walk toward the hero and
 // turn back once more than 96 pixels past him. Until the pests are built it
 // moves nothing and only counts its calls.

@@ -87,3 +87,19 @@ SInt8 CheckBeltRoll(SpriteBaseGH&, UInt8)
     ++beltRollCALLS;
     return beltRollANSWER;
 }
+
+void AlignHeroToBlade(FreeSprite*) {}
+void AlignHeroToSwing(FreeSprite*) {}
+
+UInt32 movePounderCALLS = 0;
+UInt8 MovePounder(SInt16)
+{
+    ++movePounderCALLS;
+    return 0;
+}
+
+UInt32 setCloudDelayCALLS = 0;
+void SetCloudDelay(SpriteGH*)
+{
+    ++setCloudDelayCALLS;
+}

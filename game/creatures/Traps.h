@@ -82,6 +82,22 @@ extern std::vector<EffectCall> effectCALLS;
 constexpr std::size_t kMaxEffectCalls = 16384;
 void ClearEffectCalls();
 
+struct FreeSprite;
+class SpriteGH;
+// The hero pinned to the swinging blade, or to a rope or the chandelier he
+// swings on. Until the swings are built they move nothing.
+void AlignHeroToBlade(FreeSprite* blade);
+void AlignHeroToSwing(FreeSprite* swing);
+// Runs `steps` ticks of the current pounder's (trapNum) motion; 0 runs none.
+// Until the pounders are built it moves nothing and answers 0; its calls
+// are counted.
+UInt8 MovePounder(SInt16 steps);
+extern UInt32 movePounderCALLS;
+// A storm cloud's delay before its next lightning, by skill. Until the
+// clouds are built it sets nothing; its calls are counted.
+void SetCloudDelay(SpriteGH* cloud);
+extern UInt32 setCloudDelayCALLS;
+
 class SpriteBaseGH;
 // The conveyor belt's direction under the sprite's bottom centre (-1, 0 or
 // 1); with `move` set the sprite is also carried 3 pixels along it. Until the

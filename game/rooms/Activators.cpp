@@ -1,5 +1,4 @@
-// The record of activator calls, and the items, bats and stalactites.
-// Still to come: the item, bat and stalactite bodies only keep their calls.
+// The record of activator calls and what the activators share.
 #include "game/rooms/Activators.h"
 
 #include <algorithm>
@@ -70,18 +69,4 @@ SpriteGH* TakePest()
     SpriteGH& pest = _PEST[UInt32(pestNum)];
     pest.Reset();
     return &pest;
-}
-
-void ActivateItem(Rect r, SInt32 cell, UInt16 stamp)
-{
-    RecordActivatorCall("ActivateItem", cell, stamp, r);
-}
-UInt8 ActivateBat(Rect r, SInt32 cell, UInt16 stamp)
-{
-    RecordActivatorCall("ActivateBat", cell, stamp, r);
-    return 0;
-}
-void ActivateStalactite(SInt32 cell, Rect r, UInt16 stamp)
-{
-    RecordActivatorCall("ActivateStalactite", cell, stamp, r);
 }
