@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "engine/core/PLISTs.h"
 #include "engine/core/TextUtils.h"
@@ -149,7 +151,12 @@ TEST_F(SetPieces, TheTreasurePieceBecomesAnItemUnlessFound)
     mainLEVEL.pset[0] = &set;
     mainLEVEL.psetTable[3921] = 0;
 
-    CopyString("Treasury Test"_p, levelNAME);
+    // A room name of its own for each run: the profile keeps the treasures
+    // found, and this test finds this one.
+    static int run = 0;
+    const std::string name = "Treasury Test " + std::to_string(++run);
+    levelNAME[0] = UInt8(name.size());
+    std::memcpy(levelNAME + 1, name.data(), name.size());
     mainLEVEL.SetPiece(4, Cell(5, 5), 3921);
     EXPECT_EQ(PlaceTreasure(Cell(5, 5)), 1);
     EXPECT_EQ(mainLEVEL.GetPiece(4, Cell(5, 5)), 0);
