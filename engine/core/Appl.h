@@ -32,6 +32,19 @@ struct ApplInfo {
     using InterruptInputProc = void (*)(SInt16* dh, SInt16* dv, UInt8* button, UInt8* a, UInt8* b);
     using PiecePropProc = SInt16 (*)(PieceSet* set, UInt16 piece);
     using SaveDemoProc = UInt8 (*)();
+    // One band of the game's water ripple as the engine keeps it: the
+    // game's oscillator fields in their order (target, velocity, phase,
+    // scale; see the game's RippleInfo).
+    struct RippleWave {
+        SInt16 target;
+        SInt16 velocity;
+        SInt16 phase;
+        SInt16 scale;
+    };
+    using RippleBitsProc = void (*)(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle mask,
+                                    const Rect* srcRect, const Rect* dstRect, const Rect* clip, const RippleWave* wave,
+                                    const Rect* maskRect, SInt8 mode);
+    using AdvanceRippleProc = void (*)(RippleWave* wave);
 
     // Zero record, 640 x 480, bundle resources on.
     ApplInfo();
@@ -71,6 +84,18 @@ struct ApplInfo {
     void DoInterruptInput(SInt16* dh, SInt16* dv, UInt8* button, UInt8* a, UInt8* b) const;
     SInt16 CalcCustomPieceProp(PieceSet* set, UInt16 piece) const;
     UInt8 SaveDemo() const;
+    // The game's ripple copy and oscillator step (the logo screen's
+    // reflections); unset, nothing is drawn and the wave stays as it is.
+    void RippleBits(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle mask, const Rect* srcRect,
+                    const Rect* dstRect, const Rect* clip, const RippleWave* wave, const Rect* maskRect,
+                    SInt8 mode) const
+    {
+        if (rippleBits) rippleBits(src, dst, mask, srcRect, dstRect, clip, wave, maskRect, mode);
+    }
+    void AdvanceRipple(RippleWave* wave) const
+    {
+        if (advanceRipple) advanceRipple(wave);
+    }
 
     Str31 name;
     Str31 shortName;
@@ -130,6 +155,8 @@ struct ApplInfo {
     VoidProc unusedSlot2;
     VoidProc unusedSlot3;
     SaveDemoProc saveDemo;
+    RippleBitsProc rippleBits;
+    AdvanceRippleProc advanceRipple;
 };
 
 extern ApplInfo APPL;

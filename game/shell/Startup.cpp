@@ -25,6 +25,7 @@
 #include "game/shell/KeyNames.h"
 #include "game/shell/TestRun.h"
 #include "game/frontend/FrontEnd.h"
+#include "game/render/Ripple.h"
 #include "game/rooms/ShadowTable.h"
 #include "platform/Padwright.h"
 
@@ -358,4 +359,5 @@ void FillApplicationRecord()
     APPL.calcCustomPieceProp = CalcCustomPieceProp;
     APPL.hasGamePrefs = 1;
     InstallInputHooks();
+    InstallRippleHooks();
 }
