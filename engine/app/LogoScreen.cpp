@@ -2,7 +2,6 @@
 #include "engine/app/LogoScreen.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "engine/core/Appl.h"
@@ -65,69 +64,6 @@ void PaintBlack(mac::PixMapHandle pixMap, const Rect& r)
     mac::RGBForeColor(&kBlack);
     mac::PaintRect(&r);
     PopPort();
-}
-
-// How far the ripple moves a row sideways, at most, either way.
-constexpr SInt16 kRippleReach = 2;
-
-Rect Widened(const Rect& r, SInt16 dh)
-{
-    return Rect{r.top, SInt16(r.left - dh), r.bottom, SInt16(r.right + dh)};
-}
-
-// One row of `width` pixels from (h, v) of src to (dstH, dstV) of dst, both
-// pixmaps of the same depth (16 or 32 bits), leaving out source pixels of the
-// key colour. Cut to both pixmaps' bounds.
-void KeyedRow(mac::PixMapHandle src, SInt16 h, SInt16 v, mac::PixMapHandle dst, SInt16 dstH, SInt16 dstV, SInt16 width)
-{
-    const mac::PixMap& s = **src;
-    const mac::PixMap& d = **dst;
-    if (s.pixelSize != d.pixelSize || (s.pixelSize != 16 && s.pixelSize != 32)) return;
-    if (v < s.bounds.top || v >= s.bounds.bottom || dstV < d.bounds.top || dstV >= d.bounds.bottom) return;
-    // The columns, counted from the row's first pixel, inside both pixmaps.
-    const SInt32 first = std::max({0, s.bounds.left - h, d.bounds.left - dstH});
-    const SInt32 last = std::min({SInt32(width), s.bounds.right - h, d.bounds.right - dstH});
-    if (first >= last) return;
-    const UInt8* from = reinterpret_cast<const UInt8*>(s.baseAddr) + SInt32(v - s.bounds.top) * (s.rowBytes & 0x3FFF);
-    UInt8* to = reinterpret_cast<UInt8*>(d.baseAddr) + SInt32(dstV - d.bounds.top) * (d.rowBytes & 0x3FFF);
-    const SInt32 sx = h - s.bounds.left, dx = dstH - d.bounds.left;
-    if (s.pixelSize == 16) {
-        const auto* sp = reinterpret_cast<const UInt16*>(from) + sx;
-        auto* dp = reinterpret_cast<UInt16*>(to) + dx;
-        for (SInt32 i = first; i < last; ++i)
-            if ((sp[i] & 0x7FFF) != 0x7FFF) dp[i] = sp[i];
-    } else {
-        const auto* sp = reinterpret_cast<const UInt32*>(from) + sx;
-        auto* dp = reinterpret_cast<UInt32*>(to) + dx;
-        for (SInt32 i = first; i < last; ++i)
-            if ((sp[i] & 0x00FFFFFF) != 0x00FFFFFF) dp[i] = sp[i];
-    }
-}
-
-// Copies src's rect into dst's rect of the same size row by row, each row
-// shifted sideways by a wave that grows toward the bottom: the water's
-// ripple. `phase` moves the wave. A row lands up to kRippleReach pixels
-// beyond the rect's sides. Keyed: source pixels of the key colour are left
-// out, so that only the picture itself lies on the water.
-void RippleRows(mac::PixMapHandle src, const Rect& srcRect, mac::PixMapHandle dst, const Rect& dstRect, SInt16 phase,
-                bool keyed)
-{
-    const SInt16 rows = SInt16(srcRect.bottom - srcRect.top);
-    const SInt16 width = SInt16(srcRect.right - srcRect.left);
-    for (SInt16 y = 0; y < rows; ++y) {
-        const float depth = float(y + 1) / float(rows);
-        const SInt16 shift =
-            SInt16(std::lround(std::sin(float(phase) * 0.5f + float(y) * 0.9f) * float(kRippleReach) * depth));
-        if (keyed) {
-            KeyedRow(src, srcRect.left, SInt16(srcRect.top + y), dst, SInt16(dstRect.left + shift),
-                     SInt16(dstRect.top + y), width);
-            continue;
-        }
-        Rect s{SInt16(srcRect.top + y), srcRect.left, SInt16(srcRect.top + y + 1), srcRect.right};
-        Rect d{SInt16(dstRect.top + y), SInt16(dstRect.left + shift), SInt16(dstRect.top + y + 1),
-               SInt16(dstRect.right + shift)};
-        mac::CopyBits(*src, *dst, &s, &d, mac::srcCopy, nullptr);
-    }
 }
 
 // The text line drawn at 64 points into the build pixmap, then copied at half
@@ -239,10 +175,15 @@ void HVLogoScreen()
     PopPort();
     PopTextParams();
 
-    SInt16 ripplePhase = 0;
+    // The water: one band of the game's ripple (APPL's hooks), the fore
+    // pixmap's reflection rect copied through itself as the mask.
+    ApplInfo::RippleWave ripple{2, 0, 0, 256};
+    const auto rippleReflection = [&] {
+        APPL.RippleBits(fore, buildPMAP, fore, &reflection, &reflection, &M, &ripple, nullptr, 0);
+    };
     MinBright_GL();
     mac::CopyBits(*back, *buildPMAP, &M, &M, mac::srcCopy, nullptr);
-    RippleRows(fore, reflection, buildPMAP, reflection, ripplePhase, false);
+    rippleReflection();
     FlushToScreen();
 
     mac::EventRecord event{};
@@ -291,17 +232,17 @@ void HVLogoScreen()
             CopySpriteRGB(hero, buildPMAP, nullptr, &title, &title, nullptr, 0, -1, nullptr, TempRGBA(f, f, f, 32), 0,
                           0, 0, nullptr, nullptr, nullptr);
         }
-        // What the last pass drew: the moving objects, and the two rippled
-        // reflections as far as the ripple moved their rows.
-        for (const Rect& r : {Union(oldLeaf, leaf), Widened(Union(oldReflection, leafReflection), kRippleReach),
-                              Union(oldRing, ring), Widened(reflection, kRippleReach)})
+        // What the last pass drew: the moving objects. The ripple draws
+        // inside its destination rects only.
+        for (const Rect& r : {Union(oldLeaf, leaf), Union(oldReflection, leafReflection), Union(oldRing, ring)})
             mac::CopyBits(*back, *buildPMAP, &r, &r, mac::srcCopy, nullptr);
 
-        RippleRows(fore, reflection, buildPMAP, reflection, ripplePhase, false);
-        if (state.pass % 3 == 0) ++ripplePhase;
+        rippleReflection();
+        if (state.pass % 3 == 0) APPL.AdvanceRipple(&ripple);
         if (!hero8) {
+            // The leaf's reflection frame on the water, its key colour left out.
             const Rect src{32, SInt16(32 * state.leafFrame), 48, SInt16(32 * state.leafFrame + 32)};
-            RippleRows(hero, src, buildPMAP, leafReflection, ripplePhase, true);
+            APPL.RippleBits(hero, buildPMAP, nullptr, &src, &leafReflection, &M, &ripple, nullptr, 1);
         }
         if (state.landed && ringCount < 15) {
             mac::HSVColor hsv{7281, 8191, UInt16(65535 - ringCount * 65535 / 16)};

@@ -55,6 +55,49 @@ struct Snapshot {
 std::vector<int> snapshotPasses;
 std::vector<Snapshot> snapshots;
 
+// The ripple calls the screen makes through the application record, and a
+// stand-in for the game's copy: rows copied unshifted, the mode and mask
+// obeyed (16-bit pixmaps, the key colour 0x7FFF). Its oscillator step only
+// moves the phase, so that each call shows how many steps came before it.
+struct RippleCall {
+    size_t afterPass;  // passes completed when the call came
+    mac::PixMapHandle src, dst, mask;
+    Rect srcRect, dstRect, clip;
+    ApplInfo::RippleWave wave;
+    bool maskRect;
+    SInt8 mode;
+};
+std::vector<RippleCall> rippleCalls;
+int rippleSteps = 0;
+
+UInt16& PixelOf(mac::PixMapHandle pm, int h, int v)
+{
+    const mac::PixMap& p = **pm;
+    auto* row = reinterpret_cast<UInt16*>(p.baseAddr + (v - p.bounds.top) * (p.rowBytes & 0x3FFF));
+    return row[h - p.bounds.left];
+}
+
+void StandInRipple(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle mask, const Rect* srcRect,
+                   const Rect* dstRect, const Rect* clip, const ApplInfo::RippleWave* wave, const Rect* maskRect,
+                   SInt8 mode)
+{
+    rippleCalls.push_back(
+        RippleCall{passes.size(), src, dst, mask, *srcRect, *dstRect, *clip, *wave, maskRect != nullptr, mode});
+    for (int v = std::max(dstRect->top, clip->top); v < std::min(dstRect->bottom, clip->bottom); ++v)
+        for (int h = std::max(dstRect->left, clip->left); h < std::min(dstRect->right, clip->right); ++h) {
+            const UInt16 s = PixelOf(src, srcRect->left + h - dstRect->left, srcRect->top + v - dstRect->top);
+            if (mask && PixelOf(mask, h, v) != 0x7FFF) continue;
+            if (mode == 1 && s == 0x7FFF) continue;
+            PixelOf(dst, h, v) = s;
+        }
+}
+
+void StandInStep(ApplInfo::RippleWave* wave)
+{
+    ++rippleSteps;
+    ++wave->phase;
+}
+
 void Record(const LogoPass& p)
 {
     passes.push_back(p);
@@ -100,6 +143,10 @@ protected:
         mac::ReporterReset();
         keyAfterPass = 0;
         logoPassTRACE = Record;
+        rippleCalls.clear();
+        rippleSteps = 0;
+        APPL.rippleBits = StandInRipple;
+        APPL.advanceRipple = StandInStep;
         savedPrefs = audioPREFS;
         audioPREFS.sampRate = 22050u << 16;
         audioPREFS.sampSize = 16;
@@ -262,20 +309,14 @@ TEST_F(LogoScreenTest, TheWaterKeepsOnlyWhatIsDrawnNow)
     WritePPM(::testing::TempDir() + "gh3-logo-still.ppm", snapshots.back().pixels);
 
     const Rect reflection{210, 178, 246, 458}, title{250, 168, 282, 472};
-    constexpr int kReach = 2;  // how far the ripple moves a row
-    auto widened = [](Rect r) {
-        r.left = SInt16(r.left - kReach);
-        r.right = SInt16(r.right + kReach);
-        return r;
-    };
     for (const Snapshot& s : snapshots) {
         int key = 0, stale = 0;
         for (int v = reflection.top; v < 480; ++v) {
             for (int h = 0; h < 640; ++h) {
                 const UInt16 p = s.pixels[size_t(v) * 640 + size_t(h)];
                 key += p == 0x7FFF;
-                const bool drawn = Inside(widened(reflection), h, v) || Inside(title, h, v) || Inside(s.leaf, h, v) ||
-                                   Inside(widened(s.leafReflection), h, v);
+                const bool drawn = Inside(reflection, h, v) || Inside(title, h, v) || Inside(s.leaf, h, v) ||
+                                   Inside(s.leafReflection, h, v);
                 stale += !drawn && p != Pixel(back, h, v);
             }
         }
@@ -291,6 +332,58 @@ TEST_F(LogoScreenTest, TheWaterKeepsOnlyWhatIsDrawnNow)
                 dark += p != 0 && p != Pixel(back, h, v) && !Inside(s.leaf, h, v);
             }
         EXPECT_GT(dark, 0) << "pass " << s.pass;
+    }
+}
+
+// Both reflections are drawn by the game's ripple through the application
+// record: the logo's from the fore pixmap through itself as the mask, once
+// at set-up and then first in every pass; the leaf's current reflection frame
+// from the hero pixmap with its key colour left out. The wave starts at
+// target 2, scale 256 and steps after the logo's reflection of every third
+// pass.
+TEST_F(LogoScreenTest, TheReflectionsRippleThroughTheApplicationRecord)
+{
+    Make(16);
+    keyAfterPass = 10;
+    HVLogoScreen();
+    const size_t n = passes.size();
+    ASSERT_GT(n, 10u);
+    ASSERT_EQ(rippleCalls.size(), 1 + 2 * n);
+    EXPECT_EQ(rippleSteps, int(n / 3));
+    const Rect reflection{210, 178, 246, 458};
+    for (size_t i = 0; i < rippleCalls.size(); ++i) {
+        const RippleCall& c = rippleCalls[i];
+        const bool logo = i == 0 || i % 2 == 1;
+        // Passes done when the call came: the set-up's and pass p's first
+        // call after p - 1, pass p's second call also.
+        const size_t pass = (i + 1) / 2;  // 0 for the set-up call
+        EXPECT_EQ(c.afterPass, pass == 0 ? 0 : pass - 1) << i;
+        EXPECT_EQ(c.dst, build) << i;
+        EXPECT_FALSE(c.maskRect) << i;
+        EXPECT_TRUE(mac::EqualRect(&c.clip, &mainRECT)) << i;
+        EXPECT_EQ(c.wave.target, 2);
+        EXPECT_EQ(c.wave.velocity, 0);
+        EXPECT_EQ(c.wave.scale, 256);
+        // The steps so far: those of the passes before, and this pass's own
+        // when it is a third one (it comes between the two calls).
+        EXPECT_EQ(c.wave.phase, SInt16(logo ? (pass == 0 ? 0 : (pass - 1) / 3) : pass / 3)) << i;
+        if (logo) {
+            EXPECT_EQ(c.src, fore) << i;
+            EXPECT_EQ(c.mask, fore) << i;
+            EXPECT_TRUE(mac::EqualRect(&c.srcRect, &reflection)) << i;
+            EXPECT_TRUE(mac::EqualRect(&c.dstRect, &reflection)) << i;
+            EXPECT_EQ(c.mode, 0) << i;
+        } else {
+            const LogoPass& p = passes[pass - 1];
+            EXPECT_EQ(c.src, hero) << i;
+            EXPECT_EQ(c.mask, nullptr) << i;
+            EXPECT_TRUE(mac::EqualRect(&c.dstRect, &p.leafReflection)) << i;
+            // The leaf's frame as the pass before left it.
+            const SInt16 leafFrame = pass >= 2 ? passes[pass - 2].leafFrame : 0;
+            const Rect frame{32, SInt16(32 * leafFrame), 48, SInt16(32 * leafFrame + 32)};
+            EXPECT_TRUE(mac::EqualRect(&c.srcRect, &frame)) << i;
+            EXPECT_EQ(c.mode, 1) << i;
+        }
     }
 }
 
