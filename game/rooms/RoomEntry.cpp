@@ -1,6 +1,6 @@
 // Room entry and population: entering and restarting rooms, the object
-// markers coming into view, the animated pieces and the warp exits.
-// Still to come: these bodies do nothing yet.
+// markers coming into view and the animated pieces (the warp exits are in
+// WarpExits.cpp).
 #include "game/rooms/RoomEntry.h"
 
 #include <cstring>
@@ -14,8 +14,6 @@
 #include "game/shell/GameGlobals.h"
 
 GoToLevelCall lastGoToLevel{};
-
-void CheckSpriteWarpExits() {}
 
 LevelsOptions ReadLevelsOptions()
 {
