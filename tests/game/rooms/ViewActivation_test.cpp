@@ -81,6 +81,7 @@ protected:
         gameTIME.Set(12, 0, 0);
         scrollDIR = Point{0, 0};
         PestsOff();
+        ItemsOn(0);
         for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
         HERO.rect = HERO.realRect = Rect{-1000, -1000, -990, -990};  // outside flyerZone
         savedSeed = mainSEED;
@@ -97,6 +98,7 @@ protected:
         christmasMODE = 0;
         scrollDIR = Point{0, 0};
         PestsOff();
+        ItemsOn(0);
         for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
         HERO.Reset();
         ClearActivatorCalls();
@@ -107,6 +109,12 @@ protected:
     static void PestsOff()
     {
         for (UInt32 i = 0; i < _PEST.Size(); ++i) _PEST[i].on = 0;
+    }
+    // Every item slot taken or every one free. With none free an item stamp
+    // stays in its cell and is handed over on every scan that reaches it.
+    static void ItemsOn(UInt8 on)
+    {
+        for (UInt32 i = 0; i < _ITEM.Size(); ++i) _ITEM[i].on = on;
     }
     static void View(SInt16 x, SInt16 y) { mainLEVEL.SetXY(x, y); }
     static void Stamp(SInt16 column, SInt16 row, UInt16 stamp) { mainLEVEL.SetPiece(8, Cell(column, row), stamp); }
@@ -135,6 +143,7 @@ protected:
 // camera jumps straight into view waits for the reset's scan.
 TEST_F(ViewScan, BandCellsActEachTickViewCellsOnlyAtAReset)
 {
+    ItemsOn(1);
     Stamp(41, 15, 1);  // in the band right of the view
     Stamp(30, 15, 2);  // in view
     ActivateViewSprites(0);
@@ -154,6 +163,7 @@ TEST_F(ViewScan, AStampEnteringTheBandActsThatTick)
 {
     // The action rect's right edge is 1344 (column 42 starts there); the
     // camera moves 32 px right each tick, so column 44 enters on the third.
+    ItemsOn(1);
     Stamp(44, 15, 3);
     for (int tick = 1; tick <= 4; ++tick) {
         View(SInt16(640 + 32 * tick), 320);
