@@ -727,7 +727,7 @@ void GetItem(SInt8 item)
     case kItemTreasure:
         if (it && it->action != armorFRAME_ID) {
             LevelSound(&goldSND, NextChan());
-            SetUpdatePiece(4, it->cell, 0);
+            SetUpdatePiece(4, it->homeIndex, 0);
             heroFILE.SaveTreasure(levelNAME);
         }
         break;
@@ -759,7 +759,7 @@ void GetItem(SInt8 item)
     case kItemHint:
         if (it) {
             HelpBox(it->message, 0, 0, 0);
-            heroFILE.SaveHint(levelNAME, it->cell, it->message);
+            heroFILE.SaveHint(levelNAME, it->homeIndex, it->message);
         }
         break;
     case kItemKey:

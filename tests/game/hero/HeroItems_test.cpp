@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "engine/app/Demo.h"
 #include "engine/app/Keys.h"
@@ -383,6 +384,34 @@ TEST_F(HeroItemsTest, EachItemKindHasItsLimit)
         EXPECT_EQ(item.on, c.taken ? 0 : 1) << row;
         EXPECT_EQ(heroUseSOUND, c.sound) << row;
     }
+}
+
+// A note read and a treasure taken are kept under the item's home index, the
+// cell its marker stood in, where the activators put it: a read note stays
+// hidden there, a taken treasure's piece goes.
+TEST_F(HeroItemsTest, ANoteAndATreasureAreKeptUnderTheirHomeCell)
+{
+    static int run = 0;
+    const std::string name = "Reading Room " + std::to_string(++run);
+    levelNAME[0] = UInt8(name.size());
+    std::memcpy(levelNAME + 1, name.data(), name.size());
+    const SInt32 noteCell = 3 * 20 + 4, treasureCell = 5 * 20 + 7;
+
+    ItemGH& note = PlaceItem(6, 8);
+    note.homeIndex = noteCell;
+    CopyString("Read me"_p, note.message);
+    Key(true);
+    PlayPickup();
+    EXPECT_FALSE(note.on);
+    EXPECT_TRUE(heroFILE.CheckHint(levelNAME, noteCell));
+
+    SetUp();
+    mainLEVEL.SetPiece(4, treasureCell, 3921);
+    ItemGH& treasure = PlaceItem(6, -1, Rect{208, 104, 236, 126}, treasureFRAME_ID);
+    treasure.homeIndex = treasureCell;
+    Key(true);
+    PlayPickup();
+    EXPECT_EQ(mainLEVEL.GetPiece(4, treasureCell), 0);
 }
 
 TEST_F(HeroItemsTest, HealthIsRefusedAtFullHealth)
