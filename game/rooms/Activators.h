@@ -8,8 +8,7 @@
 // nothing and leaves the stamp for a later scan), makes the object and
 // records the stamp in it, taking the stamp out of layer 8 so that it is not
 // handed over again while the object lives. Each call is kept in
-// activatorCALLS, in order. The items, bats and stalactites are minimal
-// bodies that make nothing yet.
+// activatorCALLS, in order.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +19,7 @@
 
 // Items, bats and stalactites.
 void ActivateItem(Rect r, SInt32 cell, UInt16 stamp);
-// 1 when a bat was made (never, until the bats are built).
+// 1 when a bat was made.
 UInt8 ActivateBat(Rect r, SInt32 cell, UInt16 stamp);
 void ActivateStalactite(SInt32 cell, Rect r, UInt16 stamp);
 
