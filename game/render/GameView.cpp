@@ -1,5 +1,5 @@
 // Game view rendering: the time conversions, the clearing of every game
-// object, the free quadrilaterals' shape setters and the view's shared state.
+// object and the view's shared state.
 #include "game/render/GameView.h"
 
 #include <algorithm>
@@ -52,68 +52,8 @@ void ClearSprites(UInt8 keepWeapon)
     trainMARK.on = markerOn;
 }
 
-Rect FreeRect::GetBounds() const
-{
-    return Rect{SInt16(fixV[0] >> 8), SInt16(fixH[0] >> 8), SInt16(fixV[2] >> 8), SInt16(fixH[2] >> 8)};
-}
-
-void OffsetFreeRect(FreeRect& r, SInt16 dh, SInt16 dv)
-{
-    for (int i = 0; i < 4; ++i) {
-        r.corner[i].h += dh;
-        r.corner[i].v += dv;
-        r.fixH[i] += SInt32(dh) * 256;
-        r.fixV[i] += SInt32(dv) * 256;
-    }
-    r.centerH += SInt32(dh) * 256;
-    r.centerV += SInt32(dv) * 256;
-    r.polyClip = nullptr;
-}
-
 Rect oldMazePict = {0, 0, 0, 0};
 
 TimeInfo timeINFO = {};
 
 Time gameTIME = {0, 0, 0};
-
-void CenterFreeRect(FreeRect& r, SInt16 h, SInt16 v, SInt16 width, SInt16 height)
-{
-    const SInt16 left = SInt16(h - width / 2), top = SInt16(v - height / 2);
-    const SInt32 ch[4] = {left, left + width, left + width, left};
-    const SInt32 cv[4] = {top, top, top + height, top + height};
-    for (int i = 0; i < 4; ++i) {
-        r.corner[i].h = ch[i];
-        r.corner[i].v = cv[i];
-        r.fixH[i] = ch[i] * 256;
-        r.fixV[i] = cv[i] * 256;
-    }
-    r.polyClip = nullptr;
-}
-
-void SetTextureRect2(FreeRect& r, SInt16 left, SInt16 top, SInt16 right, SInt16 bottom)
-{
-    const SInt16 th[4] = {left, right, right, left};
-    const SInt16 tv[4] = {top, top, bottom, bottom};
-    for (int i = 0; i < 4; ++i) {
-        r.corner[i].texH = th[i];
-        r.corner[i].texV = tv[i];
-    }
-}
-
-void SetTextureRect(FreeRect& r, const Rect& texture)
-{
-    SetTextureRect2(r, texture.left, texture.top, texture.right, texture.bottom);
-}
-
-void StartFreeRect(FreeRect& r, SInt16 h, SInt16 v)
-{
-    r.centerH = SInt32(h) * 256;
-    r.centerV = SInt32(v) * 256;
-}
-
-void SetFreeRectTexture(FreeRect& r, mac::PixMap** pixmap)
-{
-    if (!pixmap) return;
-    r.texBase = mac::GetPixBaseAddr(pixmap);
-    r.texRowBytes = (*pixmap)->rowBytes & 0x3FFF;
-}

@@ -86,6 +86,8 @@ struct FreeRect {
     const Rect* polyClip{};  // null whenever the shape changed since
     Ptr texBase{};
     SInt32 texRowBytes{};
+    SInt16 texWidth{};   // the texture pixmap's size: texels outside it are
+    SInt16 texHeight{};  // never read (0 x 0 without a texture)
     Frame* frame{};
     FreeVertex corner[4]{};  // the drawn corners
     SInt32 centerH{};        // rotation centre, 24.8
@@ -105,9 +107,13 @@ struct FreeRect {
     void Reset() { rotIndex = 0; }
     // The rect of the unrotated shape: corners 0 and 2 in whole pixels.
     Rect GetBounds() const;
+    // The box of the four drawn corners; its right and bottom are the
+    // largest coordinates themselves, not one past them.
+    Rect GetDrawVertexBounds() const;
 };
 
-// Moves the corners and the rotation centre by (dh, dv) pixels.
+// Moves the corners and the rotation centre by (dh, dv) pixels; the turned
+// align points stay. The rest of the family: game/render/FreeQuads.h.
 void OffsetFreeRect(FreeRect& r, SInt16 dh, SInt16 dv);
 // The shape setters. The corners of a width x height rect centred on (h, v),
 // halves toward zero (the rotation centre is left alone).
@@ -119,7 +125,8 @@ void SetTextureRect(FreeRect& r, const Rect& texture);
 void SetTextureRect2(FreeRect& r, SInt16 left, SInt16 top, SInt16 right, SInt16 bottom);
 // The rotation centre at (h, v).
 void StartFreeRect(FreeRect& r, SInt16 h, SInt16 v);
-// The picture the texture corners point into; a null pixmap changes nothing.
+// The picture the texture corners point into (its first pixel, row bytes
+// and size); a null pixmap changes nothing.
 void SetFreeRectTexture(FreeRect& r, mac::PixMap** pixmap);
 
 // The oscillator of one band of a water ripple.
