@@ -7,6 +7,7 @@
 // physFlags[7], byte 10 (on) is `active`, byte 11 (set with it) is `shown`
 // and bytes 12 to 14 are moreFlags[0] to moreFlags[2]; byte 9 is used by
 // nothing placed here.
+#include "game/render/FreeQuads.h"
 #include "game/rooms/MechanismPlacement.h"
 
 #include "engine/core/Files.h"
@@ -29,7 +30,6 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/SpritesGH.h"
 #include "game/shell/Startup.h"
-#include "platform/FixMath.h"
 #include "platform/QuickDraw.h"
 
 std::vector<PlacementCall> placementCALLS;
@@ -68,123 +68,6 @@ void FitToFrame(SpriteGH& s, const Rect& r)
     FitRectToFrame(&s.rect, s.CurrentFrame(), 0, 0);
 }
 
-// ---------------------------------------------------------------------------
-// The free sprites' shapes.
-//
-// The shape setters of the free quadrilaterals that take a frame (the rect of
-// a frame's size, the rotation point on one of its align points, the move of
-// that point, the turn) are not in the game view yet; until they are, these
-// do the same steps here. The shape is kept in 24.8 (fixH, fixV), the drawn
-// corners in whole pixels, and a turn leaves the master shape alone.
-
-constexpr double kDegreesToFixedRadians = 1143.8189785543111;  // 65536 x pi / 180
-
-// Corners 0..3 of the rect (left, top) - (right, bottom), in both copies.
-void SetShapeRect(FreeRect& r, SInt16 left, SInt16 top, SInt16 right, SInt16 bottom)
-{
-    const SInt32 h[4] = {left, right, right, left};
-    const SInt32 v[4] = {top, top, bottom, bottom};
-    for (int i = 0; i < 4; ++i) {
-        r.fixH[i] = h[i] * 256;
-        r.fixV[i] = v[i] * 256;
-        r.corner[i].h = h[i];
-        r.corner[i].v = v[i];
-    }
-    r.polyClip = nullptr;
-}
-
-// The rotation centre where align point n of the frame lies when the
-// frame's picture is put with its top-left on the shape's top-left.
-void SetShapeRotationPoint(FreeRect& r, Frame* frame, SInt8 n)
-{
-    const Rect b = r.GetBounds();
-    const Point p = FrameAlignPoint(frame, n);
-    const Rect fr = frame ? frame->frameRect : Rect{0, 0, 0, 0};
-    r.rotPoint = p;
-    r.centerH = (SInt32(b.left) + p.h - fr.left) * 256;
-    r.centerV = (SInt32(b.top) + p.v - fr.top) * 256;
-    r.frame = frame;
-    r.rotIndex = char(n);
-}
-
-// The shape moved so that its rotation centre lands on (h, v); the drawn
-// corners show it unturned until the next turn.
-void MoveShapeTo(FreeRect& r, SInt16 h, SInt16 v)
-{
-    const SInt32 ch = SInt32(h) * 256, cv = SInt32(v) * 256;
-    for (int i = 0; i < 4; ++i) {
-        r.fixH[i] = ch + (r.fixH[i] - r.centerH);
-        r.fixV[i] = cv + (r.fixV[i] - r.centerV);
-        r.corner[i].h = r.fixH[i] >> 8;
-        r.corner[i].v = r.fixV[i] >> 8;
-    }
-    r.centerH = ch;
-    r.centerV = cv;
-    r.polyClip = nullptr;
-}
-
-// The frame's defined align points: one counts unless both its coordinates
-// are negative.
-SInt8 AlignPointCount(const Frame* frame)
-{
-    if (!frame) return 0;
-    SInt8 n = 0;
-    for (SInt8 i = 0; i < Frame::kAlignPoints; ++i) {
-        const Point p = frame->AlignPoint(i);
-        if (p.h >= 0 || p.v >= 0) ++n;
-    }
-    return n;
-}
-
-// One offset from the rotation centre (24.8) turned and scaled, in whole
-// pixels from the centre's pixel.
-struct Turn {
-    SInt32 c, s;  // 8 fraction bits
-    float f;      // 0: natural size
-    void Apply(SInt32 dx, SInt32 dy, SInt32& h, SInt32& v) const
-    {
-        if (f != 0.0f) {
-            dx = SInt32(float(dx) * f);
-            dy = SInt32(float(dy) * f);
-        }
-        const SInt32 cx = SInt32(SInt64(c) * dx >> 8), sy = SInt32(SInt64(s) * dy >> 8);
-        const SInt32 sx = SInt32(SInt64(s) * dx >> 8), cy = SInt32(SInt64(c) * dy >> 8);
-        h = (cx - sy) >> 8;
-        v = (sx + cy) >> 8;
-    }
-};
-
-// Turns the shape by `degrees` about its rotation centre at its scale: the
-// drawn corners and the frame's align points (alignPt) follow; the master
-// shape stays.
-void TurnShape(FreeRect& r, float degrees)
-{
-    Turn t{};
-    t.f = r.scale == 0x10000 ? 0.0f : float(r.scale) / 65536.0f;
-    const Fixed a = Fixed(double(degrees) * kDegreesToFixedRadians);
-    t.c = mac::Frac2Fix(mac::FracCos(a)) >> 8;
-    t.s = mac::Frac2Fix(mac::FracSin(a)) >> 8;
-    const SInt32 ch = r.centerH >> 8, cv = r.centerV >> 8;
-    for (int i = 3; i >= 0; --i) {
-        SInt32 h = 0, v = 0;
-        t.Apply(r.fixH[i] - r.centerH, r.fixV[i] - r.centerV, h, v);
-        r.corner[i].h = ch + h;
-        r.corner[i].v = cv + v;
-    }
-    if (r.frame) {
-        const SInt8 count = AlignPointCount(r.frame);
-        for (SInt8 n = 0; n < count; ++n) {
-            const Point p = r.frame->AlignPoint(n);
-            SInt32 h = 0, v = 0;
-            t.Apply((SInt32(p.h) - r.rotPoint.h) * 256, (SInt32(p.v) - r.rotPoint.v) * 256, h, v);
-            r.alignPt[n].h = SInt16(ch + h);
-            r.alignPt[n].v = SInt16(cv + v);
-        }
-    }
-    r.angle = degrees;
-    r.polyClip = nullptr;
-}
-
 // The shape of frame 0 of the array `frames` at its natural size, turned
 // about align point n, with that point on (h, v), textured from `pixmap`. A
 // null pixmap leaves no texture: a free sprite placed without its picture
@@ -193,10 +76,10 @@ void BuildShape(FreeRect& r, SInt16 frames, SInt8 n, SInt16 h, SInt16 v, mac::Pi
 {
     Frame* frame = GetArrayFrame(frames, 0, 0, 0);
     const Rect fr = frame ? frame->frameRect : Rect{0, 0, 0, 0};
-    SetShapeRect(r, 0, 0, SInt16(fr.right - fr.left), SInt16(fr.bottom - fr.top));
+    SetFreeRect(r, 0, 0, SInt16(fr.right - fr.left), SInt16(fr.bottom - fr.top));
     SetTextureRect(r, fr);
-    SetShapeRotationPoint(r, frame, n);
-    MoveShapeTo(r, h, v);
+    SetRotationPoint(r, frame, n);
+    MoveFreeRectTo(r, h, v);
     if (pixmap) {
         SetFreeRectTexture(r, pixmap);
     } else {
@@ -462,14 +345,14 @@ void PlaceCatapult(Rect r, SInt32 cell)
     SwitchOn(arm);
     StateByte(arm, 7) = 0;
     arm.shape.scale = kHalfSize;
-    TurnShape(arm.shape, 334.0f);
+    RotateFreeRect(arm.shape, 334.0f);
 
     // The bowl on the turned arm's end.
     FreeSprite& bowl = cataBOWL;
     const Point end = arm.shape.alignPt[1];
     BuildShape(bowl.shape, catabowlFRAME_ID, 1, end.h, end.v, specPMAP);
     bowl.shape.scale = kHalfSize;
-    TurnShape(bowl.shape, arm.shape.angle);
+    RotateFreeRect(bowl.shape, arm.shape.angle);
 }
 
 void PlaceCogwheel(Rect r, SInt32 cell)
