@@ -45,6 +45,13 @@ mac::FakeDisplay Fake(mac::DisplayRect bounds, mac::DisplayModeInfo current, std
 // A display list built from fakes, emptied again afterwards.
 class DisplayList : public ::testing::Test {
 protected:
+    // A list an earlier test made (a window or the gamma reads the displays)
+    // would be kept by InitDisplays: each test starts from none.
+    void SetUp() override
+    {
+        DisposeDisplays(mainDISPLAY);
+        DisposeDisplayAPI();
+    }
     void TearDown() override
     {
         DisposeDisplays(mainDISPLAY);
