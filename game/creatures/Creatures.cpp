@@ -187,7 +187,7 @@ void EnemyOff(SpriteGH* sprite, SInt16)
 
 void WeaponOnFloor(Weapon& weapon)
 {
-    weaponOnFloorCalls.push_back(&weapon);
+    if (weaponOnFloorCalls.size() < kMaxSpawnCalls) weaponOnFloorCalls.push_back(&weapon);
 }
 const std::vector<const Weapon*>& WeaponOnFloorCalls()
 {

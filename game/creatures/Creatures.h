@@ -118,7 +118,8 @@ void EnemyOff(SpriteGH* sprite, SInt16 n);
 void MoveDeathRats();
 class Weapon;
 // Puts a loose weapon to rest in its lying frame on the floor. Until the
-// weapons' motion is built it only keeps a list of the weapons it was given.
+// weapons' motion is built it only keeps a list of the weapons it was given
+// (the first kMaxSpawnCalls).
 void WeaponOnFloor(Weapon& weapon);
 const std::vector<const Weapon*>& WeaponOnFloorCalls();
 void ClearWeaponOnFloorCalls();
