@@ -63,14 +63,6 @@ constexpr DoorSign kDoorSigns[] = {{15563, 1}, {15564, 2}, {15565, 3}, {16073, 0
 // from mainSEED, which belongs to the logic (and to the demos).
 UInt32 signSEED = 1;
 
-template <typename T, typename Index, typename F>
-void Walk(Array<T>& pool, Index& index, F&& draw)
-{
-    for (index = Index(SInt32(pool.Size()) - 1); index >= 0; --index) {
-        T& s = pool[UInt32(index)];
-        if (s.on) draw(s);
-    }
-}
 
 SInt32 HourAngle(const Time& t)
 {
@@ -216,7 +208,7 @@ void DrawDoorSigns()
 
 void DrawClock()
 {
-    Walk(_EXTRA, extraNum, [](SpriteGH& s) {
+    WalkPool(_EXTRA, extraNum, [](SpriteGH& s) {
         if (s.action != wallclockFRAME_ID) return;
         DrawSprite(s.pixMap, buildPMAP, nullptr, SpriteFrameRect(s), &s.drawRect, &s.drawClipRect, 1, -1, nullptr,
                    nullptr, 0, 0, 0);
@@ -310,7 +302,7 @@ void DrawSparks()
 
 void DrawLights()
 {
-    Walk(_SPEC, specNum, [](SpriteGH& s) {
+    WalkPool(_SPEC, specNum, [](SpriteGH& s) {
         if (s.action != bombfireFRAME_ID || s.frameIndex < 2) return;
         // Brighter from the blast's fourth picture on.
         s.wasHit = s.frameIndex < 3 ? 0 : 1;
@@ -320,7 +312,7 @@ void DrawLights()
 
 void DrawTorches(Rect* clip)
 {
-    Walk(_TORCH, torchNum, [clip](SpriteGH& s) {
+    WalkPool(_TORCH, torchNum, [clip](SpriteGH& s) {
         CopyScaleSpriteRGB(torchPMAP, buildPMAP, nullptr, SpriteFrameRect(s), &s.drawRect, clip, 0, -1, nullptr,
                            nullptr, 0, 0, 0, nullptr, AlphaOf(torchPMAP), nullptr);
     });

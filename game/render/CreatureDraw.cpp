@@ -59,17 +59,6 @@ constexpr UInt8 kHangingEye = 1;
 // The queued step of the mutant that hovers in place, half see-through.
 constexpr SInt16 kHoveringMutant = 10;
 
-// Walks `pool` from its top slot down with `index` on the slot, calling
-// draw for each slot that is on; leaves `index` at -1.
-template <typename Pool, typename F>
-void WalkPool(Pool& pool, SInt8& index, F&& draw)
-{
-    for (index = SInt8(std::min<SInt32>(SInt32(pool.Size()) - 1, 127)); index >= 0; --index) {
-        auto& sprite = pool[UInt32(index)];
-        if (sprite.on) draw(sprite);
-    }
-    index = -1;
-}
 
 bool IsTable(Ptr lookup, Ptr table)
 {

@@ -91,16 +91,6 @@ SInt8 T(const SpriteClass& s)
     return SInt8(s.quarterTurns);
 }
 
-// The pool walk: every sprite that is on, from the top slot down, with the
-// index global on its slot; the index ends at -1.
-template <typename T, typename Index, typename F>
-void Walk(Array<T>& pool, Index& index, F&& draw)
-{
-    for (index = Index(SInt32(pool.Size()) - 1); index >= 0; --index) {
-        T& s = pool[UInt32(index)];
-        if (s.on) draw(s);
-    }
-}
 
 // A weapon of the mace family that hangs from a wall hook or is carried.
 bool IsHeavyWeapon(SInt16 action)
@@ -114,7 +104,7 @@ bool IsHeavyWeapon(SInt16 action)
 void DrawOrbShines(UInt8 kind, SInt32 layer)
 {
     if (shadowMode) return;
-    Walk(_SPEC, specNum, [&](SpriteGH& s) {
+    WalkPool(_SPEC, specNum, [&](SpriteGH& s) {
         if (s.action != orbshineFRAME_ID || s.kind != kind) return;
         if (layer >= 0 && s.frontFlag != layer) return;
         s.spriteColor.alpha = UInt16(std::max<SInt16>(0, s.glow));
@@ -379,17 +369,17 @@ void DrawBackFire(SpriteGH& s)
 
 void DrawWeaponsA()
 {
-    Walk(_WEAP, weapNum, [](Weapon& w) {
+    WalkPool(_WEAP, weapNum, [](Weapon& w) {
         if (w.drawPass == 0) DrawWeapon(w, false);
     });
 }
 
 void DrawWeaponsB()
 {
-    Walk(_WEAP, weapNum, [](Weapon& w) {
+    WalkPool(_WEAP, weapNum, [](Weapon& w) {
         if (w.drawPass == 1 && &w != topWEAP) DrawWeapon(w, true);
     });
-    Walk(_WEAP, weapNum, [](Weapon& w) {
+    WalkPool(_WEAP, weapNum, [](Weapon& w) {
         if (w.drawPass == 1 && &w == topWEAP) DrawWeapon(w, true);
     });
     if (!shadowMode) DrawStatusIcons();
@@ -407,12 +397,12 @@ void DrawWater()
 
 void DrawExtras()
 {
-    Walk(_EXTRA, extraNum, DrawExtra);
-    Walk(_FIRE, fireNum, DrawFire);
+    WalkPool(_EXTRA, extraNum, DrawExtra);
+    WalkPool(_FIRE, fireNum, DrawFire);
     DrawSpell();
-    Walk(_BOSSPOW, bossPowNum, DrawBossPower);
+    WalkPool(_BOSSPOW, bossPowNum, DrawBossPower);
     DrawOrbShines(kShineExtras, -1);
-    Walk(_FLY, flyNum, [](SpriteGH& s) {
+    WalkPool(_FLY, flyNum, [](SpriteGH& s) {
         CopyRGB(otherPMAP, nullptr, Pict(s), &s.drawRect, &viewRECT, 1, nullptr, &s.spriteColor, 0, 0, 0, nullptr,
                 nullptr);
     });
@@ -445,7 +435,7 @@ void DrawDoor()
             break;
         }
     }
-    Walk(_STALAC, stalacNum, [](SpriteGH& s) {
+    WalkPool(_STALAC, stalacNum, [](SpriteGH& s) {
         if (s.action == splashFRAME_ID)
             DrawSprite_Splash(s);
         else
@@ -473,7 +463,7 @@ void DrawBarrier()
 void DrawTreasure(UInt8 layer)
 {
     if (shadowMode && spaceLevel) return;
-    Walk(_ITEM, itemNum, [&](ItemGH& item) {
+    WalkPool(_ITEM, itemNum, [&](ItemGH& item) {
         if (item.frontFlag != layer) return;
         if (item.action != treasureFRAME_ID && item.action != trophyFRAME_ID) return;
         Bobbed(item, [&] {
@@ -486,7 +476,7 @@ void DrawTreasure(UInt8 layer)
 
 void DrawItems(UInt8 layer)
 {
-    Walk(_ITEM, itemNum, [&](ItemGH& item) {
+    WalkPool(_ITEM, itemNum, [&](ItemGH& item) {
         if (item.frontFlag != layer) return;
         const SInt8 kind = SInt8(item.kind);
         if (item.action == splashFRAME_ID) {
@@ -526,7 +516,7 @@ void DrawSwitch()
         }
     }
     DrawClock();
-    Walk(_EXTRA, extraNum, [](SpriteGH& s) {
+    WalkPool(_EXTRA, extraNum, [](SpriteGH& s) {
         if (s.frontFlag != 0) return;
         switch (s.action) {
         case glowFRAME_ID:

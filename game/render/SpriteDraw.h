@@ -23,7 +23,9 @@
 // Main thread only; nothing is allocated.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <limits>
 
 #include "platform/MacTypes.h"
 
@@ -66,6 +68,20 @@ const Rect* FrameRectAt(const Frame* first, SInt32 index);
 const Rect* SpriteFrameRect(const SpriteBase& sprite);
 // The alpha pixmap of a sheet; null for a null sheet.
 mac::PixMap** AlphaOf(mac::PixMap** pixMap);
+// The drawers' pool walk: `draw` for every sprite of the pool that is on,
+// from the top slot down, with the pool's index global on its slot; the
+// index ends at -1 (it is the current-object global of the pool's logic).
+template <typename Pool, typename Index, typename F>
+void WalkPool(Pool& pool, Index& index, F&& draw)
+{
+    const SInt32 top = std::min<SInt32>(SInt32(pool.Size()) - 1, std::numeric_limits<Index>::max());
+    for (index = Index(top); index >= 0; --index) {
+        auto& sprite = pool[UInt32(index)];
+        if (sprite.on) draw(sprite);
+    }
+    index = -1;
+}
+
 // Element n of a fixed table of picture rects; null outside 0 .. count - 1.
 const Rect* PictRectAt(const Rect* table, std::size_t count, SInt32 n);
 template <std::size_t N>
