@@ -2,7 +2,8 @@
 // creatures, objects, clocks, fires, sparks and lights. Each walks its pool
 // and draws every sprite that is on into buildPMAP through the primitives of
 // SpriteDraw.h, so that the one routine serves the shadow pass too.
-// The free sprites, lifts and traps are in Drawers.cpp, the creatures in
+// The free sprites are in FreeSpriteDraw.cpp, the lifts, traps, rocks and
+// boulders in MachineryDraw.cpp, the creatures in
 // CreatureDraw.cpp, the objects in ObjectDraw.cpp, the clocks, fires, sparks
 // and lights in ClockDraw.cpp. Bodies still to come draw nothing; the frame
 // already calls each in its place.

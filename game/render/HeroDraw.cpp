@@ -37,10 +37,6 @@ Rect propfastPICT[16] = {PropFastPict(0),  PropFastPict(1),  PropFastPict(2),  P
                          PropFastPict(8),  PropFastPict(9),  PropFastPict(10), PropFastPict(11),
                          PropFastPict(12), PropFastPict(13), PropFastPict(14), PropFastPict(15)};
 
-// Drawers of other objects: a held rock comes with its own kind's drawing
-// (the dizzy stars are drawn in ClockDraw.cpp).
-void DrawRock(SpriteGH&) {}
-
 // ---------------------------------------------------------------------------
 // The hero
 
