@@ -274,18 +274,27 @@ void GameViewState()
     }
     DRAW_STEP(DrawHero());
     // The drawers of the other sprites that write state, in the frame's
-    // order: the bob and shines of items and treasure, the wizard's magic,
-    // the gate's mask, the white birds' opacity, the gargoyle's claw, the
-    // extras' shines, the eyes' pupils, the bar's armour icons, the bomb
+    // order: the catapult's and the chandelier's half-step turns and cleared
+    // deltas, the bob and shines of items and treasure, the wizard's magic,
+    // the gate's mask, the ropes and the blade (with the hero pinned to the
+    // one drawn), the white birds' opacity, the bowl, the lasers' flicker,
+    // the gargoyle's claw, the extras' shines, the pouring water's segments
+    // and full flag, the eyes' pupils, the bar's armour icons, the bomb
     // fires' lights and the sparks that leave the view.
+    if (CATAPULT.active) DRAW_STEP(DrawFreeSprite(&CATAPULT, 1));
+    DRAW_STEP(DrawChandelier());
     DRAW_STEP(DrawItems(0));
     DRAW_STEP(DrawWizard());
     DRAW_STEP(DrawDoor());
     DRAW_STEP(DrawEnemies());
+    DRAW_STEP(DrawRopes());
     DRAW_STEP(DrawTreasure(1));
     DRAW_STEP(DrawItems(1));
+    if (cataBOWL.active) DRAW_STEP(DrawFreeSprite(&cataBOWL, 1));
+    DRAW_STEP(DrawBoulders());
     DRAW_STEP(DrawGargoyle());
     DRAW_STEP(DrawExtras());
+    DRAW_STEP(DrawTraps(1));
     DRAW_STEP(DrawEyes());
     DRAW_STEP(DrawWeaponsB());
     DRAW_STEP(DrawLights());

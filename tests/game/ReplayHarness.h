@@ -134,10 +134,24 @@ void AddPool(StateHash& s, const Array<T>& pool)
         }
 }
 
+// A free sprite's logic state: on, its state words and bytes, its angles and
+// rotation centre. Its drawn corners are left out: the drawing leaves them
+// at half a tick's turn ahead, on the frame without interpolation, which
+// comes before or after the hash as "Enhanced FPS" is off or on; the mover
+// turns them afresh before anything reads them. Its move deltas are the
+// interpolation's and are cleared by the drawing alone.
+inline void AddFreeSprite(StateHash& s, const FreeSprite& f)
+{
+    s.All(f.active, f.shown);
+    if (!f.active) return;
+    s.All(f.state, f.motion, f.physFlags, f.moreFlags, f.hitRect, f.angularSpeed, f.angle, f.prevAngle, f.shape.angle,
+          f.shape.centerH, f.shape.centerV, f.shape.scale);
+}
+
 // What the game holds after a tick: the seed, the recorder's place in its
 // stream (the questions asked so far), the virtual mouse, the camera and the
 // view, the inputs, the game flags, the hero (with his colouring, fade and
-// move deltas), the sprite pools and single sprites, the clock (time, day,
+// move deltas), the sprite pools, single sprites and free sprites, the clock (time, day,
 // sky band, stars) and the room's own counters.
 // The recording banner's blink is left out: it runs only while recording.
 inline UInt64 TickHash()
@@ -188,6 +202,9 @@ inline UInt64 TickHash()
     AddPool(s, _BOSS);
     AddPool(s, _STAR);
     AddPool(s, skyCLOUD);
+    AddPool(s, _SPEC);
+    for (UInt32 i = 0; i < _ROPE.Size(); ++i) AddFreeSprite(s, _ROPE[i]);
+    for (const FreeSprite* f : {&swingBLADE, &CHAND, &CATAPULT, &cataBOWL, &freeCHOP}) AddFreeSprite(s, *f);
 
     s.All(gameTIME.hour, gameTIME.minute, gameTIME.second, heroFILE.day, timeINFO.running, timeINFO.starsShown,
           prevSkyNum, nextSkyNum, skyFade, roosterDelay);

@@ -8,7 +8,10 @@
 // state hash and the final seed agree with the recording, the playback runs
 // with the demo's preferences, and a key that ends it gives the player's
 // back. (The code-built room has no floor: the hero is left at rest where
-// the fixture puts him, where his drawing runs the fade.)
+// the fixture puts him, where his drawing runs the fade.) A blade and a
+// rope swing beside him, turned by the test in the ropes' step of every
+// tick, and from tick 500 he hangs on the blade: their drawing turns them
+// half a tick further and pins the hero to the picture drawn.
 //
 // Also here: the frame driver's frame that is not shown.
 #include <gtest/gtest.h>
@@ -26,6 +29,9 @@
 #include "engine/core/Files.h"
 #include "engine/gfx/ColorTables.h"
 #include "game/render/GameClock.h"
+#include "game/hero/HeroShared.h"
+#include "game/hero/HeroStates.h"
+#include "game/render/FreeQuads.h"
 #include "game/render/GameView.h"
 #include "game/render/SunMoonStars.h"
 #include "game/shell/Camera.h"
@@ -39,6 +45,7 @@
 #include "game/shell/HeroFiles.h"
 #include "game/shell/InputHooks.h"
 #include "game/shell/Startup.h"
+#include "game/rooms/MechanismPlacement.h"
 #include "platform/Events.h"
 #include "platform/Menus.h"
 #include "platform/Reporter.h"
@@ -96,6 +103,10 @@ protected:
             NewLookupTable(&wet);
             waterTABLE = wet;
         }
+        gameStepTRACE = [](const char* step) {
+            trace.emplace_back(step);
+            if (std::strcmp(step, "MoveRopes()") == 0) TurnRopes();
+        };
     }
     void TearDown() override
     {
@@ -149,7 +160,40 @@ protected:
         levelEXTRA.ambientOn = 1;
         HERO.altLookup = waterTABLE;
         HERO.fadeAlpha = 32;
+        PlaceSwingers();
     }
+
+    // The blade and a rope over the hero, from pictures of their own (the
+    // fresh frames are empty).
+    static void PlaceSwingers()
+    {
+        swingbladeFRAME[0].setFrame(0, 0, 96, 64);
+        swingbladeFRAME[0].SetAlignPoint(0, 48, 4);
+        ropeFRAME[0].setFrame(96, 0, 104, 128);
+        ropeFRAME[0].SetAlignPoint(0, 100, 2);
+        PlaceSwingBlade(Rect{480, 720, 512, 752}, 0);
+        PlaceSwingRope(Rect{480, 848, 512, 880}, 0, 3329);
+        ropeTurns = 0;
+    }
+
+    // The ropes' mover, played by the test: the blade 3 degrees a tick one
+    // way, the ropes 4 the other; from the 500th tick the hero hangs on the
+    // blade.
+    static void TurnRopes()
+    {
+        const auto turn = [](FreeSprite& f, float by) {
+            if (!f.active) return;
+            f.prevAngle = f.angle;
+            f.angle += by;
+            if (f.angle >= 360.0f) f.angle -= 360.0f;
+            if (f.angle < 0.0f) f.angle += 360.0f;
+            RotateFreeRect(f.shape, f.angle);
+        };
+        turn(swingBLADE, 3.0f);
+        for (UInt32 r = 0; r < _ROPE.Size(); ++r) turn(_ROPE[r], -4.0f);
+        if (++ropeTurns == 500) SetHeroActionAt(bladehangFRAME_ID, 0, CentreX(HERO.rect), CentreY(HERO.rect));
+    }
+    static inline int ropeTurns = 0;
 
     // Frames with the script's live input before each and the clock moved
     // on by the next frame time, until `ticks` logic steps have run: the
@@ -213,7 +257,7 @@ protected:
         rendertest::SwappedPixMaps pixmaps;
         if (shown) {
             pixmaps.Make(&buildPMAP, mainRECT, rendertest::Rgb15(4, 8, 4));
-            for (mac::PixMapHandle* sheet : {&heroPMAP, &heroPMAP2, &otherPMAP, &overlayPMAP})
+            for (mac::PixMapHandle* sheet : {&heroPMAP, &heroPMAP2, &otherPMAP, &overlayPMAP, &specPMAP})
                 pixmaps.Make(sheet, Rect{0, 0, 256, 256}, rendertest::Rgb15(31, 0, 0));
         }
         InputScript script(0xC0FFEE99u, 40, false);
@@ -283,6 +327,9 @@ TEST_F(DeterminismTest, RecordedSessionReplaysInAFreshProcessShownOrNot)
     EXPECT_EQ(gameTIME.hour, 19);
     EXPECT_GT(nightDraws, 0);
     EXPECT_GT(fadeEndedAt, 0);
+    EXPECT_EQ(HERO.action, bladehangFRAME_ID);
+    EXPECT_TRUE(swingBLADE.active);
+    EXPECT_TRUE(_ROPE[0].active || _ROPE[1].active);
 
     ASSERT_EQ(SaveDemo(), 1);
     mainDEMO.Reset();
