@@ -126,6 +126,31 @@ void Disc(mac::PixMapHandle pm, const Rect& box, int r, Colour colour)
         }
 }
 
+// A box of one colour in a sheet.
+inline void Box(mac::PixMapHandle pm, const Rect& r, UInt16 c)
+{
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) Px(pm, x, y) = c;
+}
+
+// A scene's sprite switched on in an action and frame at a room rect, alive,
+// uncoloured, and clipped to the whole room rather than to the view where it
+// was reset.
+template <class S>
+void StartSprite(S& s, SInt16 action, SInt8 frame, const Rect& r)
+{
+    s.Reset();
+    s.clipRect = Rect{0, 0, kRows * kCell, kColumns * kCell};
+    s.action = action;
+    s.SetFrame(frameLIST[action]);
+    s.frameIndex = frame;
+    s.rect = s.oldRect = s.realRect = r;
+    s.spriteColor.Reset();
+    s.lookup = s.altLookup = nullptr;
+    s.Activate();
+    s.alive = 1;
+}
+
 // A piece's pixel and mask class at (x, y) within it.
 inline UInt16 PiecePixel(Piece p, SInt32 x, SInt32 y)
 {

@@ -110,12 +110,6 @@ public:
     }
 
 private:
-    static void Box(mac::PixMapHandle pm, const Rect& r, UInt16 c)
-    {
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) Px(pm, x, y) = c;
-    }
-
     void PaintEnemies()
     {
         mac::PixMapHandle pm = enemyPMAP;
@@ -237,7 +231,7 @@ private:
         doormaskUpPICT = kArchPict;
 
         SpriteGH& guard = _GUARD[7];
-        Start(guard, guardwalkFRAME_ID, 0, kGuardRect);
+        StartSprite(guard, guardwalkFRAME_ID, 0, kGuardRect);
         guard.facing = -1;
         guard.flipH = 1;
         guard.parts[0].on = 1;
@@ -245,37 +239,37 @@ private:
         guard.parts[0].flipH = 1;
         guard.subFrame = 2;  // the arm's position
         SpriteGH& arrow = _ARROW[7];
-        Start(arrow, arrowFRAME_ID, 0, kArrowRect);
+        StartSprite(arrow, arrowFRAME_ID, 0, kArrowRect);
         arrow.flipH = 1;
 
-        Start(_MUTANT[7], mutwalkFRAME_ID, 0, kMutantRect);
+        StartSprite(_MUTANT[7], mutwalkFRAME_ID, 0, kMutantRect);
 
         SpriteGH& eye = _EYE[1];
-        Start(eye, burneyeFRAME_ID, 0, kEyeRect);
+        StartSprite(eye, burneyeFRAME_ID, 0, kEyeRect);
         eye.facing = 1;
         eye.pupilState = 0;
         eye.gazeColumn = 2;
         eye.gazeRow = 1;
 
         SpriteGH& clock = _EXTRA[31];
-        Start(clock, wallclockFRAME_ID, 0, kClockRect);
+        StartSprite(clock, wallclockFRAME_ID, 0, kClockRect);
         clock.pixMap = specPMAP;
 
         for (int i = 0; i < 2; ++i) {
             ItemGH& item = _ITEM[UInt32(31 - i)];
-            Start(item, noactionFRAME_ID, 0, i ? kItemFront : kItemBack);
+            StartSprite(item, noactionFRAME_ID, 0, i ? kItemFront : kItemBack);
             item.kind = UInt8(i ? 5 : 1);
             item.frontFlag = UInt8(i);
         }
 
         for (int i = 0; i < 2; ++i) {
             SpriteGH& torch = _TORCH[UInt32(7 - i)];
-            Start(torch, flameFRAME_ID, SInt8(i + 1), kTorchRects[i]);
+            StartSprite(torch, flameFRAME_ID, SInt8(i + 1), kTorchRects[i]);
             torch.pixMap = torchPMAP;
         }
 
         DOOR.Reset();
-        Start(DOOR, gateFRAME_ID, 0, kGateRect);
+        StartSprite(DOOR, gateFRAME_ID, 0, kGateRect);
         DOOR.doorValues[0] = kGateClosedTop;
 
         StatusArmor(0, 1, 0);
@@ -291,22 +285,6 @@ private:
             s.color.blue = UInt16(8 + i);
             s.color.alpha = UInt16(i % 3 ? 32 : 20);
         }
-    }
-
-    template <class S>
-    static void Start(S& s, SInt16 action, SInt8 frame, const Rect& r)
-    {
-        s.Reset();
-        // Clipped to the whole room, not to the view where it was reset.
-        s.clipRect = Rect{0, 0, kRows * kCell, kColumns * kCell};
-        s.action = action;
-        s.SetFrame(frameLIST[action]);
-        s.frameIndex = frame;
-        s.rect = s.oldRect = s.realRect = r;
-        s.spriteColor.Reset();
-        s.lookup = s.altLookup = nullptr;
-        s.Activate();
-        s.alive = 1;
     }
 
     bool added_ = false;
