@@ -15,6 +15,7 @@
 #include "platform/AppleEvents.h"
 #include "platform/Fonts.h"
 #include "platform/IconImages.h"
+#include "platform/Menus.h"
 #include "platform/Nibs.h"
 #include "platform/Time.h"
 
@@ -535,9 +536,19 @@ void DrawOne(ControlRef c, WindowControls* info)
         Fill(r, kWhite);
         Frame(r, ink);
         TextAt(c->title, SInt16(r.left + 6), midV, ink);
-        unsigned char number[16];
-        number[0] = UInt8(std::snprintf(reinterpret_cast<char*>(number + 1), 15, "%d", int(c->value)));
-        TextAt(number, SInt16(r.right - 20 - StringWidth(number)), midV, ink);
+        // With a menu the current item's text, else the value.
+        Str255 shown;
+        auto menu = c->data.find(kControlPopupButtonMenuRefTag);
+        if (menu != c->data.end() && menu->second.size() == sizeof(MenuRef)) {
+            MenuRef m = nullptr;
+            std::memcpy(&m, menu->second.data(), sizeof m);
+            GetMenuItemText(m, MenuItemIndex(c->value), shown);
+            const SInt16 left = SInt16(r.left + 12 + StringWidth(c->title));
+            TextAt(shown, left, midV, ink);
+        } else {
+            shown[0] = UInt8(std::snprintf(reinterpret_cast<char*>(shown + 1), 15, "%d", int(c->value)));
+            TextAt(shown, SInt16(r.right - 20 - StringWidth(shown)), midV, ink);
+        }
         break;
     }
     case kControlKindTabs: {

@@ -95,6 +95,10 @@ constexpr OSType kControlBevelButtonTextOffsetTag = FourCC("toff");
 constexpr OSType kControlImageWellIsDragDestinationTag = FourCC("drag");
 constexpr OSType kControlListBoxListHandleTag = FourCC("lhan");
 constexpr OSType kControlPictureHandleTag = FourCC("pich");
+// A pop-up button's menu (a MenuRef, platform/Menus.h): the button shows the
+// text of its current item (value from 1) after its title. The menu stays
+// the caller's; dispose of it only once the button no longer shows it.
+constexpr OSType kControlPopupButtonMenuRefTag = FourCC("mhan");
 
 // Results.
 constexpr OSStatus errDataNotSupported = -30583;

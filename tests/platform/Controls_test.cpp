@@ -12,6 +12,7 @@
 
 #include "platform/Controls.h"
 #include "platform/IconImages.h"
+#include "platform/Menus.h"
 #include "platform/Events.h"
 #include "platform/Reporter.h"
 #include "platform/Time.h"
@@ -425,6 +426,41 @@ TEST_F(ControlsTest, ControlsAreDrawnIntoTheWindowsPort)
     EXPECT_EQ(pixel(5, 5), 0xE8E8E8u);                    // the window's face
     EXPECT_NE(pixel(20 + 35, 20), 0xE8E8E8u);             // the button's frame
     EXPECT_NE(pixel(21 + 40, 66), pixel(21 + 150, 66));   // half the bar is filled
+}
+
+// A pop-up with a menu shows its current item's text after its title and no
+// number; without a menu it shows its value at its right end.
+TEST_F(ControlsTest, APopupWithAMenuShowsItsCurrentItem)
+{
+    ShowWindow(window);
+    MenuRef menu = NewMenu(300, P(""));
+    AppendMenuItemText(menu, P("Bridge"));
+    AppendMenuItemText(menu, P("Keep"));
+    const Rect r{20, 20, 42, 320};
+    ControlRef popup = Make(kControlKindPopupButton, r, "R", 1, 1, 2);
+    // Inked pixels (not white) of the popup's inside between two columns.
+    const auto ink = [&](int from, int to) {
+        DrawControls(window);
+        const PixMap* pm = *GetWindowPort(window)->portPixMap;
+        int n = 0;
+        for (int v = r.top + 2; v < r.bottom - 2; ++v)
+            for (int h = from; h < to; ++h)
+                n += (reinterpret_cast<const UInt32*>(pm->baseAddr + v * (pm->rowBytes & 0x7FFF))[h] & 0xFFFFFF) !=
+                     0xFFFFFF;
+        return n;
+    };
+    const int itemArea = r.left + 40, numberArea = r.right - 60;
+    EXPECT_EQ(ink(itemArea, numberArea), 0);
+    EXPECT_GT(ink(numberArea, r.right - 2), 0);
+
+    SetControlData(popup, 0, kControlPopupButtonMenuRefTag, sizeof menu, &menu);
+    const int bridge = ink(r.left + 2, numberArea);
+    EXPECT_GT(bridge, 0);
+    EXPECT_EQ(ink(numberArea, r.right - 2), 0);
+    SetControl32BitValue(popup, 2);
+    EXPECT_NE(ink(r.left + 2, numberArea), bridge);  // "Keep" is not "Bridge"
+    DisposeControl(popup);
+    DisposeMenu(menu);
 }
 
 // --- Icons
