@@ -266,8 +266,29 @@ void BuildMenuAlphabetic(mac::MenuRef menu, Array<Str255>& strings)
     if (!order) ErrorDialog("Not enough memory available to sort resource menu."_p, "BuildMenuAlphabetic()"_p, 0, 1);
     for (UInt32 i = 0; i < n; ++i) order[i] = SInt32(i);
     std::stable_sort(order, order + n, [&](SInt32 a, SInt32 b) { return CompString(strings[UInt32(a)], strings[UInt32(b)]) < 0; });
-    for (UInt32 i = 0; i < n; ++i) mac::AppendMenu(menu, strings[UInt32(order[i])]);
+    // Taken literally: a room name may hold ';', '(' or '/'.
+    for (UInt32 i = 0; i < n; ++i) mac::AppendMenuItemText(menu, strings[UInt32(order[i])]);
     delete[] order;
+}
+
+void SetControlPopupMenuHandle_(mac::ControlRef control, mac::MenuRef menu)
+{
+    if (!control) return;
+    mac::SetControlData(control, 0, mac::kControlPopupButtonMenuRefTag, sizeof menu, &menu);
+    const SInt32 count = menu ? mac::CountMenuItems(menu) : 0;
+    mac::SetControl32BitMinimum(control, count ? 1 : 0);
+    mac::SetControl32BitMaximum(control, count);
+}
+
+mac::MenuRef GetControlPopupMenuHandle_(mac::ControlRef control)
+{
+    mac::MenuRef menu = nullptr;
+    mac::Size size = 0;
+    if (!control ||
+        mac::GetControlData(control, 0, mac::kControlPopupButtonMenuRefTag, sizeof menu, &menu, &size) != mac::noErr ||
+        size != sizeof menu)
+        return nullptr;
+    return menu;
 }
 
 // --- Items by text

@@ -10,6 +10,7 @@
 
 #include "engine/core/Templates.h"
 #include "platform/AppleEvents.h"
+#include "platform/Controls.h"
 #include "platform/MacTypes.h"
 #include "platform/Menus.h"
 
@@ -49,9 +50,12 @@ void AddResourceMenu2(mac::MenuRef menu, OSType resType, bool checkDuplicates);
 // enabled items added.
 SInt16 AddResourceMenu_Mirror(mac::MenuRef menu, OSType resType, OSType mirrorType);
 void BuildMenuAlphabetic(mac::MenuRef menu, Array<Str255>& strings);
-// (spare) Attaches a menu to a pop-up control; the dialog toolkit owns
-// controls, so this waits for it.
-// void SetControlPopupMenuHandle_(ControlRef control, mac::MenuRef menu);
+// Attaches the menu to a pop-up button: the button shows its items, its range
+// becomes 1 .. the item count (0 .. 0 for an empty menu) and its value is
+// kept inside it. The menu stays the caller's. Nothing for a null control.
+void SetControlPopupMenuHandle_(mac::ControlRef control, mac::MenuRef menu);
+// The menu attached to the pop-up button, or null.
+mac::MenuRef GetControlPopupMenuHandle_(mac::ControlRef control);
 
 // The first item at or after firstItem whose text equals `text` exactly, or -1.
 SInt16 FindMenuItemByText(mac::MenuRef menu, const unsigned char* text, SInt16 firstItem);
