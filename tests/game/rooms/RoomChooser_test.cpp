@@ -15,6 +15,7 @@
 #include "engine/app/Menus.h"
 #include "engine/app/NibDialogs.h"
 #include "engine/core/Files.h"
+#include "engine/core/PLISTs.h"
 #include "engine/core/TextUtils.h"
 #include "engine/rooms/Levels.h"
 #include "game/frontend/FrontEnd.h"
@@ -101,7 +102,11 @@ protected:
         savedCalls = helpSystemCALLS;
         std::memcpy(savedRoomName, mainLEVEL.name, sizeof savedRoomName);
 
-        heroFILE.New(kSkillNovice);
+        // A hero of his own: progress with three rooms visited at his skill.
+        heroFILE.heroData.CopyTo(&savedHeroData);
+        savedNoSave = heroFILE.noSave;
+        heroFILE.heroData.DeleteChildren();
+        heroFILE.noSave = 0;
         for (const char* room : {"Attic", "Hall B", "Crypt"}) heroFILE.SaveLevelName(P(room));
         heroFILE.info.exitCode = 2049;
         std::memcpy(mainLEVEL.name, "\x08Old Room", 9);
@@ -120,8 +125,8 @@ protected:
         heroFILE.info = savedInfo;
         helpSystemCALLS = savedCalls;
         std::memcpy(mainLEVEL.name, savedRoomName, sizeof savedRoomName);
-        CloseFile(&heroFILE);
-        heroFILE.Init();
+        savedHeroData.CopyTo(&heroFILE.heroData);
+        heroFILE.noSave = savedNoSave;
         mac::SetDialogDisplay(mac::DialogDisplay::kAuto);
         mac::SetNibFolder(savedNibFolder.c_str());
         mac::ReporterSetEcho(true);
@@ -176,6 +181,8 @@ protected:
     SInt32 dirID = 0;
     FileClass savedFold, savedFile;
     HeroInfo savedInfo{};
+    PlistTag savedHeroData;
+    UInt8 savedNoSave = 0;
     HelpSystemCalls savedCalls{};
     Str31 savedRoomName{};
 };
