@@ -16,6 +16,7 @@
 #include "engine/core/TextUtils.h"
 #include "engine/rooms/Levels.h"
 #include "game/frontend/FrontEnd.h"
+#include "game/rooms/RoomEntry.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/HeroFile.h"
 #include "game/shell/Startup.h"
@@ -28,8 +29,6 @@ GotoVars gotoVars{};
 
 namespace {
 
-constexpr OSType kCustomLevelsFileType = mac::FourCC("CUST");
-constexpr OSType kLevelEditorCreator = mac::FourCC("GH3E");
 constexpr UInt32 kPopupCommand = mac::FourCC("levl");
 constexpr UInt32 kRadiosCommand = mac::FourCC("cust");
 constexpr UInt16 kFlushMouseAndKeys = 62;
@@ -106,20 +105,10 @@ void AddToList(Array<Str255>& list, const char* text)
 
 void ListCustomRooms(Array<Str255>& list)
 {
-    CloseFile(&levelsFILE);
-    if (levelsFOLD.dirID == 0) return;
-    FolderIterator walk;
-    if (walk.Init(&levelsFOLD) != mac::noErr) return;
-    FileClass item;
-    while (walk.Next(&item) == mac::noErr) {
-        if (mac::FSpGetFInfo(&item.spec, &item.fInfo) != mac::noErr) continue;
-        if (item.fInfo.fdType != kCustomLevelsFileType || item.fInfo.fdCreator != kLevelEditorCreator) continue;
-        levelsFILE = item;
-        levelsFILE.found = 1;
-        if (OpenFile(&levelsFILE, 0, 0, 0) != mac::noErr) continue;
+    WalkCustomLevelsFiles([&list] {
         AddRoomNames(list);
-        CloseFile(&levelsFILE);
-    }
+        return false;
+    });
 }
 
 SInt16 InstallCustomRadiosHandler(mac::ControlRef control)

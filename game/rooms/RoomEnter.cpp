@@ -34,8 +34,6 @@
 
 namespace {
 
-constexpr OSType kCustomLevelsFileType = mac::FourCC("CUST");
-constexpr OSType kLevelEditorCreator = mac::FourCC("GH3E");
 constexpr const unsigned char* kAnteRoom = "Ante Room ll"_p;
 
 // Whether the current resource file holds the room (by name when the name is
@@ -188,25 +186,35 @@ void CheckScrolling()
     mountainsLOC = 344;
 }
 
-bool FindCustomRoom(const unsigned char* room)
+bool WalkCustomLevelsFiles(const std::function<bool()>& visit)
 {
     CloseFile(&levelsFILE);
-    if (!room || room[0] == 0 || levelsFOLD.dirID == 0) return false;
+    if (levelsFOLD.dirID == 0) return false;
     FolderIterator walk;
     if (walk.Init(&levelsFOLD) != mac::noErr) return false;
     FileClass item;
     while (walk.Next(&item) == mac::noErr) {
-        // An item whose information cannot be read, of another kind, without
-        // a usable room key or without the room is passed over. An empty key
-        // is usable: its rooms are stored unscrambled.
+        // An item whose information cannot be read, of another kind or that
+        // does not open is passed over.
         if (mac::FSpGetFInfo(&item.spec, &item.fInfo) != mac::noErr) continue;
         if (item.fInfo.fdType != kCustomLevelsFileType || item.fInfo.fdCreator != kLevelEditorCreator) continue;
         levelsFILE = item;
         levelsFILE.found = 1;
         if (OpenFile(&levelsFILE, 0, 0, 0) != mac::noErr) continue;
-        if (ReadLevelsOptions() != kOptionsUnreadable && ProbeRoom(room, 0)) return true;
+        if (visit()) return true;
         CloseFile(&levelsFILE);
     }
+    return false;
+}
+
+bool FindCustomRoom(const unsigned char* room)
+{
+    CloseFile(&levelsFILE);
+    if (!room || room[0] == 0) return false;
+    // A file without a usable room key or without the room is passed over.
+    // An empty key is usable: its rooms are stored unscrambled.
+    if (WalkCustomLevelsFiles([room] { return ReadLevelsOptions() != kOptionsUnreadable && ProbeRoom(room, 0); }))
+        return true;
     filePREFS = FilePrefs{};
     return false;
 }

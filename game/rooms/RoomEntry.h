@@ -2,6 +2,8 @@
 // markers coming into view, the animated pieces and the warp exits.
 #pragma once
 
+#include <functional>
+
 #include "platform/MacTypes.h"
 #include "platform/QuickDraw.h"
 
@@ -42,6 +44,16 @@ void DemoLevelName(SInt16 id, unsigned char* out);
 UInt8 CheckPieceSet(const unsigned char* name);
 // The mountains strip back at its default row (once per room entry).
 void CheckScrolling();
+// The custom levels files the level editor makes: their type and creator.
+constexpr OSType kCustomLevelsFileType = mac::FourCC("CUST");
+constexpr OSType kLevelEditorCreator = mac::FourCC("GH3E");
+// Walks the custom levels folder (levelsFOLD) in its sorted order, opening
+// each custom levels file in turn as levelsFILE and calling `visit` with it
+// open and current: true stops the walk with that file left open (the result
+// is then true). An item whose information cannot be read, of another type
+// or creator, or that does not open is passed over. Without a folder, or
+// when no visit stopped it, false with levelsFILE closed.
+bool WalkCustomLevelsFiles(const std::function<bool()>& visit);
 // Walks the custom levels folder in its sorted order for the first custom
 // levels file (type and creator of the level editor) whose "Options" give a
 // room key and that holds a room named `room`. True with that file open and
