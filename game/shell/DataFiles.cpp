@@ -39,6 +39,7 @@ mac::PixMapHandle fxStuffPMAP = nullptr, fxBuildPMAP = nullptr, build32PMAP = nu
                   chopperPMAP = nullptr, chopOverlayPMAP = nullptr;
 mac::PixMapHandle bossPMAP[2] = {nullptr, nullptr};
 mac::PixMapHandle mazeStripPMAP = nullptr;
+mac::PixMapHandle scalePMAP = nullptr;
 mac::PixMapHandle morvaskPMAP = nullptr, aldousPMAP = nullptr;
 
 Ptr otherTABLE = nullptr, transTABLE = nullptr, noheroTABLE = nullptr, swampTABLE = nullptr, splatTABLE = nullptr,
@@ -347,7 +348,7 @@ const PixMapPlan kPixMapPlans[] = {
     {&alpha2PMAP, 640, 480, 8, false},    {&shieldPMAP, 192, 56, 16, true},
     {&skyStuffPMAP, 640, 480, 16, true},  {&torchPMAP, 128, 72, 16, true},
     {&chopperPMAP, 320, 240, 0, false},   {&chopOverlayPMAP, 320, 240, 0, false},
-    {&mazeStripPMAP, 640, 480, 0, false},
+    {&mazeStripPMAP, 640, 480, 0, false}, {&scalePMAP, 640, 480, 0, false},  // the smoothed free sprites' scratch
 };
 
 }  // namespace

@@ -25,6 +25,9 @@ extern mac::PixMapHandle bossPMAP[2];
 // The hedge maze's back strip scaled to the camera height; kept across
 // frames and scaled again only when that height changes.
 extern mac::PixMapHandle mazeStripPMAP;
+// The smoothed free sprites' scratch: a shape's box at twice its size (the
+// size of the build pixmap, used by nothing else).
+extern mac::PixMapHandle scalePMAP;
 // Sheets that the villain's and the prince's layouts draw from; none is made
 // at start-up, so those layouts keep their own.
 extern mac::PixMapHandle morvaskPMAP, aldousPMAP;
