@@ -23,6 +23,10 @@ void DrawChandelier();
 void DrawRopes();
 void DrawClouds();
 void DrawRopeWinch();
+// The smoothed drawing's scratch (scalePMAP, DataFiles.h): its first pixel
+// and row bytes, set by every DrawFreeSprite of a visible shape.
+extern Ptr scaleBASE;
+extern SInt32 scaleROWB;
 
 // Lifts, traps (pass 0 behind the hero, 1 in front), thrown rocks and
 // rolling boulders.
