@@ -383,6 +383,18 @@ TEST_F(FreeSpriteDrawTest, TheHalfStepTurnRepinsTheHeroHangingOnTheShape)
         DrawFreeSprite(c.sprite, 1);
         EXPECT_EQ(HERO.drawRect, Rect{});
     }
+    // A shadow pass without shadows leaves the shape and the hero alone.
+    const FreeRect shape = Shape(scene.texture, Rect{0, 0, 32, 16}, Rect{100, 100, 164, 132}, 94.0f);
+    Put(swingBLADE, shape, 94.0f);
+    swingBLADE.prevAngle = 90.0f;
+    HERO.action = bladehangFRAME_ID;
+    HERO.drawRect = Rect{};
+    PREFS.spriteShadows = 0;
+    shadowMode = 1;
+    DrawFreeSprite(&swingBLADE, 1);
+    shadowMode = 0;
+    EXPECT_EQ(HERO.drawRect, Rect{});
+    EXPECT_TRUE(SameCorners(swingBLADE.shape, shape));
 }
 
 TEST_F(FreeSpriteDrawTest, InterpolationDrawsHalfTheDeltasBackAndClearsThemOutsideTheShadowPass)
