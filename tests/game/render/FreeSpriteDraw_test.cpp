@@ -454,6 +454,22 @@ TEST_F(FreeSpriteDrawTest, OnlyAShapeWhoseBoxMeetsTheViewIsDrawn)
     }
 }
 
+TEST_F(FreeSpriteDrawTest, AClipReachingPastTheBuildPixMapIsCutToIt)
+{
+    // A shape hanging over the pixmap's bottom right corner, its clip far
+    // larger than the pixmap: only the pixmap's own pixels are written.
+    viewRECT = kFull;
+    Rect huge{-200, -200, 900, 1000};
+    for (UInt8 shadow : {0, 1}) {
+        shadowMode = shadow;
+        Put(fs, Shape(scene.texture, Rect{0, 0, 64, 64}, Rect{440, 600, 560, 720}, 0.0f), 0.0f);
+        fs.clip = &huge;
+        DrawFreeSprite(&fs, 1);
+    }
+    shadowMode = 0;
+    EXPECT_EQ(PixelAt(scene.build, 639, 479), UInt16((kPicture >> 1) & 0x3DEF));
+}
+
 // ---------------------------------------------------------------------------
 // The shadow pass
 
