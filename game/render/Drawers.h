@@ -34,6 +34,8 @@ void DrawLifts();
 void DrawTraps(UInt8 pass);
 void DrawRocks();
 void DrawBoulders();
+// The egg thrown in place of a rock in Halloween week, on the hero's sheet.
+extern Rect eggPICT;
 
 // Creatures.
 void DrawWizard();

@@ -86,6 +86,9 @@ constexpr Rect HeadLookPict(int n)
 }
 // The status bar's lives: the hero's face, facing the viewer.
 constexpr Rect kFacePict = SheetPictAt(8 + kHeadPictPitch * (kHeadPicts + 3), kHeadPictTop, 16, 16);
+// The egg the hero throws in Halloween week in place of a rock, upright in a
+// square so that it turns in place.
+constexpr Rect kEggPict = SheetPictAt(kFacePict.right + 4, kHeadPictTop, kHeadPictSize, kHeadPictSize);
 
 // ---------------------------------------------------------------------------
 // "Chopper Pack" (the flying machine's pixmap): the propeller, 28 x 8 like
@@ -119,7 +122,7 @@ struct SheetPicture {
     Rect rect;
 };
 constexpr int kSheetPictureCount =
-    kItemPicts + 3 + kSkillPicts + kHeadPicts + 2 + kHeadTurnPicts + kHeadLookPicts + 1 + 2 * kPropPicts;
+    kItemPicts + 3 + kSkillPicts + kHeadPicts + 2 + kHeadTurnPicts + kHeadLookPicts + 2 + 2 * kPropPicts;
 constexpr std::array<SheetPicture, kSheetPictureCount> SheetPictureList()
 {
     std::array<SheetPicture, kSheetPictureCount> list{};
@@ -138,6 +141,7 @@ constexpr std::array<SheetPicture, kSheetPictureCount> SheetPictureList()
     for (int n = 0; n < kHeadTurnPicts; ++n) add(kHeadPictSheet, "headturnPICT", n, HeadTurnPict(n));
     for (int n = 0; n < kHeadLookPicts; ++n) add(kHeadPictSheet, "headlookPICT", n, HeadLookPict(n));
     add(kHeadPictSheet, "facePICT", -1, kFacePict);
+    add(kHeadPictSheet, "eggPICT", -1, kEggPict);
     for (int n = 0; n < kPropPicts; ++n) add(kPropPictSheet, "propslowPICT", n, PropSlowPict(n));
     for (int n = 0; n < kPropPicts; ++n) add(kPropPictSheet, "propfastPICT", n, PropFastPict(n));
     return list;
@@ -148,6 +152,7 @@ constexpr std::array<SheetPicture, kSheetPictureCount> SheetPictureList()
 // and the list is full.
 static_assert(ItemPict(kItemPicts - 1).right <= kSunMoonPict.left && kScorePict.right <= 680 &&
               SkillPict(kSkillPicts - 1).bottom <= 440 && kScorePict.bottom <= 440);
-static_assert(kFacePict.left >= kHeadUpPict.right && HeadLookPict(kHeadLookPicts - 1).bottom <= 480);
+static_assert(kFacePict.left >= kHeadUpPict.right && kEggPict.right <= 640 &&
+              HeadLookPict(kHeadLookPicts - 1).bottom <= 480);
 static_assert(PropFastPict(kPropPicts - 1).bottom <= 240 && PropFastPict(kPropPicts - 1).right <= 320);
 static_assert(SheetPictureList().back().rect.right == PropFastPict(kPropPicts - 1).right);

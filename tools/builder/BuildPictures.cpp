@@ -520,6 +520,26 @@ void PaintPropeller(Canvas& c, const Rect& r, int n, bool fast)
     c.Set(r.left + mid, r.top + 1, kMast);
 }
 
+// The egg: an upright oval, broader below, white with a grey rim (no hue,
+// so the hero's colour table leaves it alone).
+void PaintEgg(Canvas& c, const Rect& r)
+{
+    constexpr UInt16 kShell = Rgb15(29, 29, 29), kRim = Rgb15(16, 16, 16);
+    const double cx = (r.right - r.left) / 2.0, cy = (r.bottom - r.top) / 2.0;
+    auto inside = [&](double x, double y) {
+        const double dy = (y - cy) / (cy - 0.5);
+        const double half = (cx - 2.0) * (dy < 0 ? 0.85 : 1.0);
+        const double dx = (x - cx) / half;
+        return dx * dx + dy * dy <= 1.0;
+    };
+    PaintPixels(c, r, [&](int x, int y) {
+        const double px = x + 0.5, py = y + 0.5;
+        if (!inside(px, py)) return kKeyColour;
+        const bool rim = !inside(px - 1, py) || !inside(px + 1, py) || !inside(px, py - 1) || !inside(px, py + 1);
+        return rim ? kRim : kShell;
+    });
+}
+
 // A picture's name: its table, with its place in it.
 std::string PictureName(const SheetPicture& p)
 {
@@ -563,6 +583,8 @@ void PaintPicture(Canvas& c, const SheetPicture& p)
         PaintHead(c, r, {View::front, tilts[p.index]});
     } else if (table == "facePICT") {
         PaintArt(c, r, kFaceArt);
+    } else if (table == "eggPICT") {
+        PaintEgg(c, r);
     } else if (table == "propslowPICT" || table == "propfastPICT") {
         PaintPropeller(c, r, p.index, table == "propfastPICT");
     }
