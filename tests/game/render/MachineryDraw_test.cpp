@@ -492,6 +492,52 @@ TEST_F(MachineryDrawTest, SpecialsDrawInTheirOwnPassOnly)
     }
 }
 
+// The orb is drawn behind the hero while he lifts it and in front while he
+// carries it; its glow on the stand is as strong as the orb's glow, or as
+// half its own once left there; the spell's glow is drawn in front.
+TEST_F(MachineryDrawTest, OrbAndItsGlowsByPassAndStrength)
+{
+    constexpr UInt16 kHalo = Rgb15(30, 30, 10);
+    Frames halo{{Picture(kSky, At(16, 16, 16, 16), kHalo)}};
+    SetFrame(orbFRAME[0], kBasePict);
+    const struct Case {
+        const char* name;
+        int what;  // 0 the orb, 1 a glow on the stand, 2 the spell
+        UInt8 held, ownStrength;
+        SInt8 ownGlow, orbGlow;
+        bool back, front;
+    } cases[] = {
+        {"orb being lifted", 0, 0, 0, 0, 0, true, false},
+        {"orb carried", 0, 1, 0, 0, 0, false, true},
+        {"stand glow with the orb's glow", 1, 0, 0, 0, 32, true, false},
+        {"stand glow with the orb dark", 1, 0, 0, 24, 0, false, false},
+        {"stand glow of its own", 1, 0, 1, 24, 0, true, false},
+        {"stand glow of its own, dark", 1, 0, 1, 0, 32, false, false},
+        {"the spell's glow", 2, 0, 0, 0, 32, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (UInt8 pass : {0, 1}) {
+            ClearPools();
+            tiledroom::Fill(dest, kGround);
+            ORB.fadeLevel = UInt8(c.orbGlow);
+            if (c.what == 0) {
+                Put(ORB, orbFRAME_ID, base.First(), At(40, 40, 8, 8)).frontFlag = c.held;
+                ORB.fadeLevel = UInt8(c.orbGlow);
+            } else {
+                SpriteGH& g = Put(c.what == 1 ? _SPEC[9] : SPELL, glowFRAME_ID, halo.First(), At(40, 40, 16, 16));
+                g.floating = c.ownStrength;
+                g.glow = c.ownGlow;
+            }
+            DrawTraps(pass);
+            // The orb itself, or the corner of a glow (outside the orb
+            // drawn over its middle).
+            const UInt16 p = c.what == 0 ? Pixel(dest, 44, 44) : Pixel(dest, 41, 41);
+            EXPECT_EQ(p != kGround, pass == 0 ? c.back : c.front) << "pass " << int(pass);
+        }
+    }
+}
+
 // The column is drawn upward from its foot in 16-pixel segments: the splash
 // at the foot once it has landed (else the frame toggle flips), middle
 // pieces alternating, the top piece where the count runs out (the draw
