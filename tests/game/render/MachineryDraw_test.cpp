@@ -285,13 +285,15 @@ TEST_F(MachineryDrawTest, LaserFlickersAndPushesItsMovingEnd)
 }
 
 // While its wait timer runs the closed trap door is part of the room; once
-// open it is drawn darkened by its glow level: 24 full colour, 12 at half.
+// open it is drawn darkened by its glow level: 24 full colour, 12 at half,
+// and a level counted down below 0 leaves it black.
 TEST_F(MachineryDrawTest, TrapDoorDarkensWithItsGlowLevel)
 {
     const Rect door = Picture(kOther, At(8, 0, 8, 8), Rgb15(28, 20, 12));
     Frames frames{{door}};
-    const UInt16 half = Darkened(otherPMAP, door, 16);
+    const UInt16 half = Darkened(otherPMAP, door, 16), black = Darkened(otherPMAP, door, 0);
     ASSERT_NE(half, Rgb15(28, 20, 12));
+    ASSERT_NE(half, black);
     const struct Case {
         const char* name;
         UInt16 timer;
@@ -304,6 +306,7 @@ TEST_F(MachineryDrawTest, TrapDoorDarkensWithItsGlowLevel)
         {"another kind: not drawn", 0, 1, 24, 1, kGround},
         {"open, glow 24: full colour", 0, 0, 24, 1, Rgb15(28, 20, 12)},
         {"open, glow 12: factors 16", 0, 0, 12, 1, half},
+        {"open, glow counted down past 0: black, not bright", 0, 0, -4, 1, black},
         {"in the back pass: not drawn", 0, 0, 24, 0, kGround},
     };
     for (const Case& c : cases) {
