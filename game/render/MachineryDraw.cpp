@@ -272,30 +272,30 @@ void DrawBackSpecial(SpriteGH& s)
 
 // The column of water poured from a bucket, segment by segment from its
 // bottom up: the splash at the bottom once it has landed, alternating
-// middle pieces, the top piece where the column ends. Its writes happen in
+// middle sections, the top section where the column ends. Its writes happen in
 // every pass, painted or not.
 void DrawPourWater(SpriteGH& s)
 {
     Rect& segment = s.auxRect;
     segment = s.drawRect;
     segment.top = SInt16(segment.bottom - kSegment);
-    auto piece = [&](SInt32 n) {
+    auto section = [&](SInt32 n) {
         CopyRGB(s.pixMap, FrameRectAt(s.frame, n), &segment, &viewRECT, 1, -1, nullptr, &s.spriteColor, 0, nullptr);
     };
     if (!s.marked)
         s.frameRow ^= 1;
     else
-        piece(3);
+        section(3);
     s.frameIndex = SInt8(s.frameRow);
     s.variant = UInt8(s.counter);
     while (s.drawRect.top < segment.top && s.variant != 0) {
         mac::OffsetRect(&segment, 0, -kSegment);
         --s.variant;
         if (s.variant == 0) {
-            piece(0);
+            section(0);
             s.drawRect.top = segment.top;
         } else {
-            piece(s.frameIndex + 1);
+            section(s.frameIndex + 1);
         }
         s.frameIndex = SInt8(s.frameIndex ^ 1);
     }
@@ -405,7 +405,7 @@ void SizeAtEnd(Rect& r, SInt16 w, SInt32 facing)
     }
 }
 
-// A laser beam: an end piece at each end and beam pieces between, in its
+// A laser beam: an end cap at each end and beam segments between, in its
 // flickering brightness. Between two logic ticks its moving end is pushed
 // one step on.
 void DrawLaser(SpriteGH& laser)
@@ -436,8 +436,8 @@ void DrawLaser(SpriteGH& laser)
         else
             r.right = r.left;
         SizeAtEnd(r, w2, facing);
-        const SInt32 pieces = (d.right - d.left - 32) / 8;
-        for (SInt32 n = 0; n < pieces; ++n) {
+        const SInt32 segments = (d.right - d.left - 32) / 8;
+        for (SInt32 n = 0; n < segments; ++n) {
             CopyRGB(skyStuffPMAP, beam, &r, &viewRECT, 0, -1, nullptr, &laser.spriteColor, 0, skyAlpha);
             mac::OffsetRect(&r, SInt16(facing * w2), 0);
         }

@@ -1,4 +1,4 @@
-// The machinery's drawers: the laser beam's pieces, flicker and push, the
+// The machinery's drawers: the laser beam's segments, flicker and push, the
 // trap door's darkening, the sliding platform and the floating log's water
 // strip, the held rock and the Halloween egg, the specials' two passes, the
 // pouring water column, the lit bomb's fuse spark, the clips and heads kept
@@ -205,9 +205,9 @@ protected:
 
 constexpr UInt16 kEnd = Rgb15(30, 2, 2), kBeam = Rgb15(2, 30, 2);
 
-// The beam's end pieces (8 wide) and its beam pieces (8 wide) between
+// The beam's end caps (8 wide) and its beam segments (8 wide) between
 // them: (width - 32) / 8 of them, none below 40 pixels.
-TEST_F(MachineryDrawTest, LaserDrawsOneBeamPieceForEveryEightPixelsPast32)
+TEST_F(MachineryDrawTest, LaserDrawsOneBeamSegmentForEveryEightPixelsPast32)
 {
     SetFrame(laserFRAME[0], Picture(kSky, At(8, 0, 8, 8), kEnd));
     SetFrame(laserFRAME[1], Picture(kSky, At(16, 0, 8, 8), kBeam));
@@ -227,7 +227,7 @@ TEST_F(MachineryDrawTest, LaserDrawsOneBeamPieceForEveryEightPixelsPast32)
         DrawBoulders();
         EXPECT_EQ(Count(kBeam), 64 * c.beams);
         EXPECT_EQ(Count(kEnd), 2 * 64);
-        // The end pieces lie at the two ends of the beam.
+        // The end caps lie at the two ends of the beam.
         EXPECT_EQ(Pixel(dest, 20, 44), kEnd);
         EXPECT_EQ(Pixel(dest, 20 + c.width - 1, 44), kEnd);
         EXPECT_EQ(laserNum, 6);
@@ -449,9 +449,9 @@ TEST_F(MachineryDrawTest, SpecialsDrawInTheirOwnPassOnly)
     std::vector<UInt16> mapAll(32768, Rgb15(10, 20, 30));
     SetFrame(orbFRAME[0], kBasePict);
     SetFrame(puffFRAME[0], kBasePict);
-    // The water column's pieces are 16 pixels high.
+    // The water column's sections are 16 pixels high.
     const Rect tall = At(0, 0, 8, 16);
-    Frames pieces{{tall, tall, tall, tall}};
+    Frames sections{{tall, tall, tall, tall}};
     ORB.fadeLevel = 32;
     const struct Case {
         const char* name;
@@ -481,7 +481,7 @@ TEST_F(MachineryDrawTest, SpecialsDrawInTheirOwnPassOnly)
             tiledroom::Fill(dest, kGround);
             const bool column = c.action == pourwaterFRAME_ID;
             SpriteGH& s =
-                Put(_SPEC[31], c.action, column ? pieces.First() : base.First(), At(40, 40, 8, column ? 16 : 8));
+                Put(_SPEC[31], c.action, column ? sections.First() : base.First(), At(40, 40, 8, column ? 16 : 8));
             s.kind = c.kind;
             s.glow = 32;
             s.pixMap = ownSheet;
@@ -543,7 +543,7 @@ TEST_F(MachineryDrawTest, OrbAndItsGlowsByPassAndStrength)
 
 // The column is drawn upward from its foot in 16-pixel segments: the splash
 // at the foot once it has landed (else the frame toggle flips), middle
-// pieces alternating, the top piece where the count runs out (the draw
+// sections alternating, the top section where the count runs out (the draw
 // rect's top moves there); stopped by its draw rect with one segment left
 // it is full.
 TEST_F(MachineryDrawTest, PouringWaterColumnIsBuiltFromTheBottomUp)
@@ -563,7 +563,7 @@ TEST_F(MachineryDrawTest, PouringWaterColumnIsBuiltFromTheBottomUp)
         {"landed: the splash at the foot", 1, 3, "3120", 0, 0, 0, 16},
         {"longer than its rect: full", 0, 4, ".212", 1, 1, 1, 16},
         {"much longer: not full", 0, 6, ".212", 1, 0, 3, 16},
-        {"short: the top piece lower down", 0, 1, ".0..", 1, 0, 0, 48},
+        {"short: the top section lower down", 0, 1, ".0..", 1, 0, 0, 48},
         {"no count: only the foot", 1, 0, "3...", 0, 0, 0, 16},
     };
     for (const Case& c : cases) {
