@@ -273,7 +273,9 @@ void DrawBackSpecial(SpriteGH& s)
 // The column of water poured from a bucket, segment by segment from its
 // bottom up: the splash at the bottom once it has landed, alternating
 // middle sections, the top section where the column ends. Its writes happen in
-// every pass, painted or not.
+// every pass, painted or not. While falling its sections alternate from one
+// frame to the next: the toggle flips in the main pass only, as the shadow
+// pass flipping it too would set it back every frame and stop the water.
 void DrawPourWater(SpriteGH& s)
 {
     Rect& segment = s.auxRect;
@@ -282,10 +284,11 @@ void DrawPourWater(SpriteGH& s)
     auto section = [&](SInt32 n) {
         CopyRGB(s.pixMap, FrameRectAt(s.frame, n), &segment, &viewRECT, 1, -1, nullptr, &s.spriteColor, 0, nullptr);
     };
-    if (!s.marked)
-        s.frameRow ^= 1;
-    else
+    if (!s.marked) {
+        if (!shadowMode) s.frameRow ^= 1;
+    } else {
         section(3);
+    }
     s.frameIndex = SInt8(s.frameRow);
     s.variant = UInt8(s.counter);
     while (s.drawRect.top < segment.top && s.variant != 0) {

@@ -592,6 +592,27 @@ TEST_F(MachineryDrawTest, PouringWaterColumnIsBuiltFromTheBottomUp)
     }
 }
 
+// With shadows on the column is drawn in the shadow pass and the main pass:
+// its sections still alternate from frame to frame, as the toggle flips in
+// the main pass only.
+TEST_F(MachineryDrawTest, PouringWaterAlternatesFrameByFrameWithShadowsOn)
+{
+    Frames water{{kBasePict, kBasePict, kBasePict, kBasePict}};
+    SpriteGH& s = Put(_SPEC[7], pourwaterFRAME_ID, water.First(), At(40, 16, 8, 64));
+    s.pixMap = ownSheet;
+    s.counter = 3;
+    s.frameRow = 0;
+    std::vector<int> rows;
+    for (int frame = 0; frame < 4; ++frame) {
+        shadowMode = 1;
+        DrawTraps(1);
+        shadowMode = 0;
+        DrawTraps(1);
+        rows.push_back(s.frameRow);
+    }
+    EXPECT_EQ(rows, (std::vector<int>{1, 0, 1, 0}));
+}
+
 // The lit bomb's spark sits on its frame's align point 0, counted from the
 // frame's right side when the bomb is flipped, three quarters of the spark
 // picture's size, at alpha 8 or 32 as it flickers; half a step back while
