@@ -108,12 +108,14 @@ inline UInt8 LookupId(const void* table)
 }
 
 // A sprite's place, step and motion, its colouring and its parts that are
-// on.
+// on. The pouring water's frame is its drawer's own animation, which no logic
+// reads: it flips with every frame drawn and is left out.
 inline void AddSprite(StateHash& s, const SpriteClass& sp)
 {
-    s.All(sp.on, sp.action, sp.frameIndex, sp.stepCount, sp.rect, sp.realRect, sp.flipH, sp.flipV, sp.quarterTurns,
-          sp.facing, sp.alive, sp.health, sp.animDir, sp.timer, sp.counter, sp.posH, sp.posV, sp.velH, sp.velV,
-          sp.anchorH, sp.anchorV, LookupId(sp.lookup), LookupId(sp.altLookup), sp.spriteColor.red, sp.spriteColor.green,
+    const SInt8 frame = sp.action == pourwaterFRAME_ID ? 0 : sp.frameIndex;
+    s.All(sp.on, sp.action, frame, sp.stepCount, sp.rect, sp.realRect, sp.flipH, sp.flipV, sp.quarterTurns, sp.facing,
+          sp.alive, sp.health, sp.animDir, sp.timer, sp.counter, sp.posH, sp.posV, sp.velH, sp.velV, sp.anchorH,
+          sp.anchorV, LookupId(sp.lookup), LookupId(sp.altLookup), sp.spriteColor.red, sp.spriteColor.green,
           sp.spriteColor.blue, sp.spriteColor.alpha);
     for (UInt32 i = 0; i < sp.parts.Size(); ++i)
         if (sp.parts[i].on) s.All(i, sp.parts[i].action, sp.parts[i].frameIndex, sp.parts[i].rect);
@@ -121,7 +123,7 @@ inline void AddSprite(StateHash& s, const SpriteClass& sp)
 inline void AddSprite(StateHash& s, const SpriteGH& sp)
 {
     AddSprite(s, static_cast<const SpriteClass&>(sp));
-    s.All(sp.subFrame, sp.fadeLevel, sp.drawPass, sp.tint.red, sp.tint.green, sp.tint.blue, sp.tint.alpha);
+    s.All(sp.subFrame, sp.fadeLevel, sp.drawPass, sp.held, sp.tint.red, sp.tint.green, sp.tint.blue, sp.tint.alpha);
 }
 // A pool's sprites that are on, each with its slot.
 template <typename T>

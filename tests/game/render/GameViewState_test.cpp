@@ -17,6 +17,7 @@
 #include "engine/gfx/Sprites.h"
 #include "game/hero/HeroShared.h"
 #include "game/render/Drawers.h"
+#include "game/render/FreeQuads.h"
 #include "game/render/GameView.h"
 #include "game/render/HeroDraw.h"
 #include "game/render/SpriteDraw.h"
@@ -301,11 +302,13 @@ protected:
     static UInt64 Written()
     {
         replay::StateHash s;
-        const SpriteGH* const written[] = {&_EYE[1], &_BOSS[2], &_BOSS[1], &_PEST[35], &DOOR, &_SPEC[31], &statARMOR[0]};
+        const SpriteGH* const written[] = {&_EYE[1],   &_BOSS[2],     &_BOSS[1],  &_PEST[35], &DOOR,
+                                           &_SPEC[31], &statARMOR[0], &_SPEC[30], &_LASER[0]};
         for (const SpriteGH* sp : written) {
             replay::AddSprite(s, *sp);
-            s.All(sp->auxRect, sp->clipRect, sp->timer2, sp->extraFlags, sp->wasHit);
+            s.All(sp->auxRect, sp->clipRect, sp->timer2, sp->extraFlags, sp->wasHit, sp->glow);
         }
+        for (const FreeVertex& v : swingBLADE.shape.corner) s.All(v.h, v.v);
         for (UInt32 k = 0; k < 4; ++k) s.All(_SPARK[k].on, _SPARK[k].drawH, _SPARK[k].drawV);
         return s.Value();
     }
@@ -328,16 +331,33 @@ TEST_F(OtherDrawersStateTest, FrameNotShownMakesTheDrawersWrites)
         {"gargoyle's claw", [] { Place(_BOSS[2], gargflapFRAME_ID).held = 1; }},
         {"wizard's magic", [] { Place(_BOSS[1], wizcastFRAME_ID); }},
         {"white bird", [] { Place(_PEST[35], whitebirdFRAME_ID).spriteColor.alpha = 32; }},
-        {"gate's mask",
-         [] {
-             Place(DOOR, gateFRAME_ID).doorValues[0] = 566;
-         }},
+        {"gate's mask", [] { Place(DOOR, gateFRAME_ID).doorValues[0] = 566; }},
         {"bomb fire's light", [] { Place(_SPEC[31], bombfireFRAME_ID, 3); }},
         {"armour icon",
          [] {
              SpriteGH& icon = Place(statARMOR[0], armorFRAME_ID);
              icon.rect = Rect{445, 500, 461, 516};
              icon.glow = 48;
+         }},
+        {"pouring water found full",
+         [] {
+             SpriteGH& water = Place(_SPEC[30], pourwaterFRAME_ID);
+             water.rect = water.oldRect = Rect{500, 760, 580, 768};
+             water.counter = 5;
+         }},
+        {"laser's flicker", [] { Place(_LASER[0], laserFRAME_ID).glow = 32; }},
+        {"blade turned half a step further",
+         [] {
+             FreeSprite& blade = swingBLADE;
+             blade.Reset();
+             blade.shape = FreeRect{};
+             SetFreeRect(blade.shape, 760, 540, 800, 580);
+             blade.shape.centerH = 780 << 8;
+             blade.shape.centerV = 540 << 8;
+             blade.Activate();
+             blade.prevAngle = 0.0f;
+             blade.angle = 10.0f;
+             RotateFreeRect(blade.shape, 10.0f);
          }},
         {"spark leaving the view",
          [] {

@@ -6,7 +6,8 @@
 // the black-and-white mode.
 //
 // The references are tests/data/render/golden-frame.png and, for the room
-// with its scene of fixtures and creatures, golden-scene.png. To make it again
+// with its scene of fixtures and creatures, golden-scene.png, and with its
+// machinery, golden-machinery.png and golden-machinery-smooth.png. To make it again
 // after a deliberate change to the drawing, run this program with
 // GH3_UPDATE_GOLDEN=1 in the environment, look at the picture and commit it.
 // On a mismatch the frame and a diff picture (differing pixels red, the rest
@@ -23,12 +24,14 @@
 #include <png.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/gfx/SpriteDrivers.h"
 #include "tests/engine/ResourceFileFixture.h"
 #include "tests/game/render/GoldenRoom.h"
+#include "tests/game/render/GoldenMachinery.h"
 #include "tests/game/render/GoldenScene.h"
 #include "tests/game/render/RenderPixMaps.h"
 
@@ -129,6 +132,7 @@ protected:
     // One frame as a room reset draws and presents it.
     Frame16 Render()
     {
+        if (beforeRender) beforeRender();
         goldenroom::GoldenRoom::PrepareFrame();
         DrawGameView();
         FlushToScreen_GH();
@@ -225,6 +229,9 @@ protected:
 
     goldenroom::GoldenRoom room;
     FileClass savedHome;
+    // Puts back, before each frame, what the drawing changes (a laser's
+    // flicker).
+    std::function<void()> beforeRender;
 };
 
 // The frame equals the reference outside the text boxes, and is the same
@@ -254,6 +261,25 @@ TEST_F(GoldenFrameTest, SceneOfFixturesAndCreaturesMatchesItsReferencePicture)
     const Frame16 frame = Render();
     ExpectMatchesReference(frame, "golden-scene");
     scene.Remove();
+}
+
+// The scene of machinery: the turned chandelier with its flames, the ropes,
+// the blade, a lift, a laser and a boulder, drawn plain and with "Smooth
+// Scaling" (the free sprites drawn at twice the size and halved).
+TEST_F(GoldenFrameTest, SceneOfMachineryMatchesItsReferencePicturesPlainAndSmoothed)
+{
+    goldenroom::GoldenMachinery machinery;
+    ASSERT_TRUE(machinery.Add()) << "the machinery's sheets could not be made";
+    beforeRender = goldenroom::GoldenMachinery::Steady;
+    const UInt8 savedSmooth = PREFS.smoothScaling;
+    for (UInt8 smooth : {0, 1}) {
+        SCOPED_TRACE(smooth ? "smoothed" : "plain");
+        PREFS.smoothScaling = smooth;
+        const Frame16 frame = Render();
+        ExpectMatchesReference(frame, smooth ? "golden-machinery-smooth" : "golden-machinery");
+    }
+    PREFS.smoothScaling = savedSmooth;
+    machinery.Remove();
 }
 
 // The hero's shadow: his silhouette moved 6 right and 6 down, at half

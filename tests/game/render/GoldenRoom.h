@@ -265,11 +265,11 @@ public:
 
 private:
     // The pixmap globals the room draws with, replaced by its own.
-    static constexpr int kSwapped = 7;
+    static constexpr int kSwapped = 9;
     static mac::PixMapHandle* Swapped(int i)
     {
-        mac::PixMapHandle* const globals[kSwapped] = {&buildPMAP,    &backPMAP,  &scenePMAP, &heroPMAP,
-                                                      &skyStuffPMAP, &otherPMAP, &statusPMAP};
+        mac::PixMapHandle* const globals[kSwapped] = {&buildPMAP, &backPMAP,   &scenePMAP, &heroPMAP, &skyStuffPMAP,
+                                                      &otherPMAP, &statusPMAP, &savePMAP,  &scalePMAP};
         return globals[i];
     }
 
@@ -334,7 +334,9 @@ private:
     // the bar's icons and the hero's sheet.
     static bool MakeSheets()
     {
-        for (mac::PixMapHandle* screen : {&buildPMAP, &backPMAP, &scenePMAP}) {
+        // The screens, and the scratches the free sprites' shadows and
+        // smoothed drawing use.
+        for (mac::PixMapHandle* screen : {&buildPMAP, &backPMAP, &scenePMAP, &savePMAP, &scalePMAP}) {
             if (!(*screen = NewPixMap(640, 480, false))) return false;
             Fill(*screen, 0);
         }

@@ -11,7 +11,8 @@
 // the fixture puts him, where his drawing runs the fade.) A blade and a
 // rope swing beside him, turned by the test in the ropes' step of every
 // tick, and from tick 500 he hangs on the blade: their drawing turns them
-// half a tick further and pins the hero to the picture drawn.
+// half a tick further and pins the hero to the picture drawn. Water pours
+// beside him, its drawing finding the column full.
 //
 // Also here: the frame driver's frame that is not shown.
 #include <gtest/gtest.h>
@@ -163,8 +164,8 @@ protected:
         PlaceSwingers();
     }
 
-    // The blade and a rope over the hero, from pictures of their own (the
-    // fresh frames are empty).
+    // The blade and a rope over the hero and a column of pouring water, from
+    // pictures of their own (the fresh frames are empty).
     static void PlaceSwingers()
     {
         swingbladeFRAME[0].setFrame(0, 0, 96, 64);
@@ -174,6 +175,18 @@ protected:
         PlaceSwingBlade(Rect{480, 720, 512, 752}, 0);
         PlaceSwingRope(Rect{480, 848, 512, 880}, 0, 3329);
         ropeTurns = 0;
+
+        // Water pouring beside him: five 16-pixel segments over a column 80
+        // high, so that its drawing finds it full.
+        for (SInt16 f = 0; f < 4; ++f) pourwaterFRAME[f].setFrame(SInt16(112 + 8 * f), 0, SInt16(120 + 8 * f), 16);
+        SpriteGH& water = _SPEC[5];
+        water.Reset();
+        water.action = pourwaterFRAME_ID;
+        water.SetFrame(frameLIST[pourwaterFRAME_ID]);
+        water.rect = water.oldRect = water.realRect = Rect{500, 740, 580, 748};
+        water.pixMap = specPMAP;
+        water.counter = 5;
+        water.Activate();
     }
 
     // The ropes' mover, played by the test: the blade 3 degrees a tick one
@@ -328,6 +341,7 @@ TEST_F(DeterminismTest, RecordedSessionReplaysInAFreshProcessShownOrNot)
     EXPECT_GT(nightDraws, 0);
     EXPECT_GT(fadeEndedAt, 0);
     EXPECT_EQ(HERO.action, bladehangFRAME_ID);
+    EXPECT_TRUE(_SPEC[5].on && _SPEC[5].held);
     EXPECT_TRUE(swingBLADE.active);
     EXPECT_TRUE(_ROPE[0].active || _ROPE[1].active);
 
