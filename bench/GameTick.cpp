@@ -20,7 +20,9 @@
 // 40 x 15 cell room of ruins against a four-picture sky at 18:30 with its
 // stars, wrapping in the view, the hero standing, the status bar with the
 // room name and the lives glowing. Drawn with "Sprite Shadows" on, off, and
-// in the black-and-white video mode, each against the 33.3 ms frame period.
+// in the black-and-white video mode, with the scene of fixtures and
+// creatures, and with the scene of machinery (every free sprite on) plain and
+// smoothed, each against the 33.3 ms frame period.
 //
 // The sky-blend phase: one step of the game clock's incremental sky repaint,
 // BlendSprite of one fade value over the 640 x 480 sky rect (one phase of
@@ -63,6 +65,7 @@
 #include "platform/Resources.h"
 #include "tests/engine/OnePieceSetRoom.h"
 #include "tests/game/render/GoldenRoom.h"
+#include "tests/game/render/GoldenMachinery.h"
 #include "tests/game/render/GoldenScene.h"
 
 namespace {
@@ -345,17 +348,22 @@ bool BuildGoldenRoom(benchmark::State& state, goldenroom::GoldenRoom& room)
 }
 
 // variant 0: "Sprite Shadows" on; 1: off; 2: the black-and-white video mode
-// (shadows on); 3: shadows on, with the scene of fixtures and creatures.
+// (shadows on); 3: shadows on, with the scene of fixtures and creatures;
+// 4: shadows on, with the scene of machinery (every free sprite on: the
+// chandelier, both ropes, the blade, the catapult and its bowl); 5: the
+// same with "Smooth Scaling".
 void BM_GoldenFrame(benchmark::State& state, int variant)
 {
     goldenroom::GoldenRoom room;
     if (!BuildGoldenRoom(state, room)) return;
     goldenroom::GoldenScene scene;
-    if (variant == 3 && !scene.Add()) {
+    goldenroom::GoldenMachinery machinery;
+    if ((variant == 3 && !scene.Add()) || (variant >= 4 && !machinery.Add())) {
         state.SkipWithError("the scene's sheets could not be made");
         return;
     }
     PREFS.spriteShadows = variant == 1 ? 0 : 1;
+    PREFS.smoothScaling = variant == 5 ? 1 : 0;
     heroFILE.videoMode = variant == 2 ? 3 : 0;
     goldenroom::GoldenRoom::PrepareFrame();
     NormBright_GL();
@@ -374,6 +382,8 @@ BENCHMARK_CAPTURE(BM_GoldenFrame, shadows_on, 0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GoldenFrame, shadows_off, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GoldenFrame, black_and_white, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GoldenFrame, scene, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GoldenFrame, machinery, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GoldenFrame, machinery_smooth, 5)->Unit(benchmark::kMicrosecond);
 
 // One fade value of the incremental sky repaint: one phase of the dissolve
 // over the whole sky rect, from the dusk and night pictures of the golden

@@ -1,7 +1,7 @@
 // The golden room's scene of machinery, made in code on top of the golden
 // room (GoldenRoom.h): the chandelier turned out of true with its six candle
-// flames, two swinging ropes, the swinging blade, a lift, a laser beam and a
-// boulder rolling on the ground.
+// flames, two swinging ropes, the swinging blade, the catapult with its bowl,
+// a lift, a laser beam and a boulder rolling on the ground.
 //
 // GoldenMachinery::Add (after GoldenRoom::Build) makes the sheets of the
 // free sprites (the villain's sheet for the chandelier, the special objects
@@ -27,8 +27,10 @@ namespace goldenroom {
 // The villain's sheet (128 x 64): the chandelier, a ring with six arms, its
 // candle tips on align points 2-7 and its hook on align point 0.
 constexpr Rect kChandPict{0, 0, 64, 128};
-// The special objects' sheet (128 x 160): the rope and the blade.
+// The special objects' sheet (128 x 160): the rope, the blade, the
+// catapult's arm and its bowl.
 constexpr Rect kRopePict{0, 0, 160, 8}, kBladePict{0, 16, 112, 112};
+constexpr Rect kArmPict{120, 0, 136, 96}, kBowlPict{136, 0, 152, 24};
 // The torches' sheet (48 x 20, with alpha): four flames of 12 x 20.
 constexpr SInt16 kMachFlameW = 12, kMachFlameH = 20;
 // The enemies' sheet (64 x 32): the boulder.
@@ -46,6 +48,7 @@ constexpr Rect kBladeCell{96, 744, 128, 776};
 constexpr Rect kLiftRect{300, 420, 316, 492};
 constexpr Rect kLaserRect{340, 560, 348, 656};
 constexpr Rect kBoulderRect{384, 880, 416, 912};
+constexpr Rect kCatapultCell{384, 720, 416, 752};
 
 class GoldenMachinery {
 public:
@@ -80,7 +83,7 @@ public:
         added_ = false;
         // The free sprites keep their shapes when switched off: none may
         // keep a texture in a sheet freed here.
-        for (FreeSprite* f : {&CHAND, &swingBLADE, &_ROPE[0], &_ROPE[1]}) {
+        for (FreeSprite* f : {&CHAND, &swingBLADE, &_ROPE[0], &_ROPE[1], &CATAPULT, &cataBOWL}) {
             f->active = 0;
             f->shape = f->prevShape = f->drawShape = FreeRect{};
         }
@@ -159,6 +162,16 @@ private:
             }
         swingbladeFRAME[0].setFrame(kBladePict.left, kBladePict.top, kBladePict.right, kBladePict.bottom);
         swingbladeFRAME[0].SetAlignPoint(0, 64, 2);
+        // The catapult's arm, pivoting at its left end, the bowl's seat at
+        // its right; the bowl sits on that seat by its own align point 1.
+        Box(specPMAP, kArmPict, Rgb15(16, 10, 4));
+        Box(specPMAP, Rect{124, 0, 132, 8}, Rgb15(8, 8, 8));
+        catapultFRAME[0].setFrame(kArmPict.left, kArmPict.top, kArmPict.right, kArmPict.bottom);
+        catapultFRAME[0].SetAlignPoint(0, 4, 128);
+        catapultFRAME[0].SetAlignPoint(1, 92, 122);
+        Disc(specPMAP, kBowlPict, 10, [](int dx, int dy) { return dy > -2 ? Rgb15(12, 8, 4) : kKey; });
+        catabowlFRAME[0].setFrame(kBowlPict.left, kBowlPict.top, kBowlPict.right, kBowlPict.bottom);
+        catabowlFRAME[0].SetAlignPoint(1, 12, 150);
     }
 
     static void PaintFlames()
@@ -211,6 +224,8 @@ private:
         RotateFreeRect(_ROPE[1].shape, 340.0f);
         PlaceSwingBlade(kBladeCell, 0);
         RotateFreeRect(swingBLADE.shape, 30.0f);
+        PlaceCatapult(kCatapultCell, 0);
+        cataBOWL.active = 1;
 
         SpriteGH& lift = _LIFT[15];
         StartSprite(lift, liftFRAME_ID, 0, kLiftRect);
