@@ -349,12 +349,9 @@ void DrawEyes()
         if (!pupil) return;
         rectW = SInt16(pupil->right - pupil->left);
         rectH = SInt16(pupil->bottom - pupil->top);
-        const Rect& d = eye.drawRect;
         Rect& r = eye.auxRect;
-        r.left = SInt16(d.left + (d.right - d.left) / 2 - rectW / 2);
-        r.top = SInt16(d.top + (d.bottom - d.top) / 2 - rectH / 2 + (hanging ? -10 : 10));
-        r.right = SInt16(r.left + rectW);
-        r.bottom = SInt16(r.top + rectH);
+        r = CentredRect(eye.drawRect, rectW, rectH);
+        mac::OffsetRect(&r, 0, hanging ? -10 : 10);
         SInt16 dh = 0, dv = 0;
         if (eye.pupilState == 0)
             dv = row == 0 ? -2 : row == 2 ? 2 : 0;

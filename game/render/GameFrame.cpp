@@ -129,11 +129,7 @@ void DrawGlowPanel(SInt8 counter, const Rect& target, bool lives)
     const Rect* glow = FrameRectAt(glowFRAME, 0);
     rectW = glow ? SInt16(float(glow->right - glow->left) * 0.75f) : 0;
     rectH = glow ? SInt16(float(glow->bottom - glow->top) * 0.75f) : 0;
-    Rect panel;
-    panel.left = SInt16(target.left + (target.right - target.left) / 2 - rectW / 2);
-    panel.top = SInt16(target.top + (target.bottom - target.top) / 2 - rectH / 2);
-    panel.right = SInt16(panel.left + rectW);
-    panel.bottom = SInt16(panel.top + rectH);
+    const Rect panel = CentredRect(target, rectW, rectH);
 
     RGBAColor strength;
     strength.alpha = UInt16(SInt16(counter));

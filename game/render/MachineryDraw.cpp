@@ -239,12 +239,7 @@ void DrawOrbGlow(const SpriteGH& s)
     if (!orb) return;
     rectW = SInt16(orb->right - orb->left);
     rectH = SInt16(orb->bottom - orb->top);
-    const Rect& d = s.drawRect;
-    Rect r;
-    r.left = SInt16(d.left + (d.right - d.left) / 2 - rectW / 2);
-    r.top = SInt16(d.top + (d.bottom - d.top) / 2 - rectH / 2);
-    r.right = SInt16(r.left + rectW);
-    r.bottom = SInt16(r.top + rectH);
+    const Rect r = CentredRect(s.drawRect, rectW, rectH);
     Rect clip = r;
     clip.bottom = SInt16(clip.bottom - 3);
     ScaleRGB(skyStuffPMAP, orb, &r, &clip, 0, nullptr, OrbTint(a), 0, 0, AlphaOf(skyStuffPMAP));

@@ -81,12 +81,7 @@ void DrawHalo(const SpriteGH& sprite, float scale, const RGBAColor* rgba)
     if (!glow) return;
     rectW = SInt16(float(glow->right - glow->left) * scale);
     rectH = SInt16(float(glow->bottom - glow->top) * scale);
-    const Rect& d = sprite.drawRect;
-    Rect halo;
-    halo.left = SInt16(d.left + (d.right - d.left) / 2 - rectW / 2);
-    halo.top = SInt16(d.top + (d.bottom - d.top) / 2 - rectH / 2);
-    halo.right = SInt16(halo.left + rectW);
-    halo.bottom = SInt16(halo.top + rectH);
+    const Rect halo = CentredRect(sprite.drawRect, rectW, rectH);
     // The glow colour is always a colour, never the value for none.
     CopyScaleSpriteRGB(skyStuffPMAP, buildPMAP, nullptr, glow, &halo, &viewRECT, 0, SInt32(sprite.glowColor), nullptr,
                        rgba, 0, 0, 0, nullptr, AlphaOf(skyStuffPMAP), nullptr);
@@ -126,6 +121,16 @@ const Rect* FrameRectAt(const Frame* first, SInt32 index)
 const Rect* SpriteFrameRect(const SpriteBase& sprite)
 {
     return FrameRectAt(sprite.frame, sprite.frameIndex);
+}
+
+Rect CentredRect(const Rect& on, SInt16 w, SInt16 h)
+{
+    Rect r;
+    r.left = SInt16(on.left + (on.right - on.left) / 2 - w / 2);
+    r.top = SInt16(on.top + (on.bottom - on.top) / 2 - h / 2);
+    r.right = SInt16(r.left + w);
+    r.bottom = SInt16(r.top + h);
+    return r;
 }
 
 const Rect* PictRectAt(const Rect* table, std::size_t count, SInt32 n)

@@ -82,6 +82,10 @@ void WalkPool(Pool& pool, Index& index, F&& draw)
     index = -1;
 }
 
+// A rect w wide and h high centred on `on` (halves toward zero): where
+// halos, glow panels, pupils and orbs sit.
+Rect CentredRect(const Rect& on, SInt16 w, SInt16 h);
+
 // Element n of a fixed table of picture rects; null outside 0 .. count - 1.
 const Rect* PictRectAt(const Rect* table, std::size_t count, SInt32 n);
 template <std::size_t N>

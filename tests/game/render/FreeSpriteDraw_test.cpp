@@ -128,7 +128,7 @@ public:
         texture = pixmaps.Make(&texturePMAP, Rect{0, 0, 256, 256}, kPicture);
         for (mac::PixMapHandle* sheet : {&torchPMAP, &skyStuffPMAP, &specPMAP}) {
             pixmaps.MakeWithAlpha(sheet, Rect{0, 0, 64, 64}, kKey);
-            FillAlpha(*sheet, 32);
+            rendertest::FillAlpha(*sheet, 32);
         }
         // A 16 x 16 flame with its align point 0 at its bottom centre.
         Fill(torchPMAP, Rect{0, 0, 16, 16}, kFlame);
@@ -167,16 +167,6 @@ public:
         viewRECT = view_;
         APPL.level = level_;
         APPL.gameDepth = depth_;
-    }
-
-    static void FillAlpha(mac::PixMapHandle pm, UInt8 value)
-    {
-        mac::PixMapHandle alpha = GetPixMapAlpha(pm);
-        if (!alpha) return;
-        const mac::PixMap& a = **alpha;
-        for (int y = 0; y < a.bounds.bottom - a.bounds.top; ++y)
-            for (int x = 0; x < a.bounds.right - a.bounds.left; ++x)
-                a.baseAddr[y * (a.rowBytes & 0x3FFF) + x] = char(value);
     }
 
     static void ClearSprites()

@@ -79,7 +79,7 @@ protected:
         for (int k = 0; k < kSheets; ++k) {
             sheets[k] = pixmaps.MakeWithAlpha(globals[k], Rect{0, 0, 64, 128}, kKey);
             rendertest::Fill(sheets[k], kBasePict, kSheetColour[k]);
-            FillAlpha(sheets[k], 32);
+            rendertest::FillAlpha(sheets[k], 32);
         }
         savedView = viewRECT;
         viewRECT = Rect{0, 0, 96, 128};
@@ -124,15 +124,6 @@ protected:
             s->frame = nullptr;
         }
         SLAVES = Slaves{};
-    }
-
-    static void FillAlpha(mac::PixMapHandle pm, UInt8 value)
-    {
-        mac::PixMapHandle alpha = GetPixMapAlpha(pm);
-        const mac::PixMap& a = **alpha;
-        for (int y = 0; y < a.bounds.bottom - a.bounds.top; ++y)
-            for (int x = 0; x < a.bounds.right - a.bounds.left; ++x)
-                a.baseAddr[y * (a.rowBytes & 0x3FFF) + x] = char(value);
     }
 
     // A picture of one colour on a sheet; its rect.

@@ -112,7 +112,7 @@ protected:
               std::pair{&enemyPMAP, kEnemy}, std::pair{&heroPMAP, kHeroSheet}, std::pair{&ownSheet, kOwn}}) {
             pixmaps.MakeWithAlpha(pm, sheet, colour);
             for (int k = 1; k < 8; ++k) Fill(*pm, StripeRect(k), Stripe(k));
-            FillAlpha(*pm, 32);
+            rendertest::FillAlpha(*pm, 32);
         }
         savedView = viewRECT;
         viewRECT = Rect{0, 0, 120, 160};
@@ -127,16 +127,6 @@ protected:
         shadowMode = 0;
         viewRECT = savedView;
         glowFRAME[0].frameRect = savedGlow;
-    }
-
-    static void FillAlpha(mac::PixMapHandle pm, UInt8 value)
-    {
-        mac::PixMapHandle alpha = GetPixMapAlpha(pm);
-        if (!alpha) return;
-        const mac::PixMap& a = **alpha;
-        for (int y = 0; y < a.bounds.bottom - a.bounds.top; ++y)
-            for (int x = 0; x < a.bounds.right - a.bounds.left; ++x)
-                a.baseAddr[y * (a.rowBytes & 0x3FFF) + x] = char(value);
     }
 
     // The sprite on, in `action`, on frame `index` of `frames`, drawn at

@@ -52,6 +52,17 @@ inline void Fill(mac::PixMapHandle pm, const Rect& r, UInt16 colour)
         for (int x = r.left; x < r.right; ++x) Row(pm, y)[x - (*pm)->bounds.left] = colour;
 }
 
+// Every pixel of a pixmap's alpha map set to `value` (nothing without one).
+inline void FillAlpha(mac::PixMapHandle pm, UInt8 value)
+{
+    mac::PixMapHandle alpha = GetPixMapAlpha(pm);
+    if (!alpha) return;
+    const mac::PixMap& a = **alpha;
+    for (int y = 0; y < a.bounds.bottom - a.bounds.top; ++y)
+        for (int x = 0; x < a.bounds.right - a.bounds.left; ++x)
+            a.baseAddr[y * (a.rowBytes & 0x3FFF) + x] = char(value);
+}
+
 // Replaces pixmap globals with fresh 16-bit ones for the test's life.
 class SwappedPixMaps {
 public:
