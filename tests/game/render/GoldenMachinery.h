@@ -169,7 +169,7 @@ private:
         catapultFRAME[0].setFrame(kArmPict.left, kArmPict.top, kArmPict.right, kArmPict.bottom);
         catapultFRAME[0].SetAlignPoint(0, 4, 128);
         catapultFRAME[0].SetAlignPoint(1, 92, 122);
-        Disc(specPMAP, kBowlPict, 10, [](int dx, int dy) { return dy > -2 ? Rgb15(12, 8, 4) : kKey; });
+        Disc(specPMAP, kBowlPict, 10, [](int, int dy) { return dy > -2 ? Rgb15(12, 8, 4) : kKey; });
         catabowlFRAME[0].setFrame(kBowlPict.left, kBowlPict.top, kBowlPict.right, kBowlPict.bottom);
         catabowlFRAME[0].SetAlignPoint(1, 12, 150);
     }
