@@ -29,12 +29,13 @@
 #include "engine/core/Appl.h"
 #include "engine/core/Files.h"
 #include "engine/gfx/ColorTables.h"
-#include "game/render/GameClock.h"
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
 #include "game/render/FreeQuads.h"
+#include "game/render/GameClock.h"
 #include "game/render/GameView.h"
 #include "game/render/SunMoonStars.h"
+#include "game/rooms/MechanismPlacement.h"
 #include "game/shell/Camera.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/DemoFiles.h"
@@ -46,7 +47,6 @@
 #include "game/shell/HeroFiles.h"
 #include "game/shell/InputHooks.h"
 #include "game/shell/Startup.h"
-#include "game/rooms/MechanismPlacement.h"
 #include "platform/Events.h"
 #include "platform/Menus.h"
 #include "platform/Reporter.h"
@@ -111,6 +111,11 @@ protected:
     }
     void TearDown() override
     {
+        // The swingers' shapes hold textures of sheets this test may free.
+        for (FreeSprite* f : {&swingBLADE, &_ROPE[0], &_ROPE[1]}) {
+            f->active = 0;
+            f->shape = f->prevShape = f->drawShape = FreeRect{};
+        }
         frameSHOWN = 1;
         timeINFO.running = 0;
         levelEXTRA.ambientOn = 0;
