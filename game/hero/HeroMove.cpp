@@ -28,8 +28,6 @@ namespace {
 
 constexpr SInt16 kSlice = 8;          // the largest single move
 constexpr SInt16 kHeadBumpClass = 4;  // a low ceiling that hurts a jumping head
-constexpr SInt16 kWaterClass = 6;
-constexpr SInt16 kSwampClass = 40;
 constexpr SInt16 kHardFall = 35;
 constexpr SInt16 kBonesDepth = 416;  // the bottom the sunk bones settle to
 
@@ -284,14 +282,14 @@ void CheckWater()
     const SInt16 cx = CentreX(HERO.rect), bottom = HERO.rect.bottom;
     if (bottom >= b.bottom || bottom < b.top || cx < b.left || cx >= b.right) return;
     const SInt16 c = WallPixel(mainLEVEL, cx, bottom);
-    if (c != kWaterClass && c != kSwampClass) return;
+    if (c != kWaterClass && c != kSwampWaterClass) return;
     const SInt16 a = HERO.action;
     if (!HERO.on || a == climbFRAME_ID || a == endclimbFRAME_ID) return;
 
     Rect clip = b;
     clip.bottom = SInt16(mainLEVEL.GetPieceRect(mainLEVEL.GetPieceNumber(cx, bottom)).top + 4);
     HERO.SetClip(&clip);
-    DoSplash(splashFRAME_ID, cx, clip.bottom, c == kSwampClass ? 1 : 0, a == bonesFRAME_ID ? 5 : 0, 1, 0x10000);
+    DoSplash(splashFRAME_ID, cx, clip.bottom, c == kSwampWaterClass ? 1 : 0, a == bonesFRAME_ID ? 5 : 0, 1, 0x10000);
     if (!HERO.conditionFlags[kCondFlyingMachine]) {
         if (!IsAction(a, {fallFRAME_ID, fallforwFRAME_ID, fallbackFRAME_ID, bonesFRAME_ID, chopfallFRAME_ID}))
             HeroFall(0, 0);

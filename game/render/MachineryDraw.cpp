@@ -40,6 +40,7 @@
 #include "game/render/SpriteDraw.h"
 #include "game/rooms/Activators.h"
 #include "game/rooms/RoomEntry.h"
+#include "game/rooms/RoomProbes.h"
 #include "game/rooms/ShadowTable.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
@@ -55,9 +56,8 @@ namespace {
 constexpr SInt16 kSegment = 16;
 // The orb's stand glow is painted in this colour.
 constexpr SInt32 kOrbGlowColour = 0x1DFF;
-// The floating log's water: mask value 6 of layer 6.
+// The floating log's water: the water class in the mask of layer 6.
 constexpr SInt16 kWaterLayer = 6;
-constexpr UInt8 kWaterMask = 6;
 // The laser's two brightnesses, swapped every frame it is drawn.
 constexpr SInt8 kLaserDim = 32, kLaserBright = 40;
 
@@ -131,13 +131,13 @@ void DrawWaterStrip(const SpriteGH& log)
     w.top = std::max<SInt16>(w.top, SInt16(log.drawClipRect.bottom - 8));
     Rect s = log.rect;
     if (log.facing == -1) {
-        while (mainLEVEL.GetMaskPixel8(SInt16(s.left + 16), s.bottom, kWaterLayer, 0) != kWaterMask &&
+        while (mainLEVEL.GetMaskPixel8(SInt16(s.left + 16), s.bottom, kWaterLayer, 0) != kWaterClass &&
                s.left < s.right) {
             ++s.left;
             ++w.left;
         }
     } else if (log.facing == 1) {
-        while (mainLEVEL.GetMaskPixel8(SInt16(s.right - 17), s.bottom, kWaterLayer, 0) != kWaterMask &&
+        while (mainLEVEL.GetMaskPixel8(SInt16(s.right - 17), s.bottom, kWaterLayer, 0) != kWaterClass &&
                s.right > s.left) {
             --s.right;
             --w.right;

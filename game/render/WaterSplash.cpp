@@ -6,6 +6,7 @@
 #include "engine/sound/SoundAndMusic.h"
 #include "game/creatures/Creatures.h"
 #include "game/creatures/Traps.h"
+#include "game/hero/HeroShared.h"
 #include "game/rooms/RoomProbes.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
@@ -16,22 +17,11 @@ SplashSpawner splashSPAWNER = &DoSplash;
 
 namespace {
 
-constexpr SInt16 kWaterClass = 6;
-constexpr SInt16 kSwampWaterClass = 40;
 // An effect made of the sprite sits this much lower than the sprite stood.
 constexpr SInt16 kEffectDrop = 4;
 // The leaves burst is drawn at half brightness.
 constexpr UInt16 kLeavesTint = 16;
 constexpr UInt8 kOwnPitch = 60;
-
-SInt16 MidH(const Rect& r)
-{
-    return SInt16(r.left + (r.right - r.left) / 2);
-}
-SInt16 MidV(const Rect& r)
-{
-    return SInt16(r.top + (r.bottom - r.top) / 2);
-}
 
 // The product of two 32-bit values as 32-bit arithmetic leaves it.
 SInt32 Mul32(SInt32 a, SInt32 b)
@@ -87,18 +77,18 @@ void FitToScaledFrame(SpriteClass& sprite, SInt32 scale)
     rectW = SInt16(Mul32(scale, f.right - f.left) / 65536);
     rectH = SInt16(Mul32(scale, f.bottom - f.top) / 65536);
     Rect& r = sprite.rect;
-    r.left = SInt16(MidH(r) - rectW / 2);
+    r.left = SInt16(CentreX(r) - rectW / 2);
     r.right = SInt16(r.left + rectW);
     r.top = SInt16(r.bottom - rectH);
 }
 
 UInt8 CheckWaterSplash_Self(SpriteBaseGH& sprite, SInt8 frame, SInt32 scale, MixerChannel*, UInt8 sound)
 {
-    const SInt16 x = MidH(sprite.rect);
+    const SInt16 x = CentreX(sprite.rect);
     const SInt16 c = WallPixel(mainLEVEL, x, sprite.rect.bottom);
     if (!IsWater(c)) return 0;
     ClimbOut(sprite, x, [](SInt16 h, SInt16 v) { return IsWater(WallPixel(mainLEVEL, h, v)); });
-    const UInt8 spawned = splashSPAWNER && splashSPAWNER(splashFRAME_ID, x, MidV(sprite.rect),
+    const UInt8 spawned = splashSPAWNER && splashSPAWNER(splashFRAME_ID, x, CentreY(sprite.rect),
                                                          c == kSwampWaterClass ? 1 : 0, frame, sound, scale);
     if (spawned && extraNum >= 0 && UInt32(extraNum) < _EXTRA.Size()) {
         SpriteGH& splash = _EXTRA[UInt32(extraNum)];
@@ -115,7 +105,7 @@ UInt8 CheckWaterSplash_Self(SpriteBaseGH& sprite, SInt8 frame, SInt32 scale, Mix
 
 UInt8 CheckTreesCrash_Self(SpriteBaseGH& sprite, SInt8 frame, SInt32 scale, MixerChannel* channel, UInt8 sound)
 {
-    const SInt16 x = MidH(sprite.rect);
+    const SInt16 x = CentreX(sprite.rect);
     if (!TreesPixel(x, sprite.rect.bottom)) return 0;
     ClimbOut(sprite, x, [](SInt16 h, SInt16 v) { return TreesPixel(h, v) != 0; });
     MixerChannel* voice = channel ? channel : NextChan();

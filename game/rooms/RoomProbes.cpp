@@ -6,6 +6,7 @@
 #include "engine/gfx/Sprites.h"
 #include "engine/rooms/Levels.h"
 #include "game/hero/HeroControl.h"
+#include "game/hero/HeroShared.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/SpritesGH.h"
@@ -268,15 +269,6 @@ UInt8 AdjustSpriteToFloor(SpriteBaseGH& sprite, SInt16 dy, SInt16, UInt8 keepLif
 
 namespace {
 
-// The two classes of a water surface.
-constexpr SInt16 kWaterClass = 6;
-constexpr SInt16 kDeepWaterClass = 40;
-
-SInt16 RectCentreX(const Rect& r)
-{
-    return SInt16(r.left + (r.right - r.left) / 2);
-}
-
 }  // namespace
 
 void AdjustSpriteToCeiling(SpriteBaseGH& sprite, SInt16 dy, SInt16 solidClass)
@@ -284,7 +276,7 @@ void AdjustSpriteToCeiling(SpriteBaseGH& sprite, SInt16 dy, SInt16 solidClass)
     const Rect& room = RoomBounds(mainLEVEL);
     const SInt16 startTop = sprite.rect.top, startLeft = sprite.rect.left;
     auto w = [&](SInt32 below) {
-        return WallPixel(mainLEVEL, RectCentreX(sprite.rect), SInt16(sprite.rect.top + dy + below));
+        return WallPixel(mainLEVEL, CentreX(sprite.rect), SInt16(sprite.rect.top + dy + below));
     };
     // Up through empty mask: the rise ends at the latest one pixel above the
     // room's top.
@@ -312,7 +304,7 @@ UInt8 AdjustRectToFloor(Rect* rect, SInt16 dy, SInt16 floorClass)
     if (!rect) return 0;
     const Rect saved = *rect;
     const Rect& room = RoomBounds(mainLEVEL);
-    const SInt16 x = RectCentreX(*rect);
+    const SInt16 x = CentreX(*rect);
     bool inside = true;
     // One pixel down or up; false once the rect no longer meets the room.
     auto move = [&](SInt16 d) {
@@ -342,7 +334,7 @@ void AdjustRectToFloor_Water(Rect* rect, SInt16 dy, SInt16 floorClass)
 {
     if (!rect) return;
     const Rect& room = RoomBounds(mainLEVEL);
-    const SInt16 x = RectCentreX(*rect);
+    const SInt16 x = CentreX(*rect);
     auto move = [&](SInt16 d) {
         rect->top = SInt16(rect->top + d);
         rect->bottom = SInt16(rect->bottom + d);
@@ -353,14 +345,14 @@ void AdjustRectToFloor_Water(Rect* rect, SInt16 dy, SInt16 floorClass)
     WalkInRoom(mainLEVEL, [&] {
         const SInt16 y = SInt16(rect->bottom + dy);
         const SInt16 c = WallPixel(mainLEVEL, x, y);
-        if (c >= floorClass || c == kWaterClass || c == kDeepWaterClass || CheckLifts(x, y) ||
+        if (c >= floorClass || c == kWaterClass || c == kSwampWaterClass || CheckLifts(x, y) ||
             rect->bottom >= room.bottom)
             return false;
         return move(1);
     });
     WalkInRoom(mainLEVEL, [&] {
         const SInt16 c = WallPixel(mainLEVEL, x, SInt16(rect->bottom + dy - 1));
-        if (rect->top <= room.top || (c < floorClass && c != kWaterClass && c < kDeepWaterClass)) return false;
+        if (rect->top <= room.top || (c < floorClass && c != kWaterClass && c < kSwampWaterClass)) return false;
         return move(-1);
     });
 }

@@ -29,6 +29,8 @@ class SpriteBaseGH;
 constexpr SInt16 kStairClass = 1;
 constexpr SInt16 kStairTopClass = 2;
 constexpr SInt16 kDoorClass = 5;
+constexpr SInt16 kWaterClass = 6;        // a water surface
+constexpr SInt16 kSwampWaterClass = 40;  // a swamp's surface
 constexpr SInt16 kTreeClass = 11;
 constexpr SInt16 kRopeClass = 41;
 constexpr SInt16 kRopeStopperClass = 139;

@@ -4,6 +4,7 @@
 // zones' bottom edges, with whatever rides it.
 #include "engine/gfx/Frames.h"
 #include "engine/gfx/Sprites.h"
+#include "game/hero/HeroShared.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/rooms/RoomProbes.h"
 #include "game/shell/FrameList.h"
@@ -11,15 +12,6 @@
 #include "game/shell/SpritesGH.h"
 
 namespace {
-
-SInt16 MidH(const Rect& r)
-{
-    return SInt16(r.left + (r.right - r.left) / 2);
-}
-SInt16 MidV(const Rect& r)
-{
-    return SInt16(r.top + (r.bottom - r.top) / 2);
-}
 
 // An empty zone (a room without warp stamps) meets nothing.
 bool Meets(const Rect& a, const Rect& zone)
@@ -32,7 +24,7 @@ bool Meets(const Rect& a, const Rect& zone)
 // centre.
 void RecentreWithParts(SpriteClass& s, SInt16 h, SInt16 v)
 {
-    const SInt16 oldH = MidH(s.rect), oldV = MidV(s.rect);
+    const SInt16 oldH = CentreX(s.rect), oldV = CentreY(s.rect);
     if (const Frame* frame = s.CurrentFrame()) {
         CenterRectToFrame(&s.rect, h, v, frame);
     } else {
@@ -42,7 +34,7 @@ void RecentreWithParts(SpriteClass& s, SInt16 h, SInt16 v)
         s.rect.right = SInt16(s.rect.left + w);
         s.rect.bottom = SInt16(s.rect.top + ht);
     }
-    const SInt16 dh = SInt16(MidH(s.rect) - oldH), dv = SInt16(MidV(s.rect) - oldV);
+    const SInt16 dh = SInt16(CentreX(s.rect) - oldH), dv = SInt16(CentreY(s.rect) - oldV);
     for (UInt32 i = 0; i < s.parts.Size(); ++i)
         if (s.parts[i].on) mac::OffsetRect(&s.parts[i].rect, dh, dv);
 }
@@ -51,8 +43,8 @@ void RecentreWithParts(SpriteClass& s, SInt16 h, SInt16 v)
 // the tick began, so that nothing is drawn sliding across the room.
 void SettleAfterJump(SpriteClass& s)
 {
-    s.posH = SInt32(MidH(s.rect)) * 256;
-    s.posV = SInt32(MidV(s.rect)) * 256;
+    s.posH = SInt32(CentreX(s.rect)) * 256;
+    s.posV = SInt32(CentreY(s.rect)) * 256;
     s.oldRect = s.rect;
 }
 
@@ -62,16 +54,16 @@ void SettleAfterJump(SpriteClass& s)
 // as it was above `from`'s. The displacement of its centre in (dh, dv).
 bool Warp(SpriteClass& s, SInt8 dir, const Rect& from, const Rect& to, SInt16& dh, SInt16& dv)
 {
-    const SInt16 h = MidH(s.rect), oldH = MidH(s.oldRect);
+    const SInt16 h = CentreX(s.rect), oldH = CentreX(s.oldRect);
     const bool moving = dir < 0 ? h < oldH : h > oldH;
     if (!moving || !Meets(s.rect, from) || RectsOverlap(s.rect, RoomBounds(mainLEVEL))) return false;
-    const SInt16 height = SInt16(from.bottom - MidV(s.rect));
+    const SInt16 height = SInt16(from.bottom - CentreY(s.rect));
     const SInt16 half = SInt16((s.rect.right - s.rect.left) / 2);
     const Rect before = s.rect;
     s.oldRect = s.rect;
     RecentreWithParts(s, SInt16(dir < 0 ? to.left + half : to.right - half), SInt16(to.bottom - height));
-    dh = SInt16(MidH(s.rect) - MidH(before));
-    dv = SInt16(MidV(s.rect) - MidV(before));
+    dh = SInt16(CentreX(s.rect) - CentreX(before));
+    dv = SInt16(CentreY(s.rect) - CentreY(before));
     return true;
 }
 
