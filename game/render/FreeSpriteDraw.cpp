@@ -14,7 +14,6 @@
 #include "engine/core/Appl.h"
 #include "engine/gfx/Frames.h"
 #include "engine/gfx/PixMaps.h"
-#include "engine/gfx/SpriteDrivers.h"
 #include "engine/gfx/Sprites.h"
 #include "game/creatures/Traps.h"
 #include "game/render/FreeQuads.h"
@@ -227,9 +226,8 @@ void DrawRopes()
 void DrawClouds()
 {
     WalkPool(_CLOUD, cloudNum, [](SpriteGH& cloud) {
-        if (!drawPAINT) return;
-        CopySpriteRGB(skyStuffPMAP, buildPMAP, nullptr, FrameRectAt(lightCloudFRAME, cloud.frameIndex), &cloud.drawRect,
-                      &viewRECT, 0, -1, nullptr, &cloud.spriteColor, 0, 0, 0, nullptr, cloud.alphaPixMap, nullptr);
+        PaintSpriteRGB(skyStuffPMAP, nullptr, FrameRectAt(lightCloudFRAME, cloud.frameIndex), &cloud.drawRect,
+                       &viewRECT, 0, -1, nullptr, &cloud.spriteColor, 0, 0, 0, nullptr, cloud.alphaPixMap);
     });
 }
 
@@ -238,9 +236,9 @@ void DrawRopeWinch()
     if (!WINCH.on || WINCH.action != ropewinchFRAME_ID) return;
     // The winch itself, opaque and without a shadow, until its spent piece
     // has taken its place in the room.
-    if (!shadowMode && !WINCH.marked && drawPAINT)
-        CopySprite(specPMAP, buildPMAP, nullptr, SpriteFrameRect(WINCH), &WINCH.drawRect, nullptr, 0, -1, nullptr,
-                   nullptr, 0, 0, 0, nullptr);
+    if (!shadowMode && !WINCH.marked)
+        PaintSprite(specPMAP, nullptr, SpriteFrameRect(WINCH), &WINCH.drawRect, nullptr, 0, -1, nullptr, nullptr, 0, 0,
+                    0, nullptr);
     // Its hanging rope, with a shadow.
     if (WINCH.parts.Size() > 0)
         DrawSprite(specPMAP, buildPMAP, nullptr, FrameRectAt(dropropeFRAME, 0), &WINCH.parts[0].drawRect,

@@ -71,21 +71,18 @@ UInt8 H(const SpriteClass& s)
     return UInt8(s.flipH);
 }
 
-// The plain blits into buildPMAP: nothing while drawPAINT is clear, nor
-// without a sheet or a picture.
+// The raw blits (SpriteDraw.h's PaintSprite, PaintSpriteRGB) in the forms
+// the machinery uses: no mask, no vertical flip, no turns.
 void Copy(mac::PixMapHandle src, const Rect* srcRect, const Rect* dstRect, const Rect* clip, SInt32 mode,
           const void* lookup = nullptr, const void* trans = nullptr, UInt8 flipH = 0)
 {
-    if (!drawPAINT || !src || !buildPMAP || !srcRect || !dstRect) return;
-    CopySprite(src, buildPMAP, nullptr, srcRect, dstRect, clip, mode, -1, lookup, trans, flipH, 0, 0, nullptr);
+    PaintSprite(src, nullptr, srcRect, dstRect, clip, mode, -1, lookup, trans, flipH, 0, 0, nullptr);
 }
 
 void CopyRGB(mac::PixMapHandle src, const Rect* srcRect, const Rect* dstRect, const Rect* clip, SInt32 mode,
              SInt32 colour, const void* lookup, const RGBAColor* rgba, UInt8 flipH, mac::PixMapHandle alphaMap)
 {
-    if (!drawPAINT || !src || !buildPMAP || !srcRect || !dstRect) return;
-    CopySpriteRGB(src, buildPMAP, nullptr, srcRect, dstRect, clip, mode, colour, lookup, rgba, flipH, 0, 0, nullptr,
-                  alphaMap, nullptr);
+    PaintSpriteRGB(src, nullptr, srcRect, dstRect, clip, mode, colour, lookup, rgba, flipH, 0, 0, nullptr, alphaMap);
 }
 
 // The scaled blit (it tests drawPAINT itself).

@@ -46,23 +46,19 @@ constexpr UInt8 kShineTreasure = 1, kShineItem = 2, kShineExtras = 3;
 // A wall hook's piece: a weapon hung there casts no shadow.
 constexpr UInt16 kWeaponHookPiece = 1564;
 
-// The plain blits into buildPMAP with the arguments of CopySprite and
-// CopySpriteRGB (destination left out); nothing without a sheet or a
-// picture.
+// The raw blits (SpriteDraw.h's PaintSprite, PaintSpriteRGB) in the forms
+// the objects use: no solid colour.
 void Copy(mac::PixMapHandle src, mac::PixMapHandle mask, const Rect* srcRect, const Rect* dstRect, const Rect* clip,
           SInt32 mode, const void* trans, UInt8 flipH, const Rect* maskRect = nullptr)
 {
-    if (!drawPAINT || !src || !buildPMAP || !srcRect) return;
-    CopySprite(src, buildPMAP, mask, srcRect, dstRect, clip, mode, -1, nullptr, trans, flipH, 0, 0, maskRect);
+    PaintSprite(src, mask, srcRect, dstRect, clip, mode, -1, nullptr, trans, flipH, 0, 0, maskRect);
 }
 
 void CopyRGB(mac::PixMapHandle src, mac::PixMapHandle mask, const Rect* srcRect, const Rect* dstRect, const Rect* clip,
              SInt32 mode, const void* lookup, const RGBAColor* rgba, UInt8 flipH, UInt8 flipV, SInt8 turns,
              const Rect* maskRect, mac::PixMapHandle alphaMap)
 {
-    if (!drawPAINT || !src || !buildPMAP || !srcRect) return;
-    CopySpriteRGB(src, buildPMAP, mask, srcRect, dstRect, clip, mode, -1, lookup, rgba, flipH, flipV, turns, maskRect,
-                  alphaMap, nullptr);
+    PaintSpriteRGB(src, mask, srcRect, dstRect, clip, mode, -1, lookup, rgba, flipH, flipV, turns, maskRect, alphaMap);
 }
 
 void ScaleRGB(mac::PixMapHandle src, const Rect* srcRect, const Rect* dstRect, const Rect* clip, SInt32 mode,

@@ -223,6 +223,26 @@ void DrawSprite2(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle
 }
 
 // ---------------------------------------------------------------------------
+// Raw blits
+
+void PaintSprite(mac::PixMapHandle src, mac::PixMapHandle mask, const Rect* srcRect, const Rect* dstRect,
+                 const Rect* clip, SInt32 mode, SInt32 color, const void* lookup, const void* trans, UInt8 flipH,
+                 UInt8 flipV, SInt8 turns, const Rect* maskRect)
+{
+    if (!CanDraw(src, buildPMAP, srcRect, dstRect)) return;
+    CopySprite(src, buildPMAP, mask, srcRect, dstRect, clip, mode, color, lookup, trans, flipH, flipV, turns, maskRect);
+}
+
+void PaintSpriteRGB(mac::PixMapHandle src, mac::PixMapHandle mask, const Rect* srcRect, const Rect* dstRect,
+                    const Rect* clip, SInt32 mode, SInt32 color, const void* lookup, const RGBAColor* rgba, UInt8 flipH,
+                    UInt8 flipV, SInt8 turns, const Rect* maskRect, mac::PixMapHandle alphaMap)
+{
+    if (!CanDraw(src, buildPMAP, srcRect, dstRect)) return;
+    CopySpriteRGB(src, buildPMAP, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns,
+                  maskRect, alphaMap, nullptr);
+}
+
+// ---------------------------------------------------------------------------
 // Plain or scaled
 
 void CopyScaleSprite(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle mask, const Rect* srcRect,

@@ -131,6 +131,18 @@ void DrawSprite2(mac::PixMap** src, mac::PixMap** dst, mac::PixMap** mask, const
                  UInt8 flipV, SInt8 turns);
 
 // ---------------------------------------------------------------------------
+// The drawers' raw blits into buildPMAP: CopySprite and CopySpriteRGB with
+// their arguments, the destination left out; nothing while drawPAINT is
+// clear, nor without a sheet, a picture, a destination rect or buildPMAP.
+
+void PaintSprite(mac::PixMap** src, mac::PixMap** mask, const Rect* srcRect, const Rect* dstRect, const Rect* clip,
+                 SInt32 mode, SInt32 color, const void* lookup, const void* trans, UInt8 flipH, UInt8 flipV,
+                 SInt8 turns, const Rect* maskRect);
+void PaintSpriteRGB(mac::PixMap** src, mac::PixMap** mask, const Rect* srcRect, const Rect* dstRect, const Rect* clip,
+                    SInt32 mode, SInt32 color, const void* lookup, const RGBAColor* rgba, UInt8 flipH, UInt8 flipV,
+                    SInt8 turns, const Rect* maskRect, mac::PixMap** alphaMap);
+
+// ---------------------------------------------------------------------------
 // Plain or scaled (not shadow-aware): the plain copy when the turned source
 // has the destination's size (width and height exchanged for an odd number
 // of quarter turns), else the scaled one; the arguments pass unchanged.
