@@ -90,6 +90,12 @@ void HeroSlide(SInt32 cell);
 // The hero materialises at heroSTART.
 void HeroTeleportIn();
 void HeroMatchExit();
+// The hero's arrival once placed: falling, fallen, rolling off, in the
+// flying machine, as bones, or `stoned` when the entry began (the entry
+// takes the stone off him before this), he slides in from the first slide
+// piece of layer 7 (he stays where he was placed when the room has none);
+// after a teleport he materialises; otherwise nothing changes.
+void HeroArrival(UInt8 stoned);
 
 // Room music and special objects.
 // Chooses and starts the room's music from its music stamps and its name.
