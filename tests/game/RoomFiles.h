@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,15 +22,12 @@
 #include "platform/Reporter.h"
 #include "platform/Resources.h"
 
-// A room of columns x rows empty cells in nine layers (or as `fill` lays
-// its pieces), scrambled under `key` (a C string; the built-in key is
-// builtInCryptKEY). 0 or the save's error.
-inline OSErr AddCodeRoom(SInt16 id, const char* name, SInt16 columns, SInt16 rows, const unsigned char* key,
-                         const std::function<void(Level&)>& fill = {})
+// A room of columns x rows empty cells in nine layers, scrambled under `key`
+// (a C string; the built-in key is builtInCryptKEY). 0 or the save's error.
+inline OSErr AddCodeRoom(SInt16 id, const char* name, SInt16 columns, SInt16 rows, const unsigned char* key)
 {
     Level maker;
     maker.Init(columns, rows, 9, 0);
-    if (fill) fill(maker);
     CToPStr(name, maker.name);
     maker.SetCryptKey(key);
     const OSErr err = maker.Save_Resource(id);
