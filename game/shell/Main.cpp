@@ -141,7 +141,7 @@ void Usage(const char* program, FILE* out)
                  "usage: %s [--version] [--help] [--headless] [--frames N] [--no-intros] [--show-prefs]\n"
                  "          [--trace-startup] [--test-run LEVELS-FILE ROOM]\n"
                  "  --headless     run without a display (SDL's offscreen driver, no sound)\n"
-                 "  --frames N     quit after N frames of the main screen (and tell how many were shown)\n"
+                 "  --frames N     quit after N frames of every screen together (and tell how many were shown)\n"
                  "  --no-intros    go straight to the main screen this time\n"
                  "  --show-prefs   open the preferences dialog once the program is up\n"
                  "  --trace-startup  print each step of the start-up as it begins\n"
