@@ -84,6 +84,23 @@ void ClearHitEnemyStoneCalls()
 {
     hitEnemyStoneCalls.clear();
 }
+
+namespace {
+std::vector<MoveStonedCall> moveStonedCalls;
+}  // namespace
+
+void MoveEnemy_Stoned(SpriteGH* sprite, SInt32 scale)
+{
+    if (moveStonedCalls.size() < kMaxSpawnCalls) moveStonedCalls.push_back({sprite, scale});
+}
+const std::vector<MoveStonedCall>& MoveEnemyStonedCalls()
+{
+    return moveStonedCalls;
+}
+void ClearMoveEnemyStonedCalls()
+{
+    moveStonedCalls.clear();
+}
 void PlaceBomb() {}
 
 std::vector<SpawnCall> spawnCALLS;

@@ -61,6 +61,17 @@ void ClearHitEnemiesCalls();
 UInt8 HitEnemy_Stone(SpriteGH* sprite, UInt8 flag, Rect* rect);
 const std::vector<const SpriteGH*>& HitEnemyStoneCalls();
 void ClearHitEnemyStoneCalls();
+// One logic tick of a stone body (the hero's, a creature's or a boss's);
+// `scale` is the 16.16 size of its splash in water (65536 full). Until the
+// stone bodies' motion is built the statue keeps still; the calls are kept
+// in a list (the first kMaxSpawnCalls).
+void MoveEnemy_Stoned(SpriteGH* sprite, SInt32 scale);
+struct MoveStonedCall {
+    const SpriteGH* sprite;
+    SInt32 scale;
+};
+const std::vector<MoveStonedCall>& MoveEnemyStonedCalls();
+void ClearMoveEnemyStonedCalls();
 // Lays a lit bomb at the hero's feet in the _BOMB slot he chose; from the
 // flying machine the bomb drops and falls.
 void PlaceBomb();

@@ -16,6 +16,7 @@
 #include "game/hero/HeroItems.h"
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
+#include "game/render/StatusBar.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
@@ -234,6 +235,7 @@ void HeroPlaceBomb()
     if (helpSYST.active && helpSYST.stage == 21 && (CentreX(HERO.rect) > 250 || HERO.rect.bottom > 350)) return;
     HERO.bombPending = UInt8(bombNum);
     --heroFILE.info.bombs;
+    DisplayBombs();
     const SInt8 facing = HERO.facing;
     if (HERO.action != chopflyFRAME_ID) {
         SetHeroAction(placebombFRAME_ID, 0, facing, -1);

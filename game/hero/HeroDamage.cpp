@@ -112,6 +112,8 @@ void SetTintBright(UInt8 fade)
 void HeroKill(SInt8 dir)
 {
     if (!HERO.alive || morvaskDEFEAT) return;
+    // The weapon flies off in the throw's direction and upward.
+    DropCarriedWeapon(HERO, 1, SInt16(dir * 4), -8);
     if (HERO.action == hangbarFRAME_ID) {
         OffsetSprite_GH(HERO, 0, 16);
         dir = 0;
@@ -164,6 +166,7 @@ SInt32 HeroStun(SInt8 dir, SInt8 healthChange)
         HERO.alive = 0;
         return 0;
     }
+    DropCarriedWeapon(HERO, 1, 0, 0);
     HeroSound(&tripSND);
     HERO.timer = 0;
     HERO.nextAction = 0;
@@ -205,7 +208,7 @@ void HeroStone()
 
 void HeroSquash()
 {
-    DropCarriedWeapon(HERO, 0, 0);
+    DropCarriedWeapon(HERO, 1, 0, 0);
     SetHeroAction(fallFRAME_ID, 3, 0, -1);
     OffsetSprite_GH(HERO, 0, -4);
     HERO.actionCode = 2;
@@ -226,6 +229,7 @@ void HeroTrip()
         HERO.alive = 0;
         HeroSound(&deathSND[1]);
     }
+    DropCarriedWeapon(HERO, 1, SInt16(HERO.facing * 4), 0);
     SetHeroAction(fallforwFRAME_ID, 0, HERO.facing, -1);
     HERO.fallTop = HERO.rect.bottom;
     HERO.actionCode = 4;
@@ -241,6 +245,7 @@ void HeroFall(UInt8 whoa, SInt8 anchor)
         HeroKill(0);
         return;
     }
+    DropCarriedWeapon(HERO, 1, 0, 0);
     if (HERO.fallTop == 0) HERO.fallTop = HERO.rect.bottom;
     if (whoa && HERO.alive && HERO.health > 0 && !Cond(kCondInHay))
         PlaySound_GH3(&whoaSND[0], NextChan(), &HERO.drawRect, 255, 60, 0, 0);
@@ -259,6 +264,7 @@ void HeroFall(UInt8 whoa, SInt8 anchor)
 void HeroShock(UInt8 kind)
 {
     if (InFlyingMachine()) ChopperTumble(CentreX(HERO.rect), CentreY(HERO.rect), choplostFRAME_ID);
+    DropCarriedWeapon(HERO, 1, 0, 0);
     StopLoopChannel(heroLoopCHAN);
     loopSND[1] = nullptr;
     HeroSound(&yellSND);
@@ -303,6 +309,7 @@ void HeroBounce(SInt8 dir, const Rect* blowRect)
     if (blowRect)
         x = dir == -1 ? SInt16(blowRect->left + 8) : dir == 1 ? SInt16(blowRect->right - 8) : CentreX(*blowRect);
     if (!HERO.alive) return;
+    DropCarriedWeapon(HERO, 1, SInt16(dir * 4), 0);
     HERO.timer = 0;
     HERO.frameIndex = 0;
     heroFILE.info.attackFlag = 0;

@@ -17,6 +17,7 @@
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
 #include "game/render/GameView.h"
+#include "game/render/StatusBar.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/rooms/RoomProbes.h"
@@ -143,6 +144,7 @@ void OpenReach()
     if (code == kCodeCoinSlot) {
         LevelSound(&coinSND, heroCHAN);
         heroFILE.info.rocks = SInt8(heroFILE.info.rocks - kCoinPrice);
+        DisplayRocks();
     } else if (code == 0 && HERO.frameIndex == 1) {
         if (!heroFILE.info.lockMode) {
             if (HERO.doorPiece == kSquareDoor)
@@ -455,6 +457,7 @@ void PocketStep()
             SetHeroAction(usekeyFRAME_ID, 0, SInt8(-HERO.facing), -1);
             HERO.stepCount = 1;
             --info.keys;
+            DisplayKeys();
         } else if (HERO.actionCode == kCodeCoinSlot && info.rocks >= kCoinPrice) {
             // The open step takes the coin.
             SetHeroAction(opendoorFRAME_ID, 0, 0, -1);

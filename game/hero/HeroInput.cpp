@@ -8,8 +8,10 @@
 #include "engine/sound/SoundAndMusic.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/hero/HeroControl.h"
+#include "game/hero/HeroItems.h"
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
+#include "game/render/StatusBar.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/rooms/RoomProbes.h"
 #include "game/shell/DataFiles.h"
@@ -549,8 +551,8 @@ void HeroActions()
 {
     Hero& h = HERO;
     duckKey = downKey = upKey = 0;
-    // The status bar's refill countdown belongs here once the status bar
-    // keeps one.
+    // The save rooms' refill: the status bar's stats timer runs out.
+    if (statusBAR.statsTimer && --statusBAR.statsTimer == 0) RefillHeroStats();
     if ((storyMODE && !inputsLOCK) || gameQUIT || !h.on || h.actionCode == 5 || h.actionCode == 12 ||
         (stoneTABLE && h.lookup == stoneTABLE))
         return;
@@ -605,9 +607,10 @@ void HeroActions()
             teleportTrig = 0;
         } else if (!teleportTrig && !h.HasWeapon(0)) {
             if (IsLevel("Ante Room ll"_p) || IsLevel("Ante Room"_p) || IsLevel("Great Hall"_p)) {
-                PlaySound_GH3(&barrierSND[0], heroCHAN, &h.drawRect, 60, 60, 0, 0);
+                heroitems::HeroSound(&barrierSND[0], 60);
             } else if ((h.action == standFRAME_ID || h.action == runFRAME_ID) && heroFILE.info.warps) {
                 --heroFILE.info.warps;
+                DisplayWarps();
                 helpSYST.EnableAll();
                 HeroTeleport();
             }

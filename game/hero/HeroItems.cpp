@@ -21,6 +21,7 @@
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
 #include "game/render/GameView.h"
+#include "game/render/StatusBar.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/shell/DataFiles.h"
@@ -550,7 +551,10 @@ void TakeKeys(SInt32 cell, UInt16 piece, SInt8 gain, UInt16 emptyHook)
     HeroSound(&keySND);
     // A trapped hook drops its weight (the trap's part) instead of giving
     // the key.
-    if (!HookTrapped(cell, piece)) heroFILE.info.keys = SInt8(std::min<SInt16>(heroFILE.info.keys + gain, KeysLimit()));
+    if (!HookTrapped(cell, piece)) {
+        heroFILE.info.keys = SInt8(std::min<SInt16>(heroFILE.info.keys + gain, KeysLimit()));
+        DisplayKeys();
+    }
     SetUpdatePiece(4, cell, emptyHook);
 }
 
@@ -623,20 +627,43 @@ bool InSaveRoom()
 
 }  // namespace
 
-void DropCarriedWeapon(Hero& hero, SInt16 dh, SInt16 dv)
+void DropCarriedWeapon(Hero& hero, UInt8 keep, SInt16 dh, SInt16 dv)
 {
     Weapon* w = hero.HasWeapon(0);
     if (!w) return;
+    w->carryOver = 0;
+    if (IsHero(&hero)) {
+        heroFILE.info.weaponState = 0;
+        heroFILE.info.attackFlag = 0;
+        w->drawPass = 0;
+        w->carryOver = keep ? 1 : 0;
+    }
     w->velH = dh;
     w->velV = dv;
     if (dh) w->facing = dh < 0 ? -1 : 1;
     w->vDirection = dv < 0 ? -1 : 1;
     w->falling = 1;
+    // Out of a solid wall on the carrier's side, a pixel at a time.
+    const SInt8 side = hero.facing < 0 ? 1 : -1;
+    auto inWall = [w, side] {
+        const SInt16 y = CentreY(w->rect);
+        const SInt16 edge = side > 0 ? w->rect.left : w->rect.right;
+        return WallPixel(mainLEVEL, edge, y) >= kSolidClass ||
+               WallPixel(mainLEVEL, SInt16(edge + 8 * side), y) >= kSolidClass;
+    };
+    const Rect held = w->rect;
+    if (!WalkSpriteInRoom(mainLEVEL, *w, side, 0, inWall)) OffsetSprite(*w, SInt16(held.left - w->rect.left), 0);
     hero.UnlinkWeapon();
-    if (IsHero(&hero)) {
-        heroFILE.info.weaponState = 0;
-        heroFILE.info.attackFlag = 0;
-    }
+    RestWeaponOnFloor(*w);
+}
+
+void RestWeaponOnFloor(Weapon& w)
+{
+    if (!AdjustSpriteToFloor(w, 0, kFloorClass, 0)) return;
+    w.velV = 0;
+    w.falling = 0;
+    w.onFloor = 1;
+    WeaponOnFloor(w);
 }
 
 // ---- Picking up and dropping while ducked
@@ -661,10 +688,11 @@ void HeroDuckDropWeapon()
     Weapon* w = HERO.HasWeapon(0);
     if (!w) return;
     LevelSound(w->action == kWeaponCrossbow ? &woodClunkSND[1] : &weapdropSND[1], heroCHAN);
-    DropCarriedWeapon(HERO, 0, -1);
+    DropCarriedWeapon(HERO, 0, 0, -1);
     AlignNextAction(&HERO, duckFRAME_ID, 1, 6, -1);
     w->rect.bottom = SInt16(HERO.rect.bottom - 16);
     FitRectToFrame(&w->rect, w->CurrentFrame(), 0, -1);
+    RestWeaponOnFloor(*w);
     if (helpSYST.active && helpSYST.stage == 23) TrainingSuccess();
 }
 
@@ -730,23 +758,36 @@ void GetItem(SInt8 item)
             SetUpdatePiece(4, it->homeIndex, 0);
             heroFILE.SaveTreasure(levelNAME);
         }
+        CheckScore(1);
         break;
     case kItemRocks:
         taken = info.rocks + 10 < 90;
-        if (taken) info.rocks = SInt8(info.rocks + 10);
+        if (taken) {
+            info.rocks = SInt8(info.rocks + 10);
+            DisplayRocks();
+        }
         break;
     case kItemElixir:
         taken = info.elixirs < 99;
-        if (taken) ++info.elixirs;
+        if (taken) {
+            ++info.elixirs;
+            DisplayElixirs();
+        }
         break;
     case kItemWarp:
         taken = info.warps < 3;
-        if (taken) ++info.warps;
+        if (taken) {
+            ++info.warps;
+            DisplayWarps();
+        }
         break;
     case kItemPoison: HeroPoison(1); break;
     case kItemBomb:
         taken = info.bombs < 50;
-        if (taken) ++info.bombs;
+        if (taken) {
+            ++info.bombs;
+            DisplayBombs();
+        }
         break;
     case kItemHealth:
         taken = HERO.health < 100;
@@ -754,7 +795,10 @@ void GetItem(SInt8 item)
         break;
     case kItemGas:
         taken = info.gas < 99;
-        if (taken) info.gas = SInt8(std::min(info.gas + 10, 99));
+        if (taken) {
+            info.gas = SInt8(std::min(info.gas + 10, 99));
+            DisplayGas();
+        }
         break;
     case kItemHint:
         if (it) {
@@ -764,7 +808,10 @@ void GetItem(SInt8 item)
         break;
     case kItemKey:
         taken = info.keys < KeysLimit();
-        if (taken) ++info.keys;
+        if (taken) {
+            ++info.keys;
+            DisplayKeys();
+        }
         break;
     default:
         DebugDialog("Unknown item!"_p, ""_p, 0);
@@ -792,15 +839,27 @@ SInt8 KeysLimit()
 
 void CheckHeroStats()
 {
-    // The save rooms' lives refill waits for the status bar's refill; any
-    // other room marks the game for saving.
-    if (!InSaveRoom()) gameSAVE = 1;
+    // Any other room marks the game for saving; in a save room the refill
+    // starts when the status bar's stats timer runs out: at once, a second
+    // after a teleport, or once the dust-off of the entry is done.
+    if (!InSaveRoom()) {
+        gameSAVE = 1;
+        return;
+    }
+    SInt16 delay = 1;
+    if (HERO.actionCode == kCodeTeleported) delay = GameSecs(1.0f);
+    if (HERO.actionCode == kCodeDustOff) delay = GameSecs(4.5f);
+    statusBAR.statsTimer = SInt8(delay);
 }
 
 void RefillHeroStats()
 {
-    // The lives refill of the save rooms belongs to the status bar, which
-    // does not count lives up yet.
+    if (!InSaveRoom()) return;
+    // The status bar then counts the lives up one by one (RefillLives).
+    if (heroFILE.MaxLives() > heroFILE.info.currentLives)
+        statusBAR.refillFlag = 1;
+    else
+        CheckLives();
 }
 
 void HeroUseKey()

@@ -9,11 +9,13 @@
 #include "engine/gfx/Sprites.h"
 #include "engine/rooms/Levels.h"
 #include "engine/sound/SoundAndMusic.h"
+#include "game/creatures/Creatures.h"
 #include "game/creatures/Traps.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
+#include "game/render/StatusBar.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/rooms/RoomProbes.h"
 #include "game/shell/DataFiles.h"
@@ -71,7 +73,11 @@ bool HeadBump()
     if (!touches()) return false;
     WalkHero(0, 1, HERO.rect, touches);
     HeroHitHead(1, -15);
-    if (heroFILE.armor[0]) HERO.nextAction = standFRAME_ID;
+    // The helmet takes the knock: its icon glows, and he stands again.
+    if (heroFILE.armor[0]) {
+        StatusArmor(0, 1, 1);
+        HERO.nextAction = standFRAME_ID;
+    }
     return true;
 }
 
@@ -367,7 +373,10 @@ void MoveHero()
 
     // A stone hero is moved as a stone body by the creatures' stone mover;
     // none of his own motion applies.
-    if (stoneTABLE && HERO.lookup == stoneTABLE) return;
+    if (stoneTABLE && HERO.lookup == stoneTABLE) {
+        if (HERO.on) MoveEnemy_Stoned(&HERO, 0x10000);
+        return;
+    }
 
     // Sideways, slice by slice; one pass even when standing still.
     if (!levelEXTRA.heroCarried) {

@@ -92,7 +92,7 @@ void HeroTeleport()
     if (!mainLEVEL.builtIn) heroFILE.Restore();
     if (HERO.action == standFRAME_ID || HERO.action == runFRAME_ID) {
         // He turns to the viewer first; the end of the turn calls again.
-        DropCarriedWeapon(HERO, 0, 0);
+        DropCarriedWeapon(HERO, 1, 0, 0);
         SetHeroAction(turnforwFRAME_ID, 0, HERO.facing, -1);
         HERO.animDir = 1;
         HERO.nextAction = teleportFRAME_ID;

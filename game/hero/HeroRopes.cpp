@@ -13,6 +13,7 @@
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
+#include "game/render/StatusBar.h"
 #include "game/rooms/RoomProbes.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
@@ -395,7 +396,8 @@ UInt8 CheckGreasedRope(UInt8 act)
             HeroFall(1, 0);
             return 1;
         }
-        // The magic gauntlets hold on: he slides.
+        // The magic gauntlets hold on, their icon glowing: he slides.
+        StatusArmor(2, 1, 1);
         OffsetSprite_GH(h, 0, 5);
         if (CheckEndOfRope(1)) HeroFall(1, 0);
         return 1;

@@ -108,7 +108,7 @@ void TeeterStep()
         return;
     }
     if (HERO.animDir < 0) {
-        DropCarriedWeapon(HERO, 0, 0);
+        DropCarriedWeapon(HERO, 1, 0, 0);
         HeroFall(1, 0);
         return;
     }
@@ -517,7 +517,7 @@ void AnimateHero()
 
 void HeroDizzy(Hero& hero)
 {
-    DropCarriedWeapon(hero, 0, 0);
+    DropCarriedWeapon(hero, 1, 0, 0);
     // No health left: the hero dies instead. The prince has no health to
     // lose, so he always reels.
     if (IsHero(&hero) && hero.health == 0) {

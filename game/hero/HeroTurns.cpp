@@ -16,6 +16,7 @@
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
 #include "game/render/GameView.h"
+#include "game/render/StatusBar.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/shell/DataFiles.h"
@@ -168,6 +169,7 @@ void OpenDoorStart()
         } else if (info.keys > 0) {
             HeroSound(&keySND);
             --info.keys;
+            DisplayKeys();
             HERO.actionCode = kCodeLockOpened;
         } else {
             HeroSound(&groanSND);

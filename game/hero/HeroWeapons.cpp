@@ -12,6 +12,7 @@
 #include "game/hero/HeroItems.h"
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
+#include "game/render/StatusBar.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
@@ -297,16 +298,29 @@ void SwingStarStep(Weapon* w)
     }
 }
 
+// The status bar shows a power or the stored weapon; the hero file keeps
+// what the hand did even while the bar, still animating, refuses the call.
+void ShowPower(SInt8 power, UInt8 on)
+{
+    StatusPower(power, on);
+    heroFILE.powers[power] = on;
+}
+void ShowStoredWeapon(SInt16 kind)
+{
+    StatusWeapon(kind ? 1 : 0, kind);
+    heroFILE.weapon = kind;
+}
+
 // Putting away what the hand holds, at the pocket.
 void PutAway(Weapon* w)
 {
     if (SpriteGH* held = HERO.heldSprite) {
         HeroSound(&yeahSND);
         if (held->action == orbFRAME_ID) {
-            heroFILE.powers[3] = 1;
+            ShowPower(3, 1);
             StoreOrb();
         } else if (held->action == armorFRAME_ID && held->frameIndex >= 0 && held->frameIndex < 4) {
-            heroFILE.armor[held->frameIndex] = 1;
+            StatusArmor(held->frameIndex, 1, 0);
         }
         held->on = 0;
         HERO.alive = 1;
@@ -327,7 +341,7 @@ void PutAway(Weapon* w)
 // The orb comes back out of the pocket at a quarter of its size.
 void TakeOrbOut()
 {
-    heroFILE.powers[3] = 0;
+    ShowPower(3, 0);
     ORB.Reset();
     StartAction(ORB, orbFRAME_ID);
     const SInt16 x = SInt16(CentreX(HERO.rect) - 10 * HERO.facing);
@@ -466,7 +480,7 @@ void SwingStep(Weapon* w)
     HeroStand();
     heroFILE.info.attackFlag = 0;
     if (morvaskDEFEAT) {
-        DropCarriedWeapon(HERO, 0, 0);
+        DropCarriedWeapon(HERO, 0, 0, 0);
         HeroStareUp();
     }
 }
@@ -486,7 +500,7 @@ void TakeStoredOut()
     heroFILE.info.weaponState = 1;
     heroFILE.info.weaponTakeOut = 0;
     HERO.LinkWeapon(&w);
-    heroFILE.weapon = kWeaponNone;
+    ShowStoredWeapon(kWeaponNone);
 }
 
 // 210: the carried weapon into the status bar, or the stored one out.
@@ -496,7 +510,7 @@ void StoreStep(Weapon* w)
         if (HERO.frameIndex == 0 && w) HeroSound(w->action == kWeaponCrossbow ? &woodClunkSND[2] : &weaponSND[1]);
         AlignNextStep(&HERO, 6, -1);
         if (HERO.frameIndex == 1 && w) {
-            heroFILE.weapon = w->action;
+            ShowStoredWeapon(w->action);
             w->on = 0;
             HERO.UnlinkWeapon();
             heroFILE.info.weaponState = 0;

@@ -2,6 +2,8 @@
 // the screen shake, and the landing judged by the height of the fall.
 #include <gtest/gtest.h>
 
+#include "game/creatures/Creatures.h"
+#include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
 #include "game/render/GameView.h"
 #include "game/shell/DataFiles.h"
@@ -220,6 +222,58 @@ TEST_F(HeroDamageTest, ATripNeedsHimOnFootAndMayKill)
     EXPECT_EQ(HERO.velV, -7);
     EXPECT_EQ(HERO.actionCode, 4);
     EXPECT_EQ(HERO.fallTop, 236);
+}
+
+// Every knock-over, fall and death lets go of the weapon in his hand. It is
+// unlinked, keeps the throw its changer gives it, is marked lost by accident
+// (a room's clear keeps it) and, the hero 100 px over the floor, lies on that
+// floor under where he let it go, not in the air by his hand.
+TEST_F(HeroDamageTest, EveryChangerDropsTheWeaponOntoTheFloorBelow)
+{
+    RoomFixture room(20, 14);
+    room.FillMask(3, 255);
+    for (SInt16 column = 0; column < 20; ++column) room.Put(3, column, 10, 3);  // the floor at y 320
+    const struct {
+        const char* name;
+        void (*hurt)();
+        SInt32 throwH;
+    } cases[] = {
+        {"kill toward the right", [] { HeroKill(1); }, 4},
+        {"kill toward the left", [] { HeroKill(-1); }, -4},
+        {"stun", [] { HeroStun(1, -15); }, 0},
+        {"fall", [] { HeroFall(1, 0); }, 0},
+        {"shock", [] { HeroShock(0); }, 0},
+        {"trip", [] { HeroTrip(); }, 4},
+        {"bounce", [] { HeroBounce(-1, nullptr); }, -4},
+        {"squash", [] { HeroSquash(); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        HERO.rect = Rect{160, 100, 220, 130};  // 100 px over the floor
+        Weapon& w = _WEAP[9];
+        w.Reset();
+        StartAction(w, swordFRAME_ID);
+        w.rect = Rect{180, 120, 196, 136};
+        w.Activate();
+        HERO.LinkWeapon(&w);
+        heroFILE.info.weaponState = 1;
+        heroFILE.info.attackFlag = 1;
+        c.hurt();
+        EXPECT_EQ(HERO.HasWeapon(0), nullptr);
+        EXPECT_EQ(w.master, nullptr);
+        EXPECT_EQ(heroFILE.info.weaponState, 0);
+        EXPECT_EQ(heroFILE.info.attackFlag, 0);
+        EXPECT_EQ(w.carryOver, 1);
+        EXPECT_EQ(w.velH, c.throwH);
+        EXPECT_EQ(w.onFloor, 1);
+        EXPECT_EQ(w.rect, (Rect{304, 120, 320, 136}));
+        w.on = 0;
+    }
+    // Without a weapon a changer drops nothing.
+    SetUp();
+    HeroKill(1);
+    EXPECT_EQ(HERO.HasWeapon(0), nullptr);
 }
 
 TEST_F(HeroDamageTest, SquashedHeDiesInTheLastFallFrame)

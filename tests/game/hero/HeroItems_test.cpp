@@ -7,17 +7,23 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/app/Demo.h"
 #include "engine/app/Keys.h"
 #include "engine/core/Appl.h"
 #include "engine/core/ProgramUtils.h"
+#include "engine/sound/SoundAndMusic.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroItems.h"
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
+#include "game/render/Drawers.h"
 #include "game/render/GameView.h"
+#include "game/render/ScreenEffects.h"
+#include "game/render/SpriteDraw.h"
+#include "game/render/StatusBar.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
@@ -29,6 +35,7 @@
 #include "platform/Events.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
+#include "tests/game/render/RenderPixMaps.h"
 #include "tests/game/hero/HeroTestSupport.h"
 
 namespace {
@@ -824,3 +831,258 @@ TEST_F(HeroItemsTest, ALooseWhipOrKnifeIsNeverTakenAndAMorningStarAlwaysFromTheF
 }
 
 }  // namespace
+
+// ---- The save rooms' refill
+
+namespace refilltest {
+std::vector<UInt8> tones;
+void Heard(const SndCommand2* sound, UInt8 note)
+{
+    if (sound == &toneSND) tones.push_back(note);
+}
+}  // namespace refilltest
+
+// Entering a save room with 2 of 5 lives (the room reset checks the stats)
+// counts the stats timer down in the control tick: at once, a second after a
+// teleport, or once the entry's dust-off is done; then the lives are counted
+// up to 5 with rising tones. Any other room refills nothing and marks the
+// game for saving.
+TEST_F(HeroItemsTest, ASaveRoomRefillsTheLivesAfterItsCountdownAndNoOtherRoomDoes)
+{
+    const SInt8 savedMax = heroFILE.lives;
+    const UInt8 savedNoSave = heroFILE.noSave, savedSave = gameSAVE;
+    const SInt16 savedRoom = levelNUM;
+    heroFILE.noSave = 1;  // the auto-save writes no file
+    effectSoundTRACE = refilltest::Heard;
+    const struct {
+        SInt16 room;
+        UInt16 code;
+        int firstTone;  // the tick of the first tone; -1 none
+    } cases[] = {{129, 0, 1}, {160, 255, 15}, {172, 200, 67}, {130, 0, -1}, {130, 200, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "room " << c.room << ", code " << c.code);
+        SetUp();
+        levelNUM = c.room;
+        heroFILE.lives = 5;
+        heroFILE.info.currentLives = 2;
+        statusBAR.Reset();
+        gameSAVE = 0;
+        HERO.actionCode = c.code;
+        refilltest::tones.clear();
+        CheckHeroStats();
+        int first = -1;
+        for (int tick = 0; tick < 100; ++tick) {
+            RefillLives();  // the logic tick's order
+            HeroActions();
+            if (first < 0 && !refilltest::tones.empty()) first = tick;
+        }
+        EXPECT_EQ(first, c.firstTone);
+        if (c.firstTone >= 0) {
+            EXPECT_EQ(heroFILE.info.currentLives, 5);
+            EXPECT_EQ(refilltest::tones, (std::vector<UInt8>{62, 63, 64}));
+        } else {
+            EXPECT_EQ(heroFILE.info.currentLives, 2);
+            EXPECT_EQ(gameSAVE, 1);
+        }
+    }
+    effectSoundTRACE = nullptr;
+    statusBAR.Reset();
+    heroFILE.lives = savedMax;
+    heroFILE.noSave = savedNoSave;
+    gameSAVE = savedSave;
+    levelNUM = savedRoom;
+}
+
+// ---- The status bar in play
+
+// Play's status bar between its backPMAP picture and a stale build pixmap,
+// every icon 16 x 16; the effect voices are the test's own, so a sound asked
+// for shows on them.
+class HeroStatusBoxTest : public HeroItemsTest {
+protected:
+    static constexpr UInt16 kBack = rendertest::Rgb15(10, 12, 14);
+    static constexpr UInt16 kStale = rendertest::Rgb15(31, 0, 31);
+
+    void SetUp() override
+    {
+        SetupStatusBar();
+        const Rect screen{0, 0, 480, 640};
+        pixmaps.Make(&backPMAP, screen, kBack);
+        pixmaps.Make(&buildPMAP, screen, kStale);
+        drawPAINT = 1;
+        shadowMode = 0;
+        Fresh();
+        for (int i = 0; i < 2; ++i) {
+            savedVoices[i] = sndCHAN[i];
+            sndCHAN[i] = &voices[i];
+        }
+        savedAudio = audioPREFS;
+        audioPREFS.soundOn = 1;
+        audioPREFS.numChans = 2;
+        savedMain = mainRECT;
+        mainRECT = Rect{0, 0, 480, 640};
+        bonusSND.sampleHandle = mac::NewHandleClear(64);
+    }
+    void TearDown() override
+    {
+        for (int i = 0; i < 2; ++i) {
+            voices[i].Stop();
+            sndCHAN[i] = savedVoices[i];
+        }
+        audioPREFS = savedAudio;
+        mainRECT = savedMain;
+        mac::DisposeHandle(bonusSND.sampleHandle);
+        bonusSND.sampleHandle = nullptr;
+        bonusSND.param2 = 0;
+        statPOW.Reset();
+        for (SpriteGH& icon : statARMOR) icon.Reset();
+        for (int i = 0; i < 4; ++i) heroFILE.powers[i] = heroFILE.armor[i] = 0;
+        heroFILE.weapon = 0;
+        DestroyPixMap(&statusPMAP);
+        HeroItemsTest::TearDown();
+    }
+
+    // The hero and room afresh, the bar stale, no power, armour or stored
+    // weapon, the voices quiet.
+    void Fresh()
+    {
+        HeroItemsTest::SetUp();
+        for (Frame& f : powerFRAME) f.setFrame(0, 0, 16, 16);
+        for (Frame& f : armorFRAME) f.setFrame(0, 0, 16, 16);
+        for (Frame& f : weaponFRAME) f.setFrame(0, 0, 16, 16);
+        rendertest::Fill(buildPMAP, kStale);
+        statPOW.Reset();
+        for (SpriteGH& icon : statARMOR) icon.Reset();
+        for (int i = 0; i < 4; ++i) heroFILE.powers[i] = heroFILE.armor[i] = 0;
+        heroFILE.weapon = 0;
+        for (MixerChannel& v : voices) v.Stop();
+    }
+    // An item sprite of `kind` taken.
+    static void TakeItem(SInt8 kind, SInt16 action = 0)
+    {
+        ItemGH& it = PlaceItem(6, kind, Rect{208, 104, 236, 126}, action);
+        it.homeIndex = 5 * 20 + 7;
+        HERO.cell = -1;
+        GetItem(6);
+    }
+    // Whether anything of the rect in the build pixmap changed.
+    static bool Redrawn(const Rect& r)
+    {
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (rendertest::PixelAt(buildPMAP, x, y) != kStale) return true;
+        return false;
+    }
+    bool BonusPlayed() const { return voices[0].CurrentSound() == &bonusSND || voices[1].CurrentSound() == &bonusSND; }
+
+    rendertest::SwappedPixMaps pixmaps;
+    MixerChannel voices[2];
+    MixerChannel* savedVoices[2]{};
+    AudioPrefs savedAudio{};
+    Rect savedMain{};
+};
+
+// Each pick-up and use redraws its own box of the bar in the tick it
+// happens (its counter at once, an icon with the frame's bar icons), and
+// leaves the other counters and icons as they were; a treasure raises the
+// score with the bonus sound.
+TEST_F(HeroStatusBoxTest, EachPickUpAndUseRedrawsItsOwnBoxAndATreasureScores)
+{
+    using Act = void (*)();
+    const struct {
+        const char* name;
+        Act act;
+        const Rect& box;
+        bool scores;
+    } cases[] = {
+        {"rocks", [] { TakeItem(1); }, statusBAR.rocksRect, false},
+        {"key", [] { TakeItem(9); }, statusBAR.keysRect, false},
+        {"bomb", [] { TakeItem(5); }, statusBAR.bombsRect, false},
+        {"warp", [] { TakeItem(3); }, statusBAR.warpsRect, false},
+        {"elixir", [] { TakeItem(2); }, statusBAR.elixirsRect, false},
+        {"treasure", [] { TakeItem(-1, treasureFRAME_ID); }, statusBAR.scoreRect, true},
+        {"a key used from the pocket",
+         [] {
+             heroFILE.info.keys = 2;
+             SetHeroAction(reachpocketFRAME_ID, 0, 0, -1);
+             HERO.animDir = -1;
+             HERO.actionCode = 0;
+             AnimateHero_();
+         },
+         statusBAR.keysRect, false},
+        {"a bomb laid",
+         [] {
+             heroFILE.info.bombs = 3;
+             HeroPlaceBomb();
+         },
+         statusBAR.bombsRect, false},
+        {"a warp spent",
+         [] {
+             heroFILE.info.warps = 2;
+             teleportTrig = 0;
+             heroINPUT.teleport = 1;
+             HeroActions();
+             teleportTrig = 0;
+         },
+         statusBAR.warpsRect, false},
+        {"the weapon stored",
+         [] {
+             Weapon& w = _WEAP[9];
+             w.Reset();
+             StartAction(w, maceFRAME_ID);
+             w.Activate();
+             HERO.LinkWeapon(&w);
+             SetHeroAction(storeweapFRAME_ID, 0, 0, -1);
+             HERO.animDir = 1;
+             HeroSteps_Weapon();
+         },
+         statusBAR.weaponRect, false},
+        {"the shield power",
+         [] {
+             SetHeroAction(shieldstandFRAME_ID, 0, 0, -1);
+             HERO.conditionFlags[kCondShieldStruck] = 1;
+             HeroSteps_Shield();
+             HERO.conditionFlags[kCondShieldStruck] = 0;
+         },
+         statusBAR.powerRect[0], true},
+        {"the helmet put away",
+         [] {
+             static SpriteGH helmet;
+             helmet.Reset();
+             StartAction(helmet, armorFRAME_ID);
+             helmet.frameIndex = 0;
+             HERO.heldSprite = &helmet;
+             SetHeroAction(putawayFRAME_ID, 0, 0, -1);
+             HERO.animDir = 1;
+             HERO.timer = 0;
+             HeroSteps_Weapon();
+         },
+         statusBAR.armorRect[0], true},
+    };
+    const Rect* others[] = {&statusBAR.rocksRect,  &statusBAR.elixirsRect,  &statusBAR.keysRect,
+                            &statusBAR.warpsRect,  &statusBAR.gasRect,      &statusBAR.bombsRect,
+                            &statusBAR.livesRect,  &statusBAR.weaponRect,   &statusBAR.powerRect[0],
+                            &statusBAR.armorRect[0]};
+    static int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        const std::string room = "Counting House " + std::to_string(++run);
+        levelNAME[0] = UInt8(room.size());
+        std::memcpy(levelNAME + 1, room.data(), room.size());
+        const UInt8 scoreBefore = heroFILE.info.score;
+        c.act();
+        DrawWeaponsB();  // the frame's bar icons
+        EXPECT_TRUE(Redrawn(c.box));
+        for (const Rect* other : others) {
+            if (other == &c.box) continue;
+            EXPECT_FALSE(Redrawn(*other)) << "box at " << other->left;
+        }
+        EXPECT_EQ(heroFILE.info.score > scoreBefore, c.scores);
+        EXPECT_EQ(BonusPlayed(), std::string(c.name) == "treasure");
+        HERO.UnlinkWeapon();
+        HERO.heldSprite = nullptr;
+        _WEAP[9].on = 0;
+        heroINPUT = InputData{};
+    }
+}

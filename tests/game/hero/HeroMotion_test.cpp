@@ -185,7 +185,7 @@ TEST_F(HeroFloorTest, LandingNeedsAFallingActionAndSpeedOrALateJumpFrame)
         SInt32 dv;
         UInt8 carried, expected;
     } cases[] = {
-        {fallFRAME_ID, 0, 5, 0, 1},     {fallFRAME_ID, 0, 3, 0, 0},  // too slow
+        {fallFRAME_ID, 0, 4, 0, 1},     {fallFRAME_ID, 0, 3, 0, 0},  // too slow
         {fallFRAME_ID, 0, 5, 1, 0},                                  // carried by the gargoyle
         {jumpFRAME_ID, 4, 0, 0, 1},     {jumpFRAME_ID, 3, 0, 0, 0},  // late in a jump
         {runjumpFRAME_ID, 3, 0, 0, 1},  {runjumpFRAME_ID, 2, 0, 0, 0}, {hitwallFRAME_ID, 0, 5, 0, 1},

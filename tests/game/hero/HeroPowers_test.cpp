@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "engine/core/Appl.h"
 #include "game/frontend/FrontEnd.h"
@@ -188,6 +189,29 @@ TEST_F(HeroPowersTest, InAnyOtherActionOnlyTheShakeTheTeleportAndTheStruckShield
         }
     }
     Cond(kCondShieldStruck) = 0;
+}
+
+// In the castle halls a held teleport control sounds the barrier once; only
+// a release lets the next press sound it again.
+TEST_F(HeroPowersTest, AHeldTeleportInTheGreatHallSoundsTheBarrierOncePerPress)
+{
+    const unsigned char* hall = "Great Hall"_p;
+    std::memcpy(levelNAME, hall, std::size_t(hall[0]) + 1);
+    heroFILE.info.warps = 3;
+    teleportTrig = 0;
+    std::vector<int> barrierTicks;
+    for (int tick = 0; tick < 8; ++tick) {
+        heroINPUT.teleport = tick == 5 ? 0 : 1;  // released for one tick
+        heroUseSOUND = nullptr;
+        HeroActions();
+        if (heroUseSOUND == &barrierSND[0]) barrierTicks.push_back(tick);
+    }
+    EXPECT_EQ(barrierTicks, (std::vector<int>{0, 6}));
+    EXPECT_EQ(heroFILE.info.warps, 3);
+    EXPECT_EQ(HERO.action, standFRAME_ID);
+    heroINPUT = InputData{};
+    teleportTrig = 0;
+    levelNAME[0] = 0;
 }
 
 TEST_F(HeroPowersTest, AHeldTeleportControlSpendsOneWarpAndCarriesTheHeroAwayButNotOutOfTheCastleHalls)

@@ -26,6 +26,7 @@
 #include "game/frontend/FrontEnd.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroStates.h"
+#include "game/render/StatusBar.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
@@ -194,6 +195,7 @@ protected:
         heroFILE.videoFlipH = 0;
         saved.weapon = heroFILE.weapon;
         heroFILE.weapon = 0;
+        statPOW.Reset();
 
         saved.help = helpSYST;
         // No training: every move open, whatever earlier tests closed.
@@ -257,6 +259,7 @@ protected:
         std::copy(std::begin(saved.armor), std::end(saved.armor), std::begin(heroFILE.armor));
         heroFILE.videoFlipH = saved.videoFlipH;
         heroFILE.weapon = saved.weapon;
+        statPOW.Reset();
         helpSYST = saved.help;
         CHOP = saved.chop;
         heroINPUT = saved.input;
@@ -313,13 +316,15 @@ protected:
     }
 
     // The hero's part of one frame of the game, in the game's order: the
-    // animation loop's (old rects, the step), then the logic loop's (the
-    // virtual mouse, the controls, the motion, the weapon he carries, the
-    // solid area, the hits).
+    // animation loop's (old rects, the step, the status bar's icons, which
+    // the weapon key waits for), then the logic loop's (the virtual mouse,
+    // the controls, the motion, the weapon he carries, the solid area, the
+    // hits).
     static void Tick()
     {
         SetSpriteOldRects();
         AnimateHero();
+        AnimateStatusSprites();
         MoveVirtualMouse();
         HeroActions();
         MoveHero();

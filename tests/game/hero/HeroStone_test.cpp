@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/creatures/Creatures.h"
+#include "game/hero/HeroControl.h"
 #include "game/hero/HeroItems.h"
 #include "game/hero/HeroStates.h"
 #include "game/render/GameView.h"
@@ -89,6 +90,26 @@ TEST_F(HeroStoneTest, OnlyAHeldRockFireballOrStoneBallGoesOut)
     SetUp();
     HeroStone();
     EXPECT_EQ(HERO.alive, 0);
+}
+
+// A statue of the hero is moved only by the stone bodies' mover, at the full
+// splash size, and only while he is on; his own motion does not apply.
+TEST_F(HeroStoneTest, TheStoneHeroIsMovedAsAStoneBodyWhileOn)
+{
+    HeroStone();
+    ClearMoveEnemyStonedCalls();
+    HERO.velH = 9;
+    HERO.velV = 12;
+    MoveHero();
+    ASSERT_EQ(MoveEnemyStonedCalls().size(), 1u);
+    EXPECT_EQ(MoveEnemyStonedCalls()[0].sprite, &HERO);
+    EXPECT_EQ(MoveEnemyStonedCalls()[0].scale, 0x10000);
+    EXPECT_EQ(HERO.rect, (Rect{176, 100, 236, 130}));
+
+    HERO.on = 0;
+    MoveHero();
+    EXPECT_EQ(MoveEnemyStonedCalls().size(), 1u);
+    ClearMoveEnemyStonedCalls();
 }
 
 TEST_F(HeroStoneTest, ABodyAlreadyStoneIsNotTurnedAgain)

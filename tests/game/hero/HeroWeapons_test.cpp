@@ -11,6 +11,7 @@
 #include "game/hero/HeroItems.h"
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
+#include "game/render/StatusBar.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
@@ -77,6 +78,8 @@ protected:
         ORB.on = 0;
         heroINPUT = InputData{};
         ClearHitEnemiesCalls();
+        statPOW.Reset();
+        heroFILE.weapon = kWeaponNone;
     }
 
     // The weapon of `kind` from slot `slot` in the hand, and standing with it.
@@ -223,6 +226,13 @@ TEST_F(HeroWeaponsTest, TheWeaponKeyStoresTheWeaponAndTheNextPressTakesItOut)
     EXPECT_EQ(mace.on, 0);
     EXPECT_EQ(heroFILE.weapon, kWeaponMace);
     EXPECT_EQ(heroFILE.info.weaponState, 0);
+    // The bar shows it stored, fading in; the key waits for that.
+    EXPECT_EQ(statPOW.on, 1);
+    EXPECT_EQ(statPOW.action, weaponFRAME_ID);
+    EXPECT_EQ(statPOW.frameIndex, 1);
+    pressWeaponKey();
+    EXPECT_EQ(HERO.action, standFRAME_ID);
+    for (int i = 0; i < 20 && statPOW.on; ++i) AnimateStatusSprites();
 
     pressWeaponKey();
     ASSERT_EQ(HERO.action, turnforwFRAME_ID);
@@ -236,6 +246,7 @@ TEST_F(HeroWeaponsTest, TheWeaponKeyStoresTheWeaponAndTheNextPressTakesItOut)
     EXPECT_EQ(heroFILE.info.weaponState, 1);
     EXPECT_EQ(heroFILE.info.weaponTakeOut, 0);
     EXPECT_EQ(HERO.action, weapstandFRAME_ID);
+    EXPECT_EQ(statPOW.on, 1) << "the stored weapon fades out of the bar";
 }
 
 TEST_F(HeroWeaponsTest, WithEveryWeaponSlotBusyTheStoredWeaponStaysStored)
