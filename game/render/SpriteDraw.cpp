@@ -44,14 +44,15 @@ bool CanDraw(mac::PixMapHandle src, mac::PixMapHandle dst, const Rect* srcRect, 
 
 // The silhouette of the sprite, black at alpha/32, moved by the shadow
 // offset and laid through the room's cache only on opaque tiles, less the
-// pieces whose mask classes maskTABLE leaves out.
+// pieces whose mask classes maskTABLE leaves out. A masked sprite's shadow
+// is cut by its mask as the sprite is, the mask moving with the shadow.
 void RoomShadow(mac::PixMapHandle src, mac::PixMapHandle dst, const Rect* srcRect, const Rect* dstRect,
-                const Rect* clip, UInt8 flipH, UInt8 flipV, SInt8 turns, SInt16 alpha, const Rect* maskRect,
-                mac::PixMapHandle alphaMap)
+                const Rect* clip, UInt8 flipH, UInt8 flipV, SInt8 turns, SInt16 alpha, mac::PixMapHandle mask,
+                const Rect* maskRect, mac::PixMapHandle alphaMap)
 {
     shadowRect = *dstRect;
     mac::OffsetRect(&shadowRect, shadOffsH, shadOffsV);
-    mainLEVEL.CopyTempSpriteRGB(src, dst, nullptr, srcRect, &shadowRect, clip, kOnOpaqueTiles, 0, nullptr,
+    mainLEVEL.CopyTempSpriteRGB(src, dst, mask, srcRect, &shadowRect, clip, kOnOpaqueTiles, 0, nullptr,
                                 TempRGBA(32, 32, 32, UInt16(alpha)), flipH, flipV, turns, maskRect, alphaMap, nullptr,
                                 maskLAYERS, maskTABLE, 1);
 }
@@ -167,7 +168,7 @@ void DrawSpriteFadeShadow(mac::PixMapHandle src, mac::PixMapHandle dst, mac::Pix
 {
     if (!CanDraw(src, dst, srcRect, dstRect)) return;
     if (shadowMode) {
-        RoomShadow(src, dst, srcRect, dstRect, clip, flipH, flipV, turns, shadowAlpha, nullptr, nullptr);
+        RoomShadow(src, dst, srcRect, dstRect, clip, flipH, flipV, turns, shadowAlpha, nullptr, nullptr, nullptr);
         return;
     }
     CopySpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns, nullptr,
@@ -181,7 +182,7 @@ void DrawSpriteAlphaShadow(mac::PixMapHandle src, mac::PixMapHandle dst, mac::Pi
 {
     if (!CanDraw(src, dst, srcRect, dstRect)) return;
     if (shadowMode) {
-        RoomShadow(src, dst, srcRect, dstRect, clip, flipH, flipV, turns, shadowAlpha, maskRect, alphaMap);
+        RoomShadow(src, dst, srcRect, dstRect, clip, flipH, flipV, turns, shadowAlpha, mask, maskRect, alphaMap);
         return;
     }
     CopySpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns, maskRect,
@@ -195,7 +196,7 @@ void DrawScaleSprite(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHa
 {
     if (!CanDraw(src, dst, srcRect, dstRect)) return;
     if (shadowMode) {
-        RoomShadow(src, dst, srcRect, dstRect, clip, flipH, flipV, turns, kShadowAlpha, nullptr, nullptr);
+        RoomShadow(src, dst, srcRect, dstRect, clip, flipH, flipV, turns, kShadowAlpha, nullptr, nullptr, nullptr);
         return;
     }
     CopyScaleSpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns, maskRect,
