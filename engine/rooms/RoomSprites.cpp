@@ -124,13 +124,14 @@ void CutBySpriteMask(mac::PixMapHandle scratch, const Rect& visible, Point origi
     }
 }
 
-void CutBySpriteMask(mac::PixMapHandle scratch, const Rect& visible, Point origin, const SpriteMask& mask,
-                     SInt8 mode)
+void CutBySpriteMask(mac::PixMapHandle scratch, const Rect& visible, Point origin, const SpriteMask& mask, SInt8 mode)
 {
     // The hidden value is the one the blit's mode does not draw over.
     const bool onOpaque = (mode & 16) != 0;
     switch ((**scratch).pixelSize) {
-    case 8: CutBySpriteMask<UInt8>(scratch, visible, origin, mask, onOpaque ? KeyOf<UInt8>() : NotKeyOf<UInt8>()); break;
+    case 8:
+        CutBySpriteMask<UInt8>(scratch, visible, origin, mask, onOpaque ? KeyOf<UInt8>() : NotKeyOf<UInt8>());
+        break;
     case 16:
         CutBySpriteMask<UInt16>(scratch, visible, origin, mask, onOpaque ? KeyOf<UInt16>() : NotKeyOf<UInt16>());
         break;
@@ -215,7 +216,8 @@ void CopyThroughCache(Level* level, mac::PixMapHandle dst, const Rect* dstRect, 
                 mac::OffsetRect(&tilePart, SInt16((m % tilesAcross) * pw), SInt16((m / tilesAcross) * ph));
                 CopyRectTable(maskPicture, level->scratchPmap, &tilePart, &visible, &visible, table);
             }
-            if (spriteMask.pixmap) CutBySpriteMask(level->scratchPmap, visible, Point{cell.top, cell.left}, spriteMask, mode);
+            if (spriteMask.pixmap)
+                CutBySpriteMask(level->scratchPmap, visible, Point{cell.top, cell.left}, spriteMask, mode);
             const Rect maskRect = maskRectFor(0, 0, cell.left, cell.top);
             blit(&cellClip, level->scratchPmap, &maskRect, false);
         }
