@@ -223,16 +223,14 @@ void CopyThroughCache(Level* level, mac::PixMapHandle dst, const Rect* dstRect, 
         }
 }
 
-// Whether the turned source has the destination's size: a copy, else a
-// scaled blit.
-bool SameSize(const Rect* srcRect, const Rect* dstRect, SInt8 turns)
+}  // namespace
+
+bool SameTurnedSize(const Rect* srcRect, const Rect* dstRect, SInt8 turns)
 {
     const SInt32 sw = srcRect->right - srcRect->left, sh = srcRect->bottom - srcRect->top;
     const SInt32 dw = dstRect->right - dstRect->left, dh = dstRect->bottom - dstRect->top;
     return (turns & 1) ? sw == dh && sh == dw : sw == dw && sh == dh;
 }
-
-}  // namespace
 
 void Level::CopyTempSprite(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle, const Rect* srcRect,
                            const Rect* dstRect, const Rect* clip, SInt8 mode, SInt16 colour, const void* lookup1,
@@ -253,7 +251,7 @@ void Level::CopyTempSpriteRGB(mac::PixMapHandle src, mac::PixMapHandle dst, mac:
                               UInt32 layerMask, const void* table, UInt8)
 {
     if (!srcRect || !dstRect || !dst) return;
-    const bool copy = SameSize(srcRect, dstRect, rotation);
+    const bool copy = SameTurnedSize(srcRect, dstRect, rotation);
     auto blit = [&](const Rect* cellClip, mac::PixMapHandle cellMask, const Rect* cellMaskRect, bool) {
         if (copy)
             CopySpriteRGB(src, dst, cellMask, srcRect, dstRect, cellClip, mode, colour, lookup, rgba, flipH, flipV,

@@ -9,6 +9,7 @@
 #include "engine/gfx/SpriteDrivers.h"
 #include "engine/gfx/Sprites.h"
 #include "engine/rooms/Levels.h"
+#include "engine/rooms/RoomSprites.h"
 #include "game/bosses/Bosses.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/render/Drawers.h"
@@ -55,14 +56,6 @@ void RoomShadow(mac::PixMapHandle src, mac::PixMapHandle dst, const Rect* srcRec
     mainLEVEL.CopyTempSpriteRGB(src, dst, mask, srcRect, &shadowRect, clip, kOnOpaqueTiles, 0, nullptr,
                                 TempRGBA(32, 32, 32, UInt16(alpha)), flipH, flipV, turns, maskRect, alphaMap, nullptr,
                                 maskLAYERS, maskTABLE, 1);
-}
-
-// Whether the turned source has the destination's size.
-bool SameSize(const Rect* srcRect, const Rect* dstRect, SInt8 turns)
-{
-    const SInt32 sw = srcRect->right - srcRect->left, sh = srcRect->bottom - srcRect->top;
-    const SInt32 dw = dstRect->right - dstRect->left, dh = dstRect->bottom - dstRect->top;
-    return (turns & 1) ? sw == dh && sh == dw : sw == dw && sh == dh;
 }
 
 template <typename F>
@@ -251,7 +244,7 @@ void CopyScaleSprite(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHa
                      const void* trans, UInt8 flipH, UInt8 flipV, SInt8 turns, const Rect* maskRect)
 {
     if (!CanDraw(src, dst, srcRect, dstRect)) return;
-    if (SameSize(srcRect, dstRect, turns))
+    if (SameTurnedSize(srcRect, dstRect, turns))
         CopySprite(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, trans, flipH, flipV, turns, maskRect);
     else
         ScaleSprite(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, trans, flipH, flipV, turns, maskRect);
@@ -263,7 +256,7 @@ void CopyScaleSpriteRGB(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMa
                         mac::PixMapHandle alphaMap, const Rect* alphaRect)
 {
     if (!CanDraw(src, dst, srcRect, dstRect)) return;
-    if (SameSize(srcRect, dstRect, turns))
+    if (SameTurnedSize(srcRect, dstRect, turns))
         CopySpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns, maskRect,
                       alphaMap, alphaRect);
     else
