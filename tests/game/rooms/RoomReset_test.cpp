@@ -325,6 +325,7 @@ TEST_F(Restart, InFlightTheRoomsLoopAndTheEngineKeepTheirOwnSlotsAndChannels)
     heroLoopCHAN = &heroVoice;
     loopSND[0] = &roomLoop;
     loopSND[1] = nullptr;
+    const SInt8 savedGas = heroFILE.info.gas;
     heroSTART.action = chopflyFRAME_ID;
     heroFILE.info.gas = 5;
 
@@ -350,7 +351,7 @@ TEST_F(Restart, InFlightTheRoomsLoopAndTheEngineKeepTheirOwnSlotsAndChannels)
     mainRECT = savedMain;
     HERO.conditionFlags[kCondFlyingMachine] = 0;
     CHOP = ChopInfo{};
-    heroFILE.info.gas = 0;
+    heroFILE.info.gas = savedGas;
 }
 
 // In "The End" the prince stands 32 px left of the hero's centre; in "The
