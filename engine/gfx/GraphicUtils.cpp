@@ -284,6 +284,12 @@ void InitScaleTable()
 
 void DisposeScaleTable() { ReleaseScaleTable(); }
 
+bool ScaleTableFits(SInt32 width)
+{
+    if (!scaleTABLE) InitScaleTable();
+    return width >= 0 && width + 1 <= scaleTABLESize;
+}
+
 void EnsureScaleTable(SInt32 width)
 {
     if (width < 0) return;

@@ -85,6 +85,10 @@ void BuildScaleTable(const Rect* src, const Rect* dst, const Rect* vis, SInt32 t
 // (at least 1,024 entries) and released at shut-down. Failures are fatal.
 void InitScaleTable();
 void DisposeScaleTable();
+// Whether a scaled blit with `width` visible columns fits the table (it
+// needs width + 1 entries). A program that scales before start-up made the
+// table (a tool, a test, an early screen) gets it made here, on first use.
+bool ScaleTableFits(SInt32 width);
 // Makes sure a scaled blit as wide as `width` pixels fits the table: the
 // table keeps at least width + 1 entries from now on. Called for every new
 // pixmap.

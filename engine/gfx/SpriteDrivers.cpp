@@ -187,7 +187,7 @@ bool Prepare(Kind kind, mac::PixMap** src, mac::PixMap** dst, mac::PixMap** mask
     Rect v;
     if (!mac::SectRect(&d, &c, &v)) return false;
     // The scale table must hold the visible width plus one entry.
-    if (kind == Kind::kScale && Width(v) + 1 > scaleTABLESize) return false;
+    if (kind == Kind::kScale && !ScaleTableFits(Width(v))) return false;
 
     SpriteBlitArgs& a = p.args;
     a = SpriteBlitArgs{};

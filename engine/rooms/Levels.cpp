@@ -387,6 +387,18 @@ SInt16 Level::PieceMask(SInt16 layer, SInt32 cell, UInt8 useAnim)
     return maskTable[number];
 }
 
+SInt16 Level::PieceProperty(UInt16 number) const
+{
+    if (number >= propTable.Size()) return 0;
+    const UInt8 slot = number < psetTable.Size() ? UInt8(psetTable[number]) : kNoPieceSet;
+    const PieceSet* set = slot != kNoPieceSet && slot < pset.Size() ? pset[slot] : nullptr;
+    if (set && set->Covers(number)) {
+        const UInt16 local = set->LocalPiece(number);
+        if (SInt32(local) < set->numPieces && local < set->propTable.Size()) return set->propTable[local];
+    }
+    return SInt16(UInt8(propTable[number]));
+}
+
 SInt32 Level::GetPieceNumber(SInt16 x, SInt16 y)
 {
     ClampToRoom(bounds, x, y);

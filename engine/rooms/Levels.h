@@ -241,6 +241,10 @@ public:
     UInt8 GetMaskPixel4(SInt16, SInt16, SInt16, UInt8) { return 0; }
     // The mask number of a cell's piece (through animTable with `useAnim`).
     SInt16 PieceMask(SInt16 layer, SInt32 cell, UInt8 useAnim);
+    // A piece's whole 16-bit property as its piece set holds it (propTable
+    // keeps only the low byte, which is all drawing needs); for a piece no
+    // loaded set covers, propTable's byte.
+    SInt16 PieceProperty(UInt16 number) const;
     // The cell under a room pixel, the pixel clamped into the room (32-bit:
     // rooms have up to 65,535 cells).
     SInt32 GetPieceNumber(SInt16 x, SInt16 y);
@@ -307,14 +311,21 @@ public:
     // --- sprites behind the room (RoomSprites.cpp) ---------------------------
     // Draws a sprite cell by cell with each cell's cached picture as its
     // mask; with a layer set, the mask has holes where the translation table
-    // maps those layers' collision masks to a non-key value.
+    // maps those layers' collision masks to a non-key value. Each cell shows
+    // its share of the whole sprite's blit. `spare` is not read.
     void CopyTempSprite(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle spare, const Rect* srcRect,
                         const Rect* dstRect, const Rect* clip, SInt8 mode, SInt16 colour, const void* lookup1,
                         const void* lookup2, UInt8 flipH, UInt8 flipV, SInt8 rotation, UInt32 layerMask,
                         const void* table, UInt8 useAnim);
-    void CopyTempSpriteRGB(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle spare, const Rect* srcRect,
+    // The same with the RGB blitter, scaled when the (turned) source and the
+    // destination differ in size. A sprite mask (`mask`, null for none, laid
+    // as the blitters lay it: `maskRect`'s top-left under the destination
+    // rect's, else at the destination's local coordinates) cuts it further:
+    // it shows only where its mask pixel is the key colour, as a masked
+    // sprite drawn in a mode below 16 does. `useAnim` is not read.
+    void CopyTempSpriteRGB(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle mask, const Rect* srcRect,
                            const Rect* dstRect, const Rect* clip, SInt8 mode, SInt16 colour, const void* lookup,
-                           const RGBAColor* rgba, UInt8 flipH, UInt8 flipV, SInt8 rotation, const Rect* spareRect,
+                           const RGBAColor* rgba, UInt8 flipH, UInt8 flipV, SInt8 rotation, const Rect* maskRect,
                            mac::PixMapHandle alphaMap, const Rect* alphaRect, UInt32 layerMask, const void* table,
                            UInt8 useAnim);
 

@@ -82,17 +82,80 @@ void CopyRectTable(mac::PixMapHandle src, mac::PixMapHandle dst, const Rect* src
 
 namespace {
 
+// The key colour of a pixmap depth, and a value that is not it.
+template <typename Pixel>
+constexpr Pixel KeyOf()
+{
+    return sizeof(Pixel) == 1 ? Pixel(0) : sizeof(Pixel) == 2 ? Pixel(0x7FFF) : Pixel(0x00FFFFFF);
+}
+template <typename Pixel>
+constexpr Pixel NotKeyOf()
+{
+    return sizeof(Pixel) == 1 ? Pixel(0xFF) : Pixel(0);
+}
+
+// The sprite's own mask: the mask pixmap, and where in it (its local
+// coordinates) the destination point (0, 0) falls.
+struct SpriteMask {
+    mac::PixMapHandle pixmap = nullptr;
+    SInt32 dx = 0, dy = 0;
+};
+
+// Turns the pixels of `visible` (scratch coordinates; the scratch's (0, 0) is
+// the destination point `origin`) into `hide` wherever the sprite's own mask
+// would hide the sprite: where the mask pixel is not the key colour (masked
+// sprites are drawn in the modes below 16) or lies off the mask pixmap.
+template <typename Pixel>
+void CutBySpriteMask(mac::PixMapHandle scratch, const Rect& visible, Point origin, const SpriteMask& mask, Pixel hide)
+{
+    const mac::PixMap& m = **mask.pixmap;
+    const mac::PixMap& s = **scratch;
+    const SInt32 maskW = m.bounds.right - m.bounds.left, maskH = m.bounds.bottom - m.bounds.top;
+    const SInt32 maskRow = m.rowBytes & 0x7FFF, scratchRow = s.rowBytes & 0x7FFF;
+    for (SInt32 y = visible.top; y < visible.bottom; ++y) {
+        Pixel* out = reinterpret_cast<Pixel*>(s.baseAddr + y * scratchRow);
+        const SInt32 my = origin.v + y + mask.dy;
+        for (SInt32 x = visible.left; x < visible.right; ++x) {
+            const SInt32 mx = origin.h + x + mask.dx;
+            const bool shows = mx >= 0 && my >= 0 && mx < maskW && my < maskH &&
+                               reinterpret_cast<const Pixel*>(m.baseAddr + my * maskRow)[mx] == KeyOf<Pixel>();
+            if (!shows) out[x] = hide;
+        }
+    }
+}
+
+void CutBySpriteMask(mac::PixMapHandle scratch, const Rect& visible, Point origin, const SpriteMask& mask, SInt8 mode)
+{
+    // The hidden value is the one the blit's mode does not draw over.
+    const bool onOpaque = (mode & 16) != 0;
+    switch ((**scratch).pixelSize) {
+    case 8:
+        CutBySpriteMask<UInt8>(scratch, visible, origin, mask, onOpaque ? KeyOf<UInt8>() : NotKeyOf<UInt8>());
+        break;
+    case 16:
+        CutBySpriteMask<UInt16>(scratch, visible, origin, mask, onOpaque ? KeyOf<UInt16>() : NotKeyOf<UInt16>());
+        break;
+    case 32:
+        CutBySpriteMask<UInt32>(scratch, visible, origin, mask, onOpaque ? KeyOf<UInt32>() : NotKeyOf<UInt32>());
+        break;
+    default: break;
+    }
+}
+
 // The cells of a sprite's destination rect, each drawn with its cached
-// picture (or, with a layer mask, its holed copy in the scratch pixmap) as the
-// mask. `blit(sub, cell, clip, mask, maskRect, withTables)` copies `sub` of the
-// sprite onto `cell`; `withTables` says whether the lookup tables go along.
+// picture (or its copy in the scratch pixmap, holed by the layers' masks and
+// the sprite's own mask) as the mask. `blit(cellClip, mask, maskRect,
+// withTables)` draws the whole sprite onto its destination rect clipped to
+// `cellClip` (one cell), the mask rect's top-left under the destination
+// rect's, so that a cell shows exactly its share of the unsplit sprite,
+// scaled or not; `withTables` says whether the lookup tables go along.
 template <typename Blit>
-void CopyThroughCache(Level* level, const Rect* srcRect, const Rect* dstRect, const Rect* clip, UInt8 flipH,
-                      UInt8 flipV, SInt8 rotation, UInt32 layerMask, const void* table, UInt8 useAnim,
+void CopyThroughCache(Level* level, mac::PixMapHandle dst, const Rect* dstRect, const Rect* clip, SInt8 mode,
+                      UInt32 layerMask, const void* table, UInt8 useAnim, const SpriteMask& spriteMask,
                       const Blit& blit)
 {
     const SInt16 pw = level->pieceW, ph = level->pieceH;
-    if (pw <= 0 || ph <= 0 || !level->tempPmap) return;
+    if (pw <= 0 || ph <= 0 || !level->tempPmap || !dst || !dstRect) return;
     const SInt16 dh = SInt16(level->levelX - level->destRect.left);
     const SInt16 dv = SInt16(level->levelY - level->destRect.top);
     auto clampTo = [](SInt32 v, SInt32 hi) { return v < 0 ? 0 : v > hi ? hi : v; };
@@ -102,13 +165,22 @@ void CopyThroughCache(Level* level, const Rect* srcRect, const Rect* dstRect, co
     const SInt32 r1 = clampTo(SInt16(dstRect->bottom + dv) / ph, level->sizeY);
     Rect clipRect = *dstRect;
     if (clip) mac::SectRect(dstRect, clip, &clipRect);
+    // Mask rects are in the destination's coordinates; the blitters take them
+    // to the mask pixmap's local ones by the destination's bounds.
+    const Rect& dstBounds = (**dst).bounds;
+    // The mask rect that puts the mask pixmap's local point (h, v) under the
+    // destination point (x, y).
+    auto maskRectFor = [&](SInt32 h, SInt32 v, SInt32 x, SInt32 y) {
+        const SInt16 left = SInt16(h - (x - dstRect->left) + dstBounds.left);
+        const SInt16 top = SInt16(v - (y - dstRect->top) + dstBounds.top);
+        return Rect{top, left, SInt16(top + (dstRect->bottom - dstRect->top)),
+                    SInt16(left + (dstRect->right - dstRect->left))};
+    };
 
-    const bool holes = layerMask != 0 && level->scratchPmap;
+    const bool scratchForm = (layerMask != 0 || spriteMask.pixmap) && level->scratchPmap;
     mac::PixMapHandle maskPicture = level->infoPmap.Size() > 0 ? level->infoPmap[0] : nullptr;
     const SInt32 tilesAcross =
         maskPicture ? ((*maskPicture)->bounds.right - (*maskPicture)->bounds.left) / pw : 0;
-    Rect scratchBounds{0, 0, ph, pw};
-    if (level->scratchPmap) scratchBounds = (*level->scratchPmap)->bounds;
 
     for (SInt32 row = r0; row <= r1; ++row)
         for (SInt32 col = c0; col <= c1; ++col) {
@@ -116,14 +188,14 @@ void CopyThroughCache(Level* level, const Rect* srcRect, const Rect* dstRect, co
             if (!level->GetTempRect(SInt16(col), SInt16(row), &slot)) continue;
             const SInt16 left = SInt16(col * pw - dh), top = SInt16(row * ph - dv);
             const Rect cell{top, left, SInt16(top + ph), SInt16(left + pw)};
-            Rect sub;
-            TransformSubRect(dstRect, &cell, srcRect, &sub, flipH, flipV, rotation);
-            if (!holes) {
-                blit(&sub, &cell, &clipRect, level->tempPmap, &slot, true);
+            Rect cellClip;
+            if (!mac::SectRect(&cell, &clipRect, &cellClip)) continue;
+            if (!scratchForm) {
+                const Rect maskRect = maskRectFor(slot.left, slot.top, cell.left, cell.top);
+                blit(&cellClip, level->tempPmap, &maskRect, true);
                 continue;
             }
-            Rect visible;
-            if (!mac::SectRect(&cell, &clipRect, &visible)) continue;
+            Rect visible = cellClip;
             mac::OffsetRect(&visible, SInt16(-cell.left), SInt16(-cell.top));
             Rect cachePart = visible;
             mac::OffsetRect(&cachePart, slot.left, slot.top);
@@ -144,36 +216,60 @@ void CopyThroughCache(Level* level, const Rect* srcRect, const Rect* dstRect, co
                 mac::OffsetRect(&tilePart, SInt16((m % tilesAcross) * pw), SInt16((m / tilesAcross) * ph));
                 CopyRectTable(maskPicture, level->scratchPmap, &tilePart, &visible, &visible, table);
             }
-            blit(&sub, &cell, &clipRect, level->scratchPmap, &scratchBounds, false);
+            if (spriteMask.pixmap)
+                CutBySpriteMask(level->scratchPmap, visible, Point{cell.top, cell.left}, spriteMask, mode);
+            const Rect maskRect = maskRectFor(0, 0, cell.left, cell.top);
+            blit(&cellClip, level->scratchPmap, &maskRect, false);
         }
 }
 
 }  // namespace
+
+bool SameTurnedSize(const Rect* srcRect, const Rect* dstRect, SInt8 turns)
+{
+    const SInt32 sw = srcRect->right - srcRect->left, sh = srcRect->bottom - srcRect->top;
+    const SInt32 dw = dstRect->right - dstRect->left, dh = dstRect->bottom - dstRect->top;
+    return (turns & 1) ? sw == dh && sh == dw : sw == dw && sh == dh;
+}
 
 void Level::CopyTempSprite(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle, const Rect* srcRect,
                            const Rect* dstRect, const Rect* clip, SInt8 mode, SInt16 colour, const void* lookup1,
                            const void* lookup2, UInt8 flipH, UInt8 flipV, SInt8 rotation, UInt32 layerMask,
                            const void* table, UInt8 useAnim)
 {
-    auto blit = [&](const Rect* sub, const Rect* cell, const Rect* cellClip, mac::PixMapHandle mask,
-                    const Rect* maskRect, bool withTables) {
-        CopySprite(src, dst, mask, sub, cell, cellClip, mode, colour, withTables ? lookup1 : nullptr,
+    auto blit = [&](const Rect* cellClip, mac::PixMapHandle mask, const Rect* maskRect, bool withTables) {
+        CopySprite(src, dst, mask, srcRect, dstRect, cellClip, mode, colour, withTables ? lookup1 : nullptr,
                    withTables ? lookup2 : nullptr, flipH, flipV, rotation, maskRect);
     };
-    CopyThroughCache(this, srcRect, dstRect, clip, flipH, flipV, rotation, layerMask, table, useAnim, blit);
+    CopyThroughCache(this, dst, dstRect, clip, mode, layerMask, table, useAnim, SpriteMask{}, blit);
 }
 
-void Level::CopyTempSpriteRGB(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle, const Rect* srcRect,
-                              const Rect* dstRect, const Rect* clip, SInt8 mode, SInt16 colour, const void* lookup,
-                              const RGBAColor* rgba, UInt8 flipH, UInt8 flipV, SInt8 rotation, const Rect*,
-                              mac::PixMapHandle alphaMap, const Rect* alphaRect, UInt32 layerMask, const void* table,
-                              UInt8)
+void Level::CopyTempSpriteRGB(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHandle mask,
+                              const Rect* srcRect, const Rect* dstRect, const Rect* clip, SInt8 mode, SInt16 colour,
+                              const void* lookup, const RGBAColor* rgba, UInt8 flipH, UInt8 flipV, SInt8 rotation,
+                              const Rect* maskRect, mac::PixMapHandle alphaMap, const Rect* alphaRect,
+                              UInt32 layerMask, const void* table, UInt8)
 {
-    auto blit = [&](const Rect* sub, const Rect* cell, const Rect* cellClip, mac::PixMapHandle mask,
-                    const Rect* maskRect, bool) {
-        CopySpriteRGB(src, dst, mask, sub, cell, cellClip, mode, colour, lookup, rgba, flipH, flipV, rotation, maskRect,
-                      alphaMap, alphaRect);
+    if (!srcRect || !dstRect || !dst) return;
+    const bool copy = SameTurnedSize(srcRect, dstRect, rotation);
+    auto blit = [&](const Rect* cellClip, mac::PixMapHandle cellMask, const Rect* cellMaskRect, bool) {
+        if (copy)
+            CopySpriteRGB(src, dst, cellMask, srcRect, dstRect, cellClip, mode, colour, lookup, rgba, flipH, flipV,
+                          rotation, cellMaskRect, alphaMap, alphaRect);
+        else
+            ScaleSpriteRGB(src, dst, cellMask, srcRect, dstRect, cellClip, mode, colour, lookup, rgba, flipH, flipV,
+                           rotation, cellMaskRect, alphaMap, alphaRect);
     };
+    // The sprite's own mask, as the blitters lay it: its rect's top-left
+    // under the destination rect's, else at the destination's own local
+    // coordinates.
+    SpriteMask own;
+    if (mask && *mask) {
+        own.pixmap = mask;
+        const Rect& bounds = (**dst).bounds;
+        own.dx = maskRect ? maskRect->left - bounds.left - dstRect->left : -bounds.left;
+        own.dy = maskRect ? maskRect->top - bounds.top - dstRect->top : -bounds.top;
+    }
     // The RGB form does not map the layers' pieces through animTable.
-    CopyThroughCache(this, srcRect, dstRect, clip, flipH, flipV, rotation, layerMask, table, 0, blit);
+    CopyThroughCache(this, dst, dstRect, clip, mode, layerMask, table, 0, own, blit);
 }

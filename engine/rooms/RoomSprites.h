@@ -20,3 +20,7 @@
 // be 8, 16 or 32 (else fatal); the table holds 256 entries of that depth.
 void CopyRectTable(mac::PixMapHandle src, mac::PixMapHandle dst, const Rect* srcRect, const Rect* dstRect,
                    const Rect* clip, const void* table);
+
+// Whether the source, turned by `turns` quarter turns, has the destination
+// rect's size: such a blit is a copy, any other a scaled one.
+bool SameTurnedSize(const Rect* srcRect, const Rect* dstRect, SInt8 turns);

@@ -82,8 +82,10 @@ void ResetHero()
         CHOP.broken = 0;
         CHOP.driftTarget = 0;
         CHOP.drift = 0;
+        // The engine is the second loop sound: the first is the room's own,
+        // which the room reset starts on the room's loop channel.
         StopLoopChannel(heroLoopCHAN);
-        loopSND[0] = &chopperSND[0];
+        loopSND[1] = &chopperSND[0];
         StartLoopSound(&chopperSND[0], heroLoopCHAN, 320);
         if (info.gas <= 0 || CHOP.broken) ChopperNoGas();
         HERO.conditionFlags[kCondFlyingMachine] = 1;

@@ -8,8 +8,6 @@
 #include "engine/core/Appl.h"
 #include "game/render/GameView.h"
 
-UInt32 rippleBitsCALLS = 0;
-
 namespace {
 
 // The velocity's move toward the target, flipping the target's sign when it
@@ -235,7 +233,6 @@ void RippleBits32(mac::PixMap** src, mac::PixMap** dst, mac::PixMap** mask, cons
 void RippleBits(mac::PixMap** src, mac::PixMap** dst, mac::PixMap** mask, const Rect* srcRect, const Rect* dstRect,
                 const Rect* clip, const RippleInfo* info, const Rect* maskRect, SInt8 mode)
 {
-    ++rippleBitsCALLS;
     if (!dst || !*dst) return;
     switch ((**dst).pixelSize) {
     case 8: RippleBits8(src, dst, mask, srcRect, dstRect, clip, info, maskRect, mode); break;

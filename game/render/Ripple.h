@@ -59,9 +59,6 @@ void RippleBits16(mac::PixMap** src, mac::PixMap** dst, mac::PixMap** mask, cons
                   const Rect* clip, const RippleInfo* info, const Rect* maskRect, SInt8 mode);
 void RippleBits32(mac::PixMap** src, mac::PixMap** dst, mac::PixMap** mask, const Rect* srcRect, const Rect* dstRect,
                   const Rect* clip, const RippleInfo* info, const Rect* maskRect, SInt8 mode);
-// RippleBits calls so far, drawn or not (for tests).
-extern UInt32 rippleBitsCALLS;
-
 // Installs the ripple copy and the oscillator step in the application record,
 // through which the engine's logo screen ripples its reflections.
 void InstallRippleHooks();

@@ -9,6 +9,7 @@
 #include "engine/gfx/SpriteDrivers.h"
 #include "engine/gfx/Sprites.h"
 #include "engine/rooms/Levels.h"
+#include "engine/rooms/RoomSprites.h"
 #include "game/bosses/Bosses.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/render/Drawers.h"
@@ -44,24 +45,17 @@ bool CanDraw(mac::PixMapHandle src, mac::PixMapHandle dst, const Rect* srcRect, 
 
 // The silhouette of the sprite, black at alpha/32, moved by the shadow
 // offset and laid through the room's cache only on opaque tiles, less the
-// pieces whose mask classes maskTABLE leaves out.
+// pieces whose mask classes maskTABLE leaves out. A masked sprite's shadow
+// is cut by its mask as the sprite is, the mask moving with the shadow.
 void RoomShadow(mac::PixMapHandle src, mac::PixMapHandle dst, const Rect* srcRect, const Rect* dstRect,
-                const Rect* clip, UInt8 flipH, UInt8 flipV, SInt8 turns, SInt16 alpha, const Rect* maskRect,
-                mac::PixMapHandle alphaMap)
+                const Rect* clip, UInt8 flipH, UInt8 flipV, SInt8 turns, SInt16 alpha, mac::PixMapHandle mask,
+                const Rect* maskRect, mac::PixMapHandle alphaMap)
 {
     shadowRect = *dstRect;
     mac::OffsetRect(&shadowRect, shadOffsH, shadOffsV);
-    mainLEVEL.CopyTempSpriteRGB(src, dst, nullptr, srcRect, &shadowRect, clip, kOnOpaqueTiles, 0, nullptr,
+    mainLEVEL.CopyTempSpriteRGB(src, dst, mask, srcRect, &shadowRect, clip, kOnOpaqueTiles, 0, nullptr,
                                 TempRGBA(32, 32, 32, UInt16(alpha)), flipH, flipV, turns, maskRect, alphaMap, nullptr,
                                 maskLAYERS, maskTABLE, 1);
-}
-
-// Whether the turned source has the destination's size.
-bool SameSize(const Rect* srcRect, const Rect* dstRect, SInt8 turns)
-{
-    const SInt32 sw = srcRect->right - srcRect->left, sh = srcRect->bottom - srcRect->top;
-    const SInt32 dw = dstRect->right - dstRect->left, dh = dstRect->bottom - dstRect->top;
-    return (turns & 1) ? sw == dh && sh == dw : sw == dw && sh == dh;
 }
 
 template <typename F>
@@ -167,7 +161,7 @@ void DrawSpriteFadeShadow(mac::PixMapHandle src, mac::PixMapHandle dst, mac::Pix
 {
     if (!CanDraw(src, dst, srcRect, dstRect)) return;
     if (shadowMode) {
-        RoomShadow(src, dst, srcRect, dstRect, clip, flipH, flipV, turns, shadowAlpha, nullptr, nullptr);
+        RoomShadow(src, dst, srcRect, dstRect, clip, flipH, flipV, turns, shadowAlpha, nullptr, nullptr, nullptr);
         return;
     }
     CopySpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns, nullptr,
@@ -181,7 +175,7 @@ void DrawSpriteAlphaShadow(mac::PixMapHandle src, mac::PixMapHandle dst, mac::Pi
 {
     if (!CanDraw(src, dst, srcRect, dstRect)) return;
     if (shadowMode) {
-        RoomShadow(src, dst, srcRect, dstRect, clip, flipH, flipV, turns, shadowAlpha, maskRect, alphaMap);
+        RoomShadow(src, dst, srcRect, dstRect, clip, flipH, flipV, turns, shadowAlpha, mask, maskRect, alphaMap);
         return;
     }
     CopySpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns, maskRect,
@@ -195,7 +189,7 @@ void DrawScaleSprite(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHa
 {
     if (!CanDraw(src, dst, srcRect, dstRect)) return;
     if (shadowMode) {
-        RoomShadow(src, dst, srcRect, dstRect, clip, flipH, flipV, turns, kShadowAlpha, nullptr, nullptr);
+        RoomShadow(src, dst, srcRect, dstRect, clip, flipH, flipV, turns, kShadowAlpha, nullptr, nullptr, nullptr);
         return;
     }
     CopyScaleSpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns, maskRect,
@@ -250,7 +244,7 @@ void CopyScaleSprite(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHa
                      const void* trans, UInt8 flipH, UInt8 flipV, SInt8 turns, const Rect* maskRect)
 {
     if (!CanDraw(src, dst, srcRect, dstRect)) return;
-    if (SameSize(srcRect, dstRect, turns))
+    if (SameTurnedSize(srcRect, dstRect, turns))
         CopySprite(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, trans, flipH, flipV, turns, maskRect);
     else
         ScaleSprite(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, trans, flipH, flipV, turns, maskRect);
@@ -262,7 +256,7 @@ void CopyScaleSpriteRGB(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMa
                         mac::PixMapHandle alphaMap, const Rect* alphaRect)
 {
     if (!CanDraw(src, dst, srcRect, dstRect)) return;
-    if (SameSize(srcRect, dstRect, turns))
+    if (SameTurnedSize(srcRect, dstRect, turns))
         CopySpriteRGB(src, dst, mask, srcRect, dstRect, clip, mode, color, lookup, rgba, flipH, flipV, turns, maskRect,
                       alphaMap, alphaRect);
     else

@@ -117,11 +117,12 @@ bool IsRightHandClimbPiece(UInt16 p)
 }
 
 // The stair direction of a layer-4 piece from its property: +1 for the
-// properties 249, 250, 269-272 and 289-292, -1 for any other.
+// properties 249, 250, 269-272 and 289-292, -1 for any other. The property
+// is the piece set's whole 16-bit one: the room's byte table cannot hold
+// those above 255.
 SInt8 StairDirection(UInt16 piece)
 {
-    if (piece >= mainLEVEL.propTable.Size()) return -1;
-    const SInt32 prop = UInt8(mainLEVEL.propTable[piece]);
+    const SInt32 prop = mainLEVEL.PieceProperty(piece);
     for (SInt32 p : {249, 250, 269, 270, 271, 272, 289, 290, 291, 292})
         if (prop == p) return 1;
     return -1;

@@ -32,14 +32,7 @@
 #include "game/shell/Startup.h"
 #include "platform/QuickDraw.h"
 
-std::vector<PlacementCall> placementCALLS;
-
 namespace {
-
-void Record(const char* name, SInt32 cell, UInt16 stamp, const Rect& r)
-{
-    if (placementCALLS.size() < kMaxPlacementCalls) placementCALLS.push_back({name, cell, stamp, r});
-}
 
 // The marker cell's rect moved by the offset stamps above it.
 Rect Shifted(SInt32 cell, Rect r)
@@ -132,7 +125,6 @@ bool IsEmitter(UInt16 piece)
 
 void PlaceTrapDoor(Rect r, SInt32 cell)
 {
-    Record("PlaceTrapDoor", cell, 0, r);
     if (!FindFreeSlot(_TRAP, trapNum)) return;
     SpriteGH& door = _TRAP[UInt32(trapNum)];
     StartSlot(door, trapdoorFRAME_ID);
@@ -147,7 +139,6 @@ void PlaceTrapDoor(Rect r, SInt32 cell)
 
 void PlaceChains(SInt32 cell, Rect r)
 {
-    Record("PlaceChains", cell, 0, r);
     const Rect q = Shifted(cell, r);
     const SInt16 h = FrameHeight(GetArrayFrame(chainliftFRAME_ID, 0, 0, 0));
     for (int k = 0; k < 2; ++k) {
@@ -174,7 +165,6 @@ void PlaceChains(SInt32 cell, Rect r)
 
 void PlaceGears(SInt32 cell, Rect r)
 {
-    Record("PlaceGears", cell, 0, r);
     const Rect q = Shifted(cell, r);
     if (!FindFreeSlot(_TRAP, trapNum)) return;
     SpriteGH& gears = _TRAP[UInt32(trapNum)];
@@ -199,7 +189,6 @@ void PlaceGears(SInt32 cell, Rect r)
 
 void PlaceLaser(SInt32 cell, UInt16 stamp)
 {
-    Record("PlaceLaser", cell, stamp, Rect{});
     const SInt32 cells = mainLEVEL.NumPieces();
     const SInt32 step = stamp == kLeftLaserStamp ? 1 : -1;
     SInt32 emitter = cell;
@@ -232,7 +221,6 @@ void PlaceLaser(SInt32 cell, UInt16 stamp)
 
 void PlaceLogGenerator(SInt32 cell, Rect r)
 {
-    Record("PlaceLogGenerator", cell, 0, r);
     if (!FindFreeSlot(_GENER, generNum)) return;
     Generator& g = _GENER[UInt32(generNum)];
     g.Reset();
@@ -252,7 +240,6 @@ void PlaceLogGenerator(SInt32 cell, Rect r)
 
 void PlaceCloud(Rect r)
 {
-    Record("PlaceCloud", -1, 0, r);
     if (!FindFreeSlot(_CLOUD, cloudNum)) return;
     SpriteGH& cloud = _CLOUD[UInt32(cloudNum)];
     StartSlot(cloud, lightCloudFRAME_ID);
@@ -277,7 +264,6 @@ void PlaceCloud(Rect r)
 
 void PlaceSwingBlade(Rect r, SInt32 cell)
 {
-    Record("PlaceSwingBlade", cell, 0, r);
     if (swingBLADE.active) return;
     FreeSprite& blade = swingBLADE;
     const Rect q = Shifted(cell, r);
@@ -294,7 +280,6 @@ void PlaceSwingBlade(Rect r, SInt32 cell)
 
 void PlaceChandelier(Rect r, SInt32 cell)
 {
-    Record("PlaceChandelier", cell, 0, r);
     if (CHAND.active) return;
     FreeSprite& chand = CHAND;
     chand.Reset();
@@ -312,7 +297,6 @@ void PlaceChandelier(Rect r, SInt32 cell)
 
 void PlaceThrone(Rect r, SInt32 cell)
 {
-    Record("PlaceThrone", cell, 0, r);
     if (CHAND.active) return;
     FreeSprite& throne = CHAND;
     const Rect q = Shifted(cell, r);
@@ -337,7 +321,6 @@ void PlaceThrone(Rect r, SInt32 cell)
 
 void PlaceCatapult(Rect r, SInt32 cell)
 {
-    Record("PlaceCatapult", cell, 0, r);
     if (CATAPULT.active) return;
     FreeSprite& arm = CATAPULT;
     const Rect q = Shifted(cell, r);
@@ -357,7 +340,6 @@ void PlaceCatapult(Rect r, SInt32 cell)
 
 void PlaceCogwheel(Rect r, SInt32 cell)
 {
-    Record("PlaceCogwheel", cell, 0, r);
     const Rect q = Shifted(cell, r);
     if (!FindFreeSlot(_EXTRA, extraNum)) return;
     SpriteGH& wheel = _EXTRA[UInt32(extraNum)];
@@ -369,7 +351,6 @@ void PlaceCogwheel(Rect r, SInt32 cell)
 
 void PlaceFlag(Rect r, SInt32 cell)
 {
-    Record("PlaceFlag", cell, 0, r);
     if (!FindFreeSlot(_TRAP, trapNum)) return;
     SpriteGH& flag = _TRAP[UInt32(trapNum)];
     StartSlot(flag, flagFRAME_ID);
@@ -385,7 +366,6 @@ void PlaceFlag(Rect r, SInt32 cell)
 
 void PlaceSwingRope(Rect r, SInt32 cell, UInt16 stamp)
 {
-    Record("PlaceSwingRope", cell, stamp, r);
     const Rect q = Shifted(cell, r);
     if (!FindFreeSlot(_ROPE, ropeNum)) return;
     FreeSprite& rope = _ROPE[UInt32(ropeNum)];
@@ -410,7 +390,6 @@ void PlaceSwingRope(Rect r, SInt32 cell, UInt16 stamp)
 
 void PlacePounder(SInt32 cell, Rect r, UInt16 stamp)
 {
-    Record("PlacePounder", cell, stamp, r);
     static const SInt16 kLeadSteps[4] = {12, 11, 10, 7};
     const SInt16 lead = kLeadSteps[ActivatorSkill()];
     if (!FindFreeSlot(_TRAP, trapNum)) return;

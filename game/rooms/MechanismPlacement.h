@@ -13,9 +13,6 @@
 // in the order written in the source.
 #pragma once
 
-#include <cstddef>
-#include <vector>
-
 #include "platform/MacTypes.h"
 #include "platform/QuickDraw.h"
 
@@ -44,16 +41,3 @@ void PlaceCogwheel(Rect r, SInt32 cell);
 void PlaceFlag(Rect r, SInt32 cell);
 void PlaceSwingRope(Rect r, SInt32 cell, UInt16 stamp);
 void PlacePounder(SInt32 cell, Rect r, UInt16 stamp);
-
-// Every call is also kept here, in order (the placement pass's tests read
-// the order of its scans from it): the routine's name, its cell (-1 for
-// PlaceCloud), its stamp (0 for those that take none) and its rect. Only the
-// first kMaxPlacementCalls are kept.
-struct PlacementCall {
-    const char* name;
-    SInt32 cell;
-    UInt16 stamp;
-    Rect r;
-};
-extern std::vector<PlacementCall> placementCALLS;
-constexpr std::size_t kMaxPlacementCalls = 4096;

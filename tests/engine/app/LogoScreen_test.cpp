@@ -155,10 +155,10 @@ protected:
         audioPREFS.initialized = 1;
         audioPREFS.smoothFilter = 1;
         InitSoundChans();
-        // The engine makes the scaling table at start-up; the leaf's
-        // reflections are scaled through it.
+        // The leaf's reflections are scaled through the scale table, which
+        // the first scaled blit makes when start-up has not; one made here
+        // goes again afterwards.
         ownScaleTable = !scaleTABLE;
-        if (ownScaleTable) InitScaleTable();
     }
     void Make(SInt16 heroDepth)
     {

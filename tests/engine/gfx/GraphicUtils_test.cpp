@@ -5,6 +5,8 @@
 #include <ostream>
 #include <vector>
 
+#include "engine/gfx/PixMaps.h"
+#include "engine/gfx/SpriteDrivers.h"
 #include "platform/Memory.h"
 #include "platform/Reporter.h"
 
@@ -434,6 +436,45 @@ TEST(ScaleTable, GrowsForWiderPixmapsAndNeverShrinks)
     InitScaleTable();
     EXPECT_GE(scaleTABLESize, size + 501);
     EXPECT_EQ(mac::GetPtrSize(reinterpret_cast<Ptr>(scaleTABLE)), scaleTABLESize * 4);
+}
+
+// A program that scales before (or without) start-up's InitScaleTable draws
+// the same picture as one that made the table: the first scaled blit makes it.
+TEST(ScaleTable, TheFirstScaledBlitMakesTheTable)
+{
+    const bool hadTable = scaleTABLE != nullptr;
+    mac::PixMapHandle src = nullptr, dst = nullptr;
+    const Rect srcBounds{0, 0, 12, 20}, dstBounds{0, 0, 30, 40};
+    ASSERT_EQ(CreatePixMap(16, &src, &srcBounds, 1, 0, 1), 0);
+    ASSERT_EQ(CreatePixMap(16, &dst, &dstBounds, 1, 0, 1), 0);
+    auto pixel = [](mac::PixMapHandle pm, int x, int y) -> UInt16& {
+        return reinterpret_cast<UInt16*>((**pm).baseAddr + y * ((**pm).rowBytes & 0x7FFF))[x];
+    };
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 20; ++x) pixel(src, x, y) = UInt16((x * 1000 + y * 37 + 5) & 0x7FFE);
+    // Half size, then a stretch over a clipped edge.
+    auto draw = [&] {
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) pixel(dst, x, y) = 0x1234;
+        const Rect half{2, 3, 8, 13}, wide{10, -5, 28, 35};
+        ScaleSprite(src, dst, nullptr, &srcBounds, &half, &dstBounds, 0, -1, nullptr, nullptr, 0, 0, 0, nullptr);
+        ScaleSprite(src, dst, nullptr, &srcBounds, &wide, &dstBounds, 0, -1, nullptr, nullptr, 1, 0, 0, nullptr);
+        std::vector<UInt16> out;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) out.push_back(pixel(dst, x, y));
+        return out;
+    };
+    DisposeScaleTable();
+    const std::vector<UInt16> first = draw();
+    EXPECT_NE(scaleTABLE, nullptr);
+    DisposeScaleTable();
+    InitScaleTable();
+    EXPECT_EQ(first, draw());
+    EXPECT_EQ(first[2 * 40 + 3], pixel(src, 0, 0));  // drawn at all
+    EXPECT_NE(first[20 * 40 + 20], 0x1234);
+    if (!hadTable) DisposeScaleTable();
+    DestroyPixMap(&src);
+    DestroyPixMap(&dst);
 }
 
 TEST(ScaleTableDeathTest, AFailedReleaseIsFatal)

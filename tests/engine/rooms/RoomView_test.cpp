@@ -13,6 +13,7 @@
 #include "engine/rooms/Levels.h"
 #include "engine/rooms/PieceSets.h"
 #include "engine/gfx/PixMaps.h"
+#include "engine/gfx/SpriteDrivers.h"
 #include "engine/rooms/RoomDraw.h"
 #include "engine/rooms/RoomSprites.h"
 #include "engine/rooms/RoomView.h"
@@ -981,6 +982,48 @@ TEST_F(RoomSpriteTest, BehindAndInFrontOfTheTiles)
                 ASSERT_EQ(Pixel16(dest, x, y), expected) << x << ", " << y;
             }
     }
+}
+
+// A sprite scaled into its rect (here to half its width, flipped) shows in
+// each cell its share of the whole scaled blit, as that blit clipped to the
+// cell draws it, behind or in front of the tiles.
+TEST_F(RoomSpriteTest, AScaledSpriteShowsItsWholeBlitCellByCell)
+{
+    const Rect src{0, 0, 48, 40};
+    const Rect dst{20, 30, 56, 50};  // 20 x 36: crosses cell edges both ways
+    const Rect clip{0, 0, 50, 200};
+    mac::PixMapHandle whole = MakePixMap(16, 200, 150);
+    for (SInt32 y = 0; y < 150; ++y)
+        for (SInt32 x = 0; x < 200; ++x) Pixel16(whole, x, y) = kMarker;
+    // The room's cells in destination pixels: a cell edge wherever the room
+    // pixel under it is a multiple of the piece size.
+    const SInt16 dh = SInt16(room.levelX - room.destRect.left), dv = SInt16(room.levelY - room.destRect.top);
+    for (SInt16 top = SInt16(-dv % kPiece - kPiece); top < 150; top = SInt16(top + kPiece))
+        for (SInt16 left = SInt16(-dh % kPiece - kPiece); left < 200; left = SInt16(left + kPiece)) {
+            const Rect cell{top, left, SInt16(top + kPiece), SInt16(left + kPiece)};
+            Rect cellClip;
+            if (!mac::SectRect(&cell, &clip, &cellClip)) continue;
+            ScaleSpriteRGB(sprite, whole, nullptr, &src, &dst, &cellClip, 0, -1, nullptr, nullptr, 1, 0, 0, nullptr,
+                           nullptr, nullptr);
+        }
+    for (SInt8 mode : {SInt8(0), SInt8(16)}) {
+        SCOPED_TRACE(int(mode));
+        for (SInt32 y = 0; y < 150; ++y)
+            for (SInt32 x = 0; x < 200; ++x) Pixel16(dest, x, y) = kMarker;
+        room.CopyTempSpriteRGB(sprite, dest, nullptr, &src, &dst, &clip, mode, -1, nullptr, nullptr, 1, 0, 0, nullptr,
+                               nullptr, nullptr, 0, nullptr, 0);
+        SInt32 drawn = 0;
+        for (SInt32 y = 0; y < 150; ++y)
+            for (SInt32 x = 0; x < 200; ++x) {
+                const UInt16 under = CacheUnder(x, y);
+                const bool shows = mode == 16 ? under != kKey : under == kKey;
+                const UInt16 expected = shows ? Pixel16(whole, x, y) : kMarker;
+                ASSERT_EQ(Pixel16(dest, x, y), expected) << x << ", " << y;
+                drawn += expected != kMarker;
+            }
+        EXPECT_GT(drawn, 20);
+    }
+    DestroyPixMap(&whole);
 }
 
 TEST_F(RoomSpriteTest, PartlyOutsideTheRoomDrawsOnlyOverTheRoom)

@@ -299,10 +299,8 @@ TEST_F(ClockDrawTest, FireplaceBackFireAndRippledFlames)
         const Rect unchanged{40, 60, 60, 80};
         EXPECT_TRUE(mac::EqualRect(&FPLACE.flameRect, &unchanged));
     }
-    const UInt32 ripples = rippleBitsCALLS;
     Fill(buildPMAP, kGround);
     DrawFireplace_B();
-    EXPECT_EQ(rippleBitsCALLS, ripples + 1);
     SavePicture(buildPMAP, Rect{0, 0, 120, 160}, "fireplace flames");
     // The source's left ten columns (flames) turned a quarter round
     // clockwise become the top ten rows.

@@ -193,9 +193,7 @@ void CheckDepth(SInt16 depth, Pixel key, std::vector<Pixel> others)
     src.At(9, 0) = key;  // read by destination column 6
     for (size_t i = 0; i < others.size(); ++i) src.At(10 + int(i), 1) = others[i];
     const RippleInfo info = Wave(0, 0, 3, 256);
-    const UInt32 calls = rippleBitsCALLS;
     RippleBits(src.Handle(), dst.Handle(), nullptr, &rect, &rect, &bounds, &info, nullptr, 1);
-    EXPECT_EQ(rippleBitsCALLS, calls + 1);
     for (int v = 0; v < 2; ++v)
         for (int h = 0; h < 16; ++h) {
             Pixel want = Pixel(kGround);
@@ -408,10 +406,8 @@ TEST(RippleHooks, TheGameLendsTheEngineItsCopyAndStep)
     RippleInfo info = Wave(2, 0, 0, 256);
     for (int tick = 0; tick < 7; ++tick) {
         Band viaRecord, direct;
-        const UInt32 calls = rippleBitsCALLS;
         APPL.RippleBits(viaRecord.src.Handle(), viaRecord.dst.Handle(), nullptr, &Band::kRect, &Band::kRect,
                         &Band::kBounds, &wave, nullptr, 0);
-        EXPECT_EQ(rippleBitsCALLS, calls + 1);
         RippleBits(direct.src.Handle(), direct.dst.Handle(), nullptr, &Band::kRect, &Band::kRect, &Band::kBounds, &info,
                    nullptr, 0);
         EXPECT_NE(viaRecord.dst.At(30, 0), kGround);

@@ -164,6 +164,61 @@ TEST_F(PrimitivesTest, ShadowFallsOffsetOnTheSceneryTilesOnly)
     }
 }
 
+// The shadow is the outline the sprite itself shows, moved by the offset: a
+// sprite drawn at half size casts its half-size outline, and a masked one
+// (mode 1: it shows where its mask is the key colour) is cut as the sprite
+// is, its mask moving with the shadow. Still only on the scenery tiles.
+TEST_F(PrimitivesTest, TheShadowIsTheOutlineTheSpriteShows)
+{
+    // The mask: key colour left of its column 60, blue right of it; its
+    // rect puts its column 20 under the sprite's left edge, so the sprite is
+    // cut 40 pixels in.
+    mac::PixMapHandle mask = MakePixMap(16, 200, 100);
+    for (SInt32 y = 0; y < 100; ++y)
+        for (SInt32 x = 0; x < 200; ++x) Pixel(mask, x, y) = x < 60 ? kKey : kBlue;
+    const Rect maskRect{5, 20, 65, 120};
+    using Draw = void (*)(PrimitivesTest&, mac::PixMapHandle, const Rect*);
+    const struct Case {
+        const char* name;
+        Draw draw;
+    } cases[] = {
+        {"half size",
+         [](PrimitivesTest& t, mac::PixMapHandle, const Rect*) {
+             const Rect to{10, 10, 40, 60};
+             DrawScaleSprite(t.sprite, t.dest, nullptr, &t.src, &to, &t.clip, 1, -1, nullptr, nullptr, 0, 0, 0,
+                             nullptr, nullptr);
+         }},
+        {"masked",
+         [](PrimitivesTest& t, mac::PixMapHandle m, const Rect* r) {
+             DrawSpriteAlphaShadow(t.sprite, t.dest, m, &t.src, &t.dst, &t.clip, 1, -1, nullptr, nullptr, 0, 0, 0, r,
+                                   nullptr, 16);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill(dest, kGround);
+        c.draw(*this, mask, &maskRect);
+        std::vector<bool> shows(128 * 96);
+        SInt32 shown = 0;
+        for (SInt32 y = 0; y < 96; ++y)
+            for (SInt32 x = 0; x < 128; ++x) shown += shows[std::size_t(y * 128 + x)] = Pixel(dest, x, y) != kGround;
+        ASSERT_GT(shown, 200);
+        auto showsAt = [&](SInt32 x, SInt32 y) { return x >= 0 && y >= 0 && shows[std::size_t(y * 128 + x)]; };
+
+        Fill(dest, kGround);
+        shadowMode = 1;
+        c.draw(*this, mask, &maskRect);
+        shadowMode = 0;
+        const UInt16 shade = Shaded(kGround, 16);
+        for (SInt32 y = 0; y < 96; ++y)
+            for (SInt32 x = 0; x < 128; ++x) {
+                const bool shadow = showsAt(x - 6, y - 6) && x < 2 * tiledroom::kCell;
+                ASSERT_EQ(Pixel(dest, x, y), shadow ? shade : kGround) << x << ", " << y;
+            }
+    }
+    DestroyPixMap(&mask);
+}
+
 // The floor shadow lies below the feet, not masked by the room: the sprite
 // upside down at half its height, its top 2 pixels above the sprite's
 // bottom. The sprite's top rows (the only opaque ones) come out at the

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/core/ProgramUtils.h"
+#include "engine/rooms/PieceSets.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroShared.h"
 #include "game/rooms/RoomEntry.h"
@@ -322,6 +323,51 @@ TEST_F(Arrival, FallenRollingAndStonedHeroesSlideIn)
         TearDown();
         for (SInt32 cell = 0; cell < mainLEVEL.NumPieces(); ++cell) mainLEVEL.SetPiece(7, cell, 0);
     }
+}
+
+// The stair's way comes from the whole property its piece set gives the
+// layer-4 piece at the start's centre; the room's own table keeps only the
+// low byte, which no rising property above 255 survives.
+TEST_F(Arrival, TheStairsRiseByTheirPiecesWholeProperty)
+{
+    constexpr UInt16 kStairBase = 0x2000;  // a set of four pieces in row 32
+    auto* stairs = new PieceSet;
+    stairs->pieceW = stairs->pieceH = 32;
+    stairs->basePiece = kStairBase;
+    stairs->piecesH = 4;
+    stairs->piecesV = 1;
+    stairs->SetPieceRects();
+    stairs->propTable.ManualInit(4);
+    const SInt16 props[4] = {249, 270, 292, 14};
+    for (UInt32 i = 0; i < 4; ++i) stairs->propTable[i] = props[i];
+    const SInt16 savedSets = mainLEVEL.numPsets;
+    mainLEVEL.psetName.ManualInit(1);
+    mainLEVEL.numPsets = 1;
+    mainLEVEL.pset[0] = stairs;
+    mainLEVEL.RebuildPieceSetTable();
+    mainLEVEL.SyncPropTable(0);
+
+    for (SInt16 c = 0; c < 4; ++c) room.Put(2, c, 9, 22);
+    Stamp(0, 9, 2048);
+    levelEXTRA.sideExit[0] = kFrom;
+    for (UInt16 i = 0; i < 4; ++i) {
+        SCOPED_TRACE(props[i]);
+        mainLEVEL.SetPiece(4, Cell(0, 9), UInt16(kStairBase + i));
+        HERO.Reset();
+        HERO.rect = Rect{100, 300, 148, 324};
+        HERO.action = standFRAME_ID;
+        HERO.on = 1;
+        heroSTART.Reset();
+        CameBy(2049, 19, 9);
+        EXPECT_EQ(HeroFindStart(), 1);
+        EXPECT_EQ(heroSTART.action, downstairFRAME_ID);
+        EXPECT_EQ(heroSTART.facing, props[i] == 14 ? -1 : 1);
+    }
+    mainLEVEL.SetPiece(4, Cell(0, 9), 0);
+    mainLEVEL.pset[0] = nullptr;
+    mainLEVEL.RebuildPieceSetTable();
+    mainLEVEL.numPsets = savedSets;
+    stairs->Release();
 }
 
 TEST(SwapSideExits, EachSideCodeSwapsWithItsPartner)

@@ -31,7 +31,6 @@ protected:
         for (UInt32 i = 0; i < _ROPE.Size(); ++i) _ROPE[i].active = 0;
         for (FreeSprite* f : {&swingBLADE, &CATAPULT, &cataBOWL, &CHAND}) f->active = 0;
         laserTIMER = LaserTimer{};
-        placementCALLS.clear();
         savedTime = gameTIME;
         savedCatapult = catapultFRAME[0];
         savedBowl = catabowlFRAME[0];
@@ -42,7 +41,6 @@ protected:
         catabowlFRAME[0] = savedBowl;
         gameTIME = savedTime;
         laserTIMER = LaserTimer{};
-        placementCALLS.clear();
         PlacementRoom::TearDown();
     }
     static void Set(char layer, SInt16 column, SInt16 row, UInt16 piece)
@@ -456,7 +454,6 @@ TEST_F(MechanismPlacement, FullPoolsPlaceNothing)
         for (UInt32 i = 0; i < pool->Size(); ++i) EXPECT_EQ((*pool)[i].action, 7);
     for (UInt32 i = 0; i < _GENER.Size(); ++i) EXPECT_EQ(_GENER[i].spawnType, 7);
     EXPECT_EQ(movePounderCALLS, pounders);
-    EXPECT_EQ(placementCALLS.size(), 8u);  // each call kept all the same
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/sound/SoundAndMusic.h"
 #include "engine/sound/SoundMixers.h"
 #include "game/bosses/Bosses.h"
+#include "game/hero/HeroShared.h"
 #include "game/rooms/MechanismPlacement.h"
 #include "game/rooms/PieceTags.h"
 #include "game/rooms/RoomEntry.h"
@@ -52,7 +54,6 @@ protected:
     }
     static void Clear()
     {
-        placementCALLS.clear();
         ClearMechanicsCalls();
         bossCALLS.clear();
         herotest::AllOff(_BOSS);
@@ -61,6 +62,12 @@ protected:
         herotest::AllOff(_PEST);
         herotest::AllOff(_ITEM);
         herotest::AllOff(_TRAP);
+        herotest::AllOff(_LASER);
+        herotest::AllOff(_EXTRA);
+        herotest::AllOff(_CLOUD);
+        for (UInt32 i = 0; i < _ROPE.Size(); ++i) _ROPE[i].active = 0;
+        for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
+        for (FreeSprite* f : {&CHAND, &swingBLADE, &CATAPULT, &cataBOWL}) f->Reset();
         FPLACE.on = 0;
         inMAZE = 0;
         levelEXTRA.fallRoom[0] = 0;
@@ -191,10 +198,27 @@ struct Call {
     SInt32 value;
 };
 
+// The slots of a pool in use, in the order they were taken (a pool fills
+// from its last slot down), each as what `f` says of it.
+template <typename T, typename F>
+auto TakenInOrder(Array<T>& pool, F f)
+{
+    std::vector<decltype(f(pool[0]))> out;
+    for (SInt32 i = SInt32(pool.Size()) - 1; i >= 0; --i)
+        if (SlotInUse(pool[UInt32(i)])) out.push_back(f(pool[UInt32(i)]));
+    return out;
+}
+
+// What the markers placed, pool by pool, shows the pass's order: lasers
+// from the first cell up (each laser's two beams at the emitter it found),
+// the throne before the chandelier (which then finds the swinging slot
+// taken), then everything else from the last cell down.
 TEST_F(Placement, LasersGoFirstCellUpThenTheThroneThenEverythingFromTheLastCellDown)
 {
     Stamp(4, 1, 3591);
+    Put(7, 6, 1, 140);  // its emitter, to the right
     Stamp(2, 9, 3592);
+    Put(7, 0, 9, 908);  // its emitter, to the left
     Stamp(0, 0, 13359);
     Stamp(1, 2, 13358);
     // One cell with a marker in three layers: layer 3, then 6, then 8.
@@ -214,29 +238,32 @@ TEST_F(Placement, LasersGoFirstCellUpThenTheThroneThenEverythingFromTheLastCellD
     Stamp(16, 13, 3586);  // no marker of this pass
 
     PlaceObjects();
-    const std::vector<Call> expected = {
-        {"PlaceLaser", Cell(4, 1), 3591},       {"PlaceLaser", Cell(2, 9), 3592},
-        {"PlaceThrone", Cell(0, 0), 0},         {"PlacePounder", Cell(15, 13), 10052},
-        {"PlacePounder", Cell(14, 13), 10051},  {"PlaceSwingRope", Cell(13, 12), 3331},
-        {"PlaceSwingRope", Cell(12, 12), 3328}, {"PlaceCogwheel", Cell(11, 11), 0},
-        {"PlaceSwingBlade", Cell(10, 10), 0},   {"PlaceCloud", -1, 0},
-        {"PlaceFlag", Cell(8, 8), 0},           {"PlaceLogGenerator", Cell(7, 7), 0},
-        {"PlaceGears", Cell(6, 6), 0},          {"PlaceTrapDoor", Cell(5, 5), 0},
-        {"PlaceCatapult", Cell(5, 5), 0},       {"PlaceChains", Cell(5, 5), 0},
-        {"PlaceChandelier", Cell(1, 2), 0},
-    };
-    ASSERT_EQ(placementCALLS.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        const PlacementCall& got = placementCALLS[i];
-        EXPECT_EQ(got.name, expected[i].name);
-        EXPECT_EQ(got.cell, expected[i].cell);
-        EXPECT_EQ(got.stamp, expected[i].value);
-    }
-    // The markers' cell rects; the cloud's is that of (9, 9).
-    EXPECT_EQ(placementCALLS[9].r, CellRect(9, 9));
-    EXPECT_EQ(placementCALLS[3].r, CellRect(15, 13));
-    EXPECT_EQ(placementCALLS[13].r, CellRect(5, 5));
+    auto column = [](const Rect& r) { return SInt32(CentreX(r) / 32); };
+    std::vector<SInt32> beams;
+    for (UInt32 i = 0; i < _LASER.Size(); ++i)
+        if (_LASER[i].on) beams.push_back(_LASER[i].homeIndex);
+    EXPECT_EQ(beams, (std::vector<SInt32>{Cell(6, 1), Cell(6, 1), Cell(0, 9), Cell(0, 9)}));
+    EXPECT_EQ(CHAND.state[0], 31) << "the throne, not the chandelier";
+    // The traps: the pounders right to left, the flag, the gears, and the
+    // trap door hung on its marker cell's right edge.
+    using Trap = std::pair<SInt32, SInt32>;
+    EXPECT_EQ(TakenInOrder(_TRAP, [&](const SpriteGH& t) { return Trap{t.action, column(t.rect)}; }),
+              (std::vector<Trap>{{pounderFRAME_ID, 15},
+                                 {pounderFRAME_ID, 14},
+                                 {flagFRAME_ID, 8},
+                                 {gearsFRAME_ID, 6},
+                                 {trapdoorFRAME_ID, 6}}));
+    EXPECT_EQ(TakenInOrder(_ROPE, [](const FreeSprite& r) { return SInt32(r.motion[0] / 32); }),
+              (std::vector<SInt32>{13, 12}));
+    EXPECT_EQ(TakenInOrder(_EXTRA, [&](const SpriteGH& e) { return Trap{e.action, column(e.rect)}; }),
+              (std::vector<Trap>{{cogwheelFRAME_ID, 11}}));
+    EXPECT_EQ(swingBLADE.active, 1);
+    EXPECT_EQ(TakenInOrder(_CLOUD, [&](const SpriteGH& c) { return column(c.rect); }), (std::vector<SInt32>{9}));
+    EXPECT_EQ(TakenInOrder(_GENER, [](const Generator& g) { return g.pointH; }),
+              (std::vector<SInt16>{CentreX(CellRect(7, 7))}));
+    EXPECT_EQ(CATAPULT.active, 1);
+    EXPECT_EQ(TakenInOrder(_LIFT, [](const SpriteGH& l) { return SInt32(l.action); }),
+              (std::vector<SInt32>{chainliftFRAME_ID, chainliftFRAME_ID}));
 }
 
 TEST_F(Placement, LiftsPlatformsFoundSecretsAndTheVillainGoToTheirOwners)
@@ -599,9 +626,13 @@ TEST(PlacementCells, EveryScanReachesCellsPast32767)
     herotest::SavedApplRoom saved;
     RoomFixture room(250, 160);  // 40,000 cells, 8,000 x 5,120 px
     APPL.level = &mainLEVEL;
-    placementCALLS.clear();
+    herotest::AllOff(_LASER);
+    herotest::AllOff(_TRAP);
+    herotest::AllOff(_LIFT);
+    CHAND.Reset();
     const SInt32 last = mainLEVEL.NumPieces() - 1;
     mainLEVEL.SetPiece(8, 33000, 3591);
+    mainLEVEL.SetPiece(7, 33001, 140);  // the laser's emitter
     mainLEVEL.SetPiece(8, 38000, 13359);
     mainLEVEL.SetPiece(8, 35000, 3332);
     mainLEVEL.SetPiece(8, last, 3589);
@@ -609,19 +640,31 @@ TEST(PlacementCells, EveryScanReachesCellsPast32767)
     mainLEVEL.SetPiece(8, 39000 - 250, 3347);  // 32 px down for the gears' marker
 
     PlaceObjects();
-    ASSERT_EQ(placementCALLS.size(), 4u);
-    EXPECT_EQ(placementCALLS[0].cell, 33000);
-    EXPECT_EQ(placementCALLS[1].cell, 38000);
-    EXPECT_EQ(placementCALLS[2].cell, 39000);
-    EXPECT_EQ(placementCALLS[3].cell, 35000);
-    EXPECT_EQ(placementCALLS[2].r, mainLEVEL.GetPieceRect(39000));
+    EXPECT_EQ(_LASER[0].on, 1);
+    EXPECT_EQ(_LASER[0].homeIndex, 33001);
+    EXPECT_EQ(CHAND.active, 1);  // the throne
+    EXPECT_EQ(CHAND.state[0], 31);
+    // The gears under their marker, the chain lifts either side of theirs.
+    const Rect gearsCell = mainLEVEL.GetPieceRect(39000), chainsCell = mainLEVEL.GetPieceRect(35000);
+    const UInt32 top = _TRAP.Size() - 1;
+    EXPECT_EQ(_TRAP[top].action, gearsFRAME_ID);
+    EXPECT_EQ(CentreX(_TRAP[top].rect), CentreX(gearsCell));
+    std::vector<SInt32> lifts;
+    for (UInt32 i = 0; i < _LIFT.Size(); ++i)
+        if (_LIFT[i].on) lifts.push_back(CentreX(_LIFT[i].homeRect) - CentreX(chainsCell));
+    EXPECT_EQ(lifts.size(), 2u);
+    for (SInt32 offset : lifts) EXPECT_EQ(std::abs(offset), 18);
     EXPECT_EQ(mainLEVEL.GetPiece(4, last), 2965);
     EXPECT_EQ(mainLEVEL.GetPiece(4, last - 250), 2709);
     Rect r = mainLEVEL.GetPieceRect(39000);
-    const SInt16 top = r.top;
+    const SInt16 cellTop = r.top;
     EXPECT_EQ(CheckOffsetStamp(39000, -1, &r), 1);
-    EXPECT_EQ(r.top, top + 32);
-    placementCALLS.clear();
+    EXPECT_EQ(r.top, cellTop + 32);
+    herotest::AllOff(_LASER);
+    herotest::AllOff(_TRAP);
+    herotest::AllOff(_LIFT);
+    CHAND.Reset();
+    laserTIMER = LaserTimer{};
 }
 
 }  // namespace

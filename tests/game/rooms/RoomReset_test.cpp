@@ -10,22 +10,28 @@
 #include <vector>
 
 #include "engine/app/Demo.h"
+#include "engine/core/Appl.h"
 #include "engine/core/Crypt.h"
 #include "engine/core/Files.h"
 #include "engine/core/ProgramUtils.h"
 #include "engine/core/TextUtils.h"
 #include "engine/rooms/Levels.h"
 #include "engine/rooms/PieceSets.h"
+#include "engine/sound/AudioPrefs.h"
+#include "engine/sound/SoundAndMusic.h"
 #include "game/bosses/Bosses.h"
 #include "game/hero/HeroShared.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/rooms/RoomMechanics.h"
+#include "game/shell/DataFiles.h"
+#include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/HeroFile.h"
 #include "game/shell/HeroFiles.h"
 #include "platform/AppleEvents.h"
 #include "platform/Memory.h"
 #include "platform/Reporter.h"
+#include "platform/Sound.h"
 #include "platform/Resources.h"
 #include "tests/game/RoomFiles.h"
 #include "tests/game/RoomFixture.h"
@@ -283,6 +289,69 @@ TEST_F(Restart, OnlyARestartClearsRebuildsAndRereadsOutsideTheGeneratedRooms)
         EXPECT_EQ(HERO.rect, heroSTART.rect);
     }
     EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+// A short 8-bit mono sound made in memory, enough for a voice to take it.
+void MakeLoopSound(SndCommand2& snd)
+{
+    constexpr UInt32 kFrames = 64;
+    Handle h = mac::NewHandleClear(mac::kStandardSoundHeaderSize + kFrames);
+    mac::SoundHeader header{};
+    header.length = kFrames;
+    header.sampleRate = 22050u << 16;
+    header.encode = mac::stdSH;
+    header.baseFrequency = 60;
+    std::memcpy(*h, &header, sizeof header);
+    snd.sampleHandle = h;
+}
+
+// Reset in flight: the room's own loop stays the first loop sound and plays
+// on the room's loop channel; the flying machine's engine is the second and
+// plays once, on the hero's loop channel.
+TEST_F(Restart, InFlightTheRoomsLoopAndTheEngineKeepTheirOwnSlotsAndChannels)
+{
+    SndCommand2 roomLoop;
+    MakeLoopSound(roomLoop);
+    const Handle savedEngine = chopperSND[0].sampleHandle;
+    MakeLoopSound(chopperSND[0]);
+    MixerChannel roomVoice, heroVoice;
+    MixerChannel* const savedLoopChannel = loopCHAN[0];
+    MixerChannel* const savedHeroChannel = heroLoopCHAN;
+    const UInt8 savedSoundOn = audioPREFS.soundOn;
+    const Rect savedMain = mainRECT;
+    audioPREFS.soundOn = 1;
+    mainRECT = Rect{0, 0, 480, 640};
+    loopCHAN[0] = &roomVoice;
+    heroLoopCHAN = &heroVoice;
+    loopSND[0] = &roomLoop;
+    loopSND[1] = nullptr;
+    const SInt8 savedGas = heroFILE.info.gas;
+    heroSTART.action = chopflyFRAME_ID;
+    heroFILE.info.gas = 5;
+
+    ResetLevel(0, 0);
+
+    EXPECT_EQ(HERO.conditionFlags[kCondFlyingMachine], 1);
+    EXPECT_EQ(loopSND[0], &roomLoop);
+    EXPECT_EQ(roomVoice.CurrentSound(), &roomLoop);
+    EXPECT_EQ(loopSND[1], &chopperSND[0]);
+    EXPECT_EQ(heroVoice.CurrentSound(), &chopperSND[0]);
+    EXPECT_EQ(chopperSND[0].useCount, 1) << "the engine plays on one voice";
+    EXPECT_EQ(roomLoop.useCount, 1);
+
+    roomVoice.Stop();
+    heroVoice.Stop();
+    loopSND[0] = loopSND[1] = nullptr;
+    loopCHAN[0] = savedLoopChannel;
+    heroLoopCHAN = savedHeroChannel;
+    DisposeSound(&chopperSND[0]);
+    DisposeSound(&roomLoop);
+    chopperSND[0].sampleHandle = savedEngine;
+    audioPREFS.soundOn = savedSoundOn;
+    mainRECT = savedMain;
+    HERO.conditionFlags[kCondFlyingMachine] = 0;
+    CHOP = ChopInfo{};
+    heroFILE.info.gas = savedGas;
 }
 
 // In "The End" the prince stands 32 px left of the hero's centre; in "The
