@@ -2071,7 +2071,7 @@ OSErr FindFolder(SInt16 vRefNum, OSType folderType, Boolean createFolder, SInt16
 OSErr CheckPortableHome(std::string* path)
 {
     const std::string home = files::PortableHome();
-    if (path) *path = home.empty() ? std::string(std::getenv("GH3_HOME") ? std::getenv("GH3_HOME") : "") : home;
+    if (path) *path = home;
     if (home.empty()) return noErr;
     OSErr err = files::MakeFolders(home);
     if (err != noErr) return err;

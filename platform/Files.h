@@ -319,7 +319,7 @@ constexpr Boolean kDontCreateFolder = 0;
 // createFolder says (on the Mac they always exist); the temporary folder when
 // createFolder asks for it; the others never are.
 // Unknown types give fnfErr. Environment values that are not absolute paths
-// are ignored.
+// are ignored, but for GH3_HOME.
 constexpr OSType kPreferencesFolderType = FourCC("pref");
 constexpr OSType kApplicationSupportFolderType = FourCC("asup");
 constexpr OSType kSharedUserDataFolderType = FourCC("sdat");

@@ -71,7 +71,6 @@ void SetPattern(UInt8* pat, UInt8 even, UInt8 odd)
     for (int i = 0; i < 8; ++i) pat[i] = (i & 1) ? odd : even;
 }
 
-// Leaves the process: status 1 after a fatal error, else 0.
 // While it is installed, waits on the main thread step the clock instead of
 // sleeping (what is waited for is not shown); the clock it replaced comes
 // back when it goes.
@@ -93,6 +92,7 @@ private:
     UInt64 ahead = 0;
 };
 
+// Leaves the process: status 1 after a fatal error, else 0.
 void EndProcess()
 {
     std::fflush(stdout);
