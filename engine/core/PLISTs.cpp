@@ -100,7 +100,9 @@ Ptr NewBlock(SInt32 size, const unsigned char* where)
 // tag cut short, a closing tag that does not close the open element, stray
 // text, an element left open at the end) refuses the whole text, so that a
 // damaged file is never read as a good one with its values shifted.
-enum class Word { kKey, kDict, kArray, kString, kInteger, kReal, kData, kTrueSlash, kFalseSlash, kTrue, kFalse, kUnknown };
+enum class Word {
+    kKey, kDict, kArray, kString, kInteger, kReal, kData, kBoolean, kTrueSlash, kFalseSlash, kTrue, kFalse, kUnknown
+};
 
 struct KnownWord {
     const char* text;
@@ -109,7 +111,8 @@ struct KnownWord {
 constexpr KnownWord kKnownWords[] = {
     {"key", Word::kKey},         {"dict", Word::kDict},         {"array", Word::kArray},
     {"string", Word::kString},   {"integer", Word::kInteger},   {"real", Word::kReal},
-    {"data", Word::kData},       {"true/", Word::kTrueSlash},   {"false/", Word::kFalseSlash},
+    {"data", Word::kData},       {"boolean", Word::kBoolean},   {"true/", Word::kTrueSlash},
+    {"false/", Word::kFalseSlash},
     {"true", Word::kTrue},       {"false", Word::kFalse},
 };
 
@@ -184,20 +187,23 @@ bool TakeRun(Cursor& c, std::string_view* run)
 
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
-// An optional sign and at least one digit.
+// Empty (read as 0), or an optional sign and at least one digit.
 bool IsInteger(std::string_view s)
 {
-    if (!s.empty() && (s[0] == '-' || s[0] == '+')) s.remove_prefix(1);
+    if (s.empty()) return true;
+    if (s[0] == '-' || s[0] == '+') s.remove_prefix(1);
     if (s.empty()) return false;
     for (char ch : s)
         if (!IsDigit(ch)) return false;
     return true;
 }
 
-// An optional sign, digits with at most one point (at least one digit), and
-// an optional exponent: 'e' or 'E', an optional sign and digits.
+// Empty (read as 0), or an optional sign, digits with at most one point (at
+// least one digit), and an optional exponent: 'e' or 'E', an optional sign and
+// digits.
 bool IsReal(std::string_view s)
 {
+    if (s.empty()) return true;
     std::size_t i = 0;
     auto sign = [&] {
         if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
@@ -258,6 +264,14 @@ bool ReadContent(Cursor& c, Word word, unsigned char* value, std::string_view* d
         // read back and written again ("<false></false>").
         TakeClosing(c, word);
         return true;
+    case Word::kBoolean:
+        // The element form of a boolean: "true" or "false" (with or without
+        // the slash); any other text is a boolean neither true nor false, as
+        // a lookup makes it.
+        if (!TakeRun(c, &run) || run.find('>') != std::string_view::npos) return false;
+        CopyRun(run == "true" || run == "true/" ? "true/" : run == "false/" || run == "false" ? "false/" : "false",
+                value, kMaxValueRead);
+        break;
     case Word::kKey:
     case Word::kString:
         if (!TakeRun(c, &run) || run.find('>') != std::string_view::npos) return false;
@@ -975,7 +989,7 @@ OSErr PlistTag::ReadLevel(TextBuffer* buffer, int depth)
             continue;
         }
 
-        const bool isBoolean = word == Word::kTrueSlash || word == Word::kFalseSlash;
+        const bool isBoolean = word == Word::kTrueSlash || word == Word::kFalseSlash || word == Word::kBoolean;
         Str31 newKind;
         CopyCapped(isBoolean ? "boolean" : TextOf(word), newKind, kMaxKind);
         const bool inArray = Is(top.node->kind, "array");
@@ -987,7 +1001,7 @@ OSErr PlistTag::ReadLevel(TextBuffer* buffer, int depth)
         if (!refused) {
             const unsigned char* newValue = word == Word::kTrueSlash    ? "true/"_p
                                             : word == Word::kFalseSlash ? "false/"_p
-                                                                        : value;
+                                                                        : value;  // "boolean": as read
             made = top.node->AddTag(newKind, top.key, newValue, top.index.get());
         }
         if (!made) {

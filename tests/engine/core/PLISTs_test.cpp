@@ -647,9 +647,20 @@ TEST_F(Plist, ReaderQuirksOfTheFormat)
                    "<integer>3</integer>\n"                // no key line: the last key of this level
                    "<key>B</key><false>\n"                 // a lookup's boolean reads back as kind "false"
                    "<key>E</key><string>a &amp; b</string>"  // entities are kept as they are
+                   "<key>Z</key><integer></integer>"          // an empty number reads as 0
+                   "<key>Y</key><boolean>true</boolean>"      // a boolean's element form
+                   "<key>M</key><boolean>maybe</boolean>"     // neither true nor false
                    "</dict></plist>trailing text"),        // what follows the root is passed over
               0);
-    ASSERT_EQ(root.NumChildren(), 3);
+    ASSERT_EQ(root.NumChildren(), 6);
+    SInt32 zero = 7;
+    ASSERT_NE(root.GetNumber("Z", &zero, 0), nullptr);
+    EXPECT_EQ(zero, 0);
+    UInt8 yes = 0, maybe = 9;
+    ASSERT_NE(root.GetBoolean("Y", &yes, 0), nullptr);
+    EXPECT_EQ(yes, 1);
+    ASSERT_NE(root.GetBoolean("M", &maybe, 0), nullptr);
+    EXPECT_EQ(maybe, 9) << "left as it was";
     EXPECT_EQ(Text(root.GetChild(0)->name), "N");
     EXPECT_EQ(Text(root.GetChild(0)->value), "3");
     EXPECT_EQ(Text(root.GetChild(1)->kind), "false");
@@ -698,7 +709,6 @@ TEST_F(Plist, MalformedTextsAreRefused)
         {"stray text after a value", "<key>A</key><integer>1</integer>x"},
         {"an integer with a letter", "<key>A</key><integer>1x</integer>"},
         {"an integer cut at a semicolon", "<key>A</key><integer>12;34</integer>"},
-        {"an empty integer", "<key>A</key><integer></integer>"},
         {"an integer with blanks", "<key>A</key><integer> 1 </integer>"},
         {"an integer with a high byte", "<key>A</key><integer>1\x8d</integer>"},
         {"a real that is no number", "<key>A</key><real>1.2.3</real>"},
