@@ -7,7 +7,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/deps.sh test
-jobs=$(nproc)
+# Builds and test runs take CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL
+# when they are set (as cmake and ctest themselves do), else every core.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+test_jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
 # ThreadSanitizer needs a fixed address-space layout on some kernels.
 norandom=()
@@ -18,8 +21,8 @@ cmake --build build/tsan -j "$jobs" --target test_threads
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGH3_SANITIZE=ON -DGH3_TESTS=ON -DGH3_BENCH=OFF >/dev/null
 cmake --build build/asan -j "$jobs"
-ctest --test-dir build/asan -j "$jobs" --output-on-failure
+ctest --test-dir build/asan -j "$test_jobs" --output-on-failure
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGH3_TESTS=ON -DGH3_BENCH=ON >/dev/null
 cmake --build build/release -j "$jobs"
-ctest --test-dir build/release -j "$jobs" --output-on-failure
+ctest --test-dir build/release -j "$test_jobs" --output-on-failure

@@ -430,11 +430,22 @@ SDL_Cursor* SystemCursor(SInt32 theme)
     return slot;
 }
 
+// Relative mode, where the pointer stays put and only motion is reported,
+// holds only while the mouse is detached and the cursor hidden (play). A
+// shown cursor moves with the mouse, so clicks land where it points.
+bool RelativeActive()
+{
+    const EventState& s = State();
+    return s.relative && s.hideLevel < 0;
+}
+
 void ApplyCursor()
 {
     if (!VideoRunning()) return;
     EventState& s = State();
-    SDL_ShowCursor(s.hideLevel >= 0 && !s.relative ? SDL_ENABLE : SDL_DISABLE);
+    const bool relative = RelativeActive();
+    if (bool(SDL_GetRelativeMouseMode()) != relative) SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
+    SDL_ShowCursor(s.hideLevel >= 0 ? SDL_ENABLE : SDL_DISABLE);
 }
 
 // The mask bit of an event kind (high-level events have bit 10); 0 for a
@@ -664,10 +675,7 @@ SInt32 AssociateMouseAndMouseCursorPosition(Boolean connected)
 {
     EventState& s = State();
     s.relative = !connected;
-    if (VideoRunning()) {
-        SDL_SetRelativeMouseMode(s.relative ? SDL_TRUE : SDL_FALSE);
-        ApplyCursor();
-    }
+    ApplyCursor();
     return 0;
 }
 
@@ -692,6 +700,8 @@ void InitCursor()
 }
 
 Boolean CursorIsVisible() { return State().hideLevel >= 0; }
+
+Boolean MouseIsRelative() { return RelativeActive(); }
 
 void SetThemeCursor(SInt32 cursor)
 {

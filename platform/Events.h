@@ -151,8 +151,12 @@ void GetLastMouseDelta(SInt32* dx, SInt32* dy);
 void GetMouseWheel(SInt32* dx, SInt32* dy);
 // Moves the cursor to a global position (no motion delta results).
 SInt32 WarpMouseCursorPosition(float x, float y);
-// false: the cursor stays put and only deltas are reported (relative mode).
+// false: the cursor stays put and only deltas are reported (relative mode),
+// while the cursor is hidden; a shown cursor always follows the mouse and
+// gives absolute positions.
 SInt32 AssociateMouseAndMouseCursorPosition(Boolean connected);
+// Whether relative mode is in force (detached and hidden).
+Boolean MouseIsRelative();
 
 // The cursor is shown while the hide level is 0; HideCursor lowers it and
 // ShowCursor raises it back (never above 0). InitCursor: arrow, shown.

@@ -886,9 +886,25 @@ std::string UserFolder(const char* variable, const char* fallback)
 
 std::string DataHome() { return UserFolder("XDG_DATA_HOME", "/.local/share"); }
 
+// GH3_HOME as an absolute path, "" when it is unset or empty. A relative
+// value is taken from the working folder; should that folder be unknown the
+// value stays relative, which no folder lookup accepts.
+std::string PortableHome()
+{
+    const char* value = std::getenv("GH3_HOME");
+    if (!value || !value[0]) return "";
+    std::string path = value;
+    if (path[0] != '/') {
+        char cwd[PATH_MAX];
+        if (getcwd(cwd, sizeof cwd)) path = std::string(cwd) + "/" + path;
+    }
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
 std::string GameFolder(const char* variable, const char* fallback)
 {
-    std::string portable = EnvPath("GH3_HOME");
+    std::string portable = PortableHome();
     if (!portable.empty()) return portable;
     std::string base = UserFolder(variable, fallback);
     return base.empty() ? "" : base + "/gloamhold3";
@@ -915,7 +931,7 @@ OSErr MakeFolders(const std::string& path)
 // deletes never lands in the user's own trash.
 std::string TrashFolder()
 {
-    std::string portable = EnvPath("GH3_HOME");
+    std::string portable = PortableHome();
     if (!portable.empty()) return portable + "/Trash";
     std::string data = DataHome();
     return data.empty() ? "" : data + "/Trash";
@@ -2050,6 +2066,16 @@ OSErr FindFolder(SInt16 vRefNum, OSType folderType, Boolean createFolder, SInt16
     if (foundVRefNum) *foundVRefNum = kPosixVolume;
     if (foundDirID) *foundDirID = files::DirIDFor(folder);
     return noErr;
+}
+
+OSErr CheckPortableHome(std::string* path)
+{
+    const std::string home = files::PortableHome();
+    if (path) *path = home;
+    if (home.empty()) return noErr;
+    OSErr err = files::MakeFolders(home);
+    if (err != noErr) return err;
+    return access(home.c_str(), W_OK | X_OK) == 0 ? noErr : files::FromErrno(errno);
 }
 
 OSErr FSFindFolder(SInt16 vRefNum, OSType folderType, Boolean createFolder, FSRef* foundRef)

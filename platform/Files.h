@@ -313,12 +313,13 @@ constexpr Boolean kDontCreateFolder = 0;
 //   kThisApplicationResourcesFolderType  the application's read-only data:
 //           "Resources" beside the executable, else the install's data folder
 //           (../share/gloamhold3 or ../share/games/gloamhold3 from it)
-// When GH3_HOME is set, it is both the preferences and the data folder.
+// When GH3_HOME is set, it is both the preferences and the data folder (a
+// relative value is taken from the working folder).
 // Preferences, data and trash folders are created when missing, whatever
 // createFolder says (on the Mac they always exist); the temporary folder when
 // createFolder asks for it; the others never are.
 // Unknown types give fnfErr. Environment values that are not absolute paths
-// are ignored.
+// are ignored, but for GH3_HOME.
 constexpr OSType kPreferencesFolderType = FourCC("pref");
 constexpr OSType kApplicationSupportFolderType = FourCC("asup");
 constexpr OSType kSharedUserDataFolderType = FourCC("sdat");
@@ -330,6 +331,10 @@ constexpr OSType kThisApplicationResourcesFolderType = FourCC("GHrs");
 
 OSErr FindFolder(SInt16 vRefNum, OSType folderType, Boolean createFolder, SInt16* foundVRefNum, SInt32* foundDirID);
 OSErr FSFindFolder(SInt16 vRefNum, OSType folderType, Boolean createFolder, FSRef* foundRef);
+// When GH3_HOME is set: makes its folder when missing and checks that it can
+// be written. noErr when it is unset or usable, else the error. *path (when
+// given) receives the folder as the game would use it.
+OSErr CheckPortableHome(std::string* path);
 
 // The running executable.
 OSErr GetApplicationFSSpec(FSSpec* spec);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -22,10 +23,12 @@
 #include "engine/core/ProgramUtils.h"
 #include "engine/sound/SoundAndMusic.h"
 #include "platform/Events.h"
+#include "platform/Files.h"
 #include "platform/Fonts.h"
 #include "platform/Memory.h"
 #include "platform/Menus.h"
 #include "platform/OSUtils.h"
+#include "platform/Time.h"
 #include "platform/Windows.h"
 
 // The allocation operators are in engine/core/Allocation.
@@ -67,6 +70,27 @@ void SetPattern(UInt8* pat, UInt8 even, UInt8 odd)
 {
     for (int i = 0; i < 8; ++i) pat[i] = (i & 1) ? odd : even;
 }
+
+// While it is installed, waits on the main thread step the clock instead of
+// sleeping (what is waited for is not shown); the clock it replaced comes
+// back when it goes.
+class UnseenClock : public mac::Clock {
+public:
+    UnseenClock() : previous(mac::CurrentClock()) { mac::SetClock(this); }
+    ~UnseenClock() override { mac::SetClock(&previous); }
+    UnseenClock(const UnseenClock&) = delete;
+    UnseenClock& operator=(const UnseenClock&) = delete;
+    UInt64 Nanoseconds() override { return previous.Nanoseconds() + ahead; }
+    void SleepUntil(UInt64 t) override
+    {
+        const UInt64 now = Nanoseconds();
+        if (t > now) ahead += t - now;
+    }
+
+private:
+    mac::Clock& previous;
+    UInt64 ahead = 0;
+};
 
 // Leaves the process: status 1 after a fatal error, else 0.
 void EndProcess()
@@ -137,6 +161,18 @@ void Startup()
     InitAppleEvents();
     InitAllEvents();
     InitDialogs();
+
+    // A game folder of its own (GH3_HOME) that cannot be made or written
+    // stops the program here, before anything is written anywhere else.
+    std::string portable;
+    if (OSErr err = mac::CheckPortableHome(&portable)) {
+        Str255 folder;
+        folder[0] = UInt8(portable.size() < 255 ? portable.size() : 255);
+        std::memcpy(folder + 1, portable.data(), folder[0]);
+        ParamText_(folder, nullptr, nullptr, nullptr);
+        ErrorDialog("The game's folder \"^0\" (GH3_HOME) could not be made or written."_p, err, 0, 1);
+        return;
+    }
 
     SetUpHomeFile();
     if (!desktopFOLD.found) FindDesktopFolder(&desktopFOLD);
@@ -289,7 +325,8 @@ void Shutdown(bool returnAfter)
         return;
     }
     shuttingDown = 1;
-
+    // The player sees the window go at once; the rest is taken down behind it.
+    if (mainWIND) mac::HideWindow(mainWIND);
     DisposeSoundMixer();
     DisposeMusicMixer();
     DisposeMusicProcess();
@@ -317,6 +354,10 @@ void Shutdown(bool returnAfter)
             mac::DisposeWindow(blackWind);
             blackWind = nullptr;
         }
+        // The fades are made on the game window's frames: with the window
+        // gone nobody sees this one, so its waits pass at once rather than
+        // keep the program from ending.
+        UnseenClock unseen;
         APPL.VideoFadeIn();
     }
     DisposeGameWindow();

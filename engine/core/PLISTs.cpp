@@ -1,6 +1,9 @@
 #include "engine/core/PLISTs.h"
 
 #include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Alerts.h"
@@ -87,47 +90,207 @@ Ptr NewBlock(SInt32 size, const unsigned char* where)
     return p;
 }
 
-// Reads a key or a string value: the characters up to '<', '>', a carriage
-// return, a line feed or the end of the text, at most max of them. Unlike a
-// word it keeps ';', tabs and spaces. The character that ended it stays unread.
-void ReadValue(TextBuffer* buffer, unsigned char* out, int max)
+// The text form as the reader takes it. Between tags only blanks (space,
+// tab, carriage return, line feed) may stand. A tag is '<', an optional '/',
+// one of the words below and '>'. Every element but the booleans is closed by
+// its own closing tag; a key holds 1 to n characters (cut to 31) up to
+// "</key>"; an "integer" holds a decimal number, a "real" a number in decimal
+// or exponent form, a "data" element base64 text, a "string" any characters
+// but '<' and '>' (cut to 254). Anything else (a misspelt or unknown tag, a
+// tag cut short, a closing tag that does not close the open element, stray
+// text, an element left open at the end) refuses the whole text, so that a
+// damaged file is never read as a good one with its values shifted.
+enum class Word {
+    kKey, kDict, kArray, kString, kInteger, kReal, kData, kBoolean, kTrueSlash, kFalseSlash, kTrue, kFalse, kUnknown
+};
+
+struct KnownWord {
+    const char* text;
+    Word word;
+};
+constexpr KnownWord kKnownWords[] = {
+    {"key", Word::kKey},         {"dict", Word::kDict},         {"array", Word::kArray},
+    {"string", Word::kString},   {"integer", Word::kInteger},   {"real", Word::kReal},
+    {"data", Word::kData},       {"boolean", Word::kBoolean},   {"true/", Word::kTrueSlash},
+    {"false/", Word::kFalseSlash},
+    {"true", Word::kTrue},       {"false", Word::kFalse},
+};
+
+// The longest word of a tag the reader knows, and a little more.
+constexpr std::size_t kMaxTagWord = 8;
+
+// A read position in the text.
+struct Cursor {
+    const unsigned char* p;
+    const unsigned char* end;
+};
+
+bool IsBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Passes over blanks and the '<' that follows them; false when other text
+// stands there or the text ends.
+bool NextTag(Cursor& c)
 {
-    unsigned char* p = buffer->Read();
-    unsigned char* end = buffer->DataEnd();
-    int n = 0;
-    while (p < end && n < max && *p != '<' && *p != '>' && *p != '\r' && *p != '\n') out[++n] = *p++;
-    out[0] = static_cast<unsigned char>(n);
-    buffer->SetRead(p);
+    while (c.p < c.end && IsBlank(*c.p)) ++c.p;
+    if (c.p >= c.end || *c.p != '<') return false;
+    ++c.p;
+    return true;
 }
 
-bool NextIs(TextBuffer* buffer, unsigned char c)
+// After the '<': an optional '/' (closing), the word and the '>'. False for a
+// tag cut short, empty or too long to be one the reader knows.
+bool ReadTagWord(Cursor& c, bool* closing, std::string_view* text)
 {
-    unsigned char* p = buffer->Read();
-    return p < buffer->DataEnd() && *p == c;
+    *closing = c.p < c.end && *c.p == '/';
+    if (*closing) ++c.p;
+    const unsigned char* start = c.p;
+    while (c.p < c.end && *c.p != '>' && *c.p != '<' && std::size_t(c.p - start) <= kMaxTagWord) ++c.p;
+    if (c.p >= c.end || *c.p != '>' || c.p == start) return false;
+    *text = std::string_view(reinterpret_cast<const char*>(start), std::size_t(c.p - start));
+    ++c.p;
+    return true;
 }
 
-// Passes over the rest of a container element whose opening tag has been
-// read, as the reader would read it but without building anything: only the
-// closing tag of the innermost open container ends it. Iterative, so that no
-// depth of nesting in a text can exhaust the stack.
-void SkipElement(TextBuffer* buffer, bool isDict)
+Word WordOf(std::string_view text)
 {
-    std::vector<bool> open(1, isDict);
-    Str255 word;
-    while (!open.empty()) {
-        if (buffer->FindChar('<', 1) < 0) return;
-        if (NextIs(buffer, '/')) {
-            buffer->OffsPos(1);
-            buffer->ReadText(word, 0);
-            if (Is(word, open.back() ? "dict" : "array")) open.pop_back();
-            continue;
-        }
-        buffer->ReadText(word, 0);
-        if (Is(word, "dict"))
-            open.push_back(true);
-        else if (Is(word, "array"))
-            open.push_back(false);
+    for (const KnownWord& w : kKnownWords)
+        if (text == w.text) return w.word;
+    return Word::kUnknown;
+}
+
+const char* TextOf(Word word)
+{
+    for (const KnownWord& w : kKnownWords)
+        if (w.word == word) return w.text;
+    return "";
+}
+
+// Takes "</" word ">" at the position.
+bool TakeClosing(Cursor& c, Word word)
+{
+    const std::string closing = std::string("</") + TextOf(word) + ">";
+    if (std::size_t(c.end - c.p) < closing.size() || std::memcmp(c.p, closing.data(), closing.size())) return false;
+    c.p += closing.size();
+    return true;
+}
+
+// The characters from the position up to the next '<' (which stays unread);
+// false when the text ends first.
+bool TakeRun(Cursor& c, std::string_view* run)
+{
+    const unsigned char* start = c.p;
+    while (c.p < c.end && *c.p != '<') ++c.p;
+    if (c.p >= c.end) return false;
+    *run = std::string_view(reinterpret_cast<const char*>(start), std::size_t(c.p - start));
+    return true;
+}
+
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// Empty (read as 0), or an optional sign and at least one digit.
+bool IsInteger(std::string_view s)
+{
+    if (s.empty()) return true;
+    if (s[0] == '-' || s[0] == '+') s.remove_prefix(1);
+    if (s.empty()) return false;
+    for (char ch : s)
+        if (!IsDigit(ch)) return false;
+    return true;
+}
+
+// Empty (read as 0), or an optional sign, digits with at most one point (at
+// least one digit), and an optional exponent: 'e' or 'E', an optional sign and
+// digits.
+bool IsReal(std::string_view s)
+{
+    if (s.empty()) return true;
+    std::size_t i = 0;
+    auto sign = [&] {
+        if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    };
+    auto digits = [&] {
+        std::size_t from = i;
+        while (i < s.size() && IsDigit(s[i])) ++i;
+        return i - from;
+    };
+    sign();
+    std::size_t mantissa = digits();
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        mantissa += digits();
     }
+    if (!mantissa) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        sign();
+        if (!digits()) return false;
+    }
+    return i == s.size();
+}
+
+bool IsBase64(std::string_view s)
+{
+    for (char ch : s)
+        if (!((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || IsDigit(ch) || ch == '+' || ch == '/' ||
+              ch == '='))
+            return false;
+    return true;
+}
+
+// The run as a length-prefixed text, cut to max characters.
+void CopyRun(std::string_view run, unsigned char* out, std::size_t max)
+{
+    const std::size_t n = run.size() < max ? run.size() : max;
+    if (n) std::memcpy(out + 1, run.data(), n);
+    out[0] = static_cast<unsigned char>(n);
+}
+
+// What an element holds, read after its opening tag up to and including its
+// closing tag: the value (cut as the tree holds it) or, for "data", the text.
+// False when the element is malformed or left open.
+bool ReadContent(Cursor& c, Word word, unsigned char* value, std::string_view* dataText)
+{
+    value[0] = 0;
+    std::string_view run;
+    switch (word) {
+    case Word::kDict:
+    case Word::kArray:
+    case Word::kTrueSlash:
+    case Word::kFalseSlash:
+        return true;
+    case Word::kTrue:
+    case Word::kFalse:
+        // A lookup's boolean ("<false>" on a line of its own) and the same
+        // read back and written again ("<false></false>").
+        TakeClosing(c, word);
+        return true;
+    case Word::kBoolean:
+        // The element form of a boolean: "true" or "false" (with or without
+        // the slash); any other text is a boolean neither true nor false, as
+        // a lookup makes it.
+        if (!TakeRun(c, &run) || run.find('>') != std::string_view::npos) return false;
+        CopyRun(run == "true" || run == "true/" ? "true/" : run == "false/" || run == "false" ? "false/" : "false",
+                value, kMaxValueRead);
+        break;
+    case Word::kKey:
+    case Word::kString:
+        if (!TakeRun(c, &run) || run.find('>') != std::string_view::npos) return false;
+        if (word == Word::kKey && run.empty()) return false;
+        CopyRun(run, value, word == Word::kKey ? std::size_t(kMaxKind) : std::size_t(kMaxValueRead));
+        break;
+    case Word::kInteger:
+    case Word::kReal:
+        if (!TakeRun(c, &run) || !(word == Word::kInteger ? IsInteger(run) : IsReal(run))) return false;
+        CopyRun(run, value, kMaxValueRead);
+        break;
+    case Word::kData:
+        if (!TakeRun(c, &run) || !IsBase64(run)) return false;
+        *dataText = run;
+        break;
+    case Word::kUnknown:
+        return false;
+    }
+    return TakeClosing(c, word);
 }
 
 // The reader's word ends: '<' and '>' end every word, and space, ',' and the
@@ -756,84 +919,107 @@ OSErr PlistTag::LoadBuffer(TextBuffer* buffer)
     PrepareSkipChars(buffer);
     if (buffer->FindText("<dict>"_p, 1, 1, 1) < 0) return -1;
     CopyCapped("dict", kind, kMaxKind);
-    ReadLevel(buffer, 0);
-    return 0;
+    return ReadLevel(buffer, 0);
 }
 
-void PlistTag::ReadTag(TextBuffer* buffer)
+OSErr PlistTag::ReadTag(TextBuffer* buffer)
 {
-    if (!buffer) return;
+    if (!buffer) return -1;
     PrepareSkipChars(buffer);
-    ReadLevel(buffer, 0);
+    return ReadLevel(buffer, 0);
 }
 
-// Reads the children of this node, which sits `depth` levels below the root.
-// Elements the tree cannot hold are passed over with their contents: an
-// element with a key inside an array, an array without a name, a tag without
-// a kind, anything nested more than kMaxDepth levels deep, and children past
-// kMaxChildren.
-void PlistTag::ReadLevel(TextBuffer* buffer, int depth)
+// Reads the children of this node, which sits `depth` levels below the root,
+// up to its closing tag; 0, or -1 with no children left when the text is
+// malformed (see the text form above). Well-formed elements the tree cannot
+// hold are passed over with their contents: an element with a key inside an
+// array, an array without a name, anything nested more than kMaxDepth levels
+// deep, and children past kMaxChildren. One loop over an explicit stack, so
+// that no depth of nesting in a text can exhaust the program's stack.
+OSErr PlistTag::ReadLevel(TextBuffer* buffer, int depth)
 {
-    Str255 key = {0};  // the last key read at this level; not cleared by use under a dictionary
-    Str255 word;
-    bool inArray = Is(kind, "array");
-    ReadIndex index(this);  // the children go back into `child` on every return
+    struct Frame {
+        PlistTag* node;
+        std::unique_ptr<ReadIndex> index;  // the children go back into `child` when it ends
+        int depth;
+        Str255 key;  // the last key read at this level; not cleared by use under a dictionary
+    };
+    std::vector<Frame> frames;
+    frames.push_back(Frame{this, std::make_unique<ReadIndex>(this), depth, {0}});
+    std::vector<bool> passed;  // containers being passed over inside the top frame: true for "dict"
+    Cursor c{buffer->Read(), buffer->DataEnd()};
+    auto refuse = [&] {
+        frames.clear();
+        DeleteChildren();
+        buffer->SetRead(const_cast<unsigned char*>(c.p));
+        return OSErr(-1);
+    };
+
     for (;;) {
-        if (buffer->FindChar('<', 1) < 0) return;
-        if (NextIs(buffer, '/')) {
-            buffer->OffsPos(1);
-            buffer->ReadText(word, 0);
-            if (EqualStr(word, kind, 1, 1)) return;
-            continue;
-        }
-        buffer->ReadText(word, 0);
-        if (Is(word, "key")) {
-            if (NextIs(buffer, '>'))
-                buffer->OffsPos(1);
-            else
-                buffer->SkipSpace();
-            ReadValue(buffer, key, kMaxKind);
+        bool closing = false;
+        std::string_view text;
+        if (!NextTag(c) || !ReadTagWord(c, &closing, &text)) return refuse();
+        const Word word = WordOf(text);
+        if (closing) {
+            if (!passed.empty()) {
+                if (word != (passed.back() ? Word::kDict : Word::kArray)) return refuse();
+                passed.pop_back();
+                continue;
+            }
+            if (!Is(frames.back().node->kind, TextOf(word)) || word == Word::kUnknown) return refuse();
+            frames.pop_back();
+            if (frames.empty()) {
+                buffer->SetRead(const_cast<unsigned char*>(c.p));
+                return 0;
+            }
             continue;
         }
 
+        Str255 value;
+        std::string_view dataText;
+        if (!ReadContent(c, word, value, &dataText)) return refuse();
+        const bool container = word == Word::kDict || word == Word::kArray;
+        if (!passed.empty()) {
+            if (container) passed.push_back(word == Word::kDict);
+            continue;
+        }
+        Frame& top = frames.back();
+        if (word == Word::kKey) {
+            CopyString(value, top.key);
+            continue;
+        }
+
+        const bool isBoolean = word == Word::kTrueSlash || word == Word::kFalseSlash || word == Word::kBoolean;
         Str31 newKind;
-        CopyCapped(word, newKind, kMaxKind);
-        bool isBoolean = Is(word, "true/") || Is(word, "false/");
-        bool container = Is(newKind, "dict") || Is(newKind, "array");
-        bool refused = newKind[0] == 0 || depth >= kMaxDepth || (inArray && key[0]) ||
-                       (Is(newKind, "array") && (inArray || !key[0]));
-        if (!refused && index.list.size() >= kMaxChildren)
-            refused = inArray || !index.Find(isBoolean ? "boolean"_p : newKind, key);
+        CopyCapped(isBoolean ? "boolean" : TextOf(word), newKind, kMaxKind);
+        const bool inArray = Is(top.node->kind, "array");
+        bool refused = top.depth >= kMaxDepth || (inArray && top.key[0]) ||
+                       (word == Word::kArray && (inArray || !top.key[0]));
+        if (!refused && top.index->list.size() >= kMaxChildren) refused = inArray || !top.index->Find(newKind, top.key);
 
         PlistTag* made = nullptr;
         if (!refused) {
-            if (isBoolean)
-                made = AddTag("boolean"_p, key, Is(word, "true/") ? "true/"_p : "false/"_p, &index);
-            else
-                made = AddTag(newKind, key, ""_p, &index);
+            const unsigned char* newValue = word == Word::kTrueSlash    ? "true/"_p
+                                            : word == Word::kFalseSlash ? "false/"_p
+                                                                        : value;  // "boolean": as read
+            made = top.node->AddTag(newKind, top.key, newValue, top.index.get());
         }
         if (!made) {
-            if (inArray) key[0] = 0;  // the key belonged to the refused element only
-            if (container) SkipElement(buffer, Is(newKind, "dict"));
+            if (inArray) top.key[0] = 0;  // the key belonged to the refused element only
+            if (container) passed.push_back(word == Word::kDict);
             continue;
         }
-        if (isBoolean) continue;
-
-        buffer->OffsPos(1);  // the '>'
-        if (Is(newKind, "data")) made->ReleaseData();
-        unsigned char* p = buffer->Read();
-        if (p < buffer->DataEnd() && *p != '<') {
-            if (Is(newKind, "data")) {
-                SInt32 n = buffer->CheckDataSize();
-                made->data = NewBlock(n, "PlistTag::ReadTag()"_p);
-                if (made->data) buffer->ReadData(made->data, n);
-            } else if (Is(newKind, "string")) {
-                ReadValue(buffer, made->value, kMaxValueRead);
-            } else {
-                buffer->ReadText(made->value, 0);
+        if (word == Word::kData) {
+            made->ReleaseData();
+            if (!dataText.empty()) {
+                made->data = NewBlock(SInt32(dataText.size()), "PlistTag::ReadTag()"_p);
+                if (made->data) std::memcpy(made->data, dataText.data(), dataText.size());
             }
         }
-        if (container) made->ReadLevel(buffer, depth + 1);
+        if (container) {
+            const int childDepth = top.depth + 1;
+            frames.push_back(Frame{made, std::make_unique<ReadIndex>(made), childDepth, {0}});
+        }
     }
 }
 

@@ -125,11 +125,17 @@ public:
     // Writes this node and its subtree at the buffer's position.
     void WriteTag(TextBuffer* buffer, SInt16* counter);
     // Replaces the children by the tree read from the buffer from its first
-    // "<dict>"; 0, or -1 when there is none. Changes the buffer's skip
+    // "<dict>" up to the "</dict>" that closes it (text before and after is
+    // passed over); 0, or -1 with no children when there is none or the text
+    // is malformed: a tag misspelt, unknown or cut short, a closing tag that
+    // does not close the open element, an element or the root left open, an
+    // empty key, an "integer", "real" or "data" whose text is not of its
+    // form, or other text than blanks between tags. Changes the buffer's skip
     // characters: '<' and '>' added; space, ',' and 202 removed.
     OSErr LoadBuffer(TextBuffer* buffer);
-    // Reads the children of this node up to its closing tag.
-    void ReadTag(TextBuffer* buffer);
+    // Reads the children of this node up to its closing tag: 0, or -1 with no
+    // children left when the text is malformed (as for LoadBuffer).
+    OSErr ReadTag(TextBuffer* buffer);
 
     // --- files --------------------------------------------------------------
     // Writes the tree's text into the open data fork of file, replacing its
@@ -164,7 +170,7 @@ private:
                      ReadIndex* index = nullptr);
     PlistTag* Find(const unsigned char* findKind, const unsigned char* findName) const;
     PlistTag* FindTagP(const unsigned char* findKind, const unsigned char* findName, unsigned char create);
-    void ReadLevel(TextBuffer* buffer, int depth);
+    OSErr ReadLevel(TextBuffer* buffer, int depth);
     void ReleaseData();
     bool Contains(const PlistTag* node) const;
 };

@@ -112,20 +112,26 @@ bool ConfigTypeKey(ConfigSession& session, HeroFile& hero, UInt8 ch, UInt8 keyCo
     if (keyCode == kReturnCode || keyCode == kEnterCode || keyCode == kEscapeCode) return false;
     unsigned char* name = hero.spec.name;
     if (name[0] > kMaxHeroNameLength) name[0] = kMaxHeroNameLength;
+    // A selected name goes as a whole: the key acts on an empty one.
+    const bool replace = session.nameSelected != 0;
     if (keyCode == kDeleteCode) {
+        session.nameSelected = 0;
         if (name[0] > 0) {
-            --name[0];
+            name[0] = replace ? 0 : UInt8(name[0] - 1);
             ConfigPlay(&configEraserSND, configBOX.nameRect);
         }
         return true;
     }
     // A name must stay usable as a file name (no ':' or NUL, no leading '.')
     // and fit its box (the width is the one before this character).
-    if (name[0] >= kMaxHeroNameLength || ch == ':' || ch == 0 || (ch == '.' && name[0] == 0) ||
-        ConfigNameWidth(name) > kMaxNameWidth) {
+    const UInt8 length = replace ? 0 : name[0];
+    if (length >= kMaxHeroNameLength || ch == ':' || ch == 0 || (ch == '.' && length == 0) ||
+        (!replace && ConfigNameWidth(name) > kMaxNameWidth)) {
         Beep();
         return true;
     }
+    session.nameSelected = 0;
+    name[0] = length;
     name[++name[0]] = ch;
     ConfigPlay(&configPencilSND[SubRandom() & 3], configBOX.nameRect);
     return true;
@@ -255,6 +261,7 @@ namespace {
 
 constexpr mac::RGBColor kBlack{0, 0, 0};
 constexpr mac::RGBColor kRed{0xFFFF, 0, 0};
+constexpr mac::RGBColor kSelection{0xB400, 0xD400, 0xFE00};  // the highlight of selected text
 constexpr SInt16 kEditingColor = 105;  // the entry of mainCLUT the name is typed in
 
 void NameTextParams()
@@ -332,12 +339,18 @@ SInt16 ConfigNameWidth(const unsigned char* name)
     return width;
 }
 
-void ConfigBox::DrawName(char state)
+void ConfigBox::DrawName(char state, bool selected)
 {
     if (!hero || !buildPMAP) return;
     RestoreFromBack(nameRect);
     BuildPort port(&nameRect);
     NameTextParams();
+    if (selected && hero->spec.name[0]) {
+        Rect highlight{SInt16(nameRect.top + 1), SInt16(nameRect.left + 2), SInt16(nameRect.bottom - 1),
+                       SInt16(nameRect.left + 6 + mac::StringWidth(hero->spec.name))};
+        mac::RGBForeColor(&kSelection);
+        mac::PaintRect(&highlight);
+    }
     if (state == kNameEditing)
         EditingForeColor();
     else
@@ -665,6 +678,7 @@ void HeroFile::Configure(unsigned char newHero, unsigned char alignMouse)
     configBOX.hero = this;
     ConfigSession session;
     session.editing = newHero ? 1 : 0;
+    session.nameSelected = newHero ? 1 : 0;  // the offered name goes at the first key
     session.nameState = newHero ? kNameEditing : kNameBlack;
     UInt8 padNavigation = alignMouse;
     bool focusOnRow = true;
@@ -683,7 +697,7 @@ void HeroFile::Configure(unsigned char newHero, unsigned char alignMouse)
     if (alignMouse) configButtons.AlignMouse();
 
     DrawPanel(panel);
-    configBOX.DrawName(session.nameState);
+    configBOX.DrawName(session.nameState, session.nameSelected);
     configBOX.DrawSkill();
     for (char n = 0; n < kNumHeroColors; ++n) configBOX.DrawColorBox(n);
     for (char n = 0; n < kNumConfigKeys; ++n) DrawKey(n, 0, 0);
@@ -802,8 +816,8 @@ void HeroFile::Configure(unsigned char newHero, unsigned char alignMouse)
         }
 
         if (session.editing) {
-            configBOX.DrawName(kNameEditing);
-            configBOX.DrawCaret(caret);
+            configBOX.DrawName(kNameEditing, session.nameSelected);
+            if (!session.nameSelected) configBOX.DrawCaret(caret);
             FlushToScreen_GH();
         }
         if (session.result == kConfigNone) WaitTicks(1);

@@ -29,8 +29,9 @@ struct ConfigBox {
     HeroFile* hero = nullptr;
 
     // The profile's name in the name font; state 0 black, 1 the editing
-    // colour, 2 red (ConfigNameState).
-    void DrawName(char state);
+    // colour, 2 red (ConfigNameState); when selected, on the selection's
+    // highlight.
+    void DrawName(char state, bool selected = false);
     // The caret's rectangle: 2 x 22 px right of the name (null: nothing).
     void GetCaret(Rect* r);
     // Paints the caret on 4 passes of every 9 and advances the counter.
@@ -84,6 +85,7 @@ enum ConfigNameState : SInt8 { kNameBlack = 0, kNameEditing = 1, kNameRed = 2 };
 // The state of one opening of the screen.
 struct ConfigSession {
     UInt8 editing = 0;        // the name is being typed (a new hero)
+    UInt8 nameSelected = 0;   // the whole name is selected: typing replaces it (a new hero's "Perrin")
     SInt8 result = kConfigNone;
     UInt8 pendingClick = 0;   // the next pass clicks the selected button
     UInt8 keyboardExit = 0;   // the screen is being left from the keyboard
@@ -106,9 +108,10 @@ extern SndCommand2* configLastSound;
 // Return, Enter and Escape are left to the caller (false); any other key
 // appends its character unless the name is full (31), already wider than
 // kMaxNameWidth, the character is ':' or NUL or would begin the name with
-// '.', in which case it beeps. Keys with
-// Command, Option, Control or Caps Lock held are ignored. True when the key
-// was handled here.
+// '.', in which case it beeps. While the whole name is selected, Delete
+// empties it and a character replaces it (a refused one leaves it
+// selected). Keys with Command, Option, Control or Caps Lock held are
+// ignored. True when the key was handled here.
 bool ConfigTypeKey(ConfigSession& session, HeroFile& hero, UInt8 ch, UInt8 keyCode, UInt16 modifiers);
 
 // Return, Enter or "Save" while editing: refuses an empty name, one that

@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <set>
+#include <span>
 #include <string>
 #include <tuple>
 
@@ -696,6 +698,80 @@ void HintNewItem(HeroFile& hero, PlistTag* dict, const char* key, UInt8 has, con
 
 }  // namespace
 
+namespace {
+
+// The keys of the dictionaries whose keys the game fixes: a key is either
+// named in full or, when the pattern ends in '#', the pattern's text and a
+// decimal number. A key outside them is damage the reader cannot see (a
+// byte changed inside a key): the file is refused as damaged rather than
+// read with that value missing. Dictionaries keyed by rooms or treasures
+// take any key.
+bool KeyMatches(const unsigned char* key, const char* pattern)
+{
+    const std::size_t n = std::strlen(pattern);
+    const bool numbered = n && pattern[n - 1] == '#';
+    const std::size_t fixed = numbered ? n - 1 : n;
+    if (key[0] < fixed || std::memcmp(key + 1, pattern, fixed) != 0) return false;
+    if (!numbered) return key[0] == fixed;
+    if (key[0] == fixed) return false;
+    for (std::size_t i = fixed + 1; i <= key[0]; ++i)
+        if (key[i] < '0' || key[i] > '9') return false;
+    return true;
+}
+
+// Every key of the dictionary (none: true) matches a pattern of either list.
+bool KeysKnown(const PlistTag* dict, std::initializer_list<const char*> patterns,
+               std::span<const char* const> more = {})
+{
+    for (UInt16 i = 0; dict && i < dict->NumChildren(); ++i) {
+        const unsigned char* key = dict->GetChild(i)->name;
+        bool known = false;
+        for (const char* pattern : patterns) known = known || KeyMatches(key, pattern);
+        for (const char* pattern : more) known = known || KeyMatches(key, pattern);
+        if (!known) return false;
+    }
+    return true;
+}
+
+// The "Hero Prefs" keys below the root (also found in an old file's "Hero
+// Data").
+bool PrefsKeysKnown(PlistTag& tree)
+{
+    return KeysKnown(tree.FindDictionary("Custom Keys", 0), {"KeyChar #", "KeyNum #"}) &&
+           KeysKnown(tree.FindDictionary("Colors", 0), {"Shirt", "Pants", "Boots", "Hair"}) &&
+           KeysKnown(tree.FindDictionary("Custom Levels", 0), {"Custom Levels #", "Novice Trophy #", "Beginner Trophy #",
+                                                                "Intermediate Trophy #", "Advanced Trophy #"});
+}
+
+constexpr const char* kPrefsRootKeys[] = {"Custom Keys", "Colors",      "Show Exit Marker",
+                                          "Video Mode",  "Video FlipH", "Custom Levels"};
+
+bool HeroPrefsKeysKnown(PlistTag& tree) { return KeysKnown(&tree, {}, kPrefsRootKeys) && PrefsKeysKnown(tree); }
+
+bool HeroDataKeysKnown(PlistTag& tree)
+{
+    if (!KeysKnown(&tree, {"Version", "Skill", "Time", "Novice", "Beginner", "Intermediate", "Advanced"},
+                   kPrefsRootKeys) ||
+        !PrefsKeysKnown(tree) || !KeysKnown(tree.FindDictionary("Time", 0), {"hour", "minute", "second", "day"}))
+        return false;
+    for (SInt8 skill = 0; skill < kNumSkills; ++skill) {
+        PlistTag* dict = tree.FindDictionary(SkillName(skill), 0);
+        if (!KeysKnown(dict, {"Lives", "Rocks", "Elixirs", "Warps", "Keys", "Bombs", "Gas", "Power #", "Armor #",
+                              "Weapon", "Special", "100%", "Levels", "Orb Locations", "Walls", "Secrets", "Hints",
+                              "Treasure"}) ||
+            !KeysKnown(dict ? dict->FindDictionary("Special", 0) : nullptr,
+                       {kSpecialKeys[0], kSpecialKeys[1], kSpecialKeys[2], kSpecialKeys[3], kSpecialKeys[4],
+                        kSpecialKeys[5]}) ||
+            !KeysKnown(dict ? dict->FindDictionary("Orb Locations", 0) : nullptr,
+                       {"Inventory Orb File", "Inventory Orb Room", "Pedestal Orb File #", "Pedestal Orb Room #",
+                        "Library Orb File #", "Library Orb Room #"}))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void ReportDamagedHeroFile(const FileClass& file)
 {
     const FileKey key = KeyOf(file);
@@ -822,12 +898,13 @@ OSErr HeroFile::Load(FileClass* from, char newSkill, unsigned char newNoSave)
         CurrentFile current(source);
         opened = current.err == mac::noErr;
         err = opened ? LoadScrambledTree(&heroData, kHeroDataResType, "Hero Data"_p, 0) : current.err;
+        if (err == mac::noErr && !HeroDataKeysKnown(heroData)) err = mac::ioErr;
         if (opened) {
             // Preferences may be missing (the progress then stands for them),
             // but not unreadable.
             PlistTag prefs;
             const OSErr prefsErr = LoadScrambledTree(&prefs, kHeroDataResType, "Hero Prefs"_p, 0);
-            prefsReadable = prefsErr == mac::noErr || prefsErr == mac::resNotFound;
+            prefsReadable = prefsErr == mac::resNotFound || (prefsErr == mac::noErr && HeroPrefsKeysKnown(prefs));
         }
     }
     if (err != mac::noErr) heroData.DeleteChildren();

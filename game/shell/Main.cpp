@@ -123,10 +123,9 @@ void MainProgram(bool showPrefs, bool intros, SInt32 frameLimit)
     OpenScreen(&mainSCREEN, false);
     if (frameLimit > 0) std::printf("%d frames shown\n", int(mainSCREEN.frames));
     SavePrefs();
-    if (IsFrontProcess()) {
-        HideInterface();
-        FadeOut_GH(1);
-    }
+    // The main screen closes only when the player quits: the window goes
+    // at once, without a fade that would keep the program on screen.
+    if (IsFrontProcess()) HideInterface();
     StopLoopChannel(loopCHAN[0]);
 
     // What start-up made for the rooms goes before the engine shuts down.

@@ -369,6 +369,24 @@ TEST_F(PlatformEvents, CursorHideLevelsNest)
     EXPECT_TRUE(CursorIsVisible());
 }
 
+// The mouse is relative (the pointer held, only motion reported) only while
+// it is detached and the cursor is hidden, as in play; wherever a cursor
+// shows, it follows the mouse.
+TEST_F(PlatformEvents, TheMouseIsRelativeOnlyWhileDetachedAndHidden)
+{
+    InitCursor();
+    AssociateMouseAndMouseCursorPosition(false);
+    EXPECT_FALSE(MouseIsRelative()) << "a shown cursor";
+    HideCursor();
+    EXPECT_TRUE(MouseIsRelative());
+    ShowCursor();
+    EXPECT_FALSE(MouseIsRelative()) << "shown again, as a dialog or the hero settings do";
+    HideCursor();
+    AssociateMouseAndMouseCursorPosition(true);
+    EXPECT_FALSE(MouseIsRelative()) << "attached";
+    InitCursor();
+}
+
 TEST_F(PlatformEvents, BeepsAreCounted)
 {
     SInt32 before = SysBeepCount();

@@ -646,25 +646,91 @@ TEST_F(Plist, ReaderQuirksOfTheFormat)
                    "<key>N</key><integer>2</integer>\n"    // the same key and kind: one child, value 2
                    "<integer>3</integer>\n"                // no key line: the last key of this level
                    "<key>B</key><false>\n"                 // a lookup's boolean reads back as kind "false"
-                   "<key>S</key><dict/>\n"                 // self-closing: a kind ending in '/'
                    "<key>E</key><string>a &amp; b</string>"  // entities are kept as they are
-                   "<key>T</key><string>no end"),          // a missing closing tag ends at the end
+                   "<key>Z</key><integer></integer>"          // an empty number reads as 0
+                   "<key>Y</key><boolean>true</boolean>"      // a boolean's element form
+                   "<key>M</key><boolean>maybe</boolean>"     // neither true nor false
+                   "</dict></plist>trailing text"),        // what follows the root is passed over
               0);
-    ASSERT_EQ(root.NumChildren(), 5);
+    ASSERT_EQ(root.NumChildren(), 6);
+    SInt32 zero = 7;
+    ASSERT_NE(root.GetNumber("Z", &zero, 0), nullptr);
+    EXPECT_EQ(zero, 0);
+    UInt8 yes = 0, maybe = 9;
+    ASSERT_NE(root.GetBoolean("Y", &yes, 0), nullptr);
+    EXPECT_EQ(yes, 1);
+    ASSERT_NE(root.GetBoolean("M", &maybe, 0), nullptr);
+    EXPECT_EQ(maybe, 9) << "left as it was";
     EXPECT_EQ(Text(root.GetChild(0)->name), "N");
     EXPECT_EQ(Text(root.GetChild(0)->value), "3");
     EXPECT_EQ(Text(root.GetChild(1)->kind), "false");
     EXPECT_EQ(Text(root.GetChild(1)->name), "B");
-    EXPECT_EQ(Text(root.GetChild(2)->kind), "dict/");
-    EXPECT_EQ(Text(root.GetChild(3)->value), "a &amp; b");
-    EXPECT_EQ(Text(root.GetChild(4)->value), "no end");
+    EXPECT_EQ(Text(root.GetChild(2)->value), "a &amp; b");
 
+    // The lookup's boolean is written "<false>", and once read back and
+    // written again "<false></false>": both read back.
     PlistTag unset;
     unset.FindBoolean("Flag", 1);
-    PlistTag back;
+    PlistTag back, again;
     ASSERT_EQ(Load(back, Save(unset)), 0);
     ASSERT_EQ(back.NumChildren(), 1);
     EXPECT_EQ(Text(back.GetChild(0)->kind), "false");
+    EXPECT_NE(Save(back).find("<false></false>"), std::string::npos);
+    ASSERT_EQ(Load(again, Save(back)), 0);
+    EXPECT_TRUE(SameTree(&back, &again));
+}
+
+// Any text the writer would not make, and that cannot be read without
+// guessing, refuses the whole text: no children, -1. A damaged file is thus
+// never read with its values shifted or cut.
+TEST_F(Plist, MalformedTextsAreRefused)
+{
+    const std::string good = "<key>A</key><integer>1</integer><key>B</key><true/>";
+    const std::pair<const char*, std::string> cases[] = {
+        {"a misspelt kind", "<key>A</key><7nteger>1</7nteger>"},
+        {"a kind in other case", "<key>A</key><Integer>1</Integer>"},
+        {"a misspelt key tag", "<keY>Hour</key><integer>1</integer>"},
+        {"a key closed by another tag", "<key>Hour</kez><integer>1</integer>"},
+        {"an unknown element", "<key>A</key><date>2024</date>"},
+        {"a self-closing container", "<key>A</key><dict/>"},
+        {"a comment", "<!-- note --><key>A</key><integer>1</integer>"},
+        {"an empty tag", "<key>A</key><></>"},
+        {"a tag without its '>'", "<key>A</key><integer 1</integer>"},
+        {"an overlong kind", "<key>A</key><qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq>1</qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq>"},
+        {"an empty key", "<key></key><integer>1</integer>"},
+        {"a key holding '>'", "<key>A>B</key><integer>1</integer>"},
+        {"a key left open", "<key>A"},
+        {"an element left open", "<key>A</key><string>no end"},
+        {"a closing tag of another kind", "<key>A</key><integer>1</string>"},
+        {"a stray closing tag", "<key>A</key><integer>1</integer></array>"},
+        {"a container left open", "<key>D</key><dict><key>x</key><integer>1</integer>"},
+        {"a container closed as the other kind", "<key>D</key><dict></array>"},
+        {"stray text between elements", "<key>A</key>integer>1</integer>"},
+        {"stray text after a value", "<key>A</key><integer>1</integer>x"},
+        {"an integer with a letter", "<key>A</key><integer>1x</integer>"},
+        {"an integer cut at a semicolon", "<key>A</key><integer>12;34</integer>"},
+        {"an integer with blanks", "<key>A</key><integer> 1 </integer>"},
+        {"an integer with a high byte", "<key>A</key><integer>1\x8d</integer>"},
+        {"a real that is no number", "<key>A</key><real>1.2.3</real>"},
+        {"data that is not base64", "<key>A</key><data>not base64!</data>"},
+        {"a boolean tag misspelt", "<key>A</key><treu/>"},
+        {"a value holding '>'", "<key>A</key><string>a>b</string>"},
+        {"malformed inside a passed-over element", "<key>L</key><array><key>k</key><dict><intger>1</intger></dict></array>"},
+        {"malformed in a nested dictionary", "<key>D</key><dict><key>d</key><dict><x></dict></dict>"},
+    };
+    for (const auto& [what, body] : cases) {
+        SCOPED_TRACE(what);
+        PlistTag root;
+        root.SetNumber("old", 1);
+        EXPECT_EQ(Load(root, "<dict>" + good + body + good + "</dict>"), -1) << body;
+        EXPECT_EQ(root.NumChildren(), 0);
+    }
+    EXPECT_EQ(mac::ReporterCount(), 0);
+    PlistTag root;
+    ASSERT_EQ(Load(root, "<dict>" + good + "</dict>"), 0) << "the frame alone reads";
+    EXPECT_EQ(root.NumChildren(), 2);
+    EXPECT_EQ(Load(root, "<dict>" + good), -1) << "a root left open";
+    EXPECT_EQ(root.NumChildren(), 0);
 }
 
 TEST_F(Plist, StringsAndKeysKeepSemicolonsAndTabs)
@@ -673,27 +739,28 @@ TEST_F(Plist, StringsAndKeysKeepSemicolonsAndTabs)
     ASSERT_EQ(Load(root,
                    "<dict>\r\t<key>Hall; East\tWing</key>\r\t<string>Sir Rob; the\tBold</string>\r"
                    "\t<key>;lead</key>\r\t<string>\tlead</string>\r"
-                   "\t<key>Score</key>\r\t<integer>12;34</integer>\r</dict>"),
+                   "\t<key>Lines</key>\r\t<string>one\rtwo</string>\r</dict>"),
               0);
     ASSERT_EQ(root.NumChildren(), 3);
     EXPECT_EQ(Text(root.GetChild(0)->name), "Hall; East\tWing");
     EXPECT_EQ(Text(root.GetChild(0)->value), "Sir Rob; the\tBold");
     EXPECT_EQ(Text(root.GetChild(1)->name), ";lead");
     EXPECT_EQ(Text(root.GetChild(1)->value), "\tlead");
-    EXPECT_EQ(Text(root.GetChild(2)->value), "12");  // other values are still words
+    EXPECT_EQ(Text(root.GetChild(2)->value), "one\rtwo");  // a string may hold line ends
+    PlistTag back;
+    ASSERT_EQ(Load(back, Save(root)), 0);
+    EXPECT_TRUE(SameTree(&root, &back));
 }
 
 TEST_F(Plist, LongWordsAreCut)
 {
-    std::string longKey(40, 'k'), longKind(40, 'q'), longValue(300, 'v');
+    std::string longKey(40, 'k'), longValue(300, 'v');
     PlistTag root;
-    ASSERT_EQ(Load(root, "<dict><key>" + longKey + "</key><string>" + longValue + "</string><key>x</key><" +
-                             longKind + ">1</" + longKind + "></dict>"),
+    ASSERT_EQ(Load(root, "<dict><key>" + longKey + "</key><string>" + longValue + "</string><key>x</key><integer>1</integer></dict>"),
               0);
     ASSERT_EQ(root.NumChildren(), 2);
     EXPECT_EQ(Text(root.GetChild(0)->name), longKey.substr(0, 31));
     EXPECT_EQ(Text(root.GetChild(0)->value), longValue.substr(0, 254));
-    EXPECT_EQ(Text(root.GetChild(1)->kind), longKind.substr(0, 31));
     EXPECT_EQ(Text(root.GetChild(1)->value), "1");
 }
 
@@ -708,17 +775,17 @@ TEST_F(Plist, ElementsTheTreeCannotHoldArePassedOver)
                    "<integer>2</integer>"                    // the key does not outlive the refused element
                    "<array><integer>8</integer></array>"     // an array in an array is unnamed: refused
                    "</array>"
-                   "<key></key><array><integer>7</integer></array>"  // an unnamed array: refused
-                   "<key>k</key><></>"                                // no kind: refused
+                   "<key>M</key><dict><array><integer>7</integer></array></dict>"  // an unnamed array: refused
                    "<key>after</key><true/>"
                    "</dict>"),
               0);
-    ASSERT_EQ(root.NumChildren(), 2);
+    ASSERT_EQ(root.NumChildren(), 3);
     PlistTag* list = root.GetChild(0);
     ASSERT_EQ(list->NumChildren(), 2);
     EXPECT_EQ(Text(list->GetChild(0)->value), "1");
     EXPECT_EQ(Text(list->GetChild(1)->value), "2");
-    EXPECT_EQ(Text(root.GetChild(1)->name), "after");
+    EXPECT_EQ(root.GetChild(1)->NumChildren(), 0);
+    EXPECT_EQ(Text(root.GetChild(2)->name), "after");
     EXPECT_EQ(mac::ReporterCount(), 0);
     // What was read can always be written.
     PlistTag back;
@@ -760,10 +827,14 @@ TEST_F(Plist, NestingIsLimited)
         EXPECT_EQ(root.NumChildren(), 2);
     }
     {
-        // Far deeper than any stack would take, unclosed: passed over safely.
+        // Far deeper than any stack would take: passed over safely, and
+        // refused whole when left open.
         std::string text = "<dict><key>a</key><integer>1</integer>";
         for (int i = 0; i < 200000; ++i) text += "<key>d</key><dict>";
         PlistTag root;
+        EXPECT_EQ(Load(root, text), -1);
+        EXPECT_EQ(root.NumChildren(), 0);
+        for (int i = 0; i <= 200000; ++i) text += "</dict>";
         ASSERT_EQ(Load(root, text), 0);
         EXPECT_EQ(depth(&root).first, 255);
     }
@@ -810,7 +881,7 @@ TEST_F(Plist, DataElementsReadTheirText)
     ASSERT_EQ(Load(root,
                    "<dict><key>D</key><data>TWFu</data>"
                    "<key>E</key><data>QUJD</data><key>E</key><data></data>"  // the later element replaces
-                   "<key>F</key><data>not base64!</data></dict>"),
+                   "<key>F</key><data>nb6=</data></dict>"),
               0);
     ASSERT_EQ(root.NumChildren(), 3);
     void* block = nullptr;
@@ -821,8 +892,8 @@ TEST_F(Plist, DataElementsReadTheirText)
     ASSERT_EQ(root.GetData("E", &block, &size), 0);
     EXPECT_EQ(size, 0);
     mac::DisposePtr(static_cast<Ptr>(block));
-    ASSERT_EQ(root.GetData("F", &block, &size), 0);  // decoding stops at the space
-    EXPECT_EQ(std::string(static_cast<char*>(block), std::size_t(size)), std::string("\x9e\x8b", 2));
+    ASSERT_EQ(root.GetData("F", &block, &size), 0);  // decoding stops at the '='
+    EXPECT_EQ(std::string(static_cast<char*>(block), std::size_t(size)), std::string("\x9d\xbe", 2));
     mac::DisposePtr(static_cast<Ptr>(block));
 }
 

@@ -159,6 +159,31 @@ TEST_F(HeroConfigTest, TypingTheName)
     EXPECT_EQ(hero.spec.name[0], 30);
 }
 
+// A new hero's name opens selected: the first character typed replaces the
+// whole of it, Delete empties it, and a refused character leaves it as it was.
+TEST_F(HeroConfigTest, TypingReplacesASelectedName)
+{
+    session.editing = 1;
+    SetName(hero, "Perrin");
+    session.nameSelected = 1;
+    const SInt32 beeps = mac::SysBeepCount();
+    EXPECT_TRUE(ConfigTypeKey(session, hero, ':', 0x29, mac::shiftKey));
+    EXPECT_TRUE(ConfigTypeKey(session, hero, '.', 0x2F, 0)) << "it would begin the name";
+    EXPECT_EQ(mac::SysBeepCount() - beeps, 2);
+    EXPECT_EQ(Str(hero.spec.name), "Perrin");
+    EXPECT_EQ(session.nameSelected, 1);
+    EXPECT_TRUE(ConfigTypeKey(session, hero, 'B', 0x0B, mac::shiftKey));
+    EXPECT_TRUE(ConfigTypeKey(session, hero, 'o', 0x1F, 0));
+    EXPECT_EQ(Str(hero.spec.name), "Bo");
+    EXPECT_EQ(session.nameSelected, 0);
+
+    session.nameSelected = 1;
+    EXPECT_TRUE(ConfigTypeKey(session, hero, 0, kDelete, 0));
+    EXPECT_EQ(hero.spec.name[0], 0);
+    EXPECT_EQ(configLastSound, &configEraserSND);
+    EXPECT_EQ(session.nameSelected, 0);
+}
+
 TEST_F(HeroConfigTest, AKeyUsedByAnotherSlotIsRefused)
 {
     ASSERT_EQ(SInt16(hero.keyNum[UInt32(kKeyLeft)]), kNumberA);
@@ -453,8 +478,7 @@ TEST_F(ConfigScreenTest, ANewHeroIsNamedThenSaved)
     CloseFile(&perrin);
 
     SndCommand2* refusal = nullptr;
-    Key(kBackspace);
-    Type("n");  // "Perrin" again, typed
+    Type("Perrin");  // the offered name is selected: the "P" replaces it, and "Perrin" is typed again
     Key(mac::scan::Return);
     Do([&] { refusal = configLastSound; });  // during the red flash
     Idle(10);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/core/Appl.h"
 #include "engine/app/Dialogs.h"
 #include "engine/app/Engine.h"
+#include "engine/core/Crypt.h"
 #include "engine/core/Files.h"
 #include "engine/core/ResourceData.h"
 #include "game/frontend/FrontEnd.h"
@@ -75,6 +77,33 @@ protected:
         for (int i = 0; const mac::ReportRecord* r = mac::ReporterRecent(i); ++i)
             if (Text(r->message).find(text) != std::string::npos) return true;
         return false;
+    }
+
+    // Loads the hero file of that name: refused with the one report; neither
+    // save changes the heroes folder and a second load says nothing more.
+    // The rocks the first load left.
+    int LoadRefused(const std::string& name)
+    {
+        const auto before = Disk();
+        mac::ReporterReset();
+        HeroFile loaded;
+        FileClass folder;
+        GetNewFolder(&folder, P("GH3 Heroes"));
+        EXPECT_EQ(FindFile(&loaded, P(name.c_str()), kAnyType, kAnyType, folder.spec.vRefNum, folder.dirID, 1),
+                  mac::noErr);
+        EXPECT_NE(loaded.Load(nullptr, -1, 0), mac::noErr);
+        EXPECT_EQ(mac::ReporterCount(), 1);
+        if (mac::ReporterCount() > 0)
+            EXPECT_EQ(Text(mac::ReporterRecent(0)->message), "The hero file \"" + name + "\" could not be read.");
+        const int rocks = loaded.info.rocks;
+        loaded.info.rocks = 1;
+        EXPECT_NE(loaded.Save(), mac::noErr);
+        EXPECT_NE(loaded.SavePrefs(), mac::noErr);
+        loaded.Load(nullptr, -1, 0);
+        EXPECT_EQ(mac::ReporterCount(), 1) << "told once; saving says nothing";
+        CloseFile(&loaded);
+        EXPECT_EQ(Disk(), before);
+        return rocks;
     }
 
     filetest::TempFolder home;
@@ -299,24 +328,7 @@ TEST_F(HeroFilesTest, ADamagedHeroFileIsReportedOnceAndLeftOnDisk)
             PutBE32(bytes, fork + 4, 0xFFFFFF00);  // the map's offset
             filetest::WritePosix(HeroesFolder() + "/" + name, bytes);
         }
-        const auto before = Disk();
-
-        mac::ReporterReset();
-        HeroFile loaded;
-        FileClass folder;
-        GetNewFolder(&folder, P("GH3 Heroes"));
-        ASSERT_EQ(FindFile(&loaded, P(name), kAnyType, kAnyType, folder.spec.vRefNum, folder.dirID, 1), mac::noErr);
-        EXPECT_NE(loaded.Load(nullptr, -1, 0), mac::noErr);
-        ASSERT_EQ(mac::ReporterCount(), 1);
-        EXPECT_EQ(Text(mac::ReporterRecent(0)->message), "The hero file \"" + name + "\" could not be read.");
-        EXPECT_EQ(loaded.info.rocks, damage == kPrefsGarbled ? 17 : 60) << "the progress, if it was read";
-        loaded.info.rocks = 1;
-        EXPECT_NE(loaded.Save(), mac::noErr);
-        EXPECT_NE(loaded.SavePrefs(), mac::noErr);
-        loaded.Load(nullptr, -1, 0);
-        EXPECT_EQ(mac::ReporterCount(), 1) << "told once; saving says nothing";
-        CloseFile(&loaded);
-        EXPECT_EQ(Disk(), before);
+        EXPECT_EQ(LoadRefused(name), damage == kPrefsGarbled ? 17 : 60) << "the progress, if it was read";
     }
 
     // Once the damaged file is gone, a new hero may take its name and save.
@@ -330,6 +342,66 @@ TEST_F(HeroFilesTest, ADamagedHeroFileIsReportedOnceAndLeftOnDisk)
     HeroFile reloaded;
     LoadNamed(reloaded, "Damaged 0");
     EXPECT_EQ(reloaded.info.rocks, 3);
+}
+
+// A record whose text is damaged where the reader or the game can see it (a
+// misspelt or unknown tag, a key that is no key of the record, an element
+// left open, the text cut short) makes the file damaged: reported once, the
+// file left as it is, never loaded with values shifted or missing.
+TEST_F(HeroFilesTest, AHeroFileWithAMalformedRecordIsReportedOnceAndLeftOnDisk)
+{
+    struct Damage {
+        const char* what;
+        std::function<void(std::string&, const char* record)> apply;
+    };
+    auto replaceFirst = [](std::string& text, const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    const Damage damages[] = {
+        {"a misspelt kind", [&](std::string& t, const char*) { replaceFirst(t, "<integer>", "<7nteger>"); }},
+        {"a misspelt key tag", [&](std::string& t, const char*) { replaceFirst(t, "<key>", "<keY>"); }},
+        {"an unknown element", [&](std::string& t, const char*) { replaceFirst(t, "\r", "\r\t<date>1</date>\r"); }},
+        {"a bad key",
+         [&](std::string& t, const char* record) {
+             if (std::string(record) == "Hero Prefs")
+                 replaceFirst(t, "KeyChar 7", "KeyCha\xC1 7");
+             else
+                 replaceFirst(t, "<key>hour</key>", "<key>ho\x8Ar</key>");
+         }},
+        {"an element left open", [&](std::string& t, const char*) { replaceFirst(t, "</integer>", ""); }},
+        {"the root left open", [&](std::string& t, const char*) { t.resize(t.rfind("</dict>")); }},
+        {"the text cut short", [&](std::string& t, const char*) { t.resize(t.size() / 2); }},
+    };
+    int n = 0;
+    for (const char* record : {"Hero Prefs", "Hero Data"})
+        for (const Damage& damage : damages) {
+            const std::string name = "Marred " + std::to_string(n++);
+            SCOPED_TRACE(std::string(record) + ": " + damage.what);
+            HeroFile made;
+            FillProfile(made);
+            NewHeroFile(&made, P(name.c_str()), 0, nullptr);
+            PushFile();
+            ASSERT_EQ(SwitchFile(&made), mac::noErr);
+            Ptr bytes = nullptr;
+            ASSERT_EQ(LoadData_Name(&bytes, kHeroDataResType, P(record)), mac::noErr);
+            std::string text(bytes, size_t(mac::GetPtrSize(bytes)));
+            DisposeData(&bytes);
+            CryptData(text.data(), SInt32(text.size()), OptionsCryptKey());
+            damage.apply(text, record);
+            CryptData(text.data(), SInt32(text.size()), OptionsCryptKey());
+            bytes = mac::NewPtr(SInt32(text.size()));
+            std::memcpy(bytes, text.data(), text.size());
+            dataPARAMS.dataSize = UInt32(text.size());
+            ASSERT_EQ(SaveData_Name(&bytes, kHeroDataResType, P(record)), mac::noErr);
+            dataPARAMS.dataSize = 0;
+            DisposeData(&bytes);
+            PopFile();
+            CloseFile(&made);
+            const int rocks = LoadRefused(name);
+            if (std::string(record) == "Hero Data") EXPECT_EQ(rocks, 60) << "the defaults, not shifted values";
+        }
 }
 
 // The save numbers the two records of a hero file hold (see below), read

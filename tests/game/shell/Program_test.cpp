@@ -42,9 +42,9 @@ struct ProgramRun {
 // removes the variable), output captured,
 // killed after `seconds`. The program's per-user folders (preferences,
 // heroes) are `homePath`, else a temporary folder of the run's own, never the
-// user's.
+// user's. It runs in `workDir` when one is given.
 ProgramRun RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env, double seconds,
-                      const std::string& homePath = "")
+                      const std::string& homePath = "", const std::string& workDir = "")
 {
     ProgramRun run;
     filetest::TempFolder home;
@@ -58,6 +58,7 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const std::vector<st
         dup2(out, 2);
         // A process group of its own, so a timeout kills everything it started.
         setpgid(0, 0);
+        if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(126);
         putenv(const_cast<char*>(homeSetting.c_str()));
         for (const std::string& e : env) {
             if (e.find('=') == std::string::npos)
@@ -224,6 +225,42 @@ TEST(Program, ATestRunOfAnUnreadableFileEndsInTheAnteRoomWithinItsFrames)
     const std::vector<std::string> reports = Reports(run.output);
     ASSERT_EQ(reports.size(), 1u) << run.output;
     EXPECT_NE(reports[0].find("The level \"Ante Room ll\" is missing."), std::string::npos) << run.output;
+}
+
+// GH3_HOME names the game's own folder; a relative one is taken from the
+// working folder. One that cannot be made stops the program at once with a
+// message, before it writes anywhere: neither the user's own folders nor the
+// game's folder get anything.
+TEST(Program, TakesItsFolderFromGH3HomeAndStopsWhenItCannotBeMade)
+{
+    filetest::TempFolder work, user;
+    const std::vector<std::string> env = {"HOME=" + user.path(), "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+    auto userFolders = [&] {
+        std::vector<std::string> found;
+        for (const char* folder : {"/.local/share/gloamhold3", "/.config/gloamhold3", "/.local/share/Trash"})
+            if (std::filesystem::exists(user.path() + folder)) found.push_back(folder);
+        return found;
+    };
+
+    ProgramRun run = RunProgram({kProgram, "--headless", "--frames", "1"}, env, 120, "rel", work.path());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::is_directory(work / "rel/GH3 Heroes")) << run.output;
+    EXPECT_FALSE(filetest::PosixNames(work / "rel").empty());
+    EXPECT_EQ(userFolders(), std::vector<std::string>{});
+
+    std::ofstream(work / "blocker") << "a file, not a folder";
+    for (const std::string& home : {std::string("blocker/games"), work / "blocker/games"}) {
+        SCOPED_TRACE(home);
+        run = RunProgram({kProgram, "--headless", "--frames", "1", "--trace-startup"}, env, 120, home, work.path());
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find("The game's folder \"" + work / "blocker/games" +
+                                  "\" (GH3_HOME) could not be made or written."),
+                  std::string::npos)
+            << run.output;
+        EXPECT_FALSE(Has(Steps(run.output), "OpenDataFiles")) << run.output;
+        EXPECT_EQ(userFolders(), std::vector<std::string>{});
+        EXPECT_EQ(filetest::PosixNames(work.path()), (std::vector<std::string>{"blocker", "rel"}));
+    }
 }
 
 // A copy of the program and its data in a temporary folder, laid out as an
