@@ -454,7 +454,6 @@ TEST_F(StatusBarTest, ARoomEntryShowsTheBarBuiltFromTheData)
     if (!HasBuiltData()) GTEST_SKIP() << "no built data at " << GH3_DATA_FOLDER;
     ASSERT_NO_FATAL_FAILURE(ComposeBuiltBar());
     Fill(backPMAP, 0x7FFF);
-    HERO.health = 70;
     // No power, armour or stored weapon: their slots show the bar itself.
     UInt8 savedArmor[4];
     std::memcpy(savedArmor, heroFILE.armor, sizeof savedArmor);
