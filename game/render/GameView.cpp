@@ -7,6 +7,7 @@
 
 #include "engine/gfx/PixMaps.h"
 #include "engine/gfx/Sprites.h"
+#include "game/rooms/Activators.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/GameGlobals.h"
 #include "platform/QuickDraw.h"
@@ -43,6 +44,7 @@ void ClearSprites(UInt8 keepWeapon)
             if (_WEAP[UInt32(w)].on && _WEAP[UInt32(w)].carryOver) kept = &_WEAP[UInt32(w)];
     for (UInt32 r = 0; r < _ROPE.Size(); ++r) _ROPE[r].active = 0;
     for (FreeSprite* f : {&swingBLADE, &CATAPULT, &cataBOWL, &CHAND, &freeCHOP}) f->active = 0;
+    SLAVES.present = 0;
     for (UInt32 g = 0; g < _GENER.Size(); ++g) _GENER[g].enabled = 0;
     for (SpriteClass* s = firstSPRITE; s; s = s->links.next) s->on = 0;
     for (UInt32 k = 0; k < _SPARK.Size(); ++k) _SPARK[k].on = 0;

@@ -342,10 +342,8 @@ void DrawSpriteHalo(const SpriteGH& sprite, float scale, UInt16 alpha)
 
 void DrawSprite_Fireball(const SpriteGH& sprite)
 {
-    const Rect* frame = SpriteFrameRect(sprite);
-    if (frame && buildPMAP)
-        CopySpriteRGB(skyStuffPMAP, buildPMAP, nullptr, frame, &sprite.drawRect, &viewRECT, 0, -1, sprite.lookup,
-                      &sprite.spriteColor, UInt8(sprite.flipH), 0, 0, nullptr, sprite.alphaPixMap, nullptr);
+    PaintSpriteRGB(skyStuffPMAP, nullptr, SpriteFrameRect(sprite), &sprite.drawRect, &viewRECT, 0, -1, sprite.lookup,
+                   &sprite.spriteColor, UInt8(sprite.flipH), 0, 0, nullptr, sprite.alphaPixMap);
     if (shadowMode) return;
     DrawHalo(sprite, kHaloScale, TempRGBA(32, 32, 32, UInt16(6 + 2 * sprite.wasHit)));
 }
@@ -353,10 +351,8 @@ void DrawSprite_Fireball(const SpriteGH& sprite)
 void DrawSprite_Stoneball(SpriteGH& sprite, UInt8)
 {
     sprite.pixMap = sprite.action == stoneballFRAME_ID ? skyStuffPMAP : enemyPMAP;
-    const Rect* frame = SpriteFrameRect(sprite);
-    if (frame && buildPMAP)
-        CopySpriteRGB(sprite.pixMap, buildPMAP, nullptr, frame, &sprite.drawRect, &sprite.drawClipRect, 1, -1,
-                      sprite.lookup, &sprite.spriteColor, 0, 0, 0, nullptr, nullptr, nullptr);
+    PaintSpriteRGB(sprite.pixMap, nullptr, SpriteFrameRect(sprite), &sprite.drawRect, &sprite.drawClipRect, 1, -1,
+                   sprite.lookup, &sprite.spriteColor, 0, 0, 0, nullptr, nullptr);
     DrawSprite_Glow(sprite);
 }
 

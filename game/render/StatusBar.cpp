@@ -229,6 +229,13 @@ void BuildStatusBar()
         Rect{SInt16(b.dayRect.bottom - 8), SInt16(b.dayRect.right - 12), b.dayRect.bottom, b.dayRect.right};
 }
 
+void PlaceStatusBarPicture()
+{
+    if (!statusPMAP || !backPMAP || !buildPMAP) return;
+    Copy(statusPMAP, backPMAP, (*statusPMAP)->bounds, statusBAR.barRect, mac::srcCopy);
+    Restore(statusBAR.barRect);
+}
+
 void DrawStatusBar()
 {
     if (morvaskDEFEAT) return;

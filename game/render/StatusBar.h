@@ -68,6 +68,10 @@ void SetupStatusBar();
 // "Status Bar" (its face, drawn transparently over the back) and the fixed
 // icons. A missing picture leaves that layer white.
 void BuildStatusBar();
+// Room entry: statusPMAP's picture into backPMAP's bar, which every value's
+// redraw restores its rect from, and from there into buildPMAP's bar.
+// Nothing without the three pixmaps.
+void PlaceStatusBarPicture();
 // Redraws every value; nothing once the villain is defeated.
 void DrawStatusBar();
 

@@ -436,6 +436,7 @@ SInt32 GoToLevel(const unsigned char* name, SInt16 id, UInt8 fromCustom)
         if (sndCHAN[i]) SetChanVolume(sndCHAN[i], 255, 255);
     if (heroCHAN) SetChanVolume(heroCHAN, 255, 255);
     LoadSpecialObjects();
+    PlaceStatusBarPicture();
     SetCameraView();
     ResetLevel(0, 0);
     DrawStatusBar();

@@ -44,7 +44,9 @@ void SpriteGH::Reset()
     weapon = nullptr;
 }
 
-void SpriteGH::ResetClip() { clipRect = mainLEVEL.viewRect; }
+// The whole room: a sprite switched on beside the view is drawn once the
+// view reaches it (the draw clip is cut to the view at each drawing).
+void SpriteGH::ResetClip() { clipRect = mainLEVEL.bounds; }
 
 void SpriteGH::LinkWeapon(Weapon* w)
 {

@@ -47,7 +47,7 @@ public:
     // its own to its reset value, the timer 0, the tint neutral, the weapon
     // link null (the weapon keeps its master link).
     void Reset();
-    // The clip rect = the view rect of mainLEVEL.
+    // The clip rect = the bounds of mainLEVEL (the whole room).
     void ResetClip();
     // Takes a weapon that has no master; one that has is left alone.
     void LinkWeapon(Weapon* w);

@@ -4,6 +4,7 @@
 
 #include "engine/gfx/PixMaps.h"
 #include "game/render/GameView.h"
+#include "game/rooms/Activators.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/GameGlobals.h"
 
@@ -32,7 +33,7 @@ protected:
     }
 
     // Something of every kind on: sprites of the list, a spark, a rope, the
-    // other free sprites, a generator; weapons 3 and 7 dropped by the hero
+    // other free sprites, a generator, the slaves; weapons 3 and 7 dropped by the hero
     // to keep, weapon 5 loose without the mark.
     void SwitchAllOn()
     {
@@ -41,12 +42,14 @@ protected:
         _ROPE[1].active = 1;
         for (FreeSprite* f : {&swingBLADE, &CATAPULT, &cataBOWL, &CHAND, &freeCHOP}) f->active = 1;
         _GENER[15].enabled = 1;
+        SLAVES.present = 1;
         for (UInt32 w : {3u, 5u, 7u}) _WEAP[w].on = 1;
         _WEAP[3].carryOver = _WEAP[7].carryOver = 1;
     }
     static bool AnythingOn()
     {
-        bool on = HERO.on || _PEST[2].on || ORB.on || _SPARK[1000].on || _ROPE[1].active || _GENER[15].enabled;
+        bool on = HERO.on || _PEST[2].on || ORB.on || _SPARK[1000].on || _ROPE[1].active || _GENER[15].enabled ||
+                  SLAVES.present;
         for (FreeSprite* f : {&swingBLADE, &CATAPULT, &cataBOWL, &CHAND, &freeCHOP}) on = on || f->active;
         for (UInt32 w : {5u, 7u}) on = on || _WEAP[w].on;
         return on;

@@ -14,6 +14,7 @@
 #include "game/render/Drawers.h"
 #include "game/render/GameView.h"
 #include "game/render/SpriteDraw.h"
+#include "game/rooms/Activators.h"
 #include "game/rooms/ShadowTable.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
@@ -501,6 +502,30 @@ TEST_F(CreatureDrawTest, WizardMagicAdvancesOncePerDrawnFrame)
         EXPECT_EQ(bossNum, -1);
     }
     HERO.action = heroAction;
+}
+
+// A mosquito switched on in the band below the view is drawn once the view
+// scrolls onto it: its clip is the room, not the view it was switched on in.
+TEST_F(CreatureDrawTest, PestSwitchedOnBelowTheViewIsDrawnOnceTheViewReachesIt)
+{
+    const Rect wing = Picture(0, 0, 16, 16, kRed);
+    SetFrame(mosquitoFRAME[0], wing);
+    SetFrame(mosquitoFRAME[1], wing);
+    // The view shows the room's top half in the destination's top half.
+    const Rect half{0, 0, 48, 128};
+    room.SetDestRect(&half);
+    room.SetXY(0, 0);
+    viewRECT = half;
+    ActivateMosquito(At(48, 64, 32, 32), 2 * tiledroom::kColumns + 1, 0);  // room centre (64, 80)
+    ASSERT_GE(pestNum, 0);
+    SpriteGH& mosquito = _PEST[UInt32(pestNum)];
+    ASSERT_TRUE(mosquito.on);
+
+    room.SetXY(0, 48);  // the room's bottom half in view
+    mosquito.SetDrawRect();
+    DrawEnemies();
+    EXPECT_EQ(Pixel(dest, 64, 32), kRed);
+    EXPECT_EQ(Pixel(dest, 64, 44), kGround);
 }
 
 }  // namespace

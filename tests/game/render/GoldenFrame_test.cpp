@@ -21,7 +21,6 @@
 // value boxes right of their icons. A check shows that, on the machine
 // running it, every pixel the text colours reach lies in those boxes.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <functional>
@@ -33,6 +32,7 @@
 #include "tests/game/render/GoldenRoom.h"
 #include "tests/game/render/GoldenMachinery.h"
 #include "tests/game/render/GoldenScene.h"
+#include "tests/game/render/ReferencePictures.h"
 #include "tests/game/render/RenderPixMaps.h"
 
 namespace {
@@ -48,60 +48,11 @@ using goldenroom::Px;
 using goldenroom::Rgb15;
 using rendertest::PixelAt;
 
-// --- pictures ----------------------------------------------------------------
-
-// 5-bit channels to 8 bits and back, losslessly: c << 3 | c >> 2.
-std::vector<UInt8> ToRgb(const std::vector<UInt16>& px)
-{
-    std::vector<UInt8> rgb(px.size() * 3);
-    for (std::size_t i = 0; i < px.size(); ++i)
-        for (int c = 0; c < 3; ++c) {
-            const int v = (px[i] >> (10 - 5 * c)) & 31;
-            rgb[i * 3 + std::size_t(c)] = UInt8(v << 3 | v >> 2);
-        }
-    return rgb;
-}
-
-bool WritePng(const std::string& path, const std::vector<UInt8>& rgb, int w, int h)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(w);
-    image.height = png_uint_32(h);
-    image.format = PNG_FORMAT_RGB;
-    return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
-}
-
-// The 15-bit pixels of a 640 x 480 PNG file; empty when it cannot be read.
-std::vector<UInt16> ReadPng(const std::string& path)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-    image.format = PNG_FORMAT_RGB;
-    if (image.width != 640 || image.height != 480) {
-        png_image_free(&image);
-        return {};
-    }
-    std::vector<UInt8> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-    std::vector<UInt16> px(640 * 480);
-    for (std::size_t i = 0; i < px.size(); ++i)
-        px[i] = UInt16((rgb[i * 3] >> 3) << 10 | (rgb[i * 3 + 1] >> 3) << 5 | rgb[i * 3 + 2] >> 3);
-    return px;
-}
-
-std::string OutputFolder()
-{
-    const char* dir = std::getenv("GH3_TEST_PICTURES");
-    return dir && *dir ? std::string(dir) : ::testing::TempDir();
-}
-
-// The reference picture of the given name.
-std::string ReferencePath(const std::string& name)
-{
-    return std::string(GH3_TEST_DATA_FOLDER) + "/render/" + name + ".png";
-}
+using refpicture::InStatusTextBox;
+using refpicture::OutputFolder;
+using refpicture::ReferencePath;
+using refpicture::ToRgb;
+using refpicture::WritePng;
 
 // A frame of play in the golden room, with the fixture's resource file as
 // the home file that holds the alpha pixmaps' grey ramp. What the fixture
@@ -143,24 +94,6 @@ protected:
         return f;
     }
 
-    // The boxes that hold text.
-    static std::vector<Rect> TextBoxes()
-    {
-        const StatusBar& b = statusBAR;
-        std::vector<Rect> boxes = {b.nameRect};
-        for (const Rect* r : {&b.rocksRect, &b.livesRect, &b.elixirsRect, &b.warpsRect, &b.gasRect, &b.bombsRect,
-                              &b.keysRect, &b.scoreRect, &b.dayRect})
-            boxes.push_back(Rect{r->top, SInt16(r->left + 15), r->bottom, SInt16(r->right + 4)});
-        return boxes;
-    }
-    static bool InTextBox(int x, int y)
-    {
-        static const std::vector<Rect> boxes = TextBoxes();
-        for (const Rect& r : boxes)
-            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
-        return false;
-    }
-
     // The room's cell picture and mask class at a view pixel.
     bool OnOpaqueTile(int x, int y) const
     {
@@ -185,7 +118,7 @@ protected:
             ASSERT_TRUE(WritePng(reference, ToRgb(frame.px), 640, 480)) << reference;
             std::printf("golden frame written to %s\n", reference.c_str());
         }
-        const std::vector<UInt16> expected = ReadPng(reference);
+        const std::vector<UInt16> expected = refpicture::ReadPng(reference, 640, 480);
         ASSERT_EQ(expected.size(), frame.px.size()) << "no 640 x 480 reference picture at " << reference;
 
         // The frame drawn again with other text colours differs only in
@@ -202,7 +135,7 @@ protected:
             for (int x = 0; x < 640; ++x)
                 if (recoloured.at(x, y) != frame.at(x, y)) {
                     ++textPixels;
-                    ASSERT_TRUE(InTextBox(x, y)) << "text at (" << x << ", " << y << ") outside the boxes left out";
+                    ASSERT_TRUE(InStatusTextBox(x, y)) << "text at (" << x << ", " << y << ") outside the boxes left out";
                 }
         EXPECT_GT(textPixels, 0);
 
@@ -211,7 +144,7 @@ protected:
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x) {
                 const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
-                const bool skipped = InTextBox(x, y);
+                const bool skipped = InStatusTextBox(x, y);
                 const bool differs = !skipped && frame.px[i] != expected[i];
                 wrong += differs;
                 diff[i] = differs ? Rgb15(31, 0, 0) : skipped ? Rgb15(0, 0, 16) : Mix(frame.px[i], 0, 2, 3);

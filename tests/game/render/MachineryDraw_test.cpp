@@ -681,6 +681,11 @@ TEST_F(MachineryDrawTest, RoomRectsAreMovedIntoTheView)
         EXPECT_EQ(Pixel(dest, 12 + 24 * i, 84), Rgb15(30, 20, 16)) << "head " << i;
         EXPECT_EQ(Pixel(dest, 44 + 24 * i, 84), kGround) << "head " << i;
     }
+    // Leaving the slaves' room clears them: no head in the next room.
+    ClearSprites(0);
+    tiledroom::Fill(dest, kGround);
+    DrawTraps(0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Pixel(dest, 12 + 24 * i, 84), kGround) << "head " << i;
 }
 
 // Which sheet each kind comes from, and which drawer and pass draws it.

@@ -458,6 +458,38 @@ TEST_F(EffectsTest, StoneBallKeepsTheSheetItWasDrawnFrom)
     }
 }
 
+// On a frame not shown the fireball and the stone ball paint nothing, in
+// either pass, halo included; the stone ball still takes its sheet.
+TEST_F(EffectsTest, AFrameNotShownPaintsNoFireballOrStoneBall)
+{
+    const struct Case {
+        const char* name;
+        SInt16 action;
+        void (*draw)(SpriteGH&);
+    } cases[] = {
+        {"fireball", 0, [](SpriteGH& s) { DrawSprite_Fireball(s); }},
+        {"stone ball", SInt16(stoneballFRAME_ID), [](SpriteGH& s) { DrawSprite_Stoneball(s, 1); }},
+        {"stoned snake", SInt16(snakefallFRAME_ID), [](SpriteGH& s) { DrawSprite_Stoneball(s, 1); }},
+    };
+    for (const Case& c : cases)
+        for (UInt8 pass : {0, 1}) {
+            SCOPED_TRACE(std::string(c.name) + " shadow pass " + std::to_string(pass));
+            Fill(buildPMAP, kGround);
+            sprite.action = c.action;
+            sprite.pixMap = nullptr;
+            drawPAINT = 0;
+            shadowMode = pass;
+            c.draw(sprite);
+            shadowMode = 0;
+            drawPAINT = 1;
+            if (c.action) {
+                EXPECT_EQ(sprite.pixMap, sheet);
+            }
+            for (SInt32 y = 0; y < 96; ++y)
+                for (SInt32 x = 0; x < 128; ++x) ASSERT_EQ(Pixel(buildPMAP, x, y), kGround) << x << ", " << y;
+        }
+}
+
 // A splat shows frame `frameIndex` of splatFRAME, whatever its own array, and
 // nothing past that array's end.
 TEST_F(EffectsTest, SplatDrawsFromTheSplatFrames)

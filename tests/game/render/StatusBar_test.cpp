@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -24,7 +25,11 @@
 #include "platform/Fonts.h"
 #include "tests/game/BuiltData.h"
 #include "tests/game/HeroFrames.h"
+#include "tests/engine/ResourceFileFixture.h"
+#include "tests/game/RoomFiles.h"
+#include "tests/game/render/ReferencePictures.h"
 #include "tests/game/render/RenderPixMaps.h"
+#include "tests/platform/FileTestSupport.h"
 
 namespace {
 
@@ -72,6 +77,46 @@ protected:
         int n = 0;
         while (PixelAt(buildPMAP, 243 + n, kBarRow) != kBack) ++n;
         return n;
+    }
+
+    // The built graphics file is there to draw from.
+    static bool HasBuiltData() { return std::filesystem::exists(std::string(GH3_DATA_FOLDER) + "/GH3 Graphics"); }
+
+    // statusPMAP composed from the built graphics file, with the sheets as
+    // the game screen places them (otherPMAP with its alpha map, heroPMAP).
+    // With a colour other than 0, the hero's colour table turns the face's
+    // hair (its colour given back in *hair) to it; else he has none.
+    void ComposeBuiltBar(UInt16 hairColour = 0, UInt16* hair = nullptr)
+    {
+        const FileClass saved = grafxFILE;
+        ASSERT_TRUE(OpenBuiltFile(grafxFILE, std::string(GH3_DATA_FOLDER) + "/GH3 Graphics"));
+        pixmaps.MakeWithAlpha(&otherPMAP, Rect{0, 0, 480, 680}, 0x7FFF);
+        pixmaps.Make(&heroPMAP, Rect{0, 0, 480, 640}, 0x7FFF);
+        PushFile();
+        SwitchFile(&grafxFILE);
+        PlacePicture_Point(mac::FourCC("PICT"), "Other Stuff"_p, otherPMAP, 0, 0, nullptr, nullptr);
+        PlacePicture_Point(mac::FourCC("PICT"), "Other Stuff (alpha)"_p, GetPixMapAlpha(otherPMAP), 0, 0, nullptr,
+                           nullptr);
+        PlacePicture_Point(mac::FourCC("PICT"), "Hero Animations"_p, heroPMAP, 0, 0, nullptr, nullptr);
+        PopFile();
+        const Ptr savedTable = heroFILE.colorTable;
+        heroFILE.colorTable = nullptr;
+        if (hairColour) {
+            const UInt16 h = PixelAt(heroPMAP, facePICT.left + 7, facePICT.top + 3);
+            if (hair) *hair = h;
+            const SInt16 savedDepth = APPL.gameDepth;
+            APPL.gameDepth = 16;
+            NewLookupTable(&heroFILE.colorTable);
+            APPL.gameDepth = savedDepth;
+            EXPECT_TRUE(heroFILE.colorTable);
+            if (heroFILE.colorTable) reinterpret_cast<UInt16*>(heroFILE.colorTable)[h] = hairColour;
+        }
+        Fill(statusPMAP, kStale);
+        BuildStatusBar();
+        CloseFile(&grafxFILE);
+        grafxFILE = saved;
+        DisposeLookupTable(&heroFILE.colorTable);
+        heroFILE.colorTable = savedTable;
     }
 
     SwappedPixMaps pixmaps;
@@ -300,37 +345,11 @@ TEST_F(StatusBarTest, BarAnimationsEndSoTheNextChangeIsTaken)
 // the other-stuff sheet's alpha map, and the skill plate of the hero's skill.
 TEST_F(StatusBarTest, ComposedFromTheBuiltBackAndFace)
 {
-    const std::string data = GH3_DATA_FOLDER;
-    if (!std::filesystem::exists(data + "/GH3 Graphics")) GTEST_SKIP() << "no built data at " << data;
-    const FileClass saved = grafxFILE;
-    ASSERT_TRUE(OpenBuiltFile(grafxFILE, data + "/GH3 Graphics"));
-    // The sheets as the game screen places them.
-    pixmaps.MakeWithAlpha(&otherPMAP, Rect{0, 0, 480, 680}, 0x7FFF);
-    pixmaps.Make(&heroPMAP, Rect{0, 0, 480, 640}, 0x7FFF);
-    PushFile();
-    SwitchFile(&grafxFILE);
-    PlacePicture_Point(mac::FourCC("PICT"), "Other Stuff"_p, otherPMAP, 0, 0, nullptr, nullptr);
-    PlacePicture_Point(mac::FourCC("PICT"), "Other Stuff (alpha)"_p, GetPixMapAlpha(otherPMAP), 0, 0, nullptr, nullptr);
-    PlacePicture_Point(mac::FourCC("PICT"), "Hero Animations"_p, heroPMAP, 0, 0, nullptr, nullptr);
-    PopFile();
+    if (!HasBuiltData()) GTEST_SKIP() << "no built data at " << GH3_DATA_FOLDER;
     // The hero's colour table turns the face's hair blue.
-    const UInt16 hair = PixelAt(heroPMAP, facePICT.left + 7, facePICT.top + 3);
+    UInt16 hair = 0;
     constexpr UInt16 kBlue = Rgb15(0, 0, 31);
-    const Ptr savedTable = heroFILE.colorTable;
-    const SInt16 savedDepth = APPL.gameDepth;
-    APPL.gameDepth = 16;
-    heroFILE.colorTable = nullptr;
-    NewLookupTable(&heroFILE.colorTable);
-    APPL.gameDepth = savedDepth;
-    EXPECT_TRUE(heroFILE.colorTable);
-    if (heroFILE.colorTable) reinterpret_cast<UInt16*>(heroFILE.colorTable)[hair] = kBlue;
-
-    Fill(statusPMAP, kStale);
-    BuildStatusBar();
-    CloseFile(&grafxFILE);
-    grafxFILE = saved;
-    DisposeLookupTable(&heroFILE.colorTable);
-    heroFILE.colorTable = savedTable;
+    ASSERT_NO_FATAL_FAILURE(ComposeBuiltBar(kBlue, &hair));
 
     const Rect& bar = statusBAR.barRect;
     SavePicture(statusPMAP, bar, "status-composed");
@@ -423,6 +442,86 @@ TEST_F(StatusBarTest, ComposedFromTheBuiltBackAndFace)
     EXPECT_GT(plate, 100);
     SavePicture(otherPMAP, Rect{396, 0, 440, 320}, "status-icons-sheet");
     SavePicture(heroPMAP, Rect{412, 0, 464, 144}, "hero-heads-sheet");
+}
+
+// What a player sees of the bar on entering a room: the bar composed from
+// the built data, with its values drawn, whatever the screens before left in
+// the back pixmap (white here). It matches tests/data/render/status-bar.png
+// outside its text boxes; GH3_UPDATE_GOLDEN=1 writes the reference again
+// (look at it before committing it).
+TEST_F(StatusBarTest, ARoomEntryShowsTheBarBuiltFromTheData)
+{
+    if (!HasBuiltData()) GTEST_SKIP() << "no built data at " << GH3_DATA_FOLDER;
+    ASSERT_NO_FATAL_FAILURE(ComposeBuiltBar());
+    Fill(backPMAP, 0x7FFF);
+    // No power, armour or stored weapon: their slots show the bar itself.
+    UInt8 savedArmor[4];
+    std::memcpy(savedArmor, heroFILE.armor, sizeof savedArmor);
+    const SInt16 savedWeapon = heroFILE.weapon;
+    for (int i = 0; i < 4; ++i) heroFILE.powers[i] = heroFILE.armor[i] = 0;
+    heroFILE.weapon = 0;
+    const SInt8 savedSkill = heroFILE.skill;
+    heroFILE.skill = 0;
+
+    // A room made in code, in a custom levels file of the test's own; the
+    // home file holds the alpha maps' grey ramp.
+    filetest::TempFolder folder;
+    const FileClass savedHome = homeFILE;
+    FileClass home;
+    ASSERT_EQ(CreateFile(&home, "Home"_p, mac::FourCC("GH3a"), mac::FourCC("GH3d"), 0,
+                         filetest::DirIDOf(folder.path()), 0),
+              mac::noErr);
+    ASSERT_EQ(OpenFile(&home, 0, 1, 0), mac::noErr);
+    const enginefiletest::Bytes ramp = enginefiletest::AlphaGreyRamp();
+    mac::Handle rampHandle = nullptr;
+    ASSERT_EQ(mac::PtrToHand(ramp.data(), &rampHandle, mac::Size(ramp.size())), mac::noErr);
+    mac::AddResource(rampHandle, mac::FourCC("clut"), 129, ""_p);
+    homeFILE = home;
+    const SInt16 savedDepth = APPL.gameDepth;
+    APPL.gameDepth = 16;
+    {
+        SavedRoomEntry saved;
+        ASSERT_TRUE(saved.Use(folder.path()));
+        FileClass f;
+        ASSERT_EQ(CreateFile(&f, "Mine"_p, kLevelEditorCreator, kCustomLevelsFileType, 0,
+                             filetest::DirIDOf(folder.path()), 0),
+                  mac::noErr);
+        ASSERT_EQ(OpenFile(&f, 0, 1, 0), mac::noErr);
+        AddLevelsOptions("key");
+        ASSERT_EQ(AddCodeRoom(200, "Hall", 20, 14, "key"_p), 0);
+        ASSERT_EQ(CloseFile(&f), mac::noErr);
+        ASSERT_EQ(GoToLevel("Hall"_p, 0, 0), 1);
+        EXPECT_EQ(mac::ReporterCount(), 0);
+    }
+    APPL.gameDepth = savedDepth;
+    homeFILE = savedHome;
+    CloseFile(&home);
+    std::memcpy(heroFILE.armor, savedArmor, sizeof savedArmor);
+    heroFILE.weapon = savedWeapon;
+    heroFILE.skill = savedSkill;
+
+    const Rect& bar = statusBAR.barRect;
+    const int w = bar.right - bar.left, h = bar.bottom - bar.top;
+    std::vector<UInt16> shown(std::size_t(w) * std::size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) shown[std::size_t(y * w + x)] = PixelAt(buildPMAP, bar.left + x, bar.top + y);
+    const std::string reference = refpicture::ReferencePath("status-bar");
+    if (const char* update = std::getenv("GH3_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+        ASSERT_TRUE(refpicture::WritePng(reference, refpicture::ToRgb(shown), w, h)) << reference;
+    }
+    const std::vector<UInt16> expected = refpicture::ReadPng(reference, w, h);
+    ASSERT_EQ(expected.size(), shown.size()) << "no " << w << " x " << h << " reference picture at " << reference;
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = std::size_t(y * w + x);
+            wrong += !refpicture::InStatusTextBox(bar.left + x, bar.top + y) && shown[i] != expected[i];
+        }
+    if (wrong) {
+        const std::string got = refpicture::OutputFolder() + "/status-bar-actual.png";
+        refpicture::WritePng(got, refpicture::ToRgb(shown), w, h);
+        ADD_FAILURE() << wrong << " pixels of the bar differ from " << reference << "; it is in " << got;
+    }
 }
 
 TEST(StatusBarText, LongNamesSplitAfterTheWordsThatFit)

@@ -13,6 +13,9 @@
 #include "game/render/SunMoonStars.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
+#include "tests/game/render/GoldenRoom.h"
+#include "tests/game/render/RenderPixMaps.h"
+#include "tests/game/render/TiledRoomFixture.h"
 
 namespace {
 
@@ -280,6 +283,187 @@ TEST_F(SkyObjectsTest, StarsDrawnOntoTheFrame)
     DestroyPixMap(&skyStuffPMAP);
     buildPMAP = savedBuild;
     skyStuffPMAP = savedSheet;
+}
+
+using tiledroom::kKey;
+using tiledroom::Pixel;
+
+// The backdrops in front of the sky objects, in the tiled room (its column 3,
+// x 96 to 128, is see-through, so the backdrop and the sky objects show
+// there only) during a game: the frame before is the sky, kSky.
+class BackdropTest : public tiledroom::TiledRoomTest {
+protected:
+    static constexpr UInt16 kSky = 0x001F, kPeak = 0x03E0, kBody = 0x4100, kSun = 0x7FE0, kStar = 0x7C1F,
+                            kTree = 0x0200;
+    void SetUp() override
+    {
+        TiledRoomTest::SetUp();
+        saved = {buildPMAP, backStripPMAP, skyTempPMAP, skyStuffPMAP, forePMAP};
+        savedView = viewRECT;
+        savedPlay = gamePLAY;
+        savedPref = PREFS.skyObjects;
+        savedMulti = mainLEVEL.sky.multi;
+        savedCycle = mainLEVEL.sky.dayCycle;
+        savedKind = levelEXTRA.backStripKind;
+        savedStripRect = levelEXTRA.backStripRect;
+        savedLoc = mountainsLOC;
+        savedMain = mainRECT;
+        mainRECT = Rect{0, 0, 480, 640};
+        buildPMAP = dest;
+        viewRECT = Rect{0, 0, 96, 128};
+        gamePLAY = PREFS.skyObjects = mainLEVEL.sky.multi = mainLEVEL.sky.dayCycle = 1;
+        mainLEVEL.sky.horizon = 440;
+        skyTempPMAP = tiledroom::MakePixMap(16, 640, 480);
+        // The sky sheet: the sun's picture (16 x 16) and star kind 0's.
+        skyStuffPMAP = tiledroom::MakePixMap(16, 640, 480);
+        tiledroom::Fill(skyStuffPMAP, kKey);
+        rendertest::Fill(skyStuffPMAP, Rect{0, 0, 16, 16}, kSun);
+        rendertest::Fill(skyStuffPMAP, starPICT[0], kStar);
+        sun.frame[0].frameRect = Rect{0, 0, 16, 16};
+        sun.frame[0].SetArraySize(1);
+        sun.frame[0].SetFrameCount(1);
+        for (SpriteGH& b : SUNMOON) b.on = 0;
+        for (UInt32 i = 0; i < _STAR.Size(); ++i) _STAR[i].on = 0;
+        TREE.on = 0;
+    }
+    void TearDown() override
+    {
+        for (SpriteGH& b : SUNMOON) {
+            b.on = 0;
+            b.frame = nullptr;
+        }
+        _STAR[3].on = _STAR[4].on = 0;
+        TREE.on = 0;
+        TREE.frame = nullptr;
+        DestroyPixMap(&backStripPMAP);
+        DestroyPixMap(&skyTempPMAP);
+        DestroyPixMap(&skyStuffPMAP);
+        DestroyPixMap(&forePMAP);
+        buildPMAP = saved[0];
+        backStripPMAP = saved[1];
+        skyTempPMAP = saved[2];
+        skyStuffPMAP = saved[3];
+        forePMAP = saved[4];
+        viewRECT = savedView;
+        gamePLAY = savedPlay;
+        PREFS.skyObjects = savedPref;
+        mainLEVEL.sky.multi = savedMulti;
+        mainLEVEL.sky.dayCycle = savedCycle;
+        levelEXTRA.backStripKind = savedKind;
+        levelEXTRA.backStripRect = savedStripRect;
+        mountainsLOC = savedLoc;
+        mainRECT = savedMain;
+        TiledRoomTest::TearDown();
+    }
+    // The sun with its picture at `r` of the frame.
+    void ShowSun(const Rect& r)
+    {
+        SpriteGH& s = SUNMOON[0];
+        s.on = 1;
+        s.frame = sun.frame;
+        s.frameIndex = 0;
+        s.rect = r;
+    }
+    // Star kind 0 at `r` of the frame, opaque.
+    static void ShowStar(SpriteGH& star, const Rect& r)
+    {
+        star.on = 1;
+        star.kind = 0;
+        star.rect = r;
+        star.tint.Reset();
+    }
+
+    std::vector<mac::PixMapHandle> saved;
+    Rect savedView{}, savedStripRect{}, savedMain{};
+    UInt8 savedPlay = 0, savedPref = 0, savedMulti = 0, savedCycle = 0, savedKind = 0;
+    SInt16 savedLoc = 0;
+    struct {
+        Frame frame[1];
+    } sun;
+};
+
+// The mountains (kind 2) at the view's top: the ridge's first 40 rows drawn
+// keyed, so the sky shows through its key colour (left of x 112) and the
+// peak (from x 112) covers it; the body below at half strength. The sun and
+// the stars show in the sky above the ridge and stay hidden behind peak and
+// body.
+TEST_F(BackdropTest, MountainsCoverTheSunAndStarsAndTheRidgeIsKeyed)
+{
+    backStripPMAP = tiledroom::MakePixMap(16, 128, 136);
+    tiledroom::Fill(backStripPMAP, kBody);
+    rendertest::Fill(backStripPMAP, Rect{0, 0, 40, 112}, kKey);
+    rendertest::Fill(backStripPMAP, Rect{0, 112, 40, 128}, kPeak);
+    levelEXTRA.backStripKind = 2;
+    levelEXTRA.backStripRect = Rect{0, 0, 136, 128};
+    mountainsLOC = 0;
+    ShowSun(Rect{52, 100, 68, 116});        // in the body
+    ShowStar(_STAR[3], Rect{8, 98, 20, 110});  // above the ridge's key colour
+    ShowStar(_STAR[4], Rect{8, 114, 20, 126}); // in front of the peak
+    tiledroom::Fill(dest, kSky);
+    DrawSunMoon();
+    const UInt16 peak = goldenroom::Mix(kSky, kPeak, 1, 2), body = goldenroom::Mix(kSky, kBody, 1, 2);
+    const struct {
+        const char* what;
+        int x, y;
+        UInt16 shown;
+    } cases[] = {
+        {"sky through the ridge's key colour", 100, 30, kSky},
+        {"star above the ridge", 104, 14, kStar},
+        {"star in front of the peak", 120, 14, peak},
+        {"peak", 120, 30, peak},
+        {"sun in the body", 108, 60, body},
+        {"body", 100, 80, body},
+        {"a tile: no backdrop on it", 40, 60, kSky},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Pixel(dest, c.x, c.y), c.shown) << c.what;
+
+    // Without the mountains the sun and the star show.
+    levelEXTRA.backStripKind = 0;
+    tiledroom::Fill(dest, kSky);
+    DrawSunMoon();
+    EXPECT_EQ(Pixel(dest, 108, 60), kSun);
+    EXPECT_EQ(Pixel(dest, 120, 14), kStar);
+}
+
+// The giant tree (kind 3) stands in front of the sun; as its tint's alpha
+// grows the ground saved where it stands covers it, wholly at 32.
+TEST_F(BackdropTest, GiantTreeStandsInFrontOfTheSunAndFadesByItsAlpha)
+{
+    // A 32 x 48 tree: its trunk x 8 to 24 of its picture, opaque in its
+    // alpha map, key colour and see-through beside.
+    forePMAP = goldenroom::NewPixMap(64, 64, true);
+    ASSERT_TRUE(forePMAP);
+    tiledroom::Fill(forePMAP, kKey);
+    rendertest::Fill(forePMAP, Rect{0, 8, 48, 24}, kTree);
+    const mac::PixMap& alpha = **GetPixMapAlpha(forePMAP);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            alpha.baseAddr[y * (alpha.rowBytes & 0x3FFF) + x] = char(y < 48 && x >= 8 && x < 24 ? 32 : 0);
+    Frame tree[1];
+    tree[0].frameRect = Rect{0, 0, 48, 32};
+    tree[0].SetArraySize(1);
+    tree[0].SetFrameCount(1);
+    levelEXTRA.backStripKind = 3;
+    TREE.on = 1;
+    TREE.frame = tree;
+    TREE.frameIndex = 0;
+    TREE.rect = Rect{0, 0, 48, 32};
+    TREE.posH = 96 + 16 - 320;  // its left edge at x 96
+    TREE.counter = 0;
+    ShowSun(Rect{20, 112, 36, 128});  // half behind the trunk (x 104 to 120)
+    for (UInt16 alpha : {0, 16, 32}) {
+        SCOPED_TRACE(alpha);
+        TREE.tint.Reset();
+        TREE.tint.alpha = alpha;
+        tiledroom::Fill(dest, kSky);
+        DrawSunMoon();
+        const UInt16 cover = alpha == 0 ? kTree : goldenroom::Mix(kTree, kSky, alpha, 32);
+        EXPECT_EQ(Pixel(dest, 116, 28), cover) << "trunk over the sun";
+        EXPECT_EQ(Pixel(dest, 110, 44), cover) << "trunk";
+        EXPECT_EQ(Pixel(dest, 124, 28), kSun) << "sun beside the trunk";
+        EXPECT_EQ(Pixel(dest, 100, 44), kSky) << "beside the trunk";
+    }
+    TREE.frame = nullptr;
 }
 
 }  // namespace

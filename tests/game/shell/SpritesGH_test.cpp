@@ -16,17 +16,25 @@
 namespace {
 
 constexpr Rect kView{40, 30, 520, 670};
+constexpr Rect kRoom{0, 0, 960, 1280};
 
-// Puts a view rect into mainLEVEL for the clip resets and restores it.
+// Puts a view rect and bounds into mainLEVEL for the clip resets and
+// restores them: a game sprite's clip is the room, a free sprite's the view.
 class MainLevelView : public ::testing::Test {
 protected:
     void SetUp() override
     {
         saved = mainLEVEL.viewRect;
+        savedBounds = mainLEVEL.bounds;
         mainLEVEL.viewRect = kView;
+        mainLEVEL.bounds = kRoom;
     }
-    void TearDown() override { mainLEVEL.viewRect = saved; }
-    Rect saved{};
+    void TearDown() override
+    {
+        mainLEVEL.viewRect = saved;
+        mainLEVEL.bounds = savedBounds;
+    }
+    Rect saved{}, savedBounds{};
 };
 
 // One field check: its name, what the object holds, what it should hold.
@@ -77,7 +85,7 @@ std::vector<FieldCheck> SpriteGHResetValues(const SpriteGH& s)
     return {
         {"moveDeltaV", [&] { return s.moveDeltaV; }, 0},
         {"moveDeltaH", [&] { return s.moveDeltaH; }, 0},
-        {"clipRect", [&] { return Packed(s.clipRect); }, Packed(kView)},
+        {"clipRect", [&] { return Packed(s.clipRect); }, Packed(kRoom)},
         {"auxRect", [&] { return Packed(s.auxRect); }, Packed(s.rect)},
         {"homeRect", [&] { return Packed(s.homeRect); }, Packed(s.rect)},
         {"resetRect", [&] { return Packed(s.resetRect); }, Packed(s.rect)},
