@@ -1,5 +1,7 @@
 #include "engine/app/Prefs.h"
 
+#include <string_view>
+
 #include "engine/core/Appl.h"
 #include "engine/app/DialogUtils.h"
 #include "engine/app/Dialogs.h"
@@ -13,6 +15,7 @@
 #include "engine/gfx/PixelTools.h"
 #include "engine/app/OpenGL.h"
 #include "engine/core/PLISTs.h"
+#include "engine/core/TextBuffer.h"
 #include "engine/sound/SoundAndMusic.h"
 #include "engine/core/TextUtils.h"
 #include "platform/Controls.h"
@@ -334,8 +337,24 @@ void AudioPrefs::Revert()
 
 // --- The file ---------------------------------------------------------------
 
-bool LoadPrefsTree(PlistTag& root)
+namespace {
+
+// Whether the text ends as a whole property list does: its last tag, past
+// any blank, closes the root.
+bool EndsWhole(const TextBuffer& text)
 {
+    std::string_view bytes(reinterpret_cast<const char*>(text.Start()), size_t(text.DataSize()));
+    const size_t last = bytes.find_last_not_of(std::string_view(" \t\r\n\0", 5));
+    if (last == std::string_view::npos) return false;
+    bytes = bytes.substr(0, last + 1);
+    return bytes.ends_with("</dict>") || bytes.ends_with("</plist>");
+}
+
+}  // namespace
+
+bool LoadPrefsTree(PlistTag& root, bool* whole)
+{
+    if (whole) *whole = false;
     if (!PrefsOpen()) return false;
     SInt64 size = 0;
     if (mac::FSGetForkSize(prefsFILE.refNum, &size) != mac::noErr) return false;
@@ -344,6 +363,10 @@ bool LoadPrefsTree(PlistTag& root)
     // -1 is a file without a "<dict>": damaged, so read as empty. Any other
     // error means the file could not be read, and nobody may write over it.
     if (err != 0 && err != -1) return false;
+    if (whole && err == 0) {
+        TextBuffer text;
+        *whole = text.LoadFile(&prefsFILE) == 0 && EndsWhole(text);
+    }
     return true;
 }
 
@@ -445,7 +468,17 @@ void LoadPrefs()
         SetAudioDefaults(audioPREFS);
     }
     PlistTag root;
-    if (LoadPrefsTree(root)) {
+    bool whole = false;
+    const bool read = LoadPrefsTree(root, &whole);
+    if (!prefsNEW && !whole) {
+        // What it could not give keeps its default, as the player is told.
+        ParamText_(name, nullptr, nullptr, nullptr);
+        AlertDialog(
+            "The preferences file \"^0\" is damaged or could not be read.  The settings it does not give "
+            "are set to their defaults."_p,
+            nullptr, "OK"_p);
+    }
+    if (read) {
         ReadInteger(&root, "Monitor Mode", monitorMODE, kMonitorSwitch, kMonitorNever);
         UInt8 full = mainPREFS.FullScreen();
         UInt8 mode = mainPREFS.GraphicsMode();

@@ -93,8 +93,9 @@ void StartActiveMusic();
 
 // Loads the preferences file's tree into root. False when the file is not
 // open or could not be read; a file that holds no property list gives true and
-// an empty tree.
-bool LoadPrefsTree(PlistTag& root);
+// an empty tree. *whole (when given) tells whether the file was read whole:
+// within its size limit, a property list, and not cut short.
+bool LoadPrefsTree(PlistTag& root, bool* whole = nullptr);
 
 // For tests: closes the file and goes back to the state before LoadPrefs.
 void ResetPrefsForTesting();

@@ -583,7 +583,11 @@ OSErr CreateFile(FileClass* f, const unsigned char* name, OSType creator, OSType
     OSErr err = mac::HCreate(volume, dirID, name, creator, type);
     if (err != mac::noErr) return err;
     mac::HCreateResFile(volume, dirID, name);
-    if ((err = mac::ResError()) != mac::noErr) return err;
+    if ((err = mac::ResError()) != mac::noErr) {
+        // A file without its resource fork is of no use to anyone: it goes.
+        mac::HDelete(volume, dirID, name);
+        return err;
+    }
     FSSpec made;
     if ((err = mac::FSMakeFSSpec(volume, dirID, name, &made)) != mac::noErr) return err;
     f->spec = made;

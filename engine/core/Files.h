@@ -151,7 +151,9 @@ OSErr OpenBundleResourceFile(FileClass* f);
 OSErr CreateFile(FileClass* f, const unsigned char* name, FileClass* folder, OSType creator, OSType type,
                  unsigned char unused);
 // Creates the file in (volume, dirID) with an empty resource fork; fills f's
-// spec and sets found; 0 or the error. The last argument is not used.
+// spec and sets found; 0 or the error. When the fork cannot be made the new
+// file is removed again and the fork's error returned (f unchanged). The
+// last argument is not used.
 OSErr CreateFile(FileClass* f, const unsigned char* name, OSType creator, OSType type, SInt16 volume, SInt32 dirID,
                  unsigned char unused);
 // Finds the file by name (any type and creator, files only); when it is not

@@ -6,6 +6,7 @@
 #include "engine/core/Alerts.h"
 #include "engine/core/Files.h"
 #include "engine/core/ResourceData.h"
+#include "engine/core/TextUtils.h"
 #include "engine/gfx/Sprites.h"
 #include "platform/ColorTables.h"
 #include "platform/Memory.h"
@@ -116,6 +117,14 @@ void LoadCTable(mac::CTabHandle* table, SInt16 id)
 {
     if (*table) mac::DisposeCTable(*table);
     *table = mac::GetCTable(id);
+    // A table that is there but cannot be read (too short for its count) is
+    // said so, rather than passed off as a missing one.
+    if (!*table && mac::GetResource(mac::FourCC("clut"), id)) {
+        Str255 number = {0};
+        AddNumToString(id, number);
+        ParamText_(number, nullptr, nullptr, nullptr);
+        ErrorDialog("The color table 'clut' ^0 is damaged and could not be loaded."_p, "LoadCTable()"_p, 0, 0);
+    }
 }
 
 void CopyCTable(mac::CTabHandle source, mac::CTabHandle destination)

@@ -32,7 +32,8 @@ constexpr SInt32 kTablResourceBytes = kLookupEntries16 * 2;
 // The standard 8-bit colour table with a fresh seed.
 void NewCTable(mac::CTabHandle* table);
 // Disposes of the table held (if any) and loads 'clut' `id` (or a standard
-// table) in its place; null when it cannot be had.
+// table) in its place; null when it cannot be had. A 'clut' that is there
+// but damaged (shorter than its count) is reported, not fatally.
 void LoadCTable(mac::CTabHandle* table, SInt16 id);
 // Copies the entries (colour and value) of source into destination, then the
 // seed, size and flags. A destination with fewer entries than the source is

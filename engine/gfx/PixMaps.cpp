@@ -187,6 +187,8 @@ void DestroyPixMap(mac::PixMapHandle* pixMap)
 
 mac::PixMapHandle GetPixMapAlpha(mac::PixMapHandle pixMap)
 {
+    // A sheet that was never made has no alpha map either.
+    if (!pixMap) return nullptr;
     PixMapInfo* info = FindOrDie(pixMap, kNotLocated, "GetPixMapAlpha()"_p);
     return info ? info->alphaPixMap : nullptr;
 }

@@ -60,6 +60,8 @@ OSErr TakeHomeColorTable(mac::PixMapHandle pixMap, SInt16 id);
 // null. A null handle does nothing.
 void DestroyPixMap(mac::PixMapHandle* pixMap);
 
+// The alpha pixmap of a registered pixmap, or null when it has none; null
+// for a null handle. Another unregistered pixmap is fatal.
 mac::PixMapHandle GetPixMapAlpha(mac::PixMapHandle pixMap);
 // The world that owns a pixmap: a registered pixmap's world; the main
 // window's port for its pixmap; the build world for the build pixmap (in

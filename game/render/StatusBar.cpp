@@ -215,7 +215,8 @@ void BuildStatusBar()
     const Rect scoreIcon = GetStatusIconRect(b.scoreRect);
     b.scoreIconRect = Rect{SInt16(scoreIcon.top - 4), SInt16(scoreIcon.left - 4), SInt16(scoreIcon.bottom + 4),
                            SInt16(scoreIcon.right + 4)};
-    if (!mac::EmptyRect(&scorePICT))
+    // Without the "Other Stuff" sheet the bar goes without its pictures.
+    if (otherPMAP && !mac::EmptyRect(&scorePICT))
         CopySpriteRGB(otherPMAP, statusPMAP, nullptr, &scorePICT, &b.scoreIconRect, &b.barRect, 0, -1, nullptr, nullptr,
                       0, 0, 0, nullptr, GetPixMapAlpha(otherPMAP), nullptr);
     b.livesIconRect = GetStatusIconRect(b.livesRect);
@@ -348,8 +349,9 @@ void DisplayPowers()
         if (heroFILE.armor[i]) {
             const Rect& slot = statusBAR.armorRect[i];
             Copy(statusPMAP, buildPMAP, slot, slot, mac::srcCopy);
-            CopySpriteRGB(otherPMAP, buildPMAP, nullptr, &armorFRAME[i].frameRect, &slot, &statusBAR.barRect, 0, -1,
-                          nullptr, nullptr, 0, 0, 0, nullptr, GetPixMapAlpha(otherPMAP), nullptr);
+            if (otherPMAP)
+                CopySpriteRGB(otherPMAP, buildPMAP, nullptr, &armorFRAME[i].frameRect, &slot, &statusBAR.barRect, 0, -1,
+                              nullptr, nullptr, 0, 0, 0, nullptr, GetPixMapAlpha(otherPMAP), nullptr);
         }
     }
 }

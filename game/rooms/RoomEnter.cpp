@@ -7,11 +7,13 @@
 #include "engine/app/Demo.h"
 #include "engine/core/Alerts.h"
 #include "engine/core/Appl.h"
+#include "engine/core/Crypt.h"
 #include "engine/core/Files.h"
 #include "engine/core/ResourceData.h"
 #include "engine/core/TextUtils.h"
 #include "engine/gfx/PixMaps.h"
 #include "engine/rooms/Levels.h"
+#include "engine/rooms/PieceSets.h"
 #include "engine/rooms/RoomView.h"
 #include "engine/sound/SoundAndMusic.h"
 #include "game/frontend/FrontEnd.h"
@@ -91,11 +93,61 @@ bool GeneratedRoom(const unsigned char* name)
     return SameName(name, "Hedge Maze"_p) || SameName(name, "East Labyrinth"_p) || SameName(name, "West Labyrinth"_p);
 }
 
+// Whether every piece set the room names can be loaded: a set no room has
+// loaded yet must have a record in the open files that passes the set
+// reader's checks for this room and, unless hidden, its sheet picture. The
+// first that fails is reported (a damaged record by the reader), once.
+bool PieceSetsReadable(const Level& room)
+{
+    for (SInt16 i = 0; i < room.numPsets && UInt32(i) < room.psetName.Size(); ++i) {
+        const unsigned char* setName = room.psetName[UInt32(i)];
+        if (setName[0] == 0) continue;  // passed over with its own alert
+        bool shared = false;
+        for (bool more = psetLIST.StartLoop(); more && !shared; more = psetLIST.NextLoop())
+            shared = EqualStr(psetLIST.CurItem()->name, setName, 1, 1);
+        psetLIST.EndLoop();
+        if (shared) continue;
+
+        Ptr record = nullptr;
+        dataPARAMS.allFiles = 1;
+        dataPARAMS.reportErrors = 0;
+        if (LoadData_Name(&record, kPieceSetRecordType, setName) != mac::noErr || !record) {
+            DisposeData(&record);
+            ParamText_(setName, nullptr, nullptr, nullptr);
+            ErrorDialog("Failed to load piece set \"^0.\""_p, ""_p, 0, 0);
+            return false;
+        }
+        const SInt32 size = mac::GetPtrSize(record);
+        const unsigned char* key =
+            builtInRefNUM != 0 && dataPARAMS.homeFile == builtInRefNUM ? builtInCryptKEY : room.cryptKey;
+        if (key[0]) CryptData(record, size, key);
+        auto* set = new PieceSet;
+        const bool read = set->ReadRecord(record, size, &room, nullptr) == 0;
+        const bool hidden = set->hidden;
+        DisposeData(&record);
+        set->Dispose(nullptr);
+        set->Release();
+        if (!read) return false;
+        if (hidden) continue;
+
+        mac::SetResLoad(false);
+        mac::Handle picture = mac::GetNamedResource(kPictureType, setName);
+        mac::SetResLoad(true);
+        if (!picture) {
+            ParamText_(setName, nullptr, nullptr, nullptr);
+            ErrorDialog("Unable to load the 'PICT' resource."_p, setName, 0, 0);
+            return false;
+        }
+        mac::ReleaseResource(picture);
+    }
+    return true;
+}
+
 // Whether the room's record in the current resource file (by name when the
 // name is not empty, else by id) can be played: read into a room of its own,
-// it passes every check of the record reader and has the layers play reads.
-// A damaged record is reported by the reader. Nothing of the current room is
-// touched.
+// it passes every check of the record reader, has the layers play reads and
+// names piece sets that can be loaded. A damaged record or set is reported
+// by its reader. Nothing of the current room is touched.
 bool RoomPlayable(const unsigned char* name, SInt16 id, const unsigned char* key)
 {
     const DataParams params = dataPARAMS;
@@ -103,7 +155,8 @@ bool RoomPlayable(const unsigned char* name, SInt16 id, const unsigned char* key
     probe.pieceW = mainLEVEL.pieceW;
     probe.pieceH = mainLEVEL.pieceH;
     probe.SetCryptKey(key);
-    const bool playable = probe.Load_Resource(id, 0, 1, name) == 0 && CheckPlayLayers(probe) == 0;
+    const bool playable =
+        probe.Load_Resource(id, 0, 1, name) == 0 && CheckPlayLayers(probe) == 0 && PieceSetsReadable(probe);
     probe.sky.Dispose();
     probe.Dispose();
     dataPARAMS = params;

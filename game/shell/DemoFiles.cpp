@@ -4,6 +4,7 @@
 #include "game/shell/DemoFiles.h"
 
 #include <cstring>
+#include <vector>
 
 #include "engine/app/Demo.h"
 #include "engine/app/DialogUtils.h"
@@ -25,6 +26,7 @@
 #include "game/shell/HeroFiles.h"
 #include "game/shell/Startup.h"
 #include "platform/Events.h"
+#include "platform/Memory.h"
 #include "platform/Resources.h"
 
 DemoInfo demoINFO;
@@ -75,10 +77,10 @@ bool HasRoom(FileClass* file, const unsigned char* room)
     return true;
 }
 
-// Copies one 'data' resource of the hero's file, as stored, into the demo
-// file (the current resource file) under the given ID and name. A resource
-// the hero file lacks is reported and skipped (0); else the save's result.
-OSErr CopyHeroResource(FileClass* demo, const unsigned char* name, SInt16 id, const unsigned char* missing)
+// One 'data' resource of the hero's file, as stored, as the block of the
+// demo file under the given ID and name. A resource the hero file lacks is
+// reported and left out.
+void AddHeroCopy(std::vector<ResourceBlock>* blocks, const unsigned char* name, SInt16 id, const unsigned char* missing)
 {
     Ptr bytes = nullptr;
     OSErr err = -1;
@@ -95,17 +97,58 @@ OSErr CopyHeroResource(FileClass* demo, const unsigned char* name, SInt16 id, co
     if (err != mac::noErr || !bytes) {
         DisposeData(&bytes);
         AlertDialog(missing, nullptr, "OK"_p);
-        return mac::noErr;
+        return;
     }
-    PushFile();
-    err = SwitchFile(demo);
-    if (err == mac::noErr) {
-        Str255 resName;
-        std::memcpy(resName, name, size_t(name[0]) + 1);
-        err = SaveData_ID(&bytes, kHeroDataResType, id, resName);
-    }
-    PopFile();
+    const auto* start = reinterpret_cast<const UInt8*>(bytes);
+    blocks->push_back(ResourceBlock{kHeroDataResType, id, name, {start, start + mac::GetPtrSize(bytes)}});
     DisposeData(&bytes);
+}
+
+// The demo's information record and the copies of the hero's "Hero Data"
+// and "Hero Prefs", as blocks of the demo file.
+void AddDemoInfo(std::vector<ResourceBlock>* blocks)
+{
+    PlistTag tree;
+    tree.SetString("Level Name", demoINFO.levelName);
+    tree.SetString("Hero Name", heroFILE.spec.name);
+    tree.SetNumber("Hour", demoINFO.hour);
+    tree.SetNumber("Minute", demoINFO.minute);
+    tree.SetNumber("Second", demoINFO.second);
+    UInt8 enhancedFPS = 0, spriteShadows = 0;
+    DemoStartPrefs(&enhancedFPS, &spriteShadows);
+    tree.SetNumber(GamePrefKey(kPrefEnhancedFPS), enhancedFPS ? 1 : 0);
+    tree.SetNumber(GamePrefKey(kPrefSpriteShadows), spriteShadows ? 1 : 0);
+    demoINFO.version = kDemoVersion;
+    if (PlistTag* v = tree.FindDictionary("Version", 1)) {
+        v->SetNumber("Major Rev", demoINFO.version.majorRev);
+        v->SetNumber("Minor Rev", demoINFO.version.minorAndBugRev);
+        v->SetNumber("Stage", demoINFO.version.stage);
+        v->SetNumber("Non Release", demoINFO.version.nonRelRev);
+    }
+    blocks->push_back(ResourceBlock{kDemoInfoResType, kDemoInfoID, nullptr, ScrambledTreeBytes(&tree)});
+    AddHeroCopy(blocks, "Hero Data"_p, 128, "SaveDemo:  Couldn't get hero data."_p);
+    AddHeroCopy(blocks, "Hero Prefs"_p, 129, "SaveDemo:  Couldn't get hero prefs."_p);
+}
+
+// Everything a demo file holds, written into the current resource file in
+// one save: a demo on disk is whole or not there. 0 or the error.
+OSErr SaveDemoBlocks(FileClass* demo, bool withStream)
+{
+    std::vector<ResourceBlock> blocks;
+    if (withStream) {
+        mainDEMO.Stop();
+        if (!mainDEMO.buffer) return kDemoEmptyErr;
+        Ptr record = mainDEMO.MakeRecord();
+        if (!record) return mac::memFullErr;
+        const auto* start = reinterpret_cast<const UInt8*>(record);
+        blocks.push_back(ResourceBlock{kDemoResType, 0, nullptr, {start, start + mac::GetPtrSize(record)}});
+        mac::DisposePtr(record);
+    }
+    AddDemoInfo(&blocks);
+    PushFile();
+    OSErr err = SwitchFile(demo);
+    if (err == mac::noErr) err = SaveResourceBlocks(blocks.data(), UInt32(blocks.size()));
+    PopFile();
     return err;
 }
 
@@ -142,12 +185,9 @@ UInt8 NewDemoFile(FileClass* file)
             std::memcpy(name, free, size_t(free[0]) + 1);
             continue;
         }
-        // A disk that refuses the new file ends the save, not the game; a
-        // file made before the refusal (without its resource fork) goes.
+        // A disk that refuses the new file ends the save, not the game
+        // (CreateFile leaves no file without its resource fork).
         if (err != mac::noErr) {
-            FSSpec made;
-            if (mac::FSMakeFSSpec(demoFOLD.spec.vRefNum, demoFOLD.dirID, name, &made) == mac::noErr)
-                mac::FSpDelete(&made);
             ErrorDialog("An error occured while trying to create the new demo file."_p, err, 0, 0);
             return 0;
         }
@@ -214,29 +254,7 @@ OSErr LoadDemoInfo(const unsigned char*) { return LoadDemoInfo(&demoINFO); }
 
 OSErr SaveDemoInfo(unsigned char*)
 {
-    FileClass* demo = GetCurFile();
-    PlistTag tree;
-    tree.SetString("Level Name", demoINFO.levelName);
-    tree.SetString("Hero Name", heroFILE.spec.name);
-    tree.SetNumber("Hour", demoINFO.hour);
-    tree.SetNumber("Minute", demoINFO.minute);
-    tree.SetNumber("Second", demoINFO.second);
-    UInt8 enhancedFPS = 0, spriteShadows = 0;
-    DemoStartPrefs(&enhancedFPS, &spriteShadows);
-    tree.SetNumber(GamePrefKey(kPrefEnhancedFPS), enhancedFPS ? 1 : 0);
-    tree.SetNumber(GamePrefKey(kPrefSpriteShadows), spriteShadows ? 1 : 0);
-    demoINFO.version = kDemoVersion;
-    if (PlistTag* v = tree.FindDictionary("Version", 1)) {
-        v->SetNumber("Major Rev", demoINFO.version.majorRev);
-        v->SetNumber("Minor Rev", demoINFO.version.minorAndBugRev);
-        v->SetNumber("Stage", demoINFO.version.stage);
-        v->SetNumber("Non Release", demoINFO.version.nonRelRev);
-    }
-    OSErr err = SaveScrambledTree(&tree, kDemoInfoResType, nullptr, kDemoInfoID);
-    if (err != mac::noErr) return err;
-    err = CopyHeroResource(demo, "Hero Data"_p, 128, "SaveDemo:  Couldn't get hero data."_p);
-    if (err != mac::noErr) return err;
-    return CopyHeroResource(demo, "Hero Prefs"_p, 129, "SaveDemo:  Couldn't get hero prefs."_p);
+    return SaveDemoBlocks(GetCurFile(), false);
 }
 
 UInt8 SaveDemo()
@@ -248,21 +266,12 @@ UInt8 SaveDemo()
     if (NewDemoFile(&file)) {
         // Every write is checked: a demo that did not reach the disk whole is
         // reported and removed rather than announced as saved.
-        OSErr err = SwitchFile(&file);
-        if (err == mac::noErr) err = mainDEMO.Save(""_p);
-        if (err == mac::noErr) err = SaveDemoInfo(nullptr);
+        OSErr err = SaveDemoBlocks(&file, true);
         if (err == mac::noErr) err = CloseFile(&file);
         if (err == mac::noErr) {
             saved = 1;
         } else {
-            // What a failed write left changed in the file's map is dropped
-            // unwritten, so that the file closes whatever the disk (an open
-            // file could not be removed, and its record would stay listed).
-            if (file.open) {
-                mac::SetResFileAttrs(file.refNum, SInt16(mac::GetResFileAttrs(file.refNum) | mac::mapReadOnly));
-                CloseFile(&file);
-            }
-            mac::FSpDelete(&file.spec);
+            DiscardNewFile(&file);
             CheckDataError(err, "demo"_p);
         }
     }

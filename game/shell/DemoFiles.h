@@ -42,9 +42,9 @@ OSErr LoadDemoInfo(const unsigned char* name);
 OSErr LoadDemoInfo(DemoInfo* info);
 // Writes 'demx' 128 (with the player's "Enhanced FPS" and "Sprite Shadows"
 // from when the recording started, DemoStartPrefs) and the copies of the
-// hero's "Hero Data" and "Hero Prefs" into the current resource file; 0 or
-// the first failed write's error (a hero resource that cannot be read is
-// reported and skipped). The argument has no effect.
+// hero's "Hero Data" and "Hero Prefs" into the current resource file, in one
+// save; 0 or its error (a hero resource that cannot be read is reported and
+// skipped). The argument has no effect.
 OSErr SaveDemoInfo(unsigned char* name);
 // At the game screen's opening while a demo plays or records: loads the
 // demo's hero and puts its preferences in force (ApplyDemoPrefs), or
@@ -55,7 +55,8 @@ void SetupDemo();
 UInt8 DemoLevelPresent();
 // Plays the open demo file demoFILE.
 void PlayDemo();
-// The save-demo hook: asks for a demo file and saves the recording into it;
-// 1 when saved, 0 when cancelled or when a write failed (reported, and the
-// demo file removed).
+// The save-demo hook: asks for a demo file and saves the recording, its
+// information and the hero's copies into it in one save (the file on disk
+// holds all of them or none); 1 when saved, 0 when cancelled or when a write
+// failed (reported, and the demo file removed).
 UInt8 SaveDemo();

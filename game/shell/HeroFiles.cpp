@@ -107,7 +107,17 @@ OSErr SaveScrambledTree(PlistTag* tree, UInt32 type, const unsigned char* name, 
     return err;
 }
 
-OSErr SaveScrambledTrees(const NamedTree* trees, UInt32 count, UInt32 type)
+std::vector<UInt8> ScrambledTreeBytes(PlistTag* tree)
+{
+    TextBuffer text;
+    tree->SaveBuffer(&text);
+    const SInt32 size = text.DataSize();
+    std::vector<UInt8> bytes(text.Start(), text.Start() + size);
+    CryptData(reinterpret_cast<Ptr>(bytes.data()), size, OptionsCryptKey());
+    return bytes;
+}
+
+OSErr SaveResourceBlocks(const ResourceBlock* blocks, UInt32 count)
 {
     // Each resource is changed in the map first; the one update then writes
     // the file with all of them. What was there before is kept to be put
@@ -120,27 +130,31 @@ OSErr SaveScrambledTrees(const NamedTree* trees, UInt32 count, UInt32 type)
     std::vector<Staged> staged;
     OSErr err = mac::noErr;
     for (UInt32 i = 0; i < count && err == mac::noErr; ++i) {
-        TextBuffer text;
-        trees[i].tree->SaveBuffer(&text);
-        const SInt32 size = text.DataSize();
-        std::vector<UInt8> bytes(text.Start(), text.Start() + size);
-        CryptData(reinterpret_cast<Ptr>(bytes.data()), size, OptionsCryptKey());
-        Staged entry{mac::Get1NamedResource(type, trees[i].name), false, {}};
+        const ResourceBlock& block = blocks[i];
+        const bool named = block.name && block.name[0];
+        const SInt32 size = SInt32(block.bytes.size());
+        mac::Handle existing = nullptr;
+        if (named)
+            existing = mac::Get1NamedResource(block.type, block.name);
+        else if (block.id)
+            existing = mac::Get1Resource(block.type, block.id);
+        Staged entry{existing, false, {}};
         if (entry.handle) {
             const UInt8* old = reinterpret_cast<const UInt8*>(*entry.handle);
             entry.old.assign(old, old + mac::GetHandleSize(entry.handle));
             mac::SetHandleSize(entry.handle, size);
             err = mac::MemError();
             if (err == mac::noErr) {
-                if (size > 0) std::memcpy(*entry.handle, bytes.data(), size_t(size));
+                if (size > 0) std::memcpy(*entry.handle, block.bytes.data(), size_t(size));
                 mac::ChangedResource(entry.handle);
                 err = mac::ResError();
             }
             staged.push_back(std::move(entry));
         } else {
-            err = mac::PtrToHand(bytes.data(), &entry.handle, size);
+            err = mac::PtrToHand(block.bytes.data(), &entry.handle, size);
             if (err != mac::noErr) break;
-            mac::AddResource(entry.handle, type, mac::Unique1ID(type), trees[i].name);
+            mac::AddResource(entry.handle, block.type, block.id ? block.id : mac::Unique1ID(block.type),
+                             named ? block.name : ""_p);
             err = mac::ResError();
             if (err != mac::noErr) {
                 mac::DisposeHandle(entry.handle);
@@ -170,6 +184,14 @@ OSErr SaveScrambledTrees(const NamedTree* trees, UInt32 count, UInt32 type)
     return err;
 }
 
+OSErr SaveScrambledTrees(const NamedTree* trees, UInt32 count, UInt32 type)
+{
+    std::vector<ResourceBlock> blocks;
+    for (UInt32 i = 0; i < count; ++i)
+        blocks.push_back(ResourceBlock{type, 0, trees[i].name, ScrambledTreeBytes(trees[i].tree)});
+    return SaveResourceBlocks(blocks.data(), UInt32(blocks.size()));
+}
+
 void FreeFileName(unsigned char* out, const unsigned char* name, SInt16 volume, SInt32 dirID)
 {
     const UInt8 length = name[0] > 31 ? 31 : name[0];
@@ -183,6 +205,19 @@ void FreeFileName(unsigned char* out, const unsigned char* name, SInt16 volume, 
         std::memcpy(out + 1 + base, suffix, size_t(len));
         out[0] = UInt8(base + len);
     }
+}
+
+void DiscardNewFile(FileClass* file)
+{
+    if (file->open) {
+        // What a failed write left changed in the map is dropped unwritten, so
+        // that the file closes whatever the disk (an open file could not be
+        // removed, and its record would stay listed).
+        if (!file->dataFork)
+            mac::SetResFileAttrs(file->refNum, SInt16(mac::GetResFileAttrs(file->refNum) | mac::mapReadOnly));
+        CloseFile(file);
+    }
+    mac::FSpDelete(&file->spec);
 }
 
 void NewHeroFile(HeroFile* hero, const unsigned char* name, char, unsigned char* outName)
@@ -209,20 +244,28 @@ void NewHeroFile(HeroFile* hero, const unsigned char* name, char, unsigned char*
         PopFile();
         return;
     }
+    // A disk that refuses the new file (full, say) costs this hero, not the
+    // game: the failure is reported once and no half-made file stays.
     if (err != mac::noErr) {
-        ErrorDialog("An error occured while trying to create the new hero file."_p, err, 0, 1);
+        ErrorDialog("An error occured while trying to create the new hero file."_p, err, 0, 0);
         PopFile();
         return;
     }
+    const FileClass before = *hero;
     static_cast<FileClass&>(*hero) = created;
     ForgetDamagedHeroFile(created);  // a damaged file of that name is gone
-    if (OpenFile(hero, 0, 1, 1) != mac::noErr) {
-        ErrorDialog("An error occured while trying to open the new hero file."_p, "NewHeroFile"_p, 0, 1);
+    const unsigned char* failed = nullptr;
+    if (OpenFile(hero, 0, 1, 1) != mac::noErr)
+        failed = "An error occured while trying to open the new hero file."_p;
+    else if (hero->Save() != mac::noErr)
+        failed = "An error occured while trying to save the new hero file."_p;
+    if (failed) {
+        DiscardNewFile(hero);
+        static_cast<FileClass&>(*hero) = before;
+        ErrorDialog(failed, "NewHeroFile"_p, 0, 0);
         PopFile();
         return;
     }
-    if (hero->Save() != mac::noErr)
-        ErrorDialog("An error occured while trying to save the new hero file."_p, "NewHeroFile"_p, 0, 1);
     PopFile();
     BuildHeroList();
     if (outName) std::memcpy(outName, unique, size_t(unique[0]) + 1);

@@ -3,6 +3,8 @@
 // the player types for them, and the creation of a new hero's file.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Files.h"
 #include "engine/core/PLISTs.h"
 #include "engine/sound/SoundAndMusic.h"
@@ -42,6 +44,24 @@ OSErr LoadScrambledTree(PlistTag* tree, UInt32 type, const unsigned char* name, 
 // 0 or the save's error (the file on disk unchanged then).
 OSErr SaveScrambledTree(PlistTag* tree, UInt32 type, const unsigned char* name, SInt16 id);
 
+// The tree as text, scrambled with the options key: the bytes of its
+// resource.
+std::vector<UInt8> ScrambledTreeBytes(PlistTag* tree);
+
+// One resource of a save that writes several, its bytes as stored.
+struct ResourceBlock {
+    UInt32 type;
+    SInt16 id;                  // the ID of a new resource; 0: the lowest free one
+    const unsigned char* name;  // the resource's name; null or empty: none
+    std::vector<UInt8> bytes;
+};
+// Puts each block into the current resource file's map, replacing the
+// resource of that type and name (a name given) or else of that ID, and
+// saves the file once: on disk it then holds all of them. 0, or the first
+// error; the file on disk is unchanged then, and the old resources are back
+// in its map.
+OSErr SaveResourceBlocks(const ResourceBlock* blocks, UInt32 count);
+
 // One tree of a save that writes several.
 struct NamedTree {
     const unsigned char* name;  // the resource's name, not empty
@@ -59,11 +79,17 @@ OSErr SaveScrambledTrees(const NamedTree* trees, UInt32 count, UInt32 type);
 // within 31 characters.
 void FreeFileName(unsigned char* out, const unsigned char* name, SInt16 volume, SInt32 dirID);
 
+// Gives up a file made in this run: an open resource fork is closed without
+// writing its changed map, then the file is removed from disk.
+void DiscardNewFile(FileClass* file);
+
 // Creates and saves the file of a configured new hero in "GH3 Heroes": the
 // name gets " 2", " 3" ... appended while a file of that name exists. The
 // third argument has no effect; the hero list is built again and the final
 // name goes to outName (a Str31) when given. A name that cannot name a file
-// is refused with an alert and nothing is created.
+// is refused with an alert and nothing is created. A file the disk refuses
+// to make, open or save is reported once and removed: the profile's file
+// record is as it was, outName and the hero list are unchanged.
 void NewHeroFile(HeroFile* hero, const unsigned char* name, char, unsigned char* outName);
 
 // Fills the main screen's hero list (heroLIST) with a row for every 'HERO'

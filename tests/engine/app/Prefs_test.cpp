@@ -337,7 +337,7 @@ TEST_F(PrefsFile, AFailedSaveIsReportedOnceAndLeavesTheFileWhole)
     EXPECT_EQ(Value(root.FindDictionary("Audio Prefs", 0)->FindNumber("Sound Volume", 0)), "17");
 }
 
-TEST_F(PrefsFile, DamagedFilesAreReadAsFarAsTheyGo)
+TEST_F(PrefsFile, DamagedFilesAreReportedOnceAndReadAsFarAsTheyGo)
 {
     struct Case {
         const char* name;
@@ -358,7 +358,9 @@ TEST_F(PrefsFile, DamagedFilesAreReadAsFarAsTheyGo)
     for (const Case& c : cases) {
         ResetPrefsForTesting();
         WritePosix(Path(), c.bytes);
+        mac::ReporterReset();
         LoadPrefs();
+        EXPECT_EQ(mac::ReporterCount(), 1) << c.name << ": the player is told once";
         EXPECT_EQ(prefsNEW, 0) << c.name;
         EXPECT_EQ(audioPREFS.soundVol, c.soundVol) << c.name;
         EXPECT_EQ(audioPREFS.initialized, 1) << c.name;
@@ -366,6 +368,7 @@ TEST_F(PrefsFile, DamagedFilesAreReadAsFarAsTheyGo)
         PlistTag root;
         ReadBack(root);
         EXPECT_NE(root.FindDictionary("Audio Prefs", 0), nullptr) << c.name << ": rewritten whole";
+        EXPECT_EQ(mac::ReporterCount(), 1) << c.name << ": and only when it is read";
     }
 }
 

@@ -346,6 +346,24 @@ TEST_F(FileLayer, CreateFileFillsTheRecordAndRefusesDuplicates)
     EXPECT_EQ(info.fdType, kLevl);
 }
 
+// A resource fork the disk refuses takes its new file with it: the fork's
+// error comes back and no file without a fork is left behind.
+TEST_F(FileLayer, CreateFileLeavesNoFileWhoseForkTheDiskRefused)
+{
+    static int writes;
+    writes = 0;
+    mac::SetSaveHookForTesting([](mac::SaveStep step, const char*) -> OSErr {
+        return step == mac::kSaveWriting && ++writes == 2 ? mac::dskFulErr : mac::noErr;
+    });
+    FileClass f;
+    EXPECT_EQ(CreateFile(&f, P("Hero"), kGame, kHero, 0, dirID, 0), mac::dskFulErr);
+    mac::SetSaveHookForTesting(nullptr);
+    EXPECT_EQ(writes, 2);
+    EXPECT_FALSE(f.found);
+    EXPECT_FALSE(filetest::PosixExists(dir.path() + "/Hero"));
+    EXPECT_EQ(CreateFile(&f, P("Hero"), kGame, kHero, 0, dirID, 0), mac::noErr) << "the name is free again";
+}
+
 TEST_F(FileLayer, NamesFromOutsideBeginningWithADotAreRefused)
 {
     FileClass folder = Folder();

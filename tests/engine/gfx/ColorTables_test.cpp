@@ -9,6 +9,7 @@
 #include "platform/ColorTables.h"
 #include "platform/Memory.h"
 #include "tests/engine/ResourceFileFixture.h"
+#include "platform/Reporter.h"
 
 namespace {
 
@@ -212,6 +213,26 @@ TEST(ColorTables, NewAndLoad)
     EXPECT_EQ((*table)->ctSize, 3);
     EXPECT_EQ(mac::LiveBlockCount(), live + 1);
     mac::DisposeCTable(table);
+}
+
+// A 'clut' shorter than its count gives no table, and says so once; a
+// missing one gives none without a word.
+TEST_F(TablResourceTest, ACutColorTableIsReportedOnceAndGivesNone)
+{
+    enginefiletest::Bytes cut(8 + 10 * 8, 0);
+    cut[6] = 0;
+    cut[7] = 255;  // 256 entries claimed, 10 held
+    AddRaw(mac::FourCC("clut"), 131, "Shadows", cut);
+    mac::CTabHandle table = nullptr;
+    LoadCTable(&table, 131);
+    EXPECT_EQ(table, nullptr);
+    ASSERT_EQ(mac::ReporterCount(), 1);
+    EXPECT_EQ(filetest::Text(mac::ReporterRecent(0)->message),
+              "Error:  The color table 'clut' 131 is damaged and could not be loaded.");
+
+    LoadCTable(&table, 1999);
+    EXPECT_EQ(table, nullptr);
+    EXPECT_EQ(mac::ReporterCount(), 1);
 }
 
 TEST(ColorTables, CopyTakesTheSourceShape)

@@ -108,6 +108,7 @@ TEST_F(PixMapRegistry, CreatedPixMapIsRegisteredWithFreshRecordAndDestroyForgets
     EXPECT_EQ(FindPixMapInfo(key), nullptr);
 
     DestroyPixMap(&pm);  // a null handle does nothing
+    EXPECT_EQ(GetPixMapAlpha(nullptr), nullptr);  // nor has an alpha map
     EXPECT_EQ(mac::ReporterCount(), 0);
 }
 

@@ -23,6 +23,7 @@
 #include "platform/ColorTables.h"
 #include "platform/Files.h"
 #include "platform/Fonts.h"
+#include "platform/Reporter.h"
 #include "tests/game/BuiltData.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/engine/ResourceFileFixture.h"
@@ -522,6 +523,35 @@ TEST_F(StatusBarTest, ARoomEntryShowsTheBarBuiltFromTheData)
         refpicture::WritePng(got, refpicture::ToRgb(shown), w, h);
         ADD_FAILURE() << wrong << " pixels of the bar differ from " << reference << "; it is in " << got;
     }
+}
+
+// Without the "Other Stuff" sheet the bar is built and the armour drawn
+// without that sheet's pictures: nothing is reported, nothing stops.
+TEST_F(StatusBarTest, WithoutTheOtherStuffSheetTheBarGoesWithoutItsPictures)
+{
+    const mac::PixMapHandle savedOther = otherPMAP;
+    const Rect savedScore = scorePICT, savedFace = facePICT, savedArmor = armorFRAME[0].frameRect;
+    const UInt8 savedArmorOn = heroFILE.armor[0];
+    otherPMAP = nullptr;
+    scorePICT = Rect{0, 0, 24, 24};
+    facePICT = Rect{};
+    armorFRAME[0].frameRect = Rect{0, 0, 16, 16};
+    heroFILE.armor[0] = 1;
+    mac::ReporterReset();
+
+    Fill(statusPMAP, kBack);
+    BuildStatusBar();
+    DisplayPowers();
+    EXPECT_EQ(mac::ReporterCount(), 0);
+    // The armour's slot shows the bar as statusPMAP holds it.
+    const Rect& slot = statusBAR.armorRect[0];
+    EXPECT_EQ(PixelAt(buildPMAP, slot.left + 8, slot.top + 8), PixelAt(statusPMAP, slot.left + 8, slot.top + 8));
+
+    otherPMAP = savedOther;
+    scorePICT = savedScore;
+    facePICT = savedFace;
+    armorFRAME[0].frameRect = savedArmor;
+    heroFILE.armor[0] = savedArmorOn;
 }
 
 TEST(StatusBarText, LongNamesSplitAfterTheWordsThatFit)

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,9 @@
 #include "engine/core/Crypt.h"
 #include "engine/core/Files.h"
 #include "engine/core/TextUtils.h"
+#include "engine/app/Engine.h"
+#include "engine/core/Alerts.h"
+#include "engine/rooms/PieceSets.h"
 #include "engine/rooms/Levels.h"
 #include "game/hero/HeroShared.h"
 #include "game/rooms/RoomEntry.h"
@@ -269,6 +274,78 @@ TEST_F(CustomLevels, AFirstCustomRoomThatCannotBeReadFallsBackToTheAnteRoom)
         EXPECT_EQ(levelNUM, 129);
         EXPECT_EQ(mainLEVEL.sizeX, 3 + 6);
     }
+}
+
+// A room whose piece set cannot be loaded is refused before anything of the
+// room being left goes, like a damaged record: one report, and play stays
+// in the old room. The set is missing, its record damaged, or its sheet
+// picture missing.
+TEST_F(CustomLevels, ARoomWhosePieceSetFailsIsRefusedBeforeTheOldRoomGoes)
+{
+    enum class Set { kMissing, kDamaged, kNoPicture };
+    const struct {
+        Set set;
+        const char* report;
+    } cases[] = {
+        {Set::kMissing, "Error:  Failed to load piece set \"Bricks.\""},
+        {Set::kDamaged, ""},  // the set reader's own words
+        {Set::kNoPicture, "Error:  Unable to load the 'PICT' resource."},
+    };
+    SetShutdownExitForTesting([](int) {});  // a fatal stop shows as errorShutdown
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.set));
+        const std::string file = "Sets " + std::to_string(n++);
+        MakeFile(file, Options("key"), "key", {});
+        FileClass f;
+        Str255 pname;
+        CToPStr(file.c_str(), pname);
+        ASSERT_EQ(FindFile(&f, pname, kAnyType, kAnyType, 0, dirID, 1), mac::noErr);
+        ASSERT_EQ(OpenFile(&f, 0, 1, 0), mac::noErr);
+        Level maker;
+        maker.Init(4, 3, 9, 0);
+        CToPStr("Hall", maker.name);
+        maker.AddPieceSet("Bricks"_p);
+        maker.SetCryptKey("key"_p);
+        ASSERT_EQ(maker.Save_Resource(SInt16(200 + n)), 0);
+        maker.Dispose();
+        if (c.set == Set::kDamaged) {
+            const Bytes junk{0, 3, 1, 2, 3};
+            mac::Handle h = nullptr;
+            ASSERT_EQ(mac::PtrToHand(junk.data(), &h, mac::Size(junk.size())), mac::noErr);
+            mac::AddResource(h, kPieceSetRecordType, 128, "Bricks"_p);
+        } else if (c.set == Set::kNoPicture) {
+            PieceSet bricks;
+            CToPStr("Bricks", bricks.name);
+            CToPStr("key", bricks.cryptKey);
+            bricks.resID = 128;
+            bricks.pieceW = mainLEVEL.pieceW;
+            bricks.pieceH = mainLEVEL.pieceH;
+            bricks.basePiece = 256;
+            bricks.piecesH = 2;
+            bricks.piecesV = 1;
+            bricks.SetPieceRects();
+            bricks.propTable.ManualInit(2);
+            bricks.maskTable.ManualInit(2);
+            ASSERT_EQ(bricks.Save_Resource(), 0);
+            bricks.Dispose(nullptr);
+        }
+        ASSERT_EQ(CloseFile(&f), mac::noErr);
+
+        mac::ReporterReset();
+        EXPECT_EQ(GoToLevel("Hall"_p, 0, 0), 0);
+        EXPECT_EQ(errorShutdown, 0);
+        ASSERT_EQ(mac::ReporterCount(), 1);
+        if (c.report[0]) EXPECT_EQ(Text(mac::ReporterRecent(0)->message), c.report);
+        EXPECT_EQ(Text(mainLEVEL.name), "Old Room");
+        EXPECT_EQ(mainLEVEL.GetPiece(3, 1), 4321);
+        EXPECT_EQ(Text(levelNAME), "Old Room");
+        EXPECT_EQ(levelNUM, 5);
+        std::remove((folder.path() + "/" + file).c_str());
+        errorShutdown = 0;
+    }
+    SetShutdownExitForTesting(nullptr);
+    ResetStartupForTesting();
 }
 
 }  // namespace

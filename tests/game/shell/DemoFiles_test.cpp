@@ -5,6 +5,11 @@
 // a demo without hero copies plays with a new profile's defaults.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -214,8 +219,9 @@ TEST_F(DemoFilesTest, AFailedWriteIsReportedAndLeavesNoFile)
     EXPECT_FALSE(filetest::PosixExists(DemosFolder() + "/New Demo"));
 }
 
-// Every write of a demo is checked: the new file and its resource fork, the
-// stream, the information record and the two hero copies. When the disk
+// Every write of a demo is checked: the new file, its resource fork, and the
+// one save of the stream, the information record and the two hero copies.
+// When the disk
 // refuses one of them once, or from it on (the closing of the file then
 // finds the disk full too), the failure is reported, the program goes on,
 // the half-made demo is removed and no record of it stays open.
@@ -227,9 +233,8 @@ TEST_F(DemoFilesTest, EachWriteOfADemoThatFailsIsReportedAndLeavesNoFile)
     static bool failAfter;  // and every save after it
     static int saves;
     SetShutdownExitForTesting([](int) {});  // a fatal stop shows as errorShutdown
-    constexpr const char* kWrites[] = {"new file",    "its resource fork", "stream",
-                                       "information", "hero data",         "hero prefs"};
-    for (int write = 1; write <= 6; ++write) {
+    constexpr const char* kWrites[] = {"new file", "its resource fork", "its records"};
+    for (int write = 1; write <= 3; ++write) {
         for (bool after : {false, true}) {
             SCOPED_TRACE(std::string(kWrites[write - 1]) + (after ? " and every later one" : " once"));
             failAt = write;
@@ -259,6 +264,72 @@ TEST_F(DemoFilesTest, EachWriteOfADemoThatFailsIsReportedAndLeavesNoFile)
     }
     SetShutdownExitForTesting(nullptr);
     ResetStartupForTesting();
+}
+
+// A save killed at any of its writes leaves no demo, or a whole one: the
+// stream that replays, its information and both hero copies. What a kill
+// before the records leaves (a new file, empty or not yet with its resource
+// fork) holds no demo to play.
+TEST_F(DemoFilesTest, ASaveKilledAtAnyStepLeavesNoDemoOrAWholeOne)
+{
+    NewHeroFile(&heroFILE, P("Aldo"), 0, nullptr);
+    CloseFile(&heroFILE);
+    static int killAt;  // the demo folder's save step that kills the child
+    static int steps;
+    int whole = 0;
+    for (killAt = 1;; ++killAt) {
+        SCOPED_TRACE("killed at step " + std::to_string(killAt));
+        for (const std::string& name : filetest::PosixNames(DemosFolder()))
+            std::remove((DemosFolder() + "/" + name).c_str());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            steps = 0;
+            mac::SetSaveHookForTesting([](mac::SaveStep, const char* path) -> OSErr {
+                if (std::strstr(path, "/GH3 Demos/") && ++steps == killAt) raise(SIGKILL);
+                return mac::noErr;
+            });
+            mainDEMO.Record();
+            DemoShort(-2);
+            DemoShort(1234);
+            _exit(SaveDemo() == 1 ? 0 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+
+        FileClass demo;
+        const bool opens = FindFile(&demo, P("New Demo"), &demoFOLD, kAnyType, kAnyType, 1) == mac::noErr &&
+                           OpenFile(&demo, 0, 0, 1) == mac::noErr;
+        if (opens) {
+            PushFile();
+            SwitchFile(&demo);
+            const bool stream = !Raw(kDemoResType, 128).empty();
+            const bool info = !Raw(kDemoInfoResType, kDemoInfoID).empty();
+            const bool data = !RawNamed(kHeroDataResType, "Hero Data").empty();
+            const bool prefs = !RawNamed(kHeroDataResType, "Hero Prefs").empty();
+            EXPECT_TRUE(stream == info && info == data && data == prefs)
+                << "stream " << stream << ", info " << info << ", hero data " << data << ", hero prefs " << prefs;
+            if (stream) {
+                ++whole;
+                ASSERT_EQ(mainDEMO.Load(SInt16(128)), mac::noErr);
+                mainDEMO.Play();
+                EXPECT_EQ(DemoShort(0), -2);
+                EXPECT_EQ(DemoShort(0), 1234);
+                mainDEMO.Stop();
+                mainDEMO.Reset();
+            }
+            PopFile();
+            CloseFile(&demo);
+        }
+        if (!killed) {
+            EXPECT_TRUE(opens) << "a save that ran through leaves its demo";
+            break;
+        }
+        ASSERT_LT(killAt, 20) << "the save never ends";
+    }
+    EXPECT_GE(whole, 1) << "a save that runs through leaves the whole demo";
 }
 
 TEST_F(DemoFilesTest, ADemoOfVersionOneZeroIsRefusedAndChangesNothing)

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -538,6 +539,47 @@ TEST_F(HeroFilesTest, AFailedSaveKeepsTheFileAndTheRecordsAsTheyWere)
     EXPECT_EQ(saved.data, 77);
     EXPECT_EQ(saved.prefs, "Moors");
     EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+// A disk that refuses a new hero's file (its resource fork, or the save of
+// its records) costs that hero only: one report, no file left, the profile's
+// file record and the hero list as they were, and the program runs on.
+TEST_F(HeroFilesTest, ANewHeroFileTheDiskRefusesIsReportedOnceAndLeavesNothing)
+{
+    NewHeroFile(&hero, P("Kept"), 0, nullptr);
+    CloseFile(&hero);
+    const auto disk = Disk();
+    ASSERT_EQ(heroLIST.Count(), 1);
+    static int failAt;  // the new file's write that the disk refuses
+    static int writes;
+    SetShutdownExitForTesting([](int) {});  // a fatal stop shows as errorShutdown
+    for (int write : {2, 3}) {
+        SCOPED_TRACE(write == 2 ? "the resource fork" : "the records");
+        failAt = write;
+        writes = 0;
+        mac::ReporterReset();
+        mac::SetSaveHookForTesting([](mac::SaveStep step, const char* path) -> OSErr {
+            if (step != mac::kSaveWriting || !std::strstr(path, "/GH3 Heroes/Lost")) return mac::noErr;
+            return ++writes == failAt ? mac::dskFulErr : mac::noErr;
+        });
+        HeroFile lost;
+        lost.New(kSkillNovice);
+        Str31 out = {3, 'o', 'l', 'd'};
+        NewHeroFile(&lost, P("Lost"), 0, out);
+        mac::SetSaveHookForTesting(nullptr);
+        EXPECT_EQ(writes, failAt);
+        EXPECT_EQ(errorShutdown, 0);
+        EXPECT_EQ(mac::ReporterCount(), 1);
+        EXPECT_FALSE(lost.open);
+        EXPECT_EQ(lost.spec.name[0], 0);
+        EXPECT_EQ(Text(out), "old");
+        EXPECT_EQ(Disk(), disk);
+        ASSERT_EQ(heroLIST.Count(), 1);
+        EXPECT_EQ(Text(heroLIST.entries[0].name), "Kept");
+        errorShutdown = 0;
+    }
+    SetShutdownExitForTesting(nullptr);
+    ResetStartupForTesting();
 }
 
 }  // namespace
