@@ -191,6 +191,8 @@ TEST_F(BuiltSheetsTest, TheHerosStepsShowTheirOwnFrames)
             SavePicture(buildPMAP, Rect{SInt16(kTop - 4), SInt16(kLeft - 4), SInt16(kTop + 40), SInt16(kLeft + 30)},
                         "built-hero-shield");
     }
+    SavePicture(heroPMAP2, (*heroPMAP2)->bounds, "built-hero-sheet-2");
+    SavePicture(heroPMAP, Rect{360, 0, 480, 640}, "built-hero-sheet-bottom");
     // The legs under the hero hanging from a bar.
     for (const SInt16 legs : {legshangFRAME_ID, legsdangleFRAME_ID}) {
         SCOPED_TRACE(testing::Message() << "legs " << legs);
@@ -288,10 +290,56 @@ TEST_F(BuiltSheetsTest, APausedFrameShowsTheBanner)
     const SInt16 w = SInt16(pausedPICT.right - pausedPICT.left), h = SInt16(pausedPICT.bottom - pausedPICT.top);
     const Rect banner{SInt16(240 - h / 2 + 4), SInt16(320 - w / 2 + 4), SInt16(240 - h / 2 + 4 + h),
                       SInt16(320 - w / 2 + 4 + w)};
-    ExpectCopied(otherPMAP, pausedPICT, banner, w * h / 2);
+    ExpectCopied(otherPMAP, pausedPICT, banner, 2000);
     SavePicture(buildPMAP, Rect{SInt16(banner.top - 8), SInt16(banner.left - 8), SInt16(banner.bottom + 8),
                                 SInt16(banner.right + 8)},
                 "built-paused");
+    SavePicture(otherPMAP, Rect{396, 300, 480, 680}, "built-other-stuff-pictures");
+}
+
+// The gate shows in its opening with the arch in front of it; raised by
+// its height it has slid into the wall above the opening, and the arch
+// stays where the shut gate's top is.
+TEST_F(BuiltSheetsTest, TheGateSlidesIntoItsWallBehindTheArch)
+{
+    const SpriteGH saved = DOOR;
+    const Frame& frame = gateFRAME[0];
+    EXPECT_TRUE(OwnFrameAt(otherPMAP, frame.frameRect));
+    const SInt16 height = SInt16(frame.frameRect.bottom - frame.frameRect.top);
+    ASSERT_EQ(height, doormaskPICT.bottom - doormaskPICT.top);
+    shadowMode = 0;
+    for (const SInt16 raised : {SInt16(0), height}) {
+        SCOPED_TRACE(testing::Message() << "raised " << raised);
+        Fill(buildPMAP, kGround);
+        DOOR.Reset();
+        DOOR.on = 1;
+        DOOR.action = gateFRAME_ID;
+        DOOR.SetFrame(frameLIST[gateFRAME_ID]);
+        DOOR.frameIndex = 0;
+        DOOR.doorValues[0] = 100;  // shut with its top at 100
+        DOOR.rect.top = SInt16(100 - raised);
+        DOOR.drawRect = At(frame.frameRect, kLeft, SInt16(kTop - raised));
+        DrawDoor();
+        int gate = 0, arch = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < frame.frameRect.right - frame.frameRect.left; ++x) {
+                const bool open = PixelAt(otherPMAP, doormaskPICT.left + x, doormaskPICT.top + y) == kKey;
+                const UInt16 a = PixelAt(otherPMAP, doormaskUpPICT.left + x, doormaskUpPICT.top + y);
+                const UInt16 g = PixelAt(otherPMAP, frame.frameRect.left + x, frame.frameRect.top + y);
+                const UInt16 expected = !open ? kGround : a != kKey ? a : raised == 0 && g != kKey ? g : kGround;
+                ASSERT_EQ(PixelAt(buildPMAP, kLeft + x, kTop + y), expected) << x << ", " << y;
+                gate += expected == g && g != kKey;
+                arch += expected == a && a != kKey;
+                // Above the opening, the raised gate is out of sight.
+                if (raised) ASSERT_EQ(PixelAt(buildPMAP, kLeft + x, kTop - height + y), kGround) << x << ", " << y;
+            }
+        EXPECT_GT(arch, 20);
+        if (raised == 0) EXPECT_GT(gate, 100);
+        else EXPECT_EQ(gate, 0);
+        SavePicture(buildPMAP, Rect{SInt16(kTop - 40), SInt16(kLeft - 8), SInt16(kTop + 40), SInt16(kLeft + 40)},
+                    raised ? "built-gate-raised" : "built-gate-shut");
+    }
+    DOOR = saved;
 }
 
 }  // namespace
