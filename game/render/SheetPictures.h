@@ -57,7 +57,7 @@ constexpr Rect SkillPict(int n)
 
 constexpr const char* kHeadPictSheet = "Hero Animations";
 constexpr int kHeadPictSize = 12;
-constexpr int kHeadPictTop = 416;   // the frames end above, or (the last row) left of them
+constexpr int kHeadPictTop = 416;  // the frames end above, or (the last row) left of them
 constexpr int kHeadPictLeft = 472;
 constexpr int kHeadPictPitch = 16;
 
@@ -84,7 +84,8 @@ constexpr Rect HeadTurnPict(int n)
 constexpr int kHeadLookPicts = 4;
 constexpr Rect HeadLookPict(int n)
 {
-    return SheetPictAt(kHeadPictLeft + kHeadPictPitch * n, kHeadPictTop + 2 * kHeadPictPitch, kHeadPictSize, kHeadPictSize);
+    return SheetPictAt(kHeadPictLeft + kHeadPictPitch * n, kHeadPictTop + 2 * kHeadPictPitch, kHeadPictSize,
+                       kHeadPictSize);
 }
 // The status bar's lives: the hero's face, facing the viewer.
 constexpr Rect kFacePict = SheetPictAt(kHeadPictLeft + kHeadPictPitch * (kHeadPicts + 3), kHeadPictTop, 16, 16);
@@ -175,8 +176,8 @@ struct SheetPicture {
     int index;
     Rect rect;
 };
-constexpr int kSheetPictureCount = kItemPicts + 3 + kSkillPicts + kHeadPicts + 2 + kHeadTurnPicts +
-                                   kHeadLookPicts + 2 + kStarsPicts + 4 + kStarPicts + 4 + 2 * kPropPicts;
+constexpr int kSheetPictureCount = kItemPicts + 3 + kSkillPicts + kHeadPicts + 2 + kHeadTurnPicts + kHeadLookPicts + 2 +
+                                   kStarsPicts + 4 + kStarPicts + 4 + 2 * kPropPicts;
 constexpr std::array<SheetPicture, kSheetPictureCount> SheetPictureList()
 {
     std::array<SheetPicture, kSheetPictureCount> list{};
@@ -218,9 +219,9 @@ static_assert(ItemPict(kItemPicts - 1).right <= kSunMoonPict.left && kScorePict.
               SkillPict(kSkillPicts - 1).bottom <= 440 && kScorePict.bottom <= 440);
 static_assert(kFacePict.left >= kHeadUpPict.right && kEggPict.right <= 640 &&
               HeadLookPict(kHeadLookPicts - 1).bottom <= 480 && StarsPict(kStarsPicts - 1).bottom <= 480);
-static_assert(kGateWallPict.left > kScorePict.right && kGateWallPict.left > 272 &&
-              kDoorMaskPict.bottom <= 480 && kDoorMaskUpPict.left >= kDoorMaskPict.right &&
-              kPausedPict.left >= kDoorMaskUpPict.right && kPausedPict.right <= 680);
+static_assert(kGateWallPict.left > kScorePict.right && kGateWallPict.left > 272 && kDoorMaskPict.bottom <= 480 &&
+              kDoorMaskUpPict.left >= kDoorMaskPict.right && kPausedPict.left >= kDoorMaskUpPict.right &&
+              kPausedPict.right <= 680);
 static_assert(kFlameMaskPict.left >= kFlameSourcePict.right && kFlameRipplePict.left >= kFlameMaskPict.right &&
               kBackFirePict.top >= kFlameSourcePict.bottom && kBackFirePict.bottom <= 208);
 static_assert(PropFastPict(kPropPicts - 1).bottom <= 240 && PropFastPict(kPropPicts - 1).right <= 320);

@@ -600,7 +600,8 @@ TEST(ChangedFrameSources, TheCheckFindsFramesLaidOnAnotherSheetThanTheirDrawers)
     std::stringstream read;
     read << std::ifstream(source).rdbuf();
     std::string text = read.str();
-    const std::string from = "layout | Hero Shield          | Hero Animations 2", to = "layout | Hero Shield | Skull Jaw";
+    const std::string from = "layout | Hero Shield          | Hero Animations 2",
+                      to = "layout | Hero Shield | Skull Jaw";
     const auto at = text.find(from);
     ASSERT_NE(at, std::string::npos);
     text.replace(at, from.size(), to);

@@ -12,7 +12,9 @@
 // frame's index, on white (the key colour); the sheets
 // with a companion get an 8-bit alpha map or a 16-bit overlay of the same size.
 // Frames are packed from the top-left of the sheet, or of the sheet's frame
-// area when one is given. The widget faces (BuildWidgets.cpp) and the
+// area when one is given; an array whose drawer cuts it from another sheet
+// than its layout's (kFrameSheets, game/render/SheetPictures.h) is packed on
+// that sheet, after the frames placed there before it. The widget faces (BuildWidgets.cpp) and the
 // pictures the game cuts by rect (BuildPictures.cpp) are painted into free
 // parts of their sheets, and the hero configuration panel, an
 // external sheet, is drawn by BuildWidgets.cpp at the size the layouts name,
@@ -357,8 +359,8 @@ bool PlaceFrames(const FramesSource& src, std::vector<std::vector<PlacedFrame>>*
             for (int k = 0; k < first->FrameCount(); ++k) {
                 PlacedFrame p{sheet, id, k, name, first->FrameCount(), {}, {}};
                 if (!packer.Place(size.width, size.height, &p.rect)) {
-                    Fail("the frames of layout \"" + l.name + "\" do not fit on the sheet \"" + sheet + "\" (" +
-                         name + ")");
+                    Fail("the frames of layout \"" + l.name + "\" do not fit on the sheet \"" + sheet + "\" (" + name +
+                         ")");
                     return false;
                 }
                 p.aligns = AlignPoints(p.rect);

@@ -10,9 +10,11 @@
 // "Hero Animations": the hero's heads in profile (facing right, like his
 // frames), turned away, turned towards the viewer and looking up, and the
 // bar's face; their hair has the hue the hero's colour table recolours with
-// his hair colour, and their skin a hue it leaves alone. "Chopper Pack":
-// the propeller seen from the side in sixteen steps of a half turn, slow
-// and blurred fast.
+// his hair colour, and their skin a hue it leaves alone; the dizzy stars.
+// "Other Stuff" also holds the gate's wall, its opening and its arch, and
+// the pause banner; "Sky Stuff" the night stars. "Chopper Pack": the
+// propeller seen from the side in sixteen steps of a half turn, slow and
+// blurred fast. (The fireplace's pictures are drawn with the rooms.)
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -627,7 +629,7 @@ void PaintNightStar(Canvas& c, const Rect& r, int kind)
 {
     PaintPixels(c, r, [&](int x, int y) {
         const double px = x + 0.5, py = y + 0.5, d = std::hypot(px - 6, py - 6);
-        const bool in = kind == 0 ? InStarShape(px, py, 6, 6, 5.5, -kPi / 2)
+        const bool in = kind == 0   ? InStarShape(px, py, 6, 6, 5.5, -kPi / 2)
                         : kind == 1 ? (std::abs(px - 6) < 1 || std::abs(py - 6) < 1) && d < 5.5
                                     : d < 3.0;
         if (!in) return kKeyColour;

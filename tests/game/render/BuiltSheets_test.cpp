@@ -108,8 +108,8 @@ protected:
         if (r.left < b.left || r.top < b.top || r.right > b.right || r.bottom > b.bottom)
             return ::testing::AssertionFailure() << "outside the sheet";
         const int left = r.left, top = r.top, right = r.right - 1, bottom = r.bottom - 1;
-        for (const auto& [x, y] : {std::pair{left, top}, std::pair{right, top}, std::pair{left, bottom},
-                                   std::pair{right, bottom}})
+        for (const auto& [x, y] :
+             {std::pair{left, top}, std::pair{right, top}, std::pair{left, bottom}, std::pair{right, bottom}})
             if (PixelAt(sheet, x, y) == kKey) return ::testing::AssertionFailure() << "no corner at " << x << ", " << y;
         if (r.right < b.right && PixelAt(sheet, r.right, r.top) != kKey)
             return ::testing::AssertionFailure() << "a picture goes on right of it";
@@ -159,8 +159,8 @@ TEST_F(BuiltSheetsTest, TheHerosStepsShowTheirOwnFrames)
         UInt8 on, flipH;
         Rect drawRect, drawClipRect;
         mac::PixMapHandle pixMap;
-    } const saved{HERO.action, HERO.frameIndex, HERO.facing, HERO.on, UInt8(HERO.flipH),
-                  HERO.drawRect, HERO.drawClipRect, HERO.pixMap};
+    } const saved{HERO.action,       HERO.frameIndex, HERO.facing,       HERO.on,
+                  UInt8(HERO.flipH), HERO.drawRect,   HERO.drawClipRect, HERO.pixMap};
     HERO.on = 1;
     HERO.flipH = 0;
     HERO.facing = 1;
@@ -291,9 +291,10 @@ TEST_F(BuiltSheetsTest, APausedFrameShowsTheBanner)
     const Rect banner{SInt16(240 - h / 2 + 4), SInt16(320 - w / 2 + 4), SInt16(240 - h / 2 + 4 + h),
                       SInt16(320 - w / 2 + 4 + w)};
     ExpectCopied(otherPMAP, pausedPICT, banner, 2000);
-    SavePicture(buildPMAP, Rect{SInt16(banner.top - 8), SInt16(banner.left - 8), SInt16(banner.bottom + 8),
-                                SInt16(banner.right + 8)},
-                "built-paused");
+    SavePicture(
+        buildPMAP,
+        Rect{SInt16(banner.top - 8), SInt16(banner.left - 8), SInt16(banner.bottom + 8), SInt16(banner.right + 8)},
+        "built-paused");
     SavePicture(otherPMAP, Rect{396, 300, 480, 680}, "built-other-stuff-pictures");
 }
 
@@ -334,8 +335,10 @@ TEST_F(BuiltSheetsTest, TheGateSlidesIntoItsWallBehindTheArch)
                 if (raised) ASSERT_EQ(PixelAt(buildPMAP, kLeft + x, kTop - height + y), kGround) << x << ", " << y;
             }
         EXPECT_GT(arch, 20);
-        if (raised == 0) EXPECT_GT(gate, 100);
-        else EXPECT_EQ(gate, 0);
+        if (raised == 0)
+            EXPECT_GT(gate, 100);
+        else
+            EXPECT_EQ(gate, 0);
         SavePicture(buildPMAP, Rect{SInt16(kTop - 40), SInt16(kLeft - 8), SInt16(kTop + 40), SInt16(kLeft + 40)},
                     raised ? "built-gate-raised" : "built-gate-shut");
     }

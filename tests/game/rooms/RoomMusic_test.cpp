@@ -286,12 +286,16 @@ TEST_F(RoomMusic, TheFireplaceRoomShowsItsFlamesAndFromStageTwoItsBackFire)
                 if (p == kGround) continue;
                 const bool reddish = ((p >> 10) & 31) > (p & 31);
                 EXPECT_TRUE(reddish) << h << ", " << v;
-                if (inFlameRect) ++inFlames;
-                else ++inBackFire;
+                if (inFlameRect)
+                    ++inFlames;
+                else
+                    ++inBackFire;
             }
         EXPECT_GT(inFlames, 144 * 56 / 3) << "the rippled flames";
-        if (stage == 1) EXPECT_EQ(inBackFire, 0);
-        else EXPECT_GT(inBackFire, 300) << "the back fire round the flames";
+        if (stage == 1)
+            EXPECT_EQ(inBackFire, 0);
+        else
+            EXPECT_GT(inBackFire, 300) << "the back fire round the flames";
         rendertest::SavePicture(buildPMAP, grown, stage == 1 ? "fireplace-stage-1" : "fireplace-stage-2");
     }
     FPLACE.stage = 0;
