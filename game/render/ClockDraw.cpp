@@ -25,6 +25,7 @@
 #include "game/render/GameView.h"
 #include "game/render/HeroDraw.h"
 #include "game/render/Ripple.h"
+#include "game/render/SheetPictures.h"
 #include "game/render/SpriteDraw.h"
 #include "game/render/StatusBar.h"
 #include "game/rooms/ObjectPlacement.h"
@@ -38,7 +39,7 @@
 #include "platform/QuickDraw.h"
 #include "platform/Regions.h"
 
-Rect starsPICT[3] = {};
+Rect starsPICT[3] = {StarsPict(0), StarsPict(1), StarsPict(2)};
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "engine/gfx/Sprites.h"
 #include "game/render/Drawers.h"
 #include "game/render/GameView.h"
+#include "game/render/SheetPictures.h"
 #include "game/render/SpriteDraw.h"
 #include "game/render/StatusBar.h"
 #include "game/rooms/RoomEntry.h"
@@ -29,8 +30,8 @@
 #include "platform/QuickDraw.h"
 
 Weapon* topWEAP = nullptr;
-Rect doormaskPICT = {0, 0, 0, 0};
-Rect doormaskUpPICT = {0, 0, 0, 0};
+Rect doormaskPICT = kDoorMaskPict;
+Rect doormaskUpPICT = kDoorMaskUpPict;
 
 namespace {
 

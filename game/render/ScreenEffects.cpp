@@ -27,6 +27,7 @@
 #include "game/render/GameFrame.h"
 #include "game/render/GameView.h"
 #include "game/render/HeroDraw.h"
+#include "game/render/SheetPictures.h"
 #include "game/render/StatusBar.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/shell/DataFiles.h"
@@ -42,7 +43,7 @@
 #include "platform/QuickDraw.h"
 #include "platform/Regions.h"
 
-Rect pausedPICT = {0, 0, 0, 0};
+Rect pausedPICT = kPausedPict;
 UInt8 soundEcho = 0;
 void (*effectSoundTRACE)(const SndCommand2* sound, UInt8 note) = nullptr;
 void (*heroSaveTRACE)() = nullptr;

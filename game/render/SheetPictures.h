@@ -11,6 +11,7 @@
 
 #include <array>
 
+#include "game/shell/FrameList.h"
 #include "platform/MacTypes.h"
 
 // A rect of the given size with its top-left at (left, top).
@@ -56,7 +57,8 @@ constexpr Rect SkillPict(int n)
 
 constexpr const char* kHeadPictSheet = "Hero Animations";
 constexpr int kHeadPictSize = 12;
-constexpr int kHeadPictTop = 416;  // the frames end above
+constexpr int kHeadPictTop = 416;  // the frames end above, or (the last row) left of them
+constexpr int kHeadPictLeft = 472;
 constexpr int kHeadPictPitch = 16;
 
 // The four poses of the standing and flying hero: 0 looking up, 1 ahead,
@@ -64,7 +66,7 @@ constexpr int kHeadPictPitch = 16;
 constexpr int kHeadPicts = 4;
 constexpr Rect HeadPict(int n)
 {
-    return SheetPictAt(8 + kHeadPictPitch * n, kHeadPictTop, kHeadPictSize, kHeadPictSize);
+    return SheetPictAt(kHeadPictLeft + kHeadPictPitch * n, kHeadPictTop, kHeadPictSize, kHeadPictSize);
 }
 // Startled (pushed by a conveyor, or while the villain laughs).
 constexpr Rect kHeadRollPict = HeadPict(kHeadPicts);
@@ -75,20 +77,72 @@ constexpr Rect kHeadUpPict = HeadPict(kHeadPicts + 1);
 constexpr int kHeadTurnPicts = 6;
 constexpr Rect HeadTurnPict(int n)
 {
-    return SheetPictAt(8 + kHeadPictPitch * n, kHeadPictTop + kHeadPictPitch, kHeadPictSize, kHeadPictSize);
+    return SheetPictAt(kHeadPictLeft + kHeadPictPitch * n, kHeadPictTop + kHeadPictPitch, kHeadPictSize, kHeadPictSize);
 }
 // Facing the viewer and looking up at the power ring, by pose: 0 far up,
 // 1 up, 2 ahead, 3 down.
 constexpr int kHeadLookPicts = 4;
 constexpr Rect HeadLookPict(int n)
 {
-    return SheetPictAt(8 + kHeadPictPitch * n, kHeadPictTop + 2 * kHeadPictPitch, kHeadPictSize, kHeadPictSize);
+    return SheetPictAt(kHeadPictLeft + kHeadPictPitch * n, kHeadPictTop + 2 * kHeadPictPitch, kHeadPictSize,
+                       kHeadPictSize);
 }
 // The status bar's lives: the hero's face, facing the viewer.
-constexpr Rect kFacePict = SheetPictAt(8 + kHeadPictPitch * (kHeadPicts + 3), kHeadPictTop, 16, 16);
+constexpr Rect kFacePict = SheetPictAt(kHeadPictLeft + kHeadPictPitch * (kHeadPicts + 3), kHeadPictTop, 16, 16);
 // The egg the hero throws in Halloween week in place of a rock, upright in a
 // square so that it turns in place.
 constexpr Rect kEggPict = SheetPictAt(kFacePict.right + 4, kHeadPictTop, kHeadPictSize, kHeadPictSize);
+
+// The dizzy stars over a stunned hero, 16 x 12 like the rect they are drawn
+// into: three steps of a ring of stars turning.
+constexpr int kStarsPicts = 3;
+constexpr Rect StarsPict(int n)
+{
+    return SheetPictAt(kHeadPictLeft + 20 * n, kHeadPictTop + 3 * kHeadPictPitch, 16, 12);
+}
+
+// ---------------------------------------------------------------------------
+// "Other Stuff" again, right of the icons and the widget faces: the gate's
+// opening and arch, and the pause banner.
+
+// The gate's opening, as big as the gate's frame: the key colour where the
+// gate shows, solid round it. The gate slides up into the wall painted just
+// above it (kGateWallPict), where the mask hides it.
+constexpr int kGateWidth = 32;
+constexpr int kGateHeight = 32;
+constexpr Rect kGateWallPict = SheetPictAt(328, kIconPictTop, kGateWidth, kGateHeight);
+constexpr Rect kDoorMaskPict = SheetPictAt(328, kIconPictTop + kGateHeight, kGateWidth, kGateHeight);
+// The arch drawn in front of the shut gate's top, inside the opening.
+constexpr Rect kDoorMaskUpPict = SheetPictAt(368, kIconPictTop + kGateHeight, kGateWidth, kGateHeight);
+// The banner "Game Paused", drawn through the sheet's alpha map.
+constexpr Rect kPausedPict = SheetPictAt(408, kIconPictTop + 4, 176, 40);
+
+// ---------------------------------------------------------------------------
+// "Sky Stuff" (the sky pixmap, with an alpha map): the three night stars,
+// 12 x 12, star kind k at (256, 12k). The sky's frames are packed below them
+// (resources/frames/layouts.txt gives the sheet a frame area).
+
+constexpr const char* kSkyPictSheet = "Sky Stuff";
+constexpr int kStarPicts = 3;
+constexpr Rect StarPict(int k)
+{
+    return SheetPictAt(256, 12 * k, 12, 12);
+}
+
+// ---------------------------------------------------------------------------
+// "Fireplace" (the fireplace room's pixmap, with an alpha map; an external
+// sheet that the room builder draws): the flames lying on their side, 56 x
+// 144, which the fireplace ripples into a rect of their size and draws a
+// quarter turn round into its 144 x 56 flame rect; the mask of the ripple
+// (the key colour where the flames may go); and the back fire, 160 x 64, as
+// big as the flame rect grown by 8 pixels left, right and up. The
+// fireplace's frames are packed right of them.
+
+constexpr const char* kFirePictSheet = "Fireplace";
+constexpr Rect kFlameSourcePict = SheetPictAt(0, 0, 56, 144);
+constexpr Rect kFlameMaskPict = SheetPictAt(58, 0, 56, 144);
+constexpr Rect kFlameRipplePict = SheetPictAt(116, 0, 56, 144);
+constexpr Rect kBackFirePict = SheetPictAt(0, 144, 160, 64);
 
 // ---------------------------------------------------------------------------
 // "Chopper Pack" (the flying machine's pixmap): the propeller, 28 x 8 like
@@ -113,7 +167,8 @@ constexpr Rect PropFastPict(int n)
 
 // ---------------------------------------------------------------------------
 // Every picture above with its sheet and the game's table it fills (index -1
-// for a table of one rect): what the builder paints and its check verifies.
+// for a table of one rect; the gate's wall fills none): what the builder
+// paints and its check verifies.
 
 struct SheetPicture {
     const char* sheet;
@@ -121,8 +176,8 @@ struct SheetPicture {
     int index;
     Rect rect;
 };
-constexpr int kSheetPictureCount =
-    kItemPicts + 3 + kSkillPicts + kHeadPicts + 2 + kHeadTurnPicts + kHeadLookPicts + 2 + 2 * kPropPicts;
+constexpr int kSheetPictureCount = kItemPicts + 3 + kSkillPicts + kHeadPicts + 2 + kHeadTurnPicts + kHeadLookPicts + 2 +
+                                   kStarsPicts + 4 + kStarPicts + 4 + 2 * kPropPicts;
 constexpr std::array<SheetPicture, kSheetPictureCount> SheetPictureList()
 {
     std::array<SheetPicture, kSheetPictureCount> list{};
@@ -142,6 +197,16 @@ constexpr std::array<SheetPicture, kSheetPictureCount> SheetPictureList()
     for (int n = 0; n < kHeadLookPicts; ++n) add(kHeadPictSheet, "headlookPICT", n, HeadLookPict(n));
     add(kHeadPictSheet, "facePICT", -1, kFacePict);
     add(kHeadPictSheet, "eggPICT", -1, kEggPict);
+    for (int n = 0; n < kStarsPicts; ++n) add(kHeadPictSheet, "starsPICT", n, StarsPict(n));
+    add(kIconPictSheet, "gate wall", -1, kGateWallPict);
+    add(kIconPictSheet, "doormaskPICT", -1, kDoorMaskPict);
+    add(kIconPictSheet, "doormaskUpPICT", -1, kDoorMaskUpPict);
+    add(kIconPictSheet, "pausedPICT", -1, kPausedPict);
+    for (int k = 0; k < kStarPicts; ++k) add(kSkyPictSheet, "starPICT", k, StarPict(k));
+    add(kFirePictSheet, "FPLACE.sourceRect", -1, kFlameSourcePict);
+    add(kFirePictSheet, "FPLACE.maskRect", -1, kFlameMaskPict);
+    add(kFirePictSheet, "FPLACE.rippleRect", -1, kFlameRipplePict);
+    add(kFirePictSheet, "FPLACE.backFireRect", -1, kBackFirePict);
     for (int n = 0; n < kPropPicts; ++n) add(kPropPictSheet, "propslowPICT", n, PropSlowPict(n));
     for (int n = 0; n < kPropPicts; ++n) add(kPropPictSheet, "propfastPICT", n, PropFastPict(n));
     return list;
@@ -153,6 +218,52 @@ constexpr std::array<SheetPicture, kSheetPictureCount> SheetPictureList()
 static_assert(ItemPict(kItemPicts - 1).right <= kSunMoonPict.left && kScorePict.right <= 680 &&
               SkillPict(kSkillPicts - 1).bottom <= 440 && kScorePict.bottom <= 440);
 static_assert(kFacePict.left >= kHeadUpPict.right && kEggPict.right <= 640 &&
-              HeadLookPict(kHeadLookPicts - 1).bottom <= 480);
+              HeadLookPict(kHeadLookPicts - 1).bottom <= 480 && StarsPict(kStarsPicts - 1).bottom <= 480);
+static_assert(kGateWallPict.left > kScorePict.right && kGateWallPict.left > 272 && kDoorMaskPict.bottom <= 480 &&
+              kDoorMaskUpPict.left >= kDoorMaskPict.right && kPausedPict.left >= kDoorMaskUpPict.right &&
+              kPausedPict.right <= 680);
+static_assert(kFlameMaskPict.left >= kFlameSourcePict.right && kFlameRipplePict.left >= kFlameMaskPict.right &&
+              kBackFirePict.top >= kFlameSourcePict.bottom && kBackFirePict.bottom <= 208);
 static_assert(PropFastPict(kPropPicts - 1).bottom <= 240 && PropFastPict(kPropPicts - 1).right <= 320);
 static_assert(SheetPictureList().back().rect.right == PropFastPict(kPropPicts - 1).right);
+
+// ---------------------------------------------------------------------------
+// The frame arrays whose drawers cut them from another sheet than the one
+// their layout is loaded with: the builder packs them on that sheet, and the
+// check looks for them there. The rest of the hero's second layouts lie on
+// "Hero Animations 2" with their own.
+
+struct FrameSheet {
+    int id;  // the array's frame-list id
+    const char* sheet;
+};
+constexpr FrameSheet kFrameSheets[] = {
+    // From the hero pixmap: the run with a weapon, the rocks, the throwing arms.
+    {weaprunFRAME_ID, kHeadPictSheet},
+    {rockFRAME_ID, kHeadPictSheet},
+    {throwrockFRAME_ID, kHeadPictSheet},
+    {throwemptyFRAME_ID, kHeadPictSheet},
+    // From the hero's own sheet, which his layout leaves as it was: the steps
+    // that follow a step of his main sheet (standing or running into a wall,
+    // a blow taken or blocked with a weapon in hand, the climb down).
+    {weapblockFRAME_ID, kHeadPictSheet},
+    {weaphitFRAME_ID, kHeadPictSheet},
+    {hitwallFRAME_ID, kHeadPictSheet},
+    {bumpwallFRAME_ID, kHeadPictSheet},
+    {rolloff_FRAME_ID, kHeadPictSheet},
+    {downclimbFRAME_ID, kHeadPictSheet},
+    // From the raised shield's pixmap.
+    {shielduseFRAME_ID, "Hero Shield"},
+    // From the other-stuff pixmap: the gates, through its opening.
+    {gateFRAME_ID, kIconPictSheet},
+    {sidegateFRAME_ID, kIconPictSheet},
+};
+
+// The sheet the array's frames lie on when it is not its layout's; null for
+// the others.
+constexpr const char* FrameSheetOf(int id)
+{
+    for (const FrameSheet& f : kFrameSheets)
+        if (f.id == id) return f.sheet;
+    return nullptr;
+}

@@ -8,6 +8,7 @@
 #include "engine/gfx/Sprites.h"
 #include "engine/gfx/Frames.h"
 #include "game/render/GameClock.h"
+#include "game/render/SheetPictures.h"
 #include "game/render/SkyLayers.h"
 #include "game/render/SpriteDraw.h"
 #include "game/shell/Camera.h"
@@ -20,7 +21,7 @@
 
 const Time starShowTIME = {18, 10, 0};
 const Time starHideTIME = {5, 0, 0};
-const Rect starPICT[3] = {{0, 256, 12, 268}, {12, 256, 24, 268}, {24, 256, 36, 268}};
+const Rect starPICT[3] = {StarPict(0), StarPict(1), StarPict(2)};
 
 namespace {
 

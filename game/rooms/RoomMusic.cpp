@@ -13,6 +13,7 @@
 #include "engine/rooms/RoomView.h"
 #include "engine/sound/SoundAndMusic.h"
 #include "game/bosses/Bosses.h"
+#include "game/render/SheetPictures.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/GameGlobals.h"
@@ -175,6 +176,12 @@ void LoadSpecialObjects()
         LoadGHSound(&bigGateSND, "Doors/Big Gate");
         LoadGHSound(&deepSlamSND, "Big Boom");
         FPLACE.flameRect = Rect{360, 248, 416, 392};
+        // Where the flames, their ripple's mask, the rippled flames and the
+        // back fire lie in the fireplace's picture.
+        FPLACE.sourceRect = kFlameSourcePict;
+        FPLACE.maskRect = kFlameMaskPict;
+        FPLACE.rippleRect = kFlameRipplePict;
+        FPLACE.backFireRect = kBackFirePict;
         if (FPLACE.ripple.target == 0) FPLACE.ripple.target = 4;
         FPLACE.ripple.scale = 64;
     } else {

@@ -20,6 +20,7 @@
 #include "engine/core/ResourceData.h"
 #include "game/frontend/WidgetPictures.h"
 #include "game/render/SheetPictures.h"
+#include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/HeroConfig.h"
 #include "game/shell/KeyNames.h"
@@ -77,6 +78,22 @@ protected:
     {
         const auto* row = reinterpret_cast<const UInt8*>(mac::GetPixBaseAddr(pm)) + y * mac::GetPixRowBytes(pm);
         return reinterpret_cast<const UInt16*>(row)[x];
+    }
+
+    // The layouts loaded onto the sheet `picture` placed in `pm`, every other
+    // layout loaded without a sheet, and the arrays whose drawers cut them
+    // from another sheet than their layout's moved onto the one they name
+    // (game/render/SheetPictures.h).
+    static void LoadOnSheet(mac::PixMapHandle pm, const std::string& picture, const std::vector<const char*>& layouts)
+    {
+        for (SInt16 id = 0; id < curFrame; ++id)
+            for (SInt16 k = 0; k < frameLIST[id]->FrameCount(); ++k) frameLIST[id][k].pixMap = nullptr;
+        for (int i = 0; i < kGameLayoutCount; ++i) ASSERT_EQ(LoadLayout(P(kGameLayoutNames[i]), nullptr), mac::noErr);
+        for (const char* layout : layouts) ASSERT_EQ(LoadLayout(P(layout), pm), mac::noErr) << layout;
+        for (const FrameSheet& f : kFrameSheets)
+            for (SInt16 k = 0; k < frameLIST[f.id]->FrameCount(); ++k)
+                frameLIST[f.id][k].pixMap = picture == f.sheet ? pm : nullptr;
+        ASSERT_EQ(mac::ReporterCount(), 0);
     }
 
     // The frame rects cut from the pixmap.
@@ -144,15 +161,16 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
     const Case cases[] = {
         {"Enemies", 680, 480, {"Enemies"}},
         {"Other Stuff", 680, 480, {"Buttons", "End Ship", "Other Stuff"}},
-        {"Hero Shield", 192, 56, {"Hero Shield"}},
+        {"Hero Animations", 640, 480, {"Hero Animations"}},
+        {"Hero Animations 2", 320, 240, {"Hero Animations 2", "Hero Shield", "Hero Animations Main"}},
+        {"Hero Shield", 192, 56, {}},
         {"Torches", 128, 72, {"Torches"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
         mac::PixMapHandle pm = Sheet(c.picture, c.width, c.height);
         ASSERT_TRUE(pm);
-        for (const char* layout : c.layouts) ASSERT_EQ(LoadLayout(P(layout), pm), mac::noErr) << layout;
-        EXPECT_EQ(mac::ReporterCount(), 0);
+        LoadOnSheet(pm, c.picture, c.layouts);
 
         std::vector<Rect> rects;
         for (SInt16 id = 0; id < curFrame; ++id)
@@ -191,7 +209,7 @@ TEST_F(BuiltFrames, TheHerosAlignPointsAreTheSourcesOwn)
     mac::PixMapHandle chopper = Sheet("Chopper Pack", 320, 240);
     ASSERT_TRUE(chopper);
     ASSERT_EQ(LoadLayout(P("Chopper Pack"), chopper), mac::noErr);
-    mac::PixMapHandle hanging = Sheet("Hero Animations Main", 640, 480);
+    mac::PixMapHandle hanging = Sheet("Hero Animations 2", 320, 240);
     ASSERT_TRUE(hanging);
     ASSERT_EQ(LoadLayout(P("Hero Animations Main"), hanging), mac::noErr);
     EXPECT_EQ(mac::ReporterCount(), 0);
@@ -210,9 +228,11 @@ TEST_F(BuiltFrames, TheHerosAlignPointsAreTheSourcesOwn)
         {armstillFRAME_ID, 4, 30, 20},
         {armleverFRAME_ID, 4, 34, 20},
         {chopflyFRAME_ID, 7, 9, 39},
-        {hangbarFRAME_ID, 3, 16, 30},  // the legs join him here
-        {legshangFRAME_ID, 3, 16, 0},
-        {legsdangleFRAME_ID, 3, 16, 0},
+        {hangbarFRAME_ID, 3, 10, 24},  // the legs join him here
+        {legshangFRAME_ID, 3, 10, 0},
+        {legsdangleFRAME_ID, 3, 10, 0},
+        {hangbarFRAME_ID, 6, 10, 31},  // on the second sheet's smaller frames
+        {hitwallFRAME_ID, 6, 16, 39},  // on the main sheet
         // placeholders
         {armaimFRAME_ID, 6, 0, 40},
         {chopdieFRAME_ID, 6, 0, 40},
@@ -377,23 +397,30 @@ TEST_F(BuiltFrames, SheetPicturesLieOnFreePartsAndShowWhatTheyAre)
         {kIconPictSheet, 680, 480, {"Buttons", "End Ship", "Other Stuff"}},
         {kHeadPictSheet, 640, 480, {"Hero Animations"}},
         {kPropPictSheet, 320, 240, {"Chopper Pack"}},
+        {kSkyPictSheet, 640, 480, {"Sky Stuff"}},
+        {kFirePictSheet, 320, 208, {"Fireplace"}},
     };
     std::map<std::string, mac::PixMapHandle> sheetOf;
     for (const SheetCase& c : sheetCases) {
         mac::PixMapHandle pm = Sheet(c.picture, c.width, c.height);
         ASSERT_TRUE(pm);
-        for (const char* layout : c.layouts) ASSERT_EQ(LoadLayout(P(layout), pm), mac::noErr) << layout;
         sheetOf[c.picture] = pm;
     }
-    for (const SheetPicture& p : SheetPictureList()) {
-        SCOPED_TRACE(testing::Message() << p.table << "[" << p.index << "]");
-        mac::PixMapHandle pm = sheetOf.at(p.sheet);
-        ASSERT_TRUE(Inside(p.rect, (*pm)->bounds));
-        for (const Rect& f : FramesOn(pm)) EXPECT_FALSE(Overlap(p.rect, f));
-        int drawn = 0;
-        for (int y = p.rect.top; y < p.rect.bottom; ++y)
-            for (int x = p.rect.left; x < p.rect.right; ++x) drawn += Pixel(pm, x, y) != kKey;
-        EXPECT_GE(drawn, 8);
+    for (const SheetCase& c : sheetCases) {
+        mac::PixMapHandle pm = sheetOf.at(c.picture);
+        LoadOnSheet(pm, c.picture, c.layouts);
+        const std::vector<Rect> frames = FramesOn(pm);
+        ASSERT_FALSE(frames.empty()) << c.picture;
+        for (const SheetPicture& p : SheetPictureList()) {
+            if (p.sheet != std::string(c.picture)) continue;
+            SCOPED_TRACE(testing::Message() << p.table << "[" << p.index << "]");
+            ASSERT_TRUE(Inside(p.rect, (*pm)->bounds));
+            for (const Rect& f : frames) EXPECT_FALSE(Overlap(p.rect, f));
+            int drawn = 0;
+            for (int y = p.rect.top; y < p.rect.bottom; ++y)
+                for (int x = p.rect.left; x < p.rect.right; ++x) drawn += Pixel(pm, x, y) != kKey;
+            EXPECT_GE(drawn, 8);
+        }
     }
 
     // The alpha map of the icons' sheet.
@@ -445,7 +472,8 @@ TEST_F(BuiltFrames, SheetPicturesLieOnFreePartsAndShowWhatTheyAre)
     APPL.gameDepth = savedDepth;
     std::set<UInt16> colours, changed;
     for (const SheetPicture& p : SheetPictureList())
-        if (std::string(p.sheet) == kHeadPictSheet)
+        // (The dizzy stars are drawn without his colour table.)
+        if (std::string(p.sheet) == kHeadPictSheet && std::string(p.table) != "starsPICT")
             for (int y = p.rect.top; y < p.rect.bottom; ++y)
                 for (int x = p.rect.left; x < p.rect.right; ++x)
                     if (const UInt16 c = Pixel(heads, x, y); c != kKey) colours.insert(c);
@@ -499,7 +527,7 @@ TEST(FrameSources, BrokenSourcesAreRefused)
          "layout | Witch                | Witch                | 349 | 352", "the next id to cover is 353"},
         {"an unknown sheet", "layout | Skull Jaw            | Skull Jaw ", "layout | Skull Jaw            | Nowhere ",
          "unknown sheet \"Nowhere\""},
-        {"frames too tall for the sheet", "| 214 | 216 | 22  | 54", "| 214 | 216 | 22  | 56", "do not fit"},
+        {"frames too tall for the sheet", "| 214 | 216 | 20  | 32", "| 214 | 216 | 20  | 240", "do not fit"},
         {"frames too many for the sheet", "sheet | Torches              | 128 | 72", "sheet | Torches | 127 | 72",
          "do not fit"},
         {"an unknown array", "array | sunFRAME     | 64 | 64", "array | starFRAME | 64 | 64",
@@ -508,8 +536,12 @@ TEST(FrameSources, BrokenSourcesAreRefused)
          "sheet | Wizard | 640 | 240 | shiny", "cannot read"},
         {"frames over a widget face", "| 235 | 280 | 32  | 32", "| 235 | 280 | 32  | 46",
          "the widget face \"check box\" on the sheet \"Special Stuff\" lies under"},
-        {"frames over a picture", "| 154 | 199 | 32  | 40", "| 154 | 199 | 32  | 44",
+        {"frames over a picture", "array | hitwallFRAME    | 32 | 40", "array | hitwallFRAME    | 48 | 40",
          "the picture \"headPICT[0]\" on the sheet \"Hero Animations\" lies under"},
+        {"the sky's frames over its stars", "area  | Sky Stuff   | 0 | 40 | 640 | 480", "#",
+         "the picture \"starPICT[0]\" on the sheet \"Sky Stuff\" lies under"},
+        {"the fireplace's frames over its flames", "area  | Fireplace   | 176 | 0 | 320 | 208", "#",
+         "the picture \"FPLACE.sourceRect\" on the sheet \"Fireplace\" lies under"},
         {"a panel of another size", "sheet | Hero Config          | 384 | 320 | external",
          "sheet | Hero Config | 384 | 300 | external", "must be external and 384 x 320"},
         {"a panel drawn as frames", "sheet | Hero Config          | 384 | 320 | external",
@@ -556,6 +588,33 @@ TEST(FrameSources, BrokenSourcesAreRefused)
     }
 }
 
+// Frames laid on another sheet than the one their drawer reads show that
+// sheet's other frames: the check, which knows which sheet each array is
+// cut from, finds them overlapping the frames there.
+TEST(ChangedFrameSources, TheCheckFindsFramesLaidOnAnotherSheetThanTheirDrawers)
+{
+    filetest::TempFolder temp;
+    const fs::path resources = fs::path(temp.path()) / "resources";
+    fs::copy(GH3_RESOURCES_PATH, resources, fs::copy_options::recursive);
+    const fs::path source = resources / "frames" / "layouts.txt";
+    std::stringstream read;
+    read << std::ifstream(source).rdbuf();
+    std::string text = read.str();
+    const std::string from = "layout | Hero Shield          | Hero Animations 2",
+                      to = "layout | Hero Shield | Skull Jaw";
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, from.size(), to);
+    std::ofstream(source, std::ios::trunc) << text;
+    const std::string data = temp.path() + "/data";
+    const tooltest::Outcome built = tooltest::Build(resources.string(), data);
+    ASSERT_EQ(built.status, 0) << built.output;
+    const tooltest::Outcome run = tooltest::Check(data);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("overlap on the sheet \"Hero Animations 2\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("shieldstandFRAME[0]"), std::string::npos) << run.output;
+}
+
 // The check finds what the builder cannot know: the panel's hand icons moved
 // over its slots, and frames laid over a widget face or a picture. The
 // builder refuses the latter, but only once the layouts are written (before
@@ -600,9 +659,9 @@ TEST(ChangedFrameSources, TheCheckFindsFramesOverThePanelsSlotsAndTheFaces)
     EXPECT_NE(line.find("lies under the frame"), std::string::npos) << run.output;
 
     // So are frames laid over the pictures the game cuts by rect.
-    write("| 154 | 199 | 32  | 40", "| 154 | 199 | 32  | 44");
+    write("array | hitwallFRAME    | 32 | 40", "array | hitwallFRAME    | 48 | 40");
     EXPECT_EQ(tooltest::Build(resources.string(), refused).status, 1);
-    fs::copy_file(refused + "/Layouts/Hero Animations", data + "/Layouts/Hero Animations",
+    fs::copy_file(refused + "/Layouts/Hero Animations Main", data + "/Layouts/Hero Animations Main",
                   fs::copy_options::overwrite_existing);
     run = tooltest::Check(data);
     EXPECT_EQ(run.status, 1);

@@ -12,7 +12,9 @@
 // frame's index, on white (the key colour); the sheets
 // with a companion get an 8-bit alpha map or a 16-bit overlay of the same size.
 // Frames are packed from the top-left of the sheet, or of the sheet's frame
-// area when one is given. The widget faces (BuildWidgets.cpp) and the
+// area when one is given; an array whose drawer cuts it from another sheet
+// than its layout's (kFrameSheets, game/render/SheetPictures.h) is packed on
+// that sheet, after the frames placed there before it. The widget faces (BuildWidgets.cpp) and the
 // pictures the game cuts by rect (BuildPictures.cpp) are painted into free
 // parts of their sheets, and the hero configuration panel, an
 // external sheet, is drawn by BuildWidgets.cpp at the size the layouts name,
@@ -34,6 +36,7 @@
 #include "engine/core/ResourceData.h"
 #include "engine/core/TextUtils.h"
 #include "game/frontend/WidgetPictures.h"
+#include "game/render/SheetPictures.h"
 #include "game/render/StatusBar.h"
 #include "game/shell/FrameList.h"
 #include "platform/Files.h"
@@ -98,7 +101,8 @@ struct FramesSource {
 
 // One frame as it goes into a layout and onto its sheet.
 struct PlacedFrame {
-    int id = 0;      // frame-list id of its array
+    std::string sheet;  // the sheet it lies on
+    int id = 0;         // frame-list id of its array
     int index = 0;   // index in its array
     std::string arrayName;
     int count = 0;   // frames in its array
@@ -328,10 +332,17 @@ bool PlaceFrames(const FramesSource& src, std::vector<std::vector<PlacedFrame>>*
     for (const FrameArea& a : src.areas) packers[a.sheet] = Packer(a.rect);
     for (const LayoutSource& l : src.layouts) {
         std::vector<PlacedFrame> placed;
-        Packer& packer = packers[l.sheet];
         for (int id = l.first; id <= l.last; ++id) {
             const Frame* first = frameLIST[id];
             const std::string name = ArrayName(first);
+            // An array its drawer cuts from another sheet lies on that one.
+            const char* drawnFrom = FrameSheetOf(id);
+            const std::string sheet = drawnFrom ? drawnFrom : l.sheet;
+            if (!FindSheet(src, sheet)) {
+                Fail("\"" + name + "\" lies on the unknown sheet \"" + sheet + "\"");
+                return false;
+            }
+            Packer& packer = packers[sheet];
             FrameSize size{l.width, l.height};
             if (const auto it = src.arraySizes.find(name); it != src.arraySizes.end()) size = it->second;
             std::map<int, AlignSource> own;  // the array's own align points
@@ -346,10 +357,10 @@ bool PlaceFrames(const FramesSource& src, std::vector<std::vector<PlacedFrame>>*
                 own[a] = it->second;
             }
             for (int k = 0; k < first->FrameCount(); ++k) {
-                PlacedFrame p{id, k, name, first->FrameCount(), {}, {}};
+                PlacedFrame p{sheet, id, k, name, first->FrameCount(), {}, {}};
                 if (!packer.Place(size.width, size.height, &p.rect)) {
-                    Fail("the frames of layout \"" + l.name + "\" do not fit on the sheet \"" + l.sheet + "\" (" +
-                         name + ")");
+                    Fail("the frames of layout \"" + l.name + "\" do not fit on the sheet \"" + sheet + "\" (" + name +
+                         ")");
                     return false;
                 }
                 p.aligns = AlignPoints(p.rect);
@@ -515,17 +526,10 @@ void DrawFrame(Canvas& c, const PlacedFrame& f)
     DrawText(c, r, "#" + std::to_string(f.index), r.left + 2, &y);
 }
 
-bool BuildSheet(const SheetSource& s, const std::vector<const PlacedFrame*>& frames)
+// The widget faces and the pictures on the sheet lie inside it, clear of its
+// frames (on an external sheet too, whose pictures another part draws).
+bool PicturesClearOfFrames(const SheetSource& s, const std::vector<const PlacedFrame*>& frames)
 {
-    if (s.companion == Companion::external) return true;
-    Canvas sheet(s.width, s.height, 16);
-    if (!sheet.Ok()) {
-        Fail("no memory for the sheet \"" + s.name + "\"");
-        return false;
-    }
-    sheet.Fill(Rect{0, 0, SInt16(s.height), SInt16(s.width)}, kKeyColour);
-    for (const PlacedFrame* f : frames) DrawFrame(sheet, *f);
-    // The widget faces and the pictures on this sheet, in its free areas.
     std::vector<std::pair<std::string, Rect>> placed;
     for (const WidgetFace& face : WidgetFacesOn(s.name))
         placed.emplace_back("widget face \"" + face.name + "\"", face.rect);
@@ -546,6 +550,20 @@ bool BuildSheet(const SheetSource& s, const std::vector<const PlacedFrame*>& fra
             }
         }
     }
+    return true;
+}
+
+bool BuildSheet(const SheetSource& s, const std::vector<const PlacedFrame*>& frames)
+{
+    if (!PicturesClearOfFrames(s, frames)) return false;
+    if (s.companion == Companion::external) return true;
+    Canvas sheet(s.width, s.height, 16);
+    if (!sheet.Ok()) {
+        Fail("no memory for the sheet \"" + s.name + "\"");
+        return false;
+    }
+    sheet.Fill(Rect{0, 0, SInt16(s.height), SInt16(s.width)}, kKeyColour);
+    for (const PlacedFrame* f : frames) DrawFrame(sheet, *f);
     DrawWidgetFaces(sheet, s.name);
     DrawSheetPictures(sheet, s.name);
     if (!SavePicture(sheet, s.name)) return false;
@@ -623,9 +641,9 @@ bool BuildFrames(BuildContext& ctx)
     }
     for (const SheetSource& s : src.sheets) {
         std::vector<const PlacedFrame*> frames;
-        for (std::size_t k = 0; k < src.layouts.size(); ++k)
-            if (src.layouts[k].sheet == s.name)
-                for (const PlacedFrame& f : placed[k]) frames.push_back(&f);
+        for (const std::vector<PlacedFrame>& layout : placed)
+            for (const PlacedFrame& f : layout)
+                if (f.sheet == s.name) frames.push_back(&f);
         if (!BuildSheet(s, frames)) return false;
     }
     // The external sheet drawn here (BuildWidgets.cpp); "Fireplace" comes with the rooms.

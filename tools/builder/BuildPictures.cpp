@@ -10,9 +10,11 @@
 // "Hero Animations": the hero's heads in profile (facing right, like his
 // frames), turned away, turned towards the viewer and looking up, and the
 // bar's face; their hair has the hue the hero's colour table recolours with
-// his hair colour, and their skin a hue it leaves alone. "Chopper Pack":
-// the propeller seen from the side in sixteen steps of a half turn, slow
-// and blurred fast.
+// his hair colour, and their skin a hue it leaves alone; the dizzy stars.
+// "Other Stuff" also holds the gate's wall, its opening and its arch, and
+// the pause banner; "Sky Stuff" the night stars. "Chopper Pack": the
+// propeller seen from the side in sixteen steps of a half turn, slow and
+// blurred fast. (The fireplace's pictures are drawn with the rooms.)
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -540,6 +542,101 @@ void PaintEgg(Canvas& c, const Rect& r)
     });
 }
 
+// A star of five points centred at (cx, cy) with outer radius `r`, turned
+// by `turn` radians.
+bool InStarShape(double x, double y, double cx, double cy, double r, double turn)
+{
+    const double dx = x - cx, dy = y - cy, d = std::hypot(dx, dy);
+    if (d > r) return false;
+    const double a = std::atan2(dy, dx) - turn;
+    const double sector = std::fmod(std::fmod(a, 2 * kPi / 5) + 2 * kPi / 5, 2 * kPi / 5) / (2 * kPi / 5);
+    const double edge = r * (0.45 + 0.55 * std::abs(sector - 0.5) * 2);  // points at the sector's ends
+    return d <= edge;
+}
+
+// The dizzy stars: three small stars (a white heart, yellow arms and
+// points between them) on an ellipse, turned a third of the way round from
+// one picture to the next.
+void PaintDizzyStars(Canvas& c, const Rect& r, int n)
+{
+    for (int k = 0; k < 3; ++k) {
+        const double a = (k + n / 3.0) * 2 * kPi / 3;
+        const int cx = r.left + int(std::lround(7.5 + 5.0 * std::cos(a)));
+        const int cy = r.top + int(std::lround(5.5 + 3.0 * std::sin(a)));
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int ax = std::abs(dx), ay = std::abs(dy);
+                const bool arm = (ax == 0 || ay == 0) && ax + ay <= 2;
+                const bool point = ax == 1 && ay == 1;
+                if (arm || point) c.Set(cx + dx, cy + dy, ax + ay == 0 ? InkOf('w') : InkOf('y'));
+            }
+    }
+}
+
+// The gate's opening: the key colour inside a round-topped arch, dark stone
+// round it; the wall above it is solid stone.
+bool InOpening(int x, int y, int w, int h)
+{
+    if (x < 3 || x >= w - 3 || y < 3 || y >= h) return false;
+    const double r = (w - 6) / 2.0, cx = w / 2.0, cy = 3 + r;
+    return y + 0.5 >= cy || std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= r;
+}
+
+void PaintGateWall(Canvas& c, const Rect& r)
+{
+    PaintPixels(c, r, [](int x, int y) {
+        const bool mortar = y % 8 == 7 || (x + (y / 8 % 2) * 8) % 16 == 15;
+        return mortar ? Rgb15(9, 8, 7) : Rgb15(15, 14, 12);
+    });
+}
+
+void PaintDoorMask(Canvas& c, const Rect& r)
+{
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    PaintPixels(c, r, [&](int x, int y) { return InOpening(x, y, w, h) ? kKeyColour : Rgb15(15, 14, 12); });
+}
+
+// The arch over the opening: a rim of light stone just inside it and a
+// keystone at its crown, drawn in front of the gate.
+void PaintDoorArch(Canvas& c, const Rect& r)
+{
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    PaintPixels(c, r, [&](int x, int y) {
+        if (!InOpening(x, y, w, h)) return kKeyColour;
+        const bool rim = !InOpening(x - 2, y, w, h) || !InOpening(x + 2, y, w, h) || !InOpening(x, y - 2, w, h);
+        const bool keystone = std::abs(x + 0.5 - w / 2.0) < 3 && y < 9;
+        if (keystone) return x == w / 2 - 3 || x == w / 2 + 2 ? InkOf('o') : Rgb15(26, 24, 20);
+        return rim ? Rgb15(24, 22, 18) : kKeyColour;
+    });
+}
+
+// The banner "GAME PAUSED": gold letters on a dark red plate with a gold
+// rim and rounded corners.
+void PaintPausedBanner(Canvas& c, const Rect& r)
+{
+    FillRounded(c, r, 6, InkOf('Z'));
+    const Rect plate{SInt16(r.top + 2), SInt16(r.left + 2), SInt16(r.bottom - 2), SInt16(r.right - 2)};
+    FillRounded(c, plate, 5, Rgb15(12, 2, 3));
+    const std::string text = "GAME PAUSED";
+    constexpr int scale = 3;
+    DrawLabel(c, text, r.left + (r.right - r.left - LabelWidth(text, scale)) / 2,
+              r.top + (r.bottom - r.top - LabelHeight(scale)) / 2, scale, InkOf('Y'));
+}
+
+// A night star: a small white star with a pale blue rim, a different
+// shape for each kind.
+void PaintNightStar(Canvas& c, const Rect& r, int kind)
+{
+    PaintPixels(c, r, [&](int x, int y) {
+        const double px = x + 0.5, py = y + 0.5, d = std::hypot(px - 6, py - 6);
+        const bool in = kind == 0   ? InStarShape(px, py, 6, 6, 5.5, -kPi / 2)
+                        : kind == 1 ? (std::abs(px - 6) < 1 || std::abs(py - 6) < 1) && d < 5.5
+                                    : d < 3.0;
+        if (!in) return kKeyColour;
+        return d < 2.0 ? Rgb15(31, 31, 31) : Rgb15(22, 26, 31);
+    });
+}
+
 // A picture's name: its table, with its place in it.
 std::string PictureName(const SheetPicture& p)
 {
@@ -585,6 +682,18 @@ void PaintPicture(Canvas& c, const SheetPicture& p)
         PaintArt(c, r, kFaceArt);
     } else if (table == "eggPICT") {
         PaintEgg(c, r);
+    } else if (table == "starsPICT") {
+        PaintDizzyStars(c, r, p.index);
+    } else if (table == "gate wall") {
+        PaintGateWall(c, r);
+    } else if (table == "doormaskPICT") {
+        PaintDoorMask(c, r);
+    } else if (table == "doormaskUpPICT") {
+        PaintDoorArch(c, r);
+    } else if (table == "pausedPICT") {
+        PaintPausedBanner(c, r);
+    } else if (table == "starPICT") {
+        PaintNightStar(c, r, p.index);
     } else if (table == "propslowPICT" || table == "propfastPICT") {
         PaintPropeller(c, r, p.index, table == "propfastPICT");
     }

@@ -43,6 +43,7 @@
 #include "engine/rooms/SkyMap.h"
 #include "engine/core/TextBuffer.h"
 #include "engine/core/TextUtils.h"
+#include "game/render/SheetPictures.h"
 #include "game/shell/DataFiles.h"
 #include "platform/IconImages.h"
 #include "platform/Memory.h"
@@ -641,20 +642,86 @@ bool BuildSkies()
     return horizon.SavePicture(PStr("Horizon (alpha)"));
 }
 
-// The fireplace: a stone surround with a dark hearth, and its alpha picture
-// (opaque, 32, over the stones, clear over the opening).
+// The fireplace's picture holds what the fireplace room draws by rect
+// (game/render/SheetPictures.h), on the key colour: the flames lying on
+// their side, the ripple's mask, the rippled flames as they start and the
+// back fire. Its alpha picture weighs the rippled flames (32 in the flames,
+// 16 in the glow round them, 0 where they never go) and is 32 under the
+// other pictures' drawn pixels. The fireplace's frames lie beside them.
+
+// The flames as the room shows them, 144 x 56 with their base at the
+// bottom: a row of tongues of different heights. What a point (u, v) of
+// that rect is: 0 nothing, 1 the glow round the flames (`glow` pixels
+// wide), 2 the flames; *heat is 0 at the tip and 1 at the base. With
+// `lifted`, the bottom rows are left empty.
+int FlamePoint(double u, double v, double glow, bool lifted, double* heat)
+{
+    constexpr double w = 144, h = 56;
+    const double side = std::min(u, w - u) / 18.0;  // lower towards the ends
+    const double tongue = 0.55 + 0.45 * std::abs(std::sin(u * 3.14159265 / 22.0)) * (0.8 + 0.2 * std::cos(u / 7.0));
+    const double height = h * tongue * std::min(1.0, 0.35 + side);
+    const double up = h - v;  // from the base
+    *heat = std::clamp(1.0 - up / std::max(1.0, height), 0.0, 1.0);
+    if (u < 2 || u > w - 2 || (lifted && v > h - 6)) return 0;
+    if (up <= height) return 2;
+    return up <= height + glow ? 1 : 0;
+}
+
+UInt16 FlameColour(int point, double heat)
+{
+    if (point == 1) return Pixel16(0x601008);
+    if (heat > 0.7) return Pixel16(0xFFF0A0);
+    if (heat > 0.4) return Pixel16(0xF8B030);
+    if (heat > 0.15) return Pixel16(0xE86018);
+    return Pixel16(0xB02010);
+}
+
 bool BuildFireplace()
 {
     constexpr SInt16 w = 320, h = 208;
     Canvas picture(16, w, h), alpha(8, w, h);
     if (!picture.Ok() || !alpha.Ok()) return Fail("no memory for the fireplace");
+    picture.Fill16(kKeyColour);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int dx = x - w / 2, dy = y - 96;
-            const bool open = x >= 80 && x < 240 && (y >= 96 || dx * dx + dy * dy < 80 * 80);
-            const bool mortar = (y % 16 == 15) || ((x + (y / 16 % 2) * 16) % 32 == 31);
-            picture.Set16(x, y, open ? Pixel16(0x181008, y > 180 ? 20 : 0) : Pixel16(0x807060, mortar ? -50 : 0));
-            alpha.Set8(x, y, open ? 0 : 32);
+        for (int x = 0; x < w; ++x) alpha.Set8(x, y, 0);
+    // A point of a picture lying on its side: its row y is the room's
+    // column 143 - y, its column x the room's row x.
+    auto paintFlames = [&](const Rect& r, double glow, bool lifted) {
+        for (int y = 0; y < r.bottom - r.top; ++y)
+            for (int x = 0; x < r.right - r.left; ++x) {
+                double heat = 0;
+                const int point = FlamePoint(143 - y + 0.5, x + 0.5, glow, lifted, &heat);
+                if (point == 0) continue;
+                picture.Set16(r.left + x, r.top + y, FlameColour(point, heat));
+                alpha.Set8(r.left + x, r.top + y, UInt8(!lifted || point == 2 ? 32 : 16));
+            }
+    };
+    // The ripple shifts the rows of the flames lying on their side, up and
+    // down as they stand: the source reaches 5 pixels further than the mask
+    // lets the ripple write (beyond the tips and at the base, where the
+    // rippled flames stop short), so that every shifted row reads flames or
+    // glow, never the key colour.
+    paintFlames(kFlameSourcePict, 8, false);
+    paintFlames(kFlameRipplePict, 3, true);
+    const Rect& m = kFlameMaskPict;
+    for (int y = 0; y < m.bottom - m.top; ++y)
+        for (int x = 0; x < m.right - m.left; ++x) {
+            double heat = 0;
+            if (FlamePoint(143 - y + 0.5, x + 0.5, 3, true, &heat) != 0) continue;
+            picture.Set16(m.left + x, m.top + y, Pixel16(0x202020));
+            alpha.Set8(m.left + x, m.top + y, 32);
+        }
+    // The back fire: a glow of embers, brightest at the bottom middle.
+    const Rect& b = kBackFirePict;
+    const double bw = b.right - b.left, bh = b.bottom - b.top;
+    for (int y = 0; y < bh; ++y)
+        for (int x = 0; x < bw; ++x) {
+            const double dx = (x + 0.5 - bw / 2) / (bw / 2), dy = (bh - y - 0.5) / bh;
+            const double d = std::hypot(dx, dy);
+            if (d > 1.0) continue;
+            const UInt32 rgb = d < 0.35 ? 0xF8A030 : d < 0.65 ? 0xD05018 : (x + y) % 3 ? 0x801808 : 0xE07020;
+            picture.Set16(b.left + x, b.top + y, Pixel16(rgb));
+            alpha.Set8(b.left + x, b.top + y, 32);
         }
     return picture.SavePicture(PStr("Fireplace")) && alpha.SavePicture(PStr("Fireplace (alpha)"));
 }

@@ -3,7 +3,9 @@
 // sheets the game screen uses placed into pixmaps of the game's sizes through
 // PlacePicture_Point, and without any alert; afterwards every frame of every
 // registered array has a frame rect of non-zero size, hot rect 0 equal to it
-// and its eight align points defined, and a frame on a sheet lies inside it.
+// and its eight align points defined, and a frame on a sheet lies inside it,
+// apart from every other frame on it (the sheet being the one its drawer
+// reads).
 // The widget faces (game/frontend/WidgetPictures.h) lie inside their sheets,
 // are drawn and lie under no frame; the check box's faces lie clear of the
 // panel "Hero Config", which the screen draws over the corner of their
@@ -44,8 +46,10 @@ constexpr const char* kLayoutNames[] = {
 
 enum class Companion { none, alpha, overlay };
 
-// The sheets the game screen places into its pixmaps, at the pixmaps' sizes,
-// and the layouts whose frames are cut from them.
+// The sheets the game places into its pixmaps, at the pixmaps' sizes, and
+// the layouts whose frames its drawers cut from them (besides the arrays of
+// kFrameSheets, game/render/SheetPictures.h, which lie on the sheet named
+// there).
 struct SheetCheck {
     const char* picture;
     SInt16 width;
@@ -55,12 +59,14 @@ struct SheetCheck {
 };
 const SheetCheck kSheets[] = {
     {"Hero Animations", 640, 480, Companion::none, {"Hero Animations"}},
-    {"Hero Animations 2", 320, 240, Companion::overlay, {"Hero Animations 2"}},
+    {"Hero Animations 2", 320, 240, Companion::overlay, {"Hero Animations 2", "Hero Shield", "Hero Animations Main"}},
     {"Enemies", 680, 480, Companion::alpha, {"Enemies"}},
-    {"Hero Shield", 192, 56, Companion::alpha, {"Hero Shield"}},
+    {"Hero Shield", 192, 56, Companion::alpha, {}},
     {"Special Stuff", 640, 480, Companion::alpha, {"Special Stuff"}},
+    {"Sky Stuff", 640, 480, Companion::alpha, {"Sky Stuff"}},
     {"Other Stuff", 680, 480, Companion::alpha, {"Other Stuff", "End Ship"}},
     {"Chopper Pack", 320, 240, Companion::overlay, {"Chopper Pack"}},
+    {"Fireplace", 320, 208, Companion::alpha, {"Fireplace"}},
     {"Hero Config", kHeroPanelWidth, kHeroPanelHeight, Companion::none, {"Hero Config"}},
     {"Status Bar", kStatusBarWidth, kStatusBarHeight, Companion::none, {"Status Bar"}},
     {"Status Bar Back", kStatusBarWidth, kStatusBarHeight, Companion::none, {}},
@@ -193,6 +199,21 @@ bool Overlap(const Rect& a, const Rect& b)
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// The arrays their drawers cut from another sheet than their layout's
+// take that sheet's pixmap, so that what follows looks for them there.
+void MoveToDrawnSheets(const std::vector<std::pair<std::string, mac::PixMapHandle>>& pictures)
+{
+    for (const FrameSheet& f : kFrameSheets) {
+        mac::PixMapHandle pm = nullptr;
+        for (const auto& [name, sheet] : pictures)
+            if (name == f.sheet) pm = sheet;
+        for (SInt16 k = 0; k < frameLIST[f.id]->FrameCount(); ++k) {
+            frameLIST[f.id][k].pixMap = pm;
+            frameLIST[f.id][k].alphaPixMap = pm && FindPixMapInfo(pm) ? FindPixMapInfo(pm)->alphaPixMap : nullptr;
+        }
+    }
+}
+
 UInt16 Pixel16(mac::PixMapHandle pm, int x, int y)
 {
     const auto* row = reinterpret_cast<const UInt8*>(mac::GetPixBaseAddr(pm)) + y * mac::GetPixRowBytes(pm);
@@ -215,6 +236,22 @@ std::vector<std::pair<std::string, Rect>> FramesOn(mac::PixMapHandle pm)
                 frames.emplace_back(ArrayName(frameLIST[id]) + "[" + std::to_string(k) + "]",
                                     frameLIST[id][k].frameRect);
     return frames;
+}
+
+// No two frames on one sheet share a pixel: a frame laid over another's
+// would show the other's picture.
+int CheckFramesApart(const std::vector<std::pair<std::string, mac::PixMapHandle>>& pictures)
+{
+    int faults = 0;
+    for (const auto& [picture, pm] : pictures) {
+        const auto frames = FramesOn(pm);
+        for (std::size_t a = 0; a < frames.size(); ++a)
+            for (std::size_t b = a + 1; b < frames.size(); ++b)
+                if (Overlap(frames[a].second, frames[b].second))
+                    faults += Fault("the frames " + frames[a].first + " and " + frames[b].first +
+                                    " overlap on the sheet \"" + picture + "\"");
+    }
+    return faults;
 }
 
 // The widget faces on their sheets, and the panel's frames against its slots.
@@ -393,7 +430,9 @@ int CheckFrames(const std::string& dataFolder)
             faults += Fault(std::string("the layout \"") + layout + "\" does not load (error " + std::to_string(err) +
                             ")");
     }
+    MoveToDrawnSheets(pictures);
     faults += CheckFilledFrames();
+    faults += CheckFramesApart(pictures);
     faults += CheckWidgets(sheetOf);
     faults += CheckSheetPictures(sheetOf);
     faults += CheckStatusBar(pictures);

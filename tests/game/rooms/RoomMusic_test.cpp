@@ -17,6 +17,8 @@
 #include "engine/gfx/PixMaps.h"
 #include "engine/sound/AudioPrefs.h"
 #include "engine/sound/SoundAndMusic.h"
+#include "game/render/Drawers.h"
+#include "game/render/GameView.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/GameGlobals.h"
@@ -25,6 +27,7 @@
 #include "platform/Time.h"
 #include "tests/game/BuiltData.h"
 #include "tests/game/RoomFixture.h"
+#include "tests/game/render/RenderPixMaps.h"
 
 namespace {
 
@@ -236,6 +239,71 @@ TEST_F(RoomMusic, TheVillainsRoomsLoadHisAndThePrincesSheets)
     Enter("Elsewhere", 311, 1);
     LoadSpecialObjects();
     EXPECT_EQ(morvaskPMAP, nullptr);
+}
+
+// Room 129 draws its fire from the fireplace's picture: the rippled flames
+// inside the flame rect, their colours and nothing of the key colour, and
+// from stage 2 on the back fire round them; elsewhere the frame is left
+// alone.
+TEST_F(RoomMusic, TheFireplaceRoomShowsItsFlamesAndFromStageTwoItsBackFire)
+{
+    constexpr UInt16 kGround = 0x0421;
+    const mac::PixMapHandle savedBuild = buildPMAP;
+    const Rect savedView = viewRECT;
+    buildPMAP = nullptr;
+    const Rect screen{0, 0, 480, 640};
+    ASSERT_EQ(CreatePixMap(16, &buildPMAP, &screen, 1, 0, 1), 0);
+    viewRECT = Rect{0, 0, 440, 640};
+    auto at = [](SInt16 h, SInt16 v) -> UInt16& {
+        return reinterpret_cast<UInt16*>(mac::GetPixBaseAddr(buildPMAP) + v * mac::GetPixRowBytes(buildPMAP))[h];
+    };
+    auto fill = [&] {
+        for (SInt16 v = 0; v < 480; ++v)
+            for (SInt16 h = 0; h < 640; ++h) at(h, v) = kGround;
+    };
+    Enter("Ante Room ll", 129, 1);
+    LoadSpecialObjects();
+    ASSERT_EQ(FPLACE.on, 1);
+    const Rect flames = FPLACE.flameRect;
+    Rect grown = flames;
+    grown.left = SInt16(grown.left - 8);
+    grown.right = SInt16(grown.right + 8);
+    grown.top = SInt16(grown.top - 8);
+    for (const UInt8 stage : {UInt8(1), UInt8(2)}) {
+        SCOPED_TRACE(testing::Message() << "stage " << int(stage));
+        FPLACE.stage = stage;
+        fill();
+        DrawFireplace_A();
+        DrawFireplace_B();
+        long inFlames = 0, inBackFire = 0;
+        for (SInt16 v = 0; v < 480; ++v)
+            for (SInt16 h = 0; h < 640; ++h) {
+                const UInt16 p = at(h, v);
+                const bool inFlameRect = mac::PtInRect(mac::Point{v, h}, &flames);
+                const bool inGrown = mac::PtInRect(mac::Point{v, h}, &grown);
+                ASSERT_NE(p, 0x7FFF) << h << ", " << v;
+                if (!inGrown) ASSERT_EQ(p, kGround) << h << ", " << v;
+                if (p == kGround) continue;
+                const bool reddish = ((p >> 10) & 31) > (p & 31);
+                EXPECT_TRUE(reddish) << h << ", " << v;
+                if (inFlameRect)
+                    ++inFlames;
+                else
+                    ++inBackFire;
+            }
+        EXPECT_GT(inFlames, 144 * 56 / 3) << "the rippled flames";
+        if (stage == 1)
+            EXPECT_EQ(inBackFire, 0);
+        else
+            EXPECT_GT(inBackFire, 300) << "the back fire round the flames";
+        rendertest::SavePicture(buildPMAP, grown, stage == 1 ? "fireplace-stage-1" : "fireplace-stage-2");
+    }
+    FPLACE.stage = 0;
+    Enter("Elsewhere", 311, 1);
+    LoadSpecialObjects();
+    DestroyPixMap(&buildPMAP);
+    buildPMAP = savedBuild;
+    viewRECT = savedView;
 }
 
 // Every rain piece restarts at a random phase: one draw per rain cell, from

@@ -1,0 +1,348 @@
+// The drawers against the built data: the built layouts loaded as the game
+// loads them and the built sheets placed into the pixmaps the drawers read,
+// each drawing shows its own frame or picture. The hero's steps of his
+// second sheet, the rocks of both pools, the dizzy stars, the pause banner
+// and the gate's arch.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Appl.h"
+#include "engine/core/Files.h"
+#include "engine/gfx/Frames.h"
+#include "engine/gfx/PixMaps.h"
+#include "engine/gfx/PictureUtils.h"
+#include "engine/gfx/Sprites.h"
+#include "game/frontend/FrontEnd.h"
+#include "game/render/Drawers.h"
+#include "game/render/GameView.h"
+#include "game/render/HeroDraw.h"
+#include "game/render/ScreenEffects.h"
+#include "game/render/SheetPictures.h"
+#include "game/render/SpriteDraw.h"
+#include "game/shell/DataFiles.h"
+#include "game/shell/FrameList.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GameScreen.h"
+#include "platform/Files.h"
+#include "platform/Reporter.h"
+#include "tests/game/BuiltData.h"
+#include "tests/game/render/RenderPixMaps.h"
+#include "tests/platform/FileTestSupport.h"
+
+namespace {
+
+using namespace rendertest;
+
+constexpr UInt16 kKey = 0x7FFF;
+constexpr UInt16 kGround = Rgb15(2, 6, 3);
+constexpr SInt16 kLeft = 200, kTop = 150;  // where the sprites are drawn
+
+class BuiltSheetsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string data = GH3_DATA_FOLDER;
+        if (!std::filesystem::exists(data + "/GH3 Graphics")) GTEST_SKIP() << "no built data at " << data;
+        savedAppl = APPL;
+        savedLayouts = layoutsFOLD;
+        savedView = viewRECT;
+        savedMain = mainRECT;
+        viewRECT = Rect{0, 0, 440, 640};
+        mainRECT = Rect{0, 0, 480, 640};
+        SetupFrames();
+        APPL.frameList = frameLIST;
+        APPL.frameCount = &curFrame;
+
+        pixmaps.Make(&buildPMAP, Rect{0, 0, 480, 640}, kGround);
+        pixmaps.Make(&heroPMAP, Rect{0, 0, 480, 640}, kKey);
+        pixmaps.Make(&heroPMAP2, Rect{0, 0, 240, 320}, kKey);
+        pixmaps.Make(&overlayPMAP, Rect{0, 0, 240, 320}, kKey);
+        pixmaps.MakeWithAlpha(&otherPMAP, Rect{0, 0, 480, 680}, kKey);
+        ASSERT_TRUE(OpenBuiltFile(graphics, data + "/GH3 Graphics"));
+        PushFile();
+        SwitchFile(&graphics);
+        Place("Hero Animations", heroPMAP);
+        Place("Hero Animations 2", heroPMAP2);
+        Place("Hero Animations 2 (overlay)", overlayPMAP);
+        Place("Other Stuff", otherPMAP);
+        Place("Other Stuff (alpha)", GetPixMapAlpha(otherPMAP));
+        PopFile();
+
+        layoutsFOLD.Init();
+        layoutsFOLD.spec = filetest::SpecIn(data, "Layouts");
+        layoutsFOLD.GetInfo();
+        mac::ReporterReset();
+        LoadLayouts();
+        ASSERT_EQ(mac::ReporterCount(), 0);
+    }
+    void TearDown() override
+    {
+        // The frames keep no pixmap of this test.
+        for (SInt16 id = 0; id < curFrame; ++id)
+            for (SInt16 k = 0; k < frameLIST[id]->FrameCount(); ++k) {
+                frameLIST[id][k].pixMap = nullptr;
+                frameLIST[id][k].alphaPixMap = nullptr;
+            }
+        if (graphics.open) CloseFile(&graphics);
+        layoutsFOLD = savedLayouts;
+        viewRECT = savedView;
+        mainRECT = savedMain;
+        APPL = savedAppl;
+    }
+
+    static void Place(const char* picture, mac::PixMapHandle pm)
+    {
+        Rect drawn{};
+        PlacePicture_Point(mac::FourCC("PICT"), filetest::P(picture), pm, 0, 0, nullptr, &drawn);
+        EXPECT_EQ(drawn, (*pm)->bounds) << picture;
+    }
+
+    // A placeholder frame is outlined along its rect's edges, with the key
+    // colour just outside: the frame rect on the sheet is that frame's own
+    // picture, not a part of another's.
+    static ::testing::AssertionResult OwnFrameAt(mac::PixMapHandle sheet, const Rect& r)
+    {
+        const Rect& b = (*sheet)->bounds;
+        if (r.left < b.left || r.top < b.top || r.right > b.right || r.bottom > b.bottom)
+            return ::testing::AssertionFailure() << "outside the sheet";
+        const int left = r.left, top = r.top, right = r.right - 1, bottom = r.bottom - 1;
+        for (const auto& [x, y] :
+             {std::pair{left, top}, std::pair{right, top}, std::pair{left, bottom}, std::pair{right, bottom}})
+            if (PixelAt(sheet, x, y) == kKey) return ::testing::AssertionFailure() << "no corner at " << x << ", " << y;
+        if (r.right < b.right && PixelAt(sheet, r.right, r.top) != kKey)
+            return ::testing::AssertionFailure() << "a picture goes on right of it";
+        if (r.bottom < b.bottom && PixelAt(sheet, r.left, r.bottom) != kKey)
+            return ::testing::AssertionFailure() << "a picture goes on below it";
+        return ::testing::AssertionSuccess();
+    }
+
+    // Every pixel the source rect draws (not the key colour) shows in the
+    // destination rect of buildPMAP, unflipped, except where `cover` (the
+    // overlay drawn over it) is drawn; at least `least` of them.
+    static void ExpectCopied(mac::PixMapHandle sheet, const Rect& src, const Rect& dst, int least,
+                             mac::PixMapHandle cover = nullptr)
+    {
+        int shown = 0;
+        for (int y = 0; y < src.bottom - src.top; ++y)
+            for (int x = 0; x < src.right - src.left; ++x) {
+                const UInt16 s = PixelAt(sheet, src.left + x, src.top + y);
+                if (s == kKey || (cover && PixelAt(cover, src.left + x, src.top + y) != kKey)) continue;
+                ++shown;
+                ASSERT_EQ(PixelAt(buildPMAP, dst.left + x, dst.top + y), s) << x << ", " << y;
+            }
+        EXPECT_GE(shown, least);
+    }
+
+    static Rect At(const Rect& frame, SInt16 left, SInt16 top)
+    {
+        return Rect{top, left, SInt16(top + frame.bottom - frame.top), SInt16(left + frame.right - frame.left)};
+    }
+
+    SwappedPixMaps pixmaps;
+    FileClass graphics;
+    ApplInfo savedAppl;
+    FileClass savedLayouts;
+    Rect savedView{}, savedMain{};
+};
+
+// Every step of the hero from 214 to 233 shows its own frame: those his
+// drawing cuts from the second sheet with the overlay of worn items over
+// them, those it cuts from his own sheet (which a step of his main sheet has
+// left as the main sheet) from there, and the legs hanging from the bar.
+TEST_F(BuiltSheetsTest, TheHerosStepsShowTheirOwnFrames)
+{
+    struct Saved {
+        SInt16 action;
+        SInt8 frameIndex, facing;
+        UInt8 on, flipH;
+        Rect drawRect, drawClipRect;
+        mac::PixMapHandle pixMap;
+    } const saved{HERO.action,       HERO.frameIndex, HERO.facing,       HERO.on,
+                  UInt8(HERO.flipH), HERO.drawRect,   HERO.drawClipRect, HERO.pixMap};
+    HERO.on = 1;
+    HERO.flipH = 0;
+    HERO.facing = 1;
+    HERO.fadeAlpha = 0;
+    HERO.lookup = nullptr;
+    HERO.spriteColor.red = HERO.spriteColor.green = HERO.spriteColor.blue = HERO.spriteColor.alpha = 32;
+    for (UInt32 i = 0; i < HERO.parts.Size(); ++i) HERO.parts[i].on = 0;
+    shadowMode = 0;
+    for (SInt16 step = shieldstandFRAME_ID; step <= runenterFRAME_ID; ++step) {
+        if (step == legshangFRAME_ID || step == legsdangleFRAME_ID) continue;  // parts, below
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        Fill(buildPMAP, kGround);
+        HERO.action = step;
+        HERO.SetFrame(frameLIST[step]);
+        HERO.pixMap = heroPMAP;  // as a step of his main sheet leaves it
+        HERO.frameIndex = 0;
+        // The stance's picture is its frame index + 5 x facing.
+        const SInt8 shown = step == stanceFRAME_ID ? 5 : 0;
+        const Rect& frame = frameLIST[step][shown].frameRect;
+        HERO.drawRect = At(frame, kLeft, kTop);
+        HERO.drawClipRect = viewRECT;
+        DrawHero();
+        const bool main = FrameSheetOf(step) != nullptr;
+        mac::PixMapHandle sheet = main ? heroPMAP : heroPMAP2;
+        EXPECT_TRUE(OwnFrameAt(sheet, frame));
+        ExpectCopied(sheet, frame, HERO.drawRect, 100, main ? nullptr : overlayPMAP);
+        if (step == shieldstandFRAME_ID)
+            SavePicture(buildPMAP, Rect{SInt16(kTop - 4), SInt16(kLeft - 4), SInt16(kTop + 40), SInt16(kLeft + 30)},
+                        "built-hero-shield");
+    }
+    SavePicture(heroPMAP2, (*heroPMAP2)->bounds, "built-hero-sheet-2");
+    SavePicture(heroPMAP, Rect{360, 0, 480, 640}, "built-hero-sheet-bottom");
+    // The legs under the hero hanging from a bar.
+    for (const SInt16 legs : {legshangFRAME_ID, legsdangleFRAME_ID}) {
+        SCOPED_TRACE(testing::Message() << "legs " << legs);
+        Fill(buildPMAP, kGround);
+        HERO.action = hangbarFRAME_ID;
+        HERO.SetFrame(frameLIST[hangbarFRAME_ID]);
+        HERO.frameIndex = 0;
+        HERO.drawRect = At(hangbarFRAME[0].frameRect, kLeft, kTop);
+        ASSERT_GT(HERO.parts.Size(), 3u);
+        SpritePart& part = HERO.parts[3];
+        part.on = 1;
+        part.action = legs;
+        part.SetFrame(frameLIST[legs]);
+        part.frameIndex = 0;
+        const Rect& frame = frameLIST[legs][0].frameRect;
+        part.drawRect = At(frame, kLeft, SInt16(kTop + 60));
+        DrawHero();
+        EXPECT_TRUE(OwnFrameAt(heroPMAP2, frame));
+        ExpectCopied(heroPMAP2, frame, part.drawRect, 100);
+        part.on = 0;
+    }
+    HERO.action = saved.action;
+    HERO.frameIndex = saved.frameIndex;
+    HERO.facing = saved.facing;
+    HERO.on = saved.on;
+    HERO.flipH = saved.flipH;
+    HERO.drawRect = saved.drawRect;
+    HERO.drawClipRect = saved.drawClipRect;
+    HERO.pixMap = saved.pixMap;
+}
+
+// A rock of the rock pool and one of the fire pool each show the rock's
+// frame of the hero's sheet.
+TEST_F(BuiltSheetsTest, ARockInEachPoolShowsItsOwnFrame)
+{
+    const UInt8 savedHalloween = halloweenMODE;
+    halloweenMODE = 0;
+    const Rect& frame = rockFRAME[0].frameRect;
+    EXPECT_TRUE(OwnFrameAt(heroPMAP, frame));
+    struct Pool {
+        const char* name;
+        SpriteGH& rock;
+        void (*draw)();
+    } const pools[] = {{"rocks", _ROCK[0], DrawRocks}, {"fires", _FIRE[0], DrawExtras}};
+    for (const Pool& pool : pools) {
+        SCOPED_TRACE(pool.name);
+        Fill(buildPMAP, kGround);
+        SpriteGH& rock = pool.rock;
+        const SpriteGH saved = rock;
+        rock.on = 1;
+        rock.held = 0;
+        rock.action = rockFRAME_ID;
+        rock.SetFrame(frameLIST[rockFRAME_ID]);
+        rock.frameIndex = 0;
+        rock.spriteColor.red = rock.spriteColor.green = rock.spriteColor.blue = rock.spriteColor.alpha = 32;
+        rock.drawRect = At(frame, kLeft, kTop);
+        pool.draw();
+        ExpectCopied(heroPMAP, frame, rock.drawRect, 50);
+        rock = saved;
+    }
+    halloweenMODE = savedHalloween;
+}
+
+// A dizzy hero wears the stars of his sheet, each of the three turns.
+TEST_F(BuiltSheetsTest, ADizzyHeroShowsHisStars)
+{
+    const Rect savedDraw = HERO.drawRect;
+    const UInt8 savedFrame = HERO.conditionFlags[kCondStarsFrame], savedFlip = HERO.conditionFlags[kCondStarsFlip];
+    const SInt8 savedIndex = HERO.frameIndex;
+    HERO.frameIndex = 0;
+    HERO.conditionFlags[kCondStarsFlip] = 0;
+    HERO.drawRect = Rect{kTop, kLeft, SInt16(kTop + 40), SInt16(kLeft + 32)};
+    for (int n = 0; n < kStarsPicts; ++n) {
+        SCOPED_TRACE(n);
+        Fill(buildPMAP, kGround);
+        HERO.conditionFlags[kCondStarsFrame] = UInt8(n);
+        DrawDizzyStars(HERO);
+        const Rect stars{SInt16(kTop - 14), SInt16(kLeft + 16 - 8), SInt16(kTop - 2), SInt16(kLeft + 16 + 8)};
+        ExpectCopied(heroPMAP, starsPICT[n], stars, 12);
+        if (n == 0)
+            SavePicture(buildPMAP, Rect{SInt16(kTop - 20), SInt16(kLeft - 4), SInt16(kTop + 4), SInt16(kLeft + 36)},
+                        "built-dizzy-stars");
+    }
+    HERO.drawRect = savedDraw;
+    HERO.conditionFlags[kCondStarsFrame] = savedFrame;
+    HERO.conditionFlags[kCondStarsFlip] = savedFlip;
+    HERO.frameIndex = savedIndex;
+}
+
+// A paused frame shows the banner of the other-stuff sheet, through its
+// alpha map, 4 pixels right of and below the centre.
+TEST_F(BuiltSheetsTest, APausedFrameShowsTheBanner)
+{
+    DrawGamePaused();
+    const SInt16 w = SInt16(pausedPICT.right - pausedPICT.left), h = SInt16(pausedPICT.bottom - pausedPICT.top);
+    const Rect banner{SInt16(240 - h / 2 + 4), SInt16(320 - w / 2 + 4), SInt16(240 - h / 2 + 4 + h),
+                      SInt16(320 - w / 2 + 4 + w)};
+    ExpectCopied(otherPMAP, pausedPICT, banner, 2000);
+    SavePicture(
+        buildPMAP,
+        Rect{SInt16(banner.top - 8), SInt16(banner.left - 8), SInt16(banner.bottom + 8), SInt16(banner.right + 8)},
+        "built-paused");
+    SavePicture(otherPMAP, Rect{396, 300, 480, 680}, "built-other-stuff-pictures");
+}
+
+// The gate shows in its opening with the arch in front of it; raised by
+// its height it has slid into the wall above the opening, and the arch
+// stays where the shut gate's top is.
+TEST_F(BuiltSheetsTest, TheGateSlidesIntoItsWallBehindTheArch)
+{
+    const SpriteGH saved = DOOR;
+    const Frame& frame = gateFRAME[0];
+    EXPECT_TRUE(OwnFrameAt(otherPMAP, frame.frameRect));
+    const SInt16 height = SInt16(frame.frameRect.bottom - frame.frameRect.top);
+    ASSERT_EQ(height, doormaskPICT.bottom - doormaskPICT.top);
+    shadowMode = 0;
+    for (const SInt16 raised : {SInt16(0), height}) {
+        SCOPED_TRACE(testing::Message() << "raised " << raised);
+        Fill(buildPMAP, kGround);
+        DOOR.Reset();
+        DOOR.on = 1;
+        DOOR.action = gateFRAME_ID;
+        DOOR.SetFrame(frameLIST[gateFRAME_ID]);
+        DOOR.frameIndex = 0;
+        DOOR.doorValues[0] = 100;  // shut with its top at 100
+        DOOR.rect.top = SInt16(100 - raised);
+        DOOR.drawRect = At(frame.frameRect, kLeft, SInt16(kTop - raised));
+        DrawDoor();
+        int gate = 0, arch = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < frame.frameRect.right - frame.frameRect.left; ++x) {
+                const bool open = PixelAt(otherPMAP, doormaskPICT.left + x, doormaskPICT.top + y) == kKey;
+                const UInt16 a = PixelAt(otherPMAP, doormaskUpPICT.left + x, doormaskUpPICT.top + y);
+                const UInt16 g = PixelAt(otherPMAP, frame.frameRect.left + x, frame.frameRect.top + y);
+                const UInt16 expected = !open ? kGround : a != kKey ? a : raised == 0 && g != kKey ? g : kGround;
+                ASSERT_EQ(PixelAt(buildPMAP, kLeft + x, kTop + y), expected) << x << ", " << y;
+                gate += expected == g && g != kKey;
+                arch += expected == a && a != kKey;
+                // Above the opening, the raised gate is out of sight.
+                if (raised) ASSERT_EQ(PixelAt(buildPMAP, kLeft + x, kTop - height + y), kGround) << x << ", " << y;
+            }
+        EXPECT_GT(arch, 20);
+        if (raised == 0)
+            EXPECT_GT(gate, 100);
+        else
+            EXPECT_EQ(gate, 0);
+        SavePicture(buildPMAP, Rect{SInt16(kTop - 40), SInt16(kLeft - 8), SInt16(kTop + 40), SInt16(kLeft + 40)},
+                    raised ? "built-gate-raised" : "built-gate-shut");
+    }
+    DOOR = saved;
+}
+
+}  // namespace
