@@ -514,8 +514,12 @@ protected:
 TEST_F(ObjectShadowTest, GateAndChainShadowsHaveTheirOwnOffsets)
 {
     shadOffsH = shadOffsV = 6;
+    // A gate without its mask picture: the whole gate casts its shadow.
+    const Rect savedMask = doormaskPICT;
+    doormaskPICT = Rect{};
     Put(DOOR, sidegateFRAME_ID, 20, 20);
     DrawDoor();
+    doormaskPICT = savedMask;
     EXPECT_EQ(shadowRect.left, 24);
     EXPECT_EQ(shadowRect.top, 26);
     EXPECT_FALSE(Untouched());
