@@ -301,8 +301,10 @@ TEST_F(PrefsFile, MalformedValuesKeepTheDefaults)
     EXPECT_EQ(audioPREFS.sampSize, 16);
     EXPECT_EQ(audioPREFS.sampRate, kRate44100);
     EXPECT_EQ(audioPREFS.stereo, 1);
-    EXPECT_EQ(audioPREFS.smoothFilter, 1);
-    EXPECT_EQ(mac::ReporterCount(), 0) << "nothing about a damaged file is reported";
+    // Malformed values make the text malformed: the file is refused whole,
+    // its one good key with it, and the player is told once.
+    EXPECT_EQ(audioPREFS.smoothFilter, 0);
+    EXPECT_EQ(mac::ReporterCount(), 1);
 }
 
 TEST_F(PrefsFile, AFailedSaveIsReportedOnceAndLeavesTheFileWhole)
@@ -337,7 +339,7 @@ TEST_F(PrefsFile, AFailedSaveIsReportedOnceAndLeavesTheFileWhole)
     EXPECT_EQ(Value(root.FindDictionary("Audio Prefs", 0)->FindNumber("Sound Volume", 0)), "17");
 }
 
-TEST_F(PrefsFile, DamagedFilesAreReportedOnceAndReadAsFarAsTheyGo)
+TEST_F(PrefsFile, DamagedFilesAreReportedOnceAndGiveTheDefaults)
 {
     struct Case {
         const char* name;
@@ -350,7 +352,7 @@ TEST_F(PrefsFile, DamagedFilesAreReportedOnceAndReadAsFarAsTheyGo)
         {"empty", "", 192},
         {"binary", garbage, 192},
         {"truncated", "<dict>\r\t<key>Audio Prefs</key>\r\t<dict>\r\t\t<key>Sound Volume</key>\r\t\t<integer>77</integer>\r\t\t<key>Mus",
-         77},
+         192},
         {"unclosed tags", "<dict><dict><dict><key>Sound Volume</key><integer>5", 192},
         {"deep", std::string(3000, '<') + "dict>", 192},
         {"huge", "<dict>\r" + std::string(kMaxPrefsFileSize + 10, ' ') + "</dict>", 192},
