@@ -80,9 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PopFile();
 
     mac::ReporterReset();
-    hero.Load(nullptr, -1, 0);
+    const OSErr loaded = hero.Load(nullptr, -1, 0);
     CheckSound(hero);
-    if (mac::ReporterCount() != 0) return 0;  // refused: nothing to save
+    // Refused (a damaged file is reported once a run, so later ones are
+    // known by Load's answer alone): nothing to save.
+    if (loaded != mac::noErr || mac::ReporterCount() != 0) return 0;
 
     const SInt8 skill = hero.skill, rocks = hero.info.rocks, mode = hero.videoMode;
     const SInt16 weapon = hero.weapon;
