@@ -588,26 +588,40 @@ TEST(FrameSources, BrokenSourcesAreRefused)
     }
 }
 
+// A copy of the resources in a temporary folder whose layouts.txt a test
+// edits: each Write starts again from the original text.
+struct EditedLayouts {
+    EditedLayouts()
+    {
+        fs::copy(GH3_RESOURCES_PATH, resources, fs::copy_options::recursive);
+        std::stringstream read;
+        read << std::ifstream(source).rdbuf();
+        original = read.str();
+    }
+    void Write(const std::string& from, const std::string& to)
+    {
+        std::string text = original;
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        std::ofstream(source, std::ios::trunc) << text;
+    }
+    filetest::TempFolder temp;
+    const fs::path resources = fs::path(temp.path()) / "resources";
+    const fs::path source = resources / "frames" / "layouts.txt";
+    std::string original;
+};
+
 // Frames laid on another sheet than the one their drawer reads show that
 // sheet's other frames: the check, which knows which sheet each array is
 // cut from, finds them overlapping the frames there.
 TEST(ChangedFrameSources, TheCheckFindsFramesLaidOnAnotherSheetThanTheirDrawers)
 {
-    filetest::TempFolder temp;
-    const fs::path resources = fs::path(temp.path()) / "resources";
-    fs::copy(GH3_RESOURCES_PATH, resources, fs::copy_options::recursive);
-    const fs::path source = resources / "frames" / "layouts.txt";
-    std::stringstream read;
-    read << std::ifstream(source).rdbuf();
-    std::string text = read.str();
-    const std::string from = "layout | Hero Shield          | Hero Animations 2",
-                      to = "layout | Hero Shield | Skull Jaw";
-    const auto at = text.find(from);
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, from.size(), to);
-    std::ofstream(source, std::ios::trunc) << text;
-    const std::string data = temp.path() + "/data";
-    const tooltest::Outcome built = tooltest::Build(resources.string(), data);
+    EditedLayouts layouts;
+    ASSERT_NO_FATAL_FAILURE(
+        layouts.Write("layout | Hero Shield          | Hero Animations 2", "layout | Hero Shield | Skull Jaw"));
+    const std::string data = layouts.temp.path() + "/data";
+    const tooltest::Outcome built = tooltest::Build(layouts.resources.string(), data);
     ASSERT_EQ(built.status, 0) << built.output;
     const tooltest::Outcome run = tooltest::Check(data);
     EXPECT_EQ(run.status, 1);
@@ -622,22 +636,11 @@ TEST(ChangedFrameSources, TheCheckFindsFramesLaidOnAnotherSheetThanTheirDrawers)
 // frames there.
 TEST(ChangedFrameSources, TheCheckFindsFramesOverThePanelsSlotsAndTheFaces)
 {
-    filetest::TempFolder temp;
-    const fs::path resources = fs::path(temp.path()) / "resources";
-    fs::copy(GH3_RESOURCES_PATH, resources, fs::copy_options::recursive);
-    const fs::path source = resources / "frames" / "layouts.txt";
-    std::stringstream read;
-    read << std::ifstream(source).rdbuf();
-    const std::string original = read.str();
-    auto write = [&](const std::string& from, const std::string& to) {
-        std::string text = original;
-        const auto at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-        std::ofstream(source, std::ios::trunc) << text;
-    };
-
-    write("area  | Hero Config | 12 | 100 | 44 | 165", "area | Hero Config | 100 | 100 | 200 | 200");
+    EditedLayouts layouts;
+    const fs::path& resources = layouts.resources;
+    filetest::TempFolder& temp = layouts.temp;
+    ASSERT_NO_FATAL_FAILURE(
+        layouts.Write("area  | Hero Config | 12 | 100 | 44 | 165", "area | Hero Config | 100 | 100 | 200 | 200"));
     const std::string data = temp.path() + "/data";
     const tooltest::Outcome built = tooltest::Build(resources.string(), data);
     ASSERT_EQ(built.status, 0) << built.output;
@@ -645,7 +648,7 @@ TEST(ChangedFrameSources, TheCheckFindsFramesOverThePanelsSlotsAndTheFaces)
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("handiconFRAME[0] covers its key slot 4"), std::string::npos) << run.output;
 
-    write("| 235 | 280 | 32  | 32", "| 235 | 280 | 32  | 46");
+    ASSERT_NO_FATAL_FAILURE(layouts.Write("| 235 | 280 | 32  | 32", "| 235 | 280 | 32  | 46"));
     const std::string refused = temp.path() + "/refused";
     EXPECT_EQ(tooltest::Build(resources.string(), refused).status, 1);
     ASSERT_TRUE(fs::exists(refused + "/Layouts/Special Stuff"));
@@ -659,7 +662,7 @@ TEST(ChangedFrameSources, TheCheckFindsFramesOverThePanelsSlotsAndTheFaces)
     EXPECT_NE(line.find("lies under the frame"), std::string::npos) << run.output;
 
     // So are frames laid over the pictures the game cuts by rect.
-    write("array | hitwallFRAME    | 32 | 40", "array | hitwallFRAME    | 48 | 40");
+    ASSERT_NO_FATAL_FAILURE(layouts.Write("array | hitwallFRAME    | 32 | 40", "array | hitwallFRAME    | 48 | 40"));
     EXPECT_EQ(tooltest::Build(resources.string(), refused).status, 1);
     fs::copy_file(refused + "/Layouts/Hero Animations Main", data + "/Layouts/Hero Animations Main",
                   fs::copy_options::overwrite_existing);
