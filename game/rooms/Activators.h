@@ -10,7 +10,6 @@
 // handed over again while the object lives.
 #pragma once
 
-
 #include "platform/MacTypes.h"
 #include "platform/QuickDraw.h"
 

@@ -118,9 +118,6 @@ protected:
         heroFILE.gotSword = heroFILE.gotCrossbow = 0;
         gameTIME.Set(12, 0, 0);
         scrollDIR = Point{0, 0};
-        PestsOff();
-        ItemsOn(0);
-        for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
         HERO.rect = HERO.realRect = Rect{-1000, -1000, -990, -990};  // outside flyerZone
         savedSeed = mainSEED;
     }
@@ -135,9 +132,6 @@ protected:
         grubDelay = 0;
         christmasMODE = 0;
         scrollDIR = Point{0, 0};
-        PestsOff();
-        ItemsOn(0);
-        for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
         HERO.Reset();
         AllPoolsOff();
         for (int i = 0; i < 2; ++i) {
@@ -212,12 +206,6 @@ protected:
         const auto taken = TakenAt(cell);
         return taken.empty() ? "" : taken.size() > 1 ? "several" : taken[0].pool;
     }
-    // Every item slot taken or every one free. With none free an item stamp
-    // stays in its cell and is handed over on every scan that reaches it.
-    static void ItemsOn(UInt8 on)
-    {
-        for (UInt32 i = 0; i < _ITEM.Size(); ++i) _ITEM[i].on = on;
-    }
     static void View(SInt16 x, SInt16 y) { mainLEVEL.SetXY(x, y); }
     static void Stamp(SInt16 column, SInt16 row, UInt16 stamp) { mainLEVEL.SetPiece(8, Cell(column, row), stamp); }
     static UInt16 StampAt(SInt16 column, SInt16 row) { return mainLEVEL.GetPiece(8, Cell(column, row)); }
@@ -230,6 +218,7 @@ protected:
         return out;
     }
 
+    herotest::SavedApplRoom savedAppl;
     RoomFixture room{kColumns, kRows};
     SInt8 savedSkill = 0;
     UInt32 savedSeed = 0;
