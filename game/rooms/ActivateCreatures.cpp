@@ -242,7 +242,7 @@ void ActivateBroom(Rect r, SInt32 cell, UInt16 stamp)
     TakeStamp(broom, cell, stamp);
 }
 
-void ActivateBucket(Rect r, SInt32 cell, UInt16 stamp)
+void ActivateBucket(Rect, SInt32 cell, UInt16 stamp)
 {
     if (!FindFreeSlot(_ENEMY, enemyNum)) return;
     SpriteGH& bucket = _ENEMY[UInt32(enemyNum)];

@@ -132,7 +132,7 @@ void ActivateTorch(Rect r, SInt32 cell, UInt16 stamp, UInt8 flame, SInt8 drop, U
     TakeStamp(torch, cell, stamp);
 }
 
-void ActivateOrbShine(Rect r, SInt32 cell, UInt16 piece)
+void ActivateOrbShine(Rect r, SInt32 cell, UInt16)
 {
     // The pedestal stays in the room, so its shine is made only while none
     // already stands on it.

@@ -205,7 +205,7 @@ void ActivateGuard(Rect r, SInt32 cell, UInt16 stamp, UInt8 villain)
     TakeStamp(_GUARD[UInt32(guardNum)], cell, stamp);
 }
 
-void ActivateSlaves(Rect r, SInt32 cell, UInt16 piece)
+void ActivateSlaves(Rect r, SInt32, UInt16)
 {
     for (SInt16 i = 0; i < 3; ++i) {
         const SInt16 left = SInt16(r.right + kHeadSpacing * i - 12);

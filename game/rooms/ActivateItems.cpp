@@ -103,7 +103,7 @@ void ActivateItem(Rect r, SInt32 cell, UInt16 stamp)
     TakeStamp(item, cell, stamp);
 }
 
-UInt8 ActivateBat(Rect r, SInt32 cell, UInt16 stamp)
+UInt8 ActivateBat(Rect, SInt32 cell, UInt16 stamp)
 {
     SpriteGH* pest = TakePest();
     if (!pest) return 0;

@@ -142,7 +142,7 @@ void MakeRat(const Rect& r, SInt32 cell, UInt16 stamp, SInt8 kind)
 
 }  // namespace
 
-void ActivateBook(Rect r, SInt32 cell, UInt16 stamp)
+void ActivateBook(Rect, SInt32 cell, UInt16 stamp)
 {
     SpriteGH* pest = TakePest();
     if (!pest) return;
@@ -227,7 +227,7 @@ void ActivateMosquito(Rect r, SInt32 cell, UInt16 stamp)
     TakeStamp(m, cell, stamp);
 }
 
-void ActivatePlantPod(Rect r, SInt32 cell, UInt16 stamp)
+void ActivatePlantPod(Rect, SInt32 cell, UInt16 stamp)
 {
     // The pod grows from the wall piece of layer 4 under the marker, which
     // says where and which way.
