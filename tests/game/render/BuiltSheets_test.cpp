@@ -383,9 +383,10 @@ TEST_F(BuiltSheetsTest, EachStuffArrayIsCutFromThePixmapItsDrawerReads)
         {cogwheelFRAME_ID, _EXTRA[0], DrawExtras},
     };
     shadowMode = 0;
+    Fill(buildPMAP, kGround);
+    SInt16 left = 20;  // side by side, for a person to look at
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "frame id " << c.id);
-        Fill(buildPMAP, kGround);
         SpriteGH& s = c.sprite;
         const SpriteGH saved = s;
         s.Reset();
@@ -396,13 +397,15 @@ TEST_F(BuiltSheetsTest, EachStuffArrayIsCutFromThePixmapItsDrawerReads)
         s.frontFlag = 1;  // the cogwheel in front
         s.spriteColor.red = s.spriteColor.green = s.spriteColor.blue = s.spriteColor.alpha = 32;
         const Rect& frame = frameLIST[c.id][0].frameRect;
-        s.drawRect = At(frame, kLeft, kTop);
+        s.drawRect = At(frame, left, kTop);
+        left = SInt16(left + frame.right - frame.left + 8);
         s.drawClipRect = viewRECT;
         s.homeRect = Rect{-2000, -2000, 2000, 2000};  // the chain lift's chain clip
         c.draw();
         EXPECT_GT(PaintedAs(c.id, s.drawRect), 150);
         s = saved;
     }
+    SavePicture(buildPMAP, Rect{SInt16(kTop - 8), 12, SInt16(kTop + 40), SInt16(left + 4)}, "built-stuff-arrays");
 }
 
 }  // namespace
