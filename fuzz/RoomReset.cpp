@@ -78,7 +78,6 @@ void PoolOff(Array<T>& pool)
 
 void Forget()
 {
-    ClearActivatorCalls();
     ClearSpawnCalls();
     ClearEffectCalls();
     ClearMechanicsCalls();

@@ -228,6 +228,19 @@ static_assert(PropFastPict(kPropPicts - 1).bottom <= 240 && PropFastPict(kPropPi
 static_assert(SheetPictureList().back().rect.right == PropFastPict(kPropPicts - 1).right);
 
 // ---------------------------------------------------------------------------
+// The placeholder frames the builder paints: each frame a shape in its
+// array's colour (x-5-5-5), light, none of them the key colour, so that a
+// frame cut from a sheet tells which array it belongs to.
+
+constexpr UInt16 kFramePaints[] = {
+    0x7E52, 0x4BF2, 0x4A9F, 0x7F8C, 0x339E, 0x721E, 0x7ECA, 0x53CA, 0x2ADF, 0x79D8, 0x6318, 0x4396,
+};
+constexpr UInt16 FramePaint(int id)
+{
+    return kFramePaints[id % int(sizeof kFramePaints / sizeof kFramePaints[0])];
+}
+
+// ---------------------------------------------------------------------------
 // The frame arrays whose drawers cut them from another sheet than the one
 // their layout is loaded with: the builder packs them on that sheet, and the
 // check looks for them there. The rest of the hero's second layouts lie on
@@ -254,9 +267,6 @@ constexpr FrameSheet kFrameSheets[] = {
     {downclimbFRAME_ID, kHeadPictSheet},
     // From the raised shield's pixmap.
     {shielduseFRAME_ID, "Hero Shield"},
-    // From the other-stuff pixmap: the gates, through its opening.
-    {gateFRAME_ID, kIconPictSheet},
-    {sidegateFRAME_ID, kIconPictSheet},
 };
 
 // The sheet the array's frames lie on when it is not its layout's; null for

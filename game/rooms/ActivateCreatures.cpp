@@ -75,7 +75,6 @@ void HoveringMutant(const Rect& at, SInt32 cell, UInt16 stamp)
 
 void ActivateMutant(Rect r, SInt32 cell, UInt16 stamp)
 {
-    RecordActivatorCall("ActivateMutant", cell, stamp, r);
     SInt8 count = 1;
     UInt8 option = 0;
     const UInt8 tagged = CheckGeneratorTags(cell, &count, &option);
@@ -118,7 +117,6 @@ void ActivateMutant(Rect r, SInt32 cell, UInt16 stamp)
 
 void ActivateMutantParachute(Rect r, SInt32 cell, UInt16 stamp)
 {
-    RecordActivatorCall("ActivateMutantParachute", cell, stamp, r);
     Generator* gen = TakeGenerator();
     if (!gen) return;
     Generator& g = *gen;
@@ -151,7 +149,6 @@ void ActivateMutantParachute(Rect r, SInt32 cell, UInt16 stamp)
 
 void ActivateEye(Rect r, SInt32 cell, UInt16 stamp)
 {
-    RecordActivatorCall("ActivateEye", cell, stamp, r);
     struct Look {
         UInt8 kind;
         Ptr lookup, altLookup;
@@ -212,7 +209,6 @@ void ActivateEye(Rect r, SInt32 cell, UInt16 stamp)
 
 void ActivateBroom(Rect r, SInt32 cell, UInt16 stamp)
 {
-    RecordActivatorCall("ActivateBroom", cell, stamp, r);
     if (!FindFreeSlot(_BROOM, broomNum)) return;
     SpriteGH& broom = _BROOM[UInt32(broomNum)];
     Rect at = r;
@@ -246,9 +242,8 @@ void ActivateBroom(Rect r, SInt32 cell, UInt16 stamp)
     TakeStamp(broom, cell, stamp);
 }
 
-void ActivateBucket(Rect r, SInt32 cell, UInt16 stamp)
+void ActivateBucket(Rect, SInt32 cell, UInt16 stamp)
 {
-    RecordActivatorCall("ActivateBucket", cell, stamp, r);
     if (!FindFreeSlot(_ENEMY, enemyNum)) return;
     SpriteGH& bucket = _ENEMY[UInt32(enemyNum)];
     bucket.Reset();
@@ -264,7 +259,6 @@ void ActivateBucket(Rect r, SInt32 cell, UInt16 stamp)
 
 void ActivateWarthog(Rect r, SInt32 cell, UInt16 stamp)
 {
-    RecordActivatorCall("ActivateWarthog", cell, stamp, r);
     if (!FindFreeSlot(_BOSS, bossNum)) return;
     Boss& hog = _BOSS[UInt32(bossNum)];
     hog.Reset();
@@ -280,7 +274,6 @@ void ActivateWarthog(Rect r, SInt32 cell, UInt16 stamp)
 
 void ActivateFireJet(Rect r, SInt32 cell, UInt16 stamp)
 {
-    RecordActivatorCall("ActivateFireJet", cell, stamp, r);
     if (!FindFreeSlot(_BOSS, bossNum)) return;
     Boss& jet = _BOSS[UInt32(bossNum)];
     Rect at = r;

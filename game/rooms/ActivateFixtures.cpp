@@ -104,7 +104,6 @@ void PlaceWeapon(const Rect& r, SInt32 cell, UInt16 stamp)
 
 void ActivateTorch(Rect r, SInt32 cell, UInt16 stamp, UInt8 flame, SInt8 drop, UInt8 half)
 {
-    RecordActivatorCall("ActivateTorch", cell, stamp, r, flame, drop, half);
     if (!FindFreeSlot(_TORCH, torchNum)) return;
     SpriteGH& torch = _TORCH[UInt32(torchNum)];
     CheckOffsetStamp(cell, -1, &r);
@@ -133,9 +132,8 @@ void ActivateTorch(Rect r, SInt32 cell, UInt16 stamp, UInt8 flame, SInt8 drop, U
     TakeStamp(torch, cell, stamp);
 }
 
-void ActivateOrbShine(Rect r, SInt32 cell, UInt16 piece)
+void ActivateOrbShine(Rect r, SInt32 cell, UInt16)
 {
-    RecordActivatorCall("ActivateOrbShine", cell, piece, r);
     // The pedestal stays in the room, so its shine is made only while none
     // already stands on it.
     for (specNum = SInt8(_SPEC.Size() - 1); specNum >= 0; --specNum) {
@@ -158,19 +156,16 @@ void ActivateOrbShine(Rect r, SInt32 cell, UInt16 piece)
 
 void ActivateMace(Rect r, SInt32 cell, UInt16 stamp)
 {
-    RecordActivatorCall("ActivateMace", cell, stamp, r);
     PlaceWeapon(r, cell, stamp);
 }
 
 void ActivateCrossbow(Rect r, SInt32 cell, UInt16 stamp)
 {
-    RecordActivatorCall("ActivateCrossbow", cell, stamp, r);
     PlaceWeapon(r, cell, stamp);
 }
 
 void ActivateRowBoat(Rect r, SInt32 cell, UInt16 stamp)
 {
-    RecordActivatorCall("ActivateRowBoat", cell, stamp, r);
     if (!FindFreeSlot(_LIFT, liftNum)) return;
     SpriteGH& boat = _LIFT[UInt32(liftNum)];
     boat.Reset();

@@ -107,7 +107,6 @@ void MakeGuardDoor(SInt32 cell, UInt16 stamp, SInt16 h, SInt16 v, SInt8 quota, U
 
 void ActivateWhipHench(Rect r, SInt32 cell, UInt16 stamp)
 {
-    RecordActivatorCall("ActivateWhipHench", cell, stamp, r);
     Henchman* made = NewHenchman("Rock Henchman"_p);
     if (!made) return;
     Henchman& h = *made;
@@ -136,7 +135,6 @@ void ActivateWhipHench(Rect r, SInt32 cell, UInt16 stamp)
 
 void ActivateShovHench(Rect r, SInt32 cell, UInt16 stamp)
 {
-    RecordActivatorCall("ActivateShovHench", cell, stamp, r);
     if (helpSYST.active == 1 && helpSYST.stage > kLastShovelStage) return;
     Henchman* made = NewHenchman("Shovel Henchman"_p);
     if (!made) return;
@@ -160,7 +158,6 @@ void ActivateShovHench(Rect r, SInt32 cell, UInt16 stamp)
 
 void ActivateRockHench(Rect r, SInt32 cell, UInt16 stamp)
 {
-    RecordActivatorCall("ActivateRockHench", cell, stamp, r);
     const RockHenchLook* look = nullptr;
     for (const RockHenchLook& l : kRockHenchmen)
         if (l.stamp == stamp) look = &l;
@@ -194,7 +191,6 @@ void ActivateRockHench(Rect r, SInt32 cell, UInt16 stamp)
 
 void ActivateGuard(Rect r, SInt32 cell, UInt16 stamp, UInt8 villain)
 {
-    RecordActivatorCall("ActivateGuard", cell, stamp, r, villain);
     const SInt16 h = CentreX(r), v = CentreY(r);
     SInt8 count = 0;
     const bool tagged = CheckGeneratorTags(cell, &count, nullptr) != 0;
@@ -209,9 +205,8 @@ void ActivateGuard(Rect r, SInt32 cell, UInt16 stamp, UInt8 villain)
     TakeStamp(_GUARD[UInt32(guardNum)], cell, stamp);
 }
 
-void ActivateSlaves(Rect r, SInt32 cell, UInt16 piece)
+void ActivateSlaves(Rect r, SInt32, UInt16)
 {
-    RecordActivatorCall("ActivateSlaves", cell, piece, r);
     for (SInt16 i = 0; i < 3; ++i) {
         const SInt16 left = SInt16(r.right + kHeadSpacing * i - 12);
         SLAVES.heads[i] = Rect{SInt16(r.bottom - 6), left, SInt16(r.bottom + 10), SInt16(left + 8)};

@@ -68,7 +68,6 @@ void ThinStalactites()
 
 void ActivateItem(Rect r, SInt32 cell, UInt16 stamp)
 {
-    RecordActivatorCall("ActivateItem", cell, stamp, r);
     // Without a "Delay" a generator waits the longest a countdown can.
     SInt16 delay = -1;
     CheckOffsetStamp(cell, -1, &r);
@@ -104,9 +103,8 @@ void ActivateItem(Rect r, SInt32 cell, UInt16 stamp)
     TakeStamp(item, cell, stamp);
 }
 
-UInt8 ActivateBat(Rect r, SInt32 cell, UInt16 stamp)
+UInt8 ActivateBat(Rect, SInt32 cell, UInt16 stamp)
 {
-    RecordActivatorCall("ActivateBat", cell, stamp, r);
     SpriteGH* pest = TakePest();
     if (!pest) return 0;
     SpriteGH& bat = *pest;
@@ -139,7 +137,6 @@ UInt8 ActivateBat(Rect r, SInt32 cell, UInt16 stamp)
 
 void ActivateStalactite(SInt32 cell, Rect r, UInt16 stamp)
 {
-    RecordActivatorCall("ActivateStalactite", cell, stamp, r);
     if (FindFreeSlot(_STALAC, stalacNum)) {
         SpriteGH& s = _STALAC[UInt32(stalacNum)];
         s.Reset();

@@ -142,9 +142,8 @@ void MakeRat(const Rect& r, SInt32 cell, UInt16 stamp, SInt8 kind)
 
 }  // namespace
 
-void ActivateBook(Rect r, SInt32 cell, UInt16 stamp)
+void ActivateBook(Rect, SInt32 cell, UInt16 stamp)
 {
-    RecordActivatorCall("ActivateBook", cell, stamp, r);
     SpriteGH* pest = TakePest();
     if (!pest) return;
     SpriteGH& book = *pest;
@@ -181,7 +180,6 @@ void ActivateBook(Rect r, SInt32 cell, UInt16 stamp)
 
 void ActivateBottle(Rect r, SInt32 cell, UInt16 stamp)
 {
-    RecordActivatorCall("ActivateBottle", cell, stamp, r);
     if (!FindFreeSlot(_GENER, generNum)) return;
     Generator& g = _GENER[UInt32(generNum)];
     g.Reset();
@@ -204,7 +202,6 @@ void ActivateBottle(Rect r, SInt32 cell, UInt16 stamp)
 
 void ActivateMosquito(Rect r, SInt32 cell, UInt16 stamp)
 {
-    RecordActivatorCall("ActivateMosquito", cell, stamp, r);
     SpriteGH* pest = TakePest();
     if (!pest) return;
     SpriteGH& m = *pest;
@@ -230,9 +227,8 @@ void ActivateMosquito(Rect r, SInt32 cell, UInt16 stamp)
     TakeStamp(m, cell, stamp);
 }
 
-void ActivatePlantPod(Rect r, SInt32 cell, UInt16 stamp)
+void ActivatePlantPod(Rect, SInt32 cell, UInt16 stamp)
 {
-    RecordActivatorCall("ActivatePlantPod", cell, stamp, r);
     // The pod grows from the wall piece of layer 4 under the marker, which
     // says where and which way.
     struct Growth {
@@ -264,7 +260,6 @@ void ActivatePlantPod(Rect r, SInt32 cell, UInt16 stamp)
 
 void ActivateCrow(Rect r, SInt32 cell, UInt16 stamp)
 {
-    RecordActivatorCall("ActivateCrow", cell, stamp, r);
     Rect at = r;
     CheckOffsetStamp(cell, -1, &at);
     UInt8 perched = OnFloorWithin(at, 31) ? 1 : 0;
@@ -283,22 +278,18 @@ void ActivateCrow(Rect r, SInt32 cell, UInt16 stamp)
 
 void ActivateSpider(Rect r, SInt32 cell, UInt16 stamp)
 {
-    RecordActivatorCall("ActivateSpider", cell, stamp, r);
     if (NewSpider(CentreX(r), SInt16(CentreY(r) + 5), -1)) TakeStamp(_PEST[UInt32(pestNum)], cell, stamp);
 }
 
 void ActivateRat(Rect r, SInt32 cell, UInt16 stamp, SInt8 kind)
 {
-    RecordActivatorCall("ActivateRat", cell, stamp, r, kind);
     MakeRat(r, cell, stamp, kind);
 }
 void ActivateSnake(Rect r, SInt32 cell, UInt16 stamp)
 {
-    RecordActivatorCall("ActivateSnake", cell, stamp, r);
     MakeRat(r, cell, stamp, 4);
 }
 void ActivateGrub(Rect r, SInt32 cell, UInt16 stamp)
 {
-    RecordActivatorCall("ActivateGrub", cell, stamp, r);
     MakeRat(r, cell, stamp, 11);
 }

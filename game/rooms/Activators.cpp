@@ -1,4 +1,4 @@
-// The record of activator calls and what the activators share.
+// What the activators share.
 #include "game/rooms/Activators.h"
 
 #include <algorithm>
@@ -9,19 +9,6 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/HeroFile.h"
 #include "game/shell/SpritesGH.h"
-
-std::vector<ActivatorCall> activatorCALLS;
-
-void RecordActivatorCall(const char* name, SInt32 cell, UInt16 stamp, const Rect& r, SInt16 a, SInt16 b, SInt16 c)
-{
-    if (activatorCALLS.size() >= kMaxActivatorCalls) return;
-    activatorCALLS.push_back({name, cell, stamp, r, {a, b, c}});
-}
-
-void ClearActivatorCalls()
-{
-    activatorCALLS.clear();
-}
 
 void ClearStampCell(SInt32 cell)
 {

@@ -7,12 +7,8 @@
 // An activator takes the highest free slot of its pool (a full pool makes
 // nothing and leaves the stamp for a later scan), makes the object and
 // records the stamp in it, taking the stamp out of layer 8 so that it is not
-// handed over again while the object lives. Each call is kept in
-// activatorCALLS, in order.
+// handed over again while the object lives.
 #pragma once
-
-#include <cstddef>
-#include <vector>
 
 #include "platform/MacTypes.h"
 #include "platform/QuickDraw.h"
@@ -59,27 +55,6 @@ void ActivateBroom(Rect r, SInt32 cell, UInt16 stamp);
 void ActivateBucket(Rect r, SInt32 cell, UInt16 stamp);
 void ActivateWarthog(Rect r, SInt32 cell, UInt16 stamp);
 void ActivateFireJet(Rect r, SInt32 cell, UInt16 stamp);
-
-// One recorded call: the activator's name, its cell, stamp (or piece) and
-// rect, and its further arguments in order (the torch's flame, drop and
-// half; the guard's villain flag; the rat's kind), 0 where it takes none.
-struct ActivatorCall {
-    const char* name;
-    SInt32 cell;
-    UInt16 stamp;
-    Rect r;
-    SInt16 args[3];
-};
-// The calls so far, oldest first. A stamp the stubs leave in place is handed
-// over again on every tick its cell stays in the scan, so the list keeps
-// only the first kMaxActivatorCalls calls.
-extern std::vector<ActivatorCall> activatorCALLS;
-constexpr std::size_t kMaxActivatorCalls = 16384;
-// Forgets the recorded calls.
-void ClearActivatorCalls();
-// Keeps one call (every activator records its call, made or not).
-void RecordActivatorCall(const char* name, SInt32 cell, UInt16 stamp, const Rect& r, SInt16 a = 0, SInt16 b = 0,
-                         SInt16 c = 0);
 
 // What the activators share.
 class SpriteClass;

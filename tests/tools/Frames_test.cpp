@@ -534,7 +534,7 @@ TEST(FrameSources, BrokenSourcesAreRefused)
          "\"starFRAME\", which is not in the frame list"},
         {"a line that does not parse", "sheet | Wizard               | 640 | 240 | none",
          "sheet | Wizard | 640 | 240 | shiny", "cannot read"},
-        {"frames over a widget face", "| 235 | 280 | 32  | 32", "| 235 | 280 | 32  | 46",
+        {"frames over a widget face", "| 312 | 344 | 32  | 32", "| 312 | 344 | 32  | 40",
          "the widget face \"check box\" on the sheet \"Special Stuff\" lies under"},
         {"frames over a picture", "array | hitwallFRAME    | 32 | 40", "array | hitwallFRAME    | 48 | 40",
          "the picture \"headPICT[0]\" on the sheet \"Hero Animations\" lies under"},
@@ -648,7 +648,7 @@ TEST(ChangedFrameSources, TheCheckFindsFramesOverThePanelsSlotsAndTheFaces)
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("handiconFRAME[0] covers its key slot 4"), std::string::npos) << run.output;
 
-    ASSERT_NO_FATAL_FAILURE(layouts.Write("| 235 | 280 | 32  | 32", "| 235 | 280 | 32  | 46"));
+    ASSERT_NO_FATAL_FAILURE(layouts.Write("| 312 | 344 | 32  | 32", "| 312 | 344 | 32  | 40"));
     const std::string refused = temp.path() + "/refused";
     EXPECT_EQ(tooltest::Build(resources.string(), refused).status, 1);
     ASSERT_TRUE(fs::exists(refused + "/Layouts/Special Stuff"));

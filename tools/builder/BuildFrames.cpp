@@ -479,11 +479,6 @@ bool WriteLayoutFile(const LayoutSource& l, const std::vector<UInt8>& bytes, SIn
 // ---------------------------------------------------------------------------
 // Drawing the sheets
 
-// Light, clearly different colours (x-5-5-5), none of them the key colour.
-constexpr UInt16 kPalette[] = {
-    Rgb15(31, 18, 18), Rgb15(18, 31, 18), Rgb15(18, 20, 31), Rgb15(31, 28, 12), Rgb15(12, 28, 30), Rgb15(28, 16, 30),
-    Rgb15(31, 22, 10), Rgb15(20, 30, 10), Rgb15(10, 22, 31), Rgb15(30, 14, 24), Rgb15(24, 24, 24), Rgb15(16, 28, 22),
-};
 constexpr UInt16 kOutline = Rgb15(8, 8, 12);
 constexpr UInt16 kOverlayMark = Rgb15(20, 4, 4);
 
@@ -505,7 +500,7 @@ bool InShape(int kind, const Rect& r, int x, int y)
 void DrawFrame(Canvas& c, const PlacedFrame& f)
 {
     const Rect& r = f.rect;
-    const UInt16 colour = kPalette[f.id % std::size(kPalette)];
+    const UInt16 colour = FramePaint(f.id);
     const int kind = (f.id + f.index) % 4;
     const Rect inner{SInt16(r.top + 1), SInt16(r.left + 1), SInt16(r.bottom - 1), SInt16(r.right - 1)};
     for (int y = inner.top; y < inner.bottom; ++y)

@@ -25,6 +25,7 @@
 #include "platform/Reporter.h"
 #include "platform/Resources.h"
 #include "tests/game/RoomFixture.h"
+#include "tests/game/hero/RoomsToEnter.h"
 #include "tests/platform/FileTestSupport.h"
 
 namespace {
@@ -351,15 +352,12 @@ protected:
     {
         HeroFallsTest::SetUp();
         heroFILE.info.customLevelsSlot = 1;
-        goToLevelRecordOnly = 1;  // no rooms to enter: the calls are what is looked at
-        lastGoToLevel = GoToLevelCall{};
         CloseFile(&levelsFILE);
         levelsFILE.Init();
         mac::ReporterReset();
     }
     void TearDown() override
     {
-        goToLevelRecordOnly = 0;
         CloseFile(&levelsFILE);
         levelsFOLD = savedFold;
         levelsFILE = savedFile;
@@ -374,7 +372,8 @@ protected:
         levelsFOLD.GetInfo();
     }
     // A custom levels file holding the "Options" record `plain` (stored
-    // scrambled), or none when it is empty.
+    // scrambled) and the room "Tower" under its empty key, or neither when
+    // the record is empty.
     static void MakeLevels(const filetest::TempFolder& folder, const std::string& name, Bytes plain)
     {
         FileClass f;
@@ -389,6 +388,7 @@ protected:
             mac::AddResource(h, mac::FourCC("data"), 128, "Options"_p);
             mac::WriteResource(h);
             mac::ReleaseResource(h);
+            ASSERT_EQ(AddCodeRoom(200, "Tower", 20, 14, ""_p), 0);
         }
         ASSERT_EQ(CloseFile(&f), mac::noErr);
     }
@@ -418,8 +418,8 @@ protected:
 };
 
 // The ride pops at its first step, stops rising at its fifth and changes the
-// room at its fifteenth, once: into the first room of the chosen file, the
-// profile saved first; anything else takes him to the laboratory.
+// room at its fifteenth: into the first room of the chosen file, the profile
+// saved first; anything else takes him to the built-in laboratory.
 TEST_F(TubeTest, TheRideEntersTheChosenFilesFirstRoomOrTheLaboratory)
 {
     const struct {
@@ -440,6 +440,8 @@ TEST_F(TubeTest, TheRideEntersTheChosenFilesFirstRoomOrTheLaboratory)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Fresh();
+        RoomsToEnter rooms({{140, "Laboratory"}});
+        const std::string before = filetest::Text(levelNAME);
         filetest::TempFolder folder;
         for (const auto& [name, record] : c.files) MakeLevels(folder, name, record);
         if (c.unreadable) {
@@ -454,13 +456,13 @@ TEST_F(TubeTest, TheRideEntersTheChosenFilesFirstRoomOrTheLaboratory)
             HeroSteps_Fall();
             EXPECT_EQ(HERO.velV, step < 5 ? -32 : 0) << step;
         }
-        EXPECT_EQ(lastGoToLevel.count, 0);
+        EXPECT_EQ(filetest::Text(levelNAME), before);
         HeroSteps_Fall();
-        HeroSteps_Fall();  // the ride is over
-        ASSERT_EQ(lastGoToLevel.count, 1);
-        EXPECT_EQ(filetest::Text(lastGoToLevel.name), c.room);
-        EXPECT_EQ(lastGoToLevel.id, 0);
-        EXPECT_EQ(lastGoToLevel.fromCustom, c.custom);
+        EXPECT_EQ(filetest::Text(levelNAME), c.room);
+        EXPECT_EQ(mainLEVEL.builtIn, c.custom ? 0 : 1);
+        mainLEVEL.SetPiece(3, 0, 4321);  // gone if the room were entered again
+        HeroSteps_Fall();                // the ride is over
+        EXPECT_EQ(mainLEVEL.GetPiece(3, 0), 4321);
         EXPECT_EQ(heroFILE.time == gameTIME, c.custom == 1);  // the profile saved
         EXPECT_EQ(levelsFILE.open, c.custom);
         EXPECT_EQ(mac::ReporterCount(), 0);

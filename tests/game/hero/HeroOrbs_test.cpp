@@ -29,8 +29,11 @@
 #include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
 #include "tests/game/hero/HeroTestSupport.h"
+#include "tests/game/hero/RoomsToEnter.h"
 
 namespace {
+
+using filetest::Text;
 
 using namespace herotest;
 
@@ -501,10 +504,9 @@ TEST_F(HeroOrbsTest, ATrophyIsRecordedOutsideTestRunsAndARecordedOrPlayedDemoQui
         {0, Demo::kRecording, 1, 1, 1, true},
         {0, Demo::kPlaying, 1, 1, 0, true},
     };
-    APPL.saveDemo = CountDemoSave;
-    goToLevelRecordOnly = 1;  // no laboratory to enter: the call is what is looked at
     for (const auto& c : cases) {
         SetUp();
+        RoomsToEnter rooms({{140, "Laboratory"}});
         APPL.saveDemo = CountDemoSave;
         demoSaves = 0;
         testRunMODE = c.testRun;
@@ -520,25 +522,25 @@ TEST_F(HeroOrbsTest, ATrophyIsRecordedOutsideTestRunsAndARecordedOrPlayedDemoQui
         HERO.actionCode = trophyFRAME_ID;
         HERO.counter = 0;
         HERO.heldSprite = &trophy;
-        const SInt32 visits = lastGoToLevel.count;
 
         // The trophy's wait at the top, then the win.
         HeroSteps_Orb();
         HeroSteps_Orb();
         const int row = int(&c - cases);
-        EXPECT_EQ(lastGoToLevel.count, visits) << row;
+        EXPECT_EQ(Text(levelNAME), "Hall") << row;
         HeroSteps_Orb();
         EXPECT_EQ(heroFILE.trophies[int(heroFILE.SkillLevel())][2], c.recorded) << row;
         EXPECT_EQ(demoSaves, c.saves) << row;
         EXPECT_EQ(gameQUIT, c.quits ? 1 : 0) << row;
-        EXPECT_EQ(lastGoToLevel.count, visits + (c.quits ? 0 : 1)) << row;
+        // The laboratory of the built-in file entered, or the game left
+        // in the room.
+        EXPECT_EQ(Text(levelNAME), c.quits ? "Hall" : "Laboratory") << row;
         if (!c.quits) {
-            EXPECT_TRUE(SameName(lastGoToLevel.name, "Laboratory"_p)) << row;
-            EXPECT_EQ(lastGoToLevel.fromCustom, 0) << row;
+            EXPECT_EQ(levelNUM, 140) << row;
+            EXPECT_EQ(mainLEVEL.builtIn, 1) << row;
             EXPECT_EQ(HERO.heldSprite, nullptr) << row;
         }
     }
-    goToLevelRecordOnly = 0;
 }
 
 }  // namespace

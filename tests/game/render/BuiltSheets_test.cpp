@@ -1,8 +1,8 @@
 // The drawers against the built data: the built layouts loaded as the game
 // loads them and the built sheets placed into the pixmaps the drawers read,
 // each drawing shows its own frame or picture. The hero's steps of his
-// second sheet, the rocks of both pools, the dizzy stars, the pause banner
-// and the gate's arch.
+// second sheet, the rocks of both pools, the dizzy stars, the pause banner,
+// the gate's arch and the arrays of the two stuff sheets.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -60,6 +60,7 @@ protected:
         pixmaps.Make(&heroPMAP2, Rect{0, 0, 240, 320}, kKey);
         pixmaps.Make(&overlayPMAP, Rect{0, 0, 240, 320}, kKey);
         pixmaps.MakeWithAlpha(&otherPMAP, Rect{0, 0, 480, 680}, kKey);
+        pixmaps.MakeWithAlpha(&specPMAP, Rect{0, 0, 480, 640}, kKey);
         ASSERT_TRUE(OpenBuiltFile(graphics, data + "/GH3 Graphics"));
         PushFile();
         SwitchFile(&graphics);
@@ -68,6 +69,8 @@ protected:
         Place("Hero Animations 2 (overlay)", overlayPMAP);
         Place("Other Stuff", otherPMAP);
         Place("Other Stuff (alpha)", GetPixMapAlpha(otherPMAP));
+        Place("Special Stuff", specPMAP);
+        Place("Special Stuff (alpha)", GetPixMapAlpha(specPMAP));
         PopFile();
 
         layoutsFOLD.Init();
@@ -133,6 +136,17 @@ protected:
                 ASSERT_EQ(PixelAt(buildPMAP, dst.left + x, dst.top + y), s) << x << ", " << y;
             }
         EXPECT_GE(shown, least);
+    }
+
+    // How many pixels of the rect of buildPMAP show the paint of the array
+    // `id`: a frame cut from a sheet that holds another array's frame there
+    // shows that array's paint, or none.
+    static int PaintedAs(SInt16 id, const Rect& r)
+    {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += PixelAt(buildPMAP, x, y) == FramePaint(id) ? 1 : 0;
+        return n;
     }
 
     static Rect At(const Rect& frame, SInt16 left, SInt16 top)
@@ -343,6 +357,55 @@ TEST_F(BuiltSheetsTest, TheGateSlidesIntoItsWallBehindTheArch)
                     raised ? "built-gate-raised" : "built-gate-shut");
     }
     DOOR = saved;
+}
+
+// The lifts, traps, doors, switches and extras of the two stuff sheets,
+// each drawn through its drawer from the pixmap that drawer reads, show
+// their own frame: the other-stuff pixmap's drawers cut the chains, lifts,
+// traps and switches, the special-stuff pixmap's the boat, the gears, the
+// doors of the moon and the cogwheel.
+TEST_F(BuiltSheetsTest, EachStuffArrayIsCutFromThePixmapItsDrawerReads)
+{
+    struct Case {
+        SInt16 id;
+        SpriteGH& sprite;
+        void (*draw)();
+    } const cases[] = {
+        {chainliftFRAME_ID, _LIFT[0], DrawLifts},
+        {boatFRAME_ID, _LIFT[0], DrawLifts},
+        {weightFRAME_ID, _TRAP[0], [] { DrawTraps(1); }},
+        {spikesFRAME_ID, _TRAP[0], [] { DrawTraps(1); }},
+        {gearsFRAME_ID, _TRAP[0], [] { DrawTraps(0); }},
+        {squaredoorFRAME_ID, DOOR, DrawDoor},
+        {moongateFRAME_ID, DOOR, DrawDoor},
+        {secretdoorFRAME_ID, DOOR, DrawDoor},
+        {chainFRAME_ID, SWITCH, DrawSwitch},
+        {cogwheelFRAME_ID, _EXTRA[0], DrawExtras},
+    };
+    shadowMode = 0;
+    Fill(buildPMAP, kGround);
+    SInt16 left = 20;  // side by side, for a person to look at
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "frame id " << c.id);
+        SpriteGH& s = c.sprite;
+        const SpriteGH saved = s;
+        s.Reset();
+        s.on = 1;
+        s.action = c.id;
+        s.SetFrame(frameLIST[c.id]);
+        s.frameIndex = 0;
+        s.frontFlag = 1;  // the cogwheel in front
+        s.spriteColor.red = s.spriteColor.green = s.spriteColor.blue = s.spriteColor.alpha = 32;
+        const Rect& frame = frameLIST[c.id][0].frameRect;
+        s.drawRect = At(frame, left, kTop);
+        left = SInt16(left + frame.right - frame.left + 8);
+        s.drawClipRect = viewRECT;
+        s.homeRect = Rect{-2000, -2000, 2000, 2000};  // the chain lift's chain clip
+        c.draw();
+        EXPECT_GT(PaintedAs(c.id, s.drawRect), 150);
+        s = saved;
+    }
+    SavePicture(buildPMAP, Rect{SInt16(kTop - 8), 12, SInt16(kTop + 40), SInt16(left + 4)}, "built-stuff-arrays");
 }
 
 }  // namespace

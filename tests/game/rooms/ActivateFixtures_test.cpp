@@ -41,7 +41,6 @@ protected:
         // What else the scan reads.
         levelEXTRA.hasWater = levelEXTRA.hasTangledRoots = 0;
         for (UInt8& kind : levelEXTRA.flyerKind) kind = 0;
-        ClearActivatorCalls();
         ClearWeaponOnFloorCalls();
     }
     void TearDown() override
@@ -51,7 +50,6 @@ protected:
         herotest::AllOff(_TORCH);
         herotest::AllOff(_SPEC);
         herotest::AllOff(_WEAP);
-        ClearActivatorCalls();
         ClearWeaponOnFloorCalls();
         PlacementRoom::TearDown();
     }
@@ -269,7 +267,6 @@ TEST_F(FixtureActivation, AFullPoolKeepsTheMarker)
     EXPECT_EQ(StampAt(4, 3), 8609);
     EXPECT_EQ(StampAt(5, 3), 3586);
     EXPECT_EQ(StampAt(6, 3), 16);
-    EXPECT_EQ(activatorCALLS.size(), 4u);
     herotest::AllOff(_LIFT);
 }
 

@@ -64,7 +64,6 @@ protected:
         mainLEVEL.SetXY(0, 240);
         pieceROW = kColumns;
         AllPoolsOff();
-        ClearActivatorCalls();
         ClearSpawnCalls();
         LevelExtra& extra = levelEXTRA;
         extra.snakeTimer = extra.creatureTimer = 0;
@@ -78,7 +77,6 @@ protected:
     void TearDown() override
     {
         AllPoolsOff();
-        ClearActivatorCalls();
         ClearSpawnCalls();
         levelEXTRA.piecesTag = nullptr;
         heroFILE.skill = savedSkill;

@@ -2,12 +2,16 @@
 // draws, the rock henchmen of a reset and the write-back of far sprites.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Files.h"
+#include "engine/core/PLISTs.h"
 #include "engine/core/ProgramUtils.h"
+#include "engine/gfx/PixMaps.h"
 #include "game/creatures/Creatures.h"
 #include "game/creatures/Traps.h"
 #include "game/render/GameView.h"
@@ -17,9 +21,13 @@
 #include "game/rooms/RoomProbes.h"
 #include "game/rooms/ViewActivation.h"
 #include "game/shell/Camera.h"
+#include "game/shell/DataFiles.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/HeroFile.h"
+#include "tests/game/BuiltData.h"
+#include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
+#include "tests/game/hero/HeroTestSupport.h"
 
 namespace {
 
@@ -53,18 +61,48 @@ UInt32 SeedWhere(int n, const std::function<bool(const std::vector<SInt32>&)>& o
     return 1;
 }
 
+// What took a cell's stamp: the pool of the object made from it, its action
+// (a generator's: what it makes), its kind and its slot.
+struct Taken {
+    std::string pool;
+    SInt16 action;
+    SInt32 kind;
+    UInt32 slot;
+};
+template <typename T>
+void TakenFrom(const char* name, Array<T>& pool, SInt32 cell, std::vector<Taken>* out)
+{
+    for (UInt32 i = pool.Size(); i-- > 0;)
+        if (pool[i].on && pool[i].markerCell == cell) out->push_back({name, pool[i].action, pool[i].kind, i});
+}
+
 // A 60 x 40 cell room whose 640 x 480 view stands at (640, 320): view rect
 // (320, 640, 800, 1280), action rect (256, 576, 864, 1344), so columns 18 to
 // 41 and rows 8 to 26 are scanned; column 41 lies in the band right of the
-// view. Every recorder and the state the scan reads start empty.
+// view. Every frame 32 x 32, every pool the activators fill empty, the
+// henchmen's sheets in the built graphics file with two free boss pixmaps to
+// load them into; every recorder and the state the scan reads start empty.
 class ViewScan : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        APPL.level = &mainLEVEL;
+        SizeEveryFrame(32, 32);
         mainLEVEL.destRect = Rect{0, 0, 480, 640};
         mainLEVEL.SetActionHV(64, 64);
         View(640, 320);
-        ClearActivatorCalls();
+        AllPoolsOff();
+        savedGraphics = grafxFILE;
+        ASSERT_TRUE(OpenBuiltFile(grafxFILE, std::string(GH3_DATA_FOLDER) + "/GH3 Graphics"));
+        for (int i = 0; i < 2; ++i) {
+            savedBoss[i] = bossPMAP[i];
+            bossPMAP[i] = nullptr;
+            const Rect r{0, 0, 240, 320};
+            mac::PixMapHandle alpha = nullptr;
+            ASSERT_EQ(CreatePixMap(16, &bossPMAP[i], &r, 1, 0, 1), 0);
+            ASSERT_EQ(CreatePixMap(8, &alpha, &r, 1, 0, 1), 0);
+            FindPixMapInfo(bossPMAP[i])->alphaPixMap = alpha;
+        }
         ClearEffectCalls();
         ClearSpawnCalls();
         ClearMechanicsCalls();
@@ -80,9 +118,6 @@ protected:
         heroFILE.gotSword = heroFILE.gotCrossbow = 0;
         gameTIME.Set(12, 0, 0);
         scrollDIR = Point{0, 0};
-        PestsOff();
-        ItemsOn(0);
-        for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
         HERO.rect = HERO.realRect = Rect{-1000, -1000, -990, -990};  // outside flyerZone
         savedSeed = mainSEED;
     }
@@ -97,11 +132,14 @@ protected:
         grubDelay = 0;
         christmasMODE = 0;
         scrollDIR = Point{0, 0};
-        PestsOff();
-        ItemsOn(0);
-        for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
         HERO.Reset();
-        ClearActivatorCalls();
+        AllPoolsOff();
+        for (int i = 0; i < 2; ++i) {
+            DestroyPixMap(&bossPMAP[i]);
+            bossPMAP[i] = savedBoss[i];
+        }
+        if (grafxFILE.open) CloseFile(&grafxFILE);
+        grafxFILE = savedGraphics;
         ClearEffectCalls();
         ClearSpawnCalls();
         ClearMechanicsCalls();
@@ -110,21 +148,68 @@ protected:
     {
         for (UInt32 i = 0; i < _PEST.Size(); ++i) _PEST[i].on = 0;
     }
-    // Every item slot taken or every one free. With none free an item stamp
-    // stays in its cell and is handed over on every scan that reaches it.
-    static void ItemsOn(UInt8 on)
+    // Every pool an activator fills empty, the slaves gone.
+    static void AllPoolsOff()
     {
-        for (UInt32 i = 0; i < _ITEM.Size(); ++i) _ITEM[i].on = on;
+        herotest::AllOff(_PEST);
+        herotest::AllOff(_CROW);
+        herotest::AllOff(_MUTANT);
+        herotest::AllOff(_EYE);
+        herotest::AllOff(_BROOM);
+        herotest::AllOff(_ENEMY);
+        herotest::AllOff(_BOSS);
+        herotest::AllOff(_HENCH);
+        herotest::AllOff(_GUARD);
+        herotest::AllOff(_STALAC);
+        herotest::AllOff(_TORCH);
+        herotest::AllOff(_WEAP);
+        herotest::AllOff(_LIFT);
+        herotest::AllOff(_SPEC);
+        herotest::AllOff(_ITEM);
+        for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
+        SLAVES.present = 0;
+    }
+    template <typename T>
+    static int CountOn(Array<T>& pool)
+    {
+        int n = 0;
+        for (UInt32 i = 0; i < pool.Size(); ++i) n += pool[i].on ? 1 : 0;
+        return n;
+    }
+    // What took the stamp of the cell, highest slot first.
+    static std::vector<Taken> TakenAt(SInt32 cell)
+    {
+        std::vector<Taken> out;
+        TakenFrom("items", _ITEM, cell, &out);
+        TakenFrom("pests", _PEST, cell, &out);
+        TakenFrom("crows", _CROW, cell, &out);
+        TakenFrom("mutants", _MUTANT, cell, &out);
+        TakenFrom("eyes", _EYE, cell, &out);
+        TakenFrom("brooms", _BROOM, cell, &out);
+        TakenFrom("enemies", _ENEMY, cell, &out);
+        TakenFrom("bosses", _BOSS, cell, &out);
+        TakenFrom("henchmen", _HENCH, cell, &out);
+        TakenFrom("guards", _GUARD, cell, &out);
+        TakenFrom("stalactites", _STALAC, cell, &out);
+        TakenFrom("torches", _TORCH, cell, &out);
+        TakenFrom("weapons", _WEAP, cell, &out);
+        TakenFrom("lifts", _LIFT, cell, &out);
+        for (UInt32 i = _GENER.Size(); i-- > 0;)
+            if (_GENER[i].enabled && _GENER[i].stampCell == cell)
+                out.push_back({"generators", _GENER[i].spawnType, 0, i});
+        return out;
+    }
+    // The pool of the one object made from the cell's stamp ("" for none,
+    // "several" for more than one).
+    static std::string PoolAt(SInt32 cell)
+    {
+        const auto taken = TakenAt(cell);
+        return taken.empty() ? "" : taken.size() > 1 ? "several" : taken[0].pool;
     }
     static void View(SInt16 x, SInt16 y) { mainLEVEL.SetXY(x, y); }
     static void Stamp(SInt16 column, SInt16 row, UInt16 stamp) { mainLEVEL.SetPiece(8, Cell(column, row), stamp); }
-    // The names of the activators called so far, in order.
-    static std::vector<std::string> Called()
-    {
-        std::vector<std::string> names;
-        for (const ActivatorCall& c : activatorCALLS) names.push_back(c.name);
-        return names;
-    }
+    static UInt16 StampAt(SInt16 column, SInt16 row) { return mainLEVEL.GetPiece(8, Cell(column, row)); }
+    static SInt16 CentreH(const Rect& r) { return SInt16(r.left + (r.right - r.left) / 2); }
     static std::vector<const EffectCall*> Effects(const char* name)
     {
         std::vector<const EffectCall*> out;
@@ -133,9 +218,12 @@ protected:
         return out;
     }
 
+    herotest::SavedApplRoom savedAppl;
     RoomFixture room{kColumns, kRows};
     SInt8 savedSkill = 0;
     UInt32 savedSeed = 0;
+    FileClass savedGraphics;
+    mac::PixMapHandle savedBoss[2]{};
 };
 
 // A stamp is handed over by the tick's scan once its cell enters the band
@@ -143,33 +231,42 @@ protected:
 // camera jumps straight into view waits for the reset's scan.
 TEST_F(ViewScan, BandCellsActEachTickViewCellsOnlyAtAReset)
 {
-    ItemsOn(1);
     Stamp(41, 15, 1);  // in the band right of the view
     Stamp(30, 15, 2);  // in view
     ActivateViewSprites(0);
-    ASSERT_EQ(activatorCALLS.size(), 1u);
-    EXPECT_EQ(activatorCALLS[0].cell, Cell(41, 15));
-    EXPECT_EQ(activatorCALLS[0].stamp, 1);
-    EXPECT_EQ(activatorCALLS[0].r, mainLEVEL.GetPieceRect(Cell(41, 15)));
+    const auto band = TakenAt(Cell(41, 15));
+    ASSERT_EQ(band.size(), 1u);
+    EXPECT_EQ(band[0].pool, "items");
+    const ItemGH& item = _ITEM[band[0].slot];
+    EXPECT_EQ(item.markerPiece, 1);
+    const Rect cell = mainLEVEL.GetPieceRect(Cell(41, 15));
+    EXPECT_EQ(CentreH(item.rect), cell.left + 16);  // made on its own cell
+    EXPECT_EQ(StampAt(41, 15), 0);
+    EXPECT_EQ(PoolAt(Cell(30, 15)), "");
+    EXPECT_EQ(StampAt(30, 15), 2);
 
-    ClearActivatorCalls();
+    // The reset's scan takes each row from the left: the item in view is
+    // made first, in the higher slot.
+    Stamp(41, 15, 1);
+    AllPoolsOff();
     ActivateViewSprites(1);
-    EXPECT_EQ(Called(), (std::vector<std::string>{"ActivateItem", "ActivateItem"}));
-    EXPECT_EQ(activatorCALLS[0].cell, Cell(30, 15));  // each row from the left
-    EXPECT_EQ(activatorCALLS[1].cell, Cell(41, 15));
+    const auto inView = TakenAt(Cell(30, 15)), again = TakenAt(Cell(41, 15));
+    ASSERT_EQ(inView.size(), 1u);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(inView[0].pool, "items");
+    EXPECT_EQ(again[0].pool, "items");
+    EXPECT_GT(inView[0].slot, again[0].slot);
 }
 
 TEST_F(ViewScan, AStampEnteringTheBandActsThatTick)
 {
     // The action rect's right edge is 1344 (column 42 starts there); the
     // camera moves 32 px right each tick, so column 44 enters on the third.
-    ItemsOn(1);
     Stamp(44, 15, 3);
     for (int tick = 1; tick <= 4; ++tick) {
         View(SInt16(640 + 32 * tick), 320);
         ActivateViewSprites(0);
-        EXPECT_EQ(activatorCALLS.size(), tick >= 3 ? 1u : 0u) << "tick " << tick;
-        ClearActivatorCalls();
+        EXPECT_EQ(PoolAt(Cell(44, 15)), tick >= 3 ? "items" : "") << "tick " << tick;
     }
 }
 
@@ -177,88 +274,122 @@ TEST_F(ViewScan, AStampJumpingIntoViewWaitsForTheReset)
 {
     Stamp(50, 15, 4);  // far right of the action rect
     ActivateViewSprites(0);
-    EXPECT_TRUE(activatorCALLS.empty());
+    EXPECT_EQ(PoolAt(Cell(50, 15)), "");
     View(1280, 320);  // the view now spans columns 40 to 59
     for (int tick = 0; tick < 3; ++tick) ActivateViewSprites(0);
-    EXPECT_TRUE(activatorCALLS.empty());
+    EXPECT_EQ(PoolAt(Cell(50, 15)), "");
     ActivateViewSprites(1);
-    ASSERT_EQ(activatorCALLS.size(), 1u);
-    EXPECT_EQ(activatorCALLS[0].cell, Cell(50, 15));
+    EXPECT_EQ(PoolAt(Cell(50, 15)), "items");
 }
 
-// The activation table: a creature stamp's row decides the skill it needs.
-TEST_F(ViewScan, StampsReachTheirActivatorsAtTheirSkills)
+// The activation table: a creature stamp's row decides the skill it needs,
+// and the stamp becomes the object it stands for (its pool, its action or a
+// generator's creature, its kind: a pest's, a guard's villain colours, a
+// henchman's) or is left alone.
+TEST_F(ViewScan, StampsBecomeTheirObjectsAtTheirSkills)
 {
+    constexpr SInt16 any = -32768;
+    constexpr SInt32 kHalfTorch = 0x8000;  // 0.5 in 16.16
     struct Case {
         UInt16 stamp;
         SInt8 skill;
-        const char* activator;  // null: left alone
-        SInt16 args[3];
+        const char* pool;  // "": left alone
+        SInt16 action;
+        SInt32 kind;  // -1: any
     } cases[] = {
-        {256, 0, "ActivateBat", {}},
-        {512, 1, nullptr, {}},
-        {512, 2, "ActivateBat", {}},
-        {768, 2, nullptr, {}},
-        {768, 3, "ActivateBat", {}},
-        {257, 0, "ActivateRat", {2}},
-        {265, 0, "ActivateRat", {2}},
-        {522, 2, "ActivateSnake", {}},
-        {774, 3, "ActivateGrub", {}},
-        {263, 3, nullptr, {}},
-        {264, 3, nullptr, {}},
-        {267, 0, "ActivateMutant", {}},
-        {268, 0, "ActivateGuard", {0}},
-        {1030, 0, "ActivateGuard", {1}},
-        {1286, 1, nullptr, {}},
-        {1542, 3, "ActivateGuard", {1}},
-        {1026, 0, "ActivateStalactite", {}},
-        {1285, 2, "ActivateEye", {}},
-        {1294, 0, "ActivateEye", {}},
-        {1024, 3, nullptr, {}},
-        {1032, 3, nullptr, {}},
-        {1287, 0, "ActivateShovHench", {}},
-        {1296, 0, "ActivateBottle", {}},
-        {1547, 0, "ActivateCrow", {}},
-        {272, 0, "ActivatePlantPod", {}},
-        {8, 0, "ActivateItem", {}},
-        {9, 0, nullptr, {}},
-        {13, 0, "ActivateMace", {}},
-        {14, 0, "ActivateTorch", {1, -1, 1}},
-        {15, 0, "ActivateTorch", {1, -1, 0}},
-        {16, 0, "ActivateTorch", {0, -1, 0}},
-        {1031, 0, "ActivateWhipHench", {}},
-        {1033, 0, "ActivateWarthog", {}},
-        {1034, 0, "ActivateMutantParachute", {}},
-        {1035, 0, nullptr, {}},
-        {3586, 0, "ActivateRowBoat", {}},
-        {8608, 0, nullptr, {}},
-        {8609, 0, nullptr, {}},
-        {9796, 0, "ActivateFireJet", {}},
-        {1548, 0, nullptr, {}},
+        {256, 0, "pests", bathangFRAME_ID, 1},
+        {512, 1, "", any, -1},
+        {512, 2, "pests", bathangFRAME_ID, 1},
+        {768, 2, "", any, -1},
+        {768, 3, "pests", bathangFRAME_ID, 1},
+        {257, 0, "pests", any, 2},  // a rat
+        {265, 0, "generators", ratwalkFRAME_ID, -1},
+        {522, 2, "generators", snakeFRAME_ID, -1},
+        {774, 3, "pests", any, 11},  // a grub
+        {263, 3, "", any, -1},
+        {264, 3, "", any, -1},
+        {267, 0, "mutants", any, -1},
+        {268, 0, "guards", any, 0},
+        {1030, 0, "guards", any, 1},  // in the villain's colours
+        {1286, 1, "", any, -1},
+        {1542, 3, "guards", any, 1},
+        {1026, 0, "stalactites", stalacFRAME_ID, -1},
+        {1285, 2, "eyes", burneyeFRAME_ID, -1},
+        {1294, 0, "eyes", burneyeFRAME_ID, -1},
+        {1024, 3, "", any, -1},
+        {1032, 3, "", any, -1},
+        {1287, 0, "henchmen", s_henchrestFRAME_ID, 2},
+        {1296, 0, "generators", bottleFRAME_ID, -1},
+        {1547, 0, "crows", any, -1},
+        {272, 0, "pests", plantpodFRAME_ID, -1},  // on its wall piece
+        {1, 0, "items", any, -1},
+        {7, 0, "items", any, -1},
+        {9, 0, "", any, -1},
+        {13, 0, "weapons", hammerFRAME_ID, -1},
+        {14, 0, "torches", flameFRAME_ID, -1},
+        {15, 0, "torches", flameFRAME_ID, -1},
+        {16, 0, "torches", torchFRAME_ID, -1},
+        {1031, 0, "henchmen", henchstandFRAME_ID, 0},
+        {1033, 0, "bosses", hogrunFRAME_ID, -1},
+        {1034, 0, "generators", mutchuteFRAME_ID, -1},
+        {1035, 0, "", any, -1},
+        {3586, 0, "lifts", boatFRAME_ID, -1},
+        {8608, 0, "", any, -1},
+        {8609, 0, "", any, -1},
+        {9796, 0, "bosses", any, -1},
+        {1548, 0, "", any, -1},
     };
+    const SInt32 cell = Cell(41, 15);
+    mainLEVEL.SetPiece(4, cell, 9519);  // the wall a plant pod grows from
     for (const Case& c : cases) {
-        ClearActivatorCalls();
+        SCOPED_TRACE(testing::Message() << c.stamp << " at skill " << int(c.skill));
+        AllPoolsOff();
         heroFILE.skill = c.skill;
         Stamp(41, 15, c.stamp);
         ActivateViewSprites(0);
-        if (!c.activator) {
-            EXPECT_TRUE(activatorCALLS.empty()) << c.stamp << " at skill " << int(c.skill);
+        const auto taken = TakenAt(cell);
+        if (!*c.pool) {
+            EXPECT_TRUE(taken.empty());
+            EXPECT_EQ(StampAt(41, 15), c.stamp);
             continue;
         }
-        ASSERT_EQ(activatorCALLS.size(), 1u) << c.stamp << " at skill " << int(c.skill);
-        const ActivatorCall& call = activatorCALLS[0];
-        EXPECT_STREQ(call.name, c.activator) << c.stamp;
-        EXPECT_EQ(call.stamp, c.stamp);
-        EXPECT_EQ(call.cell, Cell(41, 15));
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(call.args[i], c.args[i]) << c.stamp << " argument " << i;
+        ASSERT_EQ(taken.size(), 1u);
+        EXPECT_EQ(taken[0].pool, c.pool);
+        if (c.action != any) {
+            EXPECT_EQ(taken[0].action, c.action);
+        }
+        if (c.kind != -1) {
+            EXPECT_EQ(taken[0].kind, c.kind);
+        }
+        EXPECT_EQ(StampAt(41, 15), 0);
+        // The torches' half flag: 14 burns at half size, 15 at full.
+        if (c.stamp == 14 || c.stamp == 15) {
+            EXPECT_EQ(_TORCH[taken[0].slot].scale == kHalfTorch, c.stamp == 14);
+        }
     }
+    mainLEVEL.SetPiece(4, cell, 0);
+
+    // A note (8) is an item too, made while its cell has a text.
+    PlistTag tags;
+    tags.NewDictionary(std::to_string(cell).c_str())->NewTag("string", "Note", "Mind the step");
+    levelEXTRA.piecesTag = &tags;
+    AllPoolsOff();
+    Stamp(41, 15, 8);
+    ActivateViewSprites(0);
+    EXPECT_EQ(PoolAt(cell), "items");
+    levelEXTRA.piecesTag = nullptr;
+
     // The sword and the crossbow wait for the hero's special flags.
-    heroFILE.gotSword = heroFILE.gotCrossbow = 1;
-    ClearActivatorCalls();
+    AllPoolsOff();
     Stamp(41, 15, 8608);
     Stamp(41, 16, 8609);
     ActivateViewSprites(0);
-    EXPECT_EQ(Called(), (std::vector<std::string>{"ActivateMace", "ActivateCrossbow"}));
+    EXPECT_EQ(PoolAt(Cell(41, 15)), "");
+    EXPECT_EQ(PoolAt(Cell(41, 16)), "");
+    heroFILE.gotSword = heroFILE.gotCrossbow = 1;
+    ActivateViewSprites(0);
+    EXPECT_EQ(PoolAt(Cell(41, 15)), "weapons");
+    EXPECT_EQ(PoolAt(Cell(41, 16)), "weapons");
 }
 
 // Stamps the scan takes itself: the item dispenser takes the highest free
@@ -314,7 +445,8 @@ TEST_F(ViewScan, LayerFourLightsAndMoths)
     Stamp(34, 12, 1038);
     ActivateViewSprites(0);
     EXPECT_TRUE(effectCALLS.empty());
-    EXPECT_TRUE(activatorCALLS.empty());
+    EXPECT_EQ(CountOn(_SPEC), 0);
+    EXPECT_EQ(SLAVES.present, 0);
 
     ActivateViewSprites(1);
     auto lights = Effects("CandleLight");
@@ -324,9 +456,18 @@ TEST_F(ViewScan, LayerFourLightsAndMoths)
     EXPECT_EQ(lights[0]->h, 960 + 16);
     EXPECT_EQ(lights[0]->v, 384 + 16);
     EXPECT_EQ(lights[0]->arg, 0);
-    EXPECT_EQ(Called(), (std::vector<std::string>{"ActivateOrbShine", "ActivateSlaves"}));
-    EXPECT_EQ(activatorCALLS[0].stamp, 7841);
-    EXPECT_EQ(activatorCALLS[1].cell, slaves);
+    // The orb's shine over its pedestal, the slaves hanging from theirs.
+    ASSERT_EQ(CountOn(_SPEC), 1);
+    const SpriteGH* shine = nullptr;
+    for (UInt32 i = 0; i < _SPEC.Size(); ++i)
+        if (_SPEC[i].on) shine = &_SPEC[i];
+    EXPECT_EQ(shine->action, orbshineFRAME_ID);
+    const Rect pedestal = mainLEVEL.GetPieceRect(orb);
+    EXPECT_LE(std::abs(CentreH(shine->rect) - CentreH(pedestal)), 16);  // over its pedestal
+    EXPECT_EQ(SLAVES.present, 1);
+    const Rect post = mainLEVEL.GetPieceRect(slaves);
+    EXPECT_EQ(SLAVES.heads[0].left, post.right - 12);
+    EXPECT_EQ(SLAVES.heads[0].top, post.bottom - 6);
     auto moths = Effects("ActivateMoths");
     ASSERT_EQ(moths.size(), 1u);
     EXPECT_EQ(moths[0]->cell, Cell(34, 12));
@@ -663,12 +804,20 @@ TEST_F(ViewScan, LevelSpritesAreTheRockHenchmenLastCellFirst)
     Stamp(7, 7, 1544);
     Stamp(8, 8, 1031);  // a whip henchman waits for the view
     ActivateLevelSprites();
-    ASSERT_EQ(Called(), (std::vector<std::string>(4, "ActivateRockHench")));
-    const SInt32 cells[] = {Cell(59, 39), Cell(5, 20), Cell(7, 7), Cell(2, 0)};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(activatorCALLS[i].cell, cells[i]);
-        EXPECT_EQ(activatorCALLS[i].r, mainLEVEL.GetPieceRect(cells[i]));
-    }
+    // The two boss pixmaps take the first two, the last cell's first (in
+    // the higher slot); the others keep their stamps.
+    const auto last = TakenAt(Cell(59, 39)), next = TakenAt(Cell(5, 20));
+    ASSERT_EQ(last.size(), 1u);
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(last[0].pool, "henchmen");
+    EXPECT_EQ(next[0].pool, "henchmen");
+    EXPECT_GT(last[0].slot, next[0].slot);
+    EXPECT_EQ(_HENCH[last[0].slot].markerPiece, 1288);
+    EXPECT_EQ(_HENCH[next[0].slot].markerPiece, 1543);
+    EXPECT_EQ(CountOn(_HENCH), 2);
+    EXPECT_EQ(StampAt(7, 7), 1544);
+    EXPECT_EQ(StampAt(2, 0), 1032);
+    EXPECT_EQ(StampAt(8, 8), 1031);
 }
 
 // A live sprite out of the activity rect goes back into its stamp, at cells
@@ -723,10 +872,11 @@ TEST_F(ViewScan, AWrittenBackMutantIsMadeAgainAtItsCell)
     CheckSpriteBounds(&mutant);
     EXPECT_EQ(mutant.on, 0);
     ActivateViewSprites(0);
-    ASSERT_EQ(activatorCALLS.size(), 1u);
-    EXPECT_STREQ(activatorCALLS[0].name, "ActivateMutant");
-    EXPECT_EQ(activatorCALLS[0].cell, Cell(41, 15));
-    EXPECT_EQ(activatorCALLS[0].stamp, 523);
+    const auto made = TakenAt(Cell(41, 15));
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].pool, "mutants");
+    EXPECT_EQ(_MUTANT[made[0].slot].markerPiece, 523);
+    EXPECT_EQ(StampAt(41, 15), 0);
 }
 
 }  // namespace
