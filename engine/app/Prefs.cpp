@@ -255,12 +255,14 @@ bool LockedVolumeError(OSErr err)
     return err == -44 || err == -46 || err == -61 || err == -20 || err == -5000 || err == -5031 || err == -54;
 }
 
-// The defaults of a new file, without touching the file.
-void DefaultDisplayPrefs()
+// The defaults of a new file, without touching the file. "Graphics Mode"
+// asks the renderer (a window with OpenGL made and dropped), so a caller that
+// may find the value in the file leaves it out and asks only when it is not.
+void DefaultDisplayPrefs(bool graphicsMode = true)
 {
     monitorMODE = kMonitorAsk;
     mainPREFS.SetFullScreen(1);
-    mainPREFS.SetGraphicsMode(FastOpenGLRenderer() ? 0 : 1);
+    if (graphicsMode) mainPREFS.SetGraphicsMode(FastOpenGLRenderer() ? 0 : 1);
 }
 
 void SetAudioDefaults(AudioPrefs& a)
@@ -464,11 +466,12 @@ void LoadPrefs()
     // What an existing file lacks, or holds in a form that cannot be read,
     // takes the default of a new file rather than zero.
     if (!prefsNEW) {
-        DefaultDisplayPrefs();
+        DefaultDisplayPrefs(false);
         SetAudioDefaults(audioPREFS);
     }
     PlistTag root;
     bool whole = false;
+    bool graphicsModeRead = false;
     const bool read = LoadPrefsTree(root, &whole);
     if (!prefsNEW && !whole) {
         // What it could not give keeps its default, as the player is told.
@@ -481,13 +484,15 @@ void LoadPrefs()
     if (read) {
         ReadInteger(&root, "Monitor Mode", monitorMODE, kMonitorSwitch, kMonitorNever);
         UInt8 full = mainPREFS.FullScreen();
-        UInt8 mode = mainPREFS.GraphicsMode();
         ReadFlag(&root, "Full Screen", full);
-        ReadFlag(&root, "Graphics Mode", mode);
         mainPREFS.SetFullScreen(full);
-        mainPREFS.SetGraphicsMode(mode);
+        unsigned char mode = 2;  // neither value: the file does not give it
+        root.GetBoolean("Graphics Mode", &mode, 0);
+        if (mode <= 1) mainPREFS.SetGraphicsMode(mode);
+        graphicsModeRead = mode <= 1;
         if (APPL.hasOnlinePrefs) LoadOnlinePrefs(root);
     }
+    if (!prefsNEW && !graphicsModeRead) mainPREFS.SetGraphicsMode(FastOpenGLRenderer() ? 0 : 1);
     audioPREFS.Load();
     APPL.LoadCustomPrefs();
     _prefsLoaded = 1;

@@ -237,6 +237,8 @@ int main(int argc, char** argv)
         // instead of sleeping.
         static mac::SteppedClock steppedClock;
         mac::SetClock(&steppedClock);
+        // Nothing is presented: no OpenGL is loaded at all.
+        mac::SetHeadlessVideo(true);
     }
 
     ToolBoxInit();
