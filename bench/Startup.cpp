@@ -13,6 +13,8 @@
 // quit, both in seconds (the goal is 0.3 s each); cpu_s is the processor time
 // of the whole run, which a loaded machine changes less than the wall clock. Run it on one core
 // (taskset -c 0) with --benchmark_repetitions=3 for the medians.
+// GH3_STARTUP_PROGRAM names another build of the program to time (one kept
+// from before a change, placed beside the data files).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -135,7 +137,8 @@ void Startup(benchmark::State& state, std::vector<std::string> options, bool nee
         state.SkipWithError("no display named");
         return;
     }
-    std::vector<std::string> args = {GH3_PROGRAM_PATH, "--frames", "1"};
+    const char* program = std::getenv("GH3_STARTUP_PROGRAM");
+    std::vector<std::string> args = {program && *program ? program : GH3_PROGRAM_PATH, "--frames", "1"};
     args.insert(args.end(), options.begin(), options.end());
     Home home;
     // The first launch makes the preferences; it is not timed.
