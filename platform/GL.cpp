@@ -119,7 +119,7 @@ void ApplyTransfer(GLContext context)
 
 GLContext CreateGLContext(WindowRef window)
 {
-    if (!EnsureVideo()) return nullptr;
+    if (HeadlessVideo() || !EnsureVideo()) return nullptr;
     auto* sdl = static_cast<SDL_Window*>(WindowSDLHandle(window));
     if (!sdl) return nullptr;
     SDL_GLContext ctx = SDL_GL_CreateContext(sdl);

@@ -32,7 +32,8 @@ struct GLContextRecord;
 using GLContext = GLContextRecord*;
 
 // A context drawing into the window; made current. Null when the window
-// has no SDL window or SDL cannot make the context.
+// has no SDL window, SDL cannot make the context, or the run is headless
+// (HeadlessVideo, platform/Windows).
 GLContext CreateGLContext(WindowRef window);
 // Destroys the context (no context is current afterwards if it was). Null
 // does nothing.

@@ -1,45 +1,28 @@
-// Sound files through libsndfile, movie sound tracks through FFmpeg.
+// Sound files through libsndfile; movie sound tracks through FFmpeg, in the
+// movie decoder module (platform/MovieDecoder.h), loaded the first time a
+// file that libsndfile does not read is opened.
 #include "platform/MovieSound.h"
 
+#include <dlfcn.h>
 #include <sndfile.h>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/mathematics.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-}
-
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/Files.h"
+#include "platform/MovieDecoder.h"
 
 namespace mac {
 
 namespace {
 
-constexpr int kMaxRate = 65535;          // what a 16.16 rate holds
-constexpr int kFallbackRate = 44100;     // for sources above it
-// Beyond these a file is taken for damaged: resampling from absurd rates
-// would build enormous filters.
-constexpr int kMaxSourceRate = 768000;
-constexpr int kMaxSourceChannels = 64;
-constexpr int kMaxPacketErrors = 1000;   // damaged packets skipped in a row before giving up
-
-void QuietFFmpeg()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
-}
+constexpr int kMaxRate = 65535;  // what a 16.16 rate holds
 
 bool IsRegularFile(const char* path)
 {
@@ -47,23 +30,74 @@ bool IsRegularFile(const char* path)
     return path && stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Opens a file's container with FFmpeg, reading through the file protocol
-// only (a path holding ':' is never taken for a protocol or a device).
-int OpenContainer(AVFormatContext** fmt, const char* path)
+// The folder of the running program, "" when /proc does not say.
+std::string ProgramFolder()
 {
-    QuietFFmpeg();
-    AVDictionary* opts = nullptr;
-    av_dict_set(&opts, "protocol_whitelist", "file", 0);
-    std::string url = std::string("file:") + path;
-    int err = avformat_open_input(fmt, url.c_str(), nullptr, &opts);
-    av_dict_free(&opts);
-    if (err < 0) return err;
-    err = avformat_find_stream_info(*fmt, nullptr);
-    if (err < 0) avformat_close_input(fmt);
-    return err;
+    std::vector<char> buffer(4096);
+    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (n <= 0) return "";
+    std::string path(buffer.data(), std::size_t(n));
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+bool gDecoderLoaded = false;
+
+struct DecoderModule {
+    const MovieDecoderTable* table = nullptr;
+    std::string error;
+};
+
+// Loads the module from `path` (kept for the rest of the run).
+bool LoadDecoder(const std::string& path, DecoderModule& module)
+{
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        module.error = why ? why : path + ": cannot be loaded";
+        return false;
+    }
+    auto entry = reinterpret_cast<MovieDecoderEntry>(dlsym(handle, kMovieDecoderEntry));
+    const MovieDecoderTable* table = entry ? entry() : nullptr;
+    if (!table || table->version != kMovieDecoderVersion) {
+        module.error = path + ": not a movie decoder of this program's version";
+        dlclose(handle);
+        return false;
+    }
+    module.table = table;
+    gDecoderLoaded = true;
+    return true;
+}
+
+DecoderModule& Decoder()
+{
+    static DecoderModule module;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Beside the program; a program of the build tree that is not the
+        // game (a test, a benchmark) finds it where the build made it.
+        std::vector<std::string> places;
+        const std::string folder = ProgramFolder();
+        if (!folder.empty()) places.push_back(folder + "/" + kMovieDecoderFile);
+#ifdef HV_MOVIE_DECODER_BUILT
+        places.push_back(HV_MOVIE_DECODER_BUILT);
+#endif
+        for (const std::string& place : places) {
+            if (access(place.c_str(), F_OK) != 0) continue;
+            if (LoadDecoder(place, module)) return;
+            break;
+        }
+        if (module.error.empty())
+            module.error = std::string("the movie decoder ") + kMovieDecoderFile + " is not beside the program" +
+                           (folder.empty() ? std::string() : " (in " + folder + ")");
+        std::fprintf(stderr, "%s: movie sound tracks cannot be played\n", module.error.c_str());
+    });
+    return module;
 }
 
 }  // namespace
+
+bool MovieDecoderLoaded() { return gDecoderLoaded; }
 
 struct MovieSound::State {
     std::string path;
@@ -76,22 +110,9 @@ struct MovieSound::State {
     // libsndfile.
     SNDFILE* snd = nullptr;
 
-    // FFmpeg.
-    AVFormatContext* fmt = nullptr;
-    AVCodecContext* codec = nullptr;
-    SwrContext* swr = nullptr;
-    AVPacket* packet = nullptr;
-    AVFrame* frame = nullptr;
-    int stream = -1;
-    bool inputDone = false;   // the container has no more packets; the decoder was told
-    bool decoderDone = false; // the decoder has given its last frame
-    bool ended = false;       // the resampler has been drained: nothing more comes
-    // The resampler's input as last set up.
-    AVChannelLayout swrLayout{};
-    int swrFormat = -1;
-    int swrRate = 0;
-    std::vector<SInt16> pending;  // converted samples not yet handed out
-    std::size_t pendingPos = 0;
+    // The movie decoder's track.
+    const MovieDecoderTable* decoder = nullptr;
+    void* track = nullptr;
 
     ~State() { CloseDecoders(); }
 
@@ -99,21 +120,9 @@ struct MovieSound::State {
     {
         if (snd) sf_close(snd);
         snd = nullptr;
-        swr_free(&swr);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        if (fmt) avformat_close_input(&fmt);
-        av_channel_layout_uninit(&swrLayout);
-        swrFormat = -1;
-        swrRate = 0;
-        stream = -1;
-        inputDone = decoderDone = ended = false;
-        pending.clear();
-        pendingPos = 0;
+        if (track) decoder->closeTrack(track);
+        track = nullptr;
     }
-
-    // --- libsndfile -------------------------------------------------------------------
 
     OSErr OpenSndfile()
     {
@@ -141,179 +150,29 @@ struct MovieSound::State {
         return noErr;
     }
 
-    // --- FFmpeg -----------------------------------------------------------------------
-
-    OSErr OpenFFmpeg()
+    OSErr OpenTrack()
     {
-        int err = OpenContainer(&fmt, path.c_str());
-        if (err < 0) return err == AVERROR(ENOMEM) ? memFullErr : invalidMovie;
-
-        for (unsigned i = 0; i < fmt->nb_streams; ++i) {
-            if (fmt->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
-                stream = int(i);
-                break;
-            }
+        if (!decoder) decoder = Decoder().table;
+        if (!decoder) return movieDecoderMissingErr;
+        MovieTrackInfo info{};
+        const OSErr err = OSErr(decoder->openTrack(path.c_str(), &track, &info));
+        if (err != noErr) {
+            track = nullptr;
+            return err;
         }
-        if (stream < 0) return noSoundTrackErr;
-        AVStream* st = fmt->streams[stream];
-        const AVCodec* decoder = avcodec_find_decoder(st->codecpar->codec_id);
-        if (!decoder) return invalidMovie;
-        codec = avcodec_alloc_context3(decoder);
-        packet = av_packet_alloc();
-        frame = av_frame_alloc();
-        if (!codec || !packet || !frame) return memFullErr;
-        if (avcodec_parameters_to_context(codec, st->codecpar) < 0) return invalidMovie;
-        if (avcodec_open2(codec, decoder, nullptr) < 0) return invalidMovie;
-
-        const int inChannels = codec->ch_layout.nb_channels;
-        const int inRate = codec->sample_rate;
-        if (inChannels < 1 || inChannels > kMaxSourceChannels || inRate < 1 || inRate > kMaxSourceRate)
-            return invalidMovie;
-        channels = std::min(inChannels, 2);
-        rate = inRate <= kMaxRate ? inRate : kFallbackRate;
-
-        total = 0;
+        channels = info.channels;
+        rate = info.rate;
+        total = info.total;
         totalExact = false;
-        if (st->duration != AV_NOPTS_VALUE && st->duration > 0 && st->time_base.num > 0 && st->time_base.den > 0)
-            total = av_rescale_q(st->duration, st->time_base, AVRational{1, rate});
-        else if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0)
-            total = av_rescale(fmt->duration, rate, AV_TIME_BASE);
         return noErr;
     }
 
-    // Sets the resampler up for the frame's layout, format and rate.
-    bool SetUpResampler(const AVFrame* f)
-    {
-        AVChannelLayout inLayout{};
-        if (f->ch_layout.nb_channels > 0) {
-            if (av_channel_layout_copy(&inLayout, &f->ch_layout) < 0) return false;
-        } else {
-            av_channel_layout_default(&inLayout, codec->ch_layout.nb_channels);
-        }
-        if (inLayout.order == AV_CHANNEL_ORDER_UNSPEC) {
-            const int n = inLayout.nb_channels;
-            av_channel_layout_uninit(&inLayout);
-            av_channel_layout_default(&inLayout, n);
-        }
-        const int inRate = f->sample_rate > 0 ? f->sample_rate : codec->sample_rate;
-        if (inRate > kMaxSourceRate || inLayout.nb_channels > kMaxSourceChannels) {
-            av_channel_layout_uninit(&inLayout);
-            return false;
-        }
-        if (swr && swrFormat == f->format && swrRate == inRate &&
-            av_channel_layout_compare(&swrLayout, &inLayout) == 0) {
-            av_channel_layout_uninit(&inLayout);
-            return true;
-        }
-        swr_free(&swr);
-        av_channel_layout_uninit(&swrLayout);
-        AVChannelLayout outLayout{};
-        av_channel_layout_default(&outLayout, channels);
-        int err = swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_S16, rate, &inLayout,
-                                      AVSampleFormat(f->format), inRate, 0, nullptr);
-        av_channel_layout_uninit(&outLayout);
-        if (err < 0 || swr_init(swr) < 0) {
-            swr_free(&swr);
-            av_channel_layout_uninit(&inLayout);
-            return false;
-        }
-        swrLayout = inLayout;  // takes over the layout's storage
-        swrFormat = f->format;
-        swrRate = inRate;
-        return true;
-    }
-
-    // Converts one decoded frame (or, with null, what the resampler still
-    // holds) into `pending`. False on a conversion failure.
-    bool Convert(const AVFrame* f)
-    {
-        pending.clear();
-        pendingPos = 0;
-        if (f && !SetUpResampler(f)) return false;
-        if (!swr) return true;
-        const int inSamples = f ? f->nb_samples : 0;
-        const int room = swr_get_out_samples(swr, inSamples);
-        if (room < 0) return false;
-        pending.resize(std::size_t(room) * std::size_t(channels));
-        UInt8* outPlanes[1] = {reinterpret_cast<UInt8*>(pending.data())};
-        const int got = swr_convert(swr, outPlanes, room, f ? const_cast<const UInt8**>(f->extended_data) : nullptr,
-                                    inSamples);
-        if (got < 0) {
-            pending.clear();
-            return false;
-        }
-        pending.resize(std::size_t(got) * std::size_t(channels));
-        return true;
-    }
-
-    // Refills `pending`; false at the end of the sound.
-    bool DecodeMore()
-    {
-        int packetErrors = 0;
-        while (!ended) {
-            if (!decoderDone) {
-                int ret = avcodec_receive_frame(codec, frame);
-                if (ret == 0) {
-                    const bool ok = Convert(frame);
-                    av_frame_unref(frame);
-                    if (!ok) {
-                        ended = true;
-                        return false;
-                    }
-                    if (!pending.empty()) return true;
-                    continue;
-                }
-                if (ret == AVERROR(EAGAIN) && !inputDone) {
-                    ret = av_read_frame(fmt, packet);
-                    if (ret < 0) {
-                        inputDone = true;
-                        avcodec_send_packet(codec, nullptr);  // drain the decoder
-                        continue;
-                    }
-                    if (packet->stream_index == stream) {
-                        ret = avcodec_send_packet(codec, packet);
-                        if (ret < 0 && ret != AVERROR(EAGAIN) && ++packetErrors > kMaxPacketErrors) {
-                            inputDone = true;
-                            avcodec_send_packet(codec, nullptr);
-                        } else if (ret >= 0) {
-                            packetErrors = 0;
-                        }
-                    }
-                    av_packet_unref(packet);
-                    continue;
-                }
-                // The end of the decoder's frames, or an error that ends them.
-                decoderDone = true;
-            }
-            // Whatever the resampler still holds, once.
-            ended = true;
-            if (Convert(nullptr) && !pending.empty()) return true;
-        }
-        return false;
-    }
-
-    SInt32 ReadFFmpeg(SInt16* out, SInt32 frames)
-    {
-        SInt32 done = 0;
-        while (done < frames) {
-            const std::size_t available = (pending.size() - pendingPos) / std::size_t(channels);
-            if (available == 0) {
-                if (!DecodeMore()) break;
-                continue;
-            }
-            const std::size_t n = std::min<std::size_t>(available, std::size_t(frames - done));
-            std::memcpy(out + std::size_t(done) * std::size_t(channels), pending.data() + pendingPos,
-                        n * std::size_t(channels) * sizeof(SInt16));
-            pendingPos += n * std::size_t(channels);
-            done += SInt32(n);
-        }
-        return done;
-    }
+    SInt32 ReadTrack(SInt16* out, SInt32 frames) { return track ? decoder->readTrack(track, out, frames) : 0; }
 
     OSErr Open()
     {
         if (OpenSndfile() == noErr) return noErr;
-        OSErr err = OpenFFmpeg();
+        OSErr err = OpenTrack();
         if (err != noErr) {
             CloseDecoders();
             return err;
@@ -337,11 +196,11 @@ OSErr MovieSound::Open(const char* path)
         delete s;
         return err;
     }
-    if (s->fmt && s->total == 0) {
+    if (s->track && s->total == 0) {
         // The container does not say how long it runs: count the frames once.
         std::vector<SInt16> scratch(4096 * std::size_t(s->channels));
         SInt64 n = 0;
-        while (SInt32 got = s->ReadFFmpeg(scratch.data(), 4096)) n += got;
+        while (SInt32 got = s->ReadTrack(scratch.data(), 4096)) n += got;
         s->CloseDecoders();
         if ((err = s->Open()) != noErr) {
             delete s;
@@ -375,7 +234,7 @@ SInt32 MovieSound::Read(SInt16* out, SInt32 frames)
         const sf_count_t n = sf_readf_short(state->snd, out, frames);
         got = n > 0 ? SInt32(std::min<sf_count_t>(n, frames)) : 0;
     } else {
-        got = state->ReadFFmpeg(out, frames);
+        got = state->ReadTrack(out, frames);
     }
     state->position += got;
     if (got < frames && !state->totalExact) {
@@ -398,7 +257,7 @@ OSErr MovieSound::Rewind()
     const SInt64 total = state->total;
     const bool exact = state->totalExact;
     state->CloseDecoders();
-    OSErr err = state->OpenFFmpeg();
+    OSErr err = state->OpenTrack();
     if (err != noErr) {
         Close();
         return err;
@@ -416,31 +275,20 @@ OSErr NewMovieFromFile(Movie* movie, const char* path)
     if (!movie) return paramErr;
     *movie = nullptr;
     if (!IsRegularFile(path)) return fnfErr;
-    AVFormatContext* fmt = nullptr;
-    int err = OpenContainer(&fmt, path);
-    if (err < 0) return err == AVERROR(ENOMEM) ? memFullErr : invalidMovie;
-
+    const MovieDecoderTable* decoder = Decoder().table;
+    if (!decoder) return movieDecoderMissingErr;
+    MovieFileInfo info{};
+    const OSErr err = OSErr(decoder->probeMovie(path, &info));
+    if (err != noErr) return err;
+    if (!info.hasVideo && !info.hasSound) return invalidMovie;
     auto* m = new (std::nothrow) MovieRecord;
-    if (!m) {
-        avformat_close_input(&fmt);
-        return memFullErr;
-    }
+    if (!m) return memFullErr;
     m->path = path;
-    if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0) m->durationMicros = fmt->duration;
-    for (unsigned i = 0; i < fmt->nb_streams; ++i) {
-        const AVCodecParameters* par = fmt->streams[i]->codecpar;
-        if (par->codec_type == AVMEDIA_TYPE_AUDIO) m->hasSound = true;
-        if (par->codec_type == AVMEDIA_TYPE_VIDEO && !m->hasVideo) {
-            m->hasVideo = true;
-            m->width = par->width;
-            m->height = par->height;
-        }
-    }
-    avformat_close_input(&fmt);
-    if (!m->hasVideo && !m->hasSound) {
-        delete m;
-        return invalidMovie;
-    }
+    m->durationMicros = info.durationMicros;
+    m->hasVideo = info.hasVideo != 0;
+    m->hasSound = info.hasSound != 0;
+    m->width = info.width;
+    m->height = info.height;
     *movie = m;
     return noErr;
 }

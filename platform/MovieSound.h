@@ -12,6 +12,11 @@
 // Damaged files are refused or end early: every failure is an error code or
 // the end of the samples, never a read outside the file.
 //
+// FFmpeg lives in the movie decoder module, "hvmovie.so" beside the program
+// (platform/MovieDecoder.h), loaded the first time a file that libsndfile
+// does not read is opened (or a movie is). Without it such files get
+// movieDecoderMissingErr, and the reason is written to stderr once.
+//
 // A Movie is an opened movie file (for the front end's logo movie): what it
 // holds and how long it runs. Main thread only.
 #pragma once
@@ -28,6 +33,11 @@ namespace mac {
 constexpr OSErr invalidMovie = -2010;
 // A movie without a sound track, given to MovieSound.
 constexpr OSErr noSoundTrackErr = -2041;
+// The movie decoder module is missing or cannot be loaded.
+constexpr OSErr movieDecoderMissingErr = -2012;
+
+// Whether the movie decoder module (and with it FFmpeg) has been loaded.
+bool MovieDecoderLoaded();
 
 struct MovieSound {
 public:

@@ -1,6 +1,9 @@
 #include "platform/QuickDraw.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -20,7 +23,7 @@ struct OffscreenWorld : OpaqueGrafPtr {
     PixMap* pixMapMaster = nullptr;
     GDevice device{};
     GDevice* deviceMaster = nullptr;
-    bool ownsPixels = true;
+    Ptr pixelBlock = nullptr;  // the block the pixels lie in, when the world owns them
     OffscreenWorld* next = nullptr;  // live worlds, newest first
 };
 
@@ -40,11 +43,29 @@ OffscreenWorld* AsOffscreen(CGrafPtr port)
     return nullptr;
 }
 
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
+// A large pixel block is written whole soon after it is made (erased, or
+// drawn into): its pages are made in one call instead of one fault each,
+// which costs far less. Where the system cannot, the faults come as before.
+void PopulatePixels(Ptr block, Size bytes)
+{
+    constexpr uintptr_t kPage = 4096;
+    constexpr Size kLarge = 256 * 1024;
+    if (bytes < kLarge) return;
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + kPage - 1) & ~(kPage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + uintptr_t(bytes)) & ~(kPage - 1);
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+}
+
 bool SupportedDepth(SInt32 depth) { return depth == 8 || depth == 16 || depth == 32; }
 
-// Makes the world over `pixels` (which it owns when ownsPixels is set).
+// Makes the world over `pixels`, which lie in `block` when the world owns
+// them (null when the caller does).
 OSErr MakeWorld(GWorldPtr* world, SInt16 depth, const Rect* bounds, CTabHandle table, Ptr pixels, SInt32 rowBytes,
-                bool ownsPixels)
+                Ptr block)
 {
     CTabHandle ownTable = nullptr;
     if (depth == 8) {
@@ -57,7 +78,7 @@ OSErr MakeWorld(GWorldPtr* world, SInt16 depth, const Rect* bounds, CTabHandle t
     w->pixMap.bounds = *bounds;
     w->pixMap.pixelSize = depth;
     w->pixMap.pmTable = ownTable;
-    w->ownsPixels = ownsPixels;
+    w->pixelBlock = block;
     w->pixMapMaster = &w->pixMap;
     w->portPixMap = &w->pixMapMaster;
     w->portRect = *bounds;
@@ -75,7 +96,7 @@ OSErr MakeWorld(GWorldPtr* world, SInt16 depth, const Rect* bounds, CTabHandle t
 GDHandle GetMainDevice() { return &mainDeviceMaster; }
 CGrafPtr GetScreenPort() { return &screenPort; }
 
-OSErr NewGWorld(GWorldPtr* world, SInt16 depth, const Rect* bounds, CTabHandle table, GDHandle, GWorldFlags)
+OSErr NewGWorld(GWorldPtr* world, SInt16 depth, const Rect* bounds, CTabHandle table, GDHandle, GWorldFlags flags)
 {
     if (!world) return paramErr;
     *world = nullptr;
@@ -85,10 +106,17 @@ OSErr NewGWorld(GWorldPtr* world, SInt16 depth, const Rect* bounds, CTabHandle t
     SInt32 rowBytes = (width * (depth / 8) + 15) & ~15;
     if (rowBytes > 0x7FF0) return paramErr;
 
-    Ptr pixels = NewPtrClear(rowBytes * height);
-    if (!pixels) return memFullErr;
-    OSErr err = MakeWorld(world, depth, bounds, table, pixels, rowBytes, true);
-    if (err != noErr) DisposePtr(pixels);
+    // The first pixel on a 32-byte boundary, as the blitters' aligned rows
+    // want it (so that a caller asking for alignment need not make the
+    // pixels again).
+    const Size bytes = Size(rowBytes) * height + (kGWorldPixelAlignment - 1);
+    Ptr block = (flags & kGWorldPixelsUncleared) ? NewPtr(bytes) : NewPtrClear(bytes);
+    if (!block) return memFullErr;
+    PopulatePixels(block, bytes);
+    const uintptr_t misalign = reinterpret_cast<uintptr_t>(block) % kGWorldPixelAlignment;
+    Ptr pixels = block + (misalign ? kGWorldPixelAlignment - misalign : 0);
+    OSErr err = MakeWorld(world, depth, bounds, table, pixels, rowBytes, block);
+    if (err != noErr) DisposePtr(block);
     return err;
 }
 
@@ -101,7 +129,7 @@ OSErr NewGWorldFromPtr(GWorldPtr* world, UInt32 pixelFormat, const Rect* bounds,
     SInt16 depth = SInt16(pixelFormat);
     SInt32 width = SInt32(bounds->right) - bounds->left;
     if (rowBytes < width * (depth / 8) || rowBytes >= 0x8000) return paramErr;
-    return MakeWorld(world, depth, bounds, table, buffer, rowBytes, false);
+    return MakeWorld(world, depth, bounds, table, buffer, rowBytes, nullptr);
 }
 
 void DisposeGWorld(GWorldPtr world)
@@ -120,7 +148,7 @@ void DisposeGWorld(GWorldPtr world)
     } else if (currentDevice == &w->deviceMaster) {
         currentDevice = &mainDeviceMaster;
     }
-    if (w->ownsPixels) DisposePtr(w->pixMap.baseAddr);
+    if (w->pixelBlock) DisposePtr(w->pixelBlock);
     DisposeCTable(w->pixMap.pmTable);
     delete w;
 }

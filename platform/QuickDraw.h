@@ -152,6 +152,10 @@ using GrafPtr = OpaqueGrafPtr*;
 using CGrafPtr = OpaqueGrafPtr*;
 using GWorldPtr = OpaqueGrafPtr*;
 using GWorldFlags = UInt32;
+// NewGWorld leaves the pixels as they are instead of clearing them.
+constexpr GWorldFlags kGWorldPixelsUncleared = 1u << 31;
+// Where NewGWorld puts the first pixel: a multiple of this many bytes.
+constexpr SInt32 kGWorldPixelAlignment = 32;
 
 // A window as QuickDraw sees it: the port its content is drawn through. The
 // window manager's record holds one of these.
@@ -167,10 +171,12 @@ CGrafPtr GetScreenPort();
 
 // Creates an offscreen world with a pixmap of `depth` bits (8, 16 or 32)
 // covering `bounds` (whose top-left is the pixmap's local origin). Its pixels
-// start as zero bytes; rows are 16-byte aligned. An 8-bit world gets its own
-// copy of `table` (seed included), or of the standard 8-bit table when table
-// is null; deeper worlds have no table. The device and flags are accepted and
-// not used. Returns paramErr for another depth, an empty bounds or rows longer
+// start as zero bytes, unless `flags` holds kGWorldPixelsUncleared (for a
+// caller that fills them at once): then they are whatever the memory held.
+// The first pixel lies on a 32-byte boundary; rows are 16-byte aligned. An
+// 8-bit world gets its own copy of `table` (seed included), or of the
+// standard 8-bit table when table is null; deeper worlds have no table. The
+// device and the other flags are accepted and not used. Returns paramErr for another depth, an empty bounds or rows longer
 // than 0x7FF0 bytes, memFullErr when memory runs out; *world is null then.
 OSErr NewGWorld(GWorldPtr* world, SInt16 depth, const Rect* bounds, CTabHandle table, GDHandle device,
                 GWorldFlags flags);

@@ -40,6 +40,7 @@ struct WindowRecord : OpaqueWindowPtr {
 // Front to back.
 std::vector<WindowRecord*> gWindows;
 bool gVideoStarted = false;
+bool gHeadlessVideo = false;
 WindowDisposeHook gDisposeHook = nullptr;
 
 WindowRecord* Record(WindowRef window)
@@ -144,15 +145,20 @@ bool DisplayAvailable()
     return false;
 }
 
+void SetHeadlessVideo(bool headless) { gHeadlessVideo = headless; }
+bool HeadlessVideo() { return gHeadlessVideo; }
+
 bool EnsureVideo()
 {
     if (gVideoStarted) return true;
     if (!DisplayAvailable()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
-    SetGLAttributes();
-    // Keep the OpenGL driver loaded for the whole run: SDL would otherwise
-    // unload and reload it whenever the last OpenGL window goes.
-    SDL_GL_LoadLibrary(nullptr);
+    if (!gHeadlessVideo) {
+        SetGLAttributes();
+        // Keep the OpenGL driver loaded for the whole run: SDL would otherwise
+        // unload and reload it whenever the last OpenGL window goes.
+        SDL_GL_LoadLibrary(nullptr);
+    }
     SDL_AddEventWatch(WindowEventWatch, nullptr);
     gVideoStarted = true;
     return true;
@@ -168,8 +174,9 @@ OSStatus CreateNewWindow(WindowClass windowClass, WindowAttributes attributes, c
     if (!(attributes & kWindowNoDisplayAttribute) && !EnsureVideo()) return errWindowNotFound;
     SDL_Window* sdl = nullptr;
     if (!(attributes & kWindowNoDisplayAttribute)) {
-        SetGLAttributes();
-        Uint32 flags = SDL_WINDOW_HIDDEN | (software ? 0 : SDL_WINDOW_OPENGL);
+        const bool gl = !software && !gHeadlessVideo;
+        if (gl) SetGLAttributes();
+        Uint32 flags = SDL_WINDOW_HIDDEN | (gl ? SDL_WINDOW_OPENGL : 0);
         if (windowClass == kPlainWindowClass || windowClass == kOverlayWindowClass ||
             windowClass == kAltPlainWindowClass)
             flags |= SDL_WINDOW_BORDERLESS;

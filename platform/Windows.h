@@ -99,6 +99,13 @@ bool DisplayAvailable();
 // driver when there is no display, see above). True when video is running.
 bool EnsureVideo();
 
+// A run that nobody watches (the program's --headless): its windows get no
+// OpenGL drawable, SDL loads no OpenGL library and CreateGLContext
+// (platform/GL) answers null, so nothing is presented and no graphics driver
+// is loaded. Set before video starts; tests that present leave it off.
+void SetHeadlessVideo(bool headless);
+bool HeadlessVideo();
+
 // Creates a hidden window whose content covers `globalContentBounds`. The
 // port's portRect is the content size at the origin. paramErr for a null
 // out or bounds or an empty rect; errWindowNotFound when SDL cannot make the

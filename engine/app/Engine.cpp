@@ -257,10 +257,14 @@ void InitWindowGL(SInt16 width, SInt16 height)
         FullScreenMode(mainPREFS.FullScreen());
     }
 
-    if (!HV_BuildGLForWindow(window)) {
+    // A headless run presents nothing: its window has no OpenGL.
+    if (!mac::HeadlessVideo() && !HV_BuildGLForWindow(window)) {
         ErrorDialog("Error:  BuildGLForWindow()"_p, "WindowInitGL()"_p, 0, 1);
         return;
     }
+    // The window is on screen: it shows the build pixmap (its content colour)
+    // at once, not whatever the new drawable holds until the first frame.
+    if (APPL.gameWindow) FlushToScreen();
     mac::TextFont(chicagoFONT);
 }
 

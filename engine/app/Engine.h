@@ -48,7 +48,8 @@ void Startup();
 // Fills grayINDEX, and grayRGBINDEX for a game depth of 8 or 16 (Startup).
 void BuildGrayTables(UInt8 depth);
 // Creates the game window centred on the main screen, the build pixmap (in
-// game-window mode) and the window's OpenGL. Failures are fatal.
+// game-window mode) and the window's OpenGL (none in a headless run,
+// mac::HeadlessVideo). Failures are fatal.
 void InitWindowGL(SInt16 width, SInt16 height);
 
 // Records the application's folders; `bundle` is ignored (there is one

@@ -24,6 +24,7 @@
 #include "platform/Events.h"
 #include "platform/Memory.h"
 #include "platform/Menus.h"
+#include "platform/Windows.h"
 
 UInt8 allEvents = 1;
 UInt8 allEventsInited = 0;
@@ -295,7 +296,8 @@ void FullScreenModeGL(bool on)
             mac::SizeWindow(mainWIND, SInt16(mainRECT.right - mainRECT.left), SInt16(mainRECT.bottom - mainRECT.top),
                             mac::kFalse);
         }
-        if (!HV_BuildGLForWindow(mainWIND)) ErrorDialog("Error:  BuildGLForWindow()"_p, ""_p, 0, 1);
+        if (!mac::HeadlessVideo() && !HV_BuildGLForWindow(mainWIND))
+            ErrorDialog("Error:  BuildGLForWindow()"_p, ""_p, 0, 1);
         if (on) HV_HideMenuBar();
         FlushToScreen();
         mac::ShowWindow(mainWIND);

@@ -245,6 +245,8 @@ void HV_DisposeGLForWindow(mac::WindowRef window)
 
 UInt8 FastOpenGLRenderer()
 {
+    // A headless run has no renderer to ask: it takes the fast one's mode.
+    if (mac::HeadlessVideo()) return 1;
     mac::GLContext previous = mac::GetCurrentGLContext();
     Rect bounds{0, 0, 1, 1};
     mac::WindowRef window = nullptr;

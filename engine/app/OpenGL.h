@@ -77,7 +77,8 @@ void HV_DisposeGLForWindow(mac::WindowRef window);
 // The window's record, or null.
 GLWindowInfo* GetGLWindowInfo(mac::WindowRef window);
 
-// 0 for a renderer whose name contains "rage 128", else 1.
+// 0 for a renderer whose name contains "rage 128", else 1 (and 1 without
+// asking in a headless run, mac::HeadlessVideo).
 UInt8 FastOpenGLRenderer();
 
 // Presents the world's picture in the window (fitted, black bars, veil) and

@@ -1,5 +1,6 @@
 #include "engine/app/Prefs.h"
 
+#include <string>
 #include <string_view>
 
 #include "engine/core/Appl.h"
@@ -240,11 +241,31 @@ public:
     SaveScope& operator=(const SaveScope&) = delete;
 };
 
+// The text the file holds on disk as this program last read or wrote it (""
+// unknown). A save that would write that same text again writes nothing:
+// quitting with unchanged settings then costs no write and no flush to the
+// disk. After a failed save the open file's contents are no longer what the
+// disk holds, so nothing read is taken for it until a save succeeds.
+std::string prefsTEXT;
+bool prefsUNSAVED = false;
+
+std::string TextOf(const TextBuffer& buffer)
+{
+    const unsigned char* start = buffer.Start();
+    return start ? std::string(reinterpret_cast<const char*>(start), std::size_t(buffer.DataSize())) : std::string();
+}
+
 // Writes root into the preferences file; the save's result.
 OSErr SavePrefsTree(PlistTag& root)
 {
     SaveScope scope;
-    const OSErr err = root.SaveFile(&prefsFILE);
+    TextBuffer buffer;
+    root.SaveBuffer(&buffer);
+    std::string text = TextOf(buffer);
+    if (!text.empty() && text == prefsTEXT) return mac::noErr;
+    const OSErr err = buffer.SaveFile(&prefsFILE);
+    prefsUNSAVED = err != mac::noErr;
+    prefsTEXT = err == mac::noErr ? std::move(text) : std::string();
     if (err != mac::noErr && saveFailure == mac::noErr) saveFailure = err;
     return err;
 }
@@ -255,12 +276,14 @@ bool LockedVolumeError(OSErr err)
     return err == -44 || err == -46 || err == -61 || err == -20 || err == -5000 || err == -5031 || err == -54;
 }
 
-// The defaults of a new file, without touching the file.
-void DefaultDisplayPrefs()
+// The defaults of a new file, without touching the file. "Graphics Mode"
+// asks the renderer (a window with OpenGL made and dropped), so a caller that
+// may find the value in the file leaves it out and asks only when it is not.
+void DefaultDisplayPrefs(bool graphicsMode = true)
 {
     monitorMODE = kMonitorAsk;
     mainPREFS.SetFullScreen(1);
-    mainPREFS.SetGraphicsMode(FastOpenGLRenderer() ? 0 : 1);
+    if (graphicsMode) mainPREFS.SetGraphicsMode(FastOpenGLRenderer() ? 0 : 1);
 }
 
 void SetAudioDefaults(AudioPrefs& a)
@@ -362,11 +385,12 @@ bool LoadPrefsTree(PlistTag& root, bool* whole)
     OSErr err = root.LoadFile(&prefsFILE);
     // -1 is a file without a "<dict>": damaged, so read as empty. Any other
     // error means the file could not be read, and nobody may write over it.
+    prefsTEXT.clear();
     if (err != 0 && err != -1) return false;
-    if (whole && err == 0) {
-        TextBuffer text;
-        *whole = text.LoadFile(&prefsFILE) == 0 && EndsWhole(text);
-    }
+    TextBuffer text;
+    const bool textRead = text.LoadFile(&prefsFILE) == 0;
+    if (textRead && !prefsUNSAVED) prefsTEXT = TextOf(text);
+    if (whole && err == 0) *whole = textRead && EndsWhole(text);
     return true;
 }
 
@@ -464,11 +488,12 @@ void LoadPrefs()
     // What an existing file lacks, or holds in a form that cannot be read,
     // takes the default of a new file rather than zero.
     if (!prefsNEW) {
-        DefaultDisplayPrefs();
+        DefaultDisplayPrefs(false);
         SetAudioDefaults(audioPREFS);
     }
     PlistTag root;
     bool whole = false;
+    bool graphicsModeRead = false;
     const bool read = LoadPrefsTree(root, &whole);
     if (!prefsNEW && !whole) {
         // What it could not give keeps its default, as the player is told.
@@ -481,13 +506,15 @@ void LoadPrefs()
     if (read) {
         ReadInteger(&root, "Monitor Mode", monitorMODE, kMonitorSwitch, kMonitorNever);
         UInt8 full = mainPREFS.FullScreen();
-        UInt8 mode = mainPREFS.GraphicsMode();
         ReadFlag(&root, "Full Screen", full);
-        ReadFlag(&root, "Graphics Mode", mode);
         mainPREFS.SetFullScreen(full);
-        mainPREFS.SetGraphicsMode(mode);
+        unsigned char mode = 2;  // neither value: the file does not give it
+        root.GetBoolean("Graphics Mode", &mode, 0);
+        if (mode <= 1) mainPREFS.SetGraphicsMode(mode);
+        graphicsModeRead = mode <= 1;
         if (APPL.hasOnlinePrefs) LoadOnlinePrefs(root);
     }
+    if (!prefsNEW && !graphicsModeRead) mainPREFS.SetGraphicsMode(FastOpenGLRenderer() ? 0 : 1);
     audioPREFS.Load();
     APPL.LoadCustomPrefs();
     _prefsLoaded = 1;
@@ -1077,6 +1104,8 @@ Boolean AudioPrefsFilter(mac::WindowRef dialog, mac::EventRecord* event, SInt16*
 
 void ResetPrefsForTesting()
 {
+    prefsTEXT.clear();
+    prefsUNSAVED = false;
     if (prefsFILE.open) CloseFile(&prefsFILE);
     prefsFILE.Init();
     prefsFOLD.Init();

@@ -71,7 +71,9 @@ OSErr CreatePixMap(SInt16 depth, mac::PixMapHandle* pixMap, const Rect* rect, UI
 {
     Rect r = *rect;
     mac::GWorldPtr world = nullptr;
-    OSErr err = mac::NewGWorld(&world, depth, &r, mainCLUT, nullptr, kPixMapWorldFlags);
+    // Pixels about to be erased are not cleared first.
+    const mac::GWorldFlags flags = kPixMapWorldFlags | (erase ? mac::kGWorldPixelsUncleared : 0);
+    OSErr err = mac::NewGWorld(&world, depth, &r, mainCLUT, nullptr, flags);
     if (err || !world) return CreateFailed(err, pixMap, report);
 
     *pixMap = mac::GetGWorldPixMap(world);

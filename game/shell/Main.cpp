@@ -117,7 +117,12 @@ void MainProgram(bool showPrefs, bool intros, SInt32 frameLimit)
     StartupStep("OpenScreen");
     mainSCREEN.frameLimit = frameLimit;
     OpenScreen(&mainSCREEN, false);
-    if (frameLimit > 0) std::printf("%d frames shown\n", int(mainSCREEN.frames));
+    // Flushed at once: whoever reads it (a test, the start-up benchmark)
+    // learns that the frames were shown while the program still quits.
+    if (frameLimit > 0) {
+        std::printf("%d frames shown\n", int(mainSCREEN.frames));
+        std::fflush(stdout);
+    }
     SavePrefs();
     // The main screen closes only when the player quits: the window goes
     // at once, without a fade that would keep the program on screen.
@@ -232,6 +237,8 @@ int main(int argc, char** argv)
         // instead of sleeping.
         static mac::SteppedClock steppedClock;
         mac::SetClock(&steppedClock);
+        // Nothing is presented: no OpenGL is loaded at all.
+        mac::SetHeadlessVideo(true);
     }
 
     ToolBoxInit();

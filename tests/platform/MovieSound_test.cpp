@@ -1,6 +1,9 @@
 // Decoding sound files through libsndfile and FFmpeg.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -105,6 +108,68 @@ TEST_F(MovieSoundTest, FilesBeyondStereoOrSixteenBitRatesAreConverted)
         ASSERT_EQ(s.Rewind(), mac::noErr);
         EXPECT_EQ(ReadAll(s, 700), all);
     }
+}
+
+// Whether a library whose file name holds `name` is mapped into this process.
+bool LibraryMapped(const char* name)
+{
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find(name) != std::string::npos) return true;
+    return false;
+}
+
+// The first frames of a file only FFmpeg decodes (four channels, mixed down).
+std::vector<short> FirstFrames(const std::string& path)
+{
+    mac::MovieSound s;
+    if (s.Open(path.c_str()) != mac::noErr || std::string(s.DecoderName()) != "ffmpeg") return {};
+    std::vector<short> first(2 * 512);
+    first.resize(std::size_t(s.Read(first.data(), 512)) * 2);
+    return first;
+}
+
+// FFmpeg is loaded with the movie decoder on first use: a process that
+// never opened such a file has not loaded it, and the first movie sound it
+// opens decodes as in a process that had it loaded all along. The process
+// must be fresh, so the first part runs in a program of its own (the test
+// started again up to that point), which works in the first run's folder.
+TEST_F(MovieSoundTest, AMovieSoundPlaysWhenItsDecoderIsLoadedOnFirstUse)
+{
+    constexpr const char* kShared = "GH3_MOVIE_TEST_FOLDER";
+    const bool child = std::getenv(kShared) != nullptr;
+    if (!child) setenv(kShared, folder.path().c_str(), 1);
+    const std::string shared = std::getenv(kShared);
+    const std::string path = shared + "/quad.wav";
+    const std::string decoded = shared + "/decoded.raw";
+    if (!child) {
+        std::vector<short> four(4 * 4410);
+        for (std::size_t i = 0; i < four.size(); ++i) four[i] = short(i % 4 == 0 ? (i * 37) % 20000 - 10000 : 0);
+        ASSERT_TRUE(oggtest::WriteSoundFile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4, 44100, four));
+    }
+
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::filesystem::remove_all(folder.path());  // the child's own, unused
+            if (mac::MovieDecoderLoaded() || LibraryMapped("libavcodec")) std::exit(2);
+            const std::vector<short> first = FirstFrames(path);
+            if (!mac::MovieDecoderLoaded() || !LibraryMapped("libavcodec")) std::exit(3);
+            std::ofstream out(decoded, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(first.data()), std::streamsize(first.size() * sizeof(short)));
+            std::exit(out ? 0 : 4);
+        },
+        ::testing::ExitedWithCode(0), "");
+    unsetenv(kShared);
+
+    std::ifstream in(decoded, std::ios::binary);
+    std::vector<short> late(2 * 512);
+    in.read(reinterpret_cast<char*>(late.data()), std::streamsize(late.size() * sizeof(short)));
+    late.resize(std::size_t(in.gcount()) / sizeof(short));
+    const std::vector<short> loaded = FirstFrames(path);
+    ASSERT_EQ(loaded.size(), 2u * 512);
+    EXPECT_EQ(late, loaded);
+    EXPECT_NE(loaded[2 * 100], 0);  // sound, not silence
 }
 
 TEST_F(MovieSoundTest, BadFilesAreRefusedOrEndEarly)

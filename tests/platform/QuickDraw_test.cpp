@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ TEST_P(NewGWorldDepths, MakesAClearedPixmapOfTheDepthAndBounds)
     EXPECT_EQ(mac::GetPixRowBytes(pm), c.rowBytes);
     SInt32 height = c.bounds.bottom - c.bounds.top;
     const char* pixels = mac::GetPixBaseAddr(pm);
-    ASSERT_EQ(mac::GetPtrSize(const_cast<Ptr>(pixels)), c.rowBytes * height);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(pixels) % mac::kGWorldPixelAlignment, 0u);
     for (SInt32 i = 0; i < c.rowBytes * height; ++i) ASSERT_EQ(pixels[i], 0);
     Rect portBounds;
     EXPECT_EQ(*mac::GetPortBounds(world, &portBounds), c.bounds);

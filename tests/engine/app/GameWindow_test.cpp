@@ -21,6 +21,7 @@
 #include "platform/Memory.h"
 #include "platform/Menus.h"
 #include "platform/Windows.h"
+#include "tests/engine/ShownFrame.h"
 
 namespace {
 
@@ -437,8 +438,18 @@ TEST_P(InitGameWindowTest, CreatesTheWindowsAndEntersGameMode)
     APPL.contentColor = mac::RGBColor{0, 0, 0x8000};
     mainPREFS.SetFullScreen(0);
     allEvents = 1;
+    ShownFrame shown;
+    mac::SetGLSwapHookForTesting(CaptureFrame, &shown);
 
     InitGameWindow();
+    mac::SetGLSwapHookForTesting(nullptr, nullptr);
+
+    // A windowed start shows its content colour as soon as the window exists.
+    ASSERT_GE(shown.swaps, 1);
+    const RGB8 middle = shown.At(shown.width / 2, shown.height / 2);
+    EXPECT_EQ(middle.r, 0);
+    EXPECT_EQ(middle.g, 0);
+    EXPECT_NEAR(middle.b, 0x80, 8);
 
     EXPECT_EQ(mainDEPTH, 16);
     if (c.wantW == 0) {

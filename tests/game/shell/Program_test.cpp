@@ -141,6 +141,24 @@ TEST(Program, StartsUpInOrderOnItsDataAndReachesTheFirstScreenWithoutReports)
     EXPECT_EQ(Steps(run.output), expected) << run.output;
 }
 
+// A headless run, intros included, presents nothing and plays no movie sound
+// track: it loads no graphics driver or OpenGL implementation, and neither
+// the movie decoder nor FFmpeg. The dynamic loader lists what it loads.
+TEST(Program, AHeadlessRunLoadsNoGraphicsDriverAndNoMovieDecoder)
+{
+    ProgramRun run = RunProgram({kProgram, "--headless", "--frames", "3"}, {"LD_DEBUG=libs"}, 120);
+    EXPECT_FALSE(run.timedOut);
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_NE(run.output.find("calling init:"), std::string::npos) << "the loader listed nothing";
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("calling init:") == std::string::npos) continue;
+        for (const char* library : {"libEGL_mesa", "libGLX_mesa", "_dri.so", "libLLVM", "hvmovie", "libavcodec",
+                                    "libavformat", "libswresample"})
+            EXPECT_EQ(line.find(library), std::string::npos) << line;
+    }
+}
+
 // The level editor's request skips the intros; without a selected hero the
 // main screen explains why it cannot run it, and the program goes on. A
 // request for a levels file the custom levels folder does not hold ends the
