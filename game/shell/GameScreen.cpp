@@ -343,8 +343,21 @@ void GameScreen::Initialize() {}
 void GameScreen::OpenEffect() { AdvanceScreenState(); }
 void GameScreen::CloseEffect() { AdvanceScreenState(); }
 
+UInt8 CountFrame()
+{
+    MainScreen& m = mainSCREEN;
+    if (m.frameLimit > 0 && m.frames >= m.frameLimit) return 1;  // the screen below a closed game
+    ++m.frames;
+    return m.frameLimit > 0 && m.frames >= m.frameLimit ? 1 : 0;
+}
+
 void GameScreen::Main()
 {
+    // The program's frame limit ends the game as it ends the main screen.
+    if (CountFrame()) {
+        CloseScreen();
+        return;
+    }
     EventLoop();
     curTimer = LocalMilliseconds();
     while (curTimer > prevTimer + TickMilliseconds()) {

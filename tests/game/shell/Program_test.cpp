@@ -21,7 +21,12 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Appl.h"
+#include "engine/core/Files.h"
+#include "game/shell/HeroFile.h"
+#include "game/shell/HeroFiles.h"
 #include "game/shell/TestRun.h"
+#include "platform/Reporter.h"
 #include "platform/Resources.h"
 #include "tests/platform/FileTestSupport.h"
 
@@ -171,6 +176,55 @@ TEST(Program, TakesATestRunRequestFromItsOptions)
     EXPECT_NE(reports[0].find("Please select a hero before doing a test run from the Level Editor."),
               std::string::npos)
         << run.output;
+}
+
+// A player's folders for a test run: a hero "Tester", the one the game
+// selects first (the preferences' "Previous Hero"), and in "GH3 Custom
+// Levels" an empty levels file "My Levels": no "Options", no rooms.
+class TestRunHome {
+public:
+    TestRunHome()
+    {
+        filetest::ScopedEnv env{"GH3_HOME", home.path().c_str()};
+        const ApplInfo saved = APPL;
+        APPL.gameDepth = 16;
+        mac::ReporterSetEcho(false);
+        HeroFile hero;
+        hero.New(kSkillNovice);
+        Str31 made{};
+        NewHeroFile(&hero, "Tester"_p, 0, made);
+        CloseFile(&hero);
+        mac::ReporterSetEcho(true);
+        APPL = saved;
+        ok = filetest::Text(made) == "Tester";
+        filetest::WritePosix(home / "GH3 Prefs.plist",
+                             "<dict>\r\t<key>Previous Hero</key>\r\t<string>Tester</string>\r"
+                             "\t<key>Show Intros</key>\r\t<false/>\r\t<key>Full Screen</key>\r\t<false/>\r</dict>\r");
+        std::filesystem::create_directories(home / "GH3 Custom Levels");
+        const FSSpec spec = filetest::SpecIn(home / "GH3 Custom Levels", "My Levels");
+        mac::FSpCreateResFile(&spec, kCustomLevelsCreator, kCustomLevelsType, 0);
+        ok = ok && mac::ResError() == mac::noErr;
+    }
+    filetest::TempFolder home;
+    bool ok = false;
+};
+
+// A test run whose levels file has no "Options" and not the room: the room
+// is reported missing once and play goes on in the built-in "Ante Room ll";
+// the frame limit counts the game's frames too, so the run ends by itself.
+TEST(Program, ATestRunOfAnUnreadableFileEndsInTheAnteRoomWithinItsFrames)
+{
+    TestRunHome player;
+    ASSERT_TRUE(player.ok);
+    ProgramRun run = RunProgram(
+        {kProgram, "--headless", "--frames", "300", "--test-run", "My Levels", "Ante Room ll"}, {}, 240,
+        player.home.path());
+    EXPECT_FALSE(run.timedOut) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("300 frames shown"), std::string::npos) << run.output;
+    const std::vector<std::string> reports = Reports(run.output);
+    ASSERT_EQ(reports.size(), 1u) << run.output;
+    EXPECT_NE(reports[0].find("The level \"Ante Room ll\" is missing."), std::string::npos) << run.output;
 }
 
 // GH3_HOME names the game's own folder; a relative one is taken from the
