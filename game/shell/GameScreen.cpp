@@ -425,6 +425,7 @@ void PlaceGamePictures()
     PushFile();
     SwitchFile(&grafxFILE);
     const SInt16 h = mainRECT.left, v = mainRECT.top;
+    PlaceSheet("Hero Animations"_p, heroPMAP, h, v);
     PlaceSheet("Hero Animations 2"_p, heroPMAP2, 0, 0);
     PlaceSheet("Hero Animations 2 (overlay)"_p, overlayPMAP, 0, 0);
     PlaceSheet("Enemies"_p, enemyPMAP, h, v);
