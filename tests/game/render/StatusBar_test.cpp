@@ -495,6 +495,7 @@ TEST_F(StatusBarTest, ARoomEntryShowsTheBarBuiltFromTheData)
         // The only report: a room made in code has no start.
         ASSERT_EQ(mac::ReporterCount(), 1);
         EXPECT_NE(filetest::Text(mac::ReporterRecent(0)->message).find("has no start"), std::string::npos);
+        mainLEVEL.Dispose();
     }
     APPL.gameDepth = savedDepth;
     homeFILE = savedHome;
