@@ -475,7 +475,9 @@ TEST_F(GameScreenTest, OpenStartsAFreshGameAndDisposeEndsIt)
     EXPECT_EQ(heroSTART.velH, 0);
     EXPECT_EQ(heroSTART.on, 1);
     EXPECT_EQ(HERO.on, 1);
-    EXPECT_EQ(HERO.rect, heroSTART.rect);
+    // His stand fits his frame, keeping the centre and the bottom.
+    EXPECT_EQ(HERO.rect.bottom, heroSTART.rect.bottom);
+    EXPECT_EQ(CentreX(HERO.rect), CentreX(heroSTART.rect));
     EXPECT_EQ(CentreX(HERO.rect), CentreX(room.bounds));
     EXPECT_EQ(CAM.lookH, 0);
     EXPECT_EQ(viewLOC.h, CentreX(HERO.rect));

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <sstream>
 #include <string>
@@ -571,6 +572,23 @@ Screenshot ReadPPM(const std::string& path)
     return shot;
 }
 
+// The build's test-artifacts folder, made if need be, and in it the paths
+// (without ending) of shots of the given names, their earlier .png and .ppm
+// removed; none when the folder cannot be made.
+std::vector<std::string> ArtifactShots(std::initializer_list<const char*> names)
+{
+    std::string folder = kProgram.substr(0, kProgram.rfind('/'));
+    folder = folder.substr(0, folder.rfind('/')) + "/test-artifacts";
+    std::vector<std::string> shots;
+    if (std::system(("mkdir -p '" + folder + "'").c_str()) != 0) return shots;
+    for (const char* name : names) {
+        shots.push_back(folder + "/" + name);
+        std::remove((shots.back() + ".png").c_str());
+        std::remove((shots.back() + ".ppm").c_str());
+    }
+    return shots;
+}
+
 // A shell function for the scripts under Xvfb: `shoot NAME [RECT]` shoots
 // the window "$id" once its picture is still: again and again (for up to
 // about a minute) until two shots in a row agree but for a few pixels and
@@ -612,14 +630,8 @@ TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
 {
     for (const char* tool : {"xvfb-run", "xauth", "xdotool", "import", "convert"})
         if (!OnPath(tool)) GTEST_SKIP() << tool << " missing";
-    std::string folder = kProgram.substr(0, kProgram.rfind('/'));
-    folder = folder.substr(0, folder.rfind('/')) + "/test-artifacts";
-    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
-    const std::string shots[2] = {folder + "/logo-screen", folder + "/main-screen"};
-    for (const std::string& shot : shots) {
-        std::remove((shot + ".png").c_str());
-        std::remove((shot + ".ppm").c_str());
-    }
+    const std::vector<std::string> shots = ArtifactShots({"logo-screen", "main-screen"});
+    ASSERT_EQ(shots.size(), 2u);
     // The logo's panel lies mid-screen; the main screen's sky reaches the
     // top edge.
     const std::string script = std::string(kShoot) +
@@ -704,10 +716,10 @@ TEST(Program, QuitsOnControlQFromTheMainScreenUnderXvfb)
 // from a levels file that lacks it shows the alert inside the window; after
 // Return play begins in the built-in room, the hero standing at its start on
 // the floor, and the status bar matches tests/data/render/status-bar.png
-// outside its text boxes. Held down, the right key ("d") runs him to the
-// right end of the room. The screen with the alert and then the window are
-// shot once still (the fireplace's flames left out of that test) as
-// test-artifacts/test-run-alert.png, test-run-start.png and
+// outside its text boxes and health bar. Held down, the right key ("d") runs
+// him to the right end of the room. The screen with the alert and then the
+// window are shot once still (the fireplace's flames left out of that test)
+// as test-artifacts/test-run-alert.png, test-run-start.png and
 // test-run-walk.png.
 TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRight)
 {
@@ -715,15 +727,9 @@ TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRight)
         if (!OnPath(tool)) GTEST_SKIP() << tool << " missing";
     TestRunHome player;
     ASSERT_TRUE(player.ok);
-    std::string folder = kProgram.substr(0, kProgram.rfind('/'));
-    folder = folder.substr(0, folder.rfind('/')) + "/test-artifacts";
-    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
-    const std::string alert = folder + "/test-run-alert", start = folder + "/test-run-start",
-                      walk = folder + "/test-run-walk";
-    for (const std::string& shot : {alert, start, walk}) {
-        std::remove((shot + ".png").c_str());
-        std::remove((shot + ".ppm").c_str());
-    }
+    const std::vector<std::string> shots = ArtifactShots({"test-run-alert", "test-run-start", "test-run-walk"});
+    ASSERT_EQ(shots.size(), 3u);
+    const std::string &alert = shots[0], &start = shots[1], &walk = shots[2];
     // The right key is held until the right end of the floor (right of the
     // fireplace) no longer looks as it did, then let go.
     const std::string script = std::string(kShoot) +
@@ -757,7 +763,7 @@ TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRight)
     for (const char* step : {"window=0", "alert=0", "start=0", "arrived", "walk=0"})
         EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
     const Screenshot before = ReadPPM(start + ".ppm"), after = ReadPPM(walk + ".ppm");
-    for (const std::string& shot : {alert, start, walk}) std::remove((shot + ".ppm").c_str());
+    for (const std::string& shot : shots) std::remove((shot + ".ppm").c_str());
     ASSERT_EQ(before.width, 640) << run.output;
     ASSERT_EQ(after.width, 640) << run.output;
 
@@ -780,17 +786,22 @@ TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRight)
     EXPECT_GT(changed(440, 340, 640, 440), 300) << "no hero at the right end";
 
     // The bar, at the reference's 15 bits a channel (a step off allowed for
-    // the presentation's rounding).
+    // the presentation's rounding), but for its text and the health bar,
+    // which fills towards the hero's health over a few frames.
     SetupStatusBar();
     const Rect& bar = statusBAR.barRect;
+    const Rect& health = statusBAR.healthRect;
     const int w = bar.right - bar.left, h = bar.bottom - bar.top;
     const std::vector<UInt16> expected = refpicture::ReadPng(refpicture::ReferencePath("status-bar"), w, h);
     ASSERT_EQ(expected.size(), std::size_t(w) * std::size_t(h));
     int wrong = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            if (refpicture::InStatusTextBox(bar.left + x, bar.top + y)) continue;
-            const std::uint32_t c = before.At(bar.left + x, bar.top + y);
+            const int sx = bar.left + x, sy = bar.top + y;
+            if (refpicture::InStatusTextBox(sx, sy) ||
+                (sx >= health.left && sx < health.right && sy >= health.top && sy < health.bottom))
+                continue;
+            const std::uint32_t c = before.At(sx, sy);
             const UInt16 e = expected[std::size_t(y * w + x)];
             for (int ch = 0; ch < 3; ++ch)
                 if (std::abs(int((c >> (16 - 8 * ch)) & 0xFF) / 8 - int((e >> (10 - 5 * ch)) & 31)) > 1) {
@@ -814,12 +825,9 @@ TEST(Program, ShowsThePreferencesDialogWithItsControlsAndIcons)
 {
     for (const char* tool : {"xvfb-run", "xauth", "xdotool", "import", "convert"})
         if (!OnPath(tool)) GTEST_SKIP() << tool << " missing";
-    std::string folder = kProgram.substr(0, kProgram.rfind('/'));
-    folder = folder.substr(0, folder.rfind('/')) + "/test-artifacts";
-    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
-    const std::string png = folder + "/main-prefs.png", ppm = folder + "/main-prefs.ppm";
-    std::remove(png.c_str());
-    std::remove(ppm.c_str());
+    const std::vector<std::string> shots = ArtifactShots({"main-prefs"});
+    ASSERT_EQ(shots.size(), 1u);
+    const std::string png = shots[0] + ".png", ppm = shots[0] + ".ppm";
     const std::string script =
         "\"$GH3_PROGRAM\" --show-prefs --frames 5 & game=$!\n"
         "id=''\n"
