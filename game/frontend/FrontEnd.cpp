@@ -413,13 +413,14 @@ MainScreen::MainScreen()
 
 void MainScreen::Initialize()
 {
-    // The sky clock starts at midnight, once, before any game.
+    // The sky clock starts at midnight, once, before any game; the frame
+    // count runs on through the games played from here.
     InitDayNight();
+    frames = 0;
 }
 
 void MainScreen::Open()
 {
-    frames = 0;
     UInt32 now = 0;
     mac::GetDateTime(&now);
     mac::DateTimeRec today{};
@@ -518,8 +519,7 @@ void MainScreen::Main()
     // A game, the hero settings or a question draw over the screen: it is
     // painted again afterwards, and otherwise only when its list changes.
     if (ServeTestRun(&gameSCREEN)) stale = 1;
-    ++frames;
-    if (applQUIT || KeyEvent(kEscapeKeyCode, -1) || (frameLimit > 0 && frames >= frameLimit)) {
+    if (CountFrame() || applQUIT || KeyEvent(kEscapeKeyCode, -1)) {
         CloseScreen();
         return;
     }

@@ -228,8 +228,11 @@ public:
     // The selected hero becomes the one the next start selects (prevHERO).
     void RememberSelectedHero();
 
-    SInt32 frameLimit = 0;  // above 0: closes after that many passes
-    SInt32 frames = 0;      // passes since it opened
+    // The program's frame limit (--frames): above 0, the main screen and the
+    // game screen close once `frames` (theirs together, CountFrame in
+    // game/shell/GameScreen.h) reaches it.
+    SInt32 frameLimit = 0;
+    SInt32 frames = 0;
 
 private:
     UInt8 stale = 1;  // the build pixmap no longer shows the screen

@@ -6,6 +6,7 @@
 
 #include "engine/gfx/Frames.h"
 #include "engine/gfx/Sprites.h"
+#include "engine/core/Alerts.h"
 #include "engine/core/ProgramUtils.h"
 #include "engine/rooms/Levels.h"
 #include "game/hero/HeroControl.h"
@@ -387,10 +388,23 @@ UInt8 HeroFindStart()
         }
     }
 
+    // Nothing brought the hero here (no exit or door) and the room has no
+    // start for him, as a custom room may lack one: he is told once and
+    // stands on the floor under the room's centre rather than nowhere.
+    bool centred = false;
+    if (!found && info.exitToLevel == 0) {
+        ParamText_(levelNAME, nullptr, nullptr, nullptr);
+        AlertDialog("The level \"^0\" has no start: the hero starts in the middle of the room."_p, nullptr, "OK"_p);
+        found = centred = true;
+        startCell = mainLEVEL.GetPieceNumber(CentreX(mainLEVEL.bounds), CentreY(mainLEVEL.bounds));
+        startStamp = 0;
+    }
+
     bool climbing = false;
     if (found && startCell >= 0 && startCell < mainLEVEL.NumPieces()) {
         Rect r = mainLEVEL.GetPieceRect(startCell);
         if (chopStart) CheckOffsetStamp(startCell, -1, &r);
+        if (centred) OffsetRect(&r, SInt16(CentreX(mainLEVEL.bounds) - CentreX(r)), 0);
         if ((startStamp == kTopExitStamp || startStamp == kBottomExitStamp) && !onStairs) {
             for (SInt32 c : {startCell - 1, startCell, startCell + 1}) {
                 const UInt16 p = PieceAt(4, c);
@@ -449,9 +463,9 @@ UInt8 HeroFindStart()
                  startStamp == kChopStartStamp)) {
         Face(heroSTART, CentreX(heroSTART.rect) <= RoomCentreX() ? 1 : -1);
     }
-    if (!chopStart && IsAction(heroSTART.action, {standFRAME_ID, weapstandFRAME_ID, kStandWithMaceAction}))
+    if (!chopStart && !centred && IsAction(heroSTART.action, {standFRAME_ID, weapstandFRAME_ID, kStandWithMaceAction}))
         OffsetSprite(heroSTART, SInt16(10 * heroSTART.facing), 0);
-    return 1;
+    return centred ? 0 : 1;
 }
 
 void HeroSlide(SInt32 cell)

@@ -65,12 +65,13 @@ bool SameName(const unsigned char* a, const unsigned char* b)
     return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
 }
 
-// Steps on the arrival that slide the hero in rather than teleport him.
+// Steps on the arrival that slide the hero in rather than teleport him; a
+// hero who was stoned when the entry began slides in whatever his step (the
+// entry has taken the stone off him since).
 bool ArrivesSliding(SInt16 action, bool stoned)
 {
-    return IsAction(action, {fallFRAME_ID, fallforwFRAME_ID, fallbackFRAME_ID, rolloffFRAME_ID, chopfallFRAME_ID,
-                             chopflyFRAME_ID, bonesFRAME_ID}) ||
-           (stoned && action == 1);
+    return stoned || IsAction(action, {fallFRAME_ID, fallforwFRAME_ID, fallbackFRAME_ID, rolloffFRAME_ID,
+                                       chopfallFRAME_ID, chopflyFRAME_ID, bonesFRAME_ID});
 }
 
 bool SameFile(const FileClass& a, const FileClass& b)
@@ -165,9 +166,12 @@ bool RoomPlayable(const unsigned char* name, SInt16 id, const unsigned char* key
 // The room is found nowhere, or its record cannot be played (`damaged`: the
 // reader has named it already). In demo playback the recorder stops;
 // otherwise the hero restarts where he is, except at a game's first room,
-// which falls back to "Ante Room ll". The current room is left as it was, and
-// the custom levels file that was in use is open again.
-SInt32 RoomMissing(const unsigned char* missing, const Str255 keptName, const FileInUse& inUse, bool damaged)
+// which falls back to the built-in "Ante Room ll" (`builtIn`: the room was
+// looked for in the built-in file first; only that room's absence there is
+// fatal). The current room is left as it was, and the custom levels file that
+// was in use is open again.
+SInt32 RoomMissing(const unsigned char* missing, const Str255 keptName, const FileInUse& inUse, bool damaged,
+                   bool builtIn)
 {
     Str255 name;
     CopyName(missing, name);
@@ -197,7 +201,7 @@ SInt32 RoomMissing(const unsigned char* missing, const Str255 keptName, const Fi
         AlertDialog("The level \"^0\" is missing."_p, nullptr, "OK"_p);
     }
     if (levelNUM == 0) {
-        if (SameName(name, kAnteRoom)) {
+        if (builtIn && SameName(name, kAnteRoom)) {
             ErrorDialog(
                 damaged ? "The first room of the game is damaged."_p : "The first room of the game is missing."_p,
                 "GoToLevel()"_p, 0, 1);
@@ -272,6 +276,22 @@ bool FindCustomRoom(const unsigned char* room)
     return false;
 }
 
+void HeroArrival(UInt8 stoned)
+{
+    if (ArrivesSliding(HERO.action, stoned != 0)) {
+        for (SInt32 cell = 0; cell < mainLEVEL.NumPieces(); ++cell) {
+            const UInt16 p = mainLEVEL.GetPiece(7, cell);
+            if (p != 6344 && p != 6345) continue;
+            HeroSlide(cell);
+            break;
+        }
+    } else if (HERO.action == teleportFRAME_ID) {
+        HeroTeleportIn();
+    } else {
+        HeroMatchExit();
+    }
+}
+
 SInt32 GoToLevel(const unsigned char* name, SInt16 id, UInt8 fromCustom)
 {
     std::memset(lastGoToLevel.name, 0, sizeof lastGoToLevel.name);
@@ -288,6 +308,7 @@ SInt32 GoToLevel(const unsigned char* name, SInt16 id, UInt8 fromCustom)
     mainLEVEL.GetName(leftName);
     CopyName(levelNAME, keptName);
     const FileInUse inUse{levelsFILE, levelsFILE.open != 0, filePREFS};
+    const bool askedBuiltIn = !fromCustom;
     FileClass* file = fromCustom ? &levelsFILE : &gh3LevelsFILE;
     const bool current = SwitchFile(file) == mac::noErr;
     if (!inMAZE) {
@@ -306,14 +327,14 @@ SInt32 GoToLevel(const unsigned char* name, SInt16 id, UInt8 fromCustom)
             file = &levelsFILE;
             CopyName(levelNAME, resName);
         }
-        if (!found) return RoomMissing(levelNAME, keptName, inUse, false);
+        if (!found) return RoomMissing(levelNAME, keptName, inUse, false, askedBuiltIn);
         // A record that cannot be played is refused here, before anything of
         // the room being left goes: the hero stays where he was, as for a room
         // found nowhere.
         if (file != &gh3LevelsFILE || !GeneratedRoom(resName)) {
             SwitchFile(file);
             if (!RoomPlayable(levelNAME, id, fromCustom ? filePREFS.levelKey : builtInCryptKEY))
-                return RoomMissing(levelNAME, keptName, inUse, true);
+                return RoomMissing(levelNAME, keptName, inUse, true, askedBuiltIn);
         }
     }
 
@@ -460,18 +481,7 @@ SInt32 GoToLevel(const unsigned char* name, SInt16 id, UInt8 fromCustom)
         heroSTART.actionCode = kCodeDustOff;
         gameOVER = 0;
     }
-    if (ArrivesSliding(HERO.action, stoned)) {
-        for (SInt32 cell = 0; cell < mainLEVEL.NumPieces(); ++cell) {
-            const UInt16 p = mainLEVEL.GetPiece(7, cell);
-            if (p != 6344 && p != 6345) continue;
-            HeroSlide(cell);
-            break;
-        }
-    } else if (HERO.action == teleportFRAME_ID) {
-        HeroTeleportIn();
-    } else {
-        HeroMatchExit();
-    }
+    HeroArrival(stoned);
     SetHeroReal();
 
     // 8. Finish.

@@ -23,7 +23,8 @@ void BackProc_NoClip(Level* level, const Rect* tempRect, const Rect* destRect, S
 // cannot be played (damaged, or with fewer than the layers play reads), which
 // is known before anything of the current room goes: during demo playback
 // the recorder stops; otherwise the hero restarts where he was (the first
-// room of a game falls back to "Ante Room ll", whose absence is fatal).
+// room of a game falls back to the built-in "Ante Room ll", whose absence
+// from the built-in file is fatal).
 // Either way an alert names the room and the current room stays.
 SInt32 GoToLevel(const unsigned char* name, SInt16 id, UInt8 fromCustom);
 // Every GoToLevel call, whatever its outcome: the latest one and the number
@@ -71,7 +72,9 @@ UInt8 HeroFindDoor();
 // Places the hero at the exit stamp partnering the one he left by (or any
 // naming the room left), at a door, at a slide piece when falling, or at a
 // flying-machine start; 1 when a start was found. Without one heroSTART is
-// the hero as the exit put him.
+// the hero as the exit or door put him; when none brought him, an alert says
+// so and heroSTART stands on the floor under the room's centre (0 all the
+// same).
 UInt8 HeroFindStart();
 // Puts the hero at a start rect (or where he is, for null); 1 when he starts
 // on stairs.
@@ -90,6 +93,12 @@ void HeroSlide(SInt32 cell);
 // The hero materialises at heroSTART.
 void HeroTeleportIn();
 void HeroMatchExit();
+// The hero's arrival once placed: falling, fallen, rolling off, in the
+// flying machine, as bones, or `stoned` when the entry began (the entry
+// takes the stone off him before this), he slides in from the first slide
+// piece of layer 7 (he stays where he was placed when the room has none);
+// after a teleport he materialises; otherwise nothing changes.
+void HeroArrival(UInt8 stoned);
 
 // Room music and special objects.
 // Chooses and starts the room's music from its music stamps and its name.

@@ -343,8 +343,21 @@ void GameScreen::Initialize() {}
 void GameScreen::OpenEffect() { AdvanceScreenState(); }
 void GameScreen::CloseEffect() { AdvanceScreenState(); }
 
+UInt8 CountFrame()
+{
+    MainScreen& m = mainSCREEN;
+    if (m.frameLimit > 0 && m.frames >= m.frameLimit) return 1;  // the screen below a closed game
+    ++m.frames;
+    return m.frameLimit > 0 && m.frames >= m.frameLimit ? 1 : 0;
+}
+
 void GameScreen::Main()
 {
+    // The program's frame limit ends the game as it ends the main screen.
+    if (CountFrame()) {
+        CloseScreen();
+        return;
+    }
     EventLoop();
     curTimer = LocalMilliseconds();
     while (curTimer > prevTimer + TickMilliseconds()) {
@@ -412,6 +425,7 @@ void PlaceGamePictures()
     PushFile();
     SwitchFile(&grafxFILE);
     const SInt16 h = mainRECT.left, v = mainRECT.top;
+    PlaceSheet("Hero Animations"_p, heroPMAP, h, v);
     PlaceSheet("Hero Animations 2"_p, heroPMAP2, 0, 0);
     PlaceSheet("Hero Animations 2 (overlay)"_p, overlayPMAP, 0, 0);
     PlaceSheet("Enemies"_p, enemyPMAP, h, v);

@@ -92,6 +92,12 @@ extern UInt8 deathExtend;    // the death timer was extended once for this death
 // the logic runs the same whether or not its frames are shown.
 extern UInt8 frameSHOWN;
 
+// The program's frame limit (--frames): one count over the frames of every
+// screen (the main screen's and the game screen's alike), kept in mainSCREEN
+// (frames, frameLimit). Counts the current frame; 1 once the count has
+// reached a limit above 0, when the screen closes.
+UInt8 CountFrame();
+
 // The tick length in milliseconds and the frame period in microseconds for
 // the current "Enhanced FPS" preference.
 SInt32 TickMilliseconds();

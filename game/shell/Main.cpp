@@ -25,6 +25,7 @@
 #include "engine/rooms/Levels.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/render/GameView.h"
+#include "game/rooms/RoomEntry.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
@@ -45,7 +46,7 @@ namespace {
 constexpr SInt16 kOptionKey = 61;
 
 // What start-up made for the game and its rooms: the henchmen's lookup
-// tables, the room's pool pixmaps, the sky's pixmaps and everything
+// tables, the room's pool pixmaps, the sky's pixmaps, the fireplace's picture and everything
 // LoadResources made. Released after the main screen, and also when the
 // process exits (registered with atexit once the data files are open, so it
 // runs before the file layer's state goes): a fatal error (a damaged data
@@ -76,6 +77,9 @@ void ReleaseGameResources()
         sky.skyAlphaPmap[i] = nullptr;
     }
     sky.sceneAlphaPmap = nullptr;
+    // The fireplace's picture, made by the first room that has one.
+    FPLACE.alphaPixMap = nullptr;
+    DestroyPixMap(&tempPMAP);
     DisposeResources();
 }
 
@@ -141,7 +145,7 @@ void Usage(const char* program, FILE* out)
                  "usage: %s [--version] [--help] [--headless] [--frames N] [--no-intros] [--show-prefs]\n"
                  "          [--trace-startup] [--test-run LEVELS-FILE ROOM]\n"
                  "  --headless     run without a display (SDL's offscreen driver, no sound)\n"
-                 "  --frames N     quit after N frames of the main screen (and tell how many were shown)\n"
+                 "  --frames N     quit after N frames of every screen together (and tell how many were shown)\n"
                  "  --no-intros    go straight to the main screen this time\n"
                  "  --show-prefs   open the preferences dialog once the program is up\n"
                  "  --trace-startup  print each step of the start-up as it begins\n"

@@ -251,9 +251,20 @@ private:
     std::vector<Frame> saved;
 };
 
+// The hero alive and at rest at the same place of the fixture's room, the
+// view snapped onto him.
+inline void HeroAtRest()
+{
+    HERO.Reset();
+    HERO.alive = 1;
+    HERO.rect = HERO.realRect = Rect{568, 784, 632, 816};
+    CheckHeroScroll(1);
+    UpdateScrollView(1);
+}
+
 // The input, camera, view, hero and game flags as a fresh process has them
 // (earlier tests of the program may have left them otherwise), the hero
-// standing alive at the same place of the fixture's room.
+// at rest at the same place of the fixture's room.
 inline void FreshPlayState()
 {
     mac::ResetEventsForTesting();
@@ -261,11 +272,7 @@ inline void FreshPlayState()
     CAM.Reset();
     cameraPIN.on = 0;
     scrollDIR = Point{0, 0};
-    HERO.Reset();
-    HERO.alive = 1;
-    HERO.rect = HERO.realRect = Rect{568, 784, 632, 816};
-    CheckHeroScroll(1);
-    UpdateScrollView(1);
+    HeroAtRest();
     heroINPUT = InputData{};
     theMOUSE = oldMOUSE = Point{0, 0};
     shakeCOUNT = 0;

@@ -492,7 +492,10 @@ TEST_F(StatusBarTest, ARoomEntryShowsTheBarBuiltFromTheData)
         ASSERT_EQ(AddCodeRoom(200, "Hall", 20, 14, "key"_p), 0);
         ASSERT_EQ(CloseFile(&f), mac::noErr);
         ASSERT_EQ(GoToLevel("Hall"_p, 0, 0), 1);
-        EXPECT_EQ(mac::ReporterCount(), 0);
+        // The only report: a room made in code has no start.
+        ASSERT_EQ(mac::ReporterCount(), 1);
+        EXPECT_NE(filetest::Text(mac::ReporterRecent(0)->message).find("has no start"), std::string::npos);
+        mainLEVEL.Dispose();
     }
     APPL.gameDepth = savedDepth;
     homeFILE = savedHome;

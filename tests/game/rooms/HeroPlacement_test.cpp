@@ -12,6 +12,7 @@
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/HeroFile.h"
+#include "platform/Reporter.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
 
@@ -130,6 +131,24 @@ TEST_F(Arrival, TheStartMatchesTheWayHeCameIn)
              CameBy(2050, 12, 0);
          },
          1, standFRAME_ID, Rect{416, 374, 448, 406}},
+        {"a bottom exit: the top entry in his column, left of the middle faces right",
+         [](Arrival&) {
+             Stamp(4, 0, 2050);
+             Stamp(12, 0, 2050);
+             levelEXTRA.sideExit[2] = kFrom;
+             CameBy(2051, 4, 13);
+         },
+         1, standFRAME_ID, Rect{288, 138, 320, 170}},
+        {"a second bottom exit: the second top entry in his column, from the second table",
+         [](Arrival&) {
+             Stamp(3, 0, 2054);
+             Stamp(15, 0, 2054);
+             Stamp(15, 1, 2050);
+             levelEXTRA.sideExit[2] = kFrom;
+             levelEXTRA.sideExit2[2] = kFrom;
+             CameBy(2055, 15, 13);
+         },
+         1, standFRAME_ID, Rect{288, 470, 320, 502}},
         {"a bottom entry over a ladder: climbing, on the rungs",
          [](Arrival&) {
              Stamp(12, 13, 2051);
@@ -218,13 +237,39 @@ TEST_F(Arrival, WithoutAStartTheHeroStaysVisibleWhereTheExitPutHim)
     levelEXTRA.sideExit[0] = 12;  // leads elsewhere
     CameBy(2049, 19, 9);
     const Rect where = HERO.rect;
+    mac::ReporterReset();
     EXPECT_EQ(HeroFindStart(), 0);
+    EXPECT_EQ(mac::ReporterCount(), 0);
     EXPECT_EQ(HERO.rect, where);
     EXPECT_EQ(heroSTART.rect, where);
     EXPECT_EQ(heroSTART.on, 1);
     ResetHero();
     EXPECT_EQ(HERO.rect, where);
     EXPECT_EQ(HERO.on, 1);
+}
+
+// A room with no start for a hero nothing brought in (no exit, no door),
+// as a custom room may be: he is told once and stands on the floor under the
+// room's centre, visible, and restarts there.
+TEST_F(Arrival, WithNoStartAndNoExitTheHeroStandsOnTheFloorUnderTheCentre)
+{
+    mac::ReporterReset();
+    mac::ReporterSetEcho(false);
+    heroFILE.info.exitToLevel = 0;
+    heroFILE.info.exitCode = 0;
+    HERO.rect = Rect{0, 0, 0, 0};
+    EXPECT_EQ(HeroFindStart(), 0);
+    EXPECT_EQ(mac::ReporterCount(), 1);
+    EXPECT_EQ(heroSTART.on, 1);
+    EXPECT_EQ(heroSTART.action, standFRAME_ID);
+    EXPECT_EQ(heroSTART.rect, (Rect{288, 304, 320, 336}));  // the floor of row 10 is at 320
+    EXPECT_EQ(heroSTART.facing, 1);
+    ResetHero();
+    EXPECT_EQ(HERO.on, 1);
+    EXPECT_EQ(HERO.rect.bottom, 320);
+    EXPECT_EQ(CentreX(HERO.rect), 320);
+    mac::ReporterReset();
+    mac::ReporterSetEcho(true);
 }
 
 // Arriving on stairs: the step down the stairs facing their way, the facing
@@ -241,6 +286,43 @@ TEST_F(Arrival, AnEntryOnStairsStartsOnTheStairs)
     EXPECT_EQ(heroSTART.facing, -1);  // a stair without the rising property
     EXPECT_EQ(HERO.arrivalCode, 2048);
     EXPECT_EQ(HERO.cell, Cell(0, 9));
+}
+
+// After his placement a hero who left falling, rolling off (211) or stoned
+// (whatever his step: the entry has taken the stone off him by now) slides
+// in from the first slide piece; one who walked out stays where he was put.
+TEST_F(Arrival, FallenRollingAndStonedHeroesSlideIn)
+{
+    const struct {
+        const char* what;
+        SInt16 action;
+        UInt8 stoned;
+        bool slides;
+    } cases[] = {
+        {"rolling off", rolloffFRAME_ID, 0, true},
+        {"falling", fallFRAME_ID, 0, true},
+        {"stoned, standing", standFRAME_ID, 1, true},
+        {"walking out", standFRAME_ID, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        mainLEVEL.SetPiece(7, Cell(12, 3), 6345);
+        mainLEVEL.SetPiece(7, Cell(15, 3), 6344);
+        HERO.action = c.action;
+        const Rect where = HERO.rect;
+        HeroArrival(c.stoned);
+        EXPECT_EQ(HERO.action == slideFRAME_ID, c.slides);
+        EXPECT_EQ(heroSTART.action == slideFRAME_ID, c.slides);
+        if (c.slides) {
+            EXPECT_EQ(HERO.facing, -1);  // the first piece, 6345 at column 12
+            EXPECT_EQ(CentreX(HERO.rect), 12 * 32 + 16 + 36);
+        } else {
+            EXPECT_EQ(HERO.rect, where);
+        }
+        TearDown();
+        for (SInt32 cell = 0; cell < mainLEVEL.NumPieces(); ++cell) mainLEVEL.SetPiece(7, cell, 0);
+    }
 }
 
 // The stair's way comes from the whole property its piece set gives the

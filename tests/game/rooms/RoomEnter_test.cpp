@@ -32,6 +32,15 @@
 namespace {
 
 using filetest::Text;
+
+// The latest reports' messages, newest first (for a failure's message).
+std::string Reports()
+{
+    std::string all;
+    for (int i = 0; i < mac::ReporterCount() && mac::ReporterRecent(i); ++i)
+        all += Text(mac::ReporterRecent(i)->message) + "\n";
+    return all;
+}
 using Bytes = std::vector<unsigned char>;
 
 struct RoomSpec {
@@ -116,7 +125,10 @@ TEST_F(CustomLevels, TheFirstValidFileInSortedOrderWinsWithItsKey)
     EXPECT_EQ(mainLEVEL.sizeX, 3 + 3);
     EXPECT_EQ(mainLEVEL.builtIn, 0);
     EXPECT_EQ(heroFILE.info.exitFromLevel, 5);  // the room left
-    EXPECT_EQ(mac::ReporterCount(), 0);
+    // The one report: the room has no start for a hero no exit brought.
+    ASSERT_EQ(mac::ReporterCount(), 1);
+    EXPECT_EQ(Text(mac::ReporterRecent(0)->message),
+              "The level \"Hall\" has no start: the hero starts in the middle of the room.");
     EXPECT_EQ(lastGoToLevel.count, 1);
 }
 
@@ -210,11 +222,58 @@ TEST_F(CustomLevels, AMissingFirstRoomFallsBackToTheAnteRoom)
     MakeFile("Mine", Options("key"), "key", {{129, "Ante Room ll", 6}});
     levelNUM = 0;
     EXPECT_EQ(GoToLevel("Nowhere"_p, 0, 0), 1);
-    EXPECT_EQ(mac::ReporterCount(), 1);
+    // The missing room, then the code-built Ante Room's want of a start.
+    ASSERT_EQ(mac::ReporterCount(), 2);
+    EXPECT_EQ(Text(mac::ReporterRecent(1)->message), "The level \"Nowhere\" is missing.");
     EXPECT_EQ(Text(levelNAME), "Ante Room ll");
     EXPECT_EQ(mainLEVEL.sizeX, 3 + 6);
     EXPECT_EQ(Text(lastGoToLevel.name), "Ante Room ll");
     EXPECT_EQ(lastGoToLevel.count, 2);
+}
+
+// A game's first room asked for in the custom file in use, missing there or
+// unreadable (a file without "Options" has no key for its rooms), gives way,
+// after its one report, to "Ante Room ll" from the levels files (here the
+// folder's "Mine"): only that room's own absence ends the program.
+TEST_F(CustomLevels, AFirstCustomRoomThatCannotBeReadFallsBackToTheAnteRoom)
+{
+    MakeFile("Mine", Options("key"), "key", {{129, "Ante Room ll", 6}});
+    const struct {
+        const char* what;
+        std::vector<RoomSpec> rooms;
+        const char* room;
+        int reports;
+        const char* first;
+    } cases[] = {
+        {"missing from the file", {}, "Cellar", 2, "The level \"Cellar\" is missing."},
+        {"the file's own Ante Room, unreadable", {{300, "Ante Room ll", 2}}, "Ante Room ll", 2,
+         "The level \"Ante Room ll\" is damaged and cannot be loaded."},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = "No Options " + std::to_string(n++);
+        MakeFile(file, {}, "secret", c.rooms);
+        CloseFile(&levelsFILE);
+        levelsFILE = FileClass{};
+        Str255 pname;
+        CToPStr(file.c_str(), pname);
+        ASSERT_EQ(mac::FSMakeFSSpec(0, dirID, pname, &levelsFILE.spec), mac::noErr);
+        ASSERT_EQ(OpenFile(&levelsFILE, 0, 0, 0), mac::noErr);
+        filePREFS = FilePrefs{};
+        levelNUM = 0;
+        mac::ReporterReset();
+        Str255 room;
+        CToPStr(c.room, room);
+        EXPECT_EQ(GoToLevel(room, 0, 1), 1);
+        // The room's one report, then the code-built Ante Room's want of a
+        // start.
+        ASSERT_EQ(mac::ReporterCount(), c.reports) << Reports();
+        EXPECT_EQ(Text(mac::ReporterRecent(c.reports - 1)->message), c.first) << Reports();
+        EXPECT_EQ(Text(levelNAME), "Ante Room ll");
+        EXPECT_EQ(levelNUM, 129);
+        EXPECT_EQ(mainLEVEL.sizeX, 3 + 6);
+    }
 }
 
 // A room whose piece set cannot be loaded is refused before anything of the

@@ -472,7 +472,10 @@ TEST_F(Entry, ASoundRoomIsEnteredWithItsExtraDataAndReset)
     Cond(kCondUntouchable) = 1;
     heroSTART.conditionFlags[kCondShieldStruck] = 1;
     EXPECT_EQ(GoToLevel("Hall"_p, 0, 0), 1);
-    EXPECT_EQ(mac::ReporterCount(), 0);
+    // A room made in code has no start: the only report.
+    ASSERT_EQ(mac::ReporterCount(), 1);
+    EXPECT_EQ(Text(mac::ReporterRecent(0)->message),
+              "The level \"Hall\" has no start: the hero starts in the middle of the room.");
     EXPECT_EQ(levelNUM, 302);
     EXPECT_EQ(levelEXTRA.sideExit[0], 77);
     EXPECT_EQ(Cond(kCondConveyorPush), 0);

@@ -7,8 +7,9 @@
 // frame times, once showing every frame and once showing none. Every tick's
 // state hash and the final seed agree with the recording, the playback runs
 // with the demo's preferences, and a key that ends it gives the player's
-// back. (The code-built room has no floor: the hero is left at rest where
-// the fixture puts him, where his drawing runs the fade.) A blade and a
+// back. (The code-built room has no start and no floor: the entry stands the
+// hero under its centre, from where he would fall, so the fixture puts him
+// back at rest where his drawing runs the fade.) A blade and a
 // rope swing beside him, turned by the test in the ropes' step of every
 // tick, and from tick 500 he hangs on the blade: their drawing turns them
 // half a tick further and pins the hero to the picture drawn. Water pours
@@ -90,6 +91,7 @@ protected:
     {
         GameScreenTest::SetUp();
         savedBufferSize = APPL.demoBufferSize;
+        savedDepth = APPL.gameDepth;
         savedPrefs = PREFS;
         savedWater = waterTABLE;
         APPL.demoBufferSize = 32 * 1024;
@@ -131,6 +133,7 @@ protected:
         mac::ResetEventsForTesting();
         mac::ReporterSetEcho(true);
         APPL.demoBufferSize = savedBufferSize;
+        APPL.gameDepth = savedDepth;
         APPL.saveDemoPrefs = savedSaveHook;
         APPL.restoreDemoPrefs = savedRestoreHook;
         PREFS = savedPrefs;
@@ -163,6 +166,8 @@ protected:
                     "Ante Room",
                     10);
         gameSCREEN.Open();
+        replay::HeroAtRest();
+        HERO.Activate();
         levelEXTRA.ambientOn = 1;
         HERO.altLookup = waterTABLE;
         HERO.fadeAlpha = 32;
@@ -271,9 +276,11 @@ protected:
         StartGame(false);
         frameSHOWN = shown ? 1 : 0;
         // Shown frames are painted for real, into a build pixmap and from
-        // hero sheets of one colour.
+        // hero sheets of one colour; a room entered then makes its cell
+        // cache at the game's depth, as the program sets it.
         rendertest::SwappedPixMaps pixmaps;
         if (shown) {
+            APPL.gameDepth = 16;
             pixmaps.Make(&buildPMAP, mainRECT, rendertest::Rgb15(4, 8, 4));
             for (mac::PixMapHandle* sheet : {&heroPMAP, &heroPMAP2, &otherPMAP, &overlayPMAP, &specPMAP})
                 pixmaps.Make(sheet, Rect{0, 0, 256, 256}, rendertest::Rgb15(31, 0, 0));
@@ -302,6 +309,7 @@ protected:
     }
 
     SInt32 savedBufferSize = 0;
+    UInt8 savedDepth = 0;
     replay::FreshFrames frames;
     decltype(APPL.saveDemoPrefs) savedSaveHook = nullptr;
     decltype(APPL.restoreDemoPrefs) savedRestoreHook = nullptr;

@@ -16,6 +16,7 @@
 #include "engine/gfx/PixelTools.h"
 #include "engine/app/Screens.h"
 #include "game/frontend/FrontEnd.h"
+#include "game/hero/HeroShared.h"
 #include "game/render/GameView.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/shell/Camera.h"
@@ -26,6 +27,7 @@
 #include "game/shell/Startup.h"
 #include "platform/Events.h"
 #include "platform/Menus.h"
+#include "platform/Reporter.h"
 #include "platform/Time.h"
 
 #include "tests/game/GameScreenFixture.h"
@@ -424,6 +426,8 @@ TEST_F(GameScreenTest, VirtualMouseFollowsTheAimAndStaysInTheGameRect)
 // running game); closing and disposing put back what the main screen expects.
 TEST_F(GameScreenTest, OpenStartsAFreshGameAndDisposeEndsIt)
 {
+    mac::ReporterReset();
+    mac::ReporterSetEcho(false);
     gameOVER = gamePAUSE = gameQUIT = gameSAVE = morvaskDEFEAT = storyMODE = 1;
     recordBlink = 7;
     fpsInterpolate = 1;
@@ -462,15 +466,21 @@ TEST_F(GameScreenTest, OpenStartsAFreshGameAndDisposeEndsIt)
                      SInt32(levelEXTRA.stairPiece[1]), SInt32(levelEXTRA.comboSwitch[2])})
         EXPECT_EQ(v, 0);
     EXPECT_EQ(heroFILE.info.currentLives, heroFILE.MaxLives());
-    // The room entered has no start: the restart copy is the hero as the
-    // opening reset him, visible, and the room's reset stands him there.
+    // The room entered has no start (it is said once): the hero stands
+    // under its centre, the restart copy is he, visible, and the camera
+    // follows him from there.
+    ASSERT_EQ(mac::ReporterCount(), 1);
+    EXPECT_NE(filetest::Text(mac::ReporterRecent(0)->message).find("has no start"), std::string::npos);
     EXPECT_EQ(heroSTART.facing, HERO.facing);
     EXPECT_EQ(heroSTART.velH, 0);
     EXPECT_EQ(heroSTART.on, 1);
     EXPECT_EQ(HERO.on, 1);
-    EXPECT_EQ(HERO.rect, heroSTART.rect);
+    // His stand fits his frame, keeping the centre and the bottom.
+    EXPECT_EQ(HERO.rect.bottom, heroSTART.rect.bottom);
+    EXPECT_EQ(CentreX(HERO.rect), CentreX(heroSTART.rect));
+    EXPECT_EQ(CentreX(HERO.rect), CentreX(room.bounds));
     EXPECT_EQ(CAM.lookH, 0);
-    EXPECT_EQ(viewLOC.h, 0);
+    EXPECT_EQ(viewLOC.h, CentreX(HERO.rect));
     EXPECT_EQ(filetest::Text(room.name), "Ante Room");
 
     HERO.conditionFlags[kCondFlyingMachine] = 1;
@@ -486,6 +496,7 @@ TEST_F(GameScreenTest, OpenStartsAFreshGameAndDisposeEndsIt)
     // menu forgotten.
     EnableAllEvents();
     mac::ResetMenusForTesting();
+    mac::ReporterSetEcho(true);
 }
 
 }  // namespace

@@ -15,14 +15,23 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/Appl.h"
+#include "engine/core/Files.h"
+#include "engine/gfx/PixMaps.h"
+#include "game/shell/HeroFile.h"
+#include "game/shell/HeroFiles.h"
+#include "game/render/StatusBar.h"
 #include "game/shell/TestRun.h"
+#include "platform/Reporter.h"
 #include "platform/Resources.h"
+#include "tests/game/render/ReferencePictures.h"
 #include "tests/platform/FileTestSupport.h"
 
 namespace {
@@ -189,6 +198,55 @@ TEST(Program, TakesATestRunRequestFromItsOptions)
     EXPECT_NE(reports[0].find("Please select a hero before doing a test run from the Level Editor."),
               std::string::npos)
         << run.output;
+}
+
+// A player's folders for a test run: a hero "Tester", the one the game
+// selects first (the preferences' "Previous Hero"), and in "GH3 Custom
+// Levels" an empty levels file "My Levels": no "Options", no rooms.
+class TestRunHome {
+public:
+    TestRunHome()
+    {
+        filetest::ScopedEnv env{"GH3_HOME", home.path().c_str()};
+        const ApplInfo saved = APPL;
+        APPL.gameDepth = 16;
+        mac::ReporterSetEcho(false);
+        HeroFile hero;
+        hero.New(kSkillNovice);
+        Str31 made{};
+        NewHeroFile(&hero, "Tester"_p, 0, made);
+        CloseFile(&hero);
+        mac::ReporterSetEcho(true);
+        APPL = saved;
+        ok = filetest::Text(made) == "Tester";
+        filetest::WritePosix(home / "GH3 Prefs.plist",
+                             "<dict>\r\t<key>Previous Hero</key>\r\t<string>Tester</string>\r"
+                             "\t<key>Show Intros</key>\r\t<false/>\r\t<key>Full Screen</key>\r\t<false/>\r</dict>\r");
+        std::filesystem::create_directories(home / "GH3 Custom Levels");
+        const FSSpec spec = filetest::SpecIn(home / "GH3 Custom Levels", "My Levels");
+        mac::FSpCreateResFile(&spec, kCustomLevelsCreator, kCustomLevelsType, 0);
+        ok = ok && mac::ResError() == mac::noErr;
+    }
+    filetest::TempFolder home;
+    bool ok = false;
+};
+
+// A test run whose levels file has no "Options" and not the room: the room
+// is reported missing once and play goes on in the built-in "Ante Room ll";
+// the frame limit counts the game's frames too, so the run ends by itself.
+TEST(Program, ATestRunOfAnUnreadableFileEndsInTheAnteRoomWithinItsFrames)
+{
+    TestRunHome player;
+    ASSERT_TRUE(player.ok);
+    ProgramRun run = RunProgram(
+        {kProgram, "--headless", "--frames", "300", "--test-run", "My Levels", "Ante Room ll"}, {}, 240,
+        player.home.path());
+    EXPECT_FALSE(run.timedOut) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("300 frames shown"), std::string::npos) << run.output;
+    const std::vector<std::string> reports = Reports(run.output);
+    ASSERT_EQ(reports.size(), 1u) << run.output;
+    EXPECT_NE(reports[0].find("The level \"Ante Room ll\" is missing."), std::string::npos) << run.output;
 }
 
 // GH3_HOME names the game's own folder; a relative one is taken from the
@@ -532,6 +590,55 @@ Screenshot ReadPPM(const std::string& path)
     return shot;
 }
 
+// The build's test-artifacts folder, made if need be, and in it the paths
+// (without ending) of shots of the given names, their earlier .png and .ppm
+// removed; none when the folder cannot be made.
+std::vector<std::string> ArtifactShots(std::initializer_list<const char*> names)
+{
+    std::string folder = kProgram.substr(0, kProgram.rfind('/'));
+    folder = folder.substr(0, folder.rfind('/')) + "/test-artifacts";
+    std::vector<std::string> shots;
+    if (std::system(("mkdir -p '" + folder + "'").c_str()) != 0) return shots;
+    for (const char* name : names) {
+        shots.push_back(folder + "/" + name);
+        std::remove((shots.back() + ".png").c_str());
+        std::remove((shots.back() + ".ppm").c_str());
+    }
+    return shots;
+}
+
+// A shell function for the scripts under Xvfb: `shoot NAME [RECT]` shoots
+// the window "$id" once its picture is still: again and again (for up to
+// about a minute) until two shots in a row agree but for a few pixels and
+// show more than one colour (a screen that is fading changes between shots;
+// a black one is all one colour). RECT ("x0,y0 x1,y1") is left out of the
+// comparison, for a part of the picture that moves by itself. The shot is
+// kept as NAME.png and, scaled to 640 x 480, as NAME.ppm.
+constexpr const char* kShoot =
+    "shoot() {\n"
+    "  rm -f \"$1.last.png\"\n"
+    "  for i in $(seq 1 200); do\n"
+    "    if import -window \"$id\" \"$1.png\" 2>/dev/null; then\n"
+    "      if [ -n \"$2\" ]; then convert \"$1.png\" -fill black -draw \"rectangle $2\" \"$1.cmp.png\";\n"
+    "      else cp \"$1.png\" \"$1.cmp.png\"; fi\n"
+    "      if [ -f \"$1.last.png\" ]; then\n"
+    "        moved=$(compare -metric AE -fuzz 5% \"$1.cmp.png\" \"$1.last.png\" null: 2>&1)\n"
+    "        case \"$moved\" in ''|*[!0-9]*) moved=$area;; esac\n"
+    "        if [ \"$moved\" -lt $((area / 200)) ] && "
+    "[ \"$(convert \"$1.png\" -format '%[fx:standard_deviation>0.02]' info:)\" = 1 ]; then\n"
+    "          rm -f \"$1.last.png\" \"$1.cmp.png\"\n"
+    "          convert \"$1.png\" -filter point -resize '640x480!' -depth 8 \"$1.ppm\"; return\n"
+    "        fi\n"
+    "      else\n"
+    "        area=$(convert \"$1.png\" -format '%[fx:w*h]' info:)\n"
+    "      fi\n"
+    "      mv \"$1.cmp.png\" \"$1.last.png\"\n"
+    "    fi\n"
+    "    sleep 0.1\n"
+    "  done\n"
+    "  rm -f \"$1.last.png\" \"$1.cmp.png\"; return 1\n"
+    "}\n";
+
 #ifdef GH3_XHELPER_PATH
 // Under Xvfb, as the README runs it: the window "Gloamhold 3" shows the engine
 // logo, a key skips to the main screen, and a close request from the window
@@ -541,40 +648,11 @@ TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
 {
     for (const char* tool : {"xvfb-run", "xauth", "xdotool", "import", "convert"})
         if (!OnPath(tool)) GTEST_SKIP() << tool << " missing";
-    std::string folder = kProgram.substr(0, kProgram.rfind('/'));
-    folder = folder.substr(0, folder.rfind('/')) + "/test-artifacts";
-    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
-    const std::string shots[2] = {folder + "/logo-screen", folder + "/main-screen"};
-    for (const std::string& shot : shots) {
-        std::remove((shot + ".png").c_str());
-        std::remove((shot + ".ppm").c_str());
-    }
+    const std::vector<std::string> shots = ArtifactShots({"logo-screen", "main-screen"});
+    ASSERT_EQ(shots.size(), 2u);
     // The logo's panel lies mid-screen; the main screen's sky reaches the
-    // top edge. Each is shot once its picture is still: the window is shot
-    // again and again (for up to about a minute) until two shots in a row
-    // agree but for a few pixels and show more than one colour (a screen that
-    // is fading changes between shots; a black one is all one colour).
-    const std::string script =
-        "shoot() {\n"
-        "  rm -f \"$1.last.png\"\n"
-        "  for i in $(seq 1 200); do\n"
-        "    if import -window \"$id\" \"$1.png\" 2>/dev/null; then\n"
-        "      if [ -f \"$1.last.png\" ]; then\n"
-        "        moved=$(compare -metric AE -fuzz 5% \"$1.png\" \"$1.last.png\" null: 2>&1)\n"
-        "        case \"$moved\" in ''|*[!0-9]*) moved=$area;; esac\n"
-        "        if [ \"$moved\" -lt $((area / 200)) ] && "
-        "[ \"$(convert \"$1.png\" -format '%[fx:standard_deviation>0.02]' info:)\" = 1 ]; then\n"
-        "          rm -f \"$1.last.png\"; convert \"$1.png\" -depth 8 \"$1.ppm\"; return\n"
-        "        fi\n"
-        "      else\n"
-        "        area=$(convert \"$1.png\" -format '%[fx:w*h]' info:)\n"
-        "      fi\n"
-        "      cp \"$1.png\" \"$1.last.png\"\n"
-        "    fi\n"
-        "    sleep 0.1\n"
-        "  done\n"
-        "  rm -f \"$1.last.png\"; return 1\n"
-        "}\n"
+    // top edge.
+    const std::string script = std::string(kShoot) +
         "\"$GH3_PROGRAM\" & game=$!\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.4 keep; echo \"logo=$?\"\n"
         "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' 2>/dev/null | head -n 1)\n"
@@ -651,6 +729,107 @@ TEST(Program, QuitsOnControlQFromTheMainScreenUnderXvfb)
     for (const char* step : {"logo=0", "main=0", "game=0"})
         EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
 }
+
+// Under Xvfb, as a level designer tries a room: a test run of "Ante Room ll"
+// from a levels file that lacks it shows the alert inside the window; after
+// Return play begins in the built-in room, the hero standing at its start on
+// the floor, and the status bar matches tests/data/render/status-bar.png
+// outside its text boxes and health bar. Held down, the right key ("d") runs
+// him to the right end of the room. The screen with the alert and then the
+// window are shot once still (the fireplace's flames left out of that test)
+// as test-artifacts/test-run-alert.png, test-run-start.png and
+// test-run-walk.png.
+TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRight)
+{
+    for (const char* tool : {"xvfb-run", "xauth", "xdotool", "import", "convert", "compare"})
+        if (!OnPath(tool)) GTEST_SKIP() << tool << " missing";
+    TestRunHome player;
+    ASSERT_TRUE(player.ok);
+    const std::vector<std::string> shots = ArtifactShots({"test-run-alert", "test-run-start", "test-run-walk"});
+    ASSERT_EQ(shots.size(), 3u);
+    const std::string &alert = shots[0], &start = shots[1], &walk = shots[2];
+    // The right key is held until the right end of the floor (right of the
+    // fireplace) no longer looks as it did, then let go.
+    const std::string script = std::string(kShoot) +
+        "flames='200,240 440,440'\n"
+        "\"$GH3_PROGRAM\" --test-run 'My Levels' 'Ante Room ll' & game=$!\n"
+        "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.5 keep; echo \"window=$?\"\n"
+        "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' 2>/dev/null | head -n 1)\n"
+        "game_window=$id; id=root; shoot \"$ALERT\"; echo \"alert=$?\"; id=$game_window\n"
+        "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers Return\n"
+        "shoot \"$START\" \"$flames\"; echo \"start=$?\"\n"
+        "convert \"$START.ppm\" -crop 200x100+440+340 +repage \"$START.end.png\"\n"
+        "xdotool keydown d\n"
+        "for i in $(seq 1 300); do\n"
+        "  import -window \"$id\" \"$WALK.png\" 2>/dev/null && "
+        "convert \"$WALK.png\" -filter point -resize '640x480!' -crop 200x100+440+340 +repage \"$WALK.end.png\" && "
+        "moved=$(compare -metric AE -fuzz 5% \"$WALK.end.png\" \"$START.end.png\" null: 2>&1)\n"
+        "  case \"$moved\" in ''|*[!0-9]*) moved=0;; esac\n"
+        "  [ \"$moved\" -gt 300 ] && { echo 'arrived'; break; }\n"
+        "  sleep 0.1\n"
+        "done\n"
+        "xdotool keyup d\n"
+        "rm -f \"$START.end.png\" \"$WALK.end.png\"\n"
+        "shoot \"$WALK\" \"$flames\"; echo \"walk=$?\"\n"
+        "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
+    ProgramRun run = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},
+                                {"GH3_PROGRAM=" + kProgram, std::string("GH3_XHELPER=") + GH3_XHELPER_PATH,
+                                 "ALERT=" + alert, "START=" + start, "WALK=" + walk, "SDL_VIDEODRIVER=x11",
+                                 "SDL_AUDIODRIVER=dummy"},
+                                300, player.home.path());
+    ASSERT_FALSE(run.timedOut) << run.output;
+    for (const char* step : {"window=0", "alert=0", "start=0", "arrived", "walk=0"})
+        EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
+    const Screenshot before = ReadPPM(start + ".ppm"), after = ReadPPM(walk + ".ppm");
+    for (const std::string& shot : shots) std::remove((shot + ".ppm").c_str());
+    ASSERT_EQ(before.width, 640) << run.output;
+    ASSERT_EQ(after.width, 640) << run.output;
+
+    // Where he stood and the right end of the floor: each shows him in one
+    // picture and not in the other.
+    auto changed = [&](int left, int top, int right, int bottom) {
+        int n = 0;
+        for (int v = top; v < bottom; ++v)
+            for (int h = left; h < right; ++h) {
+                const std::uint32_t a = before.At(h, v), b = after.At(h, v);
+                for (int shift : {0, 8, 16})
+                    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 16) {
+                        ++n;
+                        break;
+                    }
+            }
+        return n;
+    };
+    EXPECT_GT(changed(96, 340, 200, 440), 300) << "no hero at the start";
+    EXPECT_GT(changed(440, 340, 640, 440), 300) << "no hero at the right end";
+
+    // The bar, at the reference's 15 bits a channel (a step off allowed for
+    // the presentation's rounding), but for its text and the health bar,
+    // which fills towards the hero's health over a few frames.
+    SetupStatusBar();
+    const Rect& bar = statusBAR.barRect;
+    const Rect& health = statusBAR.healthRect;
+    const int w = bar.right - bar.left, h = bar.bottom - bar.top;
+    const std::vector<UInt16> expected = refpicture::ReadPng(refpicture::ReferencePath("status-bar"), w, h);
+    ASSERT_EQ(expected.size(), std::size_t(w) * std::size_t(h));
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int sx = bar.left + x, sy = bar.top + y;
+            if (refpicture::InStatusTextBox(sx, sy) ||
+                (sx >= health.left && sx < health.right && sy >= health.top && sy < health.bottom))
+                continue;
+            const std::uint32_t c = before.At(sx, sy);
+            const UInt16 e = expected[std::size_t(y * w + x)];
+            for (int ch = 0; ch < 3; ++ch)
+                if (std::abs(int((c >> (16 - 8 * ch)) & 0xFF) / 8 - int((e >> (10 - 5 * ch)) & 31)) > 1) {
+                    ++wrong;
+                    break;
+                }
+        }
+    EXPECT_EQ(wrong, 0) << "pixels of the bar unlike status-bar.png; see " << start << ".png";
+    DestroyPixMap(&statusPMAP);
+}
 #endif
 
 // Under Xvfb: the preferences dialog ("<name> Preferences") opened by --show-prefs
@@ -664,12 +843,9 @@ TEST(Program, ShowsThePreferencesDialogWithItsControlsAndIcons)
 {
     for (const char* tool : {"xvfb-run", "xauth", "xdotool", "import", "convert"})
         if (!OnPath(tool)) GTEST_SKIP() << tool << " missing";
-    std::string folder = kProgram.substr(0, kProgram.rfind('/'));
-    folder = folder.substr(0, folder.rfind('/')) + "/test-artifacts";
-    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
-    const std::string png = folder + "/main-prefs.png", ppm = folder + "/main-prefs.ppm";
-    std::remove(png.c_str());
-    std::remove(ppm.c_str());
+    const std::vector<std::string> shots = ArtifactShots({"main-prefs"});
+    ASSERT_EQ(shots.size(), 1u);
+    const std::string png = shots[0] + ".png", ppm = shots[0] + ".ppm";
     const std::string script =
         "\"$GH3_PROGRAM\" --show-prefs --frames 5 & game=$!\n"
         "id=''\n"
@@ -731,3 +907,4 @@ TEST(Program, ShowsThePreferencesDialogWithItsControlsAndIcons)
 }
 
 }  // namespace
+
