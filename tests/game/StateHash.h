@@ -22,30 +22,27 @@
 
 namespace replay {
 
-// FNV-1a (64-bit) over the little-endian bytes of fixed-width values, so
-// that no padding and no byte order enters the hash.
+// A 64-bit hash of a sequence of fixed-width values, one mixing step per
+// value (a rectangle or a point packed into one): the value is xored in,
+// then the state is multiplied by an odd constant and its high half folded
+// into its low half. Each step is a bijection of the state, so one value
+// that differs always changes the result, and the fold spreads a difference
+// in the high bits into the low ones that later values are xored into. The
+// values' widths are fixed, so no padding and no byte order enters the hash.
 class StateHash {
 public:
     template <typename T>
         requires std::is_integral_v<T>
     void Add(T v)
     {
-        using U = std::make_unsigned_t<T>;
-        const U u = U(v);
-        for (size_t i = 0; i < sizeof(T); ++i) Byte(UInt8(u >> (8 * i)));
+        Mix(UInt64(std::make_unsigned_t<T>(v)));
     }
     void Add(float f) { Add(std::bit_cast<UInt32>(f)); }
-    void Add(Point p)
-    {
-        Add(p.v);
-        Add(p.h);
-    }
+    void Add(Point p) { Mix(UInt64(UInt16(p.v)) << 16 | UInt16(p.h)); }
     void Add(const Rect& r)
     {
-        Add(r.top);
-        Add(r.left);
-        Add(r.bottom);
-        Add(r.right);
+        Mix(UInt64(UInt16(r.top)) << 48 | UInt64(UInt16(r.left)) << 32 | UInt64(UInt16(r.bottom)) << 16 |
+            UInt16(r.right));
     }
     template <typename T, size_t N>
     void Add(const T (&values)[N])
@@ -60,10 +57,11 @@ public:
     UInt64 Value() const { return h; }
 
 private:
-    void Byte(UInt8 b)
+    void Mix(UInt64 v)
     {
-        h ^= b;
-        h *= 0x100000001B3ull;
+        h ^= v;
+        h *= 0x9E3779B97F4A7C15ull;
+        h ^= h >> 32;
     }
     UInt64 h = 0xCBF29CE484222325ull;
 };
