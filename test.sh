@@ -2,8 +2,9 @@
 # Installs what is missing, then builds and runs the tests: the tests of the
 # lists, key counters, frame task and sound device shared between threads
 # under ThreadSanitizer; every test under AddressSanitizer and
-# UndefinedBehaviorSanitizer; and every test in the normal build, which also
-# replays each fuzz target's corpus and builds the benchmarks.
+# UndefinedBehaviorSanitizer, built by Clang; and every test in the normal
+# build by GCC, which also replays each fuzz target's corpus and builds the
+# benchmarks. The two compilers' programs replay each other's recordings.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/deps.sh test
@@ -19,10 +20,15 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGH3_TSAN=O
 cmake --build build/tsan -j "$jobs" --target test_threads
 "${norandom[@]}" build/tsan/tests/test_threads --gtest_brief=1 --gtest_filter='Atomic*:TaskKeysTest.*:VBLTask.*:SoundDevice*'
 
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGH3_SANITIZE=ON -DGH3_TESTS=ON -DGH3_BENCH=OFF >/dev/null
+# The sanitizer tree is built by Clang and the release tree by GCC (as
+# play.sh builds the game, so the benchmarks measure that). Each tree's
+# recording tests also have their sessions replayed by the other tree's
+# programs, so both are built before either is tested.
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGH3_SANITIZE=ON -DGH3_TESTS=ON -DGH3_BENCH=OFF \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGH3_REPLAY_PEER="$PWD/build/release" >/dev/null
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGH3_TESTS=ON -DGH3_BENCH=ON \
+  -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DGH3_REPLAY_PEER="$PWD/build/asan" >/dev/null
 cmake --build build/asan -j "$jobs"
-ctest --test-dir build/asan -j "$test_jobs" --output-on-failure
-
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGH3_TESTS=ON -DGH3_BENCH=ON >/dev/null
 cmake --build build/release -j "$jobs"
+ctest --test-dir build/asan -j "$test_jobs" --output-on-failure
 ctest --test-dir build/release -j "$test_jobs" --output-on-failure

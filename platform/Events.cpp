@@ -165,7 +165,7 @@ const KeyTable kKeyTable;
 
 // Mac key codes of the modifier keys: they change the modifiers and the key
 // map but post no key events.
-constexpr SInt16 kCommandCode = 55, kShiftCode = 56, kCapsCode = 57, kOptionCode = 58, kControlCode = 59,
+constexpr SInt16 kCommandCode = 55, kShiftCode = 56, kOptionCode = 58, kControlCode = 59,
                  kRightShiftCode = 60, kRightOptionCode = 61, kRightControlCode = 62;
 
 bool IsModifierCode(SInt16 k) { return k >= kCommandCode && k <= kRightControlCode; }

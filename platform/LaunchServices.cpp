@@ -34,8 +34,8 @@ std::string FindOnPath(const char* name)
     while (start <= list.size()) {
         std::size_t end = list.find(':', start);
         if (end == std::string::npos) end = list.size();
-        std::string dir = list.substr(start, end - start);
-        if (dir.empty()) dir = ".";
+        // An empty entry is the current folder.
+        const std::string dir = end > start ? list.substr(start, end - start) : std::string(".");
         std::string candidate = dir + "/" + name;
         if (ExecutableFile(candidate)) return candidate;
         start = end + 1;

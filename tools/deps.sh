@@ -13,13 +13,16 @@ build=(build-essential cmake ninja-build pkg-config)
 libs=(libjpeg-dev libpng-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libsdl2-dev libgl-dev libegl-dev
       libgl1-mesa-dri libegl-mesa0 libvorbis-dev libogg-dev libsndfile1-dev libavformat-dev libavcodec-dev
       libavutil-dev libswresample-dev)
+# Clang with its sanitizer and libFuzzer runtimes: test.sh's sanitizer tree
+# and the fuzz targets are built by Clang.
+clang=(clang libclang-rt-14-dev)
 case "${1:-test}" in
   game) packages=("${build[@]}" "${libs[@]}") ;;
   # imagemagick reads our pictures back; Xvfb, xdotool and Xlib run the
   # program in a real X window and close it as a user would.
-  test) packages=("${build[@]}" "${libs[@]}" libgtest-dev libgmock-dev libbenchmark-dev imagemagick
+  test) packages=("${build[@]}" "${libs[@]}" "${clang[@]}" libgtest-dev libgmock-dev libbenchmark-dev imagemagick
                   xvfb xauth xdotool libx11-dev) ;;
-  fuzz) packages=("${build[@]}" "${libs[@]}" clang libclang-rt-14-dev) ;;
+  fuzz) packages=("${build[@]}" "${libs[@]}" "${clang[@]}") ;;
   *) echo "usage: $0 [game|test|fuzz]" >&2; exit 2 ;;
 esac
 

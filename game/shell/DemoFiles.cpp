@@ -34,8 +34,6 @@ DemoInfo demoINFO;
 namespace {
 
 constexpr UInt32 kLevelResType = mac::FourCC("levl");
-constexpr OSType kCustomLevelsType = mac::FourCC("CUST");
-constexpr OSType kEditorCreator = mac::FourCC("GH3E");
 
 // The version every demo is written with: 1.2, final.
 constexpr NumVersion kDemoVersion{1, 32, 128, 0};

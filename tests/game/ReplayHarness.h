@@ -5,7 +5,9 @@
 // A replay test records ticks with the recorder on, saves the demo, runs
 // itself again with RunChild on its replaying test (which finds the demo's
 // folder in its environment) and compares the per-tick hashes and the final
-// random seed of both processes.
+// random seed of both processes. With GH3_REPLAY_PROGRAMS naming the test
+// programs' folder of another build tree (one made by another compiler),
+// that tree's program of the same name replays instead.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,16 +19,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
-#include <type_traits>
 #include <vector>
 
 #include "engine/app/Demo.h"
@@ -43,180 +44,11 @@
 #include "game/shell/HeroFile.h"
 #include "game/shell/InputHooks.h"
 #include "platform/Events.h"
+#include "tests/game/StateHash.h"
 
 extern char** environ;
 
 namespace replay {
-
-// FNV-1a (64-bit) over the little-endian bytes of fixed-width values, so
-// that no padding and no byte order enters the hash.
-class StateHash {
-public:
-    template <typename T>
-        requires std::is_integral_v<T>
-    void Add(T v)
-    {
-        using U = std::make_unsigned_t<T>;
-        const U u = U(v);
-        for (size_t i = 0; i < sizeof(T); ++i) Byte(UInt8(u >> (8 * i)));
-    }
-    void Add(float f) { Add(std::bit_cast<UInt32>(f)); }
-    void Add(Point p)
-    {
-        Add(p.v);
-        Add(p.h);
-    }
-    void Add(const Rect& r)
-    {
-        Add(r.top);
-        Add(r.left);
-        Add(r.bottom);
-        Add(r.right);
-    }
-    template <typename T, size_t N>
-    void Add(const T (&values)[N])
-    {
-        for (const T& v : values) Add(v);
-    }
-    template <typename... T>
-    void All(const T&... values)
-    {
-        (Add(values), ...);
-    }
-    UInt64 Value() const { return h; }
-
-private:
-    void Byte(UInt8 b)
-    {
-        h ^= b;
-        h *= 0x100000001B3ull;
-    }
-    UInt64 h = 0xCBF29CE484222325ull;
-};
-
-// A lookup table by what it is rather than by its address (which another
-// process does not share): 0 for none, then the tables a sprite is drawn
-// through in the order below (the first that matches), 255 for another.
-inline UInt8 LookupId(const void* table)
-{
-    if (!table) return 0;
-    const void* const known[] = {heroFILE.colorTable, poisonTABLE, waterTABLE, teleportTABLE, shieldTABLE,
-                                 purpleTABLE,         stoneTABLE,  fireTABLE,  glowTABLE,     medusaTABLE};
-    for (size_t i = 0; i < std::size(known); ++i)
-        if (known[i] == table) return UInt8(i + 1);
-    return 255;
-}
-
-// A sprite's place, step and motion, its colouring and its parts that are
-// on. The pouring water's frame is its drawer's own animation, which no logic
-// reads: it flips with every frame drawn and is left out.
-inline void AddSprite(StateHash& s, const SpriteClass& sp)
-{
-    const SInt8 frame = sp.action == pourwaterFRAME_ID ? 0 : sp.frameIndex;
-    s.All(sp.on, sp.action, frame, sp.stepCount, sp.rect, sp.realRect, sp.flipH, sp.flipV, sp.quarterTurns, sp.facing,
-          sp.alive, sp.health, sp.animDir, sp.timer, sp.counter, sp.posH, sp.posV, sp.velH, sp.velV, sp.anchorH,
-          sp.anchorV, LookupId(sp.lookup), LookupId(sp.altLookup), sp.spriteColor.red, sp.spriteColor.green,
-          sp.spriteColor.blue, sp.spriteColor.alpha);
-    for (UInt32 i = 0; i < sp.parts.Size(); ++i)
-        if (sp.parts[i].on) s.All(i, sp.parts[i].action, sp.parts[i].frameIndex, sp.parts[i].rect);
-}
-inline void AddSprite(StateHash& s, const SpriteGH& sp)
-{
-    AddSprite(s, static_cast<const SpriteClass&>(sp));
-    s.All(sp.subFrame, sp.fadeLevel, sp.drawPass, sp.held, sp.tint.red, sp.tint.green, sp.tint.blue, sp.tint.alpha);
-}
-// A pool's sprites that are on, each with its slot.
-template <typename T>
-void AddPool(StateHash& s, const Array<T>& pool)
-{
-    for (UInt32 i = 0; i < pool.Size(); ++i)
-        if (pool[i].on) {
-            s.Add(i);
-            AddSprite(s, pool[i]);
-        }
-}
-
-// A free sprite's logic state: on, its state words and bytes, its angles and
-// rotation centre. Its drawn corners are left out: the drawing leaves them
-// at half a tick's turn ahead, on the frame without interpolation, which
-// comes before or after the hash as "Enhanced FPS" is off or on; the mover
-// turns them afresh before anything reads them. Its move deltas are the
-// interpolation's and are cleared by the drawing alone.
-inline void AddFreeSprite(StateHash& s, const FreeSprite& f)
-{
-    s.All(f.active, f.shown);
-    if (!f.active) return;
-    s.All(f.state, f.motion, f.physFlags, f.moreFlags, f.hitRect, f.angularSpeed, f.angle, f.prevAngle, f.shape.angle,
-          f.shape.centerH, f.shape.centerV, f.shape.scale);
-}
-
-// What the game holds after a tick: the seed, the recorder's place in its
-// stream (the questions asked so far), the virtual mouse, the camera and the
-// view, the inputs, the game flags, the hero (with his colouring, fade and
-// move deltas), the sprite pools, single sprites and free sprites, the clock (time, day,
-// sky band, stars) and the room's own counters.
-// The recording banner's blink is left out: it runs only while recording.
-inline UInt64 TickHash()
-{
-    StateHash s;
-    s.All(mainSEED, mainDEMO.position, theMOUSE, oldMOUSE);
-
-    s.All(Point(CAM), CAM.limitH, CAM.limitV, CAM.velH, CAM.velV, CAM.stateH, CAM.stateV, CAM.accelH, CAM.accelV,
-          CAM.speedLimit, CAM.lookMaxH, CAM.lookMaxV, CAM.lookH, CAM.lookV, CAM.lookGainH, CAM.lookGainV, CAM.bounds);
-    SInt16 viewX = 0, viewY = 0;
-    mainLEVEL.GetXY(&viewX, &viewY);
-    s.All(viewLOC, scrollDIR, mountainsLOC, mountainsOffset, viewX, viewY);
-
-    const InputData& in = heroINPUT;
-    s.All(in.left, in.right, in.up, in.down, in.jump, in.shoot, in.action, in.actionLatch, in.duck, in.aimUp,
-          in.aimDown, in.aimStep, in.teleport, in.weapon, in.pause, in.escape, in.aimV, in.aimH);
-
-    s.All(gamePLAY, gameOVER, gamePAUSE, gameQUIT, gameSAVE, inputsLOCK, confirmQuit, morvaskDEFEAT, storyMODE,
-          shakeCOUNT, shakeDIR, deathExtend);
-
-    const Hero& hero = HERO;
-    s.All(hero.rect, hero.realRect, hero.oldRect, hero.action, hero.prevAction, hero.queuedStep, hero.stepCount,
-          hero.frameIndex, hero.facing, hero.flipH, hero.on, hero.alive, hero.health, hero.velH, hero.velV, hero.posH,
-          hero.posV, hero.gravity, hero.conditionFlags, hero.actionFlags);
-
-    // His move deltas too (the interpolation's): unlike other sprites' they
-    // start from 0 in every room.
-    AddSprite(s, hero);
-    s.All(hero.fadeAlpha, hero.moveDeltaH, hero.moveDeltaV);
-    for (const SpriteGH* single : {&SPELL, &ORB, &MORVASK, &SUNMOON[0], &SUNMOON[1], &DOOR, &SWITCH, &TREE}) {
-        s.Add(single->on);
-        if (single->on) AddSprite(s, *single);
-    }
-    AddPool(s, _PEST);
-    AddPool(s, _ITEM);
-    AddPool(s, _WEAP);
-    AddPool(s, _MUG);
-    AddPool(s, _HENCH);
-    AddPool(s, _EXTRA);
-    AddPool(s, _TRAP);
-    AddPool(s, _GUARD);
-    AddPool(s, _ENEMY);
-    AddPool(s, _LIFT);
-    AddPool(s, _ROCK);
-    AddPool(s, _FIRE);
-    AddPool(s, _BOMB);
-    AddPool(s, _POWUP);
-    AddPool(s, _BOSS);
-    AddPool(s, _STAR);
-    AddPool(s, skyCLOUD);
-    AddPool(s, _SPEC);
-    for (UInt32 i = 0; i < _ROPE.Size(); ++i) AddFreeSprite(s, _ROPE[i]);
-    for (const FreeSprite* f : {&swingBLADE, &CHAND, &CATAPULT, &cataBOWL, &freeCHOP}) AddFreeSprite(s, *f);
-
-    s.All(gameTIME.hour, gameTIME.minute, gameTIME.second, heroFILE.day, timeINFO.running, timeINFO.starsShown,
-          prevSkyNum, nextSkyNum, skyFade, roosterDelay);
-
-    // Lives lost rather than lives left: the profile's maximum is not part
-    // of the session.
-    s.All(SInt8(heroFILE.MaxLives() - heroFILE.info.currentLives), levelEXTRA.fireHeat, levelEXTRA.fireCool,
-          statusBAR.blink);
-    return s.Value();
-}
 
 // Every frame of the game's frame arrays registered and empty (as no
 // picture data is loaded) for the life of this object, in the recording
@@ -388,16 +220,65 @@ inline ReplayedRun ReadReplayedRun(const std::string& path)
     return run;
 }
 
+// The frame driver's step hook while a replay runs: counts the logic steps
+// (one "DoSideExit()" a tick) and hands every step to `also` when given. It
+// keeps nothing per step, as a replay runs thousands of steps a second; the
+// hook it replaces comes back with its end.
+class StepCounter {
+public:
+    explicit StepCounter(void (*also)(const char* step) = nullptr) : saved(gameStepTRACE)
+    {
+        alsoStep = also;
+        steps = 0;
+        gameStepTRACE = Count;
+    }
+    ~StepCounter() { gameStepTRACE = saved; }
+    StepCounter(const StepCounter&) = delete;
+    StepCounter& operator=(const StepCounter&) = delete;
+
+    // The logic steps run since the last call.
+    int Take()
+    {
+        const int n = steps;
+        steps = 0;
+        return n;
+    }
+
+private:
+    static void Count(const char* step)
+    {
+        if (std::strcmp(step, "DoSideExit()") == 0) ++steps;
+        if (alsoStep) alsoStep(step);
+    }
+    static inline int steps = 0;
+    static inline void (*alsoStep)(const char*) = nullptr;
+    void (*saved)(const char*);
+};
+
+// The program that replays a recording: this one, or with
+// GH3_REPLAY_PROGRAMS set, the program of this one's name in that folder.
+inline std::string ReplayingProgram()
+{
+    const char* peer = std::getenv("GH3_REPLAY_PROGRAMS");
+    if (!peer || !peer[0]) return "/proc/self/exe";
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "/proc/self/exe";
+    const std::string path(self, size_t(n));
+    return std::string(peer) + "/" + path.substr(path.rfind('/') + 1);
+}
+
 struct ChildRun {
     int status = -1;  // exit status; -1 when it was killed, timed out or never ran
     bool timedOut = false;
     std::string output;
+    std::string program;  // what ran
 };
 
-// Runs this test program again, alone, on the test `childTest`, with
-// `folderVar`=folder in its environment (so the child knows it is the
-// replaying one); its output goes into the file `outputName` of the folder.
-// Killed by its pid after `timeoutSeconds`.
+// Runs this test program again (or its peer, ReplayingProgram), alone, on
+// the test `childTest`, with `folderVar`=folder in its environment (so the
+// child knows it is the replaying one); its output goes into the file
+// `outputName` of the folder. Killed by its pid after `timeoutSeconds`.
 inline ChildRun RunChild(const std::string& folder, const char* childTest, const char* folderVar,
                          const char* outputName, double timeoutSeconds = 120.0)
 {
@@ -413,7 +294,8 @@ inline ChildRun RunChild(const std::string& folder, const char* childTest, const
     }
     env.push_back(std::string(folderVar) + "=" + folder);
     const std::string filter = std::string("--gtest_filter=") + childTest;
-    const char* exe = "/proc/self/exe";
+    run.program = ReplayingProgram();
+    const char* exe = run.program.c_str();
     std::vector<char*> argv = {const_cast<char*>(exe), const_cast<char*>(filter.c_str()), nullptr};
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
@@ -427,7 +309,7 @@ inline ChildRun RunChild(const std::string& folder, const char* childTest, const
     const int err = posix_spawn(&pid, exe, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (err != 0) {
-        run.output = std::string("posix_spawn: ") + std::strerror(err);
+        run.output = "posix_spawn " + run.program + ": " + std::strerror(err);
         return run;
     }
 
@@ -459,6 +341,7 @@ inline void ExpectChildReplays(const std::string& folder, const char* childTest,
                                UInt32 finalSeed)
 {
     const ChildRun child = RunChild(folder, childTest, folderVar, outputName);
+    SCOPED_TRACE("replayed by " + child.program);
     ASSERT_FALSE(child.timedOut) << child.output;
     EXPECT_EQ(child.status, 0) << child.output;
     EXPECT_NE(child.output.find("[  PASSED  ] 1 test"), std::string::npos) << child.output;

@@ -225,7 +225,6 @@ private:
 using Picture = std::vector<std::string>;
 
 constexpr mac::RGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF};
-constexpr mac::RGBColor kBlack{0, 0, 0};
 constexpr mac::RGBColor kRed{0xFFFF, 0, 0};
 
 // White, black and red as each depth stores them (8 bits: the standard table).

@@ -117,7 +117,8 @@ TEST_F(FileLayer, CopiesAreIndependentHandlesAndInitClearsTheLocation)
     ASSERT_EQ(OpenFile(&a, 0, 1, 0), mac::noErr);
     FileClass b;
     b = a;
-    b = b;  // nothing
+    const FileClass& same = b;
+    b = same;  // itself: nothing
     EXPECT_EQ(Name(b), "Hero");
     EXPECT_TRUE(b.open);
     EXPECT_EQ(b.refNum, a.refNum);

@@ -136,7 +136,8 @@ TEST(Array, CopiesAreDeepAndKeepTheirName)
     c = a;
     EXPECT_EQ(PName(c.Name()), "Other");
     EXPECT_EQ(c[1], (Rect{1, 2, 3, 4}));
-    c = c;
+    const Array<Rect>& same = c;
+    c = same;  // itself: nothing
     EXPECT_EQ(c.Size(), 2u);
 }
 

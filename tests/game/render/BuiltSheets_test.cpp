@@ -346,7 +346,9 @@ TEST_F(BuiltSheetsTest, TheGateSlidesIntoItsWallBehindTheArch)
                 gate += expected == g && g != kKey;
                 arch += expected == a && a != kKey;
                 // Above the opening, the raised gate is out of sight.
-                if (raised) ASSERT_EQ(PixelAt(buildPMAP, kLeft + x, kTop - height + y), kGround) << x << ", " << y;
+                if (raised) {
+                    ASSERT_EQ(PixelAt(buildPMAP, kLeft + x, kTop - height + y), kGround) << x << ", " << y;
+                }
             }
         EXPECT_GT(arch, 20);
         if (raised == 0)

@@ -336,7 +336,9 @@ TEST_F(CustomLevels, ARoomWhosePieceSetFailsIsRefusedBeforeTheOldRoomGoes)
         EXPECT_EQ(GoToLevel("Hall"_p, 0, 0), 0);
         EXPECT_EQ(errorShutdown, 0);
         ASSERT_EQ(mac::ReporterCount(), 1);
-        if (c.report[0]) EXPECT_EQ(Text(mac::ReporterRecent(0)->message), c.report);
+        if (c.report[0]) {
+            EXPECT_EQ(Text(mac::ReporterRecent(0)->message), c.report);
+        }
         EXPECT_EQ(Text(mainLEVEL.name), "Old Room");
         EXPECT_EQ(mainLEVEL.GetPiece(3, 1), 4321);
         EXPECT_EQ(Text(levelNAME), "Old Room");

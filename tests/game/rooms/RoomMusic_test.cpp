@@ -282,7 +282,9 @@ TEST_F(RoomMusic, TheFireplaceRoomShowsItsFlamesAndFromStageTwoItsBackFire)
                 const bool inFlameRect = mac::PtInRect(mac::Point{v, h}, &flames);
                 const bool inGrown = mac::PtInRect(mac::Point{v, h}, &grown);
                 ASSERT_NE(p, 0x7FFF) << h << ", " << v;
-                if (!inGrown) ASSERT_EQ(p, kGround) << h << ", " << v;
+                if (!inGrown) {
+                    ASSERT_EQ(p, kGround) << h << ", " << v;
+                }
                 if (p == kGround) continue;
                 const bool reddish = ((p >> 10) & 31) > (p & 31);
                 EXPECT_TRUE(reddish) << h << ", " << v;

@@ -120,13 +120,13 @@ protected:
     std::vector<UInt64> RunTicks(int ticks, InputScript& script)
     {
         std::vector<UInt64> hashes;
+        replay::StepCounter counter;
         for (int i = 0; i < ticks; ++i) {
             script.Tick();
             clock.AdvanceMilliseconds(TickMilliseconds());
-            trace.clear();
             gameSCREEN.Main();
-            if (LogicSteps() != 1) {
-                ADD_FAILURE() << "tick " << i << " ran " << LogicSteps() << " logic steps";
+            if (const int steps = counter.Take(); steps != 1) {
+                ADD_FAILURE() << "tick " << i << " ran " << steps << " logic steps";
                 break;
             }
             hashes.push_back(TickHash());

@@ -108,7 +108,7 @@ protected:
         }
         gameStepTRACE = [](const char* step) {
             trace.emplace_back(step);
-            if (std::strcmp(step, "MoveRopes()") == 0) TurnRopes();
+            TurnRopesOnTheirStep(step);
         };
     }
     void TearDown() override
@@ -217,6 +217,10 @@ protected:
         if (++ropeTurns == 500) SetHeroActionAt(bladehangFRAME_ID, 0, CentreX(HERO.rect), CentreY(HERO.rect));
     }
     static inline int ropeTurns = 0;
+    static void TurnRopesOnTheirStep(const char* step)
+    {
+        if (std::strcmp(step, "MoveRopes()") == 0) TurnRopes();
+    }
 
     // Frames with the script's live input before each and the clock moved
     // on by the next frame time, until `ticks` logic steps have run: the
@@ -224,16 +228,17 @@ protected:
     std::vector<UInt64> RunTicks(int ticks, InputScript& script, FrameTimes& times)
     {
         std::vector<UInt64> hashes;
+        replay::StepCounter counter(TurnRopesOnTheirStep);
         for (int frame = 0; int(hashes.size()) < ticks && frame < 4 * ticks; ++frame) {
             script.Tick();
             clock.AdvanceMilliseconds(times.Next());
-            trace.clear();
             gameSCREEN.Main();
-            if (LogicSteps() > 1) {
-                ADD_FAILURE() << "frame " << frame << " ran " << LogicSteps() << " logic steps";
+            const int steps = counter.Take();
+            if (steps > 1) {
+                ADD_FAILURE() << "frame " << frame << " ran " << steps << " logic steps";
                 break;
             }
-            if (LogicSteps() == 0) continue;
+            if (steps == 0) continue;
             hashes.push_back(TickHash());
             Observe();
         }

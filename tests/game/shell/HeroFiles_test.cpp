@@ -94,8 +94,9 @@ protected:
                   mac::noErr);
         EXPECT_NE(loaded.Load(nullptr, -1, 0), mac::noErr);
         EXPECT_EQ(mac::ReporterCount(), 1);
-        if (mac::ReporterCount() > 0)
+        if (mac::ReporterCount() > 0) {
             EXPECT_EQ(Text(mac::ReporterRecent(0)->message), "The hero file \"" + name + "\" could not be read.");
+        }
         const int rocks = loaded.info.rocks;
         loaded.info.rocks = 1;
         EXPECT_NE(loaded.Save(), mac::noErr);
@@ -401,7 +402,9 @@ TEST_F(HeroFilesTest, AHeroFileWithAMalformedRecordIsReportedOnceAndLeftOnDisk)
             PopFile();
             CloseFile(&made);
             const int rocks = LoadRefused(name);
-            if (std::string(record) == "Hero Data") EXPECT_EQ(rocks, 60) << "the defaults, not shifted values";
+            if (std::string(record) == "Hero Data") {
+                EXPECT_EQ(rocks, 60) << "the defaults, not shifted values";
+            }
         }
 }
 

@@ -1,0 +1,72 @@
+#include "tests/game/StateHash.h"
+
+#include "engine/app/Demo.h"
+#include "game/shell/Camera.h"
+#include "game/shell/GameScreen.h"
+#include "game/shell/InputHooks.h"
+
+namespace replay {
+
+UInt64 TickHash()
+{
+    StateHash s;
+    s.All(mainSEED, mainDEMO.position, theMOUSE, oldMOUSE);
+
+    s.All(Point(CAM), CAM.limitH, CAM.limitV, CAM.velH, CAM.velV, CAM.stateH, CAM.stateV, CAM.accelH, CAM.accelV,
+          CAM.speedLimit, CAM.lookMaxH, CAM.lookMaxV, CAM.lookH, CAM.lookV, CAM.lookGainH, CAM.lookGainV, CAM.bounds);
+    SInt16 viewX = 0, viewY = 0;
+    mainLEVEL.GetXY(&viewX, &viewY);
+    s.All(viewLOC, scrollDIR, mountainsLOC, mountainsOffset, viewX, viewY);
+
+    const InputData& in = heroINPUT;
+    s.All(in.left, in.right, in.up, in.down, in.jump, in.shoot, in.action, in.actionLatch, in.duck, in.aimUp,
+          in.aimDown, in.aimStep, in.teleport, in.weapon, in.pause, in.escape, in.aimV, in.aimH);
+
+    s.All(gamePLAY, gameOVER, gamePAUSE, gameQUIT, gameSAVE, inputsLOCK, confirmQuit, morvaskDEFEAT, storyMODE,
+          shakeCOUNT, shakeDIR, deathExtend);
+
+    const Hero& hero = HERO;
+    s.All(hero.rect, hero.realRect, hero.oldRect, hero.action, hero.prevAction, hero.queuedStep, hero.stepCount,
+          hero.frameIndex, hero.facing, hero.flipH, hero.on, hero.alive, hero.health, hero.velH, hero.velV, hero.posH,
+          hero.posV, hero.gravity, hero.conditionFlags, hero.actionFlags);
+
+    // His move deltas too (the interpolation's): unlike other sprites' they
+    // start from 0 in every room.
+    AddSprite(s, hero);
+    s.All(hero.fadeAlpha, hero.moveDeltaH, hero.moveDeltaV);
+    for (const SpriteGH* single : {&SPELL, &ORB, &MORVASK, &SUNMOON[0], &SUNMOON[1], &DOOR, &SWITCH, &TREE}) {
+        s.Add(single->on);
+        if (single->on) AddSprite(s, *single);
+    }
+    AddPool(s, _PEST);
+    AddPool(s, _ITEM);
+    AddPool(s, _WEAP);
+    AddPool(s, _MUG);
+    AddPool(s, _HENCH);
+    AddPool(s, _EXTRA);
+    AddPool(s, _TRAP);
+    AddPool(s, _GUARD);
+    AddPool(s, _ENEMY);
+    AddPool(s, _LIFT);
+    AddPool(s, _ROCK);
+    AddPool(s, _FIRE);
+    AddPool(s, _BOMB);
+    AddPool(s, _POWUP);
+    AddPool(s, _BOSS);
+    AddPool(s, _STAR);
+    AddPool(s, skyCLOUD);
+    AddPool(s, _SPEC);
+    for (UInt32 i = 0; i < _ROPE.Size(); ++i) AddFreeSprite(s, _ROPE[i]);
+    for (const FreeSprite* f : {&swingBLADE, &CHAND, &CATAPULT, &cataBOWL, &freeCHOP}) AddFreeSprite(s, *f);
+
+    s.All(gameTIME.hour, gameTIME.minute, gameTIME.second, heroFILE.day, timeINFO.running, timeINFO.starsShown,
+          prevSkyNum, nextSkyNum, skyFade, roosterDelay);
+
+    // Lives lost rather than lives left: the profile's maximum is not part
+    // of the session.
+    s.All(SInt8(heroFILE.MaxLives() - heroFILE.info.currentLives), levelEXTRA.fireHeat, levelEXTRA.fireCool,
+          statusBAR.blink);
+    return s.Value();
+}
+
+}  // namespace replay

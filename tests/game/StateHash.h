@@ -1,0 +1,133 @@
+// The per-tick state hash of the replay tests and the replay benchmark: a
+// hash of what the game holds after a logic tick, equal in every process
+// (and every build) that played the same ticks.
+//
+// TickHash runs after every tick of a replay, thousands of times a second,
+// so it lives in StateHash.cpp, which is built with the optimisation of the
+// code under test rather than at the tests' own -O0.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <iterator>
+#include <type_traits>
+
+#include "engine/core/ProgramUtils.h"
+#include "game/render/GameClock.h"
+#include "game/render/GameView.h"
+#include "game/shell/DataFiles.h"
+#include "game/shell/FrameList.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/HeroFile.h"
+
+namespace replay {
+
+// A 64-bit hash of a sequence of fixed-width values, one mixing step per
+// value (a rectangle or a point packed into one): the value is xored in,
+// then the state is multiplied by an odd constant and its high half folded
+// into its low half. Each step is a bijection of the state, so one value
+// that differs always changes the result, and the fold spreads a difference
+// in the high bits into the low ones that later values are xored into. The
+// values' widths are fixed, so no padding and no byte order enters the hash.
+class StateHash {
+public:
+    template <typename T>
+        requires std::is_integral_v<T>
+    void Add(T v)
+    {
+        Mix(UInt64(std::make_unsigned_t<T>(v)));
+    }
+    void Add(float f) { Add(std::bit_cast<UInt32>(f)); }
+    void Add(Point p) { Mix(UInt64(UInt16(p.v)) << 16 | UInt16(p.h)); }
+    void Add(const Rect& r)
+    {
+        Mix(UInt64(UInt16(r.top)) << 48 | UInt64(UInt16(r.left)) << 32 | UInt64(UInt16(r.bottom)) << 16 |
+            UInt16(r.right));
+    }
+    template <typename T, size_t N>
+    void Add(const T (&values)[N])
+    {
+        for (const T& v : values) Add(v);
+    }
+    template <typename... T>
+    void All(const T&... values)
+    {
+        (Add(values), ...);
+    }
+    UInt64 Value() const { return h; }
+
+private:
+    void Mix(UInt64 v)
+    {
+        h ^= v;
+        h *= 0x9E3779B97F4A7C15ull;
+        h ^= h >> 32;
+    }
+    UInt64 h = 0xCBF29CE484222325ull;
+};
+
+// A lookup table by what it is rather than by its address (which another
+// process does not share): 0 for none, then the tables a sprite is drawn
+// through in the order below (the first that matches), 255 for another.
+inline UInt8 LookupId(const void* table)
+{
+    if (!table) return 0;
+    const void* const known[] = {heroFILE.colorTable, poisonTABLE, waterTABLE, teleportTABLE, shieldTABLE,
+                                 purpleTABLE,         stoneTABLE,  fireTABLE,  glowTABLE,     medusaTABLE};
+    for (size_t i = 0; i < std::size(known); ++i)
+        if (known[i] == table) return UInt8(i + 1);
+    return 255;
+}
+
+// A sprite's place, step and motion, its colouring and its parts that are
+// on. The pouring water's frame is its drawer's own animation, which no logic
+// reads: it flips with every frame drawn and is left out.
+inline void AddSprite(StateHash& s, const SpriteClass& sp)
+{
+    const SInt8 frame = sp.action == pourwaterFRAME_ID ? 0 : sp.frameIndex;
+    s.All(sp.on, sp.action, frame, sp.stepCount, sp.rect, sp.realRect, sp.flipH, sp.flipV, sp.quarterTurns, sp.facing,
+          sp.alive, sp.health, sp.animDir, sp.timer, sp.counter, sp.posH, sp.posV, sp.velH, sp.velV, sp.anchorH,
+          sp.anchorV, LookupId(sp.lookup), LookupId(sp.altLookup), sp.spriteColor.red, sp.spriteColor.green,
+          sp.spriteColor.blue, sp.spriteColor.alpha);
+    for (UInt32 i = 0; i < sp.parts.Size(); ++i)
+        if (sp.parts[i].on) s.All(i, sp.parts[i].action, sp.parts[i].frameIndex, sp.parts[i].rect);
+}
+inline void AddSprite(StateHash& s, const SpriteGH& sp)
+{
+    AddSprite(s, static_cast<const SpriteClass&>(sp));
+    s.All(sp.subFrame, sp.fadeLevel, sp.drawPass, sp.held, sp.tint.red, sp.tint.green, sp.tint.blue, sp.tint.alpha);
+}
+// A pool's sprites that are on, each with its slot.
+template <typename T>
+void AddPool(StateHash& s, const Array<T>& pool)
+{
+    for (UInt32 i = 0; i < pool.Size(); ++i)
+        if (pool[i].on) {
+            s.Add(i);
+            AddSprite(s, pool[i]);
+        }
+}
+
+// A free sprite's logic state: on, its state words and bytes, its angles and
+// rotation centre. Its drawn corners are left out: the drawing leaves them
+// at half a tick's turn ahead, on the frame without interpolation, which
+// comes before or after the hash as "Enhanced FPS" is off or on; the mover
+// turns them afresh before anything reads them. Its move deltas are the
+// interpolation's and are cleared by the drawing alone.
+inline void AddFreeSprite(StateHash& s, const FreeSprite& f)
+{
+    s.All(f.active, f.shown);
+    if (!f.active) return;
+    s.All(f.state, f.motion, f.physFlags, f.moreFlags, f.hitRect, f.angularSpeed, f.angle, f.prevAngle, f.shape.angle,
+          f.shape.centerH, f.shape.centerV, f.shape.scale);
+}
+
+// What the game holds after a tick: the seed, the recorder's place in its
+// stream (the questions asked so far), the virtual mouse, the camera and the
+// view, the inputs, the game flags, the hero (with his colouring, fade and
+// move deltas), the sprite pools, single sprites and free sprites, the clock (time, day,
+// sky band, stars) and the room's own counters.
+// The recording banner's blink is left out: it runs only while recording.
+UInt64 TickHash();
+
+}  // namespace replay
