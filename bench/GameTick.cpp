@@ -324,7 +324,8 @@ struct SpriteChanges {
     void Note()
     {
         before.clear();
-        for (const SpriteClass* s = firstSPRITE; s; s = s->links.next) before.push_back({s->rect, s->action, s->frameIndex});
+        for (const SpriteClass* s = firstSPRITE; s; s = s->links.next)
+            before.push_back({s->rect, s->action, s->frameIndex});
     }
     void Count(double& moved, double& stepped) const
     {

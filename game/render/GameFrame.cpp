@@ -323,7 +323,8 @@ void DitherRect(mac::PixMapHandle pixmap, const Rect* rect, SInt16 threshold)
     // Each pixel becomes its channel sum.
     for (SInt32 y = top; y < bottom; ++y) {
         UInt16* const row = base + y * rowPixels + left;
-        for (SInt32 i = 0; i < width; ++i) row[i] = UInt16(((row[i] >> 10) & 31) + ((row[i] >> 5) & 31) + (row[i] & 31));
+        for (SInt32 i = 0; i < width; ++i)
+            row[i] = UInt16(((row[i] >> 10) & 31) + ((row[i] >> 5) & 31) + (row[i] & 31));
     }
 
     // Then row by row white or black, the error going to neighbours by
@@ -334,7 +335,9 @@ void DitherRect(mac::PixMapHandle pixmap, const Rect* rect, SInt16 threshold)
     // next two pixels ride along in locals, the three that a pixel of the
     // row below gets are added as one sum, one pixel late (long before that
     // row is read), and what passes the rect's right edge is added when the
-    // row ends.
+    // row ends. (Below and left of the row's first pixel lies, in a rect as
+    // wide as the pixmap, the row's own last pixel: it gets that pixel's
+    // error at once, before it is read.)
     const std::ptrdiff_t end = std::ptrdiff_t(bottom - 1) * rowPixels + r.right;
     const SInt32 whiteAbove = 3 * SInt32(threshold);
     auto add = [base, end](std::ptrdiff_t at, std::ptrdiff_t error) {
