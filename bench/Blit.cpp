@@ -5,8 +5,9 @@
 // once) and through the entry point the game calls (CopySprite: the driver
 // clips, orients, picks the worker and calls it). Items are pixels: compare
 // the items_per_second columns of one size (goals: the plain copy at 0.7 x
-// memcpy or better, the keyed copy at 2 x SDL's keyed blit or better);
-// BM_Ratios measures the ratios directly.
+// memcpy or better, the keyed copy at 0.5 x memcpy and 2 x SDL's keyed blit
+// or better, through the entry point too); BM_Ratios measures the ratios
+// directly.
 //
 // SDL is used as a program drawing sprites with it would use it: the frame
 // is a 5-5-5 surface (the engine's pixels, so that both draw the same thing),
@@ -19,6 +20,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -54,6 +56,18 @@ struct Scene {
             seed = seed * 1103515245u + 12345u;
             if ((seed >> 16) % 6 == 0) pixel = (seed >> 20) % 4 == 0 ? kKey : UInt16((seed >> 8) & 0x7FFF);
             sprite[i] = pixel == kKey ? kKey : UInt16((pixel + i) & 0x7FFF);
+        }
+    }
+
+    // The sprite's rows copied to where the blit draws them.
+    void MemcpyRows()
+    {
+        UInt16* dst = frame.data() + y * kFrameWidth + x;
+        const UInt16* src = sprite.data();
+        for (int row = 0; row < height; ++row) {
+            std::memcpy(dst, src, std::size_t(width) * sizeof(UInt16));
+            dst += kFrameWidth;
+            src += width;
         }
     }
 
@@ -148,13 +162,7 @@ void BM_Memcpy(benchmark::State& state)
 {
     Scene scene(int(state.range(0)));
     for (auto _ : state) {
-        UInt16* dst = scene.frame.data() + scene.y * kFrameWidth + scene.x;
-        const UInt16* src = scene.sprite.data();
-        for (int row = 0; row < scene.height; ++row) {
-            std::memcpy(dst, src, std::size_t(scene.width) * sizeof(UInt16));
-            dst += kFrameWidth;
-            src += scene.width;
-        }
+        scene.MemcpyRows();
         benchmark::ClobberMemory();
     }
     CountPixels(state, scene);
@@ -239,10 +247,13 @@ void BM_SDLBlitKeyed(benchmark::State& state)
 }
 
 // The ratios of the goals measured side by side: each iteration times a
-// burst of every contender in turn, so that a busy machine slows them alike.
-// Counters, speed over speed: plain_vs_memcpy (the worker), keyed_vs_sdl_keyed
-// (the worker against SDL's keyed blit with RLE), entry_keyed_vs_sdl_keyed
-// (the same through CopySprite) and keyed_vs_sdl_keyed_no_rle.
+// burst of every contender in turn, by the thread's CPU clock, so that a
+// busy machine neither slows one more than another nor counts the time the
+// benchmark waits for its core. Counters, speed over speed: plain_vs_memcpy
+// and keyed_vs_memcpy (the workers), entry_keyed_vs_memcpy (the keyed copy
+// through CopySprite), keyed_vs_sdl_keyed (the worker against SDL's keyed
+// blit with RLE), entry_keyed_vs_sdl_keyed (the same through CopySprite) and
+// keyed_vs_sdl_keyed_no_rle.
 void BM_Ratios(benchmark::State& state)
 {
     SDLScene s(int(state.range(0)));
@@ -253,26 +264,21 @@ void BM_Ratios(benchmark::State& state)
     Scene& scene = s.scene;
     PixMapScene pixmaps(scene);
     const SpriteBlitArgs copyArgs = scene.Args(0), keyedArgs = scene.Args(1);
-    const int burst = scene.width * scene.height > 100000 ? 4 : 64;
+    // Bursts long enough that reading the clock is a small share of them.
+    const int burst = std::max(4, (1 << 18) / (scene.width * scene.height));
     auto time = [burst](auto&& blit) { return TimeBurst(burst, blit); };
     double copyTime = 0, memcpyTime = 0, keyedTime = 0, entryKeyedTime = 0, sdlRLETime = 0, sdlKeyedTime = 0;
     for (auto _ : state) {
         copyTime += time([&] { CopySprite16Jump[0](copyArgs); });
-        memcpyTime += time([&] {
-            UInt16* dst = scene.frame.data() + scene.y * kFrameWidth + scene.x;
-            const UInt16* src = scene.sprite.data();
-            for (int row = 0; row < scene.height; ++row) {
-                std::memcpy(dst, src, std::size_t(scene.width) * sizeof(UInt16));
-                dst += kFrameWidth;
-                src += scene.width;
-            }
-        });
+        memcpyTime += time([&] { scene.MemcpyRows(); });
         keyedTime += time([&] { CopySprite16Jump[0](keyedArgs); });
         entryKeyedTime += time([&] { pixmaps.Draw(1); });
         sdlRLETime += time([&] { s.Blit(s.keyedRLE); });
         sdlKeyedTime += time([&] { s.Blit(s.keyed); });
     }
     state.counters["plain_vs_memcpy"] = memcpyTime / copyTime;
+    state.counters["keyed_vs_memcpy"] = memcpyTime / keyedTime;
+    state.counters["entry_keyed_vs_memcpy"] = memcpyTime / entryKeyedTime;
     state.counters["keyed_vs_sdl_keyed"] = sdlRLETime / keyedTime;
     state.counters["entry_keyed_vs_sdl_keyed"] = sdlRLETime / entryKeyedTime;
     state.counters["keyed_vs_sdl_keyed_no_rle"] = sdlKeyedTime / keyedTime;

@@ -2,10 +2,13 @@
 // brightness, channel mapping, alpha map, translucency, and the plain keyed
 // copy beside them), unscaled and scaled 1:1, for a 64 x 64 sprite drawn into
 // a 640 x 480 frame and for a whole frame, all in mode 1 (key-white source
-// pixels skipped). Each iteration times a burst of blits and a burst of
-// memcpy of the same rows in turn, so that a busy machine slows both alike.
-// Counters: Mpixel/s of the blit, and vs_memcpy, the blit's speed over
-// memcpy's (1 = as fast as copying the bytes).
+// pixels skipped). Each iteration times, by the thread's CPU clock, a burst
+// of the unscaled blit, a burst of the scaled one and a burst of memcpy of
+// the same rows in turn, so that a busy machine slows all alike. Counters:
+// Mpixel/s of the unscaled blit, vs_memcpy (its speed over memcpy's: 1 = as
+// fast as copying the bytes), scaled_vs_memcpy likewise for the scaled blit,
+// and scaled_vs_unscaled, the scaled blit's speed over the unscaled one's (1
+// = scaling 1:1 costs nothing).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -98,23 +101,25 @@ struct Scene {
 void BM_RGBEffect(benchmark::State& state)
 {
     const Effect effect = Effect(state.range(0));
-    const bool scaled = state.range(1) != 0;
-    Scene scene(int(state.range(2)));
+    Scene scene(int(state.range(1)));
     if (!scaleTABLE) InitScaleTable();
     EnsureScaleTable(kFrameWidth);
-    SpriteBlitArgs a;
-    SpriteBlitArgsRGB x;
-    scene.Args(effect, scaled, a, x);
-    const SpriteWorkerRGB worker = (scaled ? ScaleSpriteRGB16Jump : CopySpriteRGB16Jump)[kSlots[effect]];
-    state.SetLabel(std::string(kEffectNames[effect]) + (scaled ? ", scaled 1:1" : ", unscaled"));
+    SpriteBlitArgs unscaledArgs, scaledArgs;
+    SpriteBlitArgsRGB unscaledRGB, scaledRGB;
+    scene.Args(effect, false, unscaledArgs, unscaledRGB);
+    scene.Args(effect, true, scaledArgs, scaledRGB);
+    const SpriteWorkerRGB unscaled = CopySpriteRGB16Jump[kSlots[effect]];
+    const SpriteWorkerRGB scaled = ScaleSpriteRGB16Jump[kSlots[effect]];
+    state.SetLabel(kEffectNames[effect]);
 
     const int burst = scene.width * scene.height > 100000 ? 2 : 32;
     auto time = [burst](auto&& blit) { return TimeBurst(burst, blit); };
-    double blitTime = 0, memcpyTime = 0;
+    double unscaledTime = 0, scaledTime = 0, memcpyTime = 0;
     for (auto _ : state) {
-        const double t = time([&] { worker(a, x); });
-        blitTime += t;
+        const double t = time([&] { unscaled(unscaledArgs, unscaledRGB); });
+        unscaledTime += t;
         state.SetIterationTime(t);
+        scaledTime += time([&] { scaled(scaledArgs, scaledRGB); });
         memcpyTime += time([&] {
             UInt16* dst = scene.frame.data() + scene.y * kFrameWidth + scene.x;
             const UInt16* src = scene.sprite.data();
@@ -126,18 +131,18 @@ void BM_RGBEffect(benchmark::State& state)
         });
     }
     const double pixels = double(state.iterations()) * burst * scene.width * scene.height;
-    state.counters["Mpixel/s"] = pixels / blitTime / 1e6;
-    state.counters["vs_memcpy"] = memcpyTime / blitTime;
+    state.counters["Mpixel/s"] = pixels / unscaledTime / 1e6;
+    state.counters["vs_memcpy"] = memcpyTime / unscaledTime;
+    state.counters["scaled_vs_memcpy"] = memcpyTime / scaledTime;
+    state.counters["scaled_vs_unscaled"] = unscaledTime / scaledTime;
 }
 
-// Effects, then unscaled (0) or scaled 1:1 (1), then the size: 64 x 64, or 0
-// for a whole 640 x 480 frame.
+// Effects, then the size: 64 x 64, or 0 for a whole 640 x 480 frame.
 void Cases(benchmark::internal::Benchmark* b)
 {
-    b->ArgNames({"effect", "scaled", "size"});
+    b->ArgNames({"effect", "size"});
     for (int effect = kPlain; effect <= kTranslucency; ++effect)
-        for (int scaled : {0, 1})
-            for (int size : {64, 0}) b->Args({effect, scaled, size});
+        for (int size : {64, 0}) b->Args({effect, size});
     b->UseManualTime();
 }
 

@@ -2,9 +2,9 @@
 // of the frame driver) in a 60 x 40 cell room built in code, with every
 // sprite of every pool switched on (the creatures, fixtures, items, weapons,
 // torches, clocks and sparks in actions their drawers draw) and the hero
-// running, so that the camera
-// moves every step; each tick then draws the room's view, all nine layers,
-// into a 640 x 480 16-bit build pixmap. The room has one piece set of 128
+// running, so that the camera moves every step; the frame driver draws the
+// room's view, all nine layers, and the sprites into a 640 x 480 16-bit
+// build pixmap and presents it. The room has one piece set of 128
 // pieces of 32 x 32 pixels: opaque pieces, pieces with key-colour holes and
 // empty cells, denser in the layers below the first drawn one (which the
 // view caches) than above it. The engine is set up as the game starts it as
@@ -12,7 +12,13 @@
 // in the data folder the build makes (GH3_DATA_FOLDER), which holds the
 // alpha pixmaps' grey ramp. The counters give the microseconds per tick and
 // that time as a share of the 33.3 ms frame period of "Enhanced FPS"
-// (percent).
+// (percent), the tick split into logic (the animation and logic ticks),
+// drawing (the frame driver up to presenting: the camera and the game view)
+// and presenting (from FlushToScreen_GH on: the black-and-white dither or the
+// video table when they apply, and the hand-over to the window, which this
+// windowless benchmark has not), and per tick the sprites the logic moved
+// (their rect changed) and stepped (their action or frame changed), so that
+// a busy tick shows as one. Times are the thread's CPU time.
 //
 // The golden frame: one drawn and presented frame of play (DrawGameView and
 // FlushToScreen_GH) of the golden room (tests/game/render/GoldenRoom.h),
@@ -29,12 +35,13 @@
 // the ordered dissolve, 38,400 pixels), in nanoseconds per pixel written.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "bench/BurstTimer.h"
 #include "engine/app/OpenGL.h"
 #include "engine/core/Appl.h"
 #include "engine/core/Files.h"
@@ -282,22 +289,54 @@ void BuildRoom(RoomPixMaps& pm)
 }
 
 // Runs `timed` then `untimed` once an iteration and returns the mean time
-// `timed` took, in seconds, by the steady clock.
+// `timed` took, in seconds of the thread's CPU time.
 template <class Timed, class Untimed>
 double MeanSeconds(benchmark::State& state, Timed timed, Untimed untimed)
 {
     double seconds = 0.0;
     SInt64 runs = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        timed();
-        benchmark::ClobberMemory();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += TimeOnce(timed);
         ++runs;
         untimed();
     }
     return runs ? seconds / double(runs) : 0.0;
 }
+
+// Where the frame driver starts presenting: the step trace reports each
+// step by name before it runs.
+double presentStart = 0.0;
+void MarkPresenting(const char* step)
+{
+    if (std::strcmp(step, "FlushToScreen_GH()") == 0) presentStart = ThreadSeconds();
+}
+
+// What the logic did to the sprites of the global list in one tick: how
+// many it moved and how many it stepped (a new action or frame).
+struct SpriteChanges {
+    struct Seen {
+        Rect rect;
+        SInt16 action;
+        SInt8 frameIndex;
+    };
+    std::vector<Seen> before;
+
+    void Note()
+    {
+        before.clear();
+        for (const SpriteClass* s = firstSPRITE; s; s = s->links.next)
+            before.push_back({s->rect, s->action, s->frameIndex});
+    }
+    void Count(double& moved, double& stepped) const
+    {
+        std::size_t i = 0;
+        for (const SpriteClass* s = firstSPRITE; s && i < before.size(); s = s->links.next, ++i) {
+            const Seen& b = before[i];
+            if (!mac::EqualRect(&s->rect, &b.rect)) moved += 1;
+            if (s->action != b.action || s->frameIndex != b.frameIndex) stepped += 1;
+        }
+    }
+};
 
 void BM_GameTick(benchmark::State& state)
 {
@@ -305,23 +344,43 @@ void BM_GameTick(benchmark::State& state)
     RoomPixMaps pixmaps;
     BuildRoom(pixmaps);
     GameLoop();  // untimed: the first logic tick pays for what the game sets up on first use
-    const double seconds = MeanSeconds(
-        state,
-        [] {
-            AnimationLoop();
-            GameLoop();
-            GraphicsLoop();
-            for (SInt16 layer = 0; layer < kLayers; ++layer) mainLEVEL.Draw(layer);
-        },
-        [] {
-            // Keep the hero inside the room: run back and forth.
-            OffsetSprite(HERO, SInt16(HERO.velH), 0);
-            if (HERO.rect.right > 1880 || HERO.rect.left < 40) HERO.velH = -HERO.velH;
-            SpreadInView();
-        });
-    const double us = seconds * 1e6;
+    double logic = 0, drawing = 0, presenting = 0, moved = 0, stepped = 0;
+    SInt64 ticks = 0;
+    SpriteChanges changes;
+    gameStepTRACE = MarkPresenting;
+    for (auto _ : state) {
+        changes.Note();
+        const double start = ThreadSeconds();
+        AnimationLoop();
+        GameLoop();
+        benchmark::ClobberMemory();
+        const double drawStart = ThreadSeconds();
+        presentStart = 0.0;
+        GraphicsLoop();
+        benchmark::ClobberMemory();
+        const double end = ThreadSeconds();
+        if (presentStart == 0.0) presentStart = end;  // nothing presented
+        logic += drawStart - start;
+        drawing += presentStart - drawStart;
+        presenting += end - presentStart;
+        changes.Count(moved, stepped);
+        ++ticks;
+        // Untimed: keep the hero inside the room, running back and forth,
+        // and the sprites spread over the view.
+        OffsetSprite(HERO, SInt16(HERO.velH), 0);
+        if (HERO.rect.right > 1880 || HERO.rect.left < 40) HERO.velH = -HERO.velH;
+        SpreadInView();
+    }
+    gameStepTRACE = nullptr;
+    const double n = ticks ? double(ticks) : 1.0;
+    const double us = (logic + drawing + presenting) * 1e6 / n;
     state.counters["us_per_tick"] = us;
     state.counters["frame_share_pct"] = 100.0 * us / kFramePeriodMicroseconds;
+    state.counters["logic_us"] = logic * 1e6 / n;
+    state.counters["drawing_us"] = drawing * 1e6 / n;
+    state.counters["presenting_us"] = presenting * 1e6 / n;
+    state.counters["sprites_moved"] = moved / n;
+    state.counters["sprites_stepped"] = stepped / n;
     mainLEVEL.Dispose();
     APPL.level = nullptr;
     DestroyPixMap(&pixmaps.sheet);

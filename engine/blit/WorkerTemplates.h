@@ -32,7 +32,11 @@
 //       walk moves a second cursor over the alpha map, on the source grid, in
 //       step with the source;
 //   static constexpr bool kIgnoresSource = true;  the rule never looks at s:
-//       the walk neither reads nor moves the source, and passes 0.
+//       the walk neither reads nor moves the source, and passes 0;
+//   static constexpr bool kSelect = true;         operator() is a branch-free
+//       select (no table read): the unscaled walk draws rows read forwards
+//       by one loop over all rows, which the compiler turns into SIMD (AVX2
+//       where the processor has it).
 // A rule that declares none of these gets none, and the walk's code for it is
 // that of the plain families.
 //
@@ -147,6 +151,8 @@ template <class Rule>
 concept ReadsAlphaMap = requires { requires Rule::kAlphaMap; };
 template <class Rule>
 concept IgnoresSource = requires { requires Rule::kIgnoresSource; };
+template <class Rule>
+concept Selects = requires { requires Rule::kSelect; };
 
 // The alpha map's cursor for one row: the byte under the row's first source
 // pixel and the step per source column.
@@ -298,6 +304,67 @@ template <class Pixel>
     }
 }
 
+// The rows of a select rule read forwards, down to the destination end: the
+// source rows srcNext pixels apart, the destination's dstRow and the mask's
+// maskRow. One loop over all rows, whose row loop the compiler turns into
+// SIMD; where the source or mask row overlaps the destination row, it takes
+// the loop's pixel-by-pixel form, so that an overlapping copy is still drawn
+// in order.
+template <class Rule>
+[[gnu::always_inline]] inline void SelectRowsBody(const Rule& rule, typename Rule::Pixel* d,
+                                                  const typename Rule::Pixel* s, const typename Rule::Pixel* m,
+                                                  SInt32 width, std::ptrdiff_t dstRow, std::ptrdiff_t srcNext,
+                                                  std::ptrdiff_t maskRow, std::uintptr_t end)
+{
+    const std::uintptr_t dstRowBytes = std::uintptr_t(dstRow) * sizeof(typename Rule::Pixel);
+    for (;;) {
+        for (SInt32 i = 0; i < width; ++i) rule(s[i], d[i], MaskAt<Rule>(m, i));
+        if (end - reinterpret_cast<std::uintptr_t>(d) <= dstRowBytes) return;
+        d += dstRow;
+        s += srcNext;
+        if constexpr (Rule::kMask) m += maskRow;
+    }
+}
+
+// The loop for the baseline instruction set, and, on x86-64, for processors
+// with AVX2 (vectors of twice the width), picked once per call.
+template <class Rule>
+[[gnu::noinline]] void SelectRowsPlain(const Rule& rule, typename Rule::Pixel* d, const typename Rule::Pixel* s,
+                                       const typename Rule::Pixel* m, SInt32 width, std::ptrdiff_t dstRow,
+                                       std::ptrdiff_t srcNext, std::ptrdiff_t maskRow, std::uintptr_t end)
+{
+    SelectRowsBody(rule, d, s, m, width, dstRow, srcNext, maskRow, end);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+template <class Rule>
+[[gnu::noinline, gnu::target("avx2")]] void SelectRowsWide(const Rule& rule, typename Rule::Pixel* d,
+                                                           const typename Rule::Pixel* s,
+                                                           const typename Rule::Pixel* m, SInt32 width,
+                                                           std::ptrdiff_t dstRow, std::ptrdiff_t srcNext,
+                                                           std::ptrdiff_t maskRow, std::uintptr_t end)
+{
+    SelectRowsBody(rule, d, s, m, width, dstRow, srcNext, maskRow, end);
+}
+
+inline bool HasWideVectors()
+{
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+#endif
+
+template <class Rule>
+inline void SelectRows(const Rule& rule, typename Rule::Pixel* d, const typename Rule::Pixel* s,
+                       const typename Rule::Pixel* m, SInt32 width, std::ptrdiff_t dstRow, std::ptrdiff_t srcNext,
+                       std::ptrdiff_t maskRow, std::uintptr_t end)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasWideVectors()) return SelectRowsWide(rule, d, s, m, width, dstRow, srcNext, maskRow, end);
+#endif
+    SelectRowsPlain(rule, d, s, m, width, dstRow, srcNext, maskRow, end);
+}
+
 // Shrinking: entry i of the table is what the source moves by after column
 // i. For a rule without an alpha map it is the source advance itself; with
 // one it is a count of source columns (the drivers build the table in unit
@@ -415,6 +482,8 @@ struct UnscaledWalk {
                 detail::MoveRows(dst, src, std::size_t(width) * sizeof(Pixel), dstRow, srcNext, end);
                 return;
             }
+        } else if constexpr (detail::Selects<Rule>) {
+            if (step == 1) return detail::SelectRows(rule, dst, src, mask, width, dstRow, srcNext, maskRow, end);
         }
         for (;;) {
             detail::SteppedRow(rule, src, step, dst, mask, width, detail::AlphaCursor(alpha));
@@ -519,6 +588,8 @@ public:
     static constexpr bool kMode3TestsDest = kMask && (kColor || (kLookup && kTrans));
     // Every pixel drawn as it is: a row read forwards is a block move.
     static constexpr bool kPlainCopy = kMode == 0 && !kMask && !kLookup && !kColor && !kTrans;
+    // No table to read: a branch-free select (operator() below).
+    static constexpr bool kSelect = !kLookup && !kTrans && kMode != 3;
     static_assert(kMode >= 0 && kMode <= 3);
     static_assert(kMode != 3 || kLookup || kColor, "only lookup and colour members have mode 3");
 

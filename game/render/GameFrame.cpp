@@ -1,7 +1,7 @@
 // One frame of play, its presentation and the view's set-up for a room.
 #include "game/render/GameFrame.h"
 
-#include <cstring>
+#include <array>
 
 #include "engine/app/Engine.h"
 #include "engine/app/GameWindow.h"
@@ -301,6 +301,12 @@ void GameViewState()
 // ---------------------------------------------------------------------------
 // Presentation
 
+#if defined(__GNUC__) && !defined(__clang__)
+// Vectorise the channel sums even though the row's length is not a multiple
+// of the vector width (the default cost model at -O2 refuses those).
+#pragma GCC push_options
+#pragma GCC optimize("vect-cost-model=dynamic")
+#endif
 void DitherRect(mac::PixMapHandle pixmap, const Rect* rect, SInt16 threshold)
 {
     if (!pixmap || !rect || (*pixmap)->pixelSize != 16) return;
@@ -308,46 +314,83 @@ void DitherRect(mac::PixMapHandle pixmap, const Rect* rect, SInt16 threshold)
     Rect r;
     if (!mac::SectRect(rect, &pm.bounds, &r)) return;
     mac::OffsetRect(&r, SInt16(-pm.bounds.left), SInt16(-pm.bounds.top));
-    const SInt32 rowPixels = (pm.rowBytes & 0x7FFF) / 2;
+    const std::ptrdiff_t rowPixels = (pm.rowBytes & 0x7FFF) / 2;
     UInt16* const base = reinterpret_cast<UInt16*>(pm.baseAddr);
+    // The rect in locals: the pixel stores could reach `r` as far as the
+    // compiler knows.
+    const SInt32 left = r.left, width = r.right - r.left, top = r.top, bottom = r.bottom;
 
-    // Each pixel becomes its channel sum, two pixels to a 32-bit word: no
-    // sum (93 at most) carries into the other half.
-    for (SInt32 y = r.top; y < r.bottom; ++y) {
-        UInt16* row = base + y * rowPixels;
-        SInt32 x = r.left;
-        for (; x + 1 < r.right; x += 2) {
-            UInt32 w;
-            std::memcpy(&w, row + x, 4);
-            w = ((w >> 10) & 0x001F001F) + ((w >> 5) & 0x001F001F) + (w & 0x001F001F);
-            std::memcpy(row + x, &w, 4);
-        }
-        if (x < r.right) row[x] = UInt16(((row[x] >> 10) & 31) + ((row[x] >> 5) & 31) + (row[x] & 31));
+    // Each pixel becomes its channel sum.
+    for (SInt32 y = top; y < bottom; ++y) {
+        UInt16* const row = base + y * rowPixels + left;
+        for (SInt32 i = 0; i < width; ++i)
+            row[i] = UInt16(((row[i] >> 10) & 31) + ((row[i] >> 5) & 31) + (row[i] & 31));
     }
 
-    // The error goes to neighbours by address, up to the end of the rect's
-    // last row; the left and right edges do not stop it.
-    const UInt16* const end = base + (r.bottom - 1) * rowPixels + r.right;
+    // Then row by row white or black, the error going to neighbours by
+    // address, up to the end of the rect's last row; the left and right
+    // edges do not stop it. Every change is an addition (modulo 2^16) to a
+    // pixel after the one dithered, so only the sums that reach a pixel
+    // before it is read count, not their order: the errors for the row's
+    // next two pixels ride along in locals, the three that a pixel of the
+    // row below gets are added as one sum, one pixel late (long before that
+    // row is read), and what passes the rect's right edge is added when the
+    // row ends. (Below and left of the row's first pixel lies, in a rect as
+    // wide as the pixmap, the row's own last pixel: it gets that pixel's
+    // error at once, before it is read.)
+    const std::ptrdiff_t end = std::ptrdiff_t(bottom - 1) * rowPixels + r.right;
     const SInt32 whiteAbove = 3 * SInt32(threshold);
-    for (SInt32 y = r.top; y < r.bottom; ++y) {
-        for (SInt32 x = r.left; x < r.right; ++x) {
-            UInt16* p = base + y * rowPixels + x;
-            const SInt32 v = SInt16(*p);
-            SInt32 error;
-            if (v > whiteAbove) {
-                *p = 0x7FFF;
-                error = (v - 93) / 8;
+    auto add = [base, end](std::ptrdiff_t at, std::ptrdiff_t error) {
+        if (at < end) base[at] = UInt16(base[at] + error);
+    };
+    // The error of every value a pixel can reach: a channel sum (0..93)
+    // and at most six errors, each at most an eighth of (its pixel's value
+    // + 93) in size, so never more than 651 either way (and no sum leaves
+    // the 16-bit range, so none wraps). The next pixel waits for this one's
+    // error: a table look-up is the shortest way there, and it has no
+    // branch (a dithered picture has no pattern a branch could learn).
+    constexpr SInt32 kReach = 1024;
+    std::array<SInt8, 2 * kReach> errorOf{};
+    const SInt8* const errorAt = errorOf.data() + kReach;
+    for (SInt32 v = -kReach; v < kReach; ++v)
+        errorOf[std::size_t(v + kReach)] = SInt8(v > whiteAbove ? (v - 93) / 8 : v / 8);
+    for (SInt32 y = top; y < bottom; ++y) {
+        const std::ptrdiff_t rowStart = std::ptrdiff_t(y) * rowPixels + left;
+        UInt16* const row = base + rowStart;
+        UInt16* const below = row + rowPixels - 1;  // below the pixel before
+        // Whether all of the next row, and the one after, lies before the end.
+        const bool belowInside = rowStart + 2 * rowPixels + width <= end;
+        // The errors of the two pixels before, at the width of an address,
+        // so that the look-up's address needs no widening.
+        std::ptrdiff_t before1 = 0, before2 = 0;
+        for (SInt32 i = 0; i < width; ++i) {
+            const std::ptrdiff_t early = SInt16(row[i]) + before2;  // all but the last error
+            const std::ptrdiff_t v = early + before1;
+            const std::ptrdiff_t error = (errorAt + early)[before1];
+            row[i] = UInt16(-SInt32(v > whiteAbove) & 0x7FFF);
+            // Below the pixel before: the errors of the two before and this
+            // one. Two rows down: this one's.
+            if (belowInside) {
+                below[i] = UInt16(below[i] + before2 + before1 + error);
+                below[i + rowPixels + 1] = UInt16(below[i + rowPixels + 1] + error);
             } else {
-                *p = 0;
-                error = v / 8;
+                add(rowStart + rowPixels - 1 + i, before2 + before1 + error);
+                add(rowStart + 2 * rowPixels + i, error);
             }
-            UInt16* const neighbours[6] = {
-                p + 1, p + 2, p + rowPixels - 1, p + rowPixels, p + rowPixels + 1, p + 2 * rowPixels};
-            for (UInt16* n : neighbours)
-                if (n < end) *n = UInt16(*n + error);
+            before2 = before1;
+            before1 = error;
         }
+        // Past the right edge: the row's next two pixels, and below the last
+        // pixel and the one after it.
+        add(rowStart + width, before2 + before1);
+        add(rowStart + width + 1, before1);
+        add(rowStart + rowPixels + width - 1, before2 + before1);
+        add(rowStart + rowPixels + width, before1);
     }
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC pop_options
+#endif
 
 void FlushToScreen_GH()
 {

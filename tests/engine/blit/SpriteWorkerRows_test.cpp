@@ -302,4 +302,49 @@ TEST(SpriteWorkerRows, PlainMembersStoreTheSamePixelsInEveryReading)
     PlainMembersAgree<UInt16>(16);
 }
 
+// A copy inside one pixmap whose source or mask overlaps its destination is
+// drawn pixel by pixel in order, each pixel read after the ones before it
+// were written: the keyed and the masked rows read forwards, whose form
+// without overlap is one SIMD loop over all rows, give what that order gives.
+TEST(SpriteWorkerRows, OverlappingRowsAreDrawnInOrder)
+{
+    std::mt19937 rng(7);
+    Canvas<UInt16> start(kWidth + 2, kHeight + 2), sprite(kWidth, kHeight);
+    for (UInt16& p : start.pixels) p = rng() % 5 == 0 ? kKey16 : UInt16(rng() & 0x7FFF);
+    for (UInt16& p : sprite.pixels) p = UInt16(rng() & 0x3FFF);  // never the key
+    const struct {
+        int dx, dy;  // the destination's offset from the overlapping source or mask
+    } shifts[] = {{1, 0}, {-1, 0}, {0, 1}, {2, 1}, {0, -1}};
+    for (const auto& shift : shifts) {
+        // Mode 1: keyed, the source overlapping. Mode 17: drawn where the
+        // mask is not the key, the source apart and the mask overlapping.
+        for (SInt32 mode : {1, 17}) {
+            const bool masked = mode == 17;
+            const int ox = shift.dx < 0 ? 1 : 0, oy = shift.dy < 0 ? 1 : 0;
+            const int dx = ox + shift.dx, dy = oy + shift.dy;
+            Canvas<UInt16> model = start;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    const UInt16 over = model.at(ox + x, oy + y);
+                    if (over != kKey16) model.at(dx + x, dy + y) = masked ? sprite.at(x, y) : over;
+                }
+            Canvas<UInt16> drawn = start;
+            SpriteBlitArgs a{};
+            a.mode = mode;
+            a.src = masked ? sprite.ptr(0, 0) : drawn.ptr(ox, oy);
+            a.dst = drawn.ptr(dx, dy);
+            a.mask = masked ? drawn.ptr(ox, oy) : nullptr;
+            a.colStep = 1;
+            a.srcRow = masked ? sprite.row : drawn.row;
+            a.dstRow = a.maskRow = drawn.row;
+            a.srcRowSkip = a.srcRow - kWidth;
+            a.dstEnd = drawn.ptr(dx, dy + kHeight);
+            a.width = kWidth;
+            a.color = -1;
+            CopySprite16Jump[masked ? 1 : 0](a);
+            EXPECT_EQ(drawn.pixels, model.pixels) << "shift " << shift.dx << ", " << shift.dy << " mode " << mode;
+        }
+    }
+}
+
 }  // namespace

@@ -584,6 +584,60 @@ TEST(DitherRect, ChannelSumsBecomeBlackOrWhiteWithTheErrorPassedOnByAddress)
     }
 }
 
+// The dither on noise against its rule taken literally, pixel by pixel in
+// address order with every neighbour checked against the end: the whole
+// pixmap (errors running round to the next row's start), an inset rect
+// (errors landing outside it), one column, one row, a rect cut by the
+// pixmap and rows of the game's width, at several thresholds.
+TEST(DitherRect, MatchesItsRuleByAddressOnNoise)
+{
+    const struct {
+        SInt16 w, h;
+        Rect r;
+        SInt16 threshold;
+    } cases[] = {{16, 8, {0, 0, 8, 16}, 15}, {20, 9, {2, 3, 7, 17}, 15}, {16, 6, {1, 5, 6, 6}, 10},
+                 {16, 4, {2, 0, 3, 16}, 20}, {12, 5, {-3, -2, 9, 20}, 31}, {640, 6, {0, 0, 6, 640}, 15},
+                 {640, 6, {1, 1, 6, 639}, 0}};
+    UInt32 seed = 99;
+    for (const auto& c : cases) {
+        mac::PixMapHandle pm = MakePixMap(c.w, c.h, 0);
+        const SInt32 row = ((*pm)->rowBytes & 0x7FFF) / 2;
+        UInt16* const base = reinterpret_cast<UInt16*>((*pm)->baseAddr);
+        std::vector<UInt16> model(std::size_t(row) * std::size_t(c.h));
+        for (UInt16& p : model) {
+            seed = seed * 1103515245u + 12345u;
+            p = UInt16((seed >> 12) & 0x7FFF);
+        }
+        std::copy(model.begin(), model.end(), base);
+
+        Rect r;
+        const Rect bounds{0, 0, c.h, c.w};
+        ASSERT_TRUE(mac::SectRect(&c.r, &bounds, &r));
+        for (SInt32 y = r.top; y < r.bottom; ++y)
+            for (SInt32 x = r.left; x < r.right; ++x) {
+                UInt16& p = model[std::size_t(y * row + x)];
+                p = UInt16(((p >> 10) & 31) + ((p >> 5) & 31) + (p & 31));
+            }
+        const SInt32 end = (r.bottom - 1) * row + r.right;
+        for (SInt32 y = r.top; y < r.bottom; ++y)
+            for (SInt32 x = r.left; x < r.right; ++x) {
+                const SInt32 at = y * row + x;
+                const SInt32 v = SInt16(model[std::size_t(at)]);
+                const bool white = v > 3 * c.threshold;
+                model[std::size_t(at)] = white ? 0x7FFF : 0;
+                const SInt32 error = (white ? v - 93 : v) / 8;
+                for (SInt32 n : {at + 1, at + 2, at + row - 1, at + row, at + row + 1, at + 2 * row})
+                    if (n < end) model[std::size_t(n)] = UInt16(model[std::size_t(n)] + error);
+            }
+
+        DitherRect(pm, &c.r, c.threshold);
+        EXPECT_TRUE(std::equal(model.begin(), model.end(), base))
+            << c.w << " x " << c.h << ", rect " << c.r.left << ", " << c.r.top << ", " << c.r.right << ", "
+            << c.r.bottom << ", threshold " << c.threshold;
+        DestroyPixMap(&pm);
+    }
+}
+
 // Video mode 3 turns the whole frame, status bar included, into black and
 // white on its way to the screen; the other modes leave it.
 TEST_F(FrameTest, TheBlackAndWhiteModeDithersTheWholeFrame)
