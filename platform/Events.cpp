@@ -692,6 +692,22 @@ void HideCursor()
     ApplyCursor();
 }
 
+SInt32 ShowCursorFully()
+{
+    EventState& s = State();
+    const SInt32 raised = s.hideLevel < 0 ? -s.hideLevel : 0;
+    s.hideLevel = 0;
+    ApplyCursor();
+    return raised;
+}
+
+void HideCursorLevels(SInt32 levels)
+{
+    if (levels <= 0) return;
+    State().hideLevel -= levels;
+    ApplyCursor();
+}
+
 void InitCursor()
 {
     State().hideLevel = 0;
