@@ -69,10 +69,14 @@ Boolean GetColor(Point where, ConstStr255Param prompt, const RGBColor* inColor, 
     bounds.bottom = SInt16(bounds.top + kHeight);
 
     PickerState state;
-    if (CreateNewWindow(kMovableModalWindowClass, 0, &bounds, &state.window) != noErr || !state.window) {
+    // Its controls are drawn into a port of its own, which the window shows.
+    if (CreateNewWindow(kMovableModalWindowClass, kWindowStandardHandlerAttribute | kWindowSoftwarePortAttribute,
+                        &bounds, &state.window) != noErr ||
+        !state.window) {
         // No window to be had: the player could not have chosen anything.
         return false;
     }
+    SetWTitle(state.window, shown);
     const Rect promptRect{12, 16, 44, SInt16(kWidth - 16)};
     ControlRef text = NewControlOfKind(state.window, &promptRect, kControlKindStaticText, nullptr, 0, 0, 0);
     if (text) SetControlData(text, 0, kControlStaticTextTextTag, Size(shown[0]), shown + 1);

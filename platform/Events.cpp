@@ -492,6 +492,7 @@ void PumpEvents()
     while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         HandleOne(ev, mapDirty, quitQueued, focusSeen);
     if (mapDirty) RebuildKeyMap();
+    if (VideoRunning()) PresentExposedWindows();
     // Focus moving from one of our windows to another is no switch: only the
     // state at the end of the pump counts.
     if (focusSeen && s.focus != s.front) {
@@ -689,6 +690,22 @@ void ShowCursor()
 void HideCursor()
 {
     State().hideLevel--;
+    ApplyCursor();
+}
+
+SInt32 ShowCursorFully()
+{
+    EventState& s = State();
+    const SInt32 raised = s.hideLevel < 0 ? -s.hideLevel : 0;
+    s.hideLevel = 0;
+    ApplyCursor();
+    return raised;
+}
+
+void HideCursorLevels(SInt32 levels)
+{
+    if (levels <= 0) return;
+    State().hideLevel -= levels;
     ApplyCursor();
 }
 

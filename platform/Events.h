@@ -162,6 +162,11 @@ Boolean MouseIsRelative();
 // ShowCursor raises it back (never above 0). InitCursor: arrow, shown.
 void ShowCursor();
 void HideCursor();
+// Shows the cursor however many times it was hidden; answers how many levels
+// it raised, which HideCursorLevels puts back (a screen worked with the mouse
+// brackets itself with the two).
+SInt32 ShowCursorFully();
+void HideCursorLevels(SInt32 levels);
 void InitCursor();
 Boolean CursorIsVisible();
 constexpr SInt32 kThemeArrowCursor = 0;

@@ -35,6 +35,7 @@ struct WindowRecord : OpaqueWindowPtr {
     OpaqueGrafPtr portRecord{};
     GWorldPtr softPort = nullptr;  // the port of a software window
     UInt32 exposures = 0;          // see GetWindowExposures
+    bool exposed = false;          // shown or uncovered since its port was last put on screen
 };
 
 // Front to back.
@@ -91,7 +92,10 @@ int WindowEventWatch(void*, SDL_Event* e)
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: ++w->exposures; break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            ++w->exposures;
+            w->exposed = true;
+            break;
         default: break;
         }
         if (e->window.event == SDL_WINDOWEVENT_MOVED && !w->fullScreen) {
@@ -212,10 +216,22 @@ void DisposeWindow(WindowRef window)
     GDHandle device = nullptr;
     GetGWorld(&current, &device);
     if (current == w->port) SetGWorld(GetScreenPort(), nullptr);
+    const bool hadFocus = w->sdl && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_INPUT_FOCUS) != 0;
     gWindows.erase(std::find(gWindows.begin(), gWindows.end(), w));
     if (w->sdl) SDL_DestroyWindow(w->sdl);
     if (w->softPort) DisposeGWorld(w->softPort);
     delete w;
+    // The keys go back to the window the player sees in front (a dialog
+    // closed over the game window gives the keyboard back to the game), as a
+    // window manager would; without one the focus would be left nowhere.
+    if (hadFocus) {
+        for (WindowRecord* next : gWindows) {
+            if (!next->visible || !next->sdl) continue;
+            SDL_RaiseWindow(next->sdl);
+            SDL_SetWindowInputFocus(next->sdl);
+            break;
+        }
+    }
 }
 
 void ShowWindow(WindowRef window)
@@ -478,10 +494,17 @@ UInt32 GetWindowExposures(WindowRef window)
     return w ? w->exposures : 0;
 }
 
+void PresentExposedWindows()
+{
+    for (WindowRecord* w : gWindows)
+        if (w->exposed) PresentWindowPort(w);
+}
+
 void PresentWindowPort(WindowRef window)
 {
     WindowRecord* w = Record(window);
     if (!w || !w->sdl || !w->softPort || !w->visible) return;
+    w->exposed = false;
     SDL_Surface* surface = SDL_GetWindowSurface(w->sdl);
     if (!surface) return;
     const PixMap* pm = *w->softPort->portPixMap;

@@ -195,6 +195,10 @@ void SetWindowDisposeHook(WindowDisposeHook hook);
 // Copies a software window's port onto its SDL window (nothing for other
 // windows or without an SDL window).
 void PresentWindowPort(WindowRef window);
+// Puts the ports of the windows the display has shown or uncovered since
+// (their pixels are not kept by the display) on screen again; the event pump
+// calls it.
+void PresentExposedWindows();
 // The name of SDL's video driver ("x11", "offscreen" ...), or "" when video
 // is not running.
 const char* VideoDriverName();

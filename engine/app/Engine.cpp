@@ -353,6 +353,8 @@ void Shutdown(bool returnAfter)
         buildBASE = nullptr;
         buildROWB = 0;
     }
+    // The highlight's tiles, made at the first pressed button.
+    DisposeScratchPixMaps();
     if (APPL.gameWindow) {
         if (blackWind) {
             mac::DisposeWindow(blackWind);

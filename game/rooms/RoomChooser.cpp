@@ -75,23 +75,6 @@ UInt8 TakeChoice(unsigned char* name)
     return 1;
 }
 
-// Shows the cursor however deeply it was hidden; how many times it had to be
-// raised, for HideCursorAgain.
-int ShowCursorFully()
-{
-    int raised = 0;
-    while (!mac::CursorIsVisible() && raised < 256) {
-        mac::ShowCursor();
-        ++raised;
-    }
-    return raised;
-}
-
-void HideCursorAgain(int raised)
-{
-    for (int i = 0; i < raised; ++i) mac::HideCursor();
-}
-
 }  // namespace
 
 void AddToList(Array<Str255>& list, const char* text)
@@ -179,7 +162,7 @@ UInt8 GoToLevelDialog(unsigned char* name)
         BuildMenuAlphabetic(gotoVars.customMenu, rooms);
 
         mac::SetThemeCursor(mac::kThemeArrowCursor);
-        raised = ShowCursorFully();
+        raised = mac::ShowCursorFully();
         if (RunStandardDialog(window, nullptr, false) == kDialogOK) chosen = TakeChoice(name);
 
         // The window first: its pop-up shows one of the menus until it goes.
@@ -190,7 +173,7 @@ UInt8 GoToLevelDialog(unsigned char* name)
     }
 
     mac::FlushEvents(kFlushMouseAndKeys, 0);
-    HideCursorAgain(raised);
+    mac::HideCursorLevels(raised);
     mac::FlushEvents(kFlushMouseAndKeys, 0);
     FlushTaskKeys();
     FlushInputs();

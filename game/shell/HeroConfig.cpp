@@ -668,7 +668,6 @@ void MakeWidgets(const Rect& panel, const HeroFile& hero)
 void HeroFile::Configure(unsigned char newHero, unsigned char alignMouse)
 {
     // Opening.
-    const bool cursorShown = mac::CursorIsVisible();
     Rect panel{};
     if (ConfigPanelFrame(&panel) != mac::noErr) {
         ParamText_("Hero Config"_p, nullptr, nullptr, nullptr);
@@ -705,7 +704,10 @@ void HeroFile::Configure(unsigned char newHero, unsigned char alignMouse)
     HERO.lookup = colorTable;
     RedrawHero();
     FlushToScreen_GH();
-    if (!cursorShown) mac::ShowCursor();
+    // The screen is worked with the mouse: the cursor shows however many
+    // times it was hidden (a hidden cursor leaves the mouse relative, and
+    // clicks would land where it was parked), and goes back as deep on leaving.
+    const SInt32 cursorLevels = mac::ShowCursorFully();
     FlushAll();
 
     // The passes.
@@ -852,7 +854,7 @@ void HeroFile::Configure(unsigned char newHero, unsigned char alignMouse)
     configCheckList.Dispose();
     configBOX.hero = nullptr;
 
-    if (!cursorShown) mac::HideCursor();
+    mac::HideCursorLevels(cursorLevels);
     FlushAll();
     FlushInputs();
     if (padNavigation && !session.keyboardExit && mainButtons) mainButtons->AlignMouse();

@@ -89,7 +89,8 @@ void ReleaseGameResources()
 void MainProgram(bool showPrefs, bool intros, SInt32 frameLimit)
 {
     StartupStep("MainProgram");
-    mac::HideCursor();
+    // Hidden once: a second level would outlast every screen that shows it.
+    if (mac::CursorIsVisible()) mac::HideCursor();
     if (intros && PREFS.showIntros && !testRunMODE) {
         StartupStep("Intros");
         LumbrelMovie();

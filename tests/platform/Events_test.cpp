@@ -387,6 +387,30 @@ TEST_F(PlatformEvents, TheMouseIsRelativeOnlyWhileDetachedAndHidden)
     InitCursor();
 }
 
+// A cursor hidden twice over (a screen that hid it on top of play's hiding)
+// shows in one call, the mouse absolute again, and goes back just as deep.
+TEST_F(PlatformEvents, ACursorHiddenTwiceShowsFullyAndGoesBackAsDeep)
+{
+    InitCursor();
+    AssociateMouseAndMouseCursorPosition(false);
+    HideCursor();
+    HideCursor();
+    EXPECT_EQ(ShowCursorFully(), 2);
+    EXPECT_TRUE(CursorIsVisible());
+    EXPECT_FALSE(MouseIsRelative());
+    EXPECT_EQ(ShowCursorFully(), 0) << "already shown";
+    HideCursorLevels(2);
+    EXPECT_TRUE(MouseIsRelative());
+    ShowCursor();
+    EXPECT_FALSE(CursorIsVisible()) << "one show is not enough: it went back two levels";
+    HideCursorLevels(0);
+    HideCursorLevels(-3);
+    ShowCursor();
+    EXPECT_TRUE(CursorIsVisible()) << "no levels, or fewer than none, hide nothing";
+    AssociateMouseAndMouseCursorPosition(true);
+    InitCursor();
+}
+
 TEST_F(PlatformEvents, BeepsAreCounted)
 {
     SInt32 before = SysBeepCount();

@@ -678,6 +678,49 @@ TEST_F(ConfigScreenTest, TheButtonsShowTheirFacesAfterTheNameIsFixed)
         for (size_t n = 0; n < 3; ++n) EXPECT_EQ(wrong[offset][n], 0) << "button " << n << ", opening " << offset;
 }
 
+// Opened from play's state (the mouse detached, the cursor hidden twice over,
+// as the main program and game mode left it), the settings show the cursor
+// and take the mouse as it points: a click on DUCK captures into DUCK. On
+// leaving, the cursor is hidden again just as deep.
+TEST_F(ConfigScreenTest, TheCursorShowsHoweverDeepItWasHiddenAndGoesBackAsDeep)
+{
+    HeroFile h;
+    MakeHero(h, "Aldo");
+    mac::InitCursor();
+    mac::AssociateMouseAndMouseCursorPosition(mac::kFalse);
+    mac::HideCursor();
+    mac::HideCursor();
+    bool shown = false, relative = true;
+    Do([&] {
+        shown = mac::CursorIsVisible();
+        relative = mac::MouseIsRelative();
+        Click(configKeyRECT[kKeyDuck]);
+    });
+    Idle(1);
+    Do([] { mac::InjectKey(27, true); });  // x
+    Do([] { mac::InjectKey(27, false); });
+    SInt16 duck = -1, left = -1;
+    Do([&] {
+        duck = SInt16(h.keyNum[UInt32(kKeyDuck)]);
+        left = SInt16(h.keyNum[UInt32(kKeyLeft)]);
+    });
+    Key(mac::scan::Escape);
+
+    h.Configure(0, 0);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(relative);
+    EXPECT_EQ(duck, kNumberX);
+    EXPECT_EQ(left, kNumberA) << "no other slot captured the key";
+    EXPECT_TRUE(script.empty());
+    EXPECT_FALSE(mac::CursorIsVisible());
+    EXPECT_TRUE(mac::MouseIsRelative()) << "play's relative mouse again";
+    mac::ShowCursor();
+    EXPECT_FALSE(mac::CursorIsVisible()) << "hidden two levels deep, as it came";
+    mac::AssociateMouseAndMouseCursorPosition(mac::kTrue);
+    mac::InitCursor();
+    CloseFile(&h);
+}
+
 // A quit request (the window's close box) while the hero settings run ends
 // them as Cancel: the new hero named there is not made, and the program is
 // set to quit.

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -829,6 +830,182 @@ TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRight)
         }
     EXPECT_EQ(wrong, 0) << "pixels of the bar unlike status-bar.png; see " << start << ".png";
     DestroyPixMap(&statusPMAP);
+}
+
+// Under Xvfb, as a player works the hero settings with the mouse (xdotool),
+// full screen and in a window: N opens them for a new hero; a click on the
+// shirt swatch opens the colour chooser, whose red slider and OK recolour the
+// swatch; a click on DUCK captures the key held into DUCK and no other slot;
+// the check box, Defaults and Save answer; Return opens the saved hero's
+// settings and Cancel closes them. Each picture is shot once the screen is
+// still (two shots in a row agree); they are kept in the build folder as
+// test-artifacts/hero-settings-<mode>-<step>.png.
+TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
+{
+    for (const char* tool : {"xvfb-run", "xauth", "xdotool", "import", "convert", "compare"})
+        if (!OnPath(tool)) GTEST_SKIP() << tool << " missing";
+    std::string folder = kProgram.substr(0, kProgram.rfind('/'));
+    folder = folder.substr(0, folder.rfind('/')) + "/test-artifacts";
+    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+    // The clicks go to the centres of the controls, in game coordinates (the
+    // panel picture centred on (320, 200)), the pointer moved there first.
+    const std::string script =
+        "shoot() {\n"
+        "  rm -f \"$1.last.png\"\n"
+        "  for i in $(seq 1 300); do\n"
+        "    if import -window root \"$1.png\" 2>/dev/null; then\n"
+        "      if [ -f \"$1.last.png\" ]; then\n"
+        "        moved=$(compare -metric AE -fuzz 5% \"$1.png\" \"$1.last.png\" null: 2>&1)\n"
+        "        case \"$moved\" in ''|*[!0-9]*) moved=999999;; esac\n"
+        "        if [ \"$moved\" -lt 50 ]; then\n"
+        "          rm -f \"$1.last.png\"; convert \"$1.png\" -depth 8 \"$1.ppm\"; return\n"
+        "        fi\n"
+        "      fi\n"
+        "      cp \"$1.png\" \"$1.last.png\"\n"
+        "    fi\n"
+        "    sleep 0.1\n"
+        "  done\n"
+        "  rm -f \"$1.last.png\"; echo \"unstable $1\"\n"
+        "}\n"
+        "at() { echo $((X + $1 * W / 640)) $((Y + $2 * H / 480)); }\n"
+        "click() { xdotool mousemove $(at $1 $2); xdotool mousemove_relative 1 0; xdotool mousemove_relative -- -1 0;"
+        " xdotool click 1; }\n"
+        "waitwin() { for i in $(seq 1 300); do w=$(xdotool search --onlyvisible --name \"$1\" 2>/dev/null | head -n 1);"
+        " [ -n \"$w\" ] && { echo $w; return 0; }; sleep 0.1; done; return 1; }\n"
+        "gonewin() { for i in $(seq 1 300); do [ -z \"$(xdotool search --onlyvisible --name \"$1\" 2>/dev/null)\" ] &&"
+        " return 0; sleep 0.1; done; return 1; }\n"
+        "S=\"$SHOTS-$MODE\"\n"
+        "if [ \"$MODE\" = window ]; then\n"
+        "  \"$GH3_PROGRAM\" --headless --frames 1 >/dev/null 2>&1\n"
+        "  sed -i 's|<key>Full Screen</key>\\([[:space:]]*\\)<true/>|<key>Full Screen</key>\\1<false/>|' "
+        "\"$GH3_HOME/GH3 Prefs.plist\"\n"
+        "fi\n"
+        "\"$GH3_PROGRAM\" --no-intros & game=$!\n"
+        "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.02 0.02 keep; echo \"main=$?\"\n"
+        "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' | head -n 1)\n"
+        "eval $(xdotool getwindowgeometry --shell \"$id\"); X=$X; Y=$Y; W=$WIDTH; H=$HEIGHT\n"
+        "echo \"geometry $X $Y $W $H\"\n"
+        "shoot \"$S-main\"\n"
+        "xdotool windowfocus \"$id\"; xdotool key --clearmodifiers n\n"
+        "shoot \"$S-opened\"\n"
+        "click 432 80\n"
+        "pick=$(waitwin 'Choose shirt color') && echo picker=0\n"
+        "eval $(xdotool getwindowgeometry --shell \"$pick\")\n"
+        "X0=$X; Y0=$Y; X=0; Y=0; W=640; H=480\n"
+        "shoot \"$S-picker\"\n"
+        "click $((X0 + 303)) $((Y0 + 62))\n"
+        "click $((X0 + 264)) $((Y0 + 154))\n"
+        "gonewin 'Choose shirt color' && echo pickerclosed=0\n"
+        "eval $(xdotool getwindowgeometry --shell \"$id\"); X=$X; Y=$Y; W=$WIDTH; H=$HEIGHT\n"
+        "shoot \"$S-coloured\"\n"
+        "click 340 152\n"
+        "xdotool keydown x\n"
+        "shoot \"$S-capturing\"\n"
+        "xdotool keyup x\n"
+        "click 152 308\n"
+        "shoot \"$S-changed\"\n"
+        "click 180 336\n"
+        "shoot \"$S-defaults\"\n"
+        "click 464 336\n"
+        "shoot \"$S-saved\"\n"
+        "echo \"heroes=$(ls \"$GH3_HOME/GH3 Heroes\" | tr '\\n' ' ')\"\n"
+        "xdotool key --clearmodifiers Return\n"
+        "shoot \"$S-reopened\"\n"
+        "click 379 336\n"
+        "shoot \"$S-cancelled\"\n"
+        "\"$GH3_XHELPER\" 'Gloamhold 3' 30 0.5 0.5; echo \"helper=$?\"\n"
+        "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
+        "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
+        "wait $game; echo \"game=$?\"\n";
+    for (const std::string mode : {"full", "window"}) {
+        SCOPED_TRACE(mode);
+        const std::string shots = folder + "/hero-settings";
+        ProgramRun run = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},
+                                    {"GH3_PROGRAM=" + kProgram, std::string("GH3_XHELPER=") + GH3_XHELPER_PATH,
+                                     "SHOTS=" + shots, "MODE=" + mode, "SDL_VIDEODRIVER=x11",
+                                     "SDL_AUDIODRIVER=dummy"},
+                                    300);
+        ASSERT_FALSE(run.timedOut) << run.output;
+        for (const char* step : {"main=0", "picker=0", "pickerclosed=0", "heroes=Perrin ", "helper=0", "game=0"})
+            EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
+        EXPECT_EQ(run.output.find("unstable"), std::string::npos) << run.output;
+        int x = 0, y = 0, w = 0, h = 0;
+        const std::size_t at = run.output.find("geometry ");
+        ASSERT_NE(at, std::string::npos) << run.output;
+        std::istringstream(run.output.substr(at + 9)) >> x >> y >> w >> h;
+        ASSERT_GT(w, 0);
+        if (mode == "full")
+            EXPECT_EQ(w, 1024) << "full screen";
+        else
+            EXPECT_EQ(w, 640) << "in a window";
+
+        std::map<std::string, Screenshot> shot;
+        for (const char* name : {"opened", "picker", "coloured", "capturing", "changed", "defaults", "saved",
+                                 "reopened", "cancelled"}) {
+            const std::string base = shots + "-" + mode + "-" + name;
+            shot[name] = ReadPPM(base + ".ppm");
+            std::remove((base + ".ppm").c_str());
+            ASSERT_EQ(shot[name].width, 1024) << name;
+        }
+        // The mean colour of a rectangle given in game coordinates (its
+        // place on the screen through the window's place and scale).
+        struct Mean {
+            int r, g, b;
+        };
+        auto mean = [&](const Screenshot& s, int left, int top, int right, int bottom) {
+            long sum[3] = {0, 0, 0}, n = 0;
+            for (int v = y + top * h / 480; v < y + bottom * h / 480; ++v)
+                for (int hh = x + left * w / 640; hh < x + right * w / 640; ++hh, ++n) {
+                    const std::uint32_t c = s.At(hh, v);
+                    sum[0] += c >> 16;
+                    sum[1] += (c >> 8) & 0xFF;
+                    sum[2] += c & 0xFF;
+                }
+            return n ? Mean{int(sum[0] / n), int(sum[1] / n), int(sum[2] / n)} : Mean{0, 0, 0};
+        };
+        auto same = [](Mean a, Mean b) {
+            return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 12;
+        };
+        auto parchment = [](Mean m) { return m.r > 200 && m.g > 180 && m.b > 110 && m.r > m.b + 40; };
+        auto swatch = [&](const Screenshot& s) { return mean(s, 427, 75, 437, 85); };
+        auto duck = [&](const Screenshot& s) { return mean(s, 326, 138, 354, 166); };
+        auto left = [&](const Screenshot& s) { return mean(s, 242, 190, 270, 218); };
+        // The check box's tick: its red pixels.
+        auto ticked = [&](const Screenshot& s) {
+            int n = 0;
+            for (int v = y + 301 * h / 480; v < y + 315 * h / 480; ++v)
+                for (int hh = x + 145 * w / 640; hh < x + 159 * w / 640; ++hh) {
+                    const std::uint32_t c = s.At(hh, v);
+                    n += (c >> 16) > 150 && ((c >> 8) & 0xFF) < 90 && (c & 0xFF) < 90 ? 1 : 0;
+                }
+            return n > 4;
+        };
+        auto panel = [&](const Screenshot& s) { return mean(s, 150, 100, 230, 130); };
+
+        EXPECT_TRUE(parchment(panel(shot["opened"])));
+        // The chooser over the game: its light face where the panel was.
+        const Mean chooser = [&] {
+            long sum = 0, n = 0;
+            // Its window is placed at (240, 320) on the screen; a bare strip
+            // of its face between the sliders and the buttons.
+            for (int v = 320 + 132; v < 320 + 142; ++v)
+                for (int hh = 240 + 10; hh < 240 + 60; ++hh, ++n) sum += shot["picker"].At(hh, v) & 0xFF;
+            return Mean{0, 0, int(sum / n)};
+        }();
+        EXPECT_GT(chooser.b, 200) << "the colour chooser is drawn";
+        EXPECT_GT(swatch(shot["coloured"]).r, 230) << "red to the full";
+        EXPECT_FALSE(same(swatch(shot["coloured"]), swatch(shot["opened"])));
+        EXPECT_FALSE(same(duck(shot["capturing"]), duck(shot["coloured"]))) << "DUCK shows the key held";
+        EXPECT_TRUE(same(left(shot["capturing"]), left(shot["coloured"]))) << "LEFT untouched";
+        EXPECT_TRUE(ticked(shot["capturing"]));
+        EXPECT_FALSE(ticked(shot["changed"])) << "the check box answers";
+        EXPECT_TRUE(same(swatch(shot["defaults"]), swatch(shot["opened"]))) << "Defaults: the colour back";
+        EXPECT_TRUE(same(duck(shot["defaults"]), duck(shot["opened"]))) << "Defaults: the key back";
+        EXPECT_FALSE(parchment(panel(shot["saved"]))) << "Save closes the settings";
+        EXPECT_TRUE(parchment(panel(shot["reopened"])));
+        EXPECT_FALSE(ticked(shot["reopened"])) << "the saved check box";
+        EXPECT_FALSE(parchment(panel(shot["cancelled"]))) << "Cancel closes the settings";
+    }
 }
 #endif
 
