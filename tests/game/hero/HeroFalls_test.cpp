@@ -465,7 +465,9 @@ TEST_F(TubeTest, TheRideEntersTheChosenFilesFirstRoomOrTheLaboratory)
         EXPECT_EQ(mainLEVEL.GetPiece(3, 0), 4321);
         EXPECT_EQ(heroFILE.time == gameTIME, c.custom == 1);  // the profile saved
         EXPECT_EQ(levelsFILE.open, c.custom);
-        EXPECT_EQ(mac::ReporterCount(), 0);
+        // The only report: a room made in code has no start.
+        ASSERT_EQ(mac::ReporterCount(), 1);
+        EXPECT_NE(filetest::Text(mac::ReporterRecent(0)->message).find("has no start"), std::string::npos);
     }
 }
 
