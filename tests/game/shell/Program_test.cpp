@@ -892,6 +892,13 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         "pick=$(waitwin 'Choose shirt color') && echo picker=0\n"
         "eval $(xdotool getwindowgeometry --shell \"$pick\")\n"
         "X0=$X; Y0=$Y; X=0; Y=0; W=640; H=480\n"
+        // The chooser's window can be mapped a moment before its face is
+        // drawn: wait for the face (the strip the picture is checked at).
+        "for i in $(seq 1 300); do\n"
+        "  face=$(import -window root png:- 2>/dev/null | convert - -crop 50x10+250+452 +repage -resize '1x1!' "
+        "-format '%[fx:int(255*b)]' info: 2>/dev/null)\n"
+        "  [ \"${face:-0}\" -gt 200 ] 2>/dev/null && break; sleep 0.1\n"
+        "done\n"
         "shoot \"$S-picker\"\n"
         "click $((X0 + 303)) $((Y0 + 62))\n"
         "click $((X0 + 264)) $((Y0 + 154))\n"
