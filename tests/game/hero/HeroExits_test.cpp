@@ -21,6 +21,7 @@
 #include "game/shell/SpritesGH.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
+#include "tests/game/hero/RoomsToEnter.h"
 
 namespace {
 
@@ -52,8 +53,6 @@ protected:
         ClearExtra();
         rightEXIT.rect = Rect{320, 608, 384, 656};
         mainLEVEL.SetPiece(8, 11 * 20 + 19, 2049);
-        goToLevelRecordOnly = 1;  // no rooms to enter: the calls are what is looked at
-        lastGoToLevel = GoToLevelCall{};
         gameOVER = 0;
         DOOR.on = 0;
         exitMARK.on = 0;
@@ -67,7 +66,6 @@ protected:
     }
     void TearDown() override
     {
-        goToLevelRecordOnly = 0;
         ClearExtra();
         mainLEVEL.builtIn = 0;
         levelNUM = 0;
@@ -126,20 +124,20 @@ TEST_F(HeroExitsTest, AnExitIsArmedByMovingIntoItAndCarriedOutAtTheNextAnimation
         }
 
         for (UInt8 builtIn : {1, 0}) {
+            RoomsToEnter rooms({{7, "Seven"}}, {{7, "Custom Seven"}});
             const SInt16 to = heroFILE.info.exitToLevel;
             const UInt16 code = heroFILE.info.exitCode;
-            const SInt32 calls = lastGoToLevel.count;
             mainLEVEL.builtIn = builtIn;
+            levelNUM = 3;
+            std::memcpy(levelNAME, "\x05Three", 6);
             DoSideExit();
             if (!c.armed) {
-                EXPECT_EQ(lastGoToLevel.count, calls);
+                EXPECT_EQ(Name(levelNAME), "Three");
                 break;
             }
-            EXPECT_EQ(HERO.rect.left + (HERO.rect.right - HERO.rect.left) / 2, 20);
-            EXPECT_EQ(lastGoToLevel.count, calls + 1);
-            EXPECT_EQ(Name(lastGoToLevel.name), "");
-            EXPECT_EQ(lastGoToLevel.id, 7);
-            EXPECT_EQ(lastGoToLevel.fromCustom, builtIn ? 0 : 1);
+            EXPECT_EQ(Name(levelNAME), builtIn ? "Seven" : "Custom Seven");
+            EXPECT_EQ(levelNUM, 7);
+            EXPECT_EQ(mainLEVEL.builtIn, builtIn);
             EXPECT_EQ(heroFILE.info.exitToLevel, 0);
             EXPECT_EQ(heroFILE.info.exitCode, 0);
             EXPECT_NE(HERO.action, runFRAME_ID);
@@ -193,6 +191,7 @@ TEST_F(HeroExitsTest, TheHeroArrivesAtTheFarSideOfTheNextRoom)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
+        RoomsToEnter rooms({{5, "Five"}});
         SetHeroAction(c.action, 0, 0, -1);
         HERO.rect = Rect{324, 622, 384, 652};
         heroFILE.info.exitCode = c.code;
@@ -200,15 +199,16 @@ TEST_F(HeroExitsTest, TheHeroArrivesAtTheFarSideOfTheNextRoom)
         DoSideExit();
         EXPECT_EQ(HERO.rect.left + 15, c.cx);
         EXPECT_EQ(HERO.rect.top + 30, c.cy);
-        EXPECT_EQ(lastGoToLevel.id, 5);
+        EXPECT_EQ(Name(levelNAME), "Five");
     }
     // Not while he goes through a door: the door walk changes the room.
-    const SInt32 calls = lastGoToLevel.count;
+    RoomsToEnter rooms({{5, "Five"}});
+    std::memcpy(levelNAME, "\x05Three", 6);
     heroFILE.info.exitCode = 2049;
     heroFILE.info.exitToLevel = 5;
     HERO.actionFlags[kActDoorTransit] = 1;
     DoSideExit();
-    EXPECT_EQ(lastGoToLevel.count, calls);
+    EXPECT_EQ(Name(levelNAME), "Three");
     EXPECT_EQ(heroFILE.info.exitToLevel, 5);
 }
 
@@ -235,6 +235,8 @@ TEST_F(HeroExitsTest, AFallOutOfTheRoomLeadsToItsFallRoomOrKills)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
+        RoomsToEnter rooms({{131, "Ante Room ll"}, {20, "Cellar"}}, {{20, "Cellar"}});
+        std::memcpy(levelNAME, "\x05Three", 6);
         std::memcpy(levelEXTRA.fallRoom + 1, c.fallRoom, std::strlen(c.fallRoom));
         levelEXTRA.fallRoom[0] = UInt8(std::strlen(c.fallRoom));
         mainLEVEL.builtIn = c.builtIn;
@@ -242,11 +244,9 @@ TEST_F(HeroExitsTest, AFallOutOfTheRoomLeadsToItsFallRoomOrKills)
         HERO.conditionFlags[kCondDrowned] = c.sank;
         HERO.rect = Rect{c.top, 100, SInt16(c.top + 60), 130};
         DoSideExit();
-        EXPECT_EQ(lastGoToLevel.count, c.entered ? 1 : 0);
+        EXPECT_EQ(Name(levelNAME), c.entered ? c.entered : "Three");
         if (c.entered) {
-            EXPECT_EQ(Name(lastGoToLevel.name), c.entered);
-            EXPECT_EQ(lastGoToLevel.id, 0);
-            EXPECT_EQ(lastGoToLevel.fromCustom, c.fromCustom);
+            EXPECT_EQ(mainLEVEL.builtIn, c.fromCustom ? 0 : 1);
             EXPECT_EQ(gameOVER, 0);
         }
         EXPECT_EQ(HERO.conditionFlags[kCondDeathTimer] != 0, c.dies);
@@ -317,9 +317,10 @@ TEST_F(CrawlHoleTest, ADuckedHeroCrawlsIntoALowDoor)
     EXPECT_EQ(HERO.clipRect.top, 352 - 32);
     EXPECT_EQ(HERO.clipRect.left, HERO.rect.left - 16);
     // He is gone through the hole, not through a side exit.
-    const SInt32 calls = lastGoToLevel.count;
+    RoomsToEnter rooms({{9, "Nine"}});
+    std::memcpy(levelNAME, "\x05Three", 6);
     DoSideExit();
-    EXPECT_EQ(lastGoToLevel.count, calls);
+    EXPECT_EQ(Name(levelNAME), "Three");
 }
 
 TEST_F(CrawlHoleTest, AHoleIntoAStairDoorSetsTheStairWalk)

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 #include "engine/core/Files.h"
@@ -19,10 +22,31 @@
 
 class RoomsToEnter {
 public:
-    // Rooms of 20 x 14 cells by number and name.
-    explicit RoomsToEnter(std::initializer_list<std::pair<SInt16, const char*>> rooms)
+    using Rooms = std::initializer_list<std::pair<SInt16, const char*>>;
+    // Rooms of 20 x 14 cells by number and name; `custom` ones go into a
+    // custom levels file "Custom" (room key "key"), the only one of the
+    // custom levels folder and the custom file in use.
+    explicit RoomsToEnter(Rooms rooms, Rooms custom = {})
         : savedLevels(gh3LevelsFILE), savedBuiltIn(builtInRefNUM)
     {
+        if (custom.size() != 0) {
+            const std::string levels = folder.path() + "/Levels";
+            EXPECT_EQ(::mkdir(levels.c_str(), 0755), 0);
+            EXPECT_TRUE(entry.Use(levels));
+            FileClass file;
+            file.Init();
+            EXPECT_EQ(CreateFile(&file, "Custom"_p, kLevelEditorCreator, kCustomLevelsFileType, 0,
+                                 filetest::DirIDOf(levels), 0),
+                      mac::noErr);
+            EXPECT_EQ(OpenFile(&file, 0, 1, 0), mac::noErr);
+            AddLevelsOptions("key");
+            for (const auto& [id, name] : custom) EXPECT_EQ(AddCodeRoom(id, name, 20, 14, "key"_p), 0) << name;
+            EXPECT_EQ(CloseFile(&file), mac::noErr);
+            // The custom file in use, as after entering one of its rooms.
+            Str255 first{};
+            CToPStr(custom.begin()->second, first);
+            EXPECT_TRUE(FindCustomRoom(first));
+        }
         mac::ReporterReset();
         mac::ReporterSetEcho(false);
         gh3LevelsFILE.Init();

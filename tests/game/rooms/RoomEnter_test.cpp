@@ -57,7 +57,6 @@ protected:
     {
         ASSERT_TRUE(saved.Use(folder.path()));
         dirID = filetest::DirIDOf(folder.path());
-        lastGoToLevel = GoToLevelCall{};
     }
     void TearDown() override { mainDEMO.Reset(); }
 
@@ -129,7 +128,6 @@ TEST_F(CustomLevels, TheFirstValidFileInSortedOrderWinsWithItsKey)
     ASSERT_EQ(mac::ReporterCount(), 1);
     EXPECT_EQ(Text(mac::ReporterRecent(0)->message),
               "The level \"Hall\" has no start: the hero starts in the middle of the room.");
-    EXPECT_EQ(lastGoToLevel.count, 1);
 }
 
 // A custom file whose key is empty keeps its rooms unscrambled: it is
@@ -211,7 +209,6 @@ TEST_F(CustomLevels, AMissingRoomWhilePlayingRestartsTheHero)
     EXPECT_EQ(Text(mainLEVEL.name), "Old Room");
     EXPECT_EQ(mainLEVEL.GetPiece(3, 1), 4321);
     EXPECT_EQ(Text(levelNAME), "Old Room");
-    EXPECT_EQ(lastGoToLevel.count, 2);
     HERO.Reset();
     heroSTART.Reset();
 }
@@ -227,8 +224,6 @@ TEST_F(CustomLevels, AMissingFirstRoomFallsBackToTheAnteRoom)
     EXPECT_EQ(Text(mac::ReporterRecent(1)->message), "The level \"Nowhere\" is missing.");
     EXPECT_EQ(Text(levelNAME), "Ante Room ll");
     EXPECT_EQ(mainLEVEL.sizeX, 3 + 6);
-    EXPECT_EQ(Text(lastGoToLevel.name), "Ante Room ll");
-    EXPECT_EQ(lastGoToLevel.count, 2);
 }
 
 // A game's first room asked for in the custom file in use, missing there or

@@ -180,7 +180,6 @@ protected:
         levelsFILE.Init();
         mac::ReporterReset();
         mac::ReporterSetEcho(false);
-        lastGoToLevel = GoToLevelCall{};
         // The probe screen runs without game mode's menu changes.
         savedAllEvents = allEvents;
         allEvents = 0;
@@ -266,12 +265,16 @@ TEST_F(TestRunServed, OnlyAnExactlyNamedCustomLevelsFileIsPlayed)
     MakeFile("my levels", kCustomLevelsType, kCustomLevelsCreator);  // differs in case only
     MakeFile("My Levels", mac::FourCC("TEXT"), kCustomLevelsCreator);
     MakeFile("Other", kCustomLevelsType, kCustomLevelsCreator);
+    Str255 before{};
+    mainLEVEL.GetName(before);
     Request("My Levels", "Start");
     EXPECT_EQ(ServeTestRun(&probe), 0);
     EXPECT_FALSE(probe.runs());
     EXPECT_EQ(testRunMODE, 0);
     EXPECT_EQ(mac::ReporterCount(), 0);
-    EXPECT_EQ(lastGoToLevel.count, 0);
+    Str255 after{};
+    mainLEVEL.GetName(after);
+    EXPECT_EQ(Text(after), Text(before));  // no room entered
 
     mac::FSSpec spec = filetest::SpecIn(folder.path(), "My Levels");
     mac::FSpDelete(&spec);
@@ -289,9 +292,6 @@ TEST_F(TestRunServed, OnlyAnExactlyNamedCustomLevelsFileIsPlayed)
     EXPECT_EQ(ServeTestRun(&probe), 1);
     EXPECT_EQ(probe.modeDuringPlay, 1);  // the game screen ran in test-run mode
     EXPECT_EQ(Text(levelsFILE.spec.name), "My Levels");
-    ASSERT_EQ(lastGoToLevel.count, 1);
-    EXPECT_EQ(Text(lastGoToLevel.name), "Crypt Entrance");
-    EXPECT_EQ(lastGoToLevel.fromCustom, 1);
     EXPECT_EQ(Text(mainLEVEL.name), "Crypt Entrance");  // entered, read with the file's own key
     EXPECT_EQ(mainLEVEL.sizeX, 60);
     EXPECT_EQ(Text(filePREFS.levelKey), "crypt");
