@@ -45,18 +45,6 @@ void OpenLock(SInt32 cell)
     mechanicsCALLS.push_back({"OpenLock", cell, 0});
 }
 void DoBarrier(SInt32, UInt16, UInt8, UInt8) {}
-void UnbuildLevelObjects(Level&, LevelExtra&)
-{
-    mechanicsCALLS.push_back({"UnbuildLevelObjects", 0, 0});
-}
-void RestoreStamps()
-{
-    mechanicsCALLS.push_back({"RestoreStamps", 0, 0});
-}
-void ActivateGiantTree()
-{
-    mechanicsCALLS.push_back({"ActivateGiantTree", 0, 0});
-}
 void DoSwitchAction(SInt8 action, SInt32 piece, UInt8)
 {
     mechanicsCALLS.push_back({"DoSwitchAction", action, piece});
@@ -79,7 +67,6 @@ void SlidePlatform(SInt32 cell, Rect, SInt8, UInt8, SInt16 shift)
     mechanicsCALLS.push_back({"SlidePlatform", cell, shift});
     liftNum = -1;
 }
-void CalcMazeRoom(SInt8) {}
 
 UInt8 CheckLifts(SInt16 h, SInt16 v)
 {
@@ -109,18 +96,6 @@ void CloseGate(SInt32 cell)
 void CloseMoonGate(SInt32 cell)
 {
     mechanicsCALLS.push_back({"CloseMoonGate", cell, 0});
-}
-void BuildLevelObjects(Level&, LevelExtra&)
-{
-    mechanicsCALLS.push_back({"BuildLevelObjects", 0, 0});
-}
-void GoToHedgeMaze(UInt8 fromFarSide)
-{
-    mechanicsCALLS.push_back({"GoToHedgeMaze", 0, fromFarSide});
-}
-void LoadLabyrinth(UInt8 west)
-{
-    mechanicsCALLS.push_back({"LoadLabyrinth", 0, west});
 }
 
 unsigned char jumpPuzzleREVEAL = 0;

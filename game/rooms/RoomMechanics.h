@@ -3,6 +3,10 @@
 
 #include <vector>
 
+#include "game/rooms/HedgeMaze.h"
+#include "game/rooms/Labyrinth.h"
+#include "game/rooms/ProfileChanges.h"
+#include "game/rooms/RoomBuild.h"
 #include "platform/MacTypes.h"
 
 // One animation tick of the doors and gates (ending with the bosses').
@@ -51,17 +55,8 @@ void CloseDoor(SInt32 cell, UInt16 lock);
 void CloseSecret(SInt32 cell, SInt16 layer);
 void CloseGate(SInt32 cell);
 void CloseMoonGate(SInt32 cell);
-// Builds the room's walls, exits and stairs.
-class Level;
-class LevelExtra;
-void BuildLevelObjects(Level& level, LevelExtra& extra);
-// The hedge maze and the labyrinths are generated, not read.
-void GoToHedgeMaze(UInt8 fromFarSide);
-void LoadLabyrinth(UInt8 west);
 // Breaks the barrier of kind `piece` (285, 541, 797) at the cell.
 void DoBarrier(SInt32 cell, UInt16 piece, UInt8 sound, UInt8 flag);
-// The hedge-maze position from the hero's centre; the row moves by rowChange.
-void CalcMazeRoom(SInt8 rowChange);
 
 // What a room reset and the placement pass ask of the room mechanics; until
 // they are built each call is kept in mechanicsCALLS ("UnbuildLevelObjects",
@@ -69,11 +64,6 @@ void CalcMazeRoom(SInt8 rowChange);
 // the action as cell and the piece as flag; "OpenMoonGate" and
 // "RevealSecret" with their cells; "NewLift" and "SlidePlatform" with their
 // cells and stamps or shifts).
-// Undoes, after the room's build, what the hero profile already opened.
-void UnbuildLevelObjects(Level& level, LevelExtra& extra);
-// The hedge maze's marker stamps put back, and its giant tree woken.
-void RestoreStamps();
-void ActivateGiantTree();
 // Starts switch action `action` (from the switch piece at `piece`, -1 for
 // none); `force` acts even on a switch not ready.
 void DoSwitchAction(SInt8 action, SInt32 piece, UInt8 force);

@@ -1,0 +1,11 @@
+// The labyrinths. Still to come: generating them.
+#include "game/rooms/Labyrinth.h"
+
+#include "game/rooms/RoomMechanics.h"
+
+void LoadLabyrinth(UInt8 west)
+{
+    mechanicsCALLS.push_back({"LoadLabyrinth", 0, west});
+}
+
+void ExitLabyrinth() { inLABY = 0; }
