@@ -178,16 +178,22 @@ void FadeGammaTable(GammaHandle target, SInt16 steps, mac::GDHandle device)
     GetDeviceGammaTable(fadeGAMMA, device);
 
     if (steps != 0) {
-        float delta[kGammaFloats];
-        const float* to = Floats(tempGAMMA);
-        const float* from = Floats(fadeGAMMA);
-        for (SInt32 i = 0; i < kGammaFloats; ++i) delta[i] = (to[i] - from[i]) / float(steps);
-        for (SInt16 k = 1; k < steps; ++k) {
-            StartTicks();
-            float* f = Floats(fadeGAMMA);
-            for (SInt32 i = 0; i < kGammaFloats; ++i) f[i] += delta[i];
-            SetDeviceGammaTable(fadeGAMMA, device);
-            WaitTicks(1);
+        // In a window the display's table is never written (SetDeviceGammaTable
+        // keeps it for the engine alone), so the steps between would show
+        // nothing: the fade goes straight to its end rather than wait a tick a
+        // step.
+        if (IsFullScreen()) {
+            float delta[kGammaFloats];
+            const float* to = Floats(tempGAMMA);
+            const float* from = Floats(fadeGAMMA);
+            for (SInt32 i = 0; i < kGammaFloats; ++i) delta[i] = (to[i] - from[i]) / float(steps);
+            for (SInt16 k = 1; k < steps; ++k) {
+                StartTicks();
+                float* f = Floats(fadeGAMMA);
+                for (SInt32 i = 0; i < kGammaFloats; ++i) f[i] += delta[i];
+                SetDeviceGammaTable(fadeGAMMA, device);
+                WaitTicks(1);
+            }
         }
         SetDeviceGammaTable(tempGAMMA, device);
     }

@@ -158,11 +158,16 @@ TEST_F(Fading, FadeToAColourEndsOnFlatChannels)
     EXPECT_NEAR(offset[1], 0.5f, 1e-4f);
 }
 
-TEST_F(Fading, AFadeInAWindowNeverTouchesTheDisplay)
+// Nothing of it can be seen, so it takes no time either: the game fades to
+// black in 50 steps before its window opens.
+TEST_F(Fading, AFadeInAWindowNeverTouchesTheDisplayNorWaits)
 {
     Start(256, false);
     const mac::RGBColor black{0, 0, 0};
-    FadeGammaColor(&black, 8, nullptr);
+    const UInt32 before = mac::TickCount();
+    FadeGammaColor(&black, 50, nullptr);
+    EXPECT_EQ(mac::TickCount(), before);
+    EXPECT_EQ(clock.Sleeps(), 0);
     EXPECT_TRUE(mac::SoftwareTransferIsIdentity());
     EXPECT_FLOAT_EQ(ReadDisplay().r[255], 1.0f);
     EXPECT_FLOAT_EQ((*currentGAMMA)->red[255], 0.0f);
