@@ -237,44 +237,51 @@ public:
     }
 
 private:
+    // The row's kind is chosen once, not for every pixel.
     template <typename Out>
     void DrawRow(UInt8* line, SInt32 y, const void* pixels)
+    {
+        switch (kind_) {
+            case RowKind::kIndex: DrawRowOf<Out, RowKind::kIndex>(line, y, pixels); break;
+            case RowKind::kPixel16: DrawRowOf<Out, RowKind::kPixel16>(line, y, pixels); break;
+            default: DrawRowOf<Out, RowKind::kPixel32>(line, y, pixels); break;
+        }
+    }
+
+    template <typename Out, RowKind kKind>
+    void DrawRowOf(UInt8* line, SInt32 y, const void* pixels)
     {
         Out* out = reinterpret_cast<Out*>(line) + (columns_.first - target_->bounds.left);
         const SInt32* src = columns_.source.data();
         std::size_t n = columns_.source.size();
         if (!target_->clipRgn) {
-            for (std::size_t i = 0; i < n; ++i) out[i] = Convert<Out>(pixels, src[i]);
+            for (std::size_t i = 0; i < n; ++i) out[i] = Convert<Out, kKind>(pixels, src[i]);
             return;
         }
         for (std::size_t i = 0; i < n; ++i) {
             Point pt{SInt16(y), SInt16(columns_.first + SInt32(i))};
-            if (PtInRgn(pt, target_->clipRgn)) out[i] = Convert<Out>(pixels, src[i]);
+            if (PtInRgn(pt, target_->clipRgn)) out[i] = Convert<Out, kKind>(pixels, src[i]);
         }
     }
 
-    template <typename Out>
+    template <typename Out, RowKind kKind>
     Out Convert(const void* pixels, SInt32 s)
     {
-        switch (kind_) {
-            case RowKind::kIndex: {
-                UInt8 index = static_cast<const UInt8*>(pixels)[s];
-                if constexpr (sizeof(Out) == 1) return index;
-                else if constexpr (sizeof(Out) == 2) return palette_->pixel16[index];
-                else return palette_->pixel32[index];
-            }
-            case RowKind::kPixel16: {
-                UInt16 v = static_cast<const UInt16*>(pixels)[s] & 0x7FFF;
-                if constexpr (sizeof(Out) == 1) return target_->NearestIndex(v);
-                else if constexpr (sizeof(Out) == 2) return v;
-                else return Pixel32From16(v);
-            }
-            default: {
-                UInt32 v = static_cast<const UInt32*>(pixels)[s] & 0xFFFFFF;
-                if constexpr (sizeof(Out) == 1) return target_->NearestIndex(Pixel16From32(v));
-                else if constexpr (sizeof(Out) == 2) return Pixel16From32(v);
-                else return v;
-            }
+        if constexpr (kKind == RowKind::kIndex) {
+            UInt8 index = static_cast<const UInt8*>(pixels)[s];
+            if constexpr (sizeof(Out) == 1) return index;
+            else if constexpr (sizeof(Out) == 2) return palette_->pixel16[index];
+            else return palette_->pixel32[index];
+        } else if constexpr (kKind == RowKind::kPixel16) {
+            UInt16 v = static_cast<const UInt16*>(pixels)[s] & 0x7FFF;
+            if constexpr (sizeof(Out) == 1) return target_->NearestIndex(v);
+            else if constexpr (sizeof(Out) == 2) return v;
+            else return Pixel32From16(v);
+        } else {
+            UInt32 v = static_cast<const UInt32*>(pixels)[s] & 0xFFFFFF;
+            if constexpr (sizeof(Out) == 1) return target_->NearestIndex(Pixel16From32(v));
+            else if constexpr (sizeof(Out) == 2) return Pixel16From32(v);
+            else return v;
         }
     }
 

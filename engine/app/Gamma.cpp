@@ -17,6 +17,7 @@
 #include "engine/core/Version.h"
 #include "platform/Displays.h"
 #include "platform/Memory.h"
+#include "platform/Windows.h"
 
 GammaHandle currentGAMMA = nullptr;
 GammaHandle fadeGAMMA = nullptr;
@@ -178,16 +179,24 @@ void FadeGammaTable(GammaHandle target, SInt16 steps, mac::GDHandle device)
     GetDeviceGammaTable(fadeGAMMA, device);
 
     if (steps != 0) {
-        float delta[kGammaFloats];
-        const float* to = Floats(tempGAMMA);
-        const float* from = Floats(fadeGAMMA);
-        for (SInt32 i = 0; i < kGammaFloats; ++i) delta[i] = (to[i] - from[i]) / float(steps);
-        for (SInt16 k = 1; k < steps; ++k) {
-            StartTicks();
-            float* f = Floats(fadeGAMMA);
-            for (SInt32 i = 0; i < kGammaFloats; ++i) f[i] += delta[i];
-            SetDeviceGammaTable(fadeGAMMA, device);
-            WaitTicks(1);
+        // The display's table shows only on the frames the program presents
+        // in full screen: in a window it is never written (SetDeviceGammaTable
+        // keeps it for the engine alone), and before the program has a window
+        // there is no frame to show it on (the start's fade to black comes
+        // before the first). The steps between would show nothing then, so
+        // the fade goes straight to its end rather than wait a tick a step.
+        if (IsFullScreen() && mac::FrontWindow()) {
+            float delta[kGammaFloats];
+            const float* to = Floats(tempGAMMA);
+            const float* from = Floats(fadeGAMMA);
+            for (SInt32 i = 0; i < kGammaFloats; ++i) delta[i] = (to[i] - from[i]) / float(steps);
+            for (SInt16 k = 1; k < steps; ++k) {
+                StartTicks();
+                float* f = Floats(fadeGAMMA);
+                for (SInt32 i = 0; i < kGammaFloats; ++i) f[i] += delta[i];
+                SetDeviceGammaTable(fadeGAMMA, device);
+                WaitTicks(1);
+            }
         }
         SetDeviceGammaTable(tempGAMMA, device);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "engine/core/Alerts.h"
 #include "engine/core/Files.h"
@@ -34,10 +35,9 @@ SInt32 EntryCount(mac::CTabHandle table)
 
 UInt16 Pack16(const mac::RGBColor& c) { return UInt16((c.blue >> 11) | (c.red >> 11) << 10 | (c.green >> 11) << 5); }
 
-// The common recolouring loop. At 8 bits every index 1..254 takes the colour
-// of `source(i)`; at 16 bits every pixel 1..32,766 takes its own colour. The
-// change works on one colour and returns the new one. Then the two ends are
-// set to themselves.
+// The common 8-bit recolouring loop: every index 1..254 takes the colour of
+// `source(i)` (its own, or the table's entry) as the change leaves it. Then
+// the two ends are set to themselves.
 template <typename Change>
 void Recolour8(UInt8* table, bool fromTable, Change change)
 {
@@ -51,34 +51,77 @@ void Recolour8(UInt8* table, bool fromTable, Change change)
     table[255] = 255;
 }
 
-template <typename Change>
-void Recolour16(UInt16* table, Change change)
+// The HSV colour of every 16-bit pixel, converted once on first use: every
+// 16-bit table recoloured in HSV starts from the same 32,768 colours.
+const mac::HSVColor* PixelHSV16()
 {
-    for (SInt32 p = 1; p <= kLookupEntries16 - 2; ++p) {
-        mac::RGBColor rgb;
-        IndexToRGB_16(p, rgb);
-        change(rgb);
-        table[p] = Pack16(rgb);
-    }
-    table[0] = 0;
-    table[kLookupEntries16 - 1] = 0x7FFF;
+    static const std::unique_ptr<mac::HSVColor[]> colours = [] {
+        auto hsv = std::make_unique<mac::HSVColor[]>(kLookupEntries16);
+        for (SInt32 p = 0; p < kLookupEntries16; ++p) {
+            mac::RGBColor rgb;
+            IndexToRGB_16(p, rgb);
+            mac::RGB2HSV(&rgb, &hsv[p]);
+        }
+        return hsv;
+    }();
+    return colours.get();
 }
 
-// Runs the change in HSV at the game depth.
+// The 16-bit pixels of HSV colours converted so far in one table. A change
+// maps the 32,768 pixels onto far fewer colours (a fixed hue and saturation
+// leave only the 32 values of the brightest component), and a colour's
+// conversion is the same every time, so each slot keeps the last colour that
+// fell into it.
+class PixelsOfHSV {
+public:
+    UInt16 Pixel(const mac::HSVColor& hsv)
+    {
+        const UInt64 key = kFilled | UInt64(hsv.hue) << 32 | UInt64(hsv.saturation) << 16 | hsv.value;
+        Slot& slot = slots_[(key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)];
+        if (slot.key != key) {
+            mac::RGBColor rgb;
+            mac::HSV2RGB(&hsv, &rgb);
+            slot = {key, Pack16(rgb)};
+        }
+        return slot.pixel;
+    }
+
+private:
+    static constexpr UInt64 kFilled = 1ull << 48;  // no empty slot matches a colour
+    static constexpr int kSlotBits = 8;
+    struct Slot {
+        UInt64 key = 0;
+        UInt16 pixel = 0;
+    };
+    Slot slots_[1 << kSlotBits];
+};
+
+// Runs the change in HSV at the game depth. At 16 bits every pixel
+// 1..32,766 takes its own colour changed, and the two ends are set to
+// themselves.
 template <typename Change>
 void RecolourHSV(void* table, Change change)
 {
-    auto viaHSV = [&](mac::RGBColor& rgb) {
-        mac::HSVColor hsv;
-        mac::RGB2HSV(&rgb, &hsv);
-        change(hsv);
-        mac::HSV2RGB(&hsv, &rgb);
-    };
     if (!table) return;
-    if (APPL.gameDepth == 8)
-        Recolour8(static_cast<UInt8*>(table), false, viaHSV);
-    else if (APPL.gameDepth == 16)
-        Recolour16(static_cast<UInt16*>(table), viaHSV);
+    if (APPL.gameDepth == 8) {
+        Recolour8(static_cast<UInt8*>(table), false, [&](mac::RGBColor& rgb) {
+            mac::HSVColor hsv;
+            mac::RGB2HSV(&rgb, &hsv);
+            change(hsv);
+            mac::HSV2RGB(&hsv, &rgb);
+        });
+    } else if (APPL.gameDepth == 16) {
+        UInt16* entries = static_cast<UInt16*>(table);
+        const mac::HSVColor* colours = PixelHSV16();
+        PixelsOfHSV pixels;
+        for (SInt32 p = 1; p <= kLookupEntries16 - 2; ++p) {
+            mac::HSVColor hsv = colours[p];
+            change(hsv);
+            entries[p] = pixels.Pixel(hsv);
+        }
+        entries[0] = 0;
+        entries[kLookupEntries16 - 1] = 0x7FFF;
+    }
 }
 
 // Moves c percent per cent of the way to target, in 16 bits.

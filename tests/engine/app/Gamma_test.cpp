@@ -69,8 +69,15 @@ protected:
         fullScreenMode = full;
         fullScreenTried = 1;
     }
+    // A window of the program's own, on which a full-screen fade shows.
+    void OpenWindow()
+    {
+        const Rect bounds{0, 0, 480, 640};
+        ASSERT_EQ(mac::CreateNewWindow(mac::kPlainWindowClass, 0, &bounds, &window), mac::noErr);
+    }
     void TearDown() override
     {
+        if (window) mac::DisposeWindow(window);
         DisposeFading();
         DisposeDisplays(mainDISPLAY);
         DisposeDisplayAPI();
@@ -83,6 +90,7 @@ protected:
 
     mac::ManualClock clock{1000000000ull};
     UInt8 savedGameWindow = 0;
+    mac::WindowRef window = nullptr;
 };
 
 TEST_F(Fading, StartReadsTheDisplayAndResamplesShortTables)
@@ -117,6 +125,7 @@ TEST_F(Fading, ZeroStepsWritesNothingButKeepsTheTarget)
 TEST_F(Fading, OneStepWritesAtOnceAndLongerFadesTakeATickAStep)
 {
     Start(256, true);
+    OpenWindow();
     GammaHandle t = NewTable();
     BuildGTable(t, nullptr, 0.5f, 1.0f);
     const UInt32 before = mac::TickCount();
@@ -156,6 +165,34 @@ TEST_F(Fading, FadeToAColourEndsOnFlatChannels)
     EXPECT_FLOAT_EQ(scale[0], 0.0f);
     EXPECT_FLOAT_EQ(offset[0], 1.0f);
     EXPECT_NEAR(offset[1], 0.5f, 1e-4f);
+}
+
+// A fade takes a tick a step only where it can be seen: in full screen, on
+// the program's own frames. In a window, or before the program has one (the
+// start's fade to black in 50 steps), it goes straight to its end.
+TEST_F(Fading, AFadeWaitsOnlyWhereItShows)
+{
+    struct Case {
+        bool fullScreen;
+        bool window;
+        UInt32 ticks;
+    };
+    for (const Case c : {Case{true, true, 49}, Case{true, false, 0}, Case{false, true, 0}}) {
+        SCOPED_TRACE(testing::Message() << (c.fullScreen ? "full screen" : "in a window")
+                                        << (c.window ? ", a window open" : ", no window"));
+        Start(256, c.fullScreen);
+        if (c.window) OpenWindow();
+        const mac::RGBColor black{0, 0, 0};
+        const UInt32 before = mac::TickCount();
+        FadeGammaColor(&black, 50, nullptr);
+        const UInt32 waited = mac::TickCount() - before;
+        EXPECT_GE(waited, c.ticks);
+        EXPECT_LE(waited, c.ticks ? c.ticks + 1 : 0);
+        EXPECT_FLOAT_EQ((*currentGAMMA)->red[255], 0.0f);  // the fade's end either way
+        EXPECT_EQ(ReadDisplay().r[255], c.fullScreen ? 0.0f : 1.0f);
+        TearDown();
+        window = nullptr;
+    }
 }
 
 TEST_F(Fading, AFadeInAWindowNeverTouchesTheDisplay)

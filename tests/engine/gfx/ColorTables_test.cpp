@@ -356,6 +356,58 @@ TEST(Recolouring, HueTable3MovesTowardTheTarget)
     DisposeLookupTable(&table);
 }
 
+// Every entry of the 16-bit hue tables, against the colour of its own pixel
+// taken through HSV one at a time. The cases run back to back on one table,
+// the game's own calls among them, so that nothing one table computes may
+// leak into the next.
+TEST(Recolouring, HueTablesAt16BitsMatchTheirRuleInEveryEntry)
+{
+    DepthGuard depth(16);
+    struct Case {
+        bool three;  // MakeHueTable3, else MakeHueTable
+        UInt16 hue;
+        SInt32 saturation;
+        SInt32 value;
+        SInt8 percent;
+    };
+    const Case cases[] = {
+        {true, 12000, 35000, 40000, 100}, {true, 20000, 45000, 50000, 100}, {true, 15000, 65535, 65535, 100},
+        {true, 43690, 25000, 65535, 100}, {true, 12000, 35000, 40000, 100}, {true, 30000, 60000, 10000, 0},
+        {true, 65000, 0, 65536, 50},      {true, 5000, 0x10000 | 20000, 90000, -30},
+        {false, 20000, 30000, 50000, 0},  {false, 60000, 65536, 65535, 0},
+    };
+    Ptr table = nullptr;
+    NewLookupTable(&table);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.three ? "MakeHueTable3 " : "MakeHueTable ") << c.hue << ", "
+                                        << c.saturation << ", " << c.value << ", " << int(c.percent));
+        if (c.three)
+            MakeHueTable3(table, c.hue, c.saturation, c.value, c.percent);
+        else
+            MakeHueTable(table, c.hue, c.saturation, c.value);
+        auto toward = [&](UInt16 from, UInt16 to) {
+            return UInt16(SInt32(from) + (SInt32(c.percent) * (SInt32(to) - SInt32(from))) / 100);
+        };
+        for (int p = 1; p < 0x7FFF; ++p) {
+            mac::HSVColor hsv = HSVOfPixel(p);
+            if (c.three) {
+                const UInt16 value = ScaleFract(hsv.value, c.value);
+                hsv.hue = toward(hsv.hue, c.hue);
+                hsv.saturation = toward(hsv.saturation, UInt16(c.saturation));
+                hsv.value = toward(hsv.value, value);
+            } else {
+                hsv.hue = c.hue;
+                hsv.saturation = ScaleFract(hsv.saturation, c.saturation);
+                hsv.value = ScaleFract(hsv.value, c.value);
+            }
+            ASSERT_EQ(Entries16(table)[p], PixelOfHSV(hsv)) << "pixel " << p;
+        }
+        EXPECT_EQ(Entries16(table)[0], 0);
+        EXPECT_EQ(Entries16(table)[0x7FFF], 0x7FFF);
+    }
+    DisposeLookupTable(&table);
+}
+
 TEST(Recolouring, HueTableAt16BitsScalesSaturationAndValue)
 {
     DepthGuard depth(16);
