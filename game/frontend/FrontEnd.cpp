@@ -41,6 +41,8 @@
 EndScreen endSCREEN;
 HelpSystem helpSYST;
 UInt8 halloweenMODE = 0;
+
+void SetupEndWater() {}
 UInt8 waterEdgesFIX = 0;
 SInt16 storyTextSIZE = 0;
 UInt32 endGameTIME = 0;
