@@ -203,9 +203,10 @@ void BuildStamp(Level& level, LevelExtra& extra, SInt32 n)
         BuildWall(level, s, n, 1);
         return;
     case 1547: {
-        static constexpr UInt32 kKeep[] = {80, 50, 40, 30};
+        // The share of crows taken out, in percent, by the skill.
+        static constexpr UInt32 kThinned[] = {80, 50, 40, 30};
         const UInt32 r = UInt32(SubRandom()) % 100;
-        if (r < kKeep[skill < 0 ? 0 : skill > 3 ? 3 : skill]) level.SetPiece(8, n, 0);
+        if (r < kThinned[skill < 0 ? 0 : skill > 3 ? 3 : skill]) level.SetPiece(8, n, 0);
         return;
     }
     case 2048: case 2049: case 2052: case 2053: {

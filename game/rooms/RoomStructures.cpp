@@ -241,7 +241,7 @@ void BuildStairs(Level& level, LevelExtra& extra, SInt32 cell, SInt8 d, SInt8 ki
     }
     // The first test of a raised staircase reads the cell before its step
     // back.
-    Rect firstRect = r;
+    const Rect firstRect = r;
     if (raised) {
         if (!OnRow(level, n, -d)) return;
         n -= d;

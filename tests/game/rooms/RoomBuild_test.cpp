@@ -154,6 +154,64 @@ TEST_F(RoomBuild, EachStampLaysItsPiecesByTheSkill)
     }
 }
 
+// The skill stamps change layers 3, 6 and 8 from their skill on; lower
+// skills keep the designer's pieces.
+TEST_F(RoomBuild, SkillStampsChangeTheRoomFromTheirSkillOn)
+{
+    const struct {
+        UInt16 stamp, layer3;
+        SInt8 skill;
+        UInt16 expect3, expect6, expect8;
+    } cases[] = {
+        {15481, 77, 0, 0, 2425, 15481},     {15736, 77, 1, 77, 0, 15736},   {15736, 77, 2, 0, 2424, 15736},
+        {15997, 77, 2, 77, 0, 15997},       {15997, 77, 3, 0, 2682, 15997}, {16249, 77, 2, 286, 0, 16249},
+        {16253, 41, 2, 553, 0, 16253},      {16253, 1069, 2, 555, 0, 16253}, {16254, 77, 3, 77, 0, 16254},
+        {16256, 77, 2, 0, 0, 2827},         {16257, 77, 1, 77, 0, 16257},   {16513, 77, 3, 0, 0, 2828},
+        {16504, 77, 2, 77, 0, 16504},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stamp * 10 + c.skill);
+        Fresh(20, 10);
+        heroFILE.skill = c.skill;
+        mainLEVEL.SetPiece(3, 44, c.layer3);
+        mainLEVEL.SetPiece(8, 44, c.stamp);
+        Build();
+        EXPECT_EQ(mainLEVEL.GetPiece(3, 44), c.expect3);
+        EXPECT_EQ(mainLEVEL.GetPiece(6, 44), c.expect6);
+        EXPECT_EQ(mainLEVEL.GetPiece(8, 44), c.expect8);
+    }
+}
+
+// Marked stone: one draw picks the 2 x 2 decoration under a stone on stone,
+// then the stone takes the variant of its diagonal (from the cell index);
+// each crow stamp draws once and goes with the skill's share.
+TEST_F(RoomBuild, StoneAndCrowsDrawInCellOrder)
+{
+    mainSEED = 777;
+    mainLEVEL.SetPiece(6, Cell(5, 2), 17228);
+    mainLEVEL.SetPiece(6, Cell(5, 3), 17229);
+    mainLEVEL.SetPiece(6, Cell(3, 7), 17230);
+    mainLEVEL.SetPiece(8, Cell(9, 8), 1547);
+    mainLEVEL.SetPiece(8, Cell(9, 1), 1547);
+    heroFILE.skill = 1;
+    UInt32 seed = mainSEED;
+    const UInt16 r = UInt16((SubRandom_Seed(&seed) & 7) * 2);
+    const UInt32 crowLow = UInt32(SubRandom_Seed(&seed)) % 100, crowHigh = UInt32(SubRandom_Seed(&seed)) % 100;
+    Build();
+    EXPECT_EQ(mainSEED, seed);
+    EXPECT_EQ(L(7, 4, 2), 17468 + r);
+    EXPECT_EQ(L(7, 5, 2), 17469 + r);
+    EXPECT_EQ(L(7, 4, 3), 17724 + r);
+    EXPECT_EQ(L(7, 5, 3), 17725 + r);
+    // Cell 45 (row 2): b = (2 - 5 + 19) % 20; cell 65 (row 3): b = (3 - 5 + 19) % 20;
+    // cell 143 (row 7): a = (7 + 3) % 20.
+    EXPECT_EQ(L(6, 5, 2), 16719 - 16);
+    EXPECT_EQ(L(6, 5, 3), 15695 - 17);
+    EXPECT_EQ(L(6, 3, 7), 15420 + 10);
+    EXPECT_EQ(L(8, 9, 8), crowLow < 50 ? 0 : 1547);
+    EXPECT_EQ(L(8, 9, 1), crowHigh < 50 ? 0 : 1547);
+}
+
 // A wall over a gap with no floor down to the last row builds nothing.
 TEST_F(RoomBuild, AWallOverABottomlessGapIsNotBuilt)
 {
