@@ -41,14 +41,13 @@
 EndScreen endSCREEN;
 HelpSystem helpSYST;
 UInt8 halloweenMODE = 0;
-
-void SetupEndWater() {}
 UInt8 waterEdgesFIX = 0;
 SInt16 storyTextSIZE = 0;
 UInt32 endGameTIME = 0;
 UInt8 perrinEndSTAGE = 0, aldousEndSTAGE = 0, endGameSTAGE = 0;
 UInt8 mvStartStory = 0, mvEndStory = 0;
 void ClearStoryText() {}
+void SetupEndWater() {}
 SInt16 storyTextNUM = 0;
 UInt8 letterboxOn = 0, storyTextPAUSE = 0;
 SInt16 storyTextDELAY = 0;
