@@ -3,14 +3,18 @@
 // stamps, moon gates, water, candles ... among them), mask tiles, the room
 // flags and clock, a camera path and, last, the room's extra text. The text
 // goes through the extra-text reader and the piece-tag readers, then the
-// room is reset (ResetLevel(0, 0)), its level sprites and a reset's scan
+// room is reset (ResetLevel(0, 0), or with its objects built again:
+// ResetLevel(0, 1)), its level sprites and a reset's scan
 // run, and 100 ticks' scans follow, each after a camera move and with the
 // far pests put back. Every call must end; a sanitizer report or a broken
 // check is a fault.
 //
-// Input: columns (1-80), rows (1-60), layers (9-12) and skill, flags (water,
-// tangled roots, Christmas in the "Great Hall", the three flyer kinds,
-// sword, crossbow), hour, minute; a count of cell writes, each a layer byte
+// Input: columns (1-80), rows (1-60), the shape byte (layers 9-12, skill,
+// bit 4 a large room, bit 5 a rebuilding reset), flags (water, tangled
+// roots, Christmas in the "Great Hall", the three flyer kinds, sword,
+// crossbow), hour, minute; for a large room two 16-bit numbers in place of
+// the columns (1-1023) and rows (1-1023, at most 65,535 cells in all); a
+// count of cell writes, each a layer byte
 // (low 4 bits the layer; with bit 7 the piece is one of kPieces picked by
 // the piece's low byte), a 16-bit cell and a 16-bit piece; a count of mask
 // paints, each a tile and its class; a count (0-8) of camera moves, each two
@@ -21,6 +25,7 @@
 #include <cstring>
 
 #include "engine/core/PLISTs.h"
+#include "engine/rooms/Levels.h"
 #include "game/rooms/Activators.h"
 #include "game/rooms/LevelExtraData.h"
 #include "game/rooms/PieceTags.h"
@@ -68,7 +73,15 @@ constexpr int kScans = 100;
 constexpr UInt16 kPieces[] = {1,    8,     11,   14,   16,   256,  512,  768,  265,  267,  268,  1025,
                               1027, 1030,  1031, 1032, 1033, 1034, 1038, 1287, 1294, 1296, 1543, 1545,
                               1546, 1547,  1548, 1549, 3586, 3595, 3597, 8608, 8609, 8610, 9795, 5852,
-                              5856, 15940, 1052, 8830, 7840, 4040, 2566, 2567, 13360};
+                              5856, 15940, 1052, 8830, 7840, 4040, 2566, 2567, 13360,
+                              // what the room build reads: walls, the crow,
+                              // exits, locks, stoppers, ladders, the lock
+                              // frame, stairs, the guard, edge stamps, the
+                              // skill stamps and the marked stone
+                              18,   274,   275,  530,  1042, 1043, 2048, 2049, 2052, 2056, 2058, 2062,
+                              2312, 2313,  2568, 2569, 2816, 2817, 2818, 2819, 2886, 3072, 3073, 3074,
+                              3075, 3076,  3078, 3343, 15480, 16256, 16504, 17228, 17229, 17231, 3142, 276,
+                              124,  635};
 
 template <typename T>
 void PoolOff(Array<T>& pool)
@@ -121,11 +134,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     (void)quiet;
     Bytes in(data, size);
-    const SInt16 columns = SInt16(in.Next() % 80 + 1), rows = SInt16(in.Next() % 60 + 1);
+    SInt16 columns = SInt16(in.Next() % 80 + 1), rows = SInt16(in.Next() % 60 + 1);
     const uint8_t shape = in.Next();
     const SInt16 layers = SInt16(9 + (shape & 3));
     const uint8_t flags = in.Next();
     const SInt8 hour = SInt8(in.Next() % 24), minute = SInt8(in.Next() % 60);
+    if (shape & 0x10) {
+        columns = SInt16(in.Next16() % 1023 + 1);
+        rows = SInt16(std::min<SInt32>(in.Next16() % 1023 + 1, kMaxRoomCells / columns));
+    }
 
     Forget();
     RoomFixture room(columns, rows, layers);
@@ -187,7 +204,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     mainLEVEL.SetXY(0, 0);
     HERO.rect = HERO.realRect = Rect{100, 300, 148, 324};
 
-    ResetLevel(0, 0);
+    levelEXTRA.bombWall.ManualInit(UInt32(cells));
+    ResetLevel(0, (shape >> 5) & 1);
+    // The build keeps the room's size and leaves its stoppers inside it.
+    Check(mainLEVEL.NumPieces() == cells);
+    for (bool more = stopLIST.StartLoop(); more; more = stopLIST.NextLoop()) {
+        const Stopper* s = stopLIST.CurItem();
+        Check(s->leftStop.right - s->leftStop.left <= 16 && s->rightStop.right - s->rightStop.left <= 16);
+    }
     ActivateLevelSprites();
     ActivateViewSprites(1);
     SInt32 x = 0, y = 0;

@@ -47,6 +47,7 @@ UInt32 endGameTIME = 0;
 UInt8 perrinEndSTAGE = 0, aldousEndSTAGE = 0, endGameSTAGE = 0;
 UInt8 mvStartStory = 0, mvEndStory = 0;
 void ClearStoryText() {}
+void SetupEndWater() {}
 SInt16 storyTextNUM = 0;
 UInt8 letterboxOn = 0, storyTextPAUSE = 0;
 SInt16 storyTextDELAY = 0;

@@ -51,6 +51,11 @@ struct HelpSystemCalls {
 };
 extern HelpSystemCalls helpSystemCALLS;
 
+// The end water behind the last room: the "Ocean" picture, the ripple pads
+// and edges for the room's backdrop. Until the end screen's water is built
+// it does nothing.
+void SetupEndWater();
+
 // Set by the main screen when it opens between 25 and 31 October: the
 // holiday look of a few creatures.
 extern UInt8 halloweenMODE;

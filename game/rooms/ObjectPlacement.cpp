@@ -402,16 +402,20 @@ UInt8 CheckOffsetStamp(SInt32 cell, SInt8 dir, Rect* r)
     return 1;
 }
 
+UInt16 WallEndPiece(UInt16 old, UInt16 piece)
+{
+    if (old == 276 || old == 2440 || old == 2696) {
+        if (piece == 2955 || piece == 2442) return 2440;
+        if (piece == 3211 || piece == 2698) return 2696;
+    } else if (old == 532 || old == 2439) {
+        if (piece == 2955 || piece == 2442) return 2439;
+    }
+    return piece;
+}
+
 void ApplyPiece(SInt8 layer, SInt32 cell, UInt16 piece)
 {
-    const UInt16 old = mainLEVEL.GetPiece(char(layer), cell);
-    if (old == 276 || old == 2440 || old == 2696) {
-        if (piece == 2955 || piece == 2442) piece = 2440;
-        if (piece == 3211 || piece == 2698) piece = 2696;
-    } else if (old == 532 || old == 2439) {
-        if (piece == 2955 || piece == 2442) piece = 2439;
-    }
-    SetUpdatePiece(layer, cell, piece);
+    SetUpdatePiece(layer, cell, WallEndPiece(mainLEVEL.GetPiece(char(layer), cell), piece));
 }
 
 void ResetObjects()

@@ -22,6 +22,9 @@ void PlaceObjects();
 // 532 or 2439 the pieces 2955 and 2442 become 2439. A cell outside the room
 // is not written.
 void ApplyPiece(SInt8 layer, SInt32 cell, UInt16 piece);
+// The piece ApplyPiece writes over `old`: the wall-join substitution above,
+// or `piece` itself.
+UInt16 WallEndPiece(UInt16 old, UInt16 piece);
 // The parked flying machine's pieces put back at its stamps (3589): 2965 in
 // layer 4 of the stamp's cell, 2709 in the cell above it when there is one.
 // No redraw is asked for.

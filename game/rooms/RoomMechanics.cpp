@@ -49,6 +49,7 @@ void DoSwitchAction(SInt8 action, SInt32 piece, UInt8)
 {
     mechanicsCALLS.push_back({"DoSwitchAction", action, piece});
 }
+void SetMoonGatePieces(SInt32, UInt8, UInt8) {}
 void OpenMoonGate(SInt32 cell)
 {
     mechanicsCALLS.push_back({"OpenMoonGate", cell, 0});

@@ -47,8 +47,8 @@ void ClearMechanicsCalls();
 // What room entry asks of the room mechanics; until they are built each call
 // is kept in mechanicsCALLS too ("CloseDoor" with its cell and lock,
 // "CloseSecret" with its cell and layer, "CloseGate" and "CloseMoonGate"
-// with their cells, "BuildLevelObjects", "GoToHedgeMaze" with its far-side
-// flag and "LoadLabyrinth" with its west flag, the last three with cell 0).
+// with their cells, "GoToHedgeMaze" with its far-side flag and
+// "LoadLabyrinth" with its west flag, the last two with cell 0).
 // Closes at once the door, secret passage, gate or moon gate at the cell
 // that the hero came in through.
 void CloseDoor(SInt32 cell, UInt16 lock);
@@ -69,6 +69,10 @@ void DoBarrier(SInt32 cell, UInt16 piece, UInt8 sound, UInt8 flag);
 void DoSwitchAction(SInt8 action, SInt32 piece, UInt8 force);
 // The moon gate at the cell opens.
 void OpenMoonGate(SInt32 cell);
+// Clears the moon gate's area around the gate piece at `cell` and, with
+// `place`, lays the gate closed (`open` 0) or open (1). Until the gates are
+// built it changes nothing.
+void SetMoonGatePieces(SInt32 cell, UInt8 open, UInt8 place);
 // Opens the secret passage at (column, row); `rect` (may be null) receives
 // the opened area.
 void RevealSecret(SInt16 column, SInt16 row, Rect* rect);

@@ -279,10 +279,12 @@ TEST_F(Restart, OnlyARestartClearsRebuildsAndRereadsOutsideTheGeneratedRooms)
         inLABY = c.labyrinth;
         inMAZE = c.maze;
         ClearMechanicsCalls();
+        // A build empties the exit zones (and widens the side exits).
+        leftEXIT.rect = Rect{1, 2, 3, 4};
         ResetLevel(c.restart, c.restart);
         EXPECT_EQ(mainLEVEL.GetPiece(3, 9), c.reread ? 0 : 77);
         EXPECT_EQ(_PEST[3].on, c.restart ? 0 : 1);
-        EXPECT_EQ(Called("BuildLevelObjects"), c.restart != 0);
+        EXPECT_EQ(leftEXIT.rect, (c.restart ? Rect{-1000, -1016, -1000, -1000} : Rect{1, 2, 3, 4}));
         EXPECT_TRUE(Called("UnbuildLevelObjects"));
         EXPECT_EQ(Called("RestoreStamps"), c.maze != 0);
         EXPECT_TRUE(HERO.on);
@@ -471,6 +473,7 @@ TEST_F(Entry, ASoundRoomIsEnteredWithItsExtraDataAndReset)
     Cond(kCondConveyorPush) = 3;
     Cond(kCondUntouchable) = 1;
     heroSTART.conditionFlags[kCondShieldStruck] = 1;
+    leftEXIT.rect = Rect{1, 2, 3, 4};
     EXPECT_EQ(GoToLevel("Hall"_p, 0, 0), 1);
     // A room made in code has no start: the only report.
     ASSERT_EQ(mac::ReporterCount(), 1);
@@ -481,9 +484,9 @@ TEST_F(Entry, ASoundRoomIsEnteredWithItsExtraDataAndReset)
     EXPECT_EQ(Cond(kCondConveyorPush), 0);
     EXPECT_EQ(Cond(kCondUntouchable), 0);
     EXPECT_EQ(heroSTART.conditionFlags[kCondShieldStruck], 0);
-    // Entry builds the room's objects once; its reset does not build them
-    // again.
-    EXPECT_EQ(Calls("BuildLevelObjects").size(), 1u);
+    // Entry builds the room's objects (its reset, not a restart, builds
+    // nothing: see Restart).
+    EXPECT_EQ(leftEXIT.rect, (Rect{-1000, -1016, -1000, -1000}));
     EXPECT_TRUE(Called("UnbuildLevelObjects"));
 }
 
