@@ -14,16 +14,12 @@
 
 #include <time.h>
 
-#include <cstring>
 #include <vector>
 
 #include "engine/app/Demo.h"
 #include "engine/core/Files.h"
-#include "game/shell/DemoFiles.h"
-#include "game/render/GameClock.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
-#include "game/shell/HeroFile.h"
 #include "tests/game/GameScreenFixture.h"
 #include "tests/game/ReplayHarness.h"
 #include "tests/platform/FileTestSupport.h"
@@ -69,34 +65,6 @@ public:
         TearDown();
     }
 
-    // Everything the hash covers as a fresh process has it, the demo's room
-    // named, a new profile, and the game screen opened: the recorder's
-    // state decides how it opens.
-    static void StartGame()
-    {
-        replay::FreshPlayState();
-        std::memcpy(demoINFO.levelName,
-                    "\x09"
-                    "Ante Room",
-                    10);
-        gameTIME.Set(0, 0, 0);
-        timeINFO.running = timeINFO.starsShown = 0;
-        roosterDelay = 0;
-        for (auto* pool : {&skyCLOUD, &_STAR})
-            for (UInt32 i = 0; i < pool->Size(); ++i) {
-                (*pool)[i].Reset();
-                (*pool)[i].on = 0;
-                (*pool)[i].rect = Rect{0, 0, 0, 0};
-            }
-        for (SpriteGH& body : SUNMOON) {
-            body.Reset();
-            body.on = 0;
-            body.rect = Rect{0, 0, 0, 0};
-        }
-        heroFILE.New(1);
-        gameSCREEN.Open();
-    }
-
     // One frame a tick, `script` (when given) pressing keys and moving the
     // mouse before each: the hash after each.
     std::vector<UInt64> Play(replay::InputScript* script)
@@ -138,7 +106,7 @@ void BM_Replay(benchmark::State& state)
 
     mainSEED = kRecordSeed;
     mainDEMO.Record();
-    ReplayBench::StartGame();
+    replay::StartDemoRoomGame();
     replay::InputScript script(0x5EED1234u, 6, true);
     const std::vector<UInt64> recorded = bench.Play(&script);
     script.ReleaseKeys();
@@ -160,7 +128,7 @@ void BM_Replay(benchmark::State& state)
         mainDEMO.Load(kDemoName);
         mainSEED = 0;
         mainDEMO.Play();
-        ReplayBench::StartGame();
+        replay::StartDemoRoomGame();
         state.ResumeTiming();
         const double start = ThreadSeconds();
         const std::vector<UInt64> hashes = bench.Play(nullptr);

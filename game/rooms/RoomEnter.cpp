@@ -217,7 +217,6 @@ SInt32 RoomMissing(const unsigned char* missing, const Str255 keptName, const Fi
 }  // namespace
 
 SInt16 pieceROW = 0;
-UInt8 goToLevelRecordOnly = 0;
 
 void DemoLevelName(SInt16 id, unsigned char* out)
 {
@@ -294,13 +293,6 @@ void HeroArrival(UInt8 stoned)
 
 SInt32 GoToLevel(const unsigned char* name, SInt16 id, UInt8 fromCustom)
 {
-    std::memset(lastGoToLevel.name, 0, sizeof lastGoToLevel.name);
-    if (name) std::memcpy(lastGoToLevel.name, name, size_t(name[0]) + 1);
-    lastGoToLevel.id = id;
-    lastGoToLevel.fromCustom = fromCustom;
-    lastGoToLevel.count++;
-    if (goToLevelRecordOnly) return 1;
-
     // 1-3. Who leaves, and where the room is: decided before anything of the
     // old room is torn down.
     const bool stoned = HERO.lookup != nullptr && HERO.lookup == stoneTABLE;

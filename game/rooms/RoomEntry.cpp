@@ -13,8 +13,6 @@
 #include "platform/Memory.h"
 #include "game/shell/GameGlobals.h"
 
-GoToLevelCall lastGoToLevel{};
-
 LevelsOptions ReadLevelsOptions()
 {
     filePREFS = FilePrefs{};

@@ -27,18 +27,6 @@ void BackProc_NoClip(Level* level, const Rect* tempRect, const Rect* destRect, S
 // from the built-in file is fatal).
 // Either way an alert names the room and the current room stays.
 SInt32 GoToLevel(const unsigned char* name, SInt16 id, UInt8 fromCustom);
-// Every GoToLevel call, whatever its outcome: the latest one and the number
-// of calls.
-struct GoToLevelCall {
-    Str255 name;
-    SInt16 id;
-    UInt8 fromCustom;
-    SInt32 count;
-};
-extern GoToLevelCall lastGoToLevel;
-// For tests of the ways out of a room that have no room to go to: while set,
-// GoToLevel records the call and returns 1 without entering anything.
-extern UInt8 goToLevelRecordOnly;
 // The name known for a room number (139 "Trouble 2" ...), or empty.
 void DemoLevelName(SInt16 id, unsigned char* out);
 // 1 when one of the current room's piece sets is named exactly `name`.

@@ -38,6 +38,7 @@
 #include "game/render/GameView.h"
 #include "game/shell/Camera.h"
 #include "game/shell/DataFiles.h"
+#include "game/shell/DemoFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
@@ -110,6 +111,41 @@ inline void FreshPlayState()
     shakeCOUNT = 0;
     shakeDIR = Point{0, 0};
     deathExtend = confirmQuit = 0;
+}
+
+// Everything the hash covers as a fresh process has it (earlier tests of the
+// program may have left it otherwise), then the game screen opened on the
+// demo's room, the fixture's built-in "Ante Room": the recorder's state
+// decides how it opens.
+inline void StartDemoRoomGame()
+{
+    FreshPlayState();
+    std::memcpy(demoINFO.levelName,
+                "\x09"
+                "Ante Room",
+                10);
+    // The clock, the clouds, the stars, the sun and the moon as a fresh
+    // process has them (an earlier test may have run the clock and
+    // scattered the stars; the moon's restart scatters the clouds keeping
+    // each one's size); a playback takes the demo's time.
+    gameTIME.Set(0, 0, 0);
+    timeINFO.running = timeINFO.starsShown = 0;
+    roosterDelay = 0;
+    for (Array<SpriteGH>* pool : {&skyCLOUD, &_STAR})
+        for (UInt32 i = 0; i < pool->Size(); ++i) {
+            (*pool)[i].Reset();
+            (*pool)[i].on = 0;
+            (*pool)[i].rect = Rect{0, 0, 0, 0};
+        }
+    for (SpriteGH& body : SUNMOON) {
+        body.Reset();
+        body.on = 0;
+        body.rect = Rect{0, 0, 0, 0};
+    }
+    // A new profile, as the playback's loading of the demo's hero (this
+    // demo carries none) gives it.
+    heroFILE.New(1);
+    gameSCREEN.Open();
 }
 
 // Live input from a fixed seed: the pointer wanders in small steps, and with

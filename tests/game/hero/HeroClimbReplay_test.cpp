@@ -103,10 +103,11 @@ std::vector<Scene> ClimbScenes()
         {650, kGround, 1, {{0, 2}, {kJump, 3}, {0, 20}, {kRight, 20}, {0, 4}, {kDown, 3}, {0, 30}}, 0},
         // The rocks taken with the action key.
         {835, kGround, 1, {{0, 2}, {kAction, 3}, {0, 30}}, 0},
-        // Through the door.
-        {942, kGround, 1, {{0, 2}, {kUp, 3}, {0, 40}}, 0},
-        // Ducked, a crawl into the hole.
-        {1020, kGround, 1, {{0, 2}, {kDuck, 8}, {kDuck | kRight, 40}, {0, 30}}, 0},
+        // Into the door, until he has faded out: the next tick would take him
+        // through it.
+        {942, kGround, 1, {{0, 2}, {kUp, 3}, {0, 17}}, 0},
+        // Ducked, a crawl into the hole, until he has faded out there too.
+        {1020, kGround, 1, {{0, 2}, {kDuck, 8}, {kDuck | kRight, 26}}, 0},
     };
     for (Scene& s : scenes)
         for (const Hold& h : s.plan) s.ticks += h.ticks;
@@ -125,8 +126,8 @@ struct Coverage {
     bool stopperKnocked = false;   // a jump at the second rope's line falls off its stopper
     bool heldStopperRope = false;  // holding the second rope
     bool hungFromBar = false;      // hanging from the bar
-    bool crawledIntoHole = false;  // turned to crawl into the hole, its door recorded
-    bool enteredDoor = false;      // turned to walk into the door, where it leads recorded
+    bool crawledIntoHole = false;  // crawled into the hole and faded out, its door recorded
+    bool enteredDoor = false;      // walked into the door and faded out, where it leads recorded
     bool tookRocks = false;        // the rocks count raised
 };
 
@@ -242,8 +243,9 @@ protected:
             h.ropeSegment <= kStopRopeRight && h.rect.top <= kStopperBottom && h.rect.bottom > kStopperTop)
             c.stopperKnocked = true;
         if (a == hangbarFRAME_ID) c.hungFromBar = true;
-        if (h.nextAction == crawlenterFRAME_ID && heroFILE.info.exitCode == kHoleStamp) c.crawledIntoHole = true;
-        if (h.nextAction == enterdoorFRAME_ID && heroFILE.info.exitCode == kDoorStamp &&
+        if (a == crawlenterFRAME_ID && h.fadeLevel == 0 && heroFILE.info.exitCode == kHoleStamp)
+            c.crawledIntoHole = true;
+        if (a == enterdoorFRAME_ID && h.fadeLevel == 0 && heroFILE.info.exitCode == kDoorStamp &&
             heroFILE.info.exitToLevel == kDoorTo)
             c.enteredDoor = true;
         if (heroFILE.info.rocks > rocks) c.tookRocks = true;

@@ -30,6 +30,7 @@
 #include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
 #include "tests/game/hero/HeroTestSupport.h"
+#include "tests/game/hero/RoomsToEnter.h"
 
 namespace {
 
@@ -85,13 +86,10 @@ protected:
         CATAPULT.StartAngle(335.0f);
         heroUseSOUND = nullptr;
         ClearMechanicsCalls();
-        goToLevelRecordOnly = 1;  // no rooms to enter: the calls are what is looked at
-        lastGoToLevel = GoToLevelCall{};
         inputsLOCK = 0;
     }
     void TearDown() override
     {
-        goToLevelRecordOnly = 0;
         heroINPUT = InputData{};
         helpSYST = HelpSystem{};
         for (UInt32 i = 0; i < _EXTRA.Size(); ++i) _EXTRA[i].on = 0;
@@ -550,38 +548,45 @@ TEST_F(HeroDoorsTest, TheCatapultWheelGroansAtTheArmsLimits)
 
 // A crawl hole in layer 2 over cells (5, 10) and (6, 10) above the floor of
 // row 11; its door stamp 1794 (door 2, to room 9) in cell (5, 11). The hero
-// is ducked in front of it.
+// is ducked in front of it. He crawls in and comes out in room 9 of the
+// levels file of the room he left, alive again.
 TEST_F(HeroDoorsTest, ACrawlHoleLeadsToItsRoomOfTheSameLevelsFile)
 {
     for (UInt8 builtIn : {0, 1}) {
+        SCOPED_TRACE(int(builtIn));
         SetUp();
+        RoomsToEnter rooms({{9, "Nine"}}, {{9, "Custom Nine"}});
+        // A room of its own each time: entering room 9 replaced the last.
+        RoomFixture hole{20, 14};
+        std::memcpy(levelNAME, "\x05Three", 6);
         mainLEVEL.builtIn = builtIn;
         helpSYST.canExit = 1;
-        room.FillMask(1, 200);
-        for (SInt16 c = 0; c < 20; ++c) room.Put(3, c, 11, 1);
-        room.PaintMask(40, [](int, int y) { return UInt8(y >= 4 ? 8 : 0); });
+        hole.FillMask(1, 200);
+        for (SInt16 c = 0; c < 20; ++c) hole.Put(3, c, 11, 1);
+        hole.PaintMask(40, [](int, int y) { return UInt8(y >= 4 ? 8 : 0); });
         heroFILE.showExitMarker = 0;
-        room.Put(2, 5, 10, 40);
-        room.Put(2, 6, 10, 40);
+        hole.Put(2, 5, 10, 40);
+        hole.Put(2, 6, 10, 40);
         Put(8, 5, 11, 1794);
         levelEXTRA.doorExit[2] = 9;
         SetHeroAction(duckFRAME_ID, 2, 0, -1);
         HERO.rect = Rect{292, 175, 352, 205};
         CheckSideExit();
-        ASSERT_EQ(HERO.action, dturnbackFRAME_ID) << int(builtIn);
+        ASSERT_EQ(HERO.action, dturnbackFRAME_ID);
+        EXPECT_EQ(HERO.counter, 9);  // the room he asks for
+        EXPECT_EQ(heroFILE.info.exitCode, 1794);
+        EXPECT_EQ(HERO.alive, 0);
 
         int ticks = 0;
-        while (lastGoToLevel.count == 0 && ticks < 200) {
+        while (Name(levelNAME) == "Three" && ticks < 200) {
             AnimateHero();
             ++ticks;
         }
-        ASSERT_EQ(lastGoToLevel.count, 1) << int(builtIn);
-        EXPECT_EQ(Name(lastGoToLevel.name), "");
-        EXPECT_EQ(lastGoToLevel.id, 9);
-        EXPECT_EQ(lastGoToLevel.fromCustom, builtIn ? 0 : 1);
-        EXPECT_EQ(HERO.action, duckFRAME_ID);
-        EXPECT_EQ(HERO.frameIndex, 2);
+        EXPECT_EQ(Name(levelNAME), builtIn ? "Nine" : "Custom Nine");
+        EXPECT_EQ(levelNUM, 9);
+        EXPECT_EQ(mainLEVEL.builtIn, builtIn);
         EXPECT_EQ(HERO.alive, 1);
+        EXPECT_NE(HERO.action, crawlenterFRAME_ID);
     }
     levelEXTRA.doorExit[2] = 0;
 }
@@ -594,18 +599,20 @@ TEST_F(HeroDoorsTest, TheCrawlInFadesByTwoFromTwelveAndLowersItsSound)
     } cases[] = {{12, 7}, {32, 8}, {2, 2}};
     for (const auto& c : cases) {
         SetUp();
+        RoomsToEnter rooms({{5, "Five"}});
+        std::memcpy(levelNAME, "\x05Three", 6);
         SetHeroAction(crawlenterFRAME_ID, 0, 0, -1);
         HERO.animDir = 1;
         HERO.fadeLevel = c.level;
         HERO.stepVolume = 255;
         HERO.counter = 5;
         int steps = 0;
-        while (lastGoToLevel.count == 0 && steps < 20) {
+        while (Name(levelNAME) == "Three" && steps < 20) {
             AnimateHero_();
             ++steps;
         }
         EXPECT_EQ(steps, c.steps) << int(c.level);
-        EXPECT_EQ(lastGoToLevel.id, 5);
+        EXPECT_EQ(Name(levelNAME), "Five");
     }
     // Frames 0, 1, 2, 1, 0, 1: the crawl sounds on each frame 1, 64 softer
     // each time.
@@ -627,9 +634,14 @@ TEST_F(HeroDoorsTest, ADoorWalkFadesOutToItsRoomSoonerInTheHedgeMaze)
 {
     // A plain door: the fade started at 31 with the turn in. It drops to 16,
     // then by one a step to 0, and the room changes on the step after; in
-    // the maze as soon as it is below 16.
+    // the maze as soon as it is below 16. The room left (3) is known from
+    // the step it goes on.
     for (UInt8 maze : {0, 1}) {
+        SCOPED_TRACE(int(maze));
         SetUp();
+        RoomsToEnter rooms({}, {{12, "Twelve"}});
+        std::memcpy(levelNAME, "\x05Three", 6);
+        levelNUM = 3;
         inMAZE = maze;
         mainLEVEL.builtIn = 0;
         heroFILE.info.exitToLevel = 12;
@@ -638,21 +650,29 @@ TEST_F(HeroDoorsTest, ADoorWalkFadesOutToItsRoomSoonerInTheHedgeMaze)
         HERO.fadeLevel = 31;
         Cond(kCondDrawBehind) = 1;
         int steps = 0;
-        while (lastGoToLevel.count == 0 && steps < 40) {
+        while (heroFILE.info.exitFromLevel == 0 && steps < 40) {
             AnimateHero_();
             ++steps;
         }
-        EXPECT_EQ(steps, maze ? 3 : 18) << int(maze);
-        EXPECT_EQ(lastGoToLevel.id, 12);
-        EXPECT_EQ(lastGoToLevel.fromCustom, 1);
-        EXPECT_EQ(HERO.action, standFRAME_ID);
+        EXPECT_EQ(steps, maze ? 3 : 18);
+        EXPECT_EQ(heroFILE.info.exitFromLevel, 3);
+        EXPECT_EQ(mac::ReporterCount(), 0);
         EXPECT_EQ(Cond(kCondDrawBehind), 0);
+        if (!maze) {
+            // Room 12 of the custom file he walked out of.
+            EXPECT_EQ(Name(levelNAME), "Twelve");
+            EXPECT_EQ(levelNUM, 12);
+            EXPECT_EQ(mainLEVEL.builtIn, 0);
+        }
     }
 }
 
 TEST_F(HeroDoorsTest, AStairDoorWalksInPlaceUntilItFindsTheThreshold)
 {
-    // Up a stair (code 162), at level 32: no threshold, no fade.
+    // Up a stair (code 162), at level 32: no threshold, no fade. No room
+    // to enter: leaving would be reported as a missing room.
+    RoomsToEnter rooms({});
+    std::memcpy(levelNAME, "\x05Three", 6);
     SetHeroAction(enterdoorFRAME_ID, 0, 0, -1);
     HERO.animDir = 1;
     HERO.fadeLevel = 32;
@@ -660,7 +680,8 @@ TEST_F(HeroDoorsTest, AStairDoorWalksInPlaceUntilItFindsTheThreshold)
     HERO.startDV = 0;
     Steps(12);
     EXPECT_EQ(HERO.fadeLevel, 32);
-    EXPECT_EQ(lastGoToLevel.count, 0);
+    EXPECT_EQ(Name(levelNAME), "Three");
+    EXPECT_EQ(mac::ReporterCount(), 0);
     EXPECT_EQ(HERO.actionCode, kCodeUpStairs);
 
     // The threshold 9338 under his back (16 px behind his centre, 2 px above
@@ -668,7 +689,7 @@ TEST_F(HeroDoorsTest, AStairDoorWalksInPlaceUntilItFindsTheThreshold)
     const SInt16 cx = CentreX(HERO.rect);
     const SInt32 cell = mainLEVEL.GetPieceNumber(SInt16(cx - 16), SInt16(HERO.rect.bottom - 2));
     mainLEVEL.SetPiece(3, cell, 9338);
-    while (HERO.actionCode == kCodeUpStairs && lastGoToLevel.count == 0) AnimateHero_();
+    while (HERO.actionCode == kCodeUpStairs && Name(levelNAME) == "Three") AnimateHero_();
     EXPECT_EQ(CentreY(HERO.rect), mainLEVEL.GetPieceRect(cell).bottom - 23);
     EXPECT_EQ(HERO.actionCode, 0);
     EXPECT_EQ(HERO.fadeLevel, 16);

@@ -222,13 +222,10 @@ protected:
         mainRECT = Rect{0, 0, 480, 640};
         saved.mouse = theMOUSE;
         saved.oldMouse = oldMOUSE;
-        // The scenes' doors and exits lead to no room: the calls are kept.
-        goToLevelRecordOnly = 1;
     }
 
     void TearDown() override
     {
-        goToLevelRecordOnly = 0;
         pad.ReleaseAll();
         mainDEMO.Reset();
         mac::ResetEventsForTesting();

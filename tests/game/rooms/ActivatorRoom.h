@@ -44,6 +44,28 @@ inline SInt16 CentreV(const Rect& r)
     return SInt16(r.top + (r.bottom - r.top) / 2);
 }
 
+// Every pool an activator fills empty, the generators off, the slaves gone.
+inline void AllPoolsOff()
+{
+    herotest::AllOff(_PEST);
+    herotest::AllOff(_CROW);
+    herotest::AllOff(_MUTANT);
+    herotest::AllOff(_EYE);
+    herotest::AllOff(_BROOM);
+    herotest::AllOff(_ENEMY);
+    herotest::AllOff(_BOSS);
+    herotest::AllOff(_HENCH);
+    herotest::AllOff(_GUARD);
+    herotest::AllOff(_STALAC);
+    herotest::AllOff(_TORCH);
+    herotest::AllOff(_WEAP);
+    herotest::AllOff(_LIFT);
+    herotest::AllOff(_SPEC);
+    herotest::AllOff(_ITEM);
+    for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
+    SLAVES.present = 0;
+}
+
 // The n draws SubRandom makes next from the current seed, without making them.
 inline std::vector<UInt32> NextDraws(int n)
 {
@@ -84,17 +106,6 @@ protected:
         HERO.rect = savedHeroRect;
         HERO.realRect = savedHeroReal;
         pieceROW = savedPieceRow;
-    }
-    static void AllPoolsOff()
-    {
-        herotest::AllOff(_PEST);
-        herotest::AllOff(_CROW);
-        herotest::AllOff(_MUTANT);
-        herotest::AllOff(_EYE);
-        herotest::AllOff(_BROOM);
-        herotest::AllOff(_ENEMY);
-        herotest::AllOff(_BOSS);
-        for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
     }
     // Every slot of the pool on, so that nothing more fits.
     template <typename T>

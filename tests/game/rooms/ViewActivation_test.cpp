@@ -27,6 +27,7 @@
 #include "tests/game/BuiltData.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
+#include "tests/game/rooms/ActivatorRoom.h"
 #include "tests/game/hero/HeroTestSupport.h"
 
 namespace {
@@ -91,7 +92,7 @@ protected:
         mainLEVEL.destRect = Rect{0, 0, 480, 640};
         mainLEVEL.SetActionHV(64, 64);
         View(640, 320);
-        AllPoolsOff();
+        activatortest::AllPoolsOff();
         savedGraphics = grafxFILE;
         ASSERT_TRUE(OpenBuiltFile(grafxFILE, std::string(GH3_DATA_FOLDER) + "/GH3 Graphics"));
         for (int i = 0; i < 2; ++i) {
@@ -133,7 +134,7 @@ protected:
         christmasMODE = 0;
         scrollDIR = Point{0, 0};
         HERO.Reset();
-        AllPoolsOff();
+        activatortest::AllPoolsOff();
         for (int i = 0; i < 2; ++i) {
             DestroyPixMap(&bossPMAP[i]);
             bossPMAP[i] = savedBoss[i];
@@ -147,27 +148,6 @@ protected:
     static void PestsOff()
     {
         for (UInt32 i = 0; i < _PEST.Size(); ++i) _PEST[i].on = 0;
-    }
-    // Every pool an activator fills empty, the slaves gone.
-    static void AllPoolsOff()
-    {
-        herotest::AllOff(_PEST);
-        herotest::AllOff(_CROW);
-        herotest::AllOff(_MUTANT);
-        herotest::AllOff(_EYE);
-        herotest::AllOff(_BROOM);
-        herotest::AllOff(_ENEMY);
-        herotest::AllOff(_BOSS);
-        herotest::AllOff(_HENCH);
-        herotest::AllOff(_GUARD);
-        herotest::AllOff(_STALAC);
-        herotest::AllOff(_TORCH);
-        herotest::AllOff(_WEAP);
-        herotest::AllOff(_LIFT);
-        herotest::AllOff(_SPEC);
-        herotest::AllOff(_ITEM);
-        for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
-        SLAVES.present = 0;
     }
     template <typename T>
     static int CountOn(Array<T>& pool)
@@ -248,7 +228,7 @@ TEST_F(ViewScan, BandCellsActEachTickViewCellsOnlyAtAReset)
     // The reset's scan takes each row from the left: the item in view is
     // made first, in the higher slot.
     Stamp(41, 15, 1);
-    AllPoolsOff();
+    activatortest::AllPoolsOff();
     ActivateViewSprites(1);
     const auto inView = TakenAt(Cell(30, 15)), again = TakenAt(Cell(41, 15));
     ASSERT_EQ(inView.size(), 1u);
@@ -343,7 +323,7 @@ TEST_F(ViewScan, StampsBecomeTheirObjectsAtTheirSkills)
     mainLEVEL.SetPiece(4, cell, 9519);  // the wall a plant pod grows from
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stamp << " at skill " << int(c.skill));
-        AllPoolsOff();
+        activatortest::AllPoolsOff();
         heroFILE.skill = c.skill;
         Stamp(41, 15, c.stamp);
         ActivateViewSprites(0);
@@ -373,14 +353,14 @@ TEST_F(ViewScan, StampsBecomeTheirObjectsAtTheirSkills)
     PlistTag tags;
     tags.NewDictionary(std::to_string(cell).c_str())->NewTag("string", "Note", "Mind the step");
     levelEXTRA.piecesTag = &tags;
-    AllPoolsOff();
+    activatortest::AllPoolsOff();
     Stamp(41, 15, 8);
     ActivateViewSprites(0);
     EXPECT_EQ(PoolAt(cell), "items");
     levelEXTRA.piecesTag = nullptr;
 
     // The sword and the crossbow wait for the hero's special flags.
-    AllPoolsOff();
+    activatortest::AllPoolsOff();
     Stamp(41, 15, 8608);
     Stamp(41, 16, 8609);
     ActivateViewSprites(0);

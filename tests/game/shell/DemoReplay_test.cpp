@@ -74,46 +74,6 @@ protected:
         GameScreenTest::TearDown();
     }
 
-    // Puts everything the hash covers into the same state in any process
-    // (earlier tests of this program may have left it otherwise), then
-    // opens the game screen: the recorder's state decides how it opens.
-    static void StartGame()
-    {
-        replay::FreshPlayState();
-        // The demo's room, one of the fixture's built-in rooms.
-        std::memcpy(demoINFO.levelName,
-                    "\x09"
-                    "Ante Room",
-                    10);
-        // The sky clouds as a fresh process has them: the moon's restart
-        // scatters them keeping each one's size.
-        for (UInt32 i = 0; i < skyCLOUD.Size(); ++i) {
-            skyCLOUD[i].Reset();
-            skyCLOUD[i].on = 0;
-            skyCLOUD[i].rect = Rect{0, 0, 0, 0};
-        }
-        // The clock, the stars, the sun and the moon as a fresh process has
-        // them (an earlier test may have run the clock and scattered the
-        // stars); a playback takes the demo's time.
-        gameTIME.Set(0, 0, 0);
-        timeINFO.running = timeINFO.starsShown = 0;
-        roosterDelay = 0;
-        for (UInt32 i = 0; i < _STAR.Size(); ++i) {
-            _STAR[i].Reset();
-            _STAR[i].on = 0;
-            _STAR[i].rect = Rect{0, 0, 0, 0};
-        }
-        for (SpriteGH& body : SUNMOON) {
-            body.Reset();
-            body.on = 0;
-            body.rect = Rect{0, 0, 0, 0};
-        }
-        // A new profile, as the playback's loading of the demo's hero (this
-        // demo carries none) gives it.
-        heroFILE.New(1);
-        gameSCREEN.Open();
-    }
-
     // Frames of one logic step each (the clock moves on by one tick length,
     // and the frame's own sleep), with the script's live input before each:
     // the state hash after each.
@@ -150,7 +110,7 @@ TEST_F(DemoReplayTest, RecordedSessionReplaysBitForBitInAFreshProcess)
 
     mainSEED = kRecordSeed;
     mainDEMO.Record();
-    StartGame();
+    replay::StartDemoRoomGame();
     InputScript script(0x5EED1234u, 6, true);
     const std::vector<UInt64> recorded = RunTicks(kTicks, script);
     script.ReleaseKeys();
@@ -188,7 +148,7 @@ TEST_F(DemoReplayTest, ReplaysTheSavedSessionWhenAsked)
     mainSEED = kOtherSeed;
     mainDEMO.Play();
     EXPECT_EQ(mainSEED, kRecordSeed);
-    StartGame();
+    replay::StartDemoRoomGame();
     InputScript script(0xC0FFEE99u, 40, false);
     const std::vector<UInt64> hashes = RunTicks(kTicks, script);
     // Every stored bit was asked for, and no more.
@@ -212,7 +172,7 @@ TEST_F(DemoReplayTest, KeyDuringPlaybackEndsItAndLocksInput)
 {
     mainSEED = kRecordSeed;
     mainDEMO.Record();
-    StartGame();
+    replay::StartDemoRoomGame();
     InputScript recording(0x5EED1234u, 6, true);
     const std::vector<UInt64> recorded = RunTicks(60, recording);
     recording.ReleaseKeys();
@@ -221,7 +181,7 @@ TEST_F(DemoReplayTest, KeyDuringPlaybackEndsItAndLocksInput)
 
     mainSEED = kOtherSeed;
     mainDEMO.Play();
-    StartGame();
+    replay::StartDemoRoomGame();
     InputScript live(0xC0FFEE99u, 40, false);
     const std::vector<UInt64> replayed = RunTicks(30, live);
     EXPECT_EQ(replay::FirstDifference(replayed, std::vector<UInt64>(recorded.begin(), recorded.begin() + 30)), -1);

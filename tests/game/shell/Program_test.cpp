@@ -609,35 +609,43 @@ std::vector<std::string> ArtifactShots(std::initializer_list<const char*> names)
 }
 
 // A shell function for the scripts under Xvfb: `shoot NAME [RECT]` shoots
-// the window "$id" once its picture is still: again and again (for up to
-// about a minute) until two shots in a row agree but for a few pixels and
-// show more than one colour (a screen that is fading changes between shots;
-// a black one is all one colour). RECT ("x0,y0 x1,y1") is left out of the
-// comparison, for a part of the picture that moves by itself. The shot is
-// kept as NAME.png and, scaled to 640 x 480, as NAME.ppm.
+// the window "$id" once its picture is still: again and again (up to 300
+// shots, 0.1 s apart) until two shots in a row agree but for a few pixels
+// (one in 200) and show more than one colour (a screen that is fading
+// changes between shots; a black one is all one colour). RECT ("x0,y0
+// x1,y1") is left out of the comparison, for a part of the picture that
+// moves by itself. The shot is kept as NAME.png and, scaled to 640 x 480, as
+// NAME.ppm. `shoot root NAME` shoots the whole screen, still to 50 pixels,
+// and keeps NAME.ppm at the screen's size. A picture that never stills
+// prints "unstable NAME" and gives 1.
 constexpr const char* kShoot =
     "shoot() {\n"
+    "  win=$id; whole=\n"
+    "  if [ \"$1\" = root ]; then win=root; whole=1; shift; fi\n"
     "  rm -f \"$1.last.png\"\n"
-    "  for i in $(seq 1 200); do\n"
-    "    if import -window \"$id\" \"$1.png\" 2>/dev/null; then\n"
+    "  for i in $(seq 1 300); do\n"
+    "    if import -window \"$win\" \"$1.png\" 2>/dev/null; then\n"
     "      if [ -n \"$2\" ]; then convert \"$1.png\" -fill black -draw \"rectangle $2\" \"$1.cmp.png\";\n"
     "      else cp \"$1.png\" \"$1.cmp.png\"; fi\n"
     "      if [ -f \"$1.last.png\" ]; then\n"
     "        moved=$(compare -metric AE -fuzz 5% \"$1.cmp.png\" \"$1.last.png\" null: 2>&1)\n"
     "        case \"$moved\" in ''|*[!0-9]*) moved=$area;; esac\n"
-    "        if [ \"$moved\" -lt $((area / 200)) ] && "
+    "        if [ \"$moved\" -lt $still ] && "
     "[ \"$(convert \"$1.png\" -format '%[fx:standard_deviation>0.02]' info:)\" = 1 ]; then\n"
     "          rm -f \"$1.last.png\" \"$1.cmp.png\"\n"
-    "          convert \"$1.png\" -filter point -resize '640x480!' -depth 8 \"$1.ppm\"; return\n"
+    "          if [ -n \"$whole\" ]; then convert \"$1.png\" -depth 8 \"$1.ppm\";\n"
+    "          else convert \"$1.png\" -filter point -resize '640x480!' -depth 8 \"$1.ppm\"; fi\n"
+    "          return\n"
     "        fi\n"
     "      else\n"
     "        area=$(convert \"$1.png\" -format '%[fx:w*h]' info:)\n"
+    "        if [ -n \"$whole\" ]; then still=50; else still=$((area / 200)); fi\n"
     "      fi\n"
     "      mv \"$1.cmp.png\" \"$1.last.png\"\n"
     "    fi\n"
     "    sleep 0.1\n"
     "  done\n"
-    "  rm -f \"$1.last.png\" \"$1.cmp.png\"; return 1\n"
+    "  rm -f \"$1.last.png\" \"$1.cmp.png\"; echo \"unstable $1\"; return 1\n"
     "}\n";
 
 #ifdef GH3_XHELPER_PATH
@@ -756,7 +764,7 @@ TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRight)
         "\"$GH3_PROGRAM\" --test-run 'My Levels' 'Ante Room ll' & game=$!\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.5 keep; echo \"window=$?\"\n"
         "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' 2>/dev/null | head -n 1)\n"
-        "game_window=$id; id=root; shoot \"$ALERT\"; echo \"alert=$?\"; id=$game_window\n"
+        "shoot root \"$ALERT\"; echo \"alert=$?\"\n"
         "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers Return\n"
         "shoot \"$START\" \"$flames\"; echo \"start=$?\"\n"
         "convert \"$START.ppm\" -crop 200x100+440+340 +repage \"$START.end.png\"\n"
@@ -849,24 +857,7 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
     ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
     // The clicks go to the centres of the controls, in game coordinates (the
     // panel picture centred on (320, 200)), the pointer moved there first.
-    const std::string script =
-        "shoot() {\n"
-        "  rm -f \"$1.last.png\"\n"
-        "  for i in $(seq 1 300); do\n"
-        "    if import -window root \"$1.png\" 2>/dev/null; then\n"
-        "      if [ -f \"$1.last.png\" ]; then\n"
-        "        moved=$(compare -metric AE -fuzz 5% \"$1.png\" \"$1.last.png\" null: 2>&1)\n"
-        "        case \"$moved\" in ''|*[!0-9]*) moved=999999;; esac\n"
-        "        if [ \"$moved\" -lt 50 ]; then\n"
-        "          rm -f \"$1.last.png\"; convert \"$1.png\" -depth 8 \"$1.ppm\"; return\n"
-        "        fi\n"
-        "      fi\n"
-        "      cp \"$1.png\" \"$1.last.png\"\n"
-        "    fi\n"
-        "    sleep 0.1\n"
-        "  done\n"
-        "  rm -f \"$1.last.png\"; echo \"unstable $1\"\n"
-        "}\n"
+    const std::string script = std::string(kShoot) +
         "at() { echo $((X + $1 * W / 640)) $((Y + $2 * H / 480)); }\n"
         "click() { xdotool mousemove $(at $1 $2); xdotool mousemove_relative 1 0; xdotool mousemove_relative -- -1 0;"
         " xdotool click 1; }\n"
@@ -885,9 +876,9 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' | head -n 1)\n"
         "eval $(xdotool getwindowgeometry --shell \"$id\"); X=$X; Y=$Y; W=$WIDTH; H=$HEIGHT\n"
         "echo \"geometry $X $Y $W $H\"\n"
-        "shoot \"$S-main\"\n"
+        "shoot root \"$S-main\"\n"
         "xdotool windowfocus \"$id\"; xdotool key --clearmodifiers n\n"
-        "shoot \"$S-opened\"\n"
+        "shoot root \"$S-opened\"\n"
         "click 432 80\n"
         "pick=$(waitwin 'Choose shirt color') && echo picker=0\n"
         "eval $(xdotool getwindowgeometry --shell \"$pick\")\n"
@@ -899,27 +890,27 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         "-format '%[fx:int(255*b)]' info: 2>/dev/null)\n"
         "  [ \"${face:-0}\" -gt 200 ] 2>/dev/null && break; sleep 0.1\n"
         "done\n"
-        "shoot \"$S-picker\"\n"
+        "shoot root \"$S-picker\"\n"
         "click $((X0 + 303)) $((Y0 + 62))\n"
         "click $((X0 + 264)) $((Y0 + 154))\n"
         "gonewin 'Choose shirt color' && echo pickerclosed=0\n"
         "eval $(xdotool getwindowgeometry --shell \"$id\"); X=$X; Y=$Y; W=$WIDTH; H=$HEIGHT\n"
-        "shoot \"$S-coloured\"\n"
+        "shoot root \"$S-coloured\"\n"
         "click 340 152\n"
         "xdotool keydown x\n"
-        "shoot \"$S-capturing\"\n"
+        "shoot root \"$S-capturing\"\n"
         "xdotool keyup x\n"
         "click 152 308\n"
-        "shoot \"$S-changed\"\n"
+        "shoot root \"$S-changed\"\n"
         "click 180 336\n"
-        "shoot \"$S-defaults\"\n"
+        "shoot root \"$S-defaults\"\n"
         "click 464 336\n"
-        "shoot \"$S-saved\"\n"
+        "shoot root \"$S-saved\"\n"
         "echo \"heroes=$(ls \"$GH3_HOME/GH3 Heroes\" | tr '\\n' ' ')\"\n"
         "xdotool key --clearmodifiers Return\n"
-        "shoot \"$S-reopened\"\n"
+        "shoot root \"$S-reopened\"\n"
         "click 379 336\n"
-        "shoot \"$S-cancelled\"\n"
+        "shoot root \"$S-cancelled\"\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 30 0.5 0.5; echo \"helper=$?\"\n"
         "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
         "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
