@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-
 #include <initializer_list>
 
 #include "engine/core/ProgramUtils.h"
@@ -278,18 +277,22 @@ void BuildNewLabyrinth(UInt8 west)
     CycleLabyPieces();
 }
 
-void LoadLabyrinth(UInt8 west)
+void SizeLabyrinth(char skill)
 {
-    // 1. The size by skill level.
     static constexpr SInt8 kSizeH[4] = {4, 5, 6, 7};
     static constexpr SInt8 kTunnels[4] = {0, 0, 75, 100};
-    const int skill = std::clamp(int(heroFILE.SkillLevel()), 0, 3);
-    labySizeH = kSizeH[skill];
+    const int level = std::clamp(int(skill), 0, 3);
+    labySizeH = kSizeH[level];
     labySizeV = SInt8(labySizeH + 2);
     roomRandH = 2;
-    tunnelPerc = kTunnels[skill];
+    tunnelPerc = kTunnels[level];
     labyWidth = SInt16(labySizeH * kChamberW);
     labyHeight = SInt16(labySizeV * kChamberH);
+}
+
+void LoadLabyrinth(UInt8 west)
+{
+    SizeLabyrinth(heroFILE.SkillLevel());
 
     // 2-4. The room, empty, with its name and piece sets.
     mainLEVEL.Init(labyWidth, labyHeight, 9, 0);

@@ -42,6 +42,9 @@ UInt16 LabyPiece(char layer, SInt16 x, SInt16 y);
 // Writes `piece` into `layer` at cell (x, y); nothing off the grid.
 void SetLabyPiece(char layer, SInt16 x, SInt16 y, UInt16 piece);
 
+// The size settings of a skill level (0 Novice .. 3 Advanced; others are
+// taken as the nearest).
+void SizeLabyrinth(char skill);
 // Generates the east (west 0) or west labyrinth as the current room.
 void LoadLabyrinth(UInt8 west);
 // Frees the reached flags and leaves the labyrinth; harmless when already
