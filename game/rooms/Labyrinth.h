@@ -62,8 +62,9 @@ void CarveLabyrinth(UInt8 west);
 // Marks every chamber reachable from (h, v) in labyAccess, then cuts
 // passages or tunnels until every chamber of the inner rows is reached.
 void CheckLabyAccess(SInt16 h, SInt16 v);
-// Turns chambers entered only through tunnels into tunnel chambers and widens
-// some tunnels between ordinary chambers into passages.
+// Turns chambers with a tunnel through each side wall and no shaft into
+// tunnel chambers, and widens most tunnels between ordinary chambers into
+// passages.
 void MakeTunnelChambers();
 // The wall between chambers (h, v) and (h + 1, v): opened over the whole
 // interior height, or cut through by a crawl tunnel. CutTunnelLeft cuts the
