@@ -577,6 +577,9 @@ void GameScreen::Close()
     HERO.conditionFlags[kCondFlyingMachine] = 0;
     HERO.tint.Reset();
     ResetHeroColors();
+    // The labyrinth's memory goes with it (Dispose comes after the flag is
+    // cleared here).
+    if (inLABY) ExitLabyrinth();
     inMAZE = inLABY = 0;
     mazeSliceCHANGE = 0;
     DisposeMorvask();

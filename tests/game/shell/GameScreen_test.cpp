@@ -19,6 +19,7 @@
 #include "game/hero/HeroShared.h"
 #include "game/render/GameView.h"
 #include "game/rooms/RoomEntry.h"
+#include "game/rooms/RoomMechanics.h"
 #include "game/shell/Camera.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GamePrefs.h"
@@ -484,8 +485,13 @@ TEST_F(GameScreenTest, OpenStartsAFreshGameAndDisposeEndsIt)
     EXPECT_EQ(filetest::Text(room.name), "Ante Room");
 
     HERO.conditionFlags[kCondFlyingMachine] = 1;
+    inLABY = 1;
+    labyAccess.ManualInit(24);
     gameSCREEN.Close();
     EXPECT_EQ(HERO.conditionFlags[kCondFlyingMachine], 0);
+    // Leaving the game in the labyrinth frees its memory.
+    EXPECT_EQ(inLABY, 0);
+    EXPECT_EQ(labyAccess.Size(), 0u);
     EXPECT_EQ(room.sky.dayCycle, 1);
     EXPECT_EQ(room.sky.horizon, 440);
     gameSCREEN.Dispose();
