@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/core/Alerts.h"
 #include "engine/rooms/Levels.h"
 #include "game/render/GameView.h"
 #include "game/rooms/HedgeMazeSlice.h"

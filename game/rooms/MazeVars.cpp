@@ -56,27 +56,36 @@ void MazeVars::MakeArrays()
     stampData.SetName("maze.stampData"_p, -1);
 }
 
+namespace {
+
+// Calls visit(index in stampData, cell of the room or -1 outside it) for
+// every cell of the slice that stampData holds.
+template <typename Visit>
+void EachSliceCell(const MazeVars& m, Visit visit)
+{
+    const Level& room = mainLEVEL;
+    for (SInt32 y = 0; y < m.sliceHeight; ++y)
+        for (SInt32 x = 0; x < m.sliceWidth; ++x) {
+            const UInt32 i = UInt32(m.sliceWidth * y + x);
+            if (i >= m.stampData.Size()) return;
+            visit(i, x < room.sizeX && y < room.sizeY ? x + SInt32(room.sizeX) * y : -1);
+        }
+}
+
+}  // namespace
+
 void MazeVars::SaveStampData()
 {
-    Level& room = mainLEVEL;
-    for (SInt32 y = 0; y < sliceHeight; ++y)
-        for (SInt32 x = 0; x < sliceWidth; ++x) {
-            const UInt32 i = UInt32(sliceWidth * y + x);
-            if (i >= stampData.Size()) return;
-            const bool inside = x < room.sizeX && y < room.sizeY;
-            stampData[i] = inside ? room.GetPiece(8, x + SInt32(room.sizeX) * y) : UInt16(65535);
-        }
+    EachSliceCell(*this, [this](UInt32 i, SInt32 cell) {
+        stampData[i] = cell >= 0 ? mainLEVEL.GetPiece(8, cell) : UInt16(65535);
+    });
 }
 
 void MazeVars::RestoreStampData()
 {
-    Level& room = mainLEVEL;
-    for (SInt32 y = 0; y < sliceHeight; ++y)
-        for (SInt32 x = 0; x < sliceWidth; ++x) {
-            const UInt32 i = UInt32(sliceWidth * y + x);
-            if (i >= stampData.Size()) return;
-            if (x < room.sizeX && y < room.sizeY) room.SetPiece(8, x + SInt32(room.sizeX) * y, stampData[i]);
-        }
+    EachSliceCell(*this, [this](UInt32 i, SInt32 cell) {
+        if (cell >= 0) mainLEVEL.SetPiece(8, cell, stampData[i]);
+    });
 }
 
 char MazeData(char c, char r, short dx, short dy, char value)
