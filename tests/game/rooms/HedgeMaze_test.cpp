@@ -130,6 +130,23 @@ TEST_F(MazeWalls, FromTheFarSideTheHeroStartsInTheExitColumn)
     EXPECT_EQ(mazeROOM, maze.entryColumn);
 }
 
+// A maze too narrow for a passage column that differs from two others (or
+// without its grids) is refused with a report, not drawn for ever.
+TEST_F(MazeWalls, AMazeTooSmallToDrawIsRefused)
+{
+    maze.SetSize(0);
+    maze.across = 2;
+    maze.MakeArrays();
+    mainSEED = 11;
+    mac::ReporterReset();
+    mac::ReporterSetEcho(false);
+    BuildNewHedgeMaze(0);
+    mac::ReporterSetEcho(true);
+    EXPECT_EQ(mac::ReporterCount(), 1);
+    EXPECT_EQ(mainSEED, 11u);
+    mac::ReporterReset();
+}
+
 // Two neighbouring rooms share one wall cell; a cell outside the grid reads
 // as a wall and takes no write.
 TEST_F(MazeWalls, NeighboursShareTheirWallAndOutsideIsWall)
