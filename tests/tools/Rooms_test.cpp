@@ -149,6 +149,32 @@ TEST_F(BuiltRooms, PiecesAnswerWithTheirCollisionClasses)
     EXPECT_EQ(WallClass(12 * 32 + 16, 13 * 32 + 16), 6);
 }
 
+// The hedge maze's sets give its generated pieces the layers the maze and the
+// hero read them back from: the doorways of the doors down on layer 7 (the
+// exit's lower arch 5316 beside it, not over it), the opening up's 4545 on
+// layer 1 (no bush grows there), the backdrop stamp on layer 8; the lawn is a
+// floor and the bushes are foliage.
+TEST_F(BuiltRooms, TheHedgeMazeSetsPutItsPiecesOnTheLayersItReads)
+{
+    Load(174);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(room.name + 1), room.name[0]), "Hedge Maze");
+    const struct {
+        UInt16 piece;
+        int layer;
+    } cases[] = {{4549, 7}, {5313, 7}, {5316, 4}, {4545, 1}, {4548, 4}, {5575, 8}, {7976, 3}, {5318, 5}, {10040, 6}};
+    for (const auto& c : cases) {
+        const UInt8 slot = UInt8(room.psetTable[c.piece]);
+        ASSERT_LT(slot, room.pset.Size()) << c.piece;
+        const PieceSet* set = room.pset[slot];
+        ASSERT_NE(set, nullptr) << c.piece;
+        EXPECT_EQ(set->layerTable[set->LocalPiece(c.piece)], c.layer) << c.piece;
+    }
+    room.SetPiece(3, 13 * room.sizeX + 2, 7976);
+    room.SetPiece(5, 12 * room.sizeX + 4, 5318);
+    EXPECT_GE(WallClass(2 * 32 + 16, 13 * 32 + 2), 140) << "the lawn's surface";
+    EXPECT_EQ(room.GetMaskPixel8(4 * 32 + 16, 12 * 32 + 16, 5, 0), 11) << "a bush";
+}
+
 // A picture as the engine draws it: into a 32-bit world of its own size.
 class DrawnPicture {
 public:

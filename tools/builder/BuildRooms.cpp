@@ -327,7 +327,8 @@ const std::map<std::string, Look>& Looks()
 // ---------------------------------------------------------------------------
 // Mask tiles: the collision classes a piece's mask number stands for. Values
 // are the wall-mask classes the game reads: 1 stair, 2 top of a stair, 4 a
-// wall that stops explosions, 5 door opening, 6 water, 7 exit opening, 138
+// wall that stops explosions, 5 door opening, 6 water, 7 exit opening, 11
+// foliage, 138
 // wood, 140 and above floor, 252 and above solid wall.
 
 using MaskTile = UInt8 (*)(int x, int y);
@@ -345,6 +346,7 @@ const std::map<SInt16, MaskTile>& MaskTiles()
         {7, [](int, int) -> UInt8 { return 5; }},
         {8, [](int, int) -> UInt8 { return 7; }},
         {9, [](int, int) -> UInt8 { return 4; }},
+        {11, [](int, int) -> UInt8 { return 11; }},
     };
     return tiles;
 }

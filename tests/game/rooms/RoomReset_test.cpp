@@ -21,6 +21,7 @@
 #include "engine/sound/SoundAndMusic.h"
 #include "game/bosses/Bosses.h"
 #include "game/hero/HeroShared.h"
+#include "game/rooms/MazeVars.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/shell/DataFiles.h"
@@ -240,6 +241,8 @@ protected:
     void TearDown() override
     {
         inMAZE = inLABY = 0;
+        maze.stampData.Dispose();
+        maze.sliceWidth = maze.sliceHeight = 0;
         mainLEVEL.builtIn = 0;
         if (levelsFILE.open) CloseFile(&levelsFILE);
         levelsFILE = savedFile;
@@ -272,9 +275,13 @@ TEST_F(Restart, OnlyARestartClearsRebuildsAndRereadsOutsideTheGeneratedRooms)
         {1, 1, 0, false},
         {1, 0, 1, false},
     };
+    maze.sliceWidth = maze.sliceHeight = 2;
+    maze.stampData.ManualInit(4);
+    maze.stampData[1] = 9999;
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.restart) * 100 + c.labyrinth * 10 + c.maze);
         mainLEVEL.SetPiece(3, 9, 77);
+        mainLEVEL.SetPiece(8, 1, 0);
         _PEST[3].on = 1;
         inLABY = c.labyrinth;
         inMAZE = c.maze;
@@ -286,7 +293,8 @@ TEST_F(Restart, OnlyARestartClearsRebuildsAndRereadsOutsideTheGeneratedRooms)
         EXPECT_EQ(_PEST[3].on, c.restart ? 0 : 1);
         EXPECT_EQ(leftEXIT.rect, (c.restart ? Rect{-1000, -1016, -1000, -1000} : Rect{1, 2, 3, 4}));
         EXPECT_TRUE(Called("UnbuildLevelObjects"));
-        EXPECT_EQ(Called("RestoreStamps"), c.maze != 0);
+        // The maze row's stamps as built come back (9999 stands for one).
+        EXPECT_EQ(mainLEVEL.GetPiece(8, 1), c.maze ? 9999 : 0);
         EXPECT_TRUE(HERO.on);
         EXPECT_EQ(HERO.rect, heroSTART.rect);
     }
