@@ -47,8 +47,7 @@ void ClearMechanicsCalls();
 // What room entry asks of the room mechanics; until they are built each call
 // is kept in mechanicsCALLS too ("CloseDoor" with its cell and lock,
 // "CloseSecret" with its cell and layer, "CloseGate" and "CloseMoonGate"
-// with their cells, "GoToHedgeMaze" with its far-side flag and
-// "LoadLabyrinth" with its west flag, the last two with cell 0).
+// with their cells).
 // Closes at once the door, secret passage, gate or moon gate at the cell
 // that the hero came in through.
 void CloseDoor(SInt32 cell, UInt16 lock);
@@ -59,8 +58,7 @@ void CloseMoonGate(SInt32 cell);
 void DoBarrier(SInt32 cell, UInt16 piece, UInt8 sound, UInt8 flag);
 
 // What a room reset and the placement pass ask of the room mechanics; until
-// they are built each call is kept in mechanicsCALLS ("UnbuildLevelObjects",
-// "RestoreStamps", "ActivateGiantTree" with cell 0; "DoSwitchAction" with
+// they are built each call is kept in mechanicsCALLS ("DoSwitchAction" with
 // the action as cell and the piece as flag; "OpenMoonGate" and
 // "RevealSecret" with their cells; "NewLift" and "SlidePlatform" with their
 // cells and stamps or shifts).
