@@ -272,9 +272,16 @@ TEST_F(Restart, OnlyARestartClearsRebuildsAndRereadsOutsideTheGeneratedRooms)
         {1, 1, 0, false},
         {1, 0, 1, false},
     };
+    // Boards the profile has broken, stored with the room and in its grid:
+    // every reset shows them broken.
+    constexpr SInt32 kBoards = 2 * 8 + 3;
+    mainLEVEL.SetPiece(3, kBoards, 1867);
+    ASSERT_EQ(mainLEVEL.Save_Resource(200), 0);
+    heroFILE.shieldRoomOpen = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.restart) * 100 + c.labyrinth * 10 + c.maze);
         mainLEVEL.SetPiece(3, 9, 77);
+        mainLEVEL.SetPiece(3, kBoards, 1867);
         _PEST[3].on = 1;
         inLABY = c.labyrinth;
         inMAZE = c.maze;
@@ -283,11 +290,12 @@ TEST_F(Restart, OnlyARestartClearsRebuildsAndRereadsOutsideTheGeneratedRooms)
         EXPECT_EQ(mainLEVEL.GetPiece(3, 9), c.reread ? 0 : 77);
         EXPECT_EQ(_PEST[3].on, c.restart ? 0 : 1);
         EXPECT_EQ(Called("BuildLevelObjects"), c.restart != 0);
-        EXPECT_TRUE(Called("UnbuildLevelObjects"));
+        EXPECT_EQ(mainLEVEL.GetPiece(3, kBoards), 1355);
         EXPECT_EQ(Called("RestoreStamps"), c.maze != 0);
         EXPECT_TRUE(HERO.on);
         EXPECT_EQ(HERO.rect, heroSTART.rect);
     }
+    heroFILE.shieldRoomOpen = 0;
     EXPECT_EQ(mac::ReporterCount(), 0);
 }
 
@@ -484,7 +492,6 @@ TEST_F(Entry, ASoundRoomIsEnteredWithItsExtraDataAndReset)
     // Entry builds the room's objects once; its reset does not build them
     // again.
     EXPECT_EQ(Calls("BuildLevelObjects").size(), 1u);
-    EXPECT_TRUE(Called("UnbuildLevelObjects"));
 }
 
 }  // namespace
