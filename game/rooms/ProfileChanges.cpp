@@ -27,11 +27,11 @@ void Apply(SInt32 cell, const std::vector<PieceWrite>& writes, UInt8 redraw)
     for (const PieceWrite& w : writes) SetPiece_Safe(w.layer, cell, w.dx, w.dy, w.piece, redraw);
 }
 
-constexpr UInt16 kPedestal = 18125;         // layer 2: a custom levels pedestal
-constexpr UInt16 kStartOnFoot = 3603;       // layer 8
-constexpr UInt16 kOrbGate = 168;            // layer 3
-constexpr SInt16 kGateOrbs = 5;             // quest orbs that open it
-constexpr SInt16 kOrbRoom = 129;            // the room of the quest orbs' homes
+constexpr UInt16 kPedestal = 18125;    // layer 2: a custom levels pedestal
+constexpr UInt16 kStartOnFoot = 3603;  // layer 8
+constexpr UInt16 kOrbGate = 168;       // layer 3
+constexpr SInt16 kGateOrbs = 5;        // quest orbs that open it
+constexpr SInt16 kOrbRoom = 129;       // the room of the quest orbs' homes
 constexpr UInt8 kNoCustomSlot = 255;
 
 // The current skill as an index of the per-skill tables, -1 when out of range.
@@ -57,8 +57,8 @@ Presence CustomFilePresence(const unsigned char* name)
         const OSErr err = mac::FSpGetFInfo(&item.spec, &info);
         if (err == mac::notAFileErr) continue;
         if (err != mac::noErr) {
-            ErrorDialog("Couldn't get file information.  A levels file may be corrupted."_p, "go to custom level"_p,
-                        0, 0);
+            ErrorDialog("Couldn't get file information.  A levels file may be corrupted."_p, "go to custom level"_p, 0,
+                        0);
             continue;
         }
         // The walk runs to the end of the folder either way.
@@ -95,7 +95,8 @@ void PlacePedestalStamps(Level& level)
         if (level.GetPiece(2, n) != kPedestal) continue;
         // Only four slots have trophies; further pedestals have none.
         if (k < 4 && skill >= 0 && heroFILE.trophies[skill][k]) Apply(n, {{8, 0, -2, 2835}, {8, 0, -1, 10}}, 0);
-        if (slot != kNoCustomSlot && slot == k) Apply(n, {{8, 1, -2, 3344}, {8, 1, -1, 3088}, {8, 1, 0, kStartOnFoot}}, 0);
+        if (slot != kNoCustomSlot && slot == k)
+            Apply(n, {{8, 1, -2, 3344}, {8, 1, -1, 3088}, {8, 1, 0, kStartOnFoot}}, 0);
         ++k;
     }
 }
@@ -135,24 +136,28 @@ const Holder kHolders[] = {
     {9120, {{4, 0, 0, 9121}, {4, 0, -1, 8865}}},
 };
 
-void FillOrbHolders(Level& level)
+// Whether one of the 26 orbs is placed in this room of this levels file.
+bool OrbPlacedHere()
 {
     Str255 fileName;
     if (mainLEVEL.builtIn)
         CopyString("GH3 Levels"_p, fileName);
     else
         CopyString(levelsFILE.spec.name, fileName);
+    for (SInt32 orb = 0; orb < kNumOrbs; ++orb) {
+        const OrbPlace o = OrbAt(orb);
+        if (o.Placed() && EqualStr(o.file, fileName, 1, 1) && EqualStr(o.room, levelNAME, 1, 1)) return true;
+    }
+    return false;
+}
+
+void FillOrbHolders(Level& level)
+{
+    if (!OrbPlacedHere()) return;
     for (SInt32 n = 0; n < level.NumPieces(); ++n) {
         const UInt16 p = level.GetPiece(4, n);
-        for (const Holder& h : kHolders) {
-            if (h.empty != p) continue;
-            for (SInt32 orb = 0; orb < kNumOrbs; ++orb) {
-                const OrbPlace o = OrbAt(orb);
-                if (!o.Placed() || !EqualStr(o.file, fileName, 1, 1) || !EqualStr(o.room, levelNAME, 1, 1)) continue;
-                Apply(n, h.filled, 1);
-                break;
-            }
-        }
+        for (const Holder& h : kHolders)
+            if (h.empty == p) Apply(n, h.filled, 1);
     }
 }
 
@@ -186,13 +191,24 @@ struct Unbuild {
     UInt8 (*opened)();
     std::vector<PieceWrite> writes;
 };
-UInt8 Flying() { return Cond(kCondFlyingMachine); }
-UInt8 BoardsBroken() { return heroFILE.shieldRoomOpen; }
-UInt8 FireplaceOut() { return heroFILE.witchCaveOpen; }
+UInt8 Flying()
+{
+    return Cond(kCondFlyingMachine);
+}
+UInt8 BoardsBroken()
+{
+    return heroFILE.shieldRoomOpen;
+}
+UInt8 FireplaceOut()
+{
+    return heroFILE.witchCaveOpen;
+}
 const Unbuild kUnbuilds[] = {
     {3, 5774, Flying, {{3, 0, 0, 5773}, {3, 0, -1, 5517}, {3, 0, -2, 5261}}},
     {3, 5779, Flying, {{3, 0, 0, 5773}, {3, 0, -1, 5524}, {3, 0, -2, 5268}}},
-    {3, 1867, BoardsBroken,
+    {3,
+     1867,
+     BoardsBroken,
      {{3, 0, -1, 1099}, {3, 1, -1, 1100}, {3, 2, -1, 1101}, {3, 0, 0, 1355}, {3, 1, 0, 1356}, {3, 2, 0, 1357}}},
     {4, 2965, Flying, {{4, 0, 0, 2964}, {4, 0, -1, 0}}},
     {4, 2960, Flying, {{4, 0, 0, 2961}, {4, 0, -1, 0}}},
@@ -214,8 +230,16 @@ void CheckOrbGate(Level& level, SInt32 cell)
 {
     if (level.GetPiece(3, cell) != kOrbGate || heroFILE.QuestOrbCount(-1) < kGateOrbs) return;
     Apply(cell,
-          {{3, 0, 0, 1448}, {3, 1, 0, 1449}, {3, 0, 1, 1704}, {3, 1, 1, 1705}, {3, 0, 2, 0}, {3, 1, 2, 0}, {3, 0, 3, 0},
-           {3, 1, 3, 0}, {3, 0, 4, 0}, {3, 1, 4, 0}},
+          {{3, 0, 0, 1448},
+           {3, 1, 0, 1449},
+           {3, 0, 1, 1704},
+           {3, 1, 1, 1705},
+           {3, 0, 2, 0},
+           {3, 1, 2, 0},
+           {3, 0, 3, 0},
+           {3, 1, 3, 0},
+           {3, 0, 4, 0},
+           {3, 1, 4, 0}},
           0);
 }
 

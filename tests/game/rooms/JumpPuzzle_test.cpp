@@ -51,7 +51,10 @@ protected:
     {
         mainLEVEL.SetPiece(char(layer), Cell(column, row), piece);
     }
-    static UInt16 Get(SInt8 layer, SInt16 column, SInt16 row) { return mainLEVEL.GetPiece(char(layer), Cell(column, row)); }
+    static UInt16 Get(SInt8 layer, SInt16 column, SInt16 row)
+    {
+        return mainLEVEL.GetPiece(char(layer), Cell(column, row));
+    }
     // Layer `layer` as text, one line a row: '.' empty, 'o' a block, '[' and
     // ']' a platform, 'E' an END piece, '?' anything else.
     static std::string Picture(SInt8 layer)
@@ -60,12 +63,12 @@ protected:
         for (SInt16 row = 0; row < mainLEVEL.sizeY; ++row) {
             for (SInt16 column = 0; column < mainLEVEL.sizeX; ++column) {
                 const UInt16 p = Get(layer, column, row);
-                out += p == 0 ? '.'
-                       : p == kPuzzleBlock ? 'o'
-                       : p == kPuzzlePlatformLeft ? '['
+                out += p == 0                      ? '.'
+                       : p == kPuzzleBlock         ? 'o'
+                       : p == kPuzzlePlatformLeft  ? '['
                        : p == kPuzzlePlatformRight ? ']'
-                       : p == kPuzzleEnd ? 'E'
-                                         : '?';
+                       : p == kPuzzleEnd           ? 'E'
+                                                   : '?';
             }
             out += '\n';
         }
@@ -166,8 +169,8 @@ TEST_F(JumpPuzzle, LongJumpsDrawTheSkillsChanceWhereALevelBlockLiesAhead)
         UInt32 firstDraw;  // the long-jump draw mod 100
         bool jumps;
     } cases[] = {
-        {0, 6, 9, 8, false}, {0, 4, 9, 8, true},     // Novice: 0, 10 near END
-        {2, 6, 5, 44, true}, {2, 6, 2, 71, false},   // Intermediate: 50
+        {0, 6, 9, 8, false},  {0, 4, 9, 8, true},    // Novice: 0, 10 near END
+        {2, 6, 5, 44, true},  {2, 6, 2, 71, false},  // Intermediate: 50
         {3, 6, 1, 80, false}, {3, 4, 1, 80, true},   // Advanced: 75, 85 near END
     };
     for (const auto& c : cases) {
@@ -238,8 +241,7 @@ TEST_F(JumpPuzzle, AWalkIntoABlocklessCellMarksItAndShowsTheSeed)
         SInt16 columns, start, block;  // START at (start, 2); one block at (block, 3)
         SInt16 failColumn;             // where the walk then fails, on row 4
     } cases[] = {
-        {10, 2, 4, 2},
-        {8, 5, 7, 5},  // the platform lies on the last column
+        {10, 2, 4, 2}, {8, 5, 7, 5},  // the platform lies on the last column
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.columns);

@@ -58,7 +58,10 @@ void Set(int layer, int column, int row, UInt16 piece)
     mainLEVEL.SetPiece(char(layer), row * mainLEVEL.sizeX + column, piece);
 }
 
-SInt32 Cell(int column, int row) { return row * mainLEVEL.sizeX + column; }
+SInt32 Cell(int column, int row)
+{
+    return row * mainLEVEL.sizeX + column;
+}
 
 // Records where an orb was placed at the current skill: quest orb n, the
 // carried orb, or extra orb n.
@@ -91,7 +94,8 @@ protected:
         savedSlot = heroFILE.info.customLevelsSlot;
         if (heroFILE.customLevelsName.Size() < 4) heroFILE.customLevelsName.ManualInit(4);
         savedNames.resize(heroFILE.customLevelsName.Size());
-        for (UInt32 i = 0; i < heroFILE.customLevelsName.Size(); ++i) savedNames[i] = Text(heroFILE.customLevelsName[i]);
+        for (UInt32 i = 0; i < heroFILE.customLevelsName.Size(); ++i)
+            savedNames[i] = Text(heroFILE.customLevelsName[i]);
         std::memcpy(savedTrophies, heroFILE.trophies, sizeof savedTrophies);
         savedBoards = heroFILE.shieldRoomOpen;
         savedFireplace = heroFILE.witchCaveOpen;
@@ -217,10 +221,15 @@ TEST_F(ProfileChanges, TheLaboratoryPutsTrophiesOnPedestalsAndTheStartBesideTheS
 
     BuildLaboratory(mainLEVEL);
     EXPECT_EQ(Snapshot(), With(before, {
-                                           {{8, 10, 2}, 2835}, {{8, 10, 3}, 10},   // slot 0
-                                           {{8, 1, 2}, 2835},  {{8, 1, 3}, 10},    // slot 3
-                                           {{8, 5, 2}, 3344},  {{8, 5, 3}, 3088},  // beside slot 2
-                                           {{8, 5, 4}, 3603},  {{8, 5, 0}, 0},     {{8, 11, 5}, 0},
+                                           {{8, 10, 2}, 2835},
+                                           {{8, 10, 3}, 10},  // slot 0
+                                           {{8, 1, 2}, 2835},
+                                           {{8, 1, 3}, 10},  // slot 3
+                                           {{8, 5, 2}, 3344},
+                                           {{8, 5, 3}, 3088},  // beside slot 2
+                                           {{8, 5, 4}, 3603},
+                                           {{8, 5, 0}, 0},
+                                           {{8, 11, 5}, 0},
                                        }));
     EXPECT_EQ(heroFILE.info.customLevelsSlot, -1);
 }
@@ -273,9 +282,16 @@ TEST_F(ProfileChanges, TheOrbGateOpensAtFiveQuestOrbsOfTheCurrentSkill)
         CheckOrbGate(mainLEVEL, Cell(5, 0));
         EXPECT_EQ(Snapshot(), before);
         CheckOrbGate(mainLEVEL, Cell(4, 0));
-        const Grid open = With(before, {{{3, 4, 0}, 1448}, {{3, 5, 0}, 1449}, {{3, 4, 1}, 1704}, {{3, 5, 1}, 1705},
-                                        {{3, 4, 2}, 0},    {{3, 5, 2}, 0},    {{3, 4, 3}, 0},    {{3, 5, 3}, 0},
-                                        {{3, 4, 4}, 0},    {{3, 5, 4}, 0}});
+        const Grid open = With(before, {{{3, 4, 0}, 1448},
+                                        {{3, 5, 0}, 1449},
+                                        {{3, 4, 1}, 1704},
+                                        {{3, 5, 1}, 1705},
+                                        {{3, 4, 2}, 0},
+                                        {{3, 5, 2}, 0},
+                                        {{3, 4, 3}, 0},
+                                        {{3, 5, 3}, 0},
+                                        {{3, 4, 4}, 0},
+                                        {{3, 5, 4}, 0}});
         EXPECT_EQ(Snapshot(), c.open ? open : before);
     }
 }
@@ -294,12 +310,9 @@ TEST_F(ProfileChanges, HoldersShowTheOrbsPlacedInThisRoomOfThisFile)
         const char* room;
         bool filled;
     } cases[] = {
-        {false, Orb::kQuest, 3, "My Levels", "Vault", true},
-        {false, Orb::kQuest, 3, "Other Levels", "Vault", false},
-        {false, Orb::kQuest, 0, "My Levels", "vault", false},
-        {false, Orb::kCarried, 0, "My Levels", "Vault", true},
-        {false, Orb::kExtra, 14, "My Levels", "Vault", true},
-        {true, Orb::kQuest, 9, "GH3 Levels", "Vault", true},
+        {false, Orb::kQuest, 3, "My Levels", "Vault", true},  {false, Orb::kQuest, 3, "Other Levels", "Vault", false},
+        {false, Orb::kQuest, 0, "My Levels", "vault", false}, {false, Orb::kCarried, 0, "My Levels", "Vault", true},
+        {false, Orb::kExtra, 14, "My Levels", "Vault", true}, {true, Orb::kQuest, 9, "GH3 Levels", "Vault", true},
         {true, Orb::kQuest, 9, "My Levels", "Vault", false},
     };
     for (const auto& c : cases) {
@@ -320,14 +333,22 @@ TEST_F(ProfileChanges, HoldersShowTheOrbsPlacedInThisRoomOfThisFile)
 
         BuildOrbHolders(mainLEVEL);
         const Grid filled = With(before, {
-                                             {{4, 0, 1}, 8352},  {{4, 0, 0}, 0},                          // 8096
-                                             {{4, 2, 1}, 8353},  {{4, 2, 0}, 0},                          // 8097
-                                             {{4, 3, 1}, 8354},  {{4, 3, 0}, 0},                          //
-                                             {{4, 5, 1}, 8355},  {{4, 5, 0}, 0},                          // 8099
-                                             {{4, 7, 1}, 8356},  {{4, 7, 0}, 0},                          // 8100
-                                             {{4, 8, 1}, 8357},  {{4, 8, 0}, 0},                          //
-                                             {{4, 10, 1}, 9121}, {{4, 10, 0}, 8865},                      // 9120
-                                             {{4, 11, 1}, 8353}, {{4, 11, 0}, 0},                         // last column
+                                             {{4, 0, 1}, 8352},
+                                             {{4, 0, 0}, 0},  // 8096
+                                             {{4, 2, 1}, 8353},
+                                             {{4, 2, 0}, 0},  // 8097
+                                             {{4, 3, 1}, 8354},
+                                             {{4, 3, 0}, 0},  //
+                                             {{4, 5, 1}, 8355},
+                                             {{4, 5, 0}, 0},  // 8099
+                                             {{4, 7, 1}, 8356},
+                                             {{4, 7, 0}, 0},  // 8100
+                                             {{4, 8, 1}, 8357},
+                                             {{4, 8, 0}, 0},  //
+                                             {{4, 10, 1}, 9121},
+                                             {{4, 10, 0}, 8865},  // 9120
+                                             {{4, 11, 1}, 8353},
+                                             {{4, 11, 0}, 0},  // last column
                                          });
         EXPECT_EQ(Snapshot(), c.filled ? filled : before);
     }
@@ -345,9 +366,8 @@ TEST_F(ProfileChanges, HomeHoldersShowEmptyOnceTheirOrbIsPlaced)
         Orb placed;
         bool emptied;
     } cases[] = {
-        {"Orb Room", 129, Orb::kQuest, true},  {"Library", 12, Orb::kExtra, true},
-        {"Orb Room", 129, Orb::kExtra, false}, {"Library", 12, Orb::kQuest, false},
-        {"Tower", 12, Orb::kQuest, false},
+        {"Orb Room", 129, Orb::kQuest, true}, {"Library", 12, Orb::kExtra, true}, {"Orb Room", 129, Orb::kExtra, false},
+        {"Library", 12, Orb::kQuest, false},  {"Tower", 12, Orb::kQuest, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.room);
@@ -393,13 +413,23 @@ TEST_F(ProfileChanges, UnbuildShowsWhatTheProfileHasOpened)
     } cases[] = {
         {3, 5774, kFlying, 4, {{{3, 0, 0}, 5773}, {{3, 0, -1}, 5517}, {{3, 0, -2}, 5261}}},
         {3, 5779, kFlying, 4, {{{3, 0, 0}, 5773}, {{3, 0, -1}, 5524}, {{3, 0, -2}, 5268}}},
-        {3, 1867, kBoards, 4,
-         {{{3, 0, -1}, 1099}, {{3, 1, -1}, 1100}, {{3, 2, -1}, 1101}, {{3, 0, 0}, 1355}, {{3, 1, 0}, 1356},
+        {3,
+         1867,
+         kBoards,
+         4,
+         {{{3, 0, -1}, 1099},
+          {{3, 1, -1}, 1100},
+          {{3, 2, -1}, 1101},
+          {{3, 0, 0}, 1355},
+          {{3, 1, 0}, 1356},
           {{3, 2, 0}, 1357}}},
         {3, 1867, kBoards, 10, {{{3, 0, -1}, 1099}, {{3, 1, -1}, 1100}, {{3, 0, 0}, 1355}, {{3, 1, 0}, 1356}}},
         {4, 2965, kFlying, 4, {{{4, 0, 0}, 2964}, {{4, 0, -1}, 0}}},
         {4, 2960, kFlying, 4, {{{4, 0, 0}, 2961}, {{4, 0, -1}, 0}}},
-        {4, 8038, kFireplace, 4,
+        {4,
+         8038,
+         kFireplace,
+         4,
          {{{4, 0, -1}, 8809}, {{4, 0, 0}, 9065}, {{4, 1, -1}, 0}, {{4, 1, 0}, 0}, {{4, 2, 0}, 0}}},
         {4, 8038, kFireplace, 11, {{{4, 0, -1}, 8809}, {{4, 0, 0}, 9065}}},
     };
