@@ -51,11 +51,6 @@ std::vector<std::pair<SInt32, SInt32>> Calls(const char* name)
     return out;
 }
 
-bool Called(const char* name)
-{
-    return !Calls(name).empty();
-}
-
 // Every combination is a permutation of 0, 1, 2, each of the six comes up,
 // and exactly two numbers are drawn whatever the seed.
 TEST(SwitchCombo, IsAPermutationDrawnFromTwoNumbers)
@@ -278,10 +273,17 @@ TEST_F(Restart, OnlyARestartClearsRebuildsAndRereadsOutsideTheGeneratedRooms)
     maze.sliceWidth = maze.sliceHeight = 2;
     maze.stampData.ManualInit(4);
     maze.stampData[1] = 9999;
+    // Boards the profile has broken, stored with the room and in its grid:
+    // every reset shows them broken.
+    constexpr SInt32 kBoards = 2 * 8 + 3;
+    mainLEVEL.SetPiece(3, kBoards, 1867);
+    ASSERT_EQ(mainLEVEL.Save_Resource(200), 0);
+    heroFILE.shieldRoomOpen = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.restart) * 100 + c.labyrinth * 10 + c.maze);
         mainLEVEL.SetPiece(3, 9, 77);
         mainLEVEL.SetPiece(8, 1, 0);
+        mainLEVEL.SetPiece(3, kBoards, 1867);
         _PEST[3].on = 1;
         inLABY = c.labyrinth;
         inMAZE = c.maze;
@@ -292,12 +294,13 @@ TEST_F(Restart, OnlyARestartClearsRebuildsAndRereadsOutsideTheGeneratedRooms)
         EXPECT_EQ(mainLEVEL.GetPiece(3, 9), c.reread ? 0 : 77);
         EXPECT_EQ(_PEST[3].on, c.restart ? 0 : 1);
         EXPECT_EQ(leftEXIT.rect, (c.restart ? Rect{-1000, -1016, -1000, -1000} : Rect{1, 2, 3, 4}));
-        EXPECT_TRUE(Called("UnbuildLevelObjects"));
+        EXPECT_EQ(mainLEVEL.GetPiece(3, kBoards), 1355);
         // The maze row's stamps as built come back (9999 stands for one).
         EXPECT_EQ(mainLEVEL.GetPiece(8, 1), c.maze ? 9999 : 0);
         EXPECT_TRUE(HERO.on);
         EXPECT_EQ(HERO.rect, heroSTART.rect);
     }
+    heroFILE.shieldRoomOpen = 0;
     EXPECT_EQ(mac::ReporterCount(), 0);
 }
 
@@ -495,7 +498,6 @@ TEST_F(Entry, ASoundRoomIsEnteredWithItsExtraDataAndReset)
     // Entry builds the room's objects (its reset, not a restart, builds
     // nothing: see Restart).
     EXPECT_EQ(leftEXIT.rect, (Rect{-1000, -1016, -1000, -1000}));
-    EXPECT_TRUE(Called("UnbuildLevelObjects"));
 }
 
 }  // namespace
