@@ -736,7 +736,7 @@ TEST(Program, QuitsOnControlQFromTheMainScreenUnderXvfb)
 // Return play begins in the built-in room, the hero standing at its start on
 // the floor, and the status bar matches tests/data/render/status-bar.png
 // outside its text boxes and health bar. Held down, the right key ("d") runs
-// him to the right end of the room. The screen with the alert and then the
+// him to the right end of the room. In play the cursor is hidden. The screen with the alert and then the
 // window are shot once still (the fireplace's flames left out of that test)
 // as test-artifacts/test-run-alert.png, test-run-start.png and
 // test-run-walk.png.
@@ -759,6 +759,7 @@ TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRight)
         "game_window=$id; id=root; shoot \"$ALERT\"; echo \"alert=$?\"; id=$game_window\n"
         "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers Return\n"
         "shoot \"$START\" \"$flames\"; echo \"start=$?\"\n"
+        "xdotool mousemove --window \"$id\" 600 100; echo \"play-$(\"$GH3_XHELPER\" --cursor)\"\n"
         "convert \"$START.ppm\" -crop 200x100+440+340 +repage \"$START.end.png\"\n"
         "xdotool keydown d\n"
         "for i in $(seq 1 300); do\n"
@@ -779,7 +780,7 @@ TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRight)
                                  "SDL_AUDIODRIVER=dummy"},
                                 300, player.home.path());
     ASSERT_FALSE(run.timedOut) << run.output;
-    for (const char* step : {"window=0", "alert=0", "start=0", "arrived", "walk=0"})
+    for (const char* step : {"window=0", "alert=0", "start=0", "play-cursor hidden", "arrived", "walk=0"})
         EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
     const Screenshot before = ReadPPM(start + ".ppm"), after = ReadPPM(walk + ".ppm");
     for (const std::string& shot : shots) std::remove((shot + ".ppm").c_str());
@@ -837,7 +838,8 @@ TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRight)
 // shirt swatch opens the colour chooser, whose red slider and OK recolour the
 // swatch; a click on DUCK captures the key held into DUCK and no other slot;
 // the check box, Defaults and Save answer; Return opens the saved hero's
-// settings and Cancel closes them. Each picture is shot once the screen is
+// settings and Cancel closes them. The cursor the X server shows (XFixes) is
+// visible on the main screen, in the settings and over the chooser. Each picture is shot once the screen is
 // still (two shots in a row agree); they are kept in the build folder as
 // test-artifacts/hero-settings-<mode>-<step>.png.
 TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
@@ -886,8 +888,11 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         "eval $(xdotool getwindowgeometry --shell \"$id\"); X=$X; Y=$Y; W=$WIDTH; H=$HEIGHT\n"
         "echo \"geometry $X $Y $W $H\"\n"
         "shoot \"$S-main\"\n"
+        // The cursor the X server shows at the pointer, over the screen.
+        "xdotool mousemove $(at 600 440); echo \"main-$(\"$GH3_XHELPER\" --cursor)\"\n"
         "xdotool windowfocus \"$id\"; xdotool key --clearmodifiers n\n"
         "shoot \"$S-opened\"\n"
+        "xdotool mousemove $(at 600 440); echo \"settings-$(\"$GH3_XHELPER\" --cursor)\"\n"
         "click 432 80\n"
         "pick=$(waitwin 'Choose shirt color') && echo picker=0\n"
         "eval $(xdotool getwindowgeometry --shell \"$pick\")\n"
@@ -900,6 +905,7 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         "  [ \"${face:-0}\" -gt 200 ] 2>/dev/null && break; sleep 0.1\n"
         "done\n"
         "shoot \"$S-picker\"\n"
+        "xdotool mousemove $((X0 + 30)) $((Y0 + 137)); echo \"picker-$(\"$GH3_XHELPER\" --cursor)\"\n"
         "click $((X0 + 303)) $((Y0 + 62))\n"
         "click $((X0 + 264)) $((Y0 + 154))\n"
         "gonewin 'Choose shirt color' && echo pickerclosed=0\n"
@@ -935,6 +941,10 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         ASSERT_FALSE(run.timedOut) << run.output;
         for (const char* step : {"main=0", "picker=0", "pickerclosed=0", "heroes=Perrin ", "helper=0", "game=0"})
             EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
+        // The cursor shows on the main screen, in the settings and over the
+        // colour chooser.
+        for (const char* seen : {"main-cursor shown", "settings-cursor shown", "picker-cursor shown"})
+            EXPECT_NE(run.output.find(seen), std::string::npos) << seen << "\n" << run.output;
         EXPECT_EQ(run.output.find("unstable"), std::string::npos) << run.output;
         int x = 0, y = 0, w = 0, h = 0;
         const std::size_t at = run.output.find("geometry ");
