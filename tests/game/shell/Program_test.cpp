@@ -834,7 +834,7 @@ TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRight)
 }
 
 // Under Xvfb, as a player works the hero settings with the mouse (xdotool),
-// full screen and in a window: N opens them for a new hero; a click on the
+// full screen, in a window and in a window scaled to 960 x 720: N opens them for a new hero; a click on the
 // shirt swatch opens the colour chooser, whose red slider and OK recolour the
 // swatch; a click on DUCK captures the key held into DUCK and no other slot;
 // the check box, Defaults and Save answer; Return opens the saved hero's
@@ -877,7 +877,7 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         "gonewin() { for i in $(seq 1 300); do [ -z \"$(xdotool search --onlyvisible --name \"$1\" 2>/dev/null)\" ] &&"
         " return 0; sleep 0.1; done; return 1; }\n"
         "S=\"$SHOTS-$MODE\"\n"
-        "if [ \"$MODE\" = window ]; then\n"
+        "if [ \"$MODE\" != full ]; then\n"
         "  \"$GH3_PROGRAM\" --headless --frames 1 >/dev/null 2>&1\n"
         "  sed -i 's|<key>Full Screen</key>\\([[:space:]]*\\)<true/>|<key>Full Screen</key>\\1<false/>|' "
         "\"$GH3_HOME/GH3 Prefs.plist\"\n"
@@ -885,6 +885,13 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         "\"$GH3_PROGRAM\" --no-intros & game=$!\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.02 0.02 keep; echo \"main=$?\"\n"
         "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' | head -n 1)\n"
+        // Scaled: the window made half as large again (as a desktop that
+        // scales its windows does), the picture stretched to fill it.
+        "if [ \"$MODE\" = scaled ]; then\n"
+        "  xdotool windowsize \"$id\" 960 720; xdotool windowmove \"$id\" 32 24\n"
+        "  for i in $(seq 1 100); do eval $(xdotool getwindowgeometry --shell \"$id\");"
+        " [ \"$WIDTH\" = 960 ] && [ \"$X\" = 32 ] && break; sleep 0.1; done\n"
+        "fi\n"
         "eval $(xdotool getwindowgeometry --shell \"$id\"); X=$X; Y=$Y; W=$WIDTH; H=$HEIGHT\n"
         "echo \"geometry $X $Y $W $H\"\n"
         "shoot \"$S-main\"\n"
@@ -930,7 +937,7 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
         "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
         "wait $game; echo \"game=$?\"\n";
-    for (const std::string mode : {"full", "window"}) {
+    for (const std::string mode : {"full", "window", "scaled"}) {
         SCOPED_TRACE(mode);
         const std::string shots = folder + "/hero-settings";
         ProgramRun run = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},
@@ -951,10 +958,7 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         ASSERT_NE(at, std::string::npos) << run.output;
         std::istringstream(run.output.substr(at + 9)) >> x >> y >> w >> h;
         ASSERT_GT(w, 0);
-        if (mode == "full")
-            EXPECT_EQ(w, 1024) << "full screen";
-        else
-            EXPECT_EQ(w, 640) << "in a window";
+        EXPECT_EQ(w, mode == "full" ? 1024 : mode == "window" ? 640 : 960) << "the window's width";
 
         std::map<std::string, Screenshot> shot;
         for (const char* name : {"opened", "picker", "coloured", "capturing", "changed", "defaults", "saved",
