@@ -19,9 +19,10 @@ clang=(clang libclang-rt-14-dev)
 case "${1:-test}" in
   game) packages=("${build[@]}" "${libs[@]}") ;;
   # imagemagick reads our pictures back; Xvfb, xdotool and Xlib run the
-  # program in a real X window and close it as a user would.
+  # program in a real X window and close it as a user would; XFixes tells
+  # whether its cursor shows.
   test) packages=("${build[@]}" "${libs[@]}" "${clang[@]}" libgtest-dev libgmock-dev libbenchmark-dev imagemagick
-                  xvfb xauth xdotool libx11-dev) ;;
+                  xvfb xauth xdotool libx11-dev libxfixes-dev) ;;
   fuzz) packages=("${build[@]}" "${libs[@]}" "${clang[@]}") ;;
   *) echo "usage: $0 [game|test|fuzz]" >&2; exit 2 ;;
 esac

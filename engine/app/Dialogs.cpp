@@ -28,15 +28,15 @@ constexpr UInt32 kClearCommand = mac::FourCC("clea");
 // The resource file current when the dialogs were prepared.
 SInt16 dialogsHomeFile = -1;
 
-// Puts the cursor back hidden when it was hidden at entry.
+// Shows the cursor for the dialog however deep it was hidden, and puts it
+// back hidden just as deep.
 struct CursorKeeper {
-    bool wasVisible = mac::CursorIsVisible();
+    SInt32 levels = mac::ShowCursorFully();
     ~CursorKeeper()
     {
-        if (!wasVisible && mac::CursorIsVisible()) {
-            mac::HideCursor();
-            cursorVIS = 0;
-        }
+        if (levels <= 0) return;
+        mac::HideCursorLevels(levels);
+        cursorVIS = 0;
     }
 };
 

@@ -205,8 +205,9 @@ UInt32 RunStandardDialog(mac::WindowRef window, mac::WindowRef parent, bool shee
     const bool wasAllEvents = AllEventsEnabled();
     EnableAllEvents();
     mac::SetThemeCursor(mac::kThemeArrowCursor);
-    const bool cursorWasHidden = !mac::CursorIsVisible();
-    if (cursorWasHidden) mac::ShowCursor();
+    // Shown however deep play or a fade hid it (shown once, a cursor hidden
+    // twice stays hidden), and hidden again as deep afterwards.
+    const SInt32 cursorLevels = mac::ShowCursorFully();
 
     mac::RunAppModalLoopForWindow(window);
     if (mac::LastModalLoopHeadless()) handler.command = mac::LastHeadlessAnswer();
@@ -215,7 +216,7 @@ UInt32 RunStandardDialog(mac::WindowRef window, mac::WindowRef parent, bool shee
 
     mac::ClearKeyboardFocus(window);
     mac::FlushEvents(kFlushMouseAndKeys, 0);
-    if (cursorWasHidden && mac::CursorIsVisible()) mac::HideCursor();
+    mac::HideCursorLevels(cursorLevels);
     if (!wasAllEvents) DisableAllEvents();
     PopPort();
     return handler.command;

@@ -12,6 +12,7 @@
 #include "engine/app/Dialogs.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Events.h"
+#include "engine/app/GameWindow.h"
 #include "engine/core/Files.h"
 #include "engine/gfx/GraphicUtils.h"
 #include "engine/app/InputDevices.h"
@@ -422,6 +423,12 @@ void MainScreen::Initialize()
 
 void MainScreen::Open()
 {
+    // The screen is worked with the mouse and the menus: the all-events mode
+    // and the cursor, shown however deep play or the start left it hidden
+    // (a hidden cursor keeps the mouse relative, parked at the window's centre).
+    EnableAllEvents();
+    mac::ShowCursorFully();
+    cursorVIS = 1;
     UInt32 now = 0;
     mac::GetDateTime(&now);
     mac::DateTimeRec today{};

@@ -358,12 +358,11 @@ void PauseGame()
         PauseMusic(&mainMUSIC);
         PauseMusic(&altMUSIC);
         EnableAllEvents();
-        // The cursor shows for the menus; the platform has no way to hide it
-        // until the mouse moves.
-        if (!cursorVIS) {
-            mac::ShowCursor();
-            cursorVIS = 1;
-        }
+        // The cursor shows for the menus, however deep play and the fade
+        // before it hid it; the platform has no way to hide it until the
+        // mouse moves.
+        mac::ShowCursorFully();
+        cursorVIS = 1;
         return;
     }
 

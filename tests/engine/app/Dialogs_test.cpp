@@ -283,6 +283,40 @@ TEST_F(DialogsTest, RunStandardDialogPutsGameModeBack)
     EXPECT_TRUE(AllEventsEnabled());
 }
 
+// Play and the fades can hide the cursor more than once: each kind of dialog
+// still shows it (read from inside the running dialog), and puts it back
+// hidden just as deep.
+TEST_F(DialogsTest, ADialogShowsTheCursorHoweverDeepItWasHiddenAndPutsItBackAsDeep)
+{
+    Shown();
+    Str255 message;
+    CopyString("Keep this mode?"_p, message);
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } dialogs[] = {
+        {"alert", [] { AlertDialog("Look"_p, ""_p, "OK"_p); }},
+        {"question", [] { ConfirmDialog("Quit?"_p, 1); }},
+        {"timed question", [&] { ConfirmDialog2(message, 6000, 2, 2); }},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        mac::InitCursor();
+        mac::HideCursor();
+        mac::HideCursor();
+        bool shown = false;
+        Do([&] { shown = mac::CursorIsVisible(); });
+        Key(mac::scan::Return);
+        d.run();
+        EXPECT_TRUE(script.empty());
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(mac::CursorIsVisible());
+        mac::ShowCursor();
+        EXPECT_FALSE(mac::CursorIsVisible()) << "hidden two levels deep, as it came";
+    }
+    mac::InitCursor();
+}
+
 TEST_F(DialogsTest, TimedConfirmationAnswersItself)
 {
     Shown();

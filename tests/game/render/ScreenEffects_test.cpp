@@ -272,6 +272,26 @@ TEST_F(PauseTest, PausingTwiceGivesTheEchoAndTheLoopVoicesBack)
     }
 }
 
+// Play is reached through a fade that hides the cursor once more than game
+// mode does: the pause still shows it, and going on hides it again.
+TEST_F(PauseTest, ThePauseShowsTheCursorHoweverDeepPlayHidItAndGoingOnHidesIt)
+{
+    MixerChannel loopA, loopB, heroLoop;
+    loopCHAN[0] = &loopA;
+    loopCHAN[1] = &loopB;
+    heroLoopCHAN = &heroLoop;
+    gamePAUSE = 0;
+    mac::InitCursor();
+    mac::HideCursor();
+    mac::HideCursor();
+    cursorVIS = 0;
+    PauseGame();
+    EXPECT_TRUE(mac::CursorIsVisible());
+    PauseGame();
+    EXPECT_FALSE(mac::CursorIsVisible());
+    mac::InitCursor();
+}
+
 // The banner is the size of its picture, centred on the screen and moved 4
 // pixels right and down; nothing else changes.
 TEST_F(ScreenEffectsTest, ThePauseBannerSitsFourPixelsRightOfAndBelowTheCentre)

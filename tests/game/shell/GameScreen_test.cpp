@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "engine/core/Appl.h"
+#include "engine/core/Alerts.h"
 #include "engine/core/Clocks.h"
 #include "engine/app/Demo.h"
+#include "engine/app/Engine.h"
 #include "engine/app/Events.h"
 #include "engine/app/GameWindow.h"
 #include "engine/rooms/Levels.h"
@@ -31,7 +33,9 @@
 #include "platform/Reporter.h"
 #include "platform/Time.h"
 
+#include "tests/engine/DialogScript.h"
 #include "tests/game/GameScreenFixture.h"
+#include "tests/platform/FileTestSupport.h"
 
 namespace {
 
@@ -502,6 +506,89 @@ TEST_F(GameScreenTest, OpenStartsAFreshGameAndDisposeEndsIt)
     // menu forgotten.
     EnableAllEvents();
     mac::ResetMenusForTesting();
+    mac::ReporterSetEcho(true);
+}
+
+// The cursor as a player meets it, read back from the platform: shown on the
+// main screen with the mouse absolute, and in a dialog over it; hidden in play
+// with the mouse relative, shown for a dialog in play and hidden after it;
+// shown again when the main screen comes back after the game. The start is
+// what start-up leaves: game mode, the cursor hidden while the engine's
+// record still says shown.
+TEST_F(GameScreenTest, TheCursorShowsOnTheMainScreenAndInDialogsAndHidesInPlay)
+{
+    filetest::TempFolder home;
+    filetest::ScopedEnv env{"GH3_HOME", home.path().c_str()};
+    const HeroList savedList = heroLIST;
+    Str63 savedPrev, savedGoto;
+    std::memcpy(savedPrev, prevHERO, sizeof savedPrev);
+    std::memcpy(savedGoto, gotoLevelNAME, sizeof savedGoto);
+    prevHERO[0] = 0;
+    mac::ReporterReset();
+    mac::ReporterSetEcho(false);
+    mac::ResetEventsForTesting();
+    mac::EventLoopTimerRef timer = nullptr;
+    mac::InstallEventLoopTimer(mac::GetCurrentEventLoop(), 0.05, 0.05, dialogscript::RunNextAction, nullptr, &timer);
+    dialogscript::script.clear();
+
+    struct Seen {
+        bool visible, relative;
+    };
+    auto now = [] { return Seen{mac::CursorIsVisible() != 0, mac::MouseIsRelative() != 0}; };
+    // A dialog shown in a window, its state read from inside, then answered.
+    auto dialog = [&] {
+        Seen inside{false, true};
+        dialogscript::Do([&] { inside = now(); });
+        dialogscript::Key(mac::scan::Return);
+        mac::SetDialogDisplay(mac::DialogDisplay::kShown);
+        AlertDialog("Look"_p, ""_p, "OK"_p);
+        mac::SetDialogDisplay(mac::DialogDisplay::kHeadless);
+        EXPECT_TRUE(dialogscript::script.empty());
+        return inside;
+    };
+
+    mac::SetDialogDisplay(mac::DialogDisplay::kHeadless);
+    mac::InitCursor();
+    cursorVIS = 1;
+    allEvents = 1;
+    DisableAllEvents();
+    ASSERT_FALSE(now().visible);
+
+    mainSCREEN.Open();
+    EXPECT_TRUE(now().visible) << "the main screen";
+    EXPECT_FALSE(now().relative);
+    EXPECT_TRUE(AllEventsEnabled());
+    Seen d = dialog();
+    EXPECT_TRUE(d.visible) << "a dialog over the main screen";
+    EXPECT_FALSE(d.relative);
+    EXPECT_TRUE(now().visible) << "the main screen after its dialog";
+
+    std::memcpy(gotoLevelNAME, "\x09" "Ante Room", 10);
+    gameSCREEN.Open();
+    EXPECT_FALSE(now().visible) << "play";
+    EXPECT_TRUE(now().relative);
+    d = dialog();
+    EXPECT_TRUE(d.visible) << "a dialog in play";
+    EXPECT_FALSE(d.relative);
+    EXPECT_FALSE(now().visible) << "play after its dialog";
+    EXPECT_TRUE(now().relative);
+    gameSCREEN.Close();
+    gameSCREEN.Dispose();
+
+    mainSCREEN.Open();
+    EXPECT_TRUE(now().visible) << "the main screen after the game";
+    EXPECT_FALSE(now().relative);
+
+    mac::RemoveEventLoopTimer(timer);
+    mac::SetDialogDisplay(mac::DialogDisplay::kAuto);
+    if (heroFILE.open) CloseFile(&heroFILE);
+    heroLIST = savedList;
+    std::memcpy(prevHERO, savedPrev, sizeof savedPrev);
+    std::memcpy(gotoLevelNAME, savedGoto, sizeof savedGoto);
+    mac::AssociateMouseAndMouseCursorPosition(mac::kTrue);
+    mac::InitCursor();
+    mac::ResetMenusForTesting();
+    mac::ResetEventsForTesting();
     mac::ReporterSetEcho(true);
 }
 

@@ -721,6 +721,39 @@ TEST_F(ConfigScreenTest, TheCursorShowsHoweverDeepItWasHiddenAndGoesBackAsDeep)
     CloseFile(&h);
 }
 
+// A click on each key slot captures the key then pressed into that slot and
+// leaves every other slot as it was (a slot's rectangle mapped wrong, or a
+// click taken by its neighbour, shows here).
+TEST_F(ConfigScreenTest, EachKeySlotCapturesIntoItselfAndNoOther)
+{
+    HeroFile h;
+    MakeHero(h, "Aldo");
+    using Keys = std::array<SInt16, kNumConfigKeys>;
+    auto keys = [&h] {
+        Keys k{};
+        for (SInt16 i = 0; i < kNumConfigKeys; ++i) k[size_t(i)] = SInt16(h.keyNum[UInt32(i)]);
+        return k;
+    };
+    const Keys before = keys();
+    for (SInt16 slot = 0; slot < kNumConfigKeys; ++slot) {
+        SCOPED_TRACE(slot);
+        Keys during{};
+        Do([slot] { Click(configKeyRECT[slot]); });
+        Idle(1);
+        Do([] { mac::InjectKey(27, true); });  // x, no slot's key
+        Do([] { mac::InjectKey(27, false); });
+        Do([&] { during = keys(); });
+        Key(mac::scan::Escape);  // Cancel: the keys as they were, for the next slot
+        h.Configure(0, 0);
+        EXPECT_TRUE(script.empty());
+        Keys expected = before;
+        expected[size_t(slot)] = kNumberX;
+        EXPECT_EQ(during, expected);
+        ASSERT_EQ(keys(), before) << "Cancel put the keys back";
+    }
+    CloseFile(&h);
+}
+
 // A quit request (the window's close box) while the hero settings run ends
 // them as Cancel: the new hero named there is not made, and the program is
 // set to quit.

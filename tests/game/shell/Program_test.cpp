@@ -744,7 +744,7 @@ TEST(Program, QuitsOnControlQFromTheMainScreenUnderXvfb)
 // Return play begins in the built-in room, the hero standing at its start on
 // the floor, and the status bar matches tests/data/render/status-bar.png
 // outside its text boxes and health bar. Held down, the right key ("d") runs
-// him to the right end of the room. The screen with the alert and then the
+// him to the right end of the room. In play the cursor is hidden. The screen with the alert and then the
 // window are shot once still (the fireplace's flames left out of that test)
 // as test-artifacts/test-run-alert.png, test-run-start.png and
 // test-run-walk.png.
@@ -767,6 +767,7 @@ TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRight)
         "shoot root \"$ALERT\"; echo \"alert=$?\"\n"
         "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers Return\n"
         "shoot \"$START\" \"$flames\"; echo \"start=$?\"\n"
+        "xdotool mousemove --window \"$id\" 600 100; echo \"play-$(\"$GH3_XHELPER\" --cursor)\"\n"
         "convert \"$START.ppm\" -crop 200x100+440+340 +repage \"$START.end.png\"\n"
         "xdotool keydown d\n"
         "for i in $(seq 1 300); do\n"
@@ -787,7 +788,7 @@ TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRight)
                                  "SDL_AUDIODRIVER=dummy"},
                                 300, player.home.path());
     ASSERT_FALSE(run.timedOut) << run.output;
-    for (const char* step : {"window=0", "alert=0", "start=0", "arrived", "walk=0"})
+    for (const char* step : {"window=0", "alert=0", "start=0", "play-cursor hidden", "arrived", "walk=0"})
         EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
     const Screenshot before = ReadPPM(start + ".ppm"), after = ReadPPM(walk + ".ppm");
     for (const std::string& shot : shots) std::remove((shot + ".ppm").c_str());
@@ -841,11 +842,12 @@ TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRight)
 }
 
 // Under Xvfb, as a player works the hero settings with the mouse (xdotool),
-// full screen and in a window: N opens them for a new hero; a click on the
+// full screen, in a window and in a window scaled to 960 x 720: N opens them for a new hero; a click on the
 // shirt swatch opens the colour chooser, whose red slider and OK recolour the
 // swatch; a click on DUCK captures the key held into DUCK and no other slot;
 // the check box, Defaults and Save answer; Return opens the saved hero's
-// settings and Cancel closes them. Each picture is shot once the screen is
+// settings and Cancel closes them. The cursor the X server shows (XFixes) is
+// visible on the main screen, in the settings and over the chooser. Each picture is shot once the screen is
 // still (two shots in a row agree); they are kept in the build folder as
 // test-artifacts/hero-settings-<mode>-<step>.png.
 TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
@@ -866,7 +868,7 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         "gonewin() { for i in $(seq 1 300); do [ -z \"$(xdotool search --onlyvisible --name \"$1\" 2>/dev/null)\" ] &&"
         " return 0; sleep 0.1; done; return 1; }\n"
         "S=\"$SHOTS-$MODE\"\n"
-        "if [ \"$MODE\" = window ]; then\n"
+        "if [ \"$MODE\" != full ]; then\n"
         "  \"$GH3_PROGRAM\" --headless --frames 1 >/dev/null 2>&1\n"
         "  sed -i 's|<key>Full Screen</key>\\([[:space:]]*\\)<true/>|<key>Full Screen</key>\\1<false/>|' "
         "\"$GH3_HOME/GH3 Prefs.plist\"\n"
@@ -874,11 +876,21 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         "\"$GH3_PROGRAM\" --no-intros & game=$!\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.02 0.02 keep; echo \"main=$?\"\n"
         "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' | head -n 1)\n"
+        // Scaled: the window made half as large again (as a desktop that
+        // scales its windows does), the picture stretched to fill it.
+        "if [ \"$MODE\" = scaled ]; then\n"
+        "  xdotool windowsize \"$id\" 960 720; xdotool windowmove \"$id\" 32 24\n"
+        "  for i in $(seq 1 100); do eval $(xdotool getwindowgeometry --shell \"$id\");"
+        " [ \"$WIDTH\" = 960 ] && [ \"$X\" = 32 ] && break; sleep 0.1; done\n"
+        "fi\n"
         "eval $(xdotool getwindowgeometry --shell \"$id\"); X=$X; Y=$Y; W=$WIDTH; H=$HEIGHT\n"
         "echo \"geometry $X $Y $W $H\"\n"
         "shoot root \"$S-main\"\n"
+        // The cursor the X server shows at the pointer, over the screen.
+        "xdotool mousemove $(at 600 440); echo \"main-$(\"$GH3_XHELPER\" --cursor)\"\n"
         "xdotool windowfocus \"$id\"; xdotool key --clearmodifiers n\n"
         "shoot root \"$S-opened\"\n"
+        "xdotool mousemove $(at 600 440); echo \"settings-$(\"$GH3_XHELPER\" --cursor)\"\n"
         "click 432 80\n"
         "pick=$(waitwin 'Choose shirt color') && echo picker=0\n"
         "eval $(xdotool getwindowgeometry --shell \"$pick\")\n"
@@ -891,6 +903,7 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         "  [ \"${face:-0}\" -gt 200 ] 2>/dev/null && break; sleep 0.1\n"
         "done\n"
         "shoot root \"$S-picker\"\n"
+        "xdotool mousemove $((X0 + 30)) $((Y0 + 137)); echo \"picker-$(\"$GH3_XHELPER\" --cursor)\"\n"
         "click $((X0 + 303)) $((Y0 + 62))\n"
         "click $((X0 + 264)) $((Y0 + 154))\n"
         "gonewin 'Choose shirt color' && echo pickerclosed=0\n"
@@ -905,6 +918,9 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         "click 180 336\n"
         "shoot root \"$S-defaults\"\n"
         "click 464 336\n"
+        // Save writes the hero, then closes the settings: a still screen
+        // before the file is there may still show them.
+        "for i in $(seq 1 100); do [ -e \"$GH3_HOME/GH3 Heroes/Perrin\" ] && break; sleep 0.1; done\n"
         "shoot root \"$S-saved\"\n"
         "echo \"heroes=$(ls \"$GH3_HOME/GH3 Heroes\" | tr '\\n' ' ')\"\n"
         "xdotool key --clearmodifiers Return\n"
@@ -915,7 +931,7 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
         "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
         "wait $game; echo \"game=$?\"\n";
-    for (const std::string mode : {"full", "window"}) {
+    for (const std::string mode : {"full", "window", "scaled"}) {
         SCOPED_TRACE(mode);
         const std::string shots = folder + "/hero-settings";
         ProgramRun run = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},
@@ -926,16 +942,17 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         ASSERT_FALSE(run.timedOut) << run.output;
         for (const char* step : {"main=0", "picker=0", "pickerclosed=0", "heroes=Perrin ", "helper=0", "game=0"})
             EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
+        // The cursor shows on the main screen, in the settings and over the
+        // colour chooser.
+        for (const char* seen : {"main-cursor shown", "settings-cursor shown", "picker-cursor shown"})
+            EXPECT_NE(run.output.find(seen), std::string::npos) << seen << "\n" << run.output;
         EXPECT_EQ(run.output.find("unstable"), std::string::npos) << run.output;
         int x = 0, y = 0, w = 0, h = 0;
         const std::size_t at = run.output.find("geometry ");
         ASSERT_NE(at, std::string::npos) << run.output;
         std::istringstream(run.output.substr(at + 9)) >> x >> y >> w >> h;
         ASSERT_GT(w, 0);
-        if (mode == "full")
-            EXPECT_EQ(w, 1024) << "full screen";
-        else
-            EXPECT_EQ(w, 640) << "in a window";
+        EXPECT_EQ(w, mode == "full" ? 1024 : mode == "window" ? 640 : 960) << "the window's width";
 
         std::map<std::string, Screenshot> shot;
         for (const char* name : {"opened", "picker", "coloured", "capturing", "changed", "defaults", "saved",

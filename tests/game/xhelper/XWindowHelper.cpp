@@ -8,10 +8,17 @@
 //   pixel at (FX x width, FY x height) of its contents until it stops being
 //   black or the time is up, prints "pixel R G B" (0-255 each), sends the
 //   close request and prints "closed". With "keep" the window is left open.
-// Exit status: 0 done, 2 no such window in time, 3 no display, 4 bad usage.
+//
+// usage: gh3_xwindow --cursor
+//   Prints "cursor shown" or "cursor hidden": whether the cursor the X server
+//   shows where the pointer is has a pixel that is not wholly transparent (a
+//   program that hides its cursor gives its window an empty one).
+// Exit status: 0 done, 2 no such window in time, 3 no display, 4 bad usage,
+// 5 no XFixes extension.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <chrono>
 #include <cstdio>
@@ -71,13 +78,39 @@ unsigned Channel(unsigned long pixel, unsigned long mask)
     return unsigned(((pixel & mask) >> shift) * 255 / max);
 }
 
+// Whether the cursor shown at the pointer has a visible pixel.
+int PrintCursor()
+{
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) {
+        std::fprintf(stderr, "no display\n");
+        return 3;
+    }
+    int event = 0, error = 0;
+    XFixesCursorImage* image = XFixesQueryExtension(d, &event, &error) ? XFixesGetCursorImage(d) : nullptr;
+    if (!image) {
+        XCloseDisplay(d);
+        std::fprintf(stderr, "no XFixes\n");
+        return 5;
+    }
+    bool shown = false;
+    const unsigned long count = static_cast<unsigned long>(image->width) * image->height;
+    for (unsigned long i = 0; i < count && !shown; ++i)
+        shown = (image->pixels[i] >> 24) != 0;  // ARGB, one pixel to a long
+    std::printf("cursor %s at %d %d\n", shown ? "shown" : "hidden", int(image->x), int(image->y));
+    XFree(image);
+    XCloseDisplay(d);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--cursor") == 0) return PrintCursor();
     const bool keep = argc == 6 && std::strcmp(argv[5], "keep") == 0;
     if (argc != 5 && !keep) {
-        std::fprintf(stderr, "usage: %s TITLE SECONDS FX FY [keep]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s TITLE SECONDS FX FY [keep] | --cursor\n", argv[0]);
         return 4;
     }
     const char* title = argv[1];
