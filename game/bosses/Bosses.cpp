@@ -12,6 +12,11 @@ void LoadMorvask() {}
 void LoadMVThrone() {}
 void DisposeMVThrone() {}
 void DoBucket(SInt32) {}
+UInt32 animateBossesCALLS = 0;
+void AnimateBosses()
+{
+    ++animateBossesCALLS;
+}
 void DrawMorvask_Sitting() {}
 void DrawMorvask_Back() {}
 void DrawMorvask() {}

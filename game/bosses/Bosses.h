@@ -18,6 +18,10 @@ void DisposeMVThrone();
 // or using the shield): the bosses and the hero's own tests count him as in
 // play then, though he is not alive while he holds the power up.
 UInt8 HeroUsingShield();
+// The bosses' animation tick; the door animation ends with it, every tick.
+// Until the bosses are built it only counts its calls.
+void AnimateBosses();
+extern UInt32 animateBossesCALLS;
 // The bucket at the cell tips: its piece is cleared and it pours water.
 void DoBucket(SInt32 cell);
 

@@ -37,10 +37,12 @@ void ClearThrowRockCalls()
 }
 
 std::vector<EffectCall> effectCALLS;
+std::vector<ShatterCall> shatterCALLS;
 
 void ClearEffectCalls()
 {
     effectCALLS.clear();
+    shatterCALLS.clear();
 }
 
 namespace {
@@ -68,6 +70,24 @@ void CandleLight(SInt32 cell, SInt32 value, SInt16 h, SInt16 v, UInt8 transient)
 void ActivateMoths(SInt32 cell, UInt16 stamp, SInt16 h, SInt16 v)
 {
     RecordEffect("ActivateMoths", cell, stamp, h, v, 0);
+}
+void ChandelierShake()
+{
+    RecordEffect("ChandelierShake", -1, 0, 0, 0, 0);
+}
+void DropWeight(SInt32 cell, UInt16 piece)
+{
+    RecordEffect("DropWeight", cell, piece, 0, 0, 0);
+}
+void AnimateSprite_Splash(SpriteClass* s)
+{
+    RecordEffect("AnimateSprite_Splash", -1, 0, s ? s->rect.left : SInt16(0), s ? s->rect.top : SInt16(0), 0);
+}
+
+void DoShatter(const Rect* r, SInt16 frames, SInt16 count, UInt8 allSmall, UInt8 darkened, UInt8 scattered)
+{
+    if (shatterCALLS.size() < kMaxEffectCalls)
+        shatterCALLS.push_back({r ? *r : Rect{}, frames, count, allSmall, darkened, scattered});
 }
 
 CrashChopperCall lastCrashChopper{};

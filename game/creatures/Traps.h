@@ -80,7 +80,31 @@ struct EffectCall {
 };
 extern std::vector<EffectCall> effectCALLS;
 constexpr std::size_t kMaxEffectCalls = 16384;
+// Forgets the kept calls (effectCALLS and shatterCALLS).
 void ClearEffectCalls();
+
+// Breaks the rect into `count` debris sprites of frame array `frames` (333
+// stone, 319 brick, 343 wood), half of them small at random unless
+// `allSmall`, darker when `darkened`, thrown about when `scattered`. Until
+// the debris is built it makes none; each call is kept in shatterCALLS.
+void DoShatter(const Rect* r, SInt16 frames, SInt16 count, UInt8 allSmall, UInt8 darkened, UInt8 scattered);
+struct ShatterCall {
+    Rect rect;
+    SInt16 frames;
+    SInt16 count;
+    UInt8 allSmall, darkened, scattered;
+};
+extern std::vector<ShatterCall> shatterCALLS;
+// Shakes the active chandelier (CHAND of kind 1); it falls at the second
+// shake. Releases the hanging weight whose layer-7 piece (4048, 4303, 4305)
+// is at the cell. Advances a splash by one frame, off after its last.
+// Until these traps are built they change nothing; each call is kept in
+// effectCALLS ("ChandelierShake"; "DropWeight" with its cell and piece;
+// "AnimateSprite_Splash" with the sprite's top-left corner).
+void ChandelierShake();
+void DropWeight(SInt32 cell, UInt16 piece);
+class SpriteClass;
+void AnimateSprite_Splash(SpriteClass* s);
 
 struct FreeSprite;
 class SpriteGH;

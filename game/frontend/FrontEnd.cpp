@@ -49,6 +49,12 @@ UInt8 perrinEndSTAGE = 0, aldousEndSTAGE = 0, endGameSTAGE = 0;
 UInt8 mvStartStory = 0, mvEndStory = 0;
 void ClearStoryText() {}
 void SetupEndWater() {}
+
+std::vector<UInt8> chooseCustomLevelsCALLS;
+void ChooseCustomLevels(UInt8 slot)
+{
+    chooseCustomLevelsCALLS.push_back(slot);
+}
 SInt16 storyTextNUM = 0;
 UInt8 letterboxOn = 0, storyTextPAUSE = 0;
 SInt16 storyTextDELAY = 0;

@@ -2,6 +2,8 @@
 // the story text.
 #pragma once
 
+#include <vector>
+
 #include "engine/app/Screens.h"
 #include "platform/MacTypes.h"
 
@@ -55,6 +57,12 @@ extern HelpSystemCalls helpSystemCALLS;
 // and edges for the room's backdrop. Until the end screen's water is built
 // it does nothing.
 void SetupEndWater();
+
+// Opens the chooser of the hero's custom levels file `slot` (0 to 3). Until
+// the chooser is built it opens nothing; the slots asked for are kept in
+// chooseCustomLevelsCALLS.
+void ChooseCustomLevels(UInt8 slot);
+extern std::vector<UInt8> chooseCustomLevelsCALLS;
 
 // Set by the main screen when it opens between 25 and 31 October: the
 // holiday look of a few creatures.
