@@ -744,19 +744,22 @@ TEST(Program, QuitsOnControlQFromTheMainScreenUnderXvfb)
 // Return play begins in the built-in room, the hero standing at its start on
 // the floor, and the status bar matches tests/data/render/status-bar.png
 // outside its text boxes and health bar. Held down, the right key ("d") runs
-// him to the right end of the room. In play the cursor is hidden. The screen with the alert and then the
-// window are shot once still (the fireplace's flames left out of that test)
-// as test-artifacts/test-run-alert.png, test-run-start.png and
-// test-run-walk.png.
+// him to the right end of the room, and on through its side exit into
+// "Long Hall", where he is drawn where he came in. In play the cursor is
+// hidden. The screen with the alert and then the window are shot once still
+// (the fireplace's flames left out of that test) as
+// test-artifacts/test-run-alert.png, test-run-start.png, test-run-walk.png,
+// test-run-next.png (the next room) and test-run-on.png (walked on).
 TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRight)
 {
     for (const char* tool : {"xvfb-run", "xauth", "xdotool", "import", "convert", "compare"})
         if (!OnPath(tool)) GTEST_SKIP() << tool << " missing";
     TestRunHome player;
     ASSERT_TRUE(player.ok);
-    const std::vector<std::string> shots = ArtifactShots({"test-run-alert", "test-run-start", "test-run-walk"});
-    ASSERT_EQ(shots.size(), 3u);
-    const std::string &alert = shots[0], &start = shots[1], &walk = shots[2];
+    const std::vector<std::string> shots =
+        ArtifactShots({"test-run-alert", "test-run-start", "test-run-walk", "test-run-next", "test-run-on"});
+    ASSERT_EQ(shots.size(), 5u);
+    const std::string &alert = shots[0], &start = shots[1], &walk = shots[2], &next = shots[3], &on = shots[4];
     // The right key is held until the right end of the floor (right of the
     // fireplace) no longer looks as it did, then let go.
     const std::string script = std::string(kShoot) +
@@ -781,27 +784,60 @@ TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRight)
         "xdotool keyup d\n"
         "rm -f \"$START.end.png\" \"$WALK.end.png\"\n"
         "shoot \"$WALK\" \"$flames\"; echo \"walk=$?\"\n"
+        // On through the exit at the right end: the key is held until the
+        // room's upper left (bare wall in the Ante Room) is another room's,
+        // then let go and the new room shot still.
+        "convert \"$WALK.ppm\" -crop 200x200+0+60 +repage \"$WALK.wall.png\"\n"
+        "xdotool keydown d\n"
+        "for i in $(seq 1 300); do\n"
+        "  import -window \"$id\" \"$NEXT.png\" 2>/dev/null && "
+        "convert \"$NEXT.png\" -filter point -resize '640x480!' -crop 200x200+0+60 +repage \"$NEXT.wall.png\" && "
+        "[ \"$(convert \"$NEXT.wall.png\" -format '%[fx:standard_deviation>0.02]' info:)\" = 1 ] && "
+        "moved=$(compare -metric AE -fuzz 5% \"$NEXT.wall.png\" \"$WALK.wall.png\" null: 2>&1)\n"
+        "  case \"$moved\" in ''|*[!0-9]*) moved=0;; esac\n"
+        "  [ \"$moved\" -gt 4000 ] && { echo 'next room'; break; }\n"
+        "  sleep 0.05\n"
+        "done\n"
+        "xdotool keyup d\n"
+        "rm -f \"$WALK.wall.png\" \"$NEXT.wall.png\"\n"
+        "shoot \"$NEXT\"; echo \"next=$?\"\n"
+        // Then on into the room until the floor where he came in looks
+        // otherwise: he was drawn there.
+        "convert \"$NEXT.ppm\" -crop 200x100+0+340 +repage \"$NEXT.door.png\"\n"
+        "xdotool keydown d\n"
+        "for i in $(seq 1 300); do\n"
+        "  import -window \"$id\" \"$ON.png\" 2>/dev/null && "
+        "convert \"$ON.png\" -filter point -resize '640x480!' -crop 200x100+0+340 +repage \"$ON.door.png\" && "
+        "moved=$(compare -metric AE -fuzz 5% \"$ON.door.png\" \"$NEXT.door.png\" null: 2>&1)\n"
+        "  case \"$moved\" in ''|*[!0-9]*) moved=0;; esac\n"
+        "  [ \"$moved\" -gt 300 ] && { echo 'walked on'; break; }\n"
+        "  sleep 0.1\n"
+        "done\n"
+        "xdotool keyup d\n"
+        "rm -f \"$NEXT.door.png\" \"$ON.door.png\"\n"
+        "shoot \"$ON\"; echo \"on=$?\"\n"
         "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
     ProgramRun run = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},
                                 {"GH3_PROGRAM=" + kProgram, std::string("GH3_XHELPER=") + GH3_XHELPER_PATH,
-                                 "ALERT=" + alert, "START=" + start, "WALK=" + walk, "SDL_VIDEODRIVER=x11",
+                                 "ALERT=" + alert, "START=" + start, "WALK=" + walk, "NEXT=" + next, "ON=" + on,
+                                 "SDL_VIDEODRIVER=x11",
                                  "SDL_AUDIODRIVER=dummy"},
                                 300, player.home.path());
     ASSERT_FALSE(run.timedOut) << run.output;
-    for (const char* step : {"window=0", "alert=0", "start=0", "play-cursor hidden", "arrived", "walk=0"})
+    for (const char* step : {"window=0", "alert=0", "start=0", "play-cursor hidden", "arrived", "walk=0",
+                             "next room", "next=0", "walked on", "on=0"})
         EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
     const Screenshot before = ReadPPM(start + ".ppm"), after = ReadPPM(walk + ".ppm");
+    const Screenshot arrived = ReadPPM(next + ".ppm"), walkedOn = ReadPPM(on + ".ppm");
     for (const std::string& shot : shots) std::remove((shot + ".ppm").c_str());
-    ASSERT_EQ(before.width, 640) << run.output;
-    ASSERT_EQ(after.width, 640) << run.output;
+    for (const Screenshot* shot : {&before, &after, &arrived, &walkedOn}) ASSERT_EQ(shot->width, 640) << run.output;
 
-    // Where he stood and the right end of the floor: each shows him in one
-    // picture and not in the other.
-    auto changed = [&](int left, int top, int right, int bottom) {
+    // Pixels of a region that differ between two pictures.
+    auto changed = [](const Screenshot& one, const Screenshot& other, int left, int top, int right, int bottom) {
         int n = 0;
         for (int v = top; v < bottom; ++v)
             for (int h = left; h < right; ++h) {
-                const std::uint32_t a = before.At(h, v), b = after.At(h, v);
+                const std::uint32_t a = one.At(h, v), b = other.At(h, v);
                 for (int shift : {0, 8, 16})
                     if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 16) {
                         ++n;
@@ -810,8 +846,15 @@ TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRight)
             }
         return n;
     };
-    EXPECT_GT(changed(96, 340, 200, 440), 300) << "no hero at the start";
-    EXPECT_GT(changed(440, 340, 640, 440), 300) << "no hero at the right end";
+    // Where he stood and the right end of the floor: each shows him in one
+    // picture and not in the other.
+    EXPECT_GT(changed(before, after, 96, 340, 200, 440), 300) << "no hero at the start";
+    EXPECT_GT(changed(before, after, 440, 340, 640, 440), 300) << "no hero at the right end";
+    // Through the exit: much of the view is another room (the two share their
+    // brick walls), and the floor where he came in showed him until he
+    // walked on.
+    EXPECT_GT(changed(after, arrived, 0, 0, 640, 440), 640 * 440 / 8) << "still in the first room";
+    EXPECT_GT(changed(arrived, walkedOn, 0, 340, 200, 440), 300) << "no hero where he came in";
 
     // The bar, at the reference's 15 bits a channel (a step off allowed for
     // the presentation's rounding), but for its text and the health bar,
