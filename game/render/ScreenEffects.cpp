@@ -440,9 +440,11 @@ void GameOver()
             FlushToScreen_GH();
             WaitTicks(kGameOverStepTicks);
         }
-        // The rats walk on until the player answers or the program is asked
-        // to quit (the request stays queued for the game screen).
-        while (!AnyInput() && !QuitRequested()) {
+        // The rats walk on until the player answers, the program is asked to
+        // quit (the request stays queued for the game screen) or a run limited
+        // to a number of frames has shown them all (nobody answers a headless
+        // run; the game screen then closes at its next frame).
+        while (!AnyInput() && !QuitRequested() && !CountFrame()) {
             BeginStep();
             HandleInputs();
             MoveDeathRats();

@@ -33,6 +33,7 @@
 #include "platform/Reporter.h"
 #include "platform/Resources.h"
 #include "tests/game/render/ReferencePictures.h"
+#include "tests/game/RoomFiles.h"
 #include "tests/platform/FileTestSupport.h"
 
 namespace {
@@ -248,6 +249,33 @@ TEST(Program, ATestRunOfAnUnreadableFileEndsInTheAnteRoomWithinItsFrames)
     const std::vector<std::string> reports = Reports(run.output);
     ASSERT_EQ(reports.size(), 1u) << run.output;
     EXPECT_NE(reports[0].find("The level \"Ante Room ll\" is missing."), std::string::npos) << run.output;
+}
+
+// A test run of a custom room numbered 129 (the number of the built-in room
+// with the fireplace, whose objects it then gets) and without a floor: the
+// missing start is reported once, the hero falls out of the room until his
+// lives are gone, and the game-over sequence, which waits for a key, ends at
+// the frame limit as every screen does (it waited for ever before).
+TEST(Program, AHeadlessTestRunEndsAtItsFrameLimitThroughAGameOver)
+{
+    TestRunHome player;
+    ASSERT_TRUE(player.ok);
+    const FSSpec spec = filetest::SpecIn(player.home / "GH3 Custom Levels", "My Levels");
+    const SInt16 ref = mac::FSpOpenResFile(&spec, mac::fsRdWrPerm);
+    ASSERT_GT(ref, 0);
+    mac::UseResFile(ref);
+    AddLevelsOptions("key");
+    ASSERT_EQ(AddCodeRoom(129, "Fire Room", 20, 14, "key"_p), mac::noErr);
+    mac::CloseResFile(ref);
+    ProgramRun run = RunProgram(
+        {kProgram, "--headless", "--frames", "300", "--test-run", "My Levels", "Fire Room"}, {}, 240,
+        player.home.path());
+    EXPECT_FALSE(run.timedOut) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("300 frames shown"), std::string::npos) << run.output;
+    const std::vector<std::string> reports = Reports(run.output);
+    ASSERT_EQ(reports.size(), 1u) << run.output;
+    EXPECT_NE(reports[0].find("The level \"Fire Room\" has no start"), std::string::npos) << run.output;
 }
 
 // GH3_HOME names the game's own folder; a relative one is taken from the
