@@ -5,7 +5,6 @@
 
 #include "engine/gfx/Frames.h"
 #include "engine/gfx/Sprites.h"
-#include "game/creatures/Traps.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroShared.h"
 #include "game/render/WaterSplash.h"

@@ -162,6 +162,45 @@ TEST_F(LiftBounce, OneWayStoppersTurnOnlyTheirWay)
     mainLEVEL.SetPiece(8, Cell(10, 5), 0);
 }
 
+// Moving left at 4 px a tick a lift looks 2 px further ahead for stoppers
+// than at 3 or 5; and a lift in a stopper's zone (widened by 8 px) does not
+// turn off other lifts.
+TEST_F(LiftBounce, StopperLookAheadAndZones)
+{
+    mainLEVEL.SetPiece(8, Cell(10, 5), 2568);  // leftStop x 336..352
+    const struct {
+        const char* name;
+        bool stopper;
+        SInt32 speed;
+        SInt16 left;
+        bool other, turns;
+    } cases[] = {
+        {"speed 3 short of it", true, -3, 351, false, false},
+        {"speed 4 reaches it", true, -4, 351, false, true},
+        {"speed 5 short of it", true, -5, 351, false, false},
+        {"another lift in a zone", true, -3, 355, true, false},
+        {"another lift, no stopper", false, -3, 355, true, true},
+    };
+    for (const auto& c : cases) {
+        herotest::AllOff(_LIFT);
+        ClearStoppers();
+        if (c.stopper) SetupStopper(Cell(10, 5));
+        SpriteGH& lift = Make(12, 5, 2304);
+        OffsetSprite(lift, SInt16(c.left - lift.rect.left), 0);
+        lift.velH = c.speed;
+        if (c.other) {
+            SpriteGH& place = _LIFT[2];
+            StartAction(place, platformFRAME_ID);
+            place.rect = Rect{160, 300, 176, 364};
+            place.Activate();
+            place.solid = 1;
+        }
+        BounceLifts();
+        EXPECT_EQ(lift.facing, c.turns ? 1 : -1) << c.name;
+    }
+    mainLEVEL.SetPiece(8, Cell(10, 5), 0);
+}
+
 // The probe point of the leading edge.
 TEST_F(LiftBounce, TheProbeLiesAheadOfTheLeadingEdge)
 {

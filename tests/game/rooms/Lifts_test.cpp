@@ -296,6 +296,60 @@ TEST_F(Lifts, ACrushedPlatformFallsAndFades)
     EXPECT_EQ(lift->on, 0);
 }
 
+// A lift tagged "Stop" leaves a stopper at its start: its cell, reaching a
+// cell back the way it does not go, trimmed as the room's stoppers are.
+TEST_F(Lifts, AStopTaggedLiftLeavesAStopperAtItsStart)
+{
+    Tag(Cell(5, 5), "Platform", [](PlistTag* platform) {
+        platform->NewDictionary("Beginner")->NewBoolean("Stop", 1);
+    });
+    ASSERT_NE(Make(5, 5, 2305), nullptr);
+    ASSERT_EQ(stopLIST.Count(), 1);
+    const Stopper* s = stopLIST.FirstItem();
+    EXPECT_EQ(s->leftStop, (Rect{160, 144, 192, 160}));
+    EXPECT_EQ(s->rightStop, (Rect{160, 160, 192, 176}));
+}
+
+// The boat bobs a pixel every third tick, up and down in turn, and drifts
+// every tick, carrying its riders; a tombstone jiggles, sinks from timer 7,
+// at 4 px a tick from timer 4, breaks at 0 and then sinks at 5 px a tick.
+TEST_F(Lifts, TheBoatBobsAndATombstoneSinks)
+{
+    SpriteGH& boat = _LIFT[3];
+    StartAction(boat, boatFRAME_ID);
+    boat.rect = Rect{200, 100, 232, 164};
+    boat.Activate();
+    boat.solid = 1;
+    boat.velV = boat.targetDV = 1;
+    boat.velH = 2;
+    Ride(boat);
+    std::vector<SInt16> tops;
+    for (int t = 0; t < 7; ++t) {
+        MoveLifts();
+        tops.push_back(boat.rect.top);
+        EXPECT_EQ(boat.rect.left, 100 + 2 * (t + 1));
+        EXPECT_EQ(HERO.rect.bottom, boat.rect.top) << "carried";
+    }
+    EXPECT_EQ(tops, (std::vector<SInt16>{199, 199, 199, 200, 200, 200, 199}));
+
+    boat.on = 0;
+    SpriteGH& stone = _LIFT[4];
+    StartAction(stone, tombstoneFRAME_ID);
+    stone.rect = Rect{300, 200, 332, 232};
+    stone.clipRect = stone.rect;
+    stone.Activate();
+    stone.solid = 1;
+    stone.timer = 20;
+    std::vector<SInt32> speeds;
+    for (int t = 0; t < 22; ++t) {
+        MoveLifts();
+        speeds.push_back(stone.velV);
+    }
+    // Timer 19 down to -2 (65534).
+    EXPECT_EQ(speeds, (std::vector<SInt32>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 4, 4, 4, 5, 5, 5}));
+    EXPECT_EQ(stone.rect.top, 300 + 1 + 2 + 3 + 4 * 4 + 5 * 3);
+}
+
 // ---------------------------------------------------------------------------
 // Sliding platforms
 
