@@ -350,6 +350,36 @@ TEST_F(Lifts, TheBoatBobsAndATombstoneSinks)
     EXPECT_EQ(stone.rect.top, 300 + 1 + 2 + 3 + 4 * 4 + 5 * 3);
 }
 
+// A rock lift waits while held; released, it rises 1 px a tick to its
+// placed top (its clip rect's), a swamp splash a tick at a column of its
+// width 8 px under its clip rect, then rests.
+TEST_F(Lifts, AReleasedRockLiftRisesWithSplashes)
+{
+    SpriteGH& rock = _LIFT[15];
+    StartAction(rock, rockliftFRAME_ID);
+    rock.rect = Rect{320, 200, 340, 248};
+    rock.clipRect = Rect{300, 200, 320, 248};
+    rock.Activate();
+    rock.held = 1;
+    for (int t = 0; t < 5; ++t) MoveLifts();
+    EXPECT_EQ(rock.rect.top, 320);
+    EXPECT_TRUE(splashes.empty());
+
+    rock.held = 0;
+    for (int t = 0; t < 25; ++t) MoveLifts();
+    EXPECT_EQ(rock.rect.top, 300);
+    EXPECT_EQ(rock.velV, 0);
+    ASSERT_EQ(splashes.size(), 20u);
+    for (const lifttest::Splash& s : splashes) {
+        EXPECT_EQ(s.v, 328);
+        EXPECT_EQ(s.kind, 1);
+        EXPECT_EQ(s.scale, 32768);
+        EXPECT_EQ(s.sound, 0);
+        EXPECT_GE(s.h, 200);
+        EXPECT_LT(s.h, 248);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Sliding platforms
 
