@@ -125,9 +125,7 @@ void BounceAtStoppers(SpriteGH& lift, Point p)
 {
     const SInt16 width = ReferenceWidth();
     const SInt16 left = SInt16(CentreX(lift.realRect) - width / 2);
-    SInt16 x = lift.facing == -1 ? SInt16(left - 1)
-               : lift.facing == 1 ? SInt16(left + width)
-                                  : CentreX(lift.realRect);
+    SInt16 x = lift.facing == -1 ? SInt16(left - 1) : lift.facing == 1 ? SInt16(left + width) : CentreX(lift.realRect);
     if (lift.velH == 4 || lift.velH == -4) x = SInt16(x + 2 * lift.facing);
     for (bool more = stopLIST.StartLoop(); more; more = stopLIST.NextLoop()) {
         const Stopper* s = stopLIST.CurItem();

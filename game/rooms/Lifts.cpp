@@ -28,8 +28,8 @@
 #include "game/shell/SpritesGH.h"
 #include "platform/QuickDraw.h"
 
-static_assert(splashFRAME_ID == 238 && stalcrushFRAME_ID == 241 && platformFRAME_ID == 242 &&
-              skeletonFRAME_ID == 243 && chainliftFRAME_ID == 249 && slideplatFRAME_ID == 260);
+static_assert(splashFRAME_ID == 238 && stalcrushFRAME_ID == 241 && platformFRAME_ID == 242 && skeletonFRAME_ID == 243 &&
+              chainliftFRAME_ID == 249 && slideplatFRAME_ID == 260);
 static_assert(logfloatFRAME_ID == 270 && logfallFRAME_ID == 271 && treeliftFRAME_ID == 273 &&
               tombstoneFRAME_ID == 276 && rockliftFRAME_ID == 280 && boatFRAME_ID == 314);
 static_assert(fireballFRAME_ID == 307 && stoneballFRAME_ID == 308 && stoneFRAME_ID == 333);

@@ -134,8 +134,10 @@ TEST_F(LiftBounce, OneWayStoppersTurnOnlyTheirWay)
         SInt16 Rect::*edge;
         SInt16 at;
     } cases[] = {
-        {2568, 14, 2304, true, &Rect::left, 349},  {2568, 5, 2305, false, &Rect::left, 0},
-        {2569, 5, 2305, true, &Rect::right, 323},  {2569, 14, 2304, false, &Rect::left, 0},
+        {2568, 14, 2304, true, &Rect::left, 349},
+        {2568, 5, 2305, false, &Rect::left, 0},
+        {2569, 5, 2305, true, &Rect::right, 323},
+        {2569, 14, 2304, false, &Rect::left, 0},
     };
     for (const auto& c : cases) {
         herotest::AllOff(_LIFT);

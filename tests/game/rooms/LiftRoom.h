@@ -109,8 +109,8 @@ protected:
     static void Ride(SpriteGH& lift)
     {
         HERO.on = 1;
-        HERO.rect = Rect{SInt16(lift.rect.top - 40), SInt16(lift.rect.left), lift.rect.top,
-                         SInt16(lift.rect.left + 24)};
+        HERO.rect =
+            Rect{SInt16(lift.rect.top - 40), SInt16(lift.rect.left), lift.rect.top, SInt16(lift.rect.left + 24)};
         HERO.platform = &lift;
     }
     // One frame of the game's order: the animation tick, then the logic

@@ -71,8 +71,8 @@ TEST_F(Lifts, UntaggedPlatformsMoveFasterWithTheSkill)
             SInt16 stamp, action;
             SInt32 velH, velV;
         } cases[] = {
-            {2305, platformFRAME_ID, speed, 0},  {2304, platformFRAME_ID, -speed, 0},
-            {2307, skeletonFRAME_ID, speed, 0},  {2560, platformFRAME_ID, 0, -speed},
+            {2305, platformFRAME_ID, speed, 0}, {2304, platformFRAME_ID, -speed, 0},
+            {2307, skeletonFRAME_ID, speed, 0}, {2560, platformFRAME_ID, 0, -speed},
             {2565, treeliftFRAME_ID, 0, speed},
         };
         for (const auto& c : cases) {
@@ -123,8 +123,8 @@ TEST_F(Lifts, PlatformTagsReplaceOnlyTheSettingsTheyStateWell)
         {"fast, one hit", strings(Keys{{"Speed", "Fast"}, {"Break", "1 Hit"}}), true, 4, 1, 1},
         {"inactive", strings(Keys{{"Type", "Inactive"}, {"Speed", "Fast"}}), false, 0, 0, 0},
         {"another skill's",
-         [](PlistTag* platform) { platform->NewDictionary("Advanced")->NewTag("string", "Type", "Inactive"); },
-         true, 4, 1, -1},
+         [](PlistTag* platform) { platform->NewDictionary("Advanced")->NewTag("string", "Type", "Inactive"); }, true, 4,
+         1, -1},
     };
     for (const auto& c : cases) {
         herotest::AllOff(_LIFT);
@@ -177,8 +177,8 @@ TEST_F(Lifts, OffsetAndSwitchStampsBesideTheMarker)
 // edges are clear.
 TEST_F(Lifts, APlatformPlacedInAWallIsPushedClear)
 {
-    WallColumn(4, 0, 14);  // x 128..159
-    WallColumn(7, 0, 14);  // x 224..255: 64 px of room between them
+    WallColumn(4, 0, 14);               // x 128..159
+    WallColumn(7, 0, 14);               // x 224..255: 64 px of room between them
     SpriteGH* lift = Make(5, 5, 2305);  // 144..208 at first
     ASSERT_NE(lift, nullptr);
     EXPECT_EQ(lift->rect.left, 160);
@@ -215,9 +215,8 @@ TEST_F(Lifts, CheckLiftsReachesSevenPixelsBelowTheBottom)
         SInt16 h, v;
         UInt8 on, solid, found;
     } cases[] = {
-        {200, 100, 1, 1, 1}, {263, 115, 1, 1, 1}, {230, 123, 1, 1, 1}, {230, 124, 1, 1, 0},
-        {264, 110, 1, 1, 0}, {199, 110, 1, 1, 0}, {230, 99, 1, 1, 0},  {230, 110, 1, 0, 0},
-        {230, 110, 0, 1, 0},
+        {200, 100, 1, 1, 1}, {263, 115, 1, 1, 1}, {230, 123, 1, 1, 1}, {230, 124, 1, 1, 0}, {264, 110, 1, 1, 0},
+        {199, 110, 1, 1, 0}, {230, 99, 1, 1, 0},  {230, 110, 1, 0, 0}, {230, 110, 0, 1, 0},
     };
     for (const auto& c : cases) {
         lift.on = c.on;
@@ -300,9 +299,7 @@ TEST_F(Lifts, ACrushedPlatformFallsAndFades)
 // cell back the way it does not go, trimmed as the room's stoppers are.
 TEST_F(Lifts, AStopTaggedLiftLeavesAStopperAtItsStart)
 {
-    Tag(Cell(5, 5), "Platform", [](PlistTag* platform) {
-        platform->NewDictionary("Beginner")->NewBoolean("Stop", 1);
-    });
+    Tag(Cell(5, 5), "Platform", [](PlistTag* platform) { platform->NewDictionary("Beginner")->NewBoolean("Stop", 1); });
     ASSERT_NE(Make(5, 5, 2305), nullptr);
     ASSERT_EQ(stopLIST.Count(), 1);
     const Stopper* s = stopLIST.FirstItem();
@@ -415,8 +412,7 @@ TEST_F(Lifts, ASlidingPlatformCyclesWithPausesBySkill)
         expected.push_back(1);
         expected.push_back(2);
         EXPECT_EQ(frames, expected) << "skill " << int(c.skill);
-        for (std::size_t t = 0; t < frames.size(); ++t)
-            ASSERT_EQ(solid[t], frames[t] == 6 ? 1 : 0) << "tick " << t;
+        for (std::size_t t = 0; t < frames.size(); ++t) ASSERT_EQ(solid[t], frames[t] == 6 ? 1 : 0) << "tick " << t;
         EXPECT_EQ(lift.rect, (Rect{160, 156, 168, 196})) << "left, right and top kept";
         EXPECT_EQ(lift.on, 1);
     }

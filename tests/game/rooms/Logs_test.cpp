@@ -51,8 +51,7 @@ TEST_F(Logs, BobLogPullsTowardTheWaterLine)
         SInt16 centre;
         SInt32 speed, after;
     } cases[] = {
-        {200, 3, 3},  {200, -2, -2}, {190, 0, 1},  {190, -1, 0},
-        {190, -3, -1}, {210, 3, 1},  {210, 1, 0},  {210, -2, -3},
+        {200, 3, 3}, {200, -2, -2}, {190, 0, 1}, {190, -1, 0}, {190, -3, -1}, {210, 3, 1}, {210, 1, 0}, {210, -2, -3},
     };
     for (const auto& c : cases) {
         log.rect.top = SInt16(c.centre - 8);
@@ -69,7 +68,7 @@ TEST_F(Logs, BobLogPullsTowardTheWaterLine)
 // splash, comes back up and floats on at the new water line.
 TEST_F(Logs, ALogTipsAtALipPlungesAndFloatsAtTheNewWaterLine)
 {
-    mainLEVEL.SetPiece(6, Cell(10, 8), 16188);  // the lip: x 320..351
+    mainLEVEL.SetPiece(6, Cell(10, 8), 16188);                             // the lip: x 320..351
     for (SInt16 c = 0; c < 20; ++c) room.Put(3, c, 12, lifttest::kWater);  // water from y 384
     SpriteGH& log = Float(200, 256, 1);
     Ride(log);

@@ -52,16 +52,27 @@ TEST_F(RopeWinch, TheRopeStopsAtAFloorAMarkerOrTheRoomsBottom)
         SInt8 firstFrame;
         std::vector<UInt16> column;  // rows 2..14
     } cases[] = {
-        {"a floor far below", [this] { WallRow(12, 0, 19); }, 14, 359, 0,
+        {"a floor far below",
+         [this] { WallRow(12, 0, 19); },
+         14,
+         359,
+         0,
          {27, 276, 281, 276, 537, 1234, 276, 276, 532, 0, 0, 0, 0}},
-        {"a marker in mid-air", [] { mainLEVEL.SetPiece(8, Cell(5, 6), 2312); }, 6, 199, 1,
+        {"a marker in mid-air",
+         [] { mainLEVEL.SetPiece(8, Cell(5, 6), 2312); },
+         6,
+         199,
+         1,
          {27, 276, 281, 532, 2325, 1234, 0, 0, 0, 0, 0, 0, 0}},
-        {"nothing below", [] {}, 21, 499, 0,
-         {27, 276, 281, 276, 537, 1234, 276, 276, 276, 276, 276, 276, 276}},
-        {"a floor closer than four steps", [this] {
+        {"nothing below", [] {}, 21, 499, 0, {27, 276, 281, 276, 537, 1234, 276, 276, 276, 276, 276, 276, 276}},
+        {"a floor closer than four steps",
+         [this] {
              for (SInt16 r = 4; r < 15; ++r) WallRow(r, 0, 19);
          },
-         4, 159, 4, {27, 276, 532, 0, 2325, 1234, 0, 0, 0, 0, 0, 0, 0}},
+         4,
+         159,
+         4,
+         {27, 276, 532, 0, 2325, 1234, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
         herotest::ClearRoomPieces();
