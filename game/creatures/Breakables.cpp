@@ -284,6 +284,14 @@ void BlastWall(SInt32 cell)
     TrainingWallBlasted();
 }
 
+bool IsBreakableWall(UInt16 piece)
+{
+    switch (piece) {
+    case 896: case 897: case 1408: case 1409: case 2176: case 2177: case kSecretOpening: return true;
+    default: return false;
+    }
+}
+
 void BreakTombstone(SInt32 cell, UInt8 onHero)
 {
     breakTombstoneCalls.push_back({cell, onHero});

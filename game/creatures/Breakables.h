@@ -52,6 +52,8 @@ void BombPassages(SpriteGH* bomb);
 // profile and uncovers the secret at its own cell. Any other piece, or a cell
 // outside the room, breaks nothing.
 void BlastWall(SInt32 cell);
+// Whether BlastWall breaks a wall of this layer-4 piece.
+bool IsBreakableWall(UInt16 piece);
 // The tombstone whose bottom piece is in `cell` breaks loose: a sinking
 // tombstone platform in the highest free _LIFT slot, the broken base left in
 // layer 3, debris and sound; with `onHero` the hero rides it. A full lift

@@ -13,14 +13,6 @@ namespace {
 constexpr SInt16 kLookAhead = 8;
 constexpr SInt8 kExplosionHit = 3;
 
-bool Breakable(UInt16 piece)
-{
-    switch (piece) {
-    case 896: case 897: case 1408: case 1409: case 2176: case 2177: case 8237: return true;
-    default: return false;
-    }
-}
-
 // Whether the point stops the arm; a stopped arm goes off and breaks a
 // breakable wall there.
 bool StopsAt(SpriteGH& arm, SInt16 x, SInt16 y)
@@ -30,7 +22,7 @@ bool StopsAt(SpriteGH& arm, SInt16 x, SInt16 y)
     arm.alive = 0;
     arm.on = 0;
     const SInt32 cell = mainLEVEL.GetPieceNumber(x, y);
-    if (cell >= 0 && cell < mainLEVEL.NumPieces() && Breakable(mainLEVEL.GetPiece(4, cell))) BlastWall(cell);
+    if (cell >= 0 && cell < mainLEVEL.NumPieces() && IsBreakableWall(mainLEVEL.GetPiece(4, cell))) BlastWall(cell);
     return true;
 }
 
