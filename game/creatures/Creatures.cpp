@@ -2,6 +2,8 @@
 // Still to come: these bodies do nothing yet.
 #include "game/creatures/Creatures.h"
 
+#include "game/creatures/Explosions.h"
+#include "game/creatures/Stalactites.h"
 #include "game/hero/HeroStates.h"
 #include "game/render/SunMoonStars.h"
 #include "game/shell/DataFiles.h"
@@ -11,7 +13,6 @@
 namespace {
 std::vector<HitEnemiesCall> hitEnemiesCalls;
 std::vector<const SpriteGH*> hitEnemyStoneCalls;
-std::vector<BreakTombstoneCall> breakTombstoneCalls;
 UInt32 moveDeathRatsCalls = 0;
 }  // namespace
 
@@ -32,25 +33,18 @@ void MoveWeapons()
     // hero last, and a swing strikes there.
     HeroAlignWeapon();
 }
-void MoveRocks() {}
+void MoveRocks()
+{
+    // The thrown rocks and fireballs are still to come; the stalactites and
+    // the explosion arms move at the end.
+    MoveStalactites();
+    MoveExplosions();
+}
 void MoveEnemies() {}
 void HeroCheckHits() {}
 void CheckPestStomp(SpriteGH&, UInt8) {}
 void DisableEyes() {}
 void EnableEyes() {}
-
-void BreakTombstone(SInt32 cell, UInt8 byHero)
-{
-    breakTombstoneCalls.push_back({cell, byHero});
-}
-const std::vector<BreakTombstoneCall>& BreakTombstoneCalls()
-{
-    return breakTombstoneCalls;
-}
-void ClearBreakTombstoneCalls()
-{
-    breakTombstoneCalls.clear();
-}
 
 UInt8 HitEnemies(SpriteBaseGH* attacker, Rect* rect, SInt8 hitKind, UInt8 all)
 {

@@ -28,15 +28,6 @@ void CheckPestStomp(SpriteGH& pest, UInt8 landing);
 void DisableEyes();
 // The wall eyes that DisableEyes closed watch again.
 void EnableEyes();
-// The tombstone whose base is in `cell` breaks (landed on by the hero when
-// byHero). Until the tombstones are built the calls are kept in a list.
-void BreakTombstone(SInt32 cell, UInt8 byHero);
-struct BreakTombstoneCall {
-    SInt32 cell;
-    UInt8 byHero;
-};
-const std::vector<BreakTombstoneCall>& BreakTombstoneCalls();
-void ClearBreakTombstoneCalls();
 
 class SpriteBaseGH;
 // Tests `rect` against the creatures and hits those in it with hit kind

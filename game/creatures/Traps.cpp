@@ -123,3 +123,9 @@ void SetCloudDelay(SpriteGH*)
 {
     ++setCloudDelayCALLS;
 }
+
+void DoPlatformCrush(SpriteGH* platform)
+{
+    RecordEffect("DoPlatformCrush", -1, 0, platform ? platform->rect.left : SInt16(0),
+                 platform ? platform->rect.top : SInt16(0), 0);
+}

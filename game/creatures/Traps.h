@@ -130,3 +130,8 @@ class SpriteBaseGH;
 SInt8 CheckBeltRoll(SpriteBaseGH& sprite, UInt8 move);
 extern SInt8 beltRollANSWER;
 extern UInt32 beltRollCALLS;
+
+// The debris of a platform crushed by a stalactite. Until the debris is
+// built it makes none; each call is kept in effectCALLS ("DoPlatformCrush"
+// with the platform's top-left corner).
+void DoPlatformCrush(SpriteGH* platform);

@@ -6,6 +6,7 @@
 
 #include "engine/gfx/Sprites.h"
 #include "engine/sound/SoundAndMusic.h"
+#include "game/creatures/Breakables.h"
 #include "game/creatures/Creatures.h"
 #include "game/creatures/Traps.h"
 #include "game/hero/HeroControl.h"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "game/creatures/Breakables.h"
 #include "game/creatures/Creatures.h"
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
