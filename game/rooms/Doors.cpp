@@ -1,9 +1,9 @@
 // Doors, locks and moon gates, and the door animation that runs every
 // mechanism shown by the door, bolt and barrier sprites.
 //
-// At rest every door is room pieces: a starter rewrites the pieces at once
-// (the moving part leaves the room) and the sprite writes the final pieces
-// when it comes to rest, so the collision masks always follow the pieces.
+// At rest every door is room pieces: a starter takes the moving part's
+// pieces out of the room at once and the sprite writes the final pieces when
+// it comes to rest, so the collision masks always follow the pieces.
 #include "game/rooms/Doors.h"
 
 #include <span>
@@ -45,8 +45,7 @@ constexpr UInt16 kRailOverWall = 2440, kRailOverThinWall = 2439, kLowRailOverWal
 // Layer 8: a lock opens only for the room's chosen lock (marker - first).
 constexpr UInt16 kFirstLockChoice = 2058, kLastLockChoice = 2062;
 constexpr UInt16 kFirstSwitchAction = 1802, kLastSwitchAction = 1809;
-// The hero's step word after the refused key's turn, and the code that
-// queues his give-up.
+// The hero's action code that queues his give-up after a refused key.
 constexpr UInt16 kGiveUpCode = 202;
 
 constexpr SInt8 kDoorShut = 7;     // doorFRAME: 0 open .. 7 closed

@@ -86,8 +86,8 @@ constexpr const char* kEffects[] = {
     "Objects/Pounder A", "Objects/Pounder B", "Objects/Fire Jet",
 };
 
-// The start-up list holds 185 effects; the rest are the screen's and the rooms'.
-constexpr int kStartupEffects = 185;
+// The start-up list holds 186 effects; the rest are the screen's and the rooms'.
+constexpr int kStartupEffects = 186;
 static_assert(sizeof(kEffects) / sizeof(kEffects[0]) == kStartupEffects + 5 + 20);
 
 // 'snd ' resources of the application's file: the shield, the engine logo's
