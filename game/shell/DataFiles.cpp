@@ -82,6 +82,7 @@ SndCommand2 rockSND[2], whoaSND[2], deathSND[2], broomSND[2], gargoyleSND[2], wa
     whipSND[2], batSND[2], ratSND[2], crowSND[2], mutantSND[2], barrierSND[2], plateSND[2], bucketSND[2],
     doorSND[2], slideSND[2], gateSND[2], teleportSND[2], orbSND[2], weaponSND[2], weapdropSND[2], cricketSND[2],
     buckleSND[2], chopperSND[2], tubeSND[2], bookSND[2], bottleSND[2], armorSND[2], slotsSND[2];
+SndCommand2 dbridgeSND[2];
 SndCommand2 birdSND[3], spiderSND[3], splashSND[3], woodClunkSND[3], chandelierSND[3];
 SndCommand2 secretSND;
 SndCommand2 fireplaceSND;
@@ -510,7 +511,7 @@ const SoundPlan kSoundPlans[] = {
     {&creakSND, "Doors/Creak"},
     {&splashSND[0], "Water/Splash 0"}, {&splashSND[1], "Water/Splash 1"}, {&splashSND[2], "Water/Splash 2"},
     {&bloopSND, "Water/Bloop"}, {&waterHissSND, "Water/Water Hiss"},
-    {&weightSND, "Screens/DB Slam"},
+    {&dbridgeSND[0], "Screens/DB Creak"}, {&weightSND, "Screens/DB Slam"},
     {&bouldSND, "Misc/Boulder"}, {&logrollSND, "Misc/Log Roll"}, {&spikesSND, "Misc/Spikes"},
     {&leavesSND, "Misc/Tree Crash"}, {&lightningSND, "Misc/Lightning"}, {&sparkSND, "Misc/Spark Pop"},
     {&electricSND, "Misc/Sparks"}, {&pummelSND, "Misc/Pummel"}, {&stalacSND, "Misc/Stalactite"},
@@ -566,6 +567,8 @@ void LoadSounds()
         if (plan.sound == &platformSND) {
             LoadSoundFile(&bladeSND, "Henchmen/Whip Swoop.aiff", 2);
         }
+        // The drawbridge's slam is the falling weight's sound.
+        if (plan.sound == &weightSND) LoadGHSound(&dbridgeSND[1], plan.path);
     }
     // How many effects came, for the start-up trace.
     if (startupTRACE) startupTRACE((std::to_string(loaded) + " effects loaded").c_str());

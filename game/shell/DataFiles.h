@@ -109,6 +109,9 @@ extern SndCommand2 rockSND[2], whoaSND[2], deathSND[2], broomSND[2], gargoyleSND
     tentacleSND[2], whipSND[2], batSND[2], ratSND[2], crowSND[2], mutantSND[2], barrierSND[2], plateSND[2],
     bucketSND[2], doorSND[2], slideSND[2], gateSND[2], teleportSND[2], orbSND[2], weaponSND[2], weapdropSND[2],
     cricketSND[2], buckleSND[2], chopperSND[2], tubeSND[2], bookSND[2], bottleSND[2], armorSND[2], slotsSND[2];
+// The main screen's drawbridge: its creak as it starts down, its slam (the
+// same sound as weightSND, loaded a second time).
+extern SndCommand2 dbridgeSND[2];
 extern SndCommand2 birdSND[3], spiderSND[3], splashSND[3], woodClunkSND[3], chandelierSND[3];
 // The fireplace's secret.
 extern SndCommand2 secretSND;

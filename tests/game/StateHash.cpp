@@ -34,7 +34,8 @@ UInt64 TickHash()
     // start from 0 in every room.
     AddSprite(s, hero);
     s.All(hero.fadeAlpha, hero.moveDeltaH, hero.moveDeltaV);
-    for (const SpriteGH* single : {&SPELL, &ORB, &MORVASK, &SUNMOON[0], &SUNMOON[1], &DOOR, &SWITCH, &TREE}) {
+    for (const SpriteGH* single :
+         {&SPELL, &ORB, &MORVASK, &SUNMOON[0], &SUNMOON[1], &DOOR, &BOLT, &SWITCH, &BARRIER, &WINCH, &TREE}) {
         s.Add(single->on);
         if (single->on) AddSprite(s, *single);
     }
@@ -56,6 +57,8 @@ UInt64 TickHash()
     AddPool(s, _STAR);
     AddPool(s, skyCLOUD);
     AddPool(s, _SPEC);
+    AddPool(s, _STALAC);
+    AddPool(s, _EXPL);
     for (UInt32 i = 0; i < _ROPE.Size(); ++i) AddFreeSprite(s, _ROPE[i]);
     for (const FreeSprite* f : {&swingBLADE, &CHAND, &CATAPULT, &cataBOWL, &freeCHOP}) AddFreeSprite(s, *f);
 

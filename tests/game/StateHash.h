@@ -125,8 +125,10 @@ inline void AddFreeSprite(StateHash& s, const FreeSprite& f)
 // What the game holds after a tick: the seed, the recorder's place in its
 // stream (the questions asked so far), the virtual mouse, the camera and the
 // view, the inputs, the game flags, the hero (with his colouring, fade and
-// move deltas), the sprite pools, single sprites and free sprites, the clock (time, day,
-// sky band, stars) and the room's own counters.
+// move deltas), the sprite pools (stalactites and explosion arms among
+// them), single sprites (the door, bolt, barrier and winch among them) and
+// free sprites, the clock (time, day, sky band, stars) and the room's own
+// counters.
 // The recording banner's blink is left out: it runs only while recording.
 UInt64 TickHash();
 

@@ -52,7 +52,7 @@ constexpr const char* kEffects[] = {
     "Doors/Door Open", "Doors/Door Close", "Doors/Stone Slide 1", "Doors/Stone Slide 2", "Doors/Gate Open",
     "Doors/Gate Close", "Doors/Handle", "Doors/Big Door", "Doors/Spike Wall", "Doors/Creak",
     "Water/Splash 0", "Water/Splash 1", "Water/Splash 2", "Water/Bloop", "Water/Water Hiss",
-    "Screens/DB Slam",
+    "Screens/DB Creak", "Screens/DB Slam",
     "Misc/Boulder", "Misc/Log Roll", "Misc/Spikes", "Misc/Tree Crash", "Misc/Lightning", "Misc/Spark Pop",
     "Misc/Sparks", "Misc/Pummel", "Misc/Stalactite", "Misc/Wind Gust", "Misc/Laser", "Misc/Metal Tub",
     "Powers/Fireball", "Powers/Stoneball", "Powers/Freeze", "Powers/Stoneball Charge", "Powers/Fireball Get",
@@ -86,8 +86,8 @@ constexpr const char* kEffects[] = {
     "Objects/Pounder A", "Objects/Pounder B", "Objects/Fire Jet",
 };
 
-// The start-up list holds 185 effects; the rest are the screen's and the rooms'.
-constexpr int kStartupEffects = 185;
+// The start-up list holds 186 effects; the rest are the screen's and the rooms'.
+constexpr int kStartupEffects = 186;
 static_assert(sizeof(kEffects) / sizeof(kEffects[0]) == kStartupEffects + 5 + 20);
 
 // 'snd ' resources of the application's file: the shield, the engine logo's

@@ -1,10 +1,11 @@
 // The hero's weapons, throws, doors, locks and the flying machine replay
 // exactly: a room with a door, a locked door, a shield stand and a parked
 // flying machine is played scene by scene with keys, mouse moves and clicks
-// from a scripted plan while the input recorder records. The demo is saved
-// as a resource, and a fresh process of this test program loads it and plays
-// it with no input at all: every tick's hash of the hero and the final
-// random seed must be the same in both.
+// from a scripted plan while the input recorder records; the door and the
+// locked door really open (bolt, door and pieces). The demo is saved as a
+// resource, and a fresh process of this test program loads it and plays it
+// with no input at all: every tick's hash of the hero, the door and the bolt,
+// and the final random seed must be the same in both.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -63,6 +64,15 @@ constexpr SInt16 kPadColumn = 30;
 
 constexpr SInt16 kFloorMask = 200, kEmptyMask = 21;
 
+// The door's open pieces (layer 3, one column left of its handle), the
+// pieces of the door opened with a key (layer 4, two columns left of the
+// lock, two rows up) and the open lock (layer 4, in the lock's cell and the
+// one right of it, over two rows).
+constexpr UInt16 kDoorOpen[] = {3144, 3400, 3656};
+constexpr UInt16 kKeyedNear[] = {2950, 3206, 3462, 3718};
+constexpr UInt16 kKeyedFar[] = {2949, 3205, 3461};
+constexpr UInt16 kOpenedPieces[] = {3144, 3400, 3656, 2950, 3206, 3462, 3718, 2949, 3205, 3461, 2441, 2442, 2697, 2698};
+
 // The left edge that puts the hero's centre at x.
 constexpr SInt16 CentredAt(SInt16 x)
 {
@@ -111,9 +121,9 @@ struct Coverage {
     bool stored = false;      // the weapon went into the pocket
     bool tookOut = false;     // and came out again
     bool threw = false;       // a rock left his hand
-    bool openedDoor = false;  // the door was opened
+    bool openedDoor = false;  // the door swung open
     bool usedKey = false;     // the key turned in the lock
-    bool openedLock = false;  // and the lock opened
+    bool openedLock = false;  // and the locked door swung open
     bool tookShield = false;  // the shield came off its stand
     bool boarded = false;     // he sat in the flying machine
     bool flew = false;        // and it left the ground
@@ -160,6 +170,9 @@ protected:
         Piece(3, kDoorColumn, 8, 3399);
         Piece(3, kLockColumn, 8, 3399);
         Piece(4, kLockColumn, 8, 2954);
+        // What the door and the lock write as they open lets the hero pass,
+        // whatever masks earlier tests of this process gave those pieces.
+        for (const UInt16 p : kOpenedPieces) mainLEVEL.maskTable[p] = kEmptyMask;
         Piece(4, kStandColumn, 9, 8360);
         Piece(4, kPadColumn, 9, 2960);
     }
@@ -194,11 +207,26 @@ protected:
         return RunScenes(Scenes(), live, BeginScene, [seen](SInt16 before, SInt8) { Observe(*seen, before); });
     }
 
-    static bool Called(const char* name)
+    static UInt16 PieceAt(SInt16 layer, SInt16 column, SInt16 row)
     {
-        for (const MechanicsCall& c : mechanicsCALLS)
-            if (std::string(c.name) == name) return true;
-        return false;
+        return mainLEVEL.GetPiece(char(layer), SInt32(row) * mainLEVEL.sizeX + column);
+    }
+    // The door stands open: its open pieces one column left of the handle.
+    static bool DoorOpen()
+    {
+        for (SInt16 i = 0; i < 3; ++i)
+            if (PieceAt(3, kDoorColumn - 1, SInt16(7 + i)) != kDoorOpen[i]) return false;
+        return !DOOR.on;
+    }
+    // The locked door stands open with its lock open beside it, the bolt
+    // gone.
+    static bool LockOpen()
+    {
+        for (SInt16 i = 0; i < 4; ++i)
+            if (PieceAt(4, kLockColumn - 1, SInt16(6 + i)) != kKeyedNear[i]) return false;
+        for (SInt16 i = 0; i < 3; ++i)
+            if (PieceAt(4, kLockColumn - 2, SInt16(6 + i)) != kKeyedFar[i]) return false;
+        return PieceAt(4, kLockColumn, 8) == 2441 && !BOLT.on && !DOOR.on;
     }
 
     static void Observe(Coverage& c, SInt16 before)
@@ -208,9 +236,9 @@ protected:
         if (h.action == storeweapFRAME_ID && heroFILE.weapon != 0 && !h.HasWeapon(0)) c.stored = true;
         if (c.stored && h.HasWeapon(0)) c.tookOut = true;
         if (!ThrowRockCalls().empty()) c.threw = true;
-        if (Called("OpenDoor")) c.openedDoor = true;
+        if (DoorOpen()) c.openedDoor = true;
         if (before == usekeyFRAME_ID || h.action == usekeyFRAME_ID) c.usedKey = true;
-        if (Called("OpenLock")) c.openedLock = true;
+        if (LockOpen()) c.openedLock = true;
         if (h.action == shieldgetFRAME_ID) c.tookShield = true;
         if (h.conditionFlags[kCondFlyingMachine]) c.boarded = true;
         if (c.boarded && CHOP.liftOff && h.action == chopflyFRAME_ID) c.flew = true;

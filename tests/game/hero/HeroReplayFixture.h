@@ -27,6 +27,7 @@
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroStates.h"
 #include "game/render/StatusBar.h"
+#include "game/rooms/Doors.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
@@ -177,6 +178,9 @@ protected:
         });
 
         saved.maskTable = mainLEVEL.maskTable;
+        // The doors and locks the hero opens write into this room.
+        saved.level = APPL.level;
+        APPL.level = &mainLEVEL;
         BuildRoom();
 
         // The profile's default keys, not mirrored, no armour, no weapon.
@@ -249,6 +253,7 @@ protected:
         size_t i = 0;
         ForEachFrame([&](Frame& f) { f = saved.frames[i++]; });
         mainLEVEL.maskTable = saved.maskTable;
+        APPL.level = saved.level;
 
         heroFILE.keyChar = saved.keyChar;
         heroFILE.keyNum = saved.keyNum;
@@ -313,14 +318,15 @@ protected:
     }
 
     // The hero's part of one frame of the game, in the game's order: the
-    // animation loop's (old rects, the step, the status bar's icons, which
-    // the weapon key waits for), then the logic loop's (the virtual mouse,
-    // the controls, the motion, the weapon he carries, the solid area, the
-    // hits).
+    // animation loop's (old rects, the step, the doors and locks he opens,
+    // the status bar's icons, which the weapon key waits for), then the
+    // logic loop's (the virtual mouse, the controls, the motion, the weapon
+    // he carries, the solid area, the hits).
     static void Tick()
     {
         SetSpriteOldRects();
         AnimateHero();
+        AnimateDoor();
         AnimateStatusSprites();
         MoveVirtualMouse();
         HeroActions();
@@ -330,8 +336,8 @@ protected:
         HeroCheckHits();
     }
 
-    // The hero after a tick, with the seed and the recorder's place in its
-    // stream.
+    // The hero after a tick, with the seed, the recorder's place in its
+    // stream and the door and bolt he works.
     static UInt64 HeroHash()
     {
         StateHash s;
@@ -348,6 +354,10 @@ protected:
         s.All(CHOP.liftOff, CHOP.engineOn, CHOP.stalled, CHOP.broken, CHOP.fuelTicks, CHOP.drift, CHOP.driftTarget,
               CHOP.sputters);
         if (const Weapon* w = h.HasWeapon(0)) s.All(w->action, w->frameIndex, w->rect);
+        for (const SpriteGH* door : {&DOOR, &BOLT}) {
+            s.Add(door->on);
+            if (door->on) s.All(door->action, door->frameIndex, door->animDir, door->rect, door->cell);
+        }
         for (UInt32 i = 0; i < h.parts.Size(); ++i) {
             const SpritePart& p = h.parts[i];
             s.All(p.on, p.action, p.frameIndex, p.rect);
@@ -471,6 +481,7 @@ protected:
         UInt32 seed = 0;
         Rect mainRect{};
         Point mouse{}, oldMouse{};
+        Level* level = nullptr;
     } saved;
     RoomFixture room;
     KeyPad pad;

@@ -473,8 +473,6 @@ TEST_F(ViewScan, LayerFourLightsAndMoths)
 
 TEST_F(ViewScan, MoonGatesFollowTheClock)
 {
-    mainLEVEL.SetPiece(3, Cell(30, 12), 5852);  // closed
-    mainLEVEL.SetPiece(3, Cell(41, 12), 5856);  // open, in the band
     struct {
         SInt8 hour, minute;
         const char* call;  // what the scan asks, or null
@@ -485,6 +483,10 @@ TEST_F(ViewScan, MoonGatesFollowTheClock)
         {1, 5, "CloseMoonGate", Cell(41, 12)},
     };
     for (const auto& c : cases) {
+        // Each case from both gates at rest (a started gate clears its pieces).
+        DOOR.SetOn(0);
+        mainLEVEL.SetPiece(3, Cell(30, 12), 5852);  // closed
+        mainLEVEL.SetPiece(3, Cell(41, 12), 5856);  // open, in the band
         ClearMechanicsCalls();
         gameTIME.Set(c.hour, c.minute, 0);
         ActivateViewSprites(0);
@@ -492,6 +494,7 @@ TEST_F(ViewScan, MoonGatesFollowTheClock)
         EXPECT_STREQ(mechanicsCALLS[0].name, c.call);
         EXPECT_EQ(mechanicsCALLS[0].cell, c.cell);
     }
+    DOOR.SetOn(0);
 }
 
 // A drip falls from a dripping water piece in view: its row drawn first,

@@ -50,7 +50,7 @@ TEST(DataFiles, EveryEffectIsInTheBuiltAudioPackageOnce)
         EXPECT_TRUE(IsFile(kBuiltSounds + "/" + path + ".aiff")) << path;
         EXPECT_TRUE(seen.insert(path).second) << path << " twice";
     }
-    EXPECT_EQ(count, 185);
+    EXPECT_EQ(count, 186);
 }
 
 TEST(DataFiles, EveryLayoutIsInTheBuiltLayoutsFolder)
