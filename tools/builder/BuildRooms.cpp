@@ -818,6 +818,42 @@ bool BuildMountains()
     return c.SavePicture(PStr("Mountains"));
 }
 
+// The hedge maze's backdrop, drawn into the back strip by its stamp 5575:
+// 640 x 200, 16 bits, rows of hedges receding towards a line of trees under
+// the sky, on the key colour (the sky shows above them). Both ends meet. Its
+// alpha weighs the far rows less (the haze) and is 32 under the near ones,
+// 0 over the sky.
+bool BuildMazeBackdrop()
+{
+    constexpr int w = 640, h = 200;
+    Canvas c(16, w, h), alpha(8, w, h);
+    if (!c.Ok() || !alpha.Ok()) return Fail("no memory for the maze backdrop");
+    constexpr double kTurn = 6.283185307179586 / w;
+    for (int x = 0; x < w; ++x) {
+        // The tree line along the horizon: whole waves only, so that it wraps.
+        const double trees = 40 + 8 * std::sin(x * kTurn * 11) + 4 * std::sin(x * kTurn * 29 + 1.0);
+        for (int y = 0; y < h; ++y) {
+            UInt16 p = kKeyColour;
+            UInt8 a = 0;
+            if (y >= trees) {
+                // Hedge rows: each nearer row taller; the lawn between them.
+                const double depth = (y - 40.0) / (h - 40.0);  // 0 far, 1 near
+                const int row = int(std::sqrt(std::max(0.0, depth)) * 8);
+                const double inRow = std::sqrt(std::max(0.0, depth)) * 8 - row;
+                const bool hedge = inRow < 0.55 && y >= 48;
+                const bool gap = hedge && int(x / (24 + row * 10) + row) % 5 == 0;
+                UInt32 rgb = y < 48 ? 0x24401C : (hedge && !gap ? 0x2E5E22 : 0x5A8A3A);
+                const int shade = (x * 7 + y * 3) % 11 == 0 ? -14 : (inRow < 0.08 ? 18 : 0);
+                p = Pixel16(rgb, shade);
+                a = UInt8(std::clamp(12 + int(depth * 40), 12, 32));
+            }
+            c.Set16(x, y, p);
+            alpha.Set8(x, y, a);
+        }
+    }
+    return c.SavePicture(PStr("Maze")) && alpha.SavePicture(PStr("Maze (alpha)"));
+}
+
 // A room's own sky map: one picture, scrolled at a quarter of the view's
 // speed and drifting by `drift` pixels a step. `rock` draws a cave wall of
 // lighter and darker blocks over the gradient (the labyrinth's backdrop,
@@ -872,7 +908,8 @@ bool BuildRooms(BuildContext& ctx)
     ok = ok && BuildSkyMap("Perrin's Sky", 0x5088C0, 0xD8E8C0, -0.25, false);
     ok = ok && BuildSkyMap("Labyrinth", 0x2A2420, 0x16120E, 0.0, true);
     ok = ok && (SwitchFile(&ctx.graphicsFile) == 0 || Fail("cannot make \"GH3 Graphics\" current"));
-    ok = ok && BuildSkies() && BuildFireplace() && BuildForestForeground() && BuildMountains();
+    ok = ok && BuildSkies() && BuildFireplace() && BuildForestForeground() && BuildMountains() &&
+         BuildMazeBackdrop();
     PopFile();
     return ok;
 }
