@@ -366,7 +366,9 @@ const std::map<SInt16, MaskTile>& MaskTiles()
         {7, [](int, int) -> UInt8 { return 5; }},
         {8, [](int, int) -> UInt8 { return 7; }},
         {9, [](int, int) -> UInt8 { return 4; }},
-        {10, [](int, int) -> UInt8 { return 41; }},
+        // A rope: a band 10 pixels wide down the middle, where the rope is
+        // drawn (the hero's grip runs to its left edge and 5 pixels on).
+        {10, [](int x, int) -> UInt8 { return x >= 11 && x < 21 ? 41 : 0; }},
         {11, [](int, int) -> UInt8 { return 11; }},
         // An exit opening from column 8: a door frame's left column, whose
         // stone edge keeps the opening's left edge inside the frame's cell.
