@@ -864,22 +864,26 @@ bool BuildSkyMap(const char* name, UInt32 top, UInt32 bottom, double drift, bool
 {
     Canvas c(16, kMaskPictureWidth, kMaskPictureHeight);
     if (!c.Ok()) return Fail("no memory for a sky map");
-    if (!rock) Gradient(c, top, bottom);
-    if (rock)
-        for (int y = 0; y < c.rect.bottom; ++y)
+    if (!rock) {
+        Gradient(c, top, bottom);
+    } else {
+        for (int y = 0; y < c.rect.bottom; ++y) {
+            const double t = double(y) / std::max(1, c.rect.bottom - 1);
+            auto mix = [&](int s) {
+                const int a = int((top >> s) & 0xFF), b = int((bottom >> s) & 0xFF);
+                return UInt32(a + int((b - a) * t)) << s;
+            };
+            const UInt32 rgb = mix(16) | mix(8) | mix(0);
+            // Courses of uneven blocks: joints dark, every third block lighter.
+            const int course = y / 24, shift = (course * 37) % 48;
             for (int x = 0; x < c.rect.right; ++x) {
-                // Courses of uneven blocks: joints dark, every third block lighter.
-                const int course = y / 24, shift = (course * 37) % 48;
-                const int block = (x + shift) / 48;
                 const bool joint = y % 24 == 0 || (x + shift) % 48 == 0;
-                const int shade = joint ? -24 : ((block + course) % 3 == 0 ? 10 : 0) + ((x * 5 + y * 3) % 13 == 0 ? -6 : 0);
-                const double t = double(y) / std::max(1, c.rect.bottom - 1);
-                auto mix = [&](int s) {
-                    const int a = int((top >> s) & 0xFF), b = int((bottom >> s) & 0xFF);
-                    return UInt32(a + int((b - a) * t)) << s;
-                };
-                c.Set16(x, y, Pixel16(mix(16) | mix(8) | mix(0), shade));
+                const int lighter = ((x + shift) / 48 + course) % 3 == 0 ? 10 : 0;
+                const int speck = (x * 5 + y * 3) % 13 == 0 ? -6 : 0;
+                c.Set16(x, y, Pixel16(rgb, joint ? -24 : lighter + speck));
             }
+        }
+    }
     SkyMap sky;
     sky.pict[0] = c.Picture();
     if (!sky.pict[0]) return Fail("cannot make the sky map's picture");
