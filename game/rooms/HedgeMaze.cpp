@@ -37,6 +37,7 @@ void MakeMazeRoom()
     SetupDefaultSkyMap(1);
     CalcSkyColors();
     UpdateSkyColors(1);
+    GH3_ClearLevelExtra(&room, &levelEXTRA);
     GH3_CheckPieceSets(&room, &levelEXTRA);
 }
 

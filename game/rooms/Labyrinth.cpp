@@ -8,12 +8,14 @@
 
 #include "engine/core/ProgramUtils.h"
 #include "engine/rooms/Levels.h"
+#include "engine/rooms/SkyMap.h"
 #include "game/rooms/AutoPiece.h"
 #include "game/rooms/LevelExtraData.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/HeroFile.h"
+#include "platform/Pictures.h"
 
 SInt8 labySizeH = 0, labySizeV = 0;
 SInt16 labyWidth = 0, labyHeight = 0;
@@ -309,8 +311,18 @@ void LoadLabyrinth(UInt8 west)
 
     // 5, 6. The backdrop; room entry prepares it and its colours as for any
     // room with a sky map.
-    mainLEVEL.sky.Load("Labyrinth"_p);
+    // The previous room's sky pictures go once the labyrinth's map is read,
+    // as when a room record names a sky map; without one its sky stays.
+    mac::PicHandle previous[2 * SkyMap::kPictures];
+    for (int i = 0; i < SkyMap::kPictures; ++i) {
+        previous[i] = mainLEVEL.sky.pict[i];
+        previous[SkyMap::kPictures + i] = mainLEVEL.sky.alphaPict[i];
+    }
+    if (mainLEVEL.sky.Load("Labyrinth"_p) == 0)
+        for (mac::PicHandle p : previous)
+            if (p) mac::KillPicture(p);
     mainLEVEL.sky.horizon = 440;
+    GH3_ClearLevelExtra(&mainLEVEL, &levelEXTRA);
     GH3_CheckPieceSets(&mainLEVEL, &levelEXTRA);
 
     // 9-11. The reached flags, then the build.

@@ -99,6 +99,16 @@ void GH3_LoadLevelExtra(Level* level, LevelExtra* extra)
     extra->fallRoom[0] = 0;
 }
 
+void GH3_ClearLevelExtra(Level* level, LevelExtra* extra)
+{
+    Handle block = level->extraData;
+    level->extraData = nullptr;
+    GH3_LoadLevelExtra(level, extra);
+    level->extraData = block;
+    for (Array<SInt16>* table : {&extra->sideExit, &extra->sideExit2, &extra->doorExit})
+        for (UInt32 i = 0; i < table->Size(); ++i) (*table)[i] = 0;
+}
+
 void GH3_SaveLevelExtra(Level* level, LevelExtra* extra)
 {
     PlistTag& root = extra->plist;

@@ -31,6 +31,11 @@ constexpr SInt16 kPlayLayers = 9;
 // stairPiece[] from the first property-249 piece of the room's sets (the
 // piece before it and it); fallRoom empty. Nothing is reported.
 void GH3_LoadLevelExtra(Level* level, LevelExtra* extra);
+// The extra data of a room made without a record (a labyrinth, the hedge
+// maze), which has no extra block: GH3_LoadLevelExtra of nothing, and the
+// three exit tables 0, so that nothing of the room left behind (its exits,
+// tags, fall room) stays with the new one.
+void GH3_ClearLevelExtra(Level* level, LevelExtra* extra);
 // Writes the three exit tables and the resize origin into the tree, drops
 // its empty dictionaries and arrays, and replaces the room's extra block by
 // the tree's text. Reading it back gives every table value again.

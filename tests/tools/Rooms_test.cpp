@@ -58,7 +58,7 @@ protected:
         dataPARAMS.allFiles = 0;
         Rect drawn = PlacePicture_Point(kPictureType, P("\xA5 Piece Masks"), masks, 0, 0, nullptr, nullptr);
         ASSERT_FALSE(mac::EmptyRect(&drawn));
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 8; ++i) {
             mac::PixMapHandle pm = nullptr;
             ASSERT_EQ(CreatePixMap2(16, &pm, &screen, 1, 0, 1), mac::noErr);
             pool.push_back(pm);
@@ -173,6 +173,67 @@ TEST_F(BuiltRooms, TheHedgeMazeSetsPutItsPiecesOnTheLayersItReads)
     room.SetPiece(5, 12 * room.sizeX + 4, 5318);
     EXPECT_GE(WallClass(2 * 32 + 16, 13 * 32 + 2), 140) << "the lawn's surface";
     EXPECT_EQ(room.GetMaskPixel8(4 * 32 + 16, 12 * 32 + 16, 5, 0), 11) << "a bush";
+}
+
+// The labyrinth's sets give its generated pieces the layers the generator,
+// the texturing and the ropes read them back from, and the classes play
+// needs: ropes on layer 4 are class 41 (also under a locked door's bars),
+// the tunnel's upper row is open over its solid floor, the tunnel chamber's
+// centre is open (a crawling hero climbs down into it), the tunnel stairs rise towards either mouth, and the
+// door frame is an exit opening whose left edge lies 8 pixels into its left
+// column, where the lock frame's search expects it.
+TEST_F(BuiltRooms, TheLabyrinthSetsPutItsPiecesOnTheLayersItReadsWithTheirClasses)
+{
+    for (SInt16 id : {136, 137}) {
+        SCOPED_TRACE(id);
+        Load(id);
+        const struct {
+            UInt16 piece;
+            int layer;
+        } cases[] = {{15757, 1}, {16014, 1}, {16015, 1}, {16268, 1}, {16270, 1}, {16524, 1}, {16525, 1},
+                     {16780, 1}, {16781, 1}, {33, 1},    {15500, 1}, {17558, 3}, {17814, 3}, {3142, 3},
+                     {3143, 3},  {3398, 3},  {3399, 3},  {3654, 3},  {3655, 3},  {15501, 3}, {1792, 8},
+                     {2886, 8},  {3089, 8},  {3603, 8},  {258, 8},   {265, 8},   {1545, 8},  {1, 8},
+                     {20, 4},    {276, 4},   {532, 4},   {1560, 4},  {2878, 4},  {2936, 2},  {2955, 4}};
+        for (const auto& c : cases) {
+            const UInt8 slot = UInt8(room.psetTable[c.piece]);
+            ASSERT_LT(slot, room.pset.Size()) << c.piece;
+            const PieceSet* set = room.pset[slot];
+            ASSERT_NE(set, nullptr) << c.piece;
+            EXPECT_EQ(set->layerTable[set->LocalPiece(c.piece)], c.layer) << c.piece;
+        }
+    }
+    // The classes, each piece alone in a cell of layer 3 (ropes: layer 4) of
+    // the west room, read at (dx, dy) within the cell.
+    const struct {
+        UInt16 piece;
+        int layer, dx, dy, wall;
+    } classes[] = {
+        {276, 4, 16, 16, 41},   {20, 4, 16, 2, 41},    {532, 4, 16, 30, 41},   {17558, 3, 16, 16, 0},
+        {17814, 3, 16, 2, 255}, {17815, 3, 16, 16, 0}, {17816, 3, 16, 30, 0},  {18071, 3, 16, 16, 0},
+        {18072, 3, 16, 30, 0},  {17045, 3, 2, 31, 1},  {17045, 3, 2, 29, 2},   {17048, 3, 29, 31, 1},
+        {17048, 3, 29, 29, 2},  {17300, 3, 2, 29, 2},  {17305, 3, 29, 29, 2},  {17046, 3, 16, 2, 255},
+        {15503, 3, 16, 2, 160}, {15503, 3, 16, 20, 0}, {16785, 3, 16, 2, 255}, {15757, 1, 16, 16, 0},
+        {2440, 4, 16, 16, 41},  {2696, 4, 16, 16, 41}, {2439, 4, 16, 30, 41},  {3211, 4, 16, 16, 0},
+        {276, 4, 4, 16, 0},     {276, 4, 27, 16, 0},
+    };
+    int cell = 0;
+    for (const auto& c : classes) {
+        const SInt16 x = SInt16(cell % 20), y = SInt16(cell / 20);
+        room.SetPiece(char(c.layer), SInt32(y) * room.sizeX + x, c.piece);
+        EXPECT_EQ(WallClass(SInt16(x * 32 + c.dx), SInt16(y * 32 + c.dy)) |
+                      room.GetMaskPixel8(SInt16(x * 32 + c.dx), SInt16(y * 32 + c.dy), 1, 0),
+                  c.wall)
+            << c.piece << " at " << c.dx << ", " << c.dy;
+        ++cell;
+    }
+    // The door frame: exit class 7 from 8 pixels into its left column,
+    // through its right column.
+    room.SetPiece(3, 5 * room.sizeX + 4, 3142);
+    room.SetPiece(3, 5 * room.sizeX + 5, 3143);
+    EXPECT_EQ(room.GetMaskPixel8(4 * 32 + 7, 5 * 32 + 10, 3, 0), 0);
+    EXPECT_EQ(room.GetMaskPixel8(4 * 32 + 8, 5 * 32 + 10, 3, 0), 7);
+    EXPECT_EQ(room.GetMaskPixel8(5 * 32 + 31, 5 * 32 + 10, 3, 0), 7);
 }
 
 // A picture as the engine draws it: into a 32-bit world of its own size.

@@ -291,6 +291,26 @@ void LookBanner(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
             if (y < 24 || std::abs(x - 16) > y - 24) c.Set16(ox + x, oy + y, Pixel16(rgb, y < 3 ? -60 : 0));
 }
 
+// A twisted rope down the middle of the cell.
+void LookRope(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 13; x < 19; ++x) c.Set16(ox + x, oy + y, Pixel16(rgb, (x + y) % 6 < 2 ? -40 : 0));
+}
+
+// A key lying on the floor: a ring and a bit on a shaft.
+void LookKey(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x) {
+            const int dx = x - 9, dy = y - 24, d = dx * dx + dy * dy;
+            const bool ring = d >= 9 && d < 30;
+            const bool shaft = y >= 23 && y < 26 && x >= 14 && x < 28;
+            const bool bit = x >= 22 && x < 28 && y >= 26 && y < 30 && x % 3 != 1;
+            if (ring || shaft || bit) c.Set16(ox + x, oy + y, Pixel16(rgb, y == 23 ? 30 : 0));
+        }
+}
+
 // Diagonal hatching: the invisible pieces, shown only in an editor.
 void LookHatch(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
 {
@@ -320,6 +340,7 @@ const std::map<std::string, Look>& Looks()
         {"plank", LookPlank},       {"water", LookWater},   {"window", LookWindow},
         {"pillar", LookPillar},     {"door", LookDoor},     {"altar", LookAltar},
         {"banner", LookBanner},     {"hatch", LookHatch},   {"marker", LookMarker},
+        {"rope", LookRope},         {"key", LookKey},
     };
     return looks;
 }
@@ -328,8 +349,7 @@ const std::map<std::string, Look>& Looks()
 // Mask tiles: the collision classes a piece's mask number stands for. Values
 // are the wall-mask classes the game reads: 1 stair, 2 top of a stair, 4 a
 // wall that stops explosions, 5 door opening, 6 water, 7 exit opening, 11
-// foliage, 138
-// wood, 140 and above floor, 252 and above solid wall.
+// foliage, 41 rope, 138 wood, 140 and above floor, 252 and above solid wall.
 
 using MaskTile = UInt8 (*)(int x, int y);
 
@@ -346,7 +366,13 @@ const std::map<SInt16, MaskTile>& MaskTiles()
         {7, [](int, int) -> UInt8 { return 5; }},
         {8, [](int, int) -> UInt8 { return 7; }},
         {9, [](int, int) -> UInt8 { return 4; }},
+        // A rope: a band 10 pixels wide down the middle, where the rope is
+        // drawn (the hero's grip runs to its left edge and 5 pixels on).
+        {10, [](int x, int) -> UInt8 { return x >= 11 && x < 21 ? 41 : 0; }},
         {11, [](int, int) -> UInt8 { return 11; }},
+        // An exit opening from column 8: a door frame's left column, whose
+        // stone edge keeps the opening's left edge inside the frame's cell.
+        {12, [](int x, int) -> UInt8 { return x >= 8 ? 7 : 0; }},
     };
     return tiles;
 }
@@ -794,19 +820,77 @@ bool BuildMountains()
     return c.SavePicture(PStr("Mountains"));
 }
 
-// The training room's own sky map: one picture drifting slowly.
-bool BuildSkyMap(const char* name, UInt32 top, UInt32 bottom)
+// The hedge maze's backdrop, drawn into the back strip by its stamp 5575:
+// 640 x 200, 16 bits, rows of hedges receding towards a line of trees under
+// the sky, on the key colour (the sky shows above them). Both ends meet. Its
+// alpha weighs the far rows less (the haze) and is 32 under the near ones,
+// 0 over the sky.
+bool BuildMazeBackdrop()
+{
+    constexpr int w = 640, h = 200;
+    Canvas c(16, w, h), alpha(8, w, h);
+    if (!c.Ok() || !alpha.Ok()) return Fail("no memory for the maze backdrop");
+    constexpr double kTurn = 6.283185307179586 / w;
+    for (int x = 0; x < w; ++x) {
+        // The tree line along the horizon: whole waves only, so that it wraps.
+        const double trees = 40 + 8 * std::sin(x * kTurn * 11) + 4 * std::sin(x * kTurn * 29 + 1.0);
+        for (int y = 0; y < h; ++y) {
+            UInt16 p = kKeyColour;
+            UInt8 a = 0;
+            if (y >= trees) {
+                // Hedge rows: each nearer row taller; the lawn between them.
+                const double depth = (y - 40.0) / (h - 40.0);  // 0 far, 1 near
+                const int row = int(std::sqrt(std::max(0.0, depth)) * 8);
+                const double inRow = std::sqrt(std::max(0.0, depth)) * 8 - row;
+                const bool hedge = inRow < 0.55 && y >= 48;
+                const bool gap = hedge && int(x / (24 + row * 10) + row) % 5 == 0;
+                UInt32 rgb = y < 48 ? 0x24401C : (hedge && !gap ? 0x2E5E22 : 0x5A8A3A);
+                const int shade = (x * 7 + y * 3) % 11 == 0 ? -14 : (inRow < 0.08 ? 18 : 0);
+                p = Pixel16(rgb, shade);
+                a = UInt8(std::clamp(12 + int(depth * 40), 12, 32));
+            }
+            c.Set16(x, y, p);
+            alpha.Set8(x, y, a);
+        }
+    }
+    return c.SavePicture(PStr("Maze")) && alpha.SavePicture(PStr("Maze (alpha)"));
+}
+
+// A room's own sky map: one picture, scrolled at a quarter of the view's
+// speed and drifting by `drift` pixels a step. `rock` draws a cave wall of
+// lighter and darker blocks over the gradient (the labyrinth's backdrop,
+// which shows where its shafts clear the background).
+bool BuildSkyMap(const char* name, UInt32 top, UInt32 bottom, double drift, bool rock)
 {
     Canvas c(16, kMaskPictureWidth, kMaskPictureHeight);
     if (!c.Ok()) return Fail("no memory for a sky map");
-    Gradient(c, top, bottom);
+    if (!rock) {
+        Gradient(c, top, bottom);
+    } else {
+        for (int y = 0; y < c.rect.bottom; ++y) {
+            const double t = double(y) / std::max(1, c.rect.bottom - 1);
+            auto mix = [&](int s) {
+                const int a = int((top >> s) & 0xFF), b = int((bottom >> s) & 0xFF);
+                return UInt32(a + int((b - a) * t)) << s;
+            };
+            const UInt32 rgb = mix(16) | mix(8) | mix(0);
+            // Courses of uneven blocks: joints dark, every third block lighter.
+            const int course = y / 24, shift = (course * 37) % 48;
+            for (int x = 0; x < c.rect.right; ++x) {
+                const bool joint = y % 24 == 0 || (x + shift) % 48 == 0;
+                const int lighter = ((x + shift) / 48 + course) % 3 == 0 ? 10 : 0;
+                const int speck = (x * 5 + y * 3) % 13 == 0 ? -6 : 0;
+                c.Set16(x, y, Pixel16(rgb, joint ? -24 : lighter + speck));
+            }
+        }
+    }
     SkyMap sky;
     sky.pict[0] = c.Picture();
     if (!sky.pict[0]) return Fail("cannot make the sky map's picture");
     sky.multi = 0;
     sky.scrollH = 0.25;
     sky.scrollV = 0.0;
-    sky.driftH = -0.25;
+    sky.driftH = drift;
     OSErr err = sky.Save(PStr(name));
     sky.Dispose();
     if (err) return Fail(std::string("cannot save the sky map \"") + name + "\" (error " + std::to_string(err) + ")");
@@ -827,9 +911,11 @@ bool BuildRooms(BuildContext& ctx)
     for (const fs::path& path : Sources(source / "sets")) ok = ok && BuildPieceSet(path, key);
     ok = ok && BuildPieceMasks();
     for (const fs::path& path : Sources(source / "levels")) ok = ok && BuildRoom(path, key);
-    ok = ok && BuildSkyMap("Perrin's Sky", 0x5088C0, 0xD8E8C0);
+    ok = ok && BuildSkyMap("Perrin's Sky", 0x5088C0, 0xD8E8C0, -0.25, false);
+    ok = ok && BuildSkyMap("Labyrinth", 0x2A2420, 0x16120E, 0.0, true);
     ok = ok && (SwitchFile(&ctx.graphicsFile) == 0 || Fail("cannot make \"GH3 Graphics\" current"));
-    ok = ok && BuildSkies() && BuildFireplace() && BuildForestForeground() && BuildMountains();
+    ok = ok && BuildSkies() && BuildFireplace() && BuildForestForeground() && BuildMountains() &&
+         BuildMazeBackdrop();
     PopFile();
     return ok;
 }
