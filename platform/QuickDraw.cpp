@@ -1,7 +1,5 @@
 #include "platform/QuickDraw.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -9,7 +7,7 @@
 #include <vector>
 
 #include "platform/ColorTables.h"
-#include "platform/Memory.h"
+#include "platform/PixelMemory.h"
 #include "platform/QuickDrawInternal.h"
 #include "platform/Regions.h"
 
@@ -41,23 +39,6 @@ OffscreenWorld* AsOffscreen(CGrafPtr port)
     for (OffscreenWorld* w = liveWorlds; w; w = w->next)
         if (w == port) return w;
     return nullptr;
-}
-
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
-
-// A large pixel block is written whole soon after it is made (erased, or
-// drawn into): its pages are made in one call instead of one fault each,
-// which costs far less. Where the system cannot, the faults come as before.
-void PopulatePixels(Ptr block, Size bytes)
-{
-    constexpr uintptr_t kPage = 4096;
-    constexpr Size kLarge = 256 * 1024;
-    if (bytes < kLarge) return;
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + kPage - 1) & ~(kPage - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + uintptr_t(bytes)) & ~(kPage - 1);
-    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
 }
 
 bool SupportedDepth(SInt32 depth) { return depth == 8 || depth == 16 || depth == 32; }
@@ -110,13 +91,12 @@ OSErr NewGWorld(GWorldPtr* world, SInt16 depth, const Rect* bounds, CTabHandle t
     // want it (so that a caller asking for alignment need not make the
     // pixels again).
     const Size bytes = Size(rowBytes) * height + (kGWorldPixelAlignment - 1);
-    Ptr block = (flags & kGWorldPixelsUncleared) ? NewPtr(bytes) : NewPtrClear(bytes);
+    Ptr block = NewPixelBlock(bytes, !(flags & kGWorldPixelsUncleared));
     if (!block) return memFullErr;
-    PopulatePixels(block, bytes);
     const uintptr_t misalign = reinterpret_cast<uintptr_t>(block) % kGWorldPixelAlignment;
     Ptr pixels = block + (misalign ? kGWorldPixelAlignment - misalign : 0);
     OSErr err = MakeWorld(world, depth, bounds, table, pixels, rowBytes, block);
-    if (err != noErr) DisposePtr(block);
+    if (err != noErr) DisposePixelBlock(block);
     return err;
 }
 
@@ -148,7 +128,7 @@ void DisposeGWorld(GWorldPtr world)
     } else if (currentDevice == &w->deviceMaster) {
         currentDevice = &mainDeviceMaster;
     }
-    if (w->pixelBlock) DisposePtr(w->pixelBlock);
+    DisposePixelBlock(w->pixelBlock);
     DisposeCTable(w->pixMap.pmTable);
     delete w;
 }

@@ -63,6 +63,74 @@ TEST(QuickDraw, NewGWorldRefusesWhatItCannotMake)
     }
 }
 
+// Frame-sized worlds share a few big regions of memory: worlds made and
+// disposed in any order never overlap, and a cleared world is zero even where
+// an earlier world's pixels lay.
+TEST(QuickDraw, FrameSizedWorldsNeverShareOrLeakPixels)
+{
+    struct Live {
+        mac::GWorldPtr world;
+        UInt8 mark;
+    };
+    auto bytesOf = [](mac::GWorldPtr w) {
+        mac::PixMapHandle pm = mac::GetGWorldPixMap(w);
+        return std::size_t(mac::GetPixRowBytes(pm)) * std::size_t((*pm)->bounds.bottom - (*pm)->bounds.top);
+    };
+    auto pixels = [](mac::GWorldPtr w) { return reinterpret_cast<UInt8*>(mac::GetPixBaseAddr(mac::GetGWorldPixMap(w))); };
+    auto make = [&](SInt16 depth, SInt16 height, SInt16 width, bool clear, UInt8 mark) {
+        const Rect r{0, 0, height, width};
+        Live l{nullptr, mark};
+        EXPECT_EQ(mac::NewGWorld(&l.world, depth, &r, nullptr, nullptr, clear ? 0 : mac::kGWorldPixelsUncleared),
+                  mac::noErr);
+        if (!l.world) return l;
+        UInt8* p = pixels(l.world);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % mac::kGWorldPixelAlignment, 0u);
+        if (clear) EXPECT_EQ(std::count(p, p + bytesOf(l.world), 0), std::ptrdiff_t(bytesOf(l.world)));
+        std::fill(p, p + bytesOf(l.world), mark);
+        return l;
+    };
+    std::vector<Live> live;
+    for (UInt8 i = 0; i < 6; ++i) live.push_back(make(16, 480, 640, false, UInt8(0xA0 + i)));
+    // Gaps between live worlds, one of them two worlds wide once joined.
+    for (std::size_t i : {4u, 1u, 2u}) {
+        mac::DisposeGWorld(live[i].world);
+        live[i].world = nullptr;
+    }
+    live.push_back(make(16, 960, 640, true, 0xB0));   // the joined gap or fresh memory
+    live.push_back(make(8, 480, 640, true, 0xB1));    // a smaller world in a dirty gap
+    live.push_back(make(32, 480, 680, true, 0xB2));
+    live.push_back(make(16, 240, 320, true, 0xB3));
+    for (const Live& l : live) {
+        if (!l.world) continue;
+        const UInt8* p = pixels(l.world);
+        EXPECT_EQ(std::count(p, p + bytesOf(l.world), l.mark), std::ptrdiff_t(bytesOf(l.world))) << int(l.mark);
+    }
+    for (const Live& l : live)
+        if (l.world) mac::DisposeGWorld(l.world);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define GH3_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GH3_TEST_ASAN 1
+#endif
+#endif
+#ifdef GH3_TEST_ASAN
+TEST(QuickDraw, WritingPastAFrameSizedWorldIsCaught)
+{
+    const Rect r{0, 0, 480, 640};
+    mac::GWorldPtr world = nullptr;
+    ASSERT_EQ(mac::NewGWorld(&world, 16, &r, nullptr, nullptr, 0), mac::noErr);
+    mac::PixMapHandle pm = mac::GetGWorldPixMap(world);
+    volatile char* end = mac::GetPixBaseAddr(pm) + std::size_t(mac::GetPixRowBytes(pm)) * 480;
+    EXPECT_DEATH(end[mac::kGWorldPixelAlignment] = 1, "AddressSanitizer");
+    mac::DisposeGWorld(world);
+    volatile char* gone = end - 1;
+    EXPECT_DEATH(*gone = 1, "AddressSanitizer");
+}
+#endif
+
 TEST(QuickDraw, SetGWorldPicksTheWorldsOwnDeviceUnlessGivenOne)
 {
     mac::CGrafPtr oldPort;
