@@ -102,6 +102,23 @@ TEST_F(PullSwitches, ATwoColumnChainFiresItsRightMarkerAndWritesBothColumns)
     EXPECT_EQ(Get(4, chain + 1), 796);
 }
 
+// In a room of more than 32,767 cells a chain in the lower rows still fires
+// the switch above it (the cell numbers are not cut to 16 bits).
+TEST_F(PullSwitches, AChainLowInABigRoomStillFires)
+{
+    RoomFixture big(256, 130);
+    const SInt32 chain = 129 * 256 + 5, above = chain - 256;
+    ASSERT_GT(above, 32767);
+    mainLEVEL.SetPiece(4, chain, 794);
+    mainLEVEL.SetPiece(8, above, 1803);
+    mainLEVEL.SetPiece(8, 7, 1803);
+    mainLEVEL.SetPiece(7, 7, kWeight);
+
+    DoPullChain(chain);
+    EXPECT_EQ(Animate(12).firedAt, 5);
+    EXPECT_EQ(WeightsDropped(), std::vector<SInt32>{7});
+}
+
 // The electric switch shows its pulled piece, waits two ticks, plays
 // "Switches/Switch" on frame 2, fires on frame 4 and returns to 0 before its
 // piece comes back.
