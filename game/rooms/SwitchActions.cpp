@@ -319,11 +319,9 @@ void EnterCombination(UInt16 cell, SInt8 action)
     }
 }
 
-}  // namespace
-
-UInt8 DoSwitchAction(SInt8 action, SInt32 piece, UInt8 force)
+// The walk of DoSwitchAction.
+UInt8 WalkSwitchAction(SInt8 action, SInt32 piece, UInt8 force)
 {
-    mechanicsCALLS.push_back({"DoSwitchAction", action, piece});
     if (action < 0 || UInt32(action) >= levelEXTRA.switchReady.Size()) return 0;
     for (SInt32 cell = 0; cell < mainLEVEL.NumPieces(); ++cell) {
         const UInt16 marker = mainLEVEL.GetPiece(8, cell);
@@ -334,13 +332,21 @@ UInt8 DoSwitchAction(SInt8 action, SInt32 piece, UInt8 force)
     return ReleaseHeldLift(action);
 }
 
+}  // namespace
+
+UInt8 DoSwitchAction(SInt8 action, SInt32 piece, UInt8 force)
+{
+    mechanicsCALLS.push_back({"DoSwitchAction", action, piece});
+    return WalkSwitchAction(action, piece, force);
+}
+
 UInt8 DoSwitchPiece(UInt16 cell, UInt8 force)
 {
     mechanicsCALLS.push_back({"DoSwitchPiece", cell, force});
     const UInt16 marker = force ? kComboMarker : mainLEVEL.GetPiece(8, cell);
     if (!force && !IsSwitchMarker(marker)) return 0;
     const SInt8 action = SInt8(marker - kSwitchMarkerFirst);
-    UInt8 operated = DoSwitchAction(action, cell, force);
+    UInt8 operated = WalkSwitchAction(action, cell, force);
     if (mainLEVEL.GetPiece(4, cell) == 1759) {
         StartSlotMachine(cell, action);
         operated = 1;
