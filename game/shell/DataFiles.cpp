@@ -87,6 +87,7 @@ SndCommand2 birdSND[3], spiderSND[3], splashSND[3], woodClunkSND[3], chandelierS
 SndCommand2 secretSND;
 SndCommand2 fireplaceSND;
 SndCommand2 bigGateSND;
+SndCommand2 morvaskSND[7];
 
 Str31 optionsCryptKEY;
 

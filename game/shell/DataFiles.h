@@ -118,6 +118,10 @@ extern SndCommand2 secretSND;
 extern SndCommand2 fireplaceSND;
 // The great gate of the castle, heard when the fifth quest orb is set down.
 extern SndCommand2 bigGateSND;
+// The villain's sounds, loaded by his room's loaders and not at start-up
+// (until then they play nothing): 0 "Morvask/Throne Topple", 5 "Morvask/MV
+// Throw", 6 "Morvask/Mug Bounce".
+extern SndCommand2 morvaskSND[7];
 
 // ---------------------------------------------------------------------------
 // Keys and the creator code.
