@@ -143,7 +143,7 @@ UInt8 OpenGate(SInt32 cell, UInt8 sound)
     const Rect r = CellRect(cell);
     if (mainLEVEL.GetPiece(3, cell) == kGateShutLeft) WriteRows(3, cell, 2, kEmptyRows);
     StartGateSprite(gateFRAME_ID, r.right, SInt16(r.top + 52), cell);
-    DOOR.facing = 1;
+    DOOR.animDir = 1;
     if (sound) Play(&gateSND[0], DOOR.rect);
     return 1;
 }
@@ -153,7 +153,7 @@ void CloseGate(SInt32 cell)
     mechanicsCALLS.push_back({"CloseGate", cell, 0});
     if (!OpenGate(cell, 0)) return;
     OffsetSprite_GH(DOOR, 0, -kGateDropStart);
-    DOOR.facing = -1;
+    DOOR.animDir = -1;
 }
 
 UInt8 OpenSideGate(SInt32 cell, UInt8 side, UInt8 sound)
@@ -184,7 +184,7 @@ void MoveGate()
     if (!DOOR.on) return;
     const bool side = DOOR.action == sidegateFRAME_ID;
     if (!side && DOOR.action != gateFRAME_ID) return;
-    const SInt8 dir = side ? SInt8(-DOOR.vDirection) : DOOR.facing;
+    const SInt8 dir = side ? SInt8(-DOOR.vDirection) : DOOR.animDir;
     if (dir == 1 && Rise()) {
         if (side)
             WriteSideGate(DOOR.cell, DOOR.kind, false);
@@ -272,9 +272,9 @@ UInt8 LowerSpikeWall(SInt32 cell, SInt16 kind)
     return 1;
 }
 
-UInt16& RevealMark(SpriteGH& sprite)
+UInt8& RevealMark(SpriteGH& sprite)
 {
-    return sprite.counter;
+    return sprite.marked;
 }
 
 UInt8 HideJumpPuzzle(SpriteGH* sprite)

@@ -8,7 +8,7 @@
 // rest, so collisions always follow the pieces. A request while the sprite is
 // busy is dropped.
 //
-// Fields of DOOR for a gate (step 272) or side gate (277): `facing` the
+// Fields of DOOR for a gate (step 272) or side gate (277): `animDir` the
 // gate's direction (1 rising, -1 dropping), `vDirection` the side gate's
 // (-1 rising, 1 dropping), `kind` the side gate's side (0 left, 1 right),
 // `homeRect` the rect as placed (the gate shut), `doorValues[0]` its top (the
@@ -84,7 +84,7 @@ UInt8 LowerSpikeWall(SInt32 cell, SInt16 kind);
 UInt8 HideJumpPuzzle(SpriteGH* sprite);
 // The reveal mark of the switch sprite: 1 while the revealed jump puzzle
 // waits for this switch to turn it back.
-UInt16& RevealMark(SpriteGH& sprite);
+UInt8& RevealMark(SpriteGH& sprite);
 
 // The door animation's steps for these, one animation tick each. MoveGate:
 // the gate or side gate in DOOR (steps 272 and 277; the door animation calls

@@ -100,7 +100,7 @@ UInt8 OpenSecret(SInt32 cell, SInt8 layer, UInt8 sound)
         OffsetSprite_GH(DOOR, 16, 0);
     }
     DOOR.Activate();
-    DOOR.facing = 1;
+    DOOR.animDir = 1;
     DOOR.kind = UInt8(layer);
     // The block shows only inside the passage.
     DOOR.clipRect = Rect{SInt16(DOOR.rect.top + 2), SInt16(DOOR.rect.left + 2), SInt16(DOOR.rect.bottom - 1),
@@ -122,7 +122,7 @@ void CloseSecret(SInt32 cell, SInt16 layer)
     if (!OpenSecret(cell, SInt8(layer), 0)) return;
     OffsetSprite_GH(DOOR, -kSlide, 0);
     DOOR.anchorH += kSlide;
-    DOOR.facing = -1;
+    DOOR.animDir = -1;
 }
 
 void SlideSecret()
@@ -138,14 +138,14 @@ void SlideSecret()
     OffsetSprite_GH(DOOR, SInt16(3 * speed / 4), 0);
     // Near the target the eased speed dies away: a pixel a tick still brings
     // the block home.
-    if ((DOOR.rect.left + DOOR.rect.right) / 2 == centre) OffsetSprite_GH(DOOR, SInt16(-DOOR.facing), 0);
+    if ((DOOR.rect.left + DOOR.rect.right) / 2 == centre) OffsetSprite_GH(DOOR, SInt16(-DOOR.animDir), 0);
 
-    if (DOOR.facing == 1) {
+    if (DOOR.animDir == 1) {
         // Opening: gone once it has slid wholly into the wall.
         if (DOOR.rect.right <= DOOR.clipRect.left) DOOR.on = 0;
         return;
     }
-    if (DOOR.facing != -1) return;
+    if (DOOR.animDir != -1) return;
     if (DOOR.timer > 0 && --DOOR.timer == 0)
         PlayLevelSound_GH3(&slideSND[0], NextChan(), &DOOR.rect, 255, 60, -1, -1);
     if (DOOR.rect.right < DOOR.clipRect.right) return;

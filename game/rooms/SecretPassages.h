@@ -9,7 +9,7 @@
 //
 // The moving block is the door sprite DOOR in step 337 (secretdoorFRAME),
 // whose picture is the room's drawn wall copied into the frame's place in the
-// effect sheet. Fields: `facing` 1 opening, -1 closing; `kind` the layer;
+// effect sheet. Fields: `animDir` 1 opening, -1 closing; `kind` the layer;
 // `anchorH` the block's centre x when it has arrived; `velH` the eased speed
 // (momentumStateH, momentumLimitH keep MomentumCoord's state); `timer` the
 // ticks until a closing block's slide sound; `clipRect` the passage it shows

@@ -213,11 +213,16 @@ TEST_F(Barriers, ASpriteStartedOnAnotherPieceWritesNoPieces)
 {
     SetBlock(4, 0, 1, {7, 8, 9});
     SetBlock(4, top, 1, intact);
+    const auto layer4 = [] {
+        Pieces all;
+        for (SInt32 c = 0; c < mainLEVEL.NumPieces(); ++c) all.push_back(At(4, c));
+        return all;
+    };
+    const Pieces before = layer4();
     DoBarrier(top, 300, 1, 0);
     ASSERT_TRUE(BARRIER.on);
     ASSERT_GT(RunUntilOff(BARRIER, AnimateBarrier), 0);
-    EXPECT_EQ(Block(4, 0, 1), (Pieces{7, 8, 9}));
-    EXPECT_EQ(Block(4, top, 1), intact);
+    EXPECT_EQ(layer4(), before);
 }
 
 // ---- The spike wall
@@ -287,7 +292,7 @@ TEST_F(Gates, OnlyTheRevealingSpriteHidesTheJumpPuzzle)
     const struct {
         const char* name;
         UInt8 reveal;
-        UInt16 mark;
+        UInt8 mark;
         UInt8 hidden;
     } cases[] = {
         {"revealed by it", 1, 1, 1},

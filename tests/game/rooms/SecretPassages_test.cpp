@@ -65,6 +65,19 @@ protected:
         for (size_t c = 0; c < n; ++c) out.push_back(p.twoRows ? UInt16(out[c] + 256) : kWallBelow);
         return out;
     }
+    // Slides the block until it goes off, `before` checked before each tick
+    // and every tick a move toward `dir`; the ticks it took, or -1.
+    template <typename Check>
+    static int Slide(int dir, Check before)
+    {
+        return RunUntilOff(DOOR, [&] {
+            before();
+            const SInt16 left = DOOR.rect.left;
+            SlideSecret();
+            EXPECT_EQ(dir < 0, DOOR.rect.left < left) << "always the same way";
+            EXPECT_NE(DOOR.rect.left, left);
+        });
+    }
     // The block as placed: 32 x 64 from the cell's top, straddling the two
     // cells of a double passage.
     Rect BlockRect(const Passage& p) const
@@ -93,13 +106,7 @@ TEST_F(SecretPassages, APassageOpensAtOnceAndItsBlockSlidesIntoTheWall)
                                        SInt16(start.right - 1)}));
         EXPECT_EQ(Heard(), (Sounds{&slideSND[0]}));
 
-        SInt16 left = DOOR.rect.left;
-        const int ticks = RunUntilOff(DOOR, [&] {
-            SlideSecret();
-            EXPECT_LT(DOOR.rect.left, left) << "always leftward";
-            left = DOOR.rect.left;
-        });
-        ASSERT_GT(ticks, 0);
+        ASSERT_GT(Slide(-1, [] {}), 0);
         EXPECT_LE(DOOR.rect.right, DOOR.clipRect.left) << "wholly in the wall";
         EXPECT_EQ(Cells(p), Expected(p, true));
         EXPECT_EQ(Heard(), (Sounds{&slideSND[0]}));
@@ -125,14 +132,7 @@ TEST_F(SecretPassages, ThePassageClosesBehindTheHero)
         EXPECT_TRUE(Heard().empty());
         SlideSecret();
         EXPECT_EQ(Heard(), (Sounds{&slideSND[0]})) << "one tick after the block is shown";
-        SInt16 left = DOOR.rect.left;
-        const int ticks = RunUntilOff(DOOR, [&] {
-            if (DOOR.on) EXPECT_EQ(Cells(p), Expected(p, true)) << "open while it slides";
-            SlideSecret();
-            EXPECT_GT(DOOR.rect.left, left) << "always rightward";
-            left = DOOR.rect.left;
-        });
-        ASSERT_GT(ticks, 0);
+        ASSERT_GT(Slide(1, [&] { EXPECT_EQ(Cells(p), Expected(p, true)) << "open while it slides"; }), 0);
         EXPECT_GE(DOOR.rect.right, DOOR.clipRect.right) << "arrived";
         EXPECT_EQ(Cells(p), Expected(p, false));
         EXPECT_EQ(Heard(), (Sounds{&slideSND[0]})) << "no second sound";
