@@ -131,6 +131,7 @@ void PlaceDoorSprite(SInt16 action, SInt16 h, SInt16 v)
 {
     DOOR.Reset();
     StartAction(DOOR, action);
+    DOOR.action = action;  // also when its frames are not registered: it still moves
     if (const Frame* f = DOOR.CurrentFrame())
         CenterRectToFrame(&DOOR.rect, h, v, f);
     else
@@ -259,6 +260,7 @@ UInt8 LowerSpikeWall(SInt32 cell, SInt16 kind)
     if (BARRIER.on) return 0;
     BARRIER.Reset();
     StartAction(BARRIER, spikewallFRAME_ID);
+    BARRIER.action = spikewallFRAME_ID;
     BARRIER.rect = r;
     SetRectToFrame2(&BARRIER, BARRIER.CurrentFrame(), 0, -1);
     BARRIER.Activate();
