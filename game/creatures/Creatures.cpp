@@ -2,9 +2,6 @@
 // Still to come: these bodies do nothing yet.
 #include "game/creatures/Creatures.h"
 
-#include "game/creatures/Explosions.h"
-#include "game/creatures/Stalactites.h"
-#include "game/hero/HeroStates.h"
 #include "game/render/SunMoonStars.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/GameGlobals.h"
@@ -12,7 +9,6 @@
 
 namespace {
 std::vector<HitEnemiesCall> hitEnemiesCalls;
-std::vector<const SpriteGH*> hitEnemyStoneCalls;
 UInt32 moveDeathRatsCalls = 0;
 }  // namespace
 
@@ -25,21 +21,7 @@ void AnimateExtras()
     // Of the extras' animation only the sky's part runs yet.
     AnimateStars();
 }
-void AnimateRocks() {}
 void CheckGenerators() {}
-void MoveWeapons()
-{
-    // The loose weapons' pass is still to come; the carried one follows the
-    // hero last, and a swing strikes there.
-    HeroAlignWeapon();
-}
-void MoveRocks()
-{
-    // The thrown rocks and fireballs are still to come; the stalactites and
-    // the explosion arms move at the end.
-    MoveStalactites();
-    MoveExplosions();
-}
 void MoveEnemies() {}
 void HeroCheckHits() {}
 void CheckPestStomp(SpriteGH&, UInt8) {}
@@ -60,42 +42,7 @@ void ClearHitEnemiesCalls()
     hitEnemiesCalls.clear();
 }
 
-UInt8 HitEnemy_Stone(SpriteGH* sprite, UInt8, Rect*)
-{
-    hitEnemyStoneCalls.push_back(sprite);
-    if (!sprite || (stoneTABLE && sprite->lookup == stoneTABLE)) return 0;
-    PlayLevelSound_GH3(&freezeSND, NextChan(), &sprite->rect, 255, 60, 0, 0);
-    // Without the colour tables loaded the body only stops living.
-    if (stoneTABLE) sprite->lookup = sprite->altLookup = stoneTABLE;
-    sprite->alive = 0;
-    return 1;
-}
-const std::vector<const SpriteGH*>& HitEnemyStoneCalls()
-{
-    return hitEnemyStoneCalls;
-}
-void ClearHitEnemyStoneCalls()
-{
-    hitEnemyStoneCalls.clear();
-}
 
-namespace {
-std::vector<MoveStonedCall> moveStonedCalls;
-}  // namespace
-
-void MoveEnemy_Stoned(SpriteGH* sprite, SInt32 scale)
-{
-    if (moveStonedCalls.size() < kMaxSpawnCalls) moveStonedCalls.push_back({sprite, scale});
-}
-const std::vector<MoveStonedCall>& MoveEnemyStonedCalls()
-{
-    return moveStonedCalls;
-}
-void ClearMoveEnemyStonedCalls()
-{
-    moveStonedCalls.clear();
-}
-void PlaceBomb() {}
 
 std::vector<SpawnCall> spawnCALLS;
 
@@ -129,8 +76,6 @@ UInt8 NewBarePest(const char* name, UInt8 kind, SInt16 h, SInt16 v, SInt8 genera
 {
     return NewBare(_PEST, pestNum, {name, kind, h, v, generator, onFloor, 0});
 }
-
-std::vector<const Weapon*> weaponOnFloorCalls;
 
 }  // namespace
 
@@ -173,18 +118,6 @@ UInt8 NewCrow(SInt16 h, SInt16 v, SInt8 generator, SInt16 action, UInt8 perched)
     return NewBare(_CROW, crowNum, {"NewCrow", 0, h, v, generator, perched, 0, action});
 }
 
-UInt8 NewItem(SInt16 kind, SInt16 h, SInt16 v, UInt8 fit)
-{
-    const bool made = FindFreeSlot(_ITEM, itemNum);
-    if (spawnCALLS.size() < kMaxSpawnCalls) spawnCALLS.push_back({"NewItem", 0, h, v, -1, fit, made, kind});
-    if (!made) return 0;
-    ItemGH& item = _ITEM[UInt32(itemNum)];
-    item.Reset();
-    item.rect = Rect{SInt16(v - 8), SInt16(h - 8), SInt16(v + 8), SInt16(h + 8)};
-    item.kind = UInt8(kind);
-    item.Activate();
-    return 1;
-}
 
 void EnemyOff(SpriteGH* sprite, SInt16)
 {
@@ -195,19 +128,13 @@ void EnemyOff(SpriteGH* sprite, SInt16)
         if (g.count > 0) --g.count;
     }
 }
+void EnemyKill(SpriteGH* sprite, SInt16 n)
+{
+    if (!sprite) return;
+    sprite->alive = 0;
+    EnemyOff(sprite, n);
+}
 
-void WeaponOnFloor(Weapon& weapon)
-{
-    if (weaponOnFloorCalls.size() < kMaxSpawnCalls) weaponOnFloorCalls.push_back(&weapon);
-}
-const std::vector<const Weapon*>& WeaponOnFloorCalls()
-{
-    return weaponOnFloorCalls;
-}
-void ClearWeaponOnFloorCalls()
-{
-    weaponOnFloorCalls.clear();
-}
 
 void MoveDeathRats()
 {

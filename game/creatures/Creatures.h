@@ -6,16 +6,20 @@
 
 #include "platform/MacTypes.h"
 
+// The combat units this framework gathers.
+#include "game/creatures/Bombs.h"
+#include "game/creatures/LooseWeapons.h"
+#include "game/creatures/Rocks.h"
+#include "game/creatures/SpriteMovers.h"
+#include "game/creatures/Stone.h"
+
 // One animation tick of all creatures and of the thrown rocks.
 void AnimateEnemies();
 // One animation tick of the effects pool; it also twinkles the stars.
 void AnimateExtras();
-void AnimateRocks();
 // One logic tick of the generators, loose weapons, thrown rocks, creatures
 // and the hits on the hero.
 void CheckGenerators();
-void MoveWeapons();
-void MoveRocks();
 void MoveEnemies();
 void HeroCheckHits();
 
@@ -44,28 +48,6 @@ struct HitEnemiesCall {
 // The calls so far, oldest first, and their clearing.
 const std::vector<HitEnemiesCall>& HitEnemiesCalls();
 void ClearHitEnemiesCalls();
-// Turns a creature (or the hero) to stone: both colour tables become the
-// stone table, it is no longer alive and `freezeSND` plays at its rect. 1, or
-// 0 when it was stone already (then nothing happens). The hit's flag and rect
-// are not used. Until the stone bodies' motion is built the statue keeps
-// still; the calls are kept in a list.
-UInt8 HitEnemy_Stone(SpriteGH* sprite, UInt8 flag, Rect* rect);
-const std::vector<const SpriteGH*>& HitEnemyStoneCalls();
-void ClearHitEnemyStoneCalls();
-// One logic tick of a stone body (the hero's, a creature's or a boss's);
-// `scale` is the 16.16 size of its splash in water (65536 full). Until the
-// stone bodies' motion is built the statue keeps still; the calls are kept
-// in a list (the first kMaxSpawnCalls).
-void MoveEnemy_Stoned(SpriteGH* sprite, SInt32 scale);
-struct MoveStonedCall {
-    const SpriteGH* sprite;
-    SInt32 scale;
-};
-const std::vector<MoveStonedCall>& MoveEnemyStonedCalls();
-void ClearMoveEnemyStonedCalls();
-// Lays a lit bomb at the hero's feet in the _BOMB slot he chose; from the
-// flying machine the bomb drops and falls.
-void PlaceBomb();
 
 // The creatures' spawners. Until the creatures are built each makes a bare
 // creature in the highest free slot of its pool: reset, on and alive, of its
@@ -104,26 +86,15 @@ extern std::vector<SpawnCall> spawnCALLS;
 constexpr std::size_t kMaxSpawnCalls = 16384;
 void ClearSpawnCalls();
 
-// A 16 x 16 item of `kind` centred on (h, v) in the highest free _ITEM
-// slot (itemNum on it), switched on; with `fit` it is to stand on the floor.
-// 1 when made, 0 when the pool is full. Until the items are built it is
-// not fitted to the floor; each call is kept in spawnCALLS ("NewItem", the
-// kind as action, fit as onFloor).
-UInt8 NewItem(SInt16 kind, SInt16 h, SInt16 v, UInt8 fit);
 // Removes a creature: switched off, and one fewer on for its generator.
 // `n` is passed on to the creatures' own bookkeeping once it is built.
 void EnemyOff(SpriteGH* sprite, SInt16 n);
+// Kills a creature: no longer alive, and removed as EnemyOff removes it.
+void EnemyKill(SpriteGH* sprite, SInt16 n);
 
 // The game-over rats (pests in action ratwalkFRAME) walk toward the hero and
 // turn back once more than 96 pixels past him. Until the pests are built it
 // moves nothing and only counts its calls.
 void MoveDeathRats();
-class Weapon;
-// Puts a loose weapon to rest in its lying frame on the floor. Until the
-// weapons' motion is built it only keeps a list of the weapons it was given
-// (the first kMaxSpawnCalls).
-void WeaponOnFloor(Weapon& weapon);
-const std::vector<const Weapon*>& WeaponOnFloorCalls();
-void ClearWeaponOnFloorCalls();
 UInt32 MoveDeathRatsCalls();
 void ClearMoveDeathRatsCalls();

@@ -166,6 +166,11 @@ void HelpSystem::NextStage(SInt16 ticks)
     delay = ticks;
 }
 HelpSystemCalls helpSystemCALLS{};
+
+void CheckTraining_Rocks()
+{
+    ++helpSystemCALLS.trainingRocks;
+}
 void HelpSystem::StartTraining()
 {
     ++helpSystemCALLS.startTraining;

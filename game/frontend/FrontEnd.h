@@ -50,8 +50,12 @@ extern HelpSystem helpSYST;
 // EnableAll and EndTraining was called.
 struct HelpSystemCalls {
     SInt32 startTraining, enableAll, endTraining;
+    SInt32 trainingRocks;  // CheckTraining_Rocks
 };
 extern HelpSystemCalls helpSystemCALLS;
+// A target hit in the rock-throwing lesson; the fourth moves the lesson on.
+// Until the lessons are built it only counts its calls.
+void CheckTraining_Rocks();
 
 // The end water behind the last room: the "Ocean" picture, the ripple pads
 // and edges for the room's backdrop. Until the end screen's water is built

@@ -1,0 +1,12 @@
+// Crossbow bolts in flight and stuck in walls.
+#pragma once
+
+#include "platform/MacTypes.h"
+
+class SpriteGH;
+
+// One logic tick of a bolt; with `hitsCreatures` it is tested against the
+// creatures. Until it is built it does nothing.
+void MoveSprite_Arrow(SpriteGH* bolt, UInt8 hitsCreatures);
+// The bolt sticks where it is. Until it is built it does nothing.
+void ArrowHitWall(SpriteGH* bolt);

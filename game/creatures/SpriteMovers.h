@@ -1,0 +1,37 @@
+// The shared movers of small creatures, loose weapons and falling objects,
+// the pools' sprite type codes, and the item spawner.
+#pragma once
+
+#include "platform/MacTypes.h"
+
+class SpriteBaseGH;
+
+// A one-shot input of MoveSprite_V: set just before the call, read and
+// cleared by it.
+struct MoveSpriteParams {
+    UInt8 skipFloorRising = 0;  // a rising sprite passes floors
+    void Reset() { skipFloorRising = 0; }
+};
+extern MoveSpriteParams movePARAMS;
+
+// Gives the item, weapon, pest, crow and hopping-bucket pools their sprite
+// type codes (once, at start-up).
+void AssignSpriteTypes();
+// Applies the horizontal speed in steps of at most 8 px against the walls:
+// 1 when the sprite was pushed back from a wall. With `bounds` a sprite that
+// leaves the room's outer action rect is switched off.
+UInt8 MoveSprite_H(SpriteBaseGH* sprite, UInt8 bounds);
+// Applies the vertical speed likewise: 1 when it landed on a floor; 0 when
+// the move ended freely, in water or grave dirt, or the sprite is not of a
+// movable type.
+UInt8 MoveSprite_V(SpriteBaseGH* sprite, UInt8 bounds);
+// 1 when the sprite sank into grave dirt (it becomes a mud splash); `frame`
+// is unused, `scale` the 16.16 size of the splash.
+UInt8 CheckGraveDirt_Self(SpriteBaseGH* sprite, SInt16 frame, SInt32 scale);
+
+// A 16 x 16 item of `kind` centred on (h, v) in the highest free _ITEM
+// slot (itemNum on it), switched on; with `fit` it is to stand on the floor.
+// 1 when made, 0 when the pool is full. Until the items are built it is
+// not fitted to the floor; each call is kept in spawnCALLS ("NewItem", the
+// kind as action, fit as onFloor).
+UInt8 NewItem(SInt16 kind, SInt16 h, SInt16 v, UInt8 fit);
