@@ -18,7 +18,7 @@ constexpr SInt16 kHeroPanelHeight = 320;
 // wide as its button.
 constexpr const char* kButtonPictSheet = "Other Stuff";
 constexpr SInt16 kButtonPictHeight = 24;
-constexpr SInt16 kButtonPictTop = 440;
+constexpr SInt16 kButtonPictTop = 560;
 constexpr Rect kSaveButtonPict{kButtonPictTop, 8, kButtonPictTop + kButtonPictHeight, 88};
 constexpr Rect kCancelButtonPict{kButtonPictTop, 96, kButtonPictTop + kButtonPictHeight, 176};
 constexpr Rect kDefaultsButtonPict{kButtonPictTop, 184, kButtonPictTop + kButtonPictHeight, 272};

@@ -25,7 +25,7 @@ constexpr Rect SheetPictAt(int left, int top, int width, int height)
 
 constexpr const char* kIconPictSheet = "Other Stuff";
 constexpr int kIconPictSize = 16;
-constexpr int kIconPictTop = 400;  // the frames end above, the widget faces start at 440
+constexpr int kIconPictTop = 520;  // the frames end above, the widget faces start at 560
 
 // The items by item kind - 1: 0 rocks, 1 elixir, 2 warp, 3 poison, 4 bomb,
 // 5 health, 6 gas, 7 hint scroll, 8 key; 9 to 11 are marked with their kind.
@@ -212,14 +212,14 @@ constexpr std::array<SheetPicture, kSheetPictureCount> SheetPictureList()
     return list;
 }
 
-// The pictures fit their sheets (680 x 480, 640 x 480, 320 x 240), those
+// The pictures fit their sheets (680 x 600, 640 x 480, 320 x 240), those
 // of "Other Stuff" above its widget faces (game/frontend/WidgetPictures.h),
 // and the list is full.
 static_assert(ItemPict(kItemPicts - 1).right <= kSunMoonPict.left && kScorePict.right <= 680 &&
-              SkillPict(kSkillPicts - 1).bottom <= 440 && kScorePict.bottom <= 440);
+              SkillPict(kSkillPicts - 1).bottom <= 560 && kScorePict.bottom <= 560);
 static_assert(kFacePict.left >= kHeadUpPict.right && kEggPict.right <= 640 &&
               HeadLookPict(kHeadLookPicts - 1).bottom <= 480 && StarsPict(kStarsPicts - 1).bottom <= 480);
-static_assert(kGateWallPict.left > kScorePict.right && kGateWallPict.left > 272 && kDoorMaskPict.bottom <= 480 &&
+static_assert(kGateWallPict.left > kScorePict.right && kGateWallPict.left > 272 && kDoorMaskPict.bottom <= 600 &&
               kDoorMaskUpPict.left >= kDoorMaskPict.right && kPausedPict.left >= kDoorMaskUpPict.right &&
               kPausedPict.right <= 680);
 static_assert(kFlameMaskPict.left >= kFlameSourcePict.right && kFlameRipplePict.left >= kFlameMaskPict.right &&

@@ -333,7 +333,8 @@ struct PixMapPlan {
 };
 
 // The offscreen pixmaps LoadResources makes. blackBMAP, a mask over the
-// view, is 8 bits deep: the platform's worlds start at 8 bits.
+// view, is 8 bits deep: the platform's worlds start at 8 bits. The
+// other-stuff pixmap is as big as its sheet (resources/frames/layouts.txt).
 constexpr SInt16 wide = 640 + 2 * oceanRipplePad;
 const PixMapPlan kPixMapPlans[] = {
     {&backPMAP, 640, 480, 0, false},      {&scenePMAP, 640, 480, 0, true},
@@ -342,7 +343,7 @@ const PixMapPlan kPixMapPlans[] = {
     {&guiPMAP, 640, 480, 0, true},        {&savePMAP, 640, 480, 0, false},
     {&fxStuffPMAP, 640, 480, 0, false},   {&fxBuildPMAP, 640, 480, 0, false},
     {&build32PMAP, 640, 480, 32, false},  {&enemyPMAP, wide, 480, 0, true},
-    {&otherPMAP, wide, 480, 0, true},     {&specPMAP, 640, 480, 0, true},
+    {&otherPMAP, wide, 600, 0, true},     {&specPMAP, 640, 480, 0, true},
     {&masksPMAP, 640, 480, 8, false},     {&blackBMAP, 640, 440, 8, false},
     {&bossPMAP[0], 320, 240, 0, true},    {&bossPMAP[1], 320, 240, 0, true},
     {&scrollPMAP, 640, 64, 0, false},     {&backStripPMAP, 640, 320, 0, true},

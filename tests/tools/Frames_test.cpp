@@ -160,7 +160,7 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
     };
     const Case cases[] = {
         {"Enemies", 680, 480, {"Enemies"}},
-        {"Other Stuff", 680, 480, {"Buttons", "End Ship", "Other Stuff"}},
+        {"Other Stuff", 680, 600, {"Buttons", "End Ship", "Other Stuff"}},
         {"Hero Animations", 640, 480, {"Hero Animations"}},
         {"Hero Animations 2", 320, 240, {"Hero Animations 2", "Hero Shield", "Hero Animations Main"}},
         {"Hero Shield", 192, 56, {}},
@@ -340,26 +340,26 @@ TEST_F(BuiltFrames, WidgetFacesLieOnFreeParts)
 {
     struct Case {
         const char* picture;
-        SInt16 width;
+        SInt16 width, height;
         std::vector<const char*> layouts;
         std::vector<Rect> faces;
     };
     const Rect checked = Offset(kCheckboxPict, kCheckboxPict.right - kCheckboxPict.left, 0);
     const Case cases[] = {
-        {kButtonPictSheet, 680, {"Buttons", "End Ship", "Other Stuff"},
+        {kButtonPictSheet, 680, 600, {"Buttons", "End Ship", "Other Stuff"},
          {kSaveButtonPict, kCancelButtonPict, kDefaultsButtonPict}},
-        {kCheckboxPictSheet, 640, {"Special Stuff"}, {kCheckboxPict, checked}},
+        {kCheckboxPictSheet, 640, 480, {"Special Stuff"}, {kCheckboxPict, checked}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
-        mac::PixMapHandle pm = Sheet(c.picture, c.width, 480);
+        mac::PixMapHandle pm = Sheet(c.picture, c.width, c.height);
         ASSERT_TRUE(pm);
         for (const char* layout : c.layouts) ASSERT_EQ(LoadLayout(P(layout), pm), mac::noErr) << layout;
         const std::vector<Rect> frames = FramesOn(pm);
         ASSERT_FALSE(frames.empty());
         for (std::size_t i = 0; i < c.faces.size(); ++i) {
             const Rect& face = c.faces[i];
-            ASSERT_TRUE(Inside(face, Rect{0, 0, 480, c.width})) << "face " << i;
+            ASSERT_TRUE(Inside(face, Rect{0, 0, c.height, c.width})) << "face " << i;
             for (const Rect& f : frames) EXPECT_FALSE(Overlap(face, f)) << "face " << i;
             int clear = 0;
             for (int y = face.top; y < face.bottom; ++y)
@@ -394,7 +394,7 @@ TEST_F(BuiltFrames, SheetPicturesLieOnFreePartsAndShowWhatTheyAre)
         std::vector<const char*> layouts;
     };
     const SheetCase sheetCases[] = {
-        {kIconPictSheet, 680, 480, {"Buttons", "End Ship", "Other Stuff"}},
+        {kIconPictSheet, 680, 600, {"Buttons", "End Ship", "Other Stuff"}},
         {kHeadPictSheet, 640, 480, {"Hero Animations"}},
         {kPropPictSheet, 320, 240, {"Chopper Pack"}},
         {kSkyPictSheet, 640, 480, {"Sky Stuff"}},
@@ -425,7 +425,7 @@ TEST_F(BuiltFrames, SheetPicturesLieOnFreePartsAndShowWhatTheyAre)
 
     // The alpha map of the icons' sheet.
     mac::PixMapHandle icons = sheetOf.at(kIconPictSheet);
-    const Rect bounds{0, 0, 480, 680};
+    const Rect bounds = (*icons)->bounds;
     mac::PixMapHandle alpha = nullptr;
     ASSERT_EQ(CreatePixMap(8, &alpha, &bounds, 1, 0, 1), mac::noErr);
     sheets.push_back(alpha);
@@ -532,6 +532,12 @@ TEST(FrameSources, BrokenSourcesAreRefused)
          "do not fit"},
         {"an unknown array", "array | sunFRAME     | 64 | 64", "array | starFRAME | 64 | 64",
          "\"starFRAME\", which is not in the frame list"},
+        {"a frame past its array's count", "frame | doorFRAME    | 7", "frame | doorFRAME | 8",
+         "\"doorFRAME[8]\", which is not in the frame list"},
+        {"a frame size given twice", "frame | doorFRAME    | 7", "frame | doorFRAME | 6", "cannot read"},
+        {"an align point outside a frame of its own size", "frame | doorFRAME    | 7 | 64 | 88",
+         "frame | doorFRAME | 7 | 64 | 88\nalign | doorFRAME | 6 | 0 | 95",
+         "align point 6 of \"doorFRAME\" lies outside its 47 x 94 frames"},
         {"a line that does not parse", "sheet | Wizard               | 640 | 240 | none",
          "sheet | Wizard | 640 | 240 | shiny", "cannot read"},
         {"frames over a widget face", "| 312 | 344 | 32  | 32", "| 312 | 344 | 32  | 40",

@@ -96,6 +96,7 @@ struct FramesSource {
     std::vector<FrameArea> areas;
     std::vector<LayoutSource> layouts;
     std::map<std::string, FrameSize> arraySizes;
+    std::map<std::pair<std::string, int>, FrameSize> frameSizes;  // (array, frame index)
     std::map<std::pair<std::string, int>, AlignSource> alignPoints;  // (array, point)
 };
 
@@ -183,6 +184,11 @@ bool ReadSource(const std::string& path, FramesSource* src)
             FrameSize s;
             ok = !f[1].empty() && ToInt(f[2], 1, 2048, &s.width) && ToInt(f[3], 1, 2048, &s.height) &&
                  src->arraySizes.emplace(f[1], s).second;
+        } else if (f[0] == "frame" && f.size() == 5) {
+            FrameSize s;
+            int index = 0;
+            ok = !f[1].empty() && ToInt(f[2], 0, 255, &index) && ToInt(f[3], 1, 2048, &s.width) &&
+                 ToInt(f[4], 1, 2048, &s.height) && src->frameSizes.emplace(std::make_pair(f[1], index), s).second;
         } else if (f[0] == "align" && f.size() == 5) {
             int point = 0;
             AlignSource a;
@@ -259,14 +265,22 @@ bool CheckCoverage(const FramesSource& src)
             return false;
         }
     }
-    auto known = [](const std::string& array) {
+    // The frames of the array in the frame list, or -1 when it is not there.
+    auto frameCount = [](const std::string& array) {
         for (SInt16 id = 0; id < curFrame; ++id)
-            if (ArrayName(frameLIST[id]) == array) return true;
-        return false;
+            if (ArrayName(frameLIST[id]) == array) return int(frameLIST[id]->FrameCount());
+        return -1;
     };
+    auto known = [&](const std::string& array) { return frameCount(array) >= 0; };
     for (const auto& [array, size] : src.arraySizes)
         if (!known(array)) {
             Fail("a frame size is given for \"" + array + "\", which is not in the frame list");
+            return false;
+        }
+    for (const auto& [key, size] : src.frameSizes)
+        if (key.second >= frameCount(key.first)) {
+            Fail("a frame size is given for \"" + key.first + "[" + std::to_string(key.second) +
+                 "]\", which is not in the frame list");
             return false;
         }
     for (const auto& [key, point] : src.alignPoints)
@@ -348,17 +362,21 @@ bool PlaceFrames(const FramesSource& src, std::vector<std::vector<PlacedFrame>>*
             std::map<int, AlignSource> own;  // the array's own align points
             for (int a = 0; a < 8; ++a) {
                 const auto it = src.alignPoints.find(std::make_pair(name, a));
-                if (it == src.alignPoints.end()) continue;
-                if (it->second.h > size.width || it->second.v > size.height) {
-                    Fail("align point " + std::to_string(a) + " of \"" + name + "\" lies outside its " +
-                         std::to_string(size.width) + " x " + std::to_string(size.height) + " frames");
-                    return false;
-                }
-                own[a] = it->second;
+                if (it != src.alignPoints.end()) own[a] = it->second;
             }
             for (int k = 0; k < first->FrameCount(); ++k) {
+                FrameSize frameSize = size;
+                if (const auto it = src.frameSizes.find(std::make_pair(name, k)); it != src.frameSizes.end())
+                    frameSize = it->second;
+                for (const auto& [a, point] : own)
+                    if (point.h > frameSize.width || point.v > frameSize.height) {
+                        Fail("align point " + std::to_string(a) + " of \"" + name + "\" lies outside its " +
+                             std::to_string(frameSize.width) + " x " + std::to_string(frameSize.height) +
+                             " frames");
+                        return false;
+                    }
                 PlacedFrame p{sheet, id, k, name, first->FrameCount(), {}, {}};
-                if (!packer.Place(size.width, size.height, &p.rect)) {
+                if (!packer.Place(frameSize.width, frameSize.height, &p.rect)) {
                     Fail("the frames of layout \"" + l.name + "\" do not fit on the sheet \"" + sheet + "\" (" + name +
                          ")");
                     return false;

@@ -64,7 +64,7 @@ const SheetCheck kSheets[] = {
     {"Hero Shield", 192, 56, Companion::alpha, {}},
     {"Special Stuff", 640, 480, Companion::alpha, {"Special Stuff"}},
     {"Sky Stuff", 640, 480, Companion::alpha, {"Sky Stuff"}},
-    {"Other Stuff", 680, 480, Companion::alpha, {"Other Stuff", "End Ship"}},
+    {"Other Stuff", 680, 600, Companion::alpha, {"Other Stuff", "End Ship"}},
     {"Chopper Pack", 320, 240, Companion::overlay, {"Chopper Pack"}},
     {"Fireplace", 320, 208, Companion::alpha, {"Fireplace"}},
     {"Hero Config", kHeroPanelWidth, kHeroPanelHeight, Companion::none, {"Hero Config"}},

@@ -59,7 +59,7 @@ protected:
         pixmaps.Make(&heroPMAP, Rect{0, 0, 480, 640}, kKey);
         pixmaps.Make(&heroPMAP2, Rect{0, 0, 240, 320}, kKey);
         pixmaps.Make(&overlayPMAP, Rect{0, 0, 240, 320}, kKey);
-        pixmaps.MakeWithAlpha(&otherPMAP, Rect{0, 0, 480, 680}, kKey);
+        pixmaps.MakeWithAlpha(&otherPMAP, Rect{0, 0, 600, 680}, kKey);
         pixmaps.MakeWithAlpha(&specPMAP, Rect{0, 0, 480, 640}, kKey);
         ASSERT_TRUE(OpenBuiltFile(graphics, data + "/GH3 Graphics"));
         PushFile();
@@ -309,7 +309,7 @@ TEST_F(BuiltSheetsTest, APausedFrameShowsTheBanner)
         buildPMAP,
         Rect{SInt16(banner.top - 8), SInt16(banner.left - 8), SInt16(banner.bottom + 8), SInt16(banner.right + 8)},
         "built-paused");
-    SavePicture(otherPMAP, Rect{396, 300, 480, 680}, "built-other-stuff-pictures");
+    SavePicture(otherPMAP, Rect{516, 300, 600, 680}, "built-other-stuff-pictures");
 }
 
 // The gate shows in its opening with the arch in front of it; raised by

@@ -91,7 +91,7 @@ protected:
     {
         const FileClass saved = grafxFILE;
         ASSERT_TRUE(OpenBuiltFile(grafxFILE, std::string(GH3_DATA_FOLDER) + "/GH3 Graphics"));
-        pixmaps.MakeWithAlpha(&otherPMAP, Rect{0, 0, 480, 680}, 0x7FFF);
+        pixmaps.MakeWithAlpha(&otherPMAP, Rect{0, 0, 600, 680}, 0x7FFF);
         pixmaps.Make(&heroPMAP, Rect{0, 0, 480, 640}, 0x7FFF);
         PushFile();
         SwitchFile(&grafxFILE);
@@ -441,7 +441,7 @@ TEST_F(StatusBarTest, ComposedFromTheBuiltBackAndFace)
             ASSERT_EQ(PixelAt(buildPMAP, skill.left + x, skill.top + y), src) << x << ", " << y;
         }
     EXPECT_GT(plate, 100);
-    SavePicture(otherPMAP, Rect{396, 0, 440, 320}, "status-icons-sheet");
+    SavePicture(otherPMAP, Rect{516, 0, 560, 320}, "status-icons-sheet");
     SavePicture(heroPMAP, Rect{412, 0, 464, 144}, "hero-heads-sheet");
 }
 
