@@ -123,17 +123,10 @@ void Clear(SInt8 layer, SInt32 cell, SInt32 left, SInt32 right, SInt32 top, SInt
         for (SInt32 column = left; column <= right; ++column) SetUpdatePiece(layer, At(cell, column, row), 0);
 }
 
-// Puts a mechanism sprite afresh into its step at `frame`, its rect that
-// frame's size centred on (h, v), and switches it on. The step is kept even
-// when its frames are not registered, so the animation still counts.
+// The doors', locks' and moon gates' starters show their sprite at once.
 void PlaceSprite(SpriteGH& s, SInt16 step, SInt8 frame, SInt16 h, SInt16 v)
 {
-    s.Reset();
-    StartAction(s, step);
-    s.action = step;
-    s.frameIndex = frame;
-    s.stepCount = 0;
-    CentreSprite(s, h, v);
+    PlaceMechanismSprite(s, step, frame, h, v);
     s.Activate();
 }
 
@@ -320,6 +313,20 @@ void AnimateDoorSprite()
 }
 
 }  // namespace
+
+void PlaceMechanismSprite(SpriteGH& s, SInt16 step, SInt8 frame, SInt16 h, SInt16 v)
+{
+    s.Reset();
+    StartAction(s, step);
+    s.action = step;
+    s.frameIndex = frame;
+    s.stepCount = 0;
+    // The frames the sprite showed before are no measure of this step's.
+    if (step >= 0 && step < kFrameListSize && frameLIST[step])
+        CentreSprite(s, h, v);
+    else
+        s.rect = Rect{v, h, v, h};
+}
 
 void OpenDoor(SInt32 cell, UInt8 flag)
 {

@@ -10,6 +10,8 @@
 
 #include "platform/MacTypes.h"
 
+class SpriteGH;
+
 // The door at its lock-side cell starts opening: its closed pieces go at
 // once, and eight animation ticks later it lays its open pieces, or with the
 // hero's key-in-use flag the pieces of a door opened with a key (switching
@@ -47,3 +49,10 @@ void CloseMoonGate(SInt32 cell);
 // main screen's drawbridge, and the gates' and secret passages' own steps)
 // and the barrier, ending with the bosses' animation, once, on every call.
 void AnimateDoor();
+// Puts a mechanism sprite (the door, the bolt) afresh into `step` at
+// `frame`, delay 0 and parts off: its rect that frame's size centred on
+// (h, v), or an empty rect on (h, v) when the step's frames are not
+// registered (the step is kept, so the animation still counts). It is not
+// switched on: a starter that still moves the sprite or lays pieces
+// activates it afterwards, so its old and draw rects start where it shows.
+void PlaceMechanismSprite(SpriteGH& s, SInt16 step, SInt8 frame, SInt16 h, SInt16 v);

@@ -11,6 +11,7 @@
 #include "engine/rooms/RoomView.h"
 #include "engine/sound/SoundAndMusic.h"
 #include "game/render/GameView.h"
+#include "game/rooms/Doors.h"
 #include "game/rooms/JumpPuzzle.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/shell/DataFiles.h"
@@ -95,7 +96,7 @@ void WriteBarrier(SInt32 cell, bool intact)
 // its rect as placed is kept as the gate's shut place.
 void StartGateSprite(SInt16 action, SInt16 h, SInt16 v, SInt32 cell)
 {
-    PlaceDoorSprite(action, h, v);
+    PlaceMechanismSprite(DOOR, action, 0, h, v);
     DOOR.Activate();
     DOOR.homeRect = DOOR.rect;
     DOOR.doorValues[0] = DOOR.rect.top;
@@ -126,17 +127,6 @@ bool Drop()
 }
 
 }  // namespace
-
-void PlaceDoorSprite(SInt16 action, SInt16 h, SInt16 v)
-{
-    DOOR.Reset();
-    StartAction(DOOR, action);
-    DOOR.action = action;  // also when its frames are not registered: it still moves
-    if (const Frame* f = DOOR.CurrentFrame())
-        CenterRectToFrame(&DOOR.rect, h, v, f);
-    else
-        DOOR.rect = Rect{v, h, v, h};
-}
 
 UInt8 OpenGate(SInt32 cell, UInt8 sound)
 {

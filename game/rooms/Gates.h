@@ -95,7 +95,3 @@ UInt8& RevealMark(SpriteGH& sprite);
 void MoveGate();
 void AnimateBarrier();
 
-// The door sprite reset and put into `action` at frame 0, its rect the
-// frame's size centred on (h, v) (an empty rect there when the action has no
-// frames). Not yet switched on.
-void PlaceDoorSprite(SInt16 action, SInt16 h, SInt16 v);

@@ -7,6 +7,7 @@
 #include "engine/rooms/Levels.h"
 #include "engine/rooms/RoomView.h"
 #include "engine/sound/SoundAndMusic.h"
+#include "game/rooms/Doors.h"
 #include "game/rooms/Gates.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/shell/DataFiles.h"
@@ -84,7 +85,7 @@ UInt8 OpenSecret(SInt32 cell, SInt8 layer, UInt8 sound)
 {
     if (DOOR.on) return 0;
     const Rect r = mainLEVEL.GetPieceRect(cell);
-    PlaceDoorSprite(secretdoorFRAME_ID, SInt16(r.left + 16), SInt16(r.top + 32));
+    PlaceMechanismSprite(DOOR, secretdoorFRAME_ID, 0, SInt16(r.left + 16), SInt16(r.top + 32));
     const UInt16 piece = mainLEVEL.GetPiece(layer, cell), below = mainLEVEL.GetPiece(layer, cell + Row());
     const Frame* frame = DOOR.CurrentFrame();
     bool twoRows = false;

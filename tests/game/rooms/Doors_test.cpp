@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Appl.h"
+#include "engine/core/Files.h"
 #include "engine/gfx/Frames.h"
 #include "engine/rooms/Levels.h"
 #include "engine/sound/SoundAndMusic.h"
@@ -20,6 +21,7 @@
 #include "game/shell/HeroFile.h"
 #include "platform/Memory.h"
 #include "tests/game/RoomFixture.h"
+#include "tests/platform/FileTestSupport.h"
 
 namespace {
 
@@ -522,6 +524,78 @@ TEST_F(DoorsTest, EveryTickAnimatesTheBossesOnce)
             EXPECT_EQ(animateBossesCALLS, before + 1) << t;
         }
     }
+}
+
+// The door's frames as the data builder lays them out: eight, standing on
+// the door's floor. A door shutting behind the hero lays its closed pieces
+// in its own three rows, whatever its width; shut, it covers what an
+// opening door starts from, and open, what a shutting one starts from.
+TEST_F(DoorsTest, TheBuiltDoorFramesShutADoorIntoItsOwnCells)
+{
+    const FileClass savedLayouts = layoutsFOLD;
+    ASSERT_EQ(FindFile(&layoutsFOLD, filetest::P("Layouts"), kAnyType, kAnyType, 0,
+                       filetest::DirIDOf(GH3_DATA_FOLDER), 2),
+              mac::noErr);
+    GetSubDirectory(&layoutsFOLD);
+    const OSErr loaded = LoadLayout(filetest::P("Other Stuff"), nullptr);
+    layoutsFOLD = savedLayouts;
+    ASSERT_EQ(loaded, mac::noErr);
+    ASSERT_EQ(doorFRAME[0].FrameCount(), 8);
+
+    const struct {
+        const char* name;
+        SInt32 columns;
+        UInt16 topLeft;
+    } doors[] = {{"two-wide", 2, 3142}, {"three-wide", 3, 3145}};
+    const SInt32 d = Cell(8, 5);
+    for (const auto& door : doors) {
+        SCOPED_TRACE(door.name);
+        const auto Lay = [&] {
+            for (SInt32 row = 0; row < 3; ++row)
+                for (SInt32 column = 0; column < door.columns; ++column)
+                    Put(3, d + row * kColumns + column, UInt16(door.topLeft + 256 * row + column));
+        };
+        Lay();
+        CloseDoor(d, 0);
+        const Rect open = DOOR.rect;
+        EXPECT_EQ(open.bottom, mainLEVEL.GetPieceRect(d + 2 * kColumns).bottom) << "on the floor";
+        for (int t = 0; t < 7; ++t) AnimateDoor();
+        const Rect shut = DOOR.rect;
+        AnimateDoor();
+        ASSERT_FALSE(DOOR.on);
+        for (SInt32 row = -1; row < 4; ++row)
+            for (SInt32 column = -1; column <= door.columns; ++column) {
+                const bool inDoor = row >= 0 && row < 3 && column >= 0 && column < door.columns;
+                EXPECT_EQ(Piece(3, d + row * kColumns + column),
+                          inDoor ? UInt16(door.topLeft + 256 * row + column) : 0)
+                    << column << "," << row;
+            }
+
+        Lay();
+        OpenDoor(d + kColumns + door.columns - 1, 0);
+        EXPECT_EQ(DOOR.rect, shut);
+        for (int t = 0; t < 7; ++t) AnimateDoor();
+        EXPECT_EQ(DOOR.rect, open);
+        AnimateDoor();
+        ASSERT_FALSE(DOOR.on);
+    }
+}
+
+// Without its frames registered a door still starts, shut, on the point its
+// starter names: an empty rect there, whatever the sprite showed before.
+TEST_F(DoorsTest, ADoorWithoutItsFramesStartsOnItsPoint)
+{
+    DOOR.SetFrame(boltFRAME);
+    DOOR.rect = Rect{1, 2, 17, 18};
+    Frame* const frames = frameLIST[doorFRAME_ID];
+    frameLIST[doorFRAME_ID] = nullptr;
+    OpenDoor(Cell(8, 6), 0);
+    frameLIST[doorFRAME_ID] = frames;
+    EXPECT_TRUE(DOOR.on);
+    EXPECT_EQ(DOOR.action, doorFRAME_ID);
+    EXPECT_EQ(DOOR.frameIndex, 7);
+    const SInt16 h = 8 * 32 - 1, v = 6 * 32 + 20;
+    EXPECT_EQ(DOOR.rect, (Rect{v, h, v, h}));
 }
 
 // A waiting door counts its delay down first and moves only after it.

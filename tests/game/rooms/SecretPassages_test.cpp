@@ -100,6 +100,7 @@ TEST_F(SecretPassages, APassageOpensAtOnceAndItsBlockSlidesIntoTheWall)
         EXPECT_EQ(DOOR.action, secretdoorFRAME_ID);
         const Rect start = BlockRect(p);
         EXPECT_EQ(DOOR.rect, start);
+        EXPECT_EQ(DOOR.oldRect, start) << "switched on where it shows";
         // Shown only inside the passage: one row high or two.
         EXPECT_EQ(DOOR.clipRect, (Rect{SInt16(start.top + 2), SInt16(start.left + 2),
                                        SInt16(p.twoRows ? start.bottom - 1 : start.bottom - 33),
