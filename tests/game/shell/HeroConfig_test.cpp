@@ -360,8 +360,11 @@ protected:
 
         APPL.gameDepth = 16;
         for (auto* p : {&buildPMAP, &backPMAP, &savePMAP, &specPMAP, &otherPMAP}) saved.push_back(*p);
+        // The other-stuff pixmap is as big as its sheet, whose button faces
+        // lie below the screen's height.
+        const Rect otherSheet{0, 0, 600, 680};
         for (auto* p : {&buildPMAP, &backPMAP, &savePMAP, &specPMAP, &otherPMAP}) {
-            ASSERT_EQ(CreatePixMap(16, p, &mainRECT, 1, 0, 1), 0);
+            ASSERT_EQ(CreatePixMap(16, p, p == &otherPMAP ? &otherSheet : &mainRECT, 1, 0, 1), 0);
             made.push_back(*p);
         }
         savedView = viewRECT;
