@@ -26,11 +26,11 @@
 
 namespace {
 
-constexpr SInt16 kWalkStep = 8;      // the flight is tested every 8 pixels
-constexpr SInt16 kPieceProbeUp = 14; // target pieces are read this far above the centre
-constexpr SInt16 kWallProbeDown = 2; // the wall probes: this far below the top
-constexpr SInt16 kProbeReach = 12;   // the probes: this far ahead of and behind the centre
-constexpr SInt16 kBarrierReach = 24; // a barrier is looked for this far ahead
+constexpr SInt16 kWalkStep = 8;       // the flight is tested every 8 pixels
+constexpr SInt16 kPieceProbeUp = 14;  // target pieces are read this far above the centre
+constexpr SInt16 kWallProbeDown = 2;  // the wall probes: this far below the top
+constexpr SInt16 kProbeReach = 12;    // the probes: this far ahead of and behind the centre
+constexpr SInt16 kBarrierReach = 24;  // a barrier is looked for this far ahead
 constexpr SInt16 kViewMargin = 32;
 constexpr UInt16 kStuckTicks = 20;
 constexpr UInt16 kQuiverAbove = 10;  // a stuck bolt quivers while its timer is above this
@@ -111,7 +111,8 @@ void MeetWall(SpriteGH& bolt)
         return true;
     });
     SInt32 cell = -1;
-    const SInt32 piece = ProjectilePieceAt(SInt16(CentreX(bolt.rect) + bolt.facing * kBarrierReach), bolt.rect.top, cell);
+    const SInt32 piece =
+        ProjectilePieceAt(SInt16(CentreX(bolt.rect) + bolt.facing * kBarrierReach), bolt.rect.top, cell);
     if (IsBarrierPiece(piece)) {
         DoBarrier(cell, UInt16(piece), 0, 1);
         bolt.velH = -bolt.velH;

@@ -46,9 +46,9 @@ TEST_F(Bolts, ABoltAtTwentyStepsEightEightFourSticksQuiversRestsAndGoes)
         SInt16 leftAfter;
     } cases[] = {
         // The front probe at left + 19: probed at left + 27, + 35, + 39.
-        {100, true, 112},  // probes 127, 135: stuck, backed out to probe 131
-        {101, false, 121}, // probes 128, 136, 140
-        {92, false, 112},  // probes 119, 127, 131
+        {100, true, 112},   // probes 127, 135: stuck, backed out to probe 131
+        {101, false, 121},  // probes 128, 136, 140
+        {92, false, 112},   // probes 119, 127, 131
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.left);

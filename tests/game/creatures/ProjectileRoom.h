@@ -223,8 +223,8 @@ protected:
 private:
     static std::array<SndCommand2*, 9> Armed()
     {
-        return {&rockSND[0], &rockSND[1], &splatSND,   &flameSND,   &hiteyeSND,
-                &secretSND,  &vibrateSND, &owSND,      &fireplaceSND};
+        return {&rockSND[0], &rockSND[1], &splatSND, &flameSND,    &hiteyeSND,
+                &secretSND,  &vibrateSND, &owSND,    &fireplaceSND};
     }
 
     std::array<SInt32, 360> cosTable{}, sinTable{};

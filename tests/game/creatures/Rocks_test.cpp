@@ -86,9 +86,7 @@ TEST_F(Rocks, EachSubStepTestsTheCreaturesAndFireLeavesSparks)
         SInt16 action;
         SInt8 hitKind;
         std::vector<SInt16> sparks;
-    } cases[] = {{rockFRAME_ID, 0, {}},
-                 {fireballFRAME_ID, 1, {1, 1, 1, 1}},
-                 {stoneballFRAME_ID, 2, {5, 5, 5, 5}}};
+    } cases[] = {{rockFRAME_ID, 0, {}}, {fireballFRAME_ID, 1, {1, 1, 1, 1}}, {stoneballFRAME_ID, 2, {5, 5, 5, 5}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);
         ClearHitEnemiesCalls();
@@ -122,8 +120,8 @@ TEST_F(Rocks, ARockAtAWallComesBackLevelAtSpeedOneAndHitsNothingAfter)
     } cases[] = {
         {{{15, 5}, {15, 6}}, kSolid, 440, 192, 0, 180, &rockSND[0]},  // x 480, tick 2
         {{{4, 5}, {4, 6}}, kWood, 200, 192, 180, 0, &rockSND[1]},     // x 152, tick 2
-        {{{10, 5}}, kSolid, 336, 100, 90, 180, &rockSND[0]},           // a floor below
-        {{{10, 5}}, kSolid, 336, 250, 270, 180, &rockSND[0]},          // a ceiling above
+        {{{10, 5}}, kSolid, 336, 100, 90, 180, &rockSND[0]},          // a floor below
+        {{{10, 5}}, kSolid, 336, 250, 270, 180, &rockSND[0]},         // a ceiling above
         {{{15, 5}, {15, 6}}, kSolid, 440, 176, 1, 180, &rockSND[0]},
         {{{4, 5}, {4, 6}}, kSolid, 200, 192, 179, 0, &rockSND[0]},
     };
@@ -252,9 +250,9 @@ TEST_F(Rocks, BounceRockSendsTheCurrentProjectileAwayFromTheRect)
         SInt32 angle;
         UInt8 dropping;
     } cases[] = {
-        {rockFRAME_ID, 290, 0, 1},   // centre 300: the rock's 320 lies right of it
-        {rockFRAME_ID, 330, 180, 1}, // centre 340
-        {rockFRAME_ID, 310, 180, 1}, // centre 320: not right of it
+        {rockFRAME_ID, 290, 0, 1},    // centre 300: the rock's 320 lies right of it
+        {rockFRAME_ID, 330, 180, 1},  // centre 340
+        {rockFRAME_ID, 310, 180, 1},  // centre 320: not right of it
         {stoneballFRAME_ID, 290, 90, 0},
     };
     for (const auto& c : cases) {
@@ -391,8 +389,11 @@ TEST_F(Rocks, TheRockInTheHandGoesWhenTheHeroLeavesTheStandingStep)
     const struct {
         SInt16 step;
         bool kept;
-    } cases[] = {{standFRAME_ID, true},  {chopflyFRAME_ID, true}, {choplandFRAME_ID, true},
-                 {runFRAME_ID, false},   {duckFRAME_ID, false}};
+    } cases[] = {{standFRAME_ID, true},
+                 {chopflyFRAME_ID, true},
+                 {choplandFRAME_ID, true},
+                 {runFRAME_ID, false},
+                 {duckFRAME_ID, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
         SpriteGH& s = Launch(fireballFRAME_ID, 320, 192, 0);

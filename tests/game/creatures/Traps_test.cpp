@@ -66,8 +66,8 @@ TEST_F(ThrowRockTest, TheRockFliesAtTheAimAngleLessNinetyFromTheArm)
         UInt16 flip;
         SInt32 angle;
     } cases[] = {
-        {96, 0, 6},   {96, 1, 174},  {90, 0, 0},     {90, 1, 180}, {180, 0, 90},
-        {60, 0, 330}, {0, 0, 270},   {0, 1, 270},    {-100, 1, 10},
+        {96, 0, 6},   {96, 1, 174}, {90, 0, 0},  {90, 1, 180},  {180, 0, 90},
+        {60, 0, 330}, {0, 0, 270},  {0, 1, 270}, {-100, 1, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.aim << " flip " << c.flip);

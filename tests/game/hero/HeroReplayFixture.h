@@ -359,8 +359,7 @@ protected:
         for (UInt32 i = 0; i < _ROCK.Size(); ++i) {
             const SpriteGH& r = _ROCK[i];
             s.All(r.on, r.held);
-            if (r.on)
-                s.All(r.action, r.rect, r.posH, r.posV, r.angle, r.speed, r.velH, r.velV, r.gravity, r.dropping);
+            if (r.on) s.All(r.action, r.rect, r.posH, r.posV, r.angle, r.speed, r.velH, r.velV, r.gravity, r.dropping);
         }
         for (const SpriteGH* door : {&DOOR, &BOLT}) {
             s.Add(door->on);
