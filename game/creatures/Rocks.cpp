@@ -135,11 +135,6 @@ void HitWall(SpriteGH& s, SInt8 hitKind, SInt16 x, SInt16 y, UInt8 wall)
     }
 }
 
-UInt8 FellInWater(SpriteGH& s)
-{
-    return CheckWaterSplash_Self(s, 0, kSplashScale, nullptr, 1);
-}
-
 void EmitSparks(const SpriteGH& s)
 {
     const SInt16 h = CentreX(s.realRect), v = CentreY(s.realRect);
@@ -149,7 +144,9 @@ void EmitSparks(const SpriteGH& s)
         DoSparks(5, 1, 1, TempRGBA(16, 31, 0, 32), h, v, 0, -1, -1, 1);
 }
 
-void SubStep(SpriteGH& s, SInt8 hitKind, bool& last)
+// One sub-step of a flight; it ends the flight by switching the projectile
+// off or turning it into a splat or a splash.
+void SubStep(SpriteGH& s, SInt8 hitKind)
 {
     s.posH += s.speed * TableAt(cos360, s.angle, std::cos);
     s.posV += s.speed * TableAt(sin360, s.angle, std::sin);
@@ -167,17 +164,10 @@ void SubStep(SpriteGH& s, SInt8 hitKind, bool& last)
         const SInt16 x = CentreX(s.realRect), y = CentreY(s.realRect);
         const UInt8 wall = UInt8(WallPixel(mainLEVEL, x, y));
         if (StopsProjectile(wall)) HitWall(s, hitKind, x, y, wall);
-        if (s.on && FellInWater(s)) {
-            last = true;
-            return;
-        }
-    } else if (s.on && s.dropping) {
-        FellInWater(s);
     }
-    if (!s.on || IsEffect(s.action)) {
-        last = true;
-        return;
-    }
+    // Into water (or swamp) it goes off behind a splash, glancing or not.
+    if (s.on) CheckWaterSplash_Self(s, 0, kSplashScale, nullptr, 1);
+    if (!s.on || IsEffect(s.action)) return;
 
     if (!s.dropping && HitEnemies(&s, &s.realRect, hitKind, 0)) {
         // Spent on the creature, unless it burst or the creature sent it
@@ -192,8 +182,7 @@ void Fly(SpriteGH& s)
     const SInt8 hitKind = s.action == fireballFRAME_ID    ? kFireballHit
                           : s.action == stoneballFRAME_ID ? kStoneballHit
                                                           : kRockHit;
-    bool last = false;
-    for (int n = 0; n < kSubSteps && !last && s.on && !IsEffect(s.action); ++n) SubStep(s, hitKind, last);
+    for (int n = 0; n < kSubSteps && s.on && !IsEffect(s.action); ++n) SubStep(s, hitKind);
     s.gravity += s.dropping ? kDropGravity : kFlightGravity;
     if (!RectsOverlap(s.rect, mainLEVEL.actionRect)) s.on = 0;
     CalculateMoveDelta(s);
