@@ -67,11 +67,12 @@ SInt32 Degrees(SInt32 angle)
 {
     return ((angle % 360) + 360) % 360;
 }
-SInt32 TableAt(const SInt32* table, SInt32 angle, double (*fn)(double))
+SInt32 Trig(const SInt32* table, SInt32 angle, bool sine)
 {
     const SInt32 a = Degrees(angle);
     if (table) return table[a];
-    return SInt32(std::lround(fn(double(a) * M_PI / 180.0) * 256.0));
+    const double radians = double(a) * M_PI / 180.0;
+    return SInt32(std::lround((sine ? std::sin(radians) : std::cos(radians)) * 256.0));
 }
 
 // The sprite becomes a splat where it is: its previous action kept, frame
@@ -148,8 +149,8 @@ void EmitSparks(const SpriteGH& s)
 // off or turning it into a splat or a splash.
 void SubStep(SpriteGH& s, SInt8 hitKind)
 {
-    s.posH += s.speed * TableAt(cos360, s.angle, std::cos);
-    s.posV += s.speed * TableAt(sin360, s.angle, std::sin);
+    s.posH += s.speed * Trig(cos360, s.angle, false);
+    s.posV += s.speed * Trig(sin360, s.angle, true);
     s.posV = SInt32(float(s.posV) + s.gravity);
     s.posH += s.velH * 256 / kSubSteps;
     s.posV += s.velV * 256 / kSubSteps;
