@@ -1,12 +1,15 @@
 // Traps, hazards and effects.
-// Still to come: these bodies do nothing yet.
+// Still to come: most of these bodies do nothing yet.
 #include "game/creatures/Traps.h"
 
+#include "engine/sound/SoundAndMusic.h"
+#include "game/hero/HeroShared.h"
+#include "game/hero/HeroStates.h"
+#include "game/render/StatusBar.h"
+#include "game/shell/DataFiles.h"
+#include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
-
-namespace {
-std::vector<ThrowRockCall> throwRockCalls;
-}
+#include "game/shell/HeroFile.h"
 
 void MoveBricks() {}
 void MoveTraps() {}
@@ -25,15 +28,38 @@ UInt8 DoSplash(SInt16, SInt16, SInt16, SInt16, SInt16, UInt8, SInt32) { return 0
 
 void ThrowRock()
 {
-    throwRockCalls.push_back({HERO.aimAngle, HERO.heldSprite ? HERO.heldSprite->action : SInt16(0)});
-}
-const std::vector<ThrowRockCall>& ThrowRockCalls()
-{
-    return throwRockCalls;
-}
-void ClearThrowRockCalls()
-{
-    throwRockCalls.clear();
+    SpriteGH* rock = HERO.heldSprite;
+    HeroInfo& info = heroFILE.info;
+    if (!rock || info.rocks < 1) return;
+    AlignSpriteToPart(rock, 0, &HERO, 0, 0);
+    SInt32 angle = HERO.aimAngle - 90;
+    if (HERO.flipH) angle = 180 - angle;
+    if (angle < 0)
+        angle += 360;
+    else if (angle > 359)
+        angle -= 360;
+    rock->angle = angle;
+    rock->speed = 8;
+    rock->posH = SInt32(CentreX(rock->rect)) * 256;
+    rock->posV = SInt32(CentreY(rock->rect)) * 256;
+    rock->on = 1;
+    rock->velH = HERO.velH;
+    rock->velV = HERO.velV - 2;
+    HERO.heldSprite = nullptr;
+    rock->held = 0;
+    --info.rocks;
+    DisplayRocks();
+    if (rock->action != stoneballFRAME_ID) return;
+    if (info.elixirs > 0) {
+        --info.elixirs;
+        DisplayElixirs();
+        return;
+    }
+    HeroHealth(-30);
+    if (HERO.health > 0)
+        PlayLevelSound_GH3(&owSND, NextChan(), &HERO.rect, 255, 60, -1, -1);
+    else
+        HeroKill(SInt8(-HERO.facing));
 }
 
 std::vector<EffectCall> effectCALLS;

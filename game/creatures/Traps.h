@@ -29,16 +29,12 @@ void DoDust(SInt16 h, SInt16 v, SInt8 direction);
 // one was spawned.
 UInt8 DoSplash(SInt16 frames, SInt16 h, SInt16 v, SInt16 kind, SInt16 frame, UInt8 sound, SInt32 scale);
 
-// Releases the rock or ball in the hero's hand at his aim angle and pays for
-// it. Until the throw is built it only keeps a list of its calls: the aim
-// angle (degrees) and the action of the rock in the hand (0 none).
+// Releases the rock or ball in the hero's hand: put on his throwing arm, it
+// flies at his aim angle - 90 (mirrored, 180 - that, facing left) at speed
+// 8 with his motion (2 px a tick more lift) and costs a rock; a stone ball
+// also costs an elixir or, with none, 30 health ("Hero/Ow", or his death at
+// 0). Nothing without a rock in his hand or in his pocket.
 void ThrowRock();
-struct ThrowRockCall {
-    SInt16 aimAngle;
-    SInt16 rockAction;
-};
-const std::vector<ThrowRockCall>& ThrowRockCalls();
-void ClearThrowRockCalls();
 
 // `count` sparks thrown from (h, v) at random speeds and angles in the given
 // ranges (degrees), in `color`; `fade` and `gravity` as the sparks take them.

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Appl.h"
-#include "game/creatures/Traps.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroItems.h"
@@ -59,7 +58,6 @@ protected:
         upKey = duckKey = 0;
         inputsLOCK = 0;
         heroUseSOUND = nullptr;
-        ClearThrowRockCalls();
         mac::ResetEventsForTesting();
     }
     void TearDown() override
@@ -70,7 +68,6 @@ protected:
         AllOff(_ROCK);
         AllOff(_BOMB);
         heroINPUT = InputData{};
-        ClearThrowRockCalls();
     }
 
     static void MouseAt(SInt16 v) { theMOUSE = Point{v, SInt16(theMOUSE.h + 1)}; }
@@ -214,9 +211,15 @@ TEST_F(HeroAimTest, AThrowShowsTheArmsFramesByHeightAndLetsTheRockGoOnce)
             if (Arm().action == throwemptyFRAME_ID) shown.push_back(Arm().frameIndex);
         }
         EXPECT_EQ(shown, c.frames) << c.v;
-        ASSERT_EQ(ThrowRockCalls().size(), 1u);
-        EXPECT_EQ(ThrowRockCalls()[0].aimAngle, c.angle);
-        EXPECT_EQ(ThrowRockCalls()[0].rockAction, rockFRAME_ID);
+        // Let go once: out of the hand, flying at the aim angle - 90, one
+        // rock fewer.
+        EXPECT_EQ(HERO.heldSprite, nullptr);
+        EXPECT_EQ(rock->held, 0);
+        EXPECT_EQ(rock->on, 1);
+        EXPECT_EQ(rock->action, rockFRAME_ID);
+        EXPECT_EQ(rock->angle, c.angle - 90);
+        EXPECT_EQ(rock->speed, 8);
+        EXPECT_EQ(heroFILE.info.rocks, 4);
         EXPECT_EQ(heroUseSOUND, &throwSND);
         EXPECT_EQ(heroFILE.info.throwing, 0);
         EXPECT_EQ(Arm().action, armaimFRAME_ID);
@@ -233,7 +236,8 @@ TEST_F(HeroAimTest, AThrowWithNoRocksLeftEndsWithoutLettingAnythingGo)
     ASSERT_EQ(Arm().action, throwemptyFRAME_ID);
     heroUseSOUND = nullptr;
     for (int i = 0; i < 4; ++i) AnimateThrowArm();
-    EXPECT_TRUE(ThrowRockCalls().empty());
+    for (UInt32 i = 0; i < _ROCK.Size(); ++i) EXPECT_EQ(_ROCK[i].on, 0) << i;
+    EXPECT_EQ(heroFILE.info.rocks, 0);
     EXPECT_EQ(heroUseSOUND, nullptr);
     EXPECT_EQ(heroFILE.info.throwing, 0);
     EXPECT_EQ(Arm().action, armaimFRAME_ID);

@@ -16,7 +16,6 @@
 #include "engine/core/Files.h"
 #include "engine/core/ProgramUtils.h"
 #include "game/creatures/Creatures.h"
-#include "game/creatures/Traps.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
@@ -62,7 +61,11 @@ constexpr SInt16 kStandColumn = 25;
 // A parked flying machine: its pad (2960, layer 4) in column 30 of row 9.
 constexpr SInt16 kPadColumn = 30;
 
-constexpr SInt16 kFloorMask = 200, kEmptyMask = 21;
+// A wall (two solid cells over the floor) in column 11, where the rock
+// thrown from x 200 meets it.
+constexpr SInt16 kWallColumn = 11;
+
+constexpr SInt16 kFloorMask = 200, kEmptyMask = 21, kWallMask = 22;
 
 // The door's open pieces (layer 3, one column left of its handle), the
 // pieces of the door opened with a key (layer 4, two columns left of the
@@ -93,7 +96,7 @@ std::vector<Scene> Scenes()
         {100, kGround, 1, {{0, 2, kAim}, {0, 2, kFire}, {0, 30, kAim}}, 0, kMace},
         // The mace stored with the weapon key, then taken out again.
         {100, kGround, 1, {{0, 2}, {kWeapon, 2}, {0, 30}, {kWeapon, 2}, {0, 30}}, 0, kMace},
-        // A rock aimed and thrown.
+        // A rock aimed and thrown; it glances off the wall.
         {200, kGround, 1, {{0, 2, kAim}, {0, 12, kFire}, {0, 30, kAim}}, 0, kRocks},
         // The door opened.
         {CentredAt(kDoorColumn * 32 + 16), kGround, 1, {{0, 2}, {kAction, 3}, {0, 45}}, 0, kNoGear},
@@ -121,6 +124,7 @@ struct Coverage {
     bool stored = false;      // the weapon went into the pocket
     bool tookOut = false;     // and came out again
     bool threw = false;       // a rock left his hand
+    bool glanced = false;     // and glanced off the wall
     bool openedDoor = false;  // the door swung open
     bool usedKey = false;     // the key turned in the lock
     bool openedLock = false;  // and the locked door swung open
@@ -140,7 +144,6 @@ protected:
         HeroReplayFixture::SetUp();
         ClearMechanicsCalls();
         ClearHitEnemiesCalls();
-        ClearThrowRockCalls();
     }
 
     void TearDown() override
@@ -149,7 +152,6 @@ protected:
         for (UInt32 i = 0; i < _ROCK.Size(); ++i) _ROCK[i].on = 0;
         ClearMechanicsCalls();
         ClearHitEnemiesCalls();
-        ClearThrowRockCalls();
         HeroReplayFixture::TearDown();
     }
 
@@ -163,10 +165,13 @@ protected:
     {
         room.FillMask(kFloorMask, UInt8(kFloorMask));
         room.FillMask(kEmptyMask, 0);
+        room.FillMask(kWallMask, 255);
         for (SInt16 c = 0; c < kColumns; ++c) {
             room.Put(3, c, 10, kFloorMask);
             room.Put(3, c, 11, kFloorMask);
         }
+        room.Put(3, kWallColumn, 8, kWallMask);
+        room.Put(3, kWallColumn, 9, kWallMask);
         Piece(3, kDoorColumn, 8, 3399);
         Piece(3, kLockColumn, 8, 3399);
         Piece(4, kLockColumn, 8, 2954);
@@ -175,6 +180,8 @@ protected:
         for (const UInt16 p : kOpenedPieces) mainLEVEL.maskTable[p] = kEmptyMask;
         Piece(4, kStandColumn, 9, 8360);
         Piece(4, kPadColumn, 9, 2960);
+        // Thrown rocks fly anywhere in the room.
+        mainLEVEL.actionRect = mainLEVEL.bounds;
     }
 
     // Each scene starts with nothing in hand or flying, and its own gear.
@@ -235,7 +242,11 @@ protected:
         if (!HitEnemiesCalls().empty()) c.swung = true;
         if (h.action == storeweapFRAME_ID && heroFILE.weapon != 0 && !h.HasWeapon(0)) c.stored = true;
         if (c.stored && h.HasWeapon(0)) c.tookOut = true;
-        if (!ThrowRockCalls().empty()) c.threw = true;
+        for (UInt32 i = 0; i < _ROCK.Size(); ++i) {
+            const SpriteGH& r = _ROCK[i];
+            if (r.on && !r.held && r.action == rockFRAME_ID) c.threw = true;
+            if (c.threw && r.on && r.dropping) c.glanced = true;
+        }
         if (DoorOpen()) c.openedDoor = true;
         if (before == usekeyFRAME_ID || h.action == usekeyFRAME_ID) c.usedKey = true;
         if (LockOpen()) c.openedLock = true;
@@ -256,6 +267,7 @@ TEST_F(HeroGearReplayTest, RecordedRunReplaysTickForTickInAFreshProcess)
             EXPECT_TRUE(seen.stored) << "the weapon was never stored";
             EXPECT_TRUE(seen.tookOut) << "the weapon never came out again";
             EXPECT_TRUE(seen.threw) << "no rock was thrown";
+            EXPECT_TRUE(seen.glanced) << "the rock never met the wall";
             EXPECT_TRUE(seen.openedDoor) << "the door never opened";
             EXPECT_TRUE(seen.usedKey) << "the key was never used";
             EXPECT_TRUE(seen.openedLock) << "the lock never opened";

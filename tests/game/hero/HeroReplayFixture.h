@@ -319,25 +319,27 @@ protected:
 
     // The hero's part of one frame of the game, in the game's order: the
     // animation loop's (old rects, the step, the doors and locks he opens,
-    // the status bar's icons, which the weapon key waits for), then the
-    // logic loop's (the virtual mouse, the controls, the motion, the weapon
-    // he carries, the solid area, the hits).
+    // the rocks he threw, the status bar's icons, which the weapon key waits
+    // for), then the logic loop's (the virtual mouse, the controls, the
+    // motion, the weapon he carries, his rocks, the solid area, the hits).
     static void Tick()
     {
         SetSpriteOldRects();
         AnimateHero();
         AnimateDoor();
+        AnimateRocks();
         AnimateStatusSprites();
         MoveVirtualMouse();
         HeroActions();
         MoveHero();
         MoveWeapons();
+        MoveRocks();
         SetHeroReal();
         HeroCheckHits();
     }
 
     // The hero after a tick, with the seed, the recorder's place in its
-    // stream and the door and bolt he works.
+    // stream, his rocks and the door and bolt he works.
     static UInt64 HeroHash()
     {
         StateHash s;
@@ -354,6 +356,11 @@ protected:
         s.All(CHOP.liftOff, CHOP.engineOn, CHOP.stalled, CHOP.broken, CHOP.fuelTicks, CHOP.drift, CHOP.driftTarget,
               CHOP.sputters);
         if (const Weapon* w = h.HasWeapon(0)) s.All(w->action, w->frameIndex, w->rect);
+        for (UInt32 i = 0; i < _ROCK.Size(); ++i) {
+            const SpriteGH& r = _ROCK[i];
+            s.All(r.on, r.held);
+            if (r.on) s.All(r.action, r.rect, r.posH, r.posV, r.angle, r.speed, r.velH, r.velV, r.gravity, r.dropping);
+        }
         for (const SpriteGH* door : {&DOOR, &BOLT}) {
             s.Add(door->on);
             if (door->on) s.All(door->action, door->frameIndex, door->animDir, door->rect, door->cell);
