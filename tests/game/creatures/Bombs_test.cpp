@@ -89,6 +89,24 @@ TEST_F(BombTest, ABombIsLaidBesideTheHeroOrDroppedFromTheFlyingMachine)
     }
 }
 
+// The hero's laying step puts the bomb down at its last frame, once: the
+// bomb he paid for when he started the step.
+TEST_F(BombTest, TheLayingStepLaysTheBombItsStartPaidFor)
+{
+    StartAction(HERO, placebombFRAME_ID);
+    HERO.frameIndex = 5;
+    HERO.animDir = 1;
+    HERO.facing = 1;
+    heroFILE.info.bombs = 2;
+    HeroSteps_Items();
+    EXPECT_EQ(_BOMB[0].on, 1);
+    EXPECT_EQ(_BOMB[0].action, bombFRAME_ID);
+    EXPECT_EQ(heroFILE.info.bombs, 2);
+    EXPECT_EQ(HERO.action, placebombFRAME_ID);
+    EXPECT_EQ(HERO.frameIndex, 0);
+    EXPECT_EQ(HERO.animDir, -1);
+}
+
 TEST_F(BombTest, NoSlotLaysNoBomb)
 {
     for (UInt8 slot : {UInt8(255), UInt8(4)}) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/bosses/Bosses.h"
+#include "game/hero/HeroControl.h"
 #include "game/creatures/LooseWeapons.h"
 #include "game/render/StatusBar.h"
 #include "game/rooms/RoomMechanics.h"
@@ -380,6 +381,25 @@ TEST_F(LooseWeaponTest, TheStoredWeaponFallsFromTheHero)
     heroFILE.weapon = kWeaponSword;
     DropStoredWeapon();
     EXPECT_EQ(heroFILE.weapon, 0);
+}
+
+// The weapon key with a weapon in hand and another stored: the stored one
+// comes out first and falls at his feet, so the store takes the one in hand
+// without losing it.
+TEST_F(LooseWeaponTest, SwappingWeaponsBringsTheStoredOneOutFirst)
+{
+    Weapon& sword = Armed(kWeaponSword, 300, 200, 1);
+    sword.drawPass = 1;
+    HERO.action = standFRAME_ID;
+    heroFILE.weapon = kWeaponMace;
+    ToggleWeapon();
+    EXPECT_EQ(HERO.action, turnforwFRAME_ID);
+    EXPECT_EQ(HERO.HasWeapon(0), &sword);
+    EXPECT_EQ(heroFILE.weapon, 0);
+    const Weapon& mace = _WEAP[8];
+    ASSERT_TRUE(mace.on);
+    EXPECT_EQ(mace.action, kWeaponMace);
+    EXPECT_EQ(mace.falling, 1);
 }
 
 }  // namespace
