@@ -63,3 +63,10 @@ UInt8 HeroUsingShield()
 }
 static_assert(shieldstandFRAME_ID == 214 && shieldgetFRAME_ID == 215 && shieldholdFRAME_ID == 216 &&
               shieldturnFRAME_ID == 229 && shielduseFRAME_ID == 234);
+
+std::vector<BounceCleaverCall> bounceCleaverCALLS;
+
+void BounceCleaver(Weapon* weapon, const Rect* rect, UInt8 sound)
+{
+    if (bounceCleaverCALLS.size() < 64) bounceCleaverCALLS.push_back({weapon, rect ? *rect : Rect{}, sound});
+}

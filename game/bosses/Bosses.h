@@ -59,3 +59,18 @@ struct BossCall {
     SInt32 a, b;
 };
 extern std::vector<BossCall> bossCALLS;
+
+// A thrown cleaver or knife of _WEAP bounces off: pushed out of `rect` (when
+// given) against its motion, sparks at its front, with `sound` the drop
+// sound, its horizontal speed reversed and cut to a quarter, vertical speed
+// -8, bounced (harmless), timer 10, facing reversed. Until the villain's
+// projectiles are built it only keeps its calls: the weapon, the rect (empty
+// when none) and the sound flag.
+class Weapon;
+void BounceCleaver(Weapon* weapon, const Rect* rect, UInt8 sound);
+struct BounceCleaverCall {
+    const Weapon* weapon;
+    Rect rect;
+    UInt8 sound;
+};
+extern std::vector<BounceCleaverCall> bounceCleaverCALLS;

@@ -5,6 +5,27 @@
 #include "platform/MacTypes.h"
 
 class SpriteBaseGH;
+class SpriteClass;
+
+// The sprite types of the pools the movers carry; every other sprite keeps
+// the -1 its constructor gives it.
+constexpr SInt16 kPestType = 2;
+constexpr SInt16 kItemType = 3;
+constexpr SInt16 kWeaponType = 4;
+constexpr SInt16 kCrowType = 6;
+constexpr SInt16 kBucketType = 7;  // the hopping buckets of _ENEMY
+
+// Wood: a wall for creatures and projectiles, not for the hero.
+constexpr SInt16 kWoodClass = 138;
+
+// The outer action rect: the room's action rect grown by this on every side.
+// What leaves it is switched off by its mover.
+constexpr SInt16 kOuterActionMargin = 32;
+Rect OuterActionRect();
+bool InOuterActionRect(const SpriteClass& sprite);
+// Switches off a sprite that left the outer action rect: a creature through
+// EnemyOff (its generator counts it), anything else directly.
+void SwitchOffMoved(SpriteBaseGH* sprite);
 
 // A one-shot input of MoveSprite_V: set just before the call, read and
 // cleared by it.
@@ -30,8 +51,7 @@ UInt8 MoveSprite_V(SpriteBaseGH* sprite, UInt8 bounds);
 UInt8 CheckGraveDirt_Self(SpriteBaseGH* sprite, SInt16 frame, SInt32 scale);
 
 // A 16 x 16 item of `kind` centred on (h, v) in the highest free _ITEM
-// slot (itemNum on it), switched on; with `fit` it is to stand on the floor.
-// 1 when made, 0 when the pool is full. Until the items are built it is
-// not fitted to the floor; each call is kept in spawnCALLS ("NewItem", the
-// kind as action, fit as onFloor).
+// slot (itemNum on it), switched on; with `fit` it is dropped onto the floor
+// below. 1 when made, 0 when the pool is full. Each call is kept in
+// spawnCALLS ("NewItem", the kind as action, fit as onFloor).
 UInt8 NewItem(SInt16 kind, SInt16 h, SInt16 v, UInt8 fit);

@@ -110,6 +110,11 @@ void AnimateSprite_Splash(SpriteClass* s)
     RecordEffect("AnimateSprite_Splash", -1, 0, s ? s->rect.left : SInt16(0), s ? s->rect.top : SInt16(0), 0);
 }
 
+void AnimateSprite_Leaves(SpriteClass* s)
+{
+    RecordEffect("AnimateSprite_Leaves", -1, 0, s ? s->rect.left : SInt16(0), s ? s->rect.top : SInt16(0), 0);
+}
+
 void DoShatter(const Rect* r, SInt16 frames, SInt16 count, UInt8 allSmall, UInt8 darkened, UInt8 scattered)
 {
     if (shatterCALLS.size() < kMaxEffectCalls)

@@ -101,6 +101,10 @@ void ChandelierShake();
 void DropWeight(SInt32 cell, UInt16 piece);
 class SpriteClass;
 void AnimateSprite_Splash(SpriteClass* s);
+// Advances a burst of leaves by one frame, off after its last. Until it is
+// built each call is kept in effectCALLS ("AnimateSprite_Leaves" with the
+// sprite's top-left corner).
+void AnimateSprite_Leaves(SpriteClass* s);
 
 struct FreeSprite;
 class SpriteGH;

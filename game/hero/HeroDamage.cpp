@@ -8,6 +8,7 @@
 #include "engine/sound/SoundAndMusic.h"
 #include "game/creatures/Breakables.h"
 #include "game/creatures/Creatures.h"
+#include "game/creatures/LooseWeapons.h"
 #include "game/creatures/Traps.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroItems.h"
@@ -114,7 +115,7 @@ void HeroKill(SInt8 dir)
 {
     if (!HERO.alive || morvaskDEFEAT) return;
     // The weapon flies off in the throw's direction and upward.
-    DropCarriedWeapon(HERO, 1, SInt16(dir * 4), -8);
+    DropWeapon(&HERO, 1, SInt8(dir * 4), -8);
     if (HERO.action == hangbarFRAME_ID) {
         OffsetSprite_GH(HERO, 0, 16);
         dir = 0;
@@ -167,7 +168,7 @@ SInt32 HeroStun(SInt8 dir, SInt8 healthChange)
         HERO.alive = 0;
         return 0;
     }
-    DropCarriedWeapon(HERO, 1, 0, 0);
+    DropWeapon(&HERO, 1, 0, 0);
     HeroSound(&tripSND);
     HERO.timer = 0;
     HERO.nextAction = 0;
@@ -209,7 +210,7 @@ void HeroStone()
 
 void HeroSquash()
 {
-    DropCarriedWeapon(HERO, 1, 0, 0);
+    DropWeapon(&HERO, 1, 0, 0);
     SetHeroAction(fallFRAME_ID, 3, 0, -1);
     OffsetSprite_GH(HERO, 0, -4);
     HERO.actionCode = 2;
@@ -230,7 +231,7 @@ void HeroTrip()
         HERO.alive = 0;
         HeroSound(&deathSND[1]);
     }
-    DropCarriedWeapon(HERO, 1, SInt16(HERO.facing * 4), 0);
+    DropWeapon(&HERO, 1, SInt8(HERO.facing * 4), 0);
     SetHeroAction(fallforwFRAME_ID, 0, HERO.facing, -1);
     HERO.fallTop = HERO.rect.bottom;
     HERO.actionCode = 4;
@@ -246,7 +247,7 @@ void HeroFall(UInt8 whoa, SInt8 anchor)
         HeroKill(0);
         return;
     }
-    DropCarriedWeapon(HERO, 1, 0, 0);
+    DropWeapon(&HERO, 1, 0, 0);
     if (HERO.fallTop == 0) HERO.fallTop = HERO.rect.bottom;
     if (whoa && HERO.alive && HERO.health > 0 && !Cond(kCondInHay))
         PlaySound_GH3(&whoaSND[0], NextChan(), &HERO.drawRect, 255, 60, 0, 0);
@@ -265,7 +266,7 @@ void HeroFall(UInt8 whoa, SInt8 anchor)
 void HeroShock(UInt8 kind)
 {
     if (InFlyingMachine()) ChopperTumble(CentreX(HERO.rect), CentreY(HERO.rect), choplostFRAME_ID);
-    DropCarriedWeapon(HERO, 1, 0, 0);
+    DropWeapon(&HERO, 1, 0, 0);
     StopLoopChannel(heroLoopCHAN);
     loopSND[1] = nullptr;
     HeroSound(&yellSND);
@@ -310,7 +311,7 @@ void HeroBounce(SInt8 dir, const Rect* blowRect)
     if (blowRect)
         x = dir == -1 ? SInt16(blowRect->left + 8) : dir == 1 ? SInt16(blowRect->right - 8) : CentreX(*blowRect);
     if (!HERO.alive) return;
-    DropCarriedWeapon(HERO, 1, SInt16(dir * 4), 0);
+    DropWeapon(&HERO, 1, SInt8(dir * 4), 0);
     HERO.timer = 0;
     HERO.frameIndex = 0;
     heroFILE.info.attackFlag = 0;

@@ -6,6 +6,7 @@
 #include "engine/gfx/Frames.h"
 #include "engine/gfx/Sprites.h"
 #include "engine/sound/SoundAndMusic.h"
+#include "game/creatures/LooseWeapons.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroItems.h"
@@ -394,6 +395,9 @@ void ToggleWeapon()
         a != weapstandFRAME_ID && a != weaprunFRAME_ID)
         return;
     if (!HERO.HasWeapon(0) && heroFILE.weapon == 0) return;
+    // A weapon in hand goes into the store: the one stored there comes out
+    // first and falls at his feet.
+    if (HERO.HasWeapon(0)) DropStoredWeapon();
     // The turn to the viewer; the store step swaps the weapons.
     SetHeroAction(turnforwFRAME_ID, 0, HERO.facing, -1);
     HERO.nextAction = storeweapFRAME_ID;

@@ -15,7 +15,9 @@
 #include "engine/gfx/Frames.h"
 #include "engine/gfx/Sprites.h"
 #include "engine/rooms/RoomView.h"
+#include "game/creatures/Bombs.h"
 #include "game/creatures/Creatures.h"
+#include "game/creatures/LooseWeapons.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroShared.h"
@@ -521,7 +523,7 @@ void BombStep()
             }
             return;
         }
-        HeroPlaceBomb();
+        PlaceBomb();
         HERO.frameIndex = 0;
         FitRectToFrame(&HERO.rect, HERO.CurrentFrame(), HERO.facing, -1);
         HERO.animDir = -1;
@@ -627,45 +629,6 @@ bool InSaveRoom()
 
 }  // namespace
 
-void DropCarriedWeapon(Hero& hero, UInt8 keep, SInt16 dh, SInt16 dv)
-{
-    Weapon* w = hero.HasWeapon(0);
-    if (!w) return;
-    w->carryOver = 0;
-    if (IsHero(&hero)) {
-        heroFILE.info.weaponState = 0;
-        heroFILE.info.attackFlag = 0;
-        w->drawPass = 0;
-        w->carryOver = keep ? 1 : 0;
-    }
-    w->velH = dh;
-    w->velV = dv;
-    if (dh) w->facing = dh < 0 ? -1 : 1;
-    w->vDirection = dv < 0 ? -1 : 1;
-    w->falling = 1;
-    // Out of a solid wall on the carrier's side, a pixel at a time.
-    const SInt8 side = hero.facing < 0 ? 1 : -1;
-    auto inWall = [w, side] {
-        const SInt16 y = CentreY(w->rect);
-        const SInt16 edge = side > 0 ? w->rect.left : w->rect.right;
-        return WallPixel(mainLEVEL, edge, y) >= kSolidClass ||
-               WallPixel(mainLEVEL, SInt16(edge + 8 * side), y) >= kSolidClass;
-    };
-    const Rect held = w->rect;
-    if (!WalkSpriteInRoom(mainLEVEL, *w, side, 0, inWall)) OffsetSprite(*w, SInt16(held.left - w->rect.left), 0);
-    hero.UnlinkWeapon();
-    RestWeaponOnFloor(*w);
-}
-
-void RestWeaponOnFloor(Weapon& w)
-{
-    if (!AdjustSpriteToFloor(w, 0, kFloorClass, 0)) return;
-    w.velV = 0;
-    w.falling = 0;
-    w.onFloor = 1;
-    WeaponOnFloor(w);
-}
-
 // ---- Picking up and dropping while ducked
 
 void HeroPickup()
@@ -688,11 +651,10 @@ void HeroDuckDropWeapon()
     Weapon* w = HERO.HasWeapon(0);
     if (!w) return;
     LevelSound(w->action == kWeaponCrossbow ? &woodClunkSND[1] : &weapdropSND[1], heroCHAN);
-    DropCarriedWeapon(HERO, 0, 0, -1);
+    DropWeapon(&HERO, 0, 0, -1);
     AlignNextAction(&HERO, duckFRAME_ID, 1, 6, -1);
     w->rect.bottom = SInt16(HERO.rect.bottom - 16);
     FitRectToFrame(&w->rect, w->CurrentFrame(), 0, -1);
-    RestWeaponOnFloor(*w);
     if (helpSYST.active && helpSYST.stage == 23) TrainingSuccess();
 }
 

@@ -4,6 +4,7 @@
 // and then warps him out of the room.
 #include "engine/gfx/Frames.h"
 #include "engine/gfx/Sprites.h"
+#include "game/creatures/LooseWeapons.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/hero/HeroItems.h"
 #include "game/hero/HeroShared.h"
@@ -92,7 +93,7 @@ void HeroTeleport()
     if (!mainLEVEL.builtIn) heroFILE.Restore();
     if (HERO.action == standFRAME_ID || HERO.action == runFRAME_ID) {
         // He turns to the viewer first; the end of the turn calls again.
-        DropCarriedWeapon(HERO, 1, 0, 0);
+        DropWeapon(&HERO, 1, 0, 0);
         SetHeroAction(turnforwFRAME_ID, 0, HERO.facing, -1);
         HERO.animDir = 1;
         HERO.nextAction = teleportFRAME_ID;

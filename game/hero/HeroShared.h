@@ -139,20 +139,6 @@ bool WalkHero(SInt16 dh, SInt16 dv, Rect home, More more)
 // it; held at his hands either way.
 void HangingLegsStep(Hero& hero);
 
-// The weapon `hero` carries falls away from him with speed (dh, dv) (its
-// facing and vertical direction from their signs), pushed out of the solid
-// wall on his side (252 and up, at its vertical centre: at its edge toward
-// him and 8 px in) and unlinked; for the hero the file then holds no weapon
-// and no attack, and with `keep` the weapon is marked lost by accident, so a
-// room's clear keeps it. Until loose weapons move it comes to rest at once
-// (RestWeaponOnFloor). Nothing without a weapon.
-void DropCarriedWeapon(Hero& hero, UInt8 keep, SInt16 dh, SInt16 dv);
-// Until loose weapons move: a loose weapon comes down at once onto the floor
-// or lift under it and lies there (vertical speed 0, no longer falling, its
-// lying pose from WeaponOnFloor). With no floor under it inside the room it
-// stays where it is, falling.
-void RestWeaponOnFloor(Weapon& w);
-
 // The training success signal: the orb being placed, an octave up, at the
 // training marker, which starts fading out.
 inline void TrainingSignal()

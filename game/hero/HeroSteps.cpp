@@ -10,6 +10,7 @@
 #include "engine/gfx/Frames.h"
 #include "engine/gfx/Sprites.h"
 #include "engine/sound/SoundAndMusic.h"
+#include "game/creatures/LooseWeapons.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroShared.h"
@@ -108,7 +109,7 @@ void TeeterStep()
         return;
     }
     if (HERO.animDir < 0) {
-        DropCarriedWeapon(HERO, 1, 0, 0);
+        DropWeapon(&HERO, 1, 0, 0);
         HeroFall(1, 0);
         return;
     }
@@ -517,7 +518,7 @@ void AnimateHero()
 
 void HeroDizzy(Hero& hero)
 {
-    DropCarriedWeapon(hero, 1, 0, 0);
+    DropWeapon(&hero, 1, 0, 0);
     // No health left: the hero dies instead. The prince has no health to
     // lose, so he always reels.
     if (IsHero(&hero) && hero.health == 0) {

@@ -10,6 +10,7 @@
 #include "engine/gfx/Sprites.h"
 #include "engine/rooms/RoomView.h"
 #include "game/creatures/Creatures.h"
+#include "game/creatures/LooseWeapons.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroItems.h"
@@ -338,18 +339,6 @@ void LiftStart()
     item.drawScale = 0;
 }
 
-// The loose-motion state of the weapon in slot weapNum.
-void ResetLooseWeapon()
-{
-    Weapon& w = _WEAP[UInt32(weapNum)];
-    w.flipH = w.flipV = 0;
-    w.quarterTurns = 0;
-    w.falling = 0;
-    w.onFloor = 0;
-    w.velH = w.velV = 0;
-    w.timer = 0;
-}
-
 void TakeWeaponStart()
 {
     HERO.stepCount = 1;
@@ -363,7 +352,7 @@ void TakeWeaponStart()
         helpSYST.canUse = helpSYST.canDropWeapon = helpSYST.canWeapon = 0;
     }
     HeroSound(carried->action == kWeaponCrossbow ? &woodClunkSND[0] : &weapgetSND);
-    ResetLooseWeapon();
+    ResetWeapon();
     HeroHoldWeapon(carried->action);
     HERO.stepCount = 1;
 }

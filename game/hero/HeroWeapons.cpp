@@ -8,6 +8,7 @@
 #include "engine/gfx/Frames.h"
 #include "engine/gfx/Sprites.h"
 #include "game/creatures/Creatures.h"
+#include "game/creatures/LooseWeapons.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroItems.h"
 #include "game/hero/HeroShared.h"
@@ -480,7 +481,7 @@ void SwingStep(Weapon* w)
     HeroStand();
     heroFILE.info.attackFlag = 0;
     if (morvaskDEFEAT) {
-        DropCarriedWeapon(HERO, 0, 0, 0);
+        DropWeapon(&HERO, 0, 0, 0);
         HeroStareUp();
     }
 }

@@ -23,6 +23,7 @@
 #include "engine/app/Gamma.h"
 #include "engine/app/Keys.h"
 #include "engine/rooms/Levels.h"
+#include "game/creatures/SpriteMovers.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/render/GameView.h"
 #include "game/rooms/RoomEntry.h"
@@ -293,6 +294,8 @@ int main(int argc, char** argv)
     LoadResources();
     StartupStep("SetupPieceHash");
     SetupPieceHash();
+    StartupStep("AssignSpriteTypes");
+    AssignSpriteTypes();
 
     // The request arrives as the editor's event would, before the intros
     // (which a pending test run skips).

@@ -225,10 +225,10 @@ TEST_F(HeroDamageTest, ATripNeedsHimOnFootAndMayKill)
 }
 
 // Every knock-over, fall and death lets go of the weapon in his hand. It is
-// unlinked, keeps the throw its changer gives it, is marked lost by accident
-// (a room's clear keeps it) and, the hero 100 px over the floor, lies on that
-// floor under where he let it go, not in the air by his hand.
-TEST_F(HeroDamageTest, EveryChangerDropsTheWeaponOntoTheFloorBelow)
+// unlinked, keeps the throw its changer gives it (a kill throws it up as
+// well), is marked lost by accident (a room's clear keeps it) and starts
+// falling from where he let it go; the loose weapons' tick brings it down.
+TEST_F(HeroDamageTest, EveryChangerDropsTheWeaponWhichStartsFalling)
 {
     RoomFixture room(20, 14);
     room.FillMask(3, 255);
@@ -236,16 +236,16 @@ TEST_F(HeroDamageTest, EveryChangerDropsTheWeaponOntoTheFloorBelow)
     const struct {
         const char* name;
         void (*hurt)();
-        SInt32 throwH;
+        SInt32 throwH, throwV;
     } cases[] = {
-        {"kill toward the right", [] { HeroKill(1); }, 4},
-        {"kill toward the left", [] { HeroKill(-1); }, -4},
-        {"stun", [] { HeroStun(1, -15); }, 0},
-        {"fall", [] { HeroFall(1, 0); }, 0},
-        {"shock", [] { HeroShock(0); }, 0},
-        {"trip", [] { HeroTrip(); }, 4},
-        {"bounce", [] { HeroBounce(-1, nullptr); }, -4},
-        {"squash", [] { HeroSquash(); }, 0},
+        {"kill toward the right", [] { HeroKill(1); }, 4, -8},
+        {"kill toward the left", [] { HeroKill(-1); }, -4, -8},
+        {"stun", [] { HeroStun(1, -15); }, 0, 0},
+        {"fall", [] { HeroFall(1, 0); }, 0, 0},
+        {"shock", [] { HeroShock(0); }, 0, 0},
+        {"trip", [] { HeroTrip(); }, 4, 0},
+        {"bounce", [] { HeroBounce(-1, nullptr); }, -4, 0},
+        {"squash", [] { HeroSquash(); }, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,8 +266,11 @@ TEST_F(HeroDamageTest, EveryChangerDropsTheWeaponOntoTheFloorBelow)
         EXPECT_EQ(heroFILE.info.attackFlag, 0);
         EXPECT_EQ(w.carryOver, 1);
         EXPECT_EQ(w.velH, c.throwH);
-        EXPECT_EQ(w.onFloor, 1);
-        EXPECT_EQ(w.rect, (Rect{304, 120, 320, 136}));
+        EXPECT_EQ(w.velV, c.throwV);
+        EXPECT_EQ(w.facing, c.throwH > 0 ? 1 : c.throwH < 0 ? -1 : 0);
+        EXPECT_EQ(w.falling, 1);
+        EXPECT_EQ(w.onFloor, 0);
+        EXPECT_EQ(CentreX(w.rect), 128);
         w.on = 0;
     }
     // Without a weapon a changer drops nothing.

@@ -204,7 +204,7 @@ TEST_F(HeroWeaponsTest, AfterTheVillainsDefeatTheSwingEndsWithTheWeaponDroppedAn
     morvaskDEFEAT = 1;
     for (int i = 0; i < 12 && HERO.action == weapswingFRAME_ID; ++i) Tick();
     EXPECT_EQ(HERO.HasWeapon(0), nullptr);
-    EXPECT_EQ(w.falling, 1);
+    EXPECT_NE(w.falling, 0) << "falling, spinning";
     EXPECT_EQ(HERO.actionCode, kCodeStare);
 }
 

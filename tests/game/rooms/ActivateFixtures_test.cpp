@@ -41,7 +41,6 @@ protected:
         // What else the scan reads.
         levelEXTRA.hasWater = levelEXTRA.hasTangledRoots = 0;
         for (UInt8& kind : levelEXTRA.flyerKind) kind = 0;
-        ClearWeaponOnFloorCalls();
     }
     void TearDown() override
     {
@@ -50,7 +49,6 @@ protected:
         herotest::AllOff(_TORCH);
         herotest::AllOff(_SPEC);
         herotest::AllOff(_WEAP);
-        ClearWeaponOnFloorCalls();
         PlacementRoom::TearDown();
     }
     static void Stamp(SInt16 column, SInt16 row, UInt16 stamp) { mainLEVEL.SetPiece(8, Cell(column, row), stamp); }
@@ -232,21 +230,26 @@ TEST_F(FixtureActivation, WeaponsHangOnRacksOrLieOnTheFloor)
         EXPECT_EQ(w.markerPiece, c.stamp);
         EXPECT_EQ(StampAt(4, 3), 0);
     }
-    EXPECT_TRUE(WeaponOnFloorCalls().empty());
 }
 
-// A weapon lying on a conveyor belt is put to rest; one on a rack is never
-// asked about the belt.
+// A weapon lying on a conveyor belt is put to rest in its lying frame (9),
+// still on the floor; one on a rack is never asked about the belt and keeps
+// the last frame of its array.
 TEST_F(FixtureActivation, AWeaponOnABeltIsPutToRest)
 {
+    SizeFrame(maceFRAME_ID, 16, 24, 10);
+    SizeFrame(maceFRAME_ID, 9, 20, 6);
     beltRollANSWER = 1;
     ActivateMace(CellRect(4, 3), Cell(4, 3), 11);
-    ASSERT_EQ(WeaponOnFloorCalls().size(), 1u);
-    EXPECT_EQ(WeaponOnFloorCalls()[0], &_WEAP[9]);
+    const Weapon& lying = _WEAP[9];
+    EXPECT_EQ(lying.frameIndex, 9);
+    EXPECT_EQ(lying.rect.right - lying.rect.left, 20);
+    EXPECT_EQ(lying.onFloor, 1);
+    EXPECT_EQ(lying.rect.bottom, 192);
 
     mainLEVEL.SetPiece(4, Cell(7, 3), 1564);
     ActivateMace(CellRect(7, 3), Cell(7, 3), 11);
-    EXPECT_EQ(WeaponOnFloorCalls().size(), 1u);
+    EXPECT_EQ(_WEAP[8].frameIndex, 16);
 }
 
 // A full pool makes nothing and leaves the marker, for every fixture.

@@ -148,7 +148,7 @@ TEST(Program, StartsUpInOrderOnItsDataAndReachesTheFirstScreenWithoutReports)
         "Startup", "InitPadwright", "OpenDataFiles", "GH3 Levels beside the program",
         "GH3 Audio.gh3data beside the program", "GH3 Graphics beside the program", "LoadPrefs", "InitInputNeeds",
         "InitGameWindow", "InitSoundMixer", "SetupFrames", "SetRectsRgns", "LoadResources", "LoadSounds",
-        "186 effects loaded", "LoadLayouts", "Layouts beside the program", "SetupPieceHash", "MainProgram", "Intros", "OpenScreen", "Shutdown"};
+        "186 effects loaded", "LoadLayouts", "Layouts beside the program", "SetupPieceHash", "AssignSpriteTypes", "MainProgram", "Intros", "OpenScreen", "Shutdown"};
     EXPECT_EQ(Steps(run.output), expected) << run.output;
 }
 
