@@ -2,6 +2,7 @@
 // bricks they knock out.
 #pragma once
 
+#include "game/creatures/SpriteMovers.h"
 #include "platform/MacTypes.h"
 
 class SpriteGH;
@@ -25,8 +26,7 @@ UInt8 BounceRock(Rect* rect);
 UInt8 BreakBrick(SInt32 cell);
 
 // What the projectiles (rocks and bolts) meet. A wall class stops one when
-// it is wood (138) or solid (above 251).
-constexpr UInt8 kWoodClass = 138;
+// it is wood (kWoodClass) or solid (above 251).
 bool StopsProjectile(UInt8 wallClass);
 // The layer-4 piece under a room pixel, with its cell; -1 (cell -1) for a
 // point outside the room.
