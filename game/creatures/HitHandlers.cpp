@@ -234,13 +234,12 @@ void KillPest(SpriteGH& pest, SInt8 hitKind)
 // nothing.
 bool Deflects(SpriteGH& mutant)
 {
-    const SpriteGH* projectile = Current(_ROCK, rockNum);
-    if (!projectile) return false;
     SetSpriteReal(&mutant, 0);
     mutant.realRect.left = SInt16(mutant.realRect.left + 4);
     mutant.realRect.right = SInt16(mutant.realRect.right - 4);
     const Rect shield = GetHotRect(&mutant, 1);
-    if (mac::EmptyRect(&shield) || projectile->realRect.top <= shield.bottom) return false;
+    const SpriteGH* projectile = Current(_ROCK, rockNum);
+    if (!projectile || mac::EmptyRect(&shield) || projectile->realRect.top <= shield.bottom) return false;
     BounceRock(&mutant.realRect);
     PlaySound_GH3(&mutantSND[0], FreeChan(), &mutant.drawRect, 255, 60, -1, -1);
     return true;

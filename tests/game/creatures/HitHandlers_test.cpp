@@ -11,9 +11,9 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Appl.h"
-#include "engine/sound/AudioPrefs.h"
 #include "engine/sound/SoundAndMusic.h"
 #include "game/creatures/Creatures.h"
 #include "game/creatures/HitHandlers.h"
@@ -27,6 +27,7 @@
 #include "game/hero/HeroShared.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
+#include "tests/game/TestVoices.h"
 #include "tests/game/hero/HeroTestSupport.h"
 
 namespace {
@@ -63,7 +64,7 @@ const char* TabName(Ptr p)
     return "other";
 }
 
-SndCommand2* const kSounds[] = {&guardhitSND, &blastSND,   &crumbleSND, &secretSND,   &batSND[1],  &ratSND[1],
+const std::vector<SndCommand2*> kSounds = {&guardhitSND, &blastSND,   &crumbleSND, &secretSND,   &batSND[1],  &ratSND[1],
                                 &splatSND,    &birdSND[2], &spiderSND[1], &dragonSND, &bigbirdSND, &broomSND[0],
                                 &broomSND[1], &mutantSND[0], &mutantSND[1], &ripSND,   &crowSND[1], &hiteyeSND,
                                 &freezeSND};
@@ -100,29 +101,13 @@ protected:
         heroFILE.gotCrossbow = 1;
         spaceLevel = 0;
 
-        savedMain = mainRECT;
-        mainRECT = Rect{0, 0, 480, 640};
-        savedAudio = audioPREFS;
-        audioPREFS.soundOn = 1;
-        audioPREFS.numChans = kVoices;
-        for (int i = 0; i < kVoices; ++i) {
-            savedVoices[i] = sndCHAN[i];
-            sndCHAN[i] = &voices[i];
-        }
-        for (SndCommand2* s : kSounds) s->sampleHandle = mac::NewHandleClear(64);
+        sounds = std::make_unique<TestVoices>(kSounds);
         Fresh();
     }
     void TearDown() override
     {
         Fresh();
-        for (SndCommand2* s : kSounds) {
-            mac::DisposeHandle(s->sampleHandle);
-            s->sampleHandle = nullptr;
-            s->param2 = 0;
-        }
-        mainRECT = savedMain;
-        for (int i = 0; i < kVoices; ++i) sndCHAN[i] = savedVoices[i];
-        audioPREFS = savedAudio;
+        sounds.reset();
         heroFILE.skill = savedSkill;
         heroFILE.gotCrossbow = savedCrossbow;
         spaceLevel = savedSpace;
@@ -150,7 +135,7 @@ protected:
         herotest::AllOff(_WEAP);
         herotest::AllOff(_ROCK);
         herotest::AllOff(_ITEM);
-        for (MixerChannel& v : voices) v.Stop();
+        sounds->Hush();
         ClearEffectCalls();
         ClearSpawnCalls();
         mechanicsCALLS.clear();
@@ -208,20 +193,11 @@ protected:
         }
         return 0;
     }
-    bool Played(const SndCommand2& sound) const
-    {
-        for (const MixerChannel& v : voices)
-            if (v.CurrentSound() == &sound) return true;
-        return false;
-    }
+    bool Played(const SndCommand2& sound) const { return sounds->Playing(sound); }
 
-    static constexpr int kVoices = 8;
     std::unique_ptr<RoomFixture> room;
+    std::unique_ptr<TestVoices> sounds;
     SpriteGH attacker;
-    MixerChannel voices[kVoices];
-    MixerChannel* savedVoices[kVoices]{};
-    AudioPrefs savedAudio{};
-    Rect savedMain{};
     std::array<Ptr, 7> saved{};
     SInt8 savedSkill{};
     UInt8 savedCrossbow{}, savedSpace{};
