@@ -135,6 +135,12 @@ void EnemyKill(SpriteGH* sprite, SInt16 n)
     EnemyOff(sprite, n);
 }
 
+UInt32 updateParachuteCALLS = 0;
+void UpdateGenerator_MutantParachute()
+{
+    ++updateParachuteCALLS;
+}
+
 
 void MoveDeathRats()
 {

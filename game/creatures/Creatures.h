@@ -92,6 +92,11 @@ void EnemyOff(SpriteGH* sprite, SInt16 n);
 // Kills a creature: no longer alive, and removed as EnemyOff removes it.
 void EnemyKill(SpriteGH* sprite, SInt16 n);
 
+// A parachute generator is told that one of its mutants blew up. Until the
+// mutants are built it changes nothing; its calls are counted.
+void UpdateGenerator_MutantParachute();
+extern UInt32 updateParachuteCALLS;
+
 // The game-over rats (pests in action ratwalkFRAME) walk toward the hero and
 // turn back once more than 96 pixels past him. Until the pests are built it
 // moves nothing and only counts its calls.

@@ -40,6 +40,9 @@ void SpriteGH::Reset()
     doorValues[0] = doorValues[1] = 0;
     timer = 0;
     tint.Reset();
+    goalDh = goalDv = 0;
+    lookH = 0;
+    gazeOrder = fallSound = 0;
     heldSprite = nullptr;
     weapon = nullptr;
 }

@@ -102,6 +102,14 @@ public:
     UInt8 extraFlag4{};       // not reset
     SInt16 doorValues[2]{};
     RGBAColor tint{};
+    // A crow's wanted speeds: flying, the horizontal and vertical speeds it
+    // steers toward (perched, goalDh counts the hops still to make); falling
+    // after a hit, goalDv is its speed limit.
+    SInt16 goalDh{};
+    SInt16 goalDv{};
+    SInt8 lookH{};      // an eye's shown horizontal look, -2..2, stepped toward its wanted look
+    UInt8 gazeOrder{};  // an eye's look moves horizontally first (1) or vertically first (0)
+    UInt8 fallSound{};  // a knocked-down guard's fall sound is still to play
     SpriteGH* heldSprite{};   // what it holds or carries along
     Weapon* weapon{};         // the weapon it carries
 };

@@ -250,6 +250,31 @@ TEST_F(BuiltFrames, TheHerosAlignPointsAreTheSourcesOwn)
     }
 }
 
+// Every mutant frame has hot rect 1, the upper half of its frame: the part a
+// bomb carrier's bomb does not cover.
+TEST_F(BuiltFrames, MutantFramesHaveTheirUpperHalfAsHotRectOne)
+{
+    mac::PixMapHandle pm = Sheet("Enemies", 680, 480);
+    ASSERT_TRUE(pm);
+    ASSERT_EQ(LoadLayout(P("Enemies"), pm), mac::noErr);
+    EXPECT_EQ(mac::ReporterCount(), 0);
+    const SInt16 mutants[] = {mutwalkFRAME_ID, mutwaveFRAME_ID,  mutjumpFRAME_ID,  mutdieFRAME_ID,
+                              mutslideFRAME_ID, mutlandFRAME_ID, mutclimbFRAME_ID, mutfallFRAME_ID,
+                              mutthrowFRAME_ID, mutchuteFRAME_ID, mutchutefloatFRAME_ID, mutchuteripFRAME_ID};
+    for (SInt16 id : mutants) {
+        for (SInt16 k = 0; k < frameLIST[id]->FrameCount(); ++k) {
+            const Frame& f = frameLIST[id][k];
+            const Rect& r = f.frameRect;
+            ASSERT_EQ(f.HotRectCount(), 2) << id << "[" << k << "]";
+            EXPECT_EQ(f.HotRect(0), r);
+            EXPECT_EQ(f.HotRect(1), (Rect{r.top, r.left, SInt16(r.top + (r.bottom - r.top) / 2), r.right}))
+                << id << "[" << k << "]";
+        }
+    }
+    // Other creatures keep hot rect 0 alone.
+    EXPECT_EQ(frameLIST[guardwalkFRAME_ID]->HotRectCount(), 1);
+}
+
 bool Inside(const Rect& inner, const Rect& outer)
 {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
@@ -568,6 +593,15 @@ TEST(FrameSources, BrokenSourcesAreRefused)
          "\"sitFRAME\", which is not in the frame list"},
         {"an align point numbered past 7", "align | standFRAME        | 6", "align | standFRAME | 8", "cannot read"},
         {"an align point given twice", "align | standFRAME        | 7", "align | standFRAME | 6", "cannot read"},
+        {"a hot rect outside its frames", "hot | mutwalkFRAME       | 1 | 0 | 0 | 32 | 16",
+         "hot | mutwalkFRAME | 1 | 0 | 0 | 33 | 16", "hot rect 1 of \"mutwalkFRAME\" lies outside its 32 x 32 frames"},
+        {"a hot rect after a gap", "hot | mutwalkFRAME       | 1", "hot | mutwalkFRAME | 2",
+         "hot rect 2 of \"mutwalkFRAME\" is given without hot rect 1"},
+        {"a hot rect of an unknown array", "hot | mutwalkFRAME       | 1", "hot | mutrunFRAME | 1",
+         "\"mutrunFRAME\", which is not in the frame list"},
+        {"a hot rect numbered 0", "hot | mutwalkFRAME       | 1", "hot | mutwalkFRAME | 0", "cannot read"},
+        {"an empty hot rect", "hot | mutwalkFRAME       | 1 | 0 | 0 | 32 | 16", "hot | mutwalkFRAME | 1 | 0 | 16 | 32 | 16",
+         "cannot read"},
     };
     filetest::TempFolder temp;
     const fs::path resources = fs::path(temp.path()) / "resources";

@@ -4,10 +4,10 @@
 // the layouts with the run of frame-list ids each covers, and frame sizes.
 // For every layout the builder writes a file of the same name into "Layouts"
 // holding one 'layo' resource of that name; every frame of its arrays gets a
-// place on its sheet: the frame rect, hot rect 0 equal to it, one hot point
-// (the middle of its bottom edge) and the eight align points (the corners,
-// the middles of the edges and the centre, unless the source gives an
-// array's own point). Each sheet is drawn here: every frame a simple shape
+// place on its sheet: the frame rect, hot rect 0 equal to it (and the
+// further hot rects the source gives an array), one hot point (the middle of
+// its bottom edge) and the eight align points (the corners, the middles of
+// the edges and the centre, unless the source gives an array's own point). Each sheet is drawn here: every frame a simple shape
 // in its array's colour, outlined, labelled with the array's name and the
 // frame's index, on white (the key colour); the sheets
 // with a companion get an 8-bit alpha map or a 16-bit overlay of the same size.
@@ -51,6 +51,8 @@
 namespace {
 
 constexpr UInt32 kLayoutType = mac::FourCC("layo");
+// The most hot rects a source line may number beside hot rect 0.
+constexpr int kMaxHotRect = 7;
 constexpr OSType kLayoutFileType = mac::FourCC("rsrc");
 // The sprite blitters weigh a source pixel by its alpha-map byte in 32nds.
 constexpr UInt8 kAlphaOpaque = 32;
@@ -98,6 +100,8 @@ struct FramesSource {
     std::map<std::string, FrameSize> arraySizes;
     std::map<std::pair<std::string, int>, FrameSize> frameSizes;  // (array, frame index)
     std::map<std::pair<std::string, int>, AlignSource> alignPoints;  // (array, point)
+    // Hot rects 1 and up of one array's frames, from the frame's top-left.
+    std::map<std::pair<std::string, int>, Rect> hotRects;  // (array, index)
 };
 
 // One frame as it goes into a layout and onto its sheet.
@@ -109,6 +113,7 @@ struct PlacedFrame {
     int count = 0;   // frames in its array
     Rect rect{};
     std::vector<Point> aligns;  // the eight align points on the sheet, as (v, h)
+    std::vector<Rect> hots;     // hot rects 1 and up, on the sheet
 };
 
 void Fail(const std::string& what) { std::fprintf(stderr, "gh3_databuilder: frames: %s\n", what.c_str()); }
@@ -194,6 +199,15 @@ bool ReadSource(const std::string& path, FramesSource* src)
             AlignSource a;
             ok = !f[1].empty() && ToInt(f[2], 0, 7, &point) && ToInt(f[3], 0, 2048, &a.h) &&
                  ToInt(f[4], 0, 2048, &a.v) && src->alignPoints.emplace(std::make_pair(f[1], point), a).second;
+        } else if (f[0] == "hot" && f.size() == 7) {
+            int index = 0, left = 0, top = 0, right = 0, bottom = 0;
+            ok = !f[1].empty() && ToInt(f[2], 1, kMaxHotRect, &index) && ToInt(f[3], 0, 2048, &left) &&
+                 ToInt(f[4], 0, 2048, &top) && ToInt(f[5], 0, 2048, &right) && ToInt(f[6], 0, 2048, &bottom) &&
+                 left < right && top < bottom &&
+                 src->hotRects
+                     .emplace(std::make_pair(f[1], index),
+                              Rect{SInt16(top), SInt16(left), SInt16(bottom), SInt16(right)})
+                     .second;
         }
         if (!ok) {
             Fail(where + "cannot read \"" + t + "\"");
@@ -288,6 +302,11 @@ bool CheckCoverage(const FramesSource& src)
             Fail("an align point is given for \"" + key.first + "\", which is not in the frame list");
             return false;
         }
+    for (const auto& [key, rect] : src.hotRects)
+        if (!known(key.first)) {
+            Fail("a hot rect is given for \"" + key.first + "\", which is not in the frame list");
+            return false;
+        }
     return true;
 }
 
@@ -364,6 +383,23 @@ bool PlaceFrames(const FramesSource& src, std::vector<std::vector<PlacedFrame>>*
                 const auto it = src.alignPoints.find(std::make_pair(name, a));
                 if (it != src.alignPoints.end()) own[a] = it->second;
             }
+            // The array's further hot rects, numbered 1, 2 ... without a gap.
+            std::vector<Rect> hots;
+            for (int n = 1; n <= kMaxHotRect; ++n) {
+                const auto it = src.hotRects.find(std::make_pair(name, n));
+                if (it == src.hotRects.end()) continue;
+                if (n != int(hots.size()) + 1) {
+                    Fail("hot rect " + std::to_string(n) + " of \"" + name + "\" is given without hot rect " +
+                         std::to_string(hots.size() + 1));
+                    return false;
+                }
+                if (it->second.right > size.width || it->second.bottom > size.height) {
+                    Fail("hot rect " + std::to_string(n) + " of \"" + name + "\" lies outside its " +
+                         std::to_string(size.width) + " x " + std::to_string(size.height) + " frames");
+                    return false;
+                }
+                hots.push_back(it->second);
+            }
             for (int k = 0; k < first->FrameCount(); ++k) {
                 FrameSize frameSize = size;
                 if (const auto it = src.frameSizes.find(std::make_pair(name, k)); it != src.frameSizes.end())
@@ -375,7 +411,7 @@ bool PlaceFrames(const FramesSource& src, std::vector<std::vector<PlacedFrame>>*
                              " frames");
                         return false;
                     }
-                PlacedFrame p{sheet, id, k, name, first->FrameCount(), {}, {}};
+                PlacedFrame p{sheet, id, k, name, first->FrameCount(), {}, {}, {}};
                 if (!packer.Place(frameSize.width, frameSize.height, &p.rect)) {
                     Fail("the frames of layout \"" + l.name + "\" do not fit on the sheet \"" + sheet + "\" (" + name +
                          ")");
@@ -384,6 +420,9 @@ bool PlaceFrames(const FramesSource& src, std::vector<std::vector<PlacedFrame>>*
                 p.aligns = AlignPoints(p.rect);
                 for (const auto& [a, point] : own)
                     p.aligns[std::size_t(a)] = Point{SInt16(p.rect.top + point.v), SInt16(p.rect.left + point.h)};
+                for (const Rect& h : hots)
+                    p.hots.push_back(Rect{SInt16(p.rect.top + h.top), SInt16(p.rect.left + h.left),
+                                          SInt16(p.rect.top + h.bottom), SInt16(p.rect.left + h.right)});
                 placed.push_back(p);
             }
         }
@@ -449,8 +488,9 @@ bool LayoutBytes(const LayoutSource& l, const std::vector<PlacedFrame>& frames, 
             w.U16(aligns[k].v);
             w.U16(aligns[k].h);
         }
-        w.U8(1);
+        w.U8(1 + int(f.hots.size()));
         w.RectBE(f.rect);
+        for (const Rect& h : f.hots) w.RectBE(h);
         w.U8(1);
         w.U16(f.rect.bottom);
         w.U16((f.rect.left + f.rect.right) / 2);

@@ -171,7 +171,7 @@ TEST_F(PullSwitches, AnUnmarkedElectricSwitchShocks)
         std::vector<std::pair<SInt16, SInt16>> sparks;
         for (const EffectCall& c : effectCALLS)
             if (std::string(c.name) == "DoSparks") sparks.emplace_back(c.h, c.v);
-        EXPECT_EQ(heroVoice.CurrentSound() == &electricSND, sparkRoom);
+        EXPECT_EQ(sounds->heroVoice.CurrentSound() == &electricSND, sparkRoom);
         if (sparkRoom) {
             ASSERT_EQ(sparks.size(), 3u);
             EXPECT_EQ(sparks[1], std::make_pair(SInt16(10 * 32 + 16 + 4), SInt16(6 * 32 + 16))) << "cell 130";

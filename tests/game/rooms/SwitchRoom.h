@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/app/Demo.h"
@@ -22,6 +23,7 @@
 #include "platform/Reporter.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
+#include "tests/game/TestVoices.h"
 #include "tests/game/hero/HeroTestSupport.h"
 
 namespace switchtest {
@@ -35,8 +37,6 @@ inline SInt32 Cell(SInt16 column, SInt16 row)
 
 class SwitchRoom : public ::testing::Test {
 protected:
-    static constexpr int kVoices = 8;
-
     void SetUp() override
     {
         mac::ReporterReset();
@@ -45,22 +45,7 @@ protected:
         APPL.level = &mainLEVEL;
         SizeEveryFrame(32, 32);
         mainLEVEL.SetXY(0, 0);
-        savedMain = mainRECT;
-        mainRECT = Rect{0, 0, 480, 640};
-        savedAudio = audioPREFS;
-        audioPREFS.soundOn = 1;
-        audioPREFS.numChans = kVoices;
-        for (int i = 0; i < kVoices; ++i) {
-            savedVoices[i] = sndCHAN[i];
-            sndCHAN[i] = &voices[i];
-        }
-        savedHeroChan = heroCHAN;
-        heroCHAN = &heroVoice;
-        for (SndCommand2* s : Sounds()) {
-            if (s->sampleHandle) continue;
-            s->sampleHandle = mac::NewHandleClear(64);
-            given.push_back(s);
-        }
+        sounds = std::make_unique<TestVoices>(Sounds());
         SWITCH.Reset();
         SWITCH.on = 0;
         CHAND.active = 0;
@@ -83,17 +68,7 @@ protected:
     }
     void TearDown() override
     {
-        for (MixerChannel& v : voices) v.Stop();
-        heroVoice.Stop();
-        for (SndCommand2* s : given) {
-            mac::DisposeHandle(s->sampleHandle);
-            s->sampleHandle = nullptr;
-            s->param2 = 0;
-        }
-        for (int i = 0; i < kVoices; ++i) sndCHAN[i] = savedVoices[i];
-        heroCHAN = savedHeroChan;
-        audioPREFS = savedAudio;
-        mainRECT = savedMain;
+        sounds.reset();
         APPL.level = savedLevel;
         SWITCH.on = 0;
         CHAND.active = 0;
@@ -113,18 +88,8 @@ protected:
                 &orbSND[1]};
     }
     // Whether a voice (the hero's own among them) plays `sound`.
-    bool Playing(const SndCommand2& sound) const
-    {
-        if (heroVoice.CurrentSound() == &sound) return true;
-        for (const MixerChannel& v : voices)
-            if (v.CurrentSound() == &sound) return true;
-        return false;
-    }
-    void Hush()
-    {
-        for (MixerChannel& v : voices) v.Stop();
-        heroVoice.Stop();
-    }
+    bool Playing(const SndCommand2& sound) const { return sounds->Playing(sound); }
+    void Hush() { sounds->Hush(); }
 
     static void Put(SInt8 layer, SInt32 cell, UInt16 piece) { mainLEVEL.SetPiece(char(layer), cell, piece); }
     static UInt16 Get(SInt8 layer, SInt32 cell) { return mainLEVEL.GetPiece(char(layer), cell); }
@@ -138,13 +103,7 @@ protected:
     }
 
     RoomFixture room{kColumns, 12};
-    MixerChannel voices[kVoices];
-    MixerChannel heroVoice;
-    MixerChannel* savedVoices[kVoices]{};
-    MixerChannel* savedHeroChan = nullptr;
-    std::vector<SndCommand2*> given;
-    AudioPrefs savedAudio{};
-    Rect savedMain{};
+    std::unique_ptr<TestVoices> sounds;
     Level* savedLevel = nullptr;
 };
 
