@@ -51,12 +51,14 @@ protected:
         HERO.platform = nullptr;
         herotest::AllOff(_LIFT);
         std::fill(std::begin(HERO.conditionFlags), std::end(HERO.conditionFlags), 0);
+        pieceROW = savedRow;
     }
 
     static SInt32 Cell(SInt16 column, SInt16 row) { return SInt32(row) * mainLEVEL.sizeX + column; }
 
     RoomFixture room{10, 8};
     herotest::SavedApplRoom savedAppl;
+    const SInt16 savedRow = pieceROW;
 };
 
 // The tombstone's top piece is under his feet, its base in the cell below:
