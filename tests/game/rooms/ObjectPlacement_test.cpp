@@ -267,10 +267,17 @@ TEST_F(Placement, LiftsPlatformsFoundSecretsAndTheVillainGoToTheirOwners)
         SInt16 action;  // what takes a lift slot; 0 none
         SInt16 shift;   // a sliding platform's shift from its cell
     } lifts[] = {
-        {0, 2304, platformFRAME_ID, 0},   {1, 2309, treeliftFRAME_ID, 0},   {2, 2560, platformFRAME_ID, 0},
-        {3, 2565, treeliftFRAME_ID, 0},   {4, 2826, slideplatFRAME_ID, 0},  {5, 2827, slideplatFRAME_ID, -2},
-        {6, 2828, slideplatFRAME_ID, 2},  {7, 2829, slideplatFRAME_ID, 0},  {8, 2830, slideplatFRAME_ID, -2},
-        {9, 2831, slideplatFRAME_ID, 2},  {10, 2310, 0, 0},
+        {0, 2304, platformFRAME_ID, 0},
+        {1, 2309, treeliftFRAME_ID, 0},
+        {2, 2560, platformFRAME_ID, 0},
+        {3, 2565, treeliftFRAME_ID, 0},
+        {4, 2826, slideplatFRAME_ID, 0},
+        {5, 2827, slideplatFRAME_ID, -2},
+        {6, 2828, slideplatFRAME_ID, 2},
+        {7, 2829, slideplatFRAME_ID, 0},
+        {8, 2830, slideplatFRAME_ID, -2},
+        {9, 2831, slideplatFRAME_ID, 2},
+        {10, 2310, 0, 0},
     };
     for (const auto& l : lifts) Stamp(l.column, 3, l.stamp);
     // Secret covers in layer 5: the hero found the ones at (2, 8) and (6, 8)
