@@ -93,7 +93,6 @@ void Forget()
 {
     ClearSpawnCalls();
     ClearEffectCalls();
-    ClearMechanicsCalls();
     PoolOff(_PEST);
     PoolOff(_ITEM);
     PoolOff(_MUTANT);

@@ -21,8 +21,6 @@
 
 namespace {
 
-std::vector<BreakTombstoneCall> breakTombstoneCalls;
-
 constexpr SInt8 kFloorLayer = 3;   // tombstones, crosses, boards
 constexpr SInt8 kWallLayer = 4;    // breakable walls
 constexpr SInt8 kCoverLayer = 5;   // secret cover
@@ -186,7 +184,6 @@ void SmokeAndSparks(const Rect* rect, SInt16 count, UInt8 dark)
 
 UInt8 RevealSecret(SInt16 column, SInt16 row, Rect* rect)
 {
-    mechanicsCALLS.push_back({"RevealSecret", SInt32(row) * mainLEVEL.sizeX + column, 0});
     const SInt32 columns = mainLEVEL.sizeX, rows = mainLEVEL.sizeY;
     const auto cover = [&](SInt32 c, SInt32 r) {
         return c >= 0 && c < columns && r >= 0 && r < rows && Piece(kCoverLayer, r * columns + c) != 0;
@@ -294,7 +291,6 @@ bool IsBreakableWall(UInt16 piece)
 
 void BreakTombstone(SInt32 cell, UInt8 onHero)
 {
-    breakTombstoneCalls.push_back({cell, onHero});
     // A base outside the room holds no tombstone.
     if (cell < 0 || cell >= mainLEVEL.NumPieces() || !FindFreeSlot(_LIFT, liftNum)) return;
     const Rect r = mainLEVEL.GetPieceRect(cell);
@@ -322,14 +318,6 @@ void BreakTombstone(SInt32 cell, UInt8 onHero)
     clip.bottom -= 4;
     stone.SetClip(&clip);
     if (onHero) HERO.platform = &stone;
-}
-const std::vector<BreakTombstoneCall>& BreakTombstoneCalls()
-{
-    return breakTombstoneCalls;
-}
-void ClearBreakTombstoneCalls()
-{
-    breakTombstoneCalls.clear();
 }
 
 void BreakBoards(SInt32 cell, UInt16 piece)

@@ -57,16 +57,8 @@ bool IsBreakableWall(UInt16 piece);
 // The tombstone whose bottom piece is in `cell` breaks loose: a sinking
 // tombstone platform in the highest free _LIFT slot, the broken base left in
 // layer 3, debris and sound; with `onHero` the hero rides it. A full lift
-// pool, or a cell outside the room, leaves the tombstone whole. Each call is
-// also kept in a list (BreakTombstoneCalls) for the tests that watch the
-// hero's side.
+// pool, or a cell outside the room, leaves the tombstone whole.
 void BreakTombstone(SInt32 cell, UInt8 onHero);
-struct BreakTombstoneCall {
-    SInt32 cell;
-    UInt8 byHero;
-};
-const std::vector<BreakTombstoneCall>& BreakTombstoneCalls();
-void ClearBreakTombstoneCalls();
 // The boarded opening whose bottom piece `piece` (1867 left, 1868 right) is
 // at `cell` breaks: two rows of broken boards, wood debris, and the hero
 // profile's broken-boards flag (saved at the next save room).

@@ -328,9 +328,8 @@ void PlaceMechanismSprite(SpriteGH& s, SInt16 step, SInt8 frame, SInt16 h, SInt1
         s.rect = Rect{v, h, v, h};
 }
 
-void OpenDoor(SInt32 cell, UInt8 flag)
+void OpenDoor(SInt32 cell, UInt8 /*flag: no effect*/)
 {
-    mechanicsCALLS.push_back({"OpenDoor", cell, flag});
     if (DOOR.on) return;
     const Rect r = mainLEVEL.GetPieceRect(cell);
     const UInt16 p = mainLEVEL.GetPiece(3, cell);
@@ -348,9 +347,8 @@ void OpenDoor(SInt32 cell, UInt8 flag)
     DOOR.cell = cell;
 }
 
-void OpenSquareDoor(SInt32 cell, UInt8 flag)
+void OpenSquareDoor(SInt32 cell, UInt8 /*flag: no effect*/)
 {
-    mechanicsCALLS.push_back({"OpenSquareDoor", cell, flag});
     if (DOOR.on) return;
     const Rect r = mainLEVEL.GetPieceRect(cell);
     if (mainLEVEL.GetPiece(3, cell) == kSquareHandle) Clear(3, cell, -1, 0, 0, 1);
@@ -362,7 +360,6 @@ void OpenSquareDoor(SInt32 cell, UInt8 flag)
 
 void OpenLock(SInt32 cell)
 {
-    mechanicsCALLS.push_back({"OpenLock", cell, 0});
     if (BOLT.on) return;
     const UInt16 choice = mainLEVEL.GetPiece(8, At(cell, -1, -1));
     if (choice >= kFirstLockChoice && choice <= kLastLockChoice && choice - kFirstLockChoice != levelEXTRA.rightLock) {
@@ -412,7 +409,6 @@ void CloseLock(SInt32 cell, UInt8 wide)
 
 void CloseDoor(SInt32 cell, UInt16 lock)
 {
-    mechanicsCALLS.push_back({"CloseDoor", cell, lock});
     if (DOOR.on) return;
     const Rect r = mainLEVEL.GetPieceRect(cell);
     const UInt16 p = mainLEVEL.GetPiece(3, cell);
@@ -444,7 +440,6 @@ void SetMoonGatePieces(SInt32 cell, UInt8 open, UInt8 place)
 
 void OpenMoonGate(SInt32 cell)
 {
-    mechanicsCALLS.push_back({"OpenMoonGate", cell, 0});
     if (DOOR.on) return;
     SetMoonGatePieces(cell, 0, 0);
     const Rect r = mainLEVEL.GetPieceRect(cell);
@@ -456,7 +451,6 @@ void OpenMoonGate(SInt32 cell)
 
 void CloseMoonGate(SInt32 cell)
 {
-    mechanicsCALLS.push_back({"CloseMoonGate", cell, 0});
     if (DOOR.on) return;
     SetMoonGatePieces(cell, 1, 0);
     const Rect r = mainLEVEL.GetPieceRect(cell);

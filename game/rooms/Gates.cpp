@@ -141,7 +141,6 @@ UInt8 OpenGate(SInt32 cell, UInt8 sound)
 
 void CloseGate(SInt32 cell)
 {
-    mechanicsCALLS.push_back({"CloseGate", cell, 0});
     if (!OpenGate(cell, 0)) return;
     OffsetSprite_GH(DOOR, 0, -kGateDropStart);
     DOOR.animDir = -1;

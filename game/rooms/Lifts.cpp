@@ -272,7 +272,6 @@ UInt8 UntaggedSpeed()
 
 void NewLift(SInt32 cell, SInt16 centreX, SInt16 top, SInt16 stamp)
 {
-    mechanicsCALLS.push_back({"NewLift", cell, stamp});
     liftNum = -1;
     // Untagged settings first: the tags replace only what they state.
     UInt8 type = 1, speed = UntaggedSpeed(), hits = kNeverBreaks, stop = 0;
@@ -378,7 +377,6 @@ void AdjustLiftSprites(SpriteGH* lift, SInt16 dh, SInt16 dv)
 
 void SlidePlatform(SInt32 cell, Rect r, SInt8 cycle, UInt8 extended, SInt16 shift)
 {
-    mechanicsCALLS.push_back({"SlidePlatform", cell, shift});
     if (!FindFreeSlot(_LIFT, liftNum)) return;
     SpriteGH& lift = _LIFT[UInt32(liftNum)];
     lift.Reset();

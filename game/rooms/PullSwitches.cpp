@@ -200,7 +200,6 @@ void AnimatePlate()
 
 void DoPullChain(SInt32 cell)
 {
-    mechanicsCALLS.push_back({"DoPullChain", cell, 0});
     const Rect r = mainLEVEL.GetPieceRect(cell);
     const bool wide = mainLEVEL.GetPiece(4, cell) != kChain;
     if (SWITCH.on) return;
@@ -222,7 +221,6 @@ void DoPullChain(SInt32 cell)
 
 void DoPullSwitch(SInt32 cell)
 {
-    mechanicsCALLS.push_back({"DoPullSwitch", cell, 0});
     const Rect r = mainLEVEL.GetPieceRect(cell);
     const UInt16 p = mainLEVEL.GetPiece(4, cell);
     if (SWITCH.on) return;

@@ -1,15 +1,8 @@
 // Room mechanics: the exit zones, the maze and labyrinth flags, the jump
-// puzzle's reveal, and the record of the starters' calls.
+// puzzle's reveal.
 #include "game/rooms/RoomMechanics.h"
 
 ExitZone leftEXIT, rightEXIT, left2EXIT, right2EXIT, chopLeftEXIT, chopRightEXIT;
-
-std::vector<MechanicsCall> mechanicsCALLS;
-
-void ClearMechanicsCalls()
-{
-    mechanicsCALLS.clear();
-}
 
 unsigned char jumpPuzzleREVEAL = 0;
 

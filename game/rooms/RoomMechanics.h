@@ -25,19 +25,6 @@ struct ExitZone {
 };
 extern ExitZone leftEXIT, rightEXIT, left2EXIT, right2EXIT, chopLeftEXIT, chopRightEXIT;
 
-// Until the mechanisms are built, the calls of their starters are kept here
-// in order: the starter's name ("OpenDoor", "DoSwitchPiece", "CloseDoor",
-// "NewLift" ...), its cell (the action for "DoSwitchAction") and its flag,
-// lock, layer, stamp, shift or switch cell (0 for those that take none).
-struct MechanicsCall {
-    const char* name;
-    SInt32 cell;
-    SInt32 flag;
-};
-extern std::vector<MechanicsCall> mechanicsCALLS;
-// Forgets the recorded calls.
-void ClearMechanicsCalls();
-
 // The jump puzzle's reveal: 0 after a room reset, 1 while the switch shows
 // the platforms, 255 once they are hidden again (the event hook then sets
 // it back to 0).

@@ -119,7 +119,6 @@ UInt8 OpenSecret(SInt32 cell, SInt8 layer, UInt8 sound)
 
 void CloseSecret(SInt32 cell, SInt16 layer)
 {
-    mechanicsCALLS.push_back({"CloseSecret", cell, layer});
     if (!OpenSecret(cell, SInt8(layer), 0)) return;
     OffsetSprite_GH(DOOR, -kSlide, 0);
     DOOR.anchorH += kSlide;

@@ -336,13 +336,11 @@ UInt8 WalkSwitchAction(SInt8 action, SInt32 piece, UInt8 force)
 
 UInt8 DoSwitchAction(SInt8 action, SInt32 piece, UInt8 force)
 {
-    mechanicsCALLS.push_back({"DoSwitchAction", action, piece});
     return WalkSwitchAction(action, piece, force);
 }
 
 UInt8 DoSwitchPiece(UInt16 cell, UInt8 force)
 {
-    mechanicsCALLS.push_back({"DoSwitchPiece", cell, force});
     const UInt16 marker = force ? kComboMarker : mainLEVEL.GetPiece(8, cell);
     if (!force && !IsSwitchMarker(marker)) return 0;
     const SInt8 action = SInt8(marker - kSwitchMarkerFirst);

@@ -41,12 +41,12 @@ std::string Name(const unsigned char* p)
     return std::string(reinterpret_cast<const char*>(p) + 1, p[0]);
 }
 
-// A mechanism call seen while playing, with what the hero showed and the
-// last sound asked for when it came.
+// A mechanism the hero started while playing: the sprite that came on (the
+// door, the lock's bolt or a slot machine) with its action and cell, what
+// the hero showed and the last sound asked for when it came.
 struct Seen {
-    std::string name;
+    SInt16 mechanism;
     SInt32 cell;
-    SInt32 flag;
     SInt16 action;
     SInt8 frame;
     SndCommand2* sound;
@@ -85,7 +85,6 @@ protected:
         secretDelay = 0;
         CATAPULT.StartAngle(335.0f);
         heroUseSOUND = nullptr;
-        ClearMechanicsCalls();
         inputsLOCK = 0;
     }
     void TearDown() override
@@ -94,7 +93,6 @@ protected:
         helpSYST = HelpSystem{};
         for (UInt32 i = 0; i < _EXTRA.Size(); ++i) _EXTRA[i].on = 0;
         inMAZE = 0;
-        ClearMechanicsCalls();
     }
 
     static void Stand(Rect at = kHome) { StandHeroAt(at); }
@@ -109,17 +107,21 @@ protected:
         HeroActions_();
     }
     // The step machine run until the hero stands again (at most `ticks`):
-    // the actions he showed, each once as it came, and the mechanism calls.
+    // the actions he showed, each once as it came, and the mechanisms that
+    // started.
     std::vector<SInt16> PlayToStanding(int ticks = 200)
     {
         std::vector<SInt16> actions{SInt16(HERO.action)};
         for (int i = 0; i < ticks; ++i) {
-            const size_t before = mechanicsCALLS.size();
+            std::vector<SpriteGH*> mechanisms{&DOOR, &BOLT};
+            for (UInt32 k = 0; k < _EXTRA.Size(); ++k) mechanisms.push_back(&_EXTRA[k]);
+            std::vector<UInt8> wasOn;
+            for (const SpriteGH* m : mechanisms) wasOn.push_back(m->on);
             AnimateHero();
-            for (size_t k = before; k < mechanicsCALLS.size(); ++k) {
-                const MechanicsCall& c = mechanicsCALLS[k];
-                seen.push_back({c.name, c.cell, c.flag, HERO.action, HERO.frameIndex, heroUseSOUND});
-            }
+            for (size_t k = 0; k < mechanisms.size(); ++k)
+                if (mechanisms[k]->on && !wasOn[k])
+                    seen.push_back({SInt16(mechanisms[k]->action), mechanisms[k]->cell, HERO.action, HERO.frameIndex,
+                                    heroUseSOUND});
             if (HERO.action != actions.back()) actions.push_back(HERO.action);
             if (HERO.action == reachpocketFRAME_ID && HERO.frameIndex >= 3) emptyPocket = true;
             if (HERO.action == standFRAME_ID) break;
@@ -147,8 +149,8 @@ TEST_F(HeroDoorsTest, AtAHandleHeTurnsInAndTheDoorOpensOnTheReachsSecondFrame)
     // The probe 40 px above his feet falls in cell (3, 6), centre x 112.
     const struct {
         UInt16 piece;
-        const char* call;
-    } cases[] = {{3399, "OpenDoor"}, {11096, "OpenSquareDoor"}};
+        SInt16 door;
+    } cases[] = {{3399, doorFRAME_ID}, {11096, squaredoorFRAME_ID}};
     for (const auto& c : cases) {
         SetUp();
         seen.clear();
@@ -164,9 +166,8 @@ TEST_F(HeroDoorsTest, AtAHandleHeTurnsInAndTheDoorOpensOnTheReachsSecondFrame)
 
         EXPECT_EQ(PlayToStanding(), (Actions{turnbackFRAME_ID, opendoorFRAME_ID, turnbackFRAME_ID, standFRAME_ID}));
         ASSERT_EQ(seen.size(), 1u) << c.piece;
-        EXPECT_EQ(seen[0].name, c.call);
+        EXPECT_EQ(seen[0].mechanism, c.door);
         EXPECT_EQ(seen[0].cell, Cell(3, 6));
-        EXPECT_EQ(seen[0].flag, 0);
         EXPECT_EQ(seen[0].action, opendoorFRAME_ID);
         EXPECT_EQ(seen[0].frame, 1);
         EXPECT_EQ(seen[0].sound, &handleSND) << "the handle sounded as the turn ended";
@@ -205,7 +206,7 @@ TEST_F(HeroDoorsTest, ALockWantsAKeyFromThePocketOrHeGivesUp)
             EXPECT_TRUE(seen.empty()) << "no lock opened";
         } else {
             ASSERT_EQ(seen.size(), 1u);
-            EXPECT_EQ(seen.back().name, "OpenLock");
+            EXPECT_EQ(seen.back().mechanism, boltFRAME_ID) << "the bolt slides back";
             EXPECT_EQ(seen.back().cell, Cell(3, 6));
             EXPECT_EQ(seen.back().action, opendoorFRAME_ID);
             EXPECT_EQ(seen.back().sound, &keySND);
@@ -216,13 +217,14 @@ TEST_F(HeroDoorsTest, ALockWantsAKeyFromThePocketOrHeGivesUp)
 TEST_F(HeroDoorsTest, TheCoinSlotTakesExactlyFiveRocksOrHeGivesUp)
 {
     // Slot piece 1759 in cell (3, 6), 24 px above his feet and 4 px behind
-    // his centre. He has a key: the slot takes none.
+    // his centre, with its switch marker. He has a key: the slot takes none.
     for (SInt8 rocks : {4, 5, 9}) {
         SetUp();
         seen.clear();
         heroFILE.info.rocks = rocks;
         heroFILE.info.keys = 1;
         Put(4, 3, 6, 1759);
+        Put(8, 3, 6, 1803);
         Key(true);
         ASSERT_EQ(HERO.action, turnbackFRAME_ID) << int(rocks);
         EXPECT_EQ(HERO.actionCode, 339);
@@ -234,9 +236,9 @@ TEST_F(HeroDoorsTest, TheCoinSlotTakesExactlyFiveRocksOrHeGivesUp)
         EXPECT_EQ(heroFILE.info.rocks, pays ? rocks - 5 : rocks);
         EXPECT_EQ(heroFILE.info.keys, 1);
         if (pays) {
-            // The slot's switch works as the reach ends.
+            // The slot's switch works as the reach ends: its reels spin.
             ASSERT_EQ(seen.size(), 1u) << int(rocks);
-            EXPECT_EQ(seen[0].name, "DoSwitchPiece");
+            EXPECT_EQ(seen[0].mechanism, slotsFRAME_ID);
             EXPECT_EQ(seen[0].cell, Cell(3, 6));
             EXPECT_EQ(seen[0].sound, &coinSND);
         } else {

@@ -142,7 +142,6 @@ protected:
     void SetUp() override
     {
         HeroReplayFixture::SetUp();
-        ClearMechanicsCalls();
         ClearHitEnemiesCalls();
     }
 
@@ -150,7 +149,6 @@ protected:
     {
         for (UInt32 i = 0; i < _WEAP.Size(); ++i) _WEAP[i].on = 0;
         for (UInt32 i = 0; i < _ROCK.Size(); ++i) _ROCK[i].on = 0;
-        ClearMechanicsCalls();
         ClearHitEnemiesCalls();
         HeroReplayFixture::TearDown();
     }

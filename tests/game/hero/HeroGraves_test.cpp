@@ -10,6 +10,7 @@
 #include "game/creatures/Creatures.h"
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
+#include "game/rooms/RoomEntry.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
@@ -17,10 +18,11 @@
 #include "game/shell/SpritesGH.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
+#include "tests/game/hero/HeroTestSupport.h"
 
 namespace {
 
-// A room of 10 x 6 cells; the hero, every frame 30 x 60, stands with his
+// A room of 10 x 8 cells; the hero, every frame 30 x 60, stands with his
 // feet at 192 (row 5 under them: the cell 16 px above his bottom is in row
 // 5) and his centre in column 3 (x 96..127), inside it.
 class HeroGravesTest : public ::testing::Test {
@@ -30,6 +32,8 @@ protected:
     void SetUp() override
     {
         SizeEveryFrame(30, 60);
+        APPL.level = &mainLEVEL;
+        pieceROW = mainLEVEL.sizeX;  // as the room entry sets it
         HERO.Reset();
         std::fill(std::begin(HERO.conditionFlags), std::end(HERO.conditionFlags), 0);
         HERO.on = HERO.alive = 1;
@@ -39,34 +43,49 @@ protected:
         SetHeroAction(standFRAME_ID, 0, 0, -1);
         HERO.clipRect = Rect{0, 0, 0, 0};
         heroFILE.info.currentLives = 3;
-        ClearBreakTombstoneCalls();
+        HERO.platform = nullptr;
+        herotest::AllOff(_LIFT);
     }
     void TearDown() override
     {
-        ClearBreakTombstoneCalls();
+        HERO.platform = nullptr;
+        herotest::AllOff(_LIFT);
         std::fill(std::begin(HERO.conditionFlags), std::end(HERO.conditionFlags), 0);
+        pieceROW = savedRow;
     }
 
     static SInt32 Cell(SInt16 column, SInt16 row) { return SInt32(row) * mainLEVEL.sizeX + column; }
 
-    RoomFixture room{10, 6};
+    RoomFixture room{10, 8};
+    herotest::SavedApplRoom savedAppl;
+    const SInt16 savedRow = pieceROW;
 };
 
+// The tombstone's top piece is under his feet, its base in the cell below:
+// it breaks loose as a sinking platform he rides, its base left broken.
 TEST_F(HeroGravesTest, ATombstoneUnderHisFeetBreaksFromTheCellBelow)
 {
     EXPECT_EQ(CheckTombstone(), 0);
-    EXPECT_TRUE(BreakTombstoneCalls().empty());
+    EXPECT_EQ(HERO.platform, nullptr);
 
     mainLEVEL.SetPiece(3, Cell(3, 5), 4832);
+    mainLEVEL.SetPiece(3, Cell(3, 6), 5088);
     EXPECT_EQ(CheckTombstone(), 1);
-    ASSERT_EQ(BreakTombstoneCalls().size(), 1u);
-    EXPECT_EQ(BreakTombstoneCalls()[0].cell, Cell(3, 6));
-    EXPECT_EQ(BreakTombstoneCalls()[0].byHero, 1);
+    const auto* stone = dynamic_cast<const SpriteGH*>(HERO.platform);
+    ASSERT_NE(stone, nullptr) << "he rides the stone";
+    EXPECT_EQ(stone->action, tombstoneFRAME_ID);
+    EXPECT_EQ(mainLEVEL.GetPieceNumber(CentreX(stone->rect), CentreY(stone->rect)), Cell(3, 6));
+    EXPECT_EQ(mainLEVEL.GetPiece(3, Cell(3, 5)), 0);
+    EXPECT_EQ(mainLEVEL.GetPiece(3, Cell(3, 6)), 5344) << "the broken base";
 
     // Off the room's side nothing is read.
+    herotest::AllOff(_LIFT);
+    HERO.platform = nullptr;
+    mainLEVEL.SetPiece(3, Cell(3, 5), 4832);
     OffsetRect(&HERO.rect, -400, 0);
     EXPECT_EQ(CheckTombstone(), 0);
-    EXPECT_EQ(BreakTombstoneCalls().size(), 1u);
+    EXPECT_EQ(HERO.platform, nullptr);
+    EXPECT_EQ(mainLEVEL.GetPiece(3, Cell(3, 5)), 4832);
 }
 
 // Grave dirt holds him: drawn only down to 4 px above the cell's bottom,

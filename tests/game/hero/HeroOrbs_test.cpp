@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "engine/app/Demo.h"
 #include "engine/core/Appl.h"
@@ -360,22 +361,24 @@ TEST_F(HeroOrbsTest, TheLiftHoldsTheOrbUpWhileItPulsesThenPutsItAwayAtAQuarterSi
     EXPECT_EQ(ORB.carryV, CentreY(HERO.rect) + 3);
 }
 
+// A switch the orb works with nothing of its action in the room enters its
+// action into the room's switch combination: one entry on every pass.
 TEST_F(HeroOrbsTest, ASwitchStampOnThePedestalIsWorkedOnEveryPassOfTheLiftThePausedOnesToo)
 {
     const SInt32 cell = Cell(kCol, kRow), above = Cell(kCol, kRow - 1);
     const struct {
         SInt32 stampAt;
         UInt16 stamp;
-        UInt16 right;   // the layer-4 piece right of the pedestal
-        SInt32 worked;  // -1: none
+        UInt16 right;  // the layer-4 piece right of the pedestal
+        bool worked;
     } cases[] = {
-        {cell, 1802, 0, cell},
-        {above, 1809, 0, above},
-        {cell, 1801, 0, -1},
-        {above, 1810, 0, -1},
-        {above + 1, 1805, 8354, above + 1},  // the empty two-cell pedestals
-        {cell + 1, 1805, 8357, cell + 1},
-        {cell + 1, 1805, 8098, -1},
+        {cell, 1802, 0, true},
+        {above, 1809, 0, true},
+        {cell, 1801, 0, false},
+        {above, 1810, 0, false},
+        {above + 1, 1805, 8354, true},  // the empty two-cell pedestals
+        {cell + 1, 1805, 8357, true},
+        {cell + 1, 1805, 8098, false},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -388,18 +391,18 @@ TEST_F(HeroOrbsTest, ASwitchStampOnThePedestalIsWorkedOnEveryPassOfTheLiftThePau
         StartAction(ORB, orbFRAME_ID);
         ORB.on = 1;
         ORB.pulseCount = 3;
-        ClearMechanicsCalls();
-        for (int i = 0; i < 5; ++i) HeroSteps_Orb();
+        levelEXTRA.switchProgress = levelEXTRA.comboDone = 0;
+        std::vector<int> entries;  // the combination's progress after each pass
+        for (int i = 0; i < 5; ++i) {
+            HeroSteps_Orb();
+            entries.push_back(levelEXTRA.switchProgress);
+        }
         const int row = int(&c - cases);
         EXPECT_EQ(HERO.frameIndex, 8) << row;
-        ASSERT_EQ(mechanicsCALLS.size(), c.worked < 0 ? 0u : 5u) << row;
-        for (const MechanicsCall& call : mechanicsCALLS) {
-            EXPECT_STREQ(call.name, "DoSwitchPiece") << row;
-            EXPECT_EQ(call.cell, c.worked) << row;
-            EXPECT_EQ(call.flag, 0) << row;
-        }
+        EXPECT_EQ(entries, (c.worked ? std::vector<int>{1, 2, 0, 1, 2} : std::vector<int>(5, 0))) << row;
+        if (c.worked) EXPECT_EQ(levelEXTRA.comboSwitch[0], c.stamp - kSwitchMarkerFirst) << row;
     }
-    ClearMechanicsCalls();
+    levelEXTRA.switchProgress = 0;
 }
 
 // Ticks of the step machine until the hero stands again; the orb's pulses

@@ -84,7 +84,6 @@ protected:
             savedSamples.push_back(s->sampleHandle);
             s->sampleHandle = mac::NewHandleClear(64);
         }
-        ClearMechanicsCalls();
     }
 
     void TearDown() override
@@ -112,7 +111,6 @@ protected:
         HERO.stepCount = savedHero[3];
         HERO.animDir = SInt8(savedHero[4]);
         HERO.actionCode = UInt16(savedHero[5]);
-        ClearMechanicsCalls();
         APPL.level = savedLevel;
     }
 

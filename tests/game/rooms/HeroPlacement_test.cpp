@@ -39,7 +39,6 @@ protected:
         HERO.rect = Rect{100, 300, 148, 324};
         HERO.action = standFRAME_ID;
         HERO.on = 1;
-        ClearMechanicsCalls();
     }
     void TearDown() override
     {
@@ -49,7 +48,6 @@ protected:
         heroSTART.Reset();
         Act(kActDoorTransit) = 0;
         HERO.conditionFlags[kCondFlyingMachine] = 0;
-        ClearMechanicsCalls();
     }
     static void ClearTables()
     {

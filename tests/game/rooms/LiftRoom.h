@@ -72,7 +72,6 @@ protected:
             splashes.push_back({h, v, kind, sound, scale});
             return 1;
         };
-        ClearMechanicsCalls();
     }
     void TearDown() override
     {
@@ -87,7 +86,6 @@ protected:
         heroFILE.skill = savedSkill;
         splashSPAWNER = savedSpawner;
         warpRectLEFT = warpRectRIGHT = Rect{0, 0, 0, 0};
-        ClearMechanicsCalls();
         APPL.level = savedLevel;
     }
 

@@ -54,7 +54,6 @@ protected:
     }
     static void Clear()
     {
-        ClearMechanicsCalls();
         bossCALLS.clear();
         herotest::AllOff(_BOSS);
         herotest::AllOff(_BOSSPOW);
@@ -192,12 +191,6 @@ TEST_F(Placement, ResetObjectsPutsTheParkedFlyingMachineBack)
 // ---------------------------------------------------------------------------
 // PlaceObjects: the order of the scans and what each marker calls
 
-struct Call {
-    std::string name;
-    SInt32 cell;
-    SInt32 value;
-};
-
 // The slots of a pool in use, in the order they were taken (a pool fills
 // from its last slot down), each as what `f` says of it.
 template <typename T, typename F>
@@ -271,13 +264,20 @@ TEST_F(Placement, LiftsPlatformsFoundSecretsAndTheVillainGoToTheirOwners)
     const struct {
         SInt16 column;
         UInt16 stamp;
-        const char* name;
-        SInt32 flag;  // the stamp for a lift, the shift for a platform
+        SInt16 action;  // what takes a lift slot; 0 none
+        SInt16 shift;   // a sliding platform's shift from its cell
     } lifts[] = {
-        {0, 2304, "NewLift", 2304},    {1, 2309, "NewLift", 2309},    {2, 2560, "NewLift", 2560},
-        {3, 2565, "NewLift", 2565},    {4, 2826, "SlidePlatform", 0}, {5, 2827, "SlidePlatform", -2},
-        {6, 2828, "SlidePlatform", 2}, {7, 2829, "SlidePlatform", 0}, {8, 2830, "SlidePlatform", -2},
-        {9, 2831, "SlidePlatform", 2}, {10, 2310, nullptr, 0},
+        {0, 2304, platformFRAME_ID, 0},
+        {1, 2309, treeliftFRAME_ID, 0},
+        {2, 2560, platformFRAME_ID, 0},
+        {3, 2565, treeliftFRAME_ID, 0},
+        {4, 2826, slideplatFRAME_ID, 0},
+        {5, 2827, slideplatFRAME_ID, -2},
+        {6, 2828, slideplatFRAME_ID, 2},
+        {7, 2829, slideplatFRAME_ID, 0},
+        {8, 2830, slideplatFRAME_ID, -2},
+        {9, 2831, slideplatFRAME_ID, 2},
+        {10, 2310, 0, 0},
     };
     for (const auto& l : lifts) Stamp(l.column, 3, l.stamp);
     // Secret covers in layer 5: the hero found the ones at (2, 8) and (6, 8)
@@ -291,18 +291,14 @@ TEST_F(Placement, LiftsPlatformsFoundSecretsAndTheVillainGoToTheirOwners)
     Put(6, 3, 9, 12080);
 
     PlaceObjects();
-    // From the last cell down: the secret of row 8, then row 3 from the
-    // right.
-    std::vector<Call> expected = {{"RevealSecret", Cell(2, 8), 0}};
+    EXPECT_EQ(mainLEVEL.GetPiece(5, Cell(2, 8)), 0) << "the found secret is open";
+    EXPECT_EQ(mainLEVEL.GetPiece(5, Cell(4, 8)), 700);
+    // Row 3 from the right, each lift on its marker cell.
+    using Lift = std::pair<SInt32, SInt32>;  // action, left edge
+    std::vector<Lift> expected;
     for (auto l = std::rbegin(lifts); l != std::rend(lifts); ++l)
-        if (l->name) expected.push_back(Call{l->name, Cell(l->column, 3), l->flag});
-    ASSERT_EQ(mechanicsCALLS.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(mechanicsCALLS[i].name, expected[i].name);
-        EXPECT_EQ(mechanicsCALLS[i].cell, expected[i].cell);
-        EXPECT_EQ(mechanicsCALLS[i].flag, expected[i].value);
-    }
+        if (l->action) expected.push_back(Lift{l->action, CellRect(l->column, 3).left + l->shift});
+    EXPECT_EQ(TakenInOrder(_LIFT, [](const SpriteGH& l) { return Lift{l.action, l.rect.left}; }), expected);
     ASSERT_EQ(bossCALLS.size(), 2u);
     EXPECT_EQ(bossCALLS[0].a, Cell(12, 9));
     EXPECT_EQ(bossCALLS[1].a, Cell(3, 9));

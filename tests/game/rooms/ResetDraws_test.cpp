@@ -26,7 +26,6 @@ protected:
         heroSTART.Reset();
         heroSTART.rect = Rect{144, 400, 192, 424};  // standing on the floor row, out of the markers' way
         heroSTART.on = 1;
-        ClearMechanicsCalls();
     }
     void TearDown() override
     {
@@ -38,7 +37,6 @@ protected:
         SUNMOON[0].on = SUNMOON[1].on = 0;
         timeINFO.starsShown = 0;
         gameTIME.Set(0, 0, 0);
-        ClearMechanicsCalls();
         PlacementRoom::TearDown();
     }
 };

@@ -42,15 +42,6 @@ namespace {
 
 using filetest::Text;
 
-// The calls of one kind recorded by the room mechanics, as (cell, flag).
-std::vector<std::pair<SInt32, SInt32>> Calls(const char* name)
-{
-    std::vector<std::pair<SInt32, SInt32>> out;
-    for (const MechanicsCall& c : mechanicsCALLS)
-        if (std::strcmp(c.name, name) == 0) out.emplace_back(c.cell, c.flag);
-    return out;
-}
-
 // Every combination is a permutation of 0, 1, 2, each of the six comes up,
 // and exactly two numbers are drawn whatever the seed.
 TEST(SwitchCombo, IsAPermutationDrawnFromTwoNumbers)
@@ -120,7 +111,9 @@ TEST(CloseDoors, WritesTheClosedDoorAndItsLockInsideTheRoomOnly)
 }
 
 // A self-acting switch fires its own stamp, else the one above it; a switch
-// in the top row has no cell above. The room's start actions follow.
+// in the top row has no cell above. The room's start actions follow. The
+// fired switches work nothing, so each enters its action into the switch
+// combination; the start actions 2 and 7 slide the platforms marked for them.
 TEST(AutoSwitchActions, FireTheStampOfTheSwitchOrAboveItThenTheStartActions)
 {
     RoomFixture room(5, 3);
@@ -135,15 +128,24 @@ TEST(AutoSwitchActions, FireTheStampOfTheSwitchOrAboveItThenTheStartActions)
     mainLEVEL.SetPiece(4, 3, 8353);          // top row, no stamp
     mainLEVEL.SetPiece(4, 2 * R + 4, 8351);  // not self-acting
     mainLEVEL.SetPiece(8, 2 * R + 4, 1802);
+    mainLEVEL.SetPiece(4, 0, 2839);  // sliding platforms of actions 2 and 7
+    mainLEVEL.SetPiece(4, 1, 2839);
     for (UInt32 n = 0; n < 8; ++n) levelEXTRA.startSwitch[n] = n == 2 || n == 7;
-    ClearMechanicsCalls();
+    for (UInt32 n = 0; n < levelEXTRA.switchReady.Size(); ++n) levelEXTRA.switchReady[n] = 1;
+    levelEXTRA.switchProgress = levelEXTRA.comboDone = 0;
+    for (UInt32 i = 0; i < _LIFT.Size(); ++i) _LIFT[i].on = 0;
 
     AutoSwitchActions();
-    using Call = std::pair<SInt32, SInt32>;
-    EXPECT_EQ(Calls("DoSwitchPiece"), (std::vector<Call>{{R + 0, 0}, {1, 0}}));
-    EXPECT_EQ(Calls("DoSwitchAction"), (std::vector<Call>{{2, -1}, {7, -1}}));
+    EXPECT_EQ(levelEXTRA.switchProgress, 2);
+    EXPECT_EQ(levelEXTRA.comboSwitch[0], 1) << "the switch's own stamp";
+    EXPECT_EQ(levelEXTRA.comboSwitch[1], 7) << "the stamp above the switch";
+    std::vector<SInt32> slid;  // in the order the pool gave slots, from its last
+    for (SInt32 i = SInt32(_LIFT.Size()) - 1; i >= 0; --i)
+        if (_LIFT[UInt32(i)].on && _LIFT[UInt32(i)].action == slideplatFRAME_ID) slid.push_back(_LIFT[UInt32(i)].cell);
+    EXPECT_EQ(slid, (std::vector<SInt32>{0, 1}));
     for (UInt32 n = 0; n < 8; ++n) levelEXTRA.startSwitch[n] = 0;
-    ClearMechanicsCalls();
+    for (UInt32 i = 0; i < _LIFT.Size(); ++i) _LIFT[i].on = 0;
+    levelEXTRA.switchProgress = 0;
 }
 
 // One set of 4 x 1 pieces from base 0x0100: 0x0100 -> 0x0101 -> 0x0102 ->
@@ -230,7 +232,6 @@ protected:
         heroSTART.Reset();
         heroSTART.rect = Rect{100, 200, 148, 224};
         heroSTART.on = 1;
-        ClearMechanicsCalls();
         bossCALLS.clear();
     }
     void TearDown() override
@@ -245,7 +246,6 @@ protected:
         HERO.Reset();
         heroSTART.Reset();
         for (UInt32 i = 0; i < _PEST.Size(); ++i) _PEST[i].on = 0;
-        ClearMechanicsCalls();
         bossCALLS.clear();
         mac::ReporterSetEcho(true);
     }
@@ -287,7 +287,6 @@ TEST_F(Restart, OnlyARestartClearsRebuildsAndRereadsOutsideTheGeneratedRooms)
         _PEST[3].on = 1;
         inLABY = c.labyrinth;
         inMAZE = c.maze;
-        ClearMechanicsCalls();
         // A build empties the exit zones (and widens the side exits).
         leftEXIT.rect = Rect{1, 2, 3, 4};
         ResetLevel(c.restart, c.restart);
@@ -409,7 +408,6 @@ protected:
         heroFILE.info.exitFromLevel = 0;
         HERO.Reset();
         heroSTART.Reset();
-        ClearMechanicsCalls();
 
         FileClass f;
         ASSERT_EQ(CreateFile(&f, "Custom"_p, mac::FourCC("GH3E"), mac::FourCC("CUST"), 0,
@@ -429,7 +427,6 @@ protected:
     {
         HERO.Reset();
         heroSTART.Reset();
-        ClearMechanicsCalls();
     }
 
     static void AddRoom(SInt16 id, const char* name, SInt16 columns, SInt16 rows, SInt16 layers,

@@ -63,7 +63,6 @@ protected:
         mainDEMO.state = Demo::kIdle;
         HERO.actionCode = 0;
         ClearEffectCalls();
-        ClearMechanicsCalls();
         chooseCustomLevelsCALLS.clear();
     }
     void TearDown() override

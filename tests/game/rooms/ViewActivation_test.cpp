@@ -106,7 +106,6 @@ protected:
         }
         ClearEffectCalls();
         ClearSpawnCalls();
-        ClearMechanicsCalls();
         LevelExtra& extra = levelEXTRA;
         extra.snakeTimer = extra.creatureTimer = 0;
         extra.hasWater = extra.hasTangledRoots = 0;
@@ -143,7 +142,6 @@ protected:
         grafxFILE = savedGraphics;
         ClearEffectCalls();
         ClearSpawnCalls();
-        ClearMechanicsCalls();
     }
     static void PestsOff()
     {
@@ -471,28 +469,33 @@ TEST_F(ViewScan, LayerFourLightsAndMoths)
     levelNAME[0] = 0;
 }
 
+// At midnight the closed gate starts opening, else the open one starts
+// closing: the gate sprite takes over from the gate's pieces.
 TEST_F(ViewScan, MoonGatesFollowTheClock)
 {
+    const SInt32 closed = Cell(30, 12), open = Cell(41, 12);
     struct {
         SInt8 hour, minute;
-        const char* call;  // what the scan asks, or null
-        SInt32 cell;
+        SInt32 cell;    // the gate that starts
+        SInt8 animDir;  // 1 opening, -1 closing
     } cases[] = {
-        {0, 0, "OpenMoonGate", Cell(30, 12)},   {0, 14, "OpenMoonGate", Cell(30, 12)},
-        {0, 15, "CloseMoonGate", Cell(41, 12)}, {23, 59, "CloseMoonGate", Cell(41, 12)},
-        {1, 5, "CloseMoonGate", Cell(41, 12)},
+        {0, 0, closed, 1}, {0, 14, closed, 1}, {0, 15, open, -1}, {23, 59, open, -1}, {1, 5, open, -1},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
         // Each case from both gates at rest (a started gate clears its pieces).
         DOOR.SetOn(0);
-        mainLEVEL.SetPiece(3, Cell(30, 12), 5852);  // closed
-        mainLEVEL.SetPiece(3, Cell(41, 12), 5856);  // open, in the band
-        ClearMechanicsCalls();
+        mainLEVEL.SetPiece(3, closed, 5852);
+        mainLEVEL.SetPiece(3, open, 5856);
         gameTIME.Set(c.hour, c.minute, 0);
         ActivateViewSprites(0);
-        ASSERT_EQ(mechanicsCALLS.size(), 1u) << int(c.hour) << ":" << int(c.minute);
-        EXPECT_STREQ(mechanicsCALLS[0].name, c.call);
-        EXPECT_EQ(mechanicsCALLS[0].cell, c.cell);
+        ASSERT_TRUE(DOOR.on);
+        EXPECT_EQ(DOOR.action, moongateFRAME_ID);
+        EXPECT_EQ(DOOR.cell, c.cell);
+        EXPECT_EQ(DOOR.animDir, c.animDir);
+        EXPECT_EQ(mainLEVEL.GetPiece(3, c.cell), 0);
+        EXPECT_EQ(mainLEVEL.GetPiece(3, c.cell == closed ? open : closed), c.cell == closed ? 5856 : 5852)
+            << "the other gate stays as it is";
     }
     DOOR.SetOn(0);
 }
