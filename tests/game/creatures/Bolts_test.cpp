@@ -95,11 +95,11 @@ TEST_F(Bolts, ATargetSwitchIsWorkedAndHoldsTheBoltsTip)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.piece);
         Piece(8, 5, c.piece, 0);
-        ClearMechanicsCalls();
+        mainLEVEL.SetPiece(8, Cell(8, 5), UInt16(kSwitchMarkerFirst + 3));
+        BarrierFor(1, 1, 3);
         const SpriteGH& b = Fire(c.left, 176, c.facing);
         MoveRocks();
-        ASSERT_EQ(Calls("DoSwitchPiece"), 1);
-        EXPECT_EQ(mechanicsCALLS.front().cell, Cell(8, 5));
+        EXPECT_TRUE(BARRIER.on) << "the switch worked its action's barrier";
         EXPECT_EQ(b.action, arrowstickFRAME_ID);
         EXPECT_EQ(b.rect, (Rect{176, c.stuckAt, 192, SInt16(c.stuckAt + 16)}));
         EXPECT_EQ(b.timer, 19);

@@ -20,6 +20,7 @@
 #include "game/creatures/Traps.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/rooms/RoomMechanics.h"
+#include "game/rooms/SwitchActions.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
@@ -138,7 +139,7 @@ protected:
         sounds->Hush();
         ClearEffectCalls();
         ClearSpawnCalls();
-        mechanicsCALLS.clear();
+        BARRIER.Reset();
         updateParachuteCALLS = 0;
         guardNum = pestNum = bossNum = broomNum = mutantNum = crowNum = eyeNum = rockNum = 0;
     }
@@ -467,17 +468,18 @@ TEST_F(HitHandlers, EachShatterThrowsItsOwnDebris)
 TEST_F(HitHandlers, TheLastVultureOfASpaceLevelPlaysTheSecretAndRunsSwitchActionZero)
 {
     spaceLevel = 1;
+    // An intact barrier marked for switch action 0: it breaks when the action runs.
+    mainLEVEL.SetPiece(4, mainLEVEL.sizeX + 1, 285);
+    mainLEVEL.SetPiece(8, mainLEVEL.sizeX + 1, kSwitchMarkerFirst);
     for (UInt8 slot = 0; slot < 2; ++slot) Make(Pool::pest, vultflapFRAME_ID, slot).kind = 5;
     ASSERT_EQ(Hit(Pool::pest, 0, 1), 1);
     EXPECT_EQ(_PEST[1].alive, 0);
     EXPECT_FALSE(Played(secretSND)) << "one vulture is left";
-    EXPECT_TRUE(mechanicsCALLS.empty());
+    EXPECT_FALSE(BARRIER.on);
 
     ASSERT_EQ(Hit(Pool::pest, 0, 0), 1);
     EXPECT_TRUE(Played(secretSND));
-    ASSERT_FALSE(mechanicsCALLS.empty());
-    EXPECT_STREQ(mechanicsCALLS[0].name, "DoSwitchAction");
-    EXPECT_EQ(mechanicsCALLS[0].cell, 0);
+    EXPECT_TRUE(BARRIER.on) << "switch action 0 broke its barrier";
 }
 
 TEST_F(HitHandlers, ABossEyeClosesOnTheHitThatSpendsItsHealth)

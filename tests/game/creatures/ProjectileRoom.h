@@ -24,6 +24,7 @@
 #include "game/render/WaterSplash.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/rooms/RoomMechanics.h"
+#include "game/rooms/SwitchActions.h"
 #include "game/rooms/RoomProbes.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
@@ -98,7 +99,6 @@ protected:
         lastFireSmoke = FireSmokeCall{};
         ClearEffectCalls();
         ClearHitEnemiesCalls();
-        ClearMechanicsCalls();
         savedSpawner = splashSPAWNER;
         splashSPAWNER = [](SInt16, SInt16, SInt16, SInt16, SInt16, UInt8, SInt32) -> UInt8 {
             ++splashes;
@@ -148,7 +148,6 @@ protected:
         levelEXTRA.fireHeat = 0;
         ClearEffectCalls();
         ClearHitEnemiesCalls();
-        ClearMechanicsCalls();
         mainLEVEL.maskTable = savedMasks;
         mainRECT = savedMain;
         warpRectLEFT = savedWarps[0];
@@ -209,10 +208,13 @@ protected:
             if (std::string_view(c.name) == "DoSparks") out.push_back(c.arg);
         return out;
     }
-    static int Calls(const char* name)
+    // An intact barrier in cell (column, row) marked for switch action
+    // `action`: the barrier sprite coming on shows that the action ran.
+    static void BarrierFor(SInt16 column, SInt16 row, SInt8 action)
     {
-        return int(std::count_if(mechanicsCALLS.begin(), mechanicsCALLS.end(),
-                                 [&](const MechanicsCall& c) { return std::string_view(c.name) == name; }));
+        mainLEVEL.SetPiece(4, Cell(column, row), 285);
+        mainLEVEL.SetPiece(8, Cell(column, row), UInt16(kSwitchMarkerFirst + action));
+        BARRIER.Reset();
     }
 
     RoomFixture room{kColumns, kRows};

@@ -275,6 +275,7 @@ TEST_F(Rocks, TheLastLooseBrickPlaysTheSecretAndRunsSwitchActionZero)
 {
     Piece(15, 5, 149);
     Piece(15, 9, 149);
+    BarrierFor(1, 1, 0);
     const SpriteGH& first = Launch(rockFRAME_ID, 440, 176, 0);
     Ticks(2);
     EXPECT_FALSE(first.on);
@@ -289,7 +290,7 @@ TEST_F(Rocks, TheLastLooseBrickPlaysTheSecretAndRunsSwitchActionZero)
     EXPECT_EQ(brick.spriteColor.alpha, 32);
     EXPECT_TRUE(Played(hiteyeSND));
     EXPECT_FALSE(Played(secretSND));
-    EXPECT_EQ(Calls("DoSwitchAction"), 0);
+    EXPECT_FALSE(BARRIER.on) << "switch action 0 waits for the last brick";
 
     const SpriteGH& last = Launch(rockFRAME_ID, 440, 304, 0);
     Ticks(2);
@@ -297,9 +298,8 @@ TEST_F(Rocks, TheLastLooseBrickPlaysTheSecretAndRunsSwitchActionZero)
     EXPECT_EQ(At(4, 15, 9), 0);
     EXPECT_TRUE(_EXTRA[30].on);
     EXPECT_TRUE(Played(secretSND));
-    ASSERT_EQ(Calls("DoSwitchAction"), 1);
-    EXPECT_EQ(mechanicsCALLS.front().cell, 0);
-    EXPECT_EQ(mechanicsCALLS.front().flag, -1);
+    EXPECT_TRUE(BARRIER.on) << "switch action 0 broke its barrier";
+    EXPECT_EQ(BARRIER.cell, Cell(1, 1));
 }
 
 TEST_F(Rocks, WithNoExtraFreeTheBrickStaysAndTheRockGlancesOff)
