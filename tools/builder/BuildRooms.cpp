@@ -16,8 +16,8 @@
 //                       room's sets in slot order, as in the room file),
 //                       "Sky Map", "Exits" and "Pieces" (copied into the
 //                       room's extra text), "Legend" (one character -> a
-//                       piece number) and
-//                       "Layer <n>" (rows of characters, '.' an empty cell).
+//                       piece number) and "Layer <n>" (rows of characters,
+//                       '.' an empty cell).
 // Rooms and sets are written through Level::Save_Resource and
 // PieceSet::Save_Resource, scrambled with the built-in key; pictures through
 // the engine's picture maker; the sky map through SkyMap::Save.

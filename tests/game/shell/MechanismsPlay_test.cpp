@@ -59,22 +59,6 @@ constexpr const char* kPlay =
     "}\n"
     "cut() { convert \"$1.ppm\" -crop \"$2\" +repage \"$3\"; }\n";
 
-// Pixels of a region that differ between two pictures.
-int Changed(const Screenshot& one, const Screenshot& other, int left, int top, int right, int bottom)
-{
-    int n = 0;
-    for (int v = top; v < bottom; ++v)
-        for (int h = left; h < right; ++h) {
-            const std::uint32_t a = one.At(h, v), b = other.At(h, v);
-            for (int shift : {0, 8, 16})
-                if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 16) {
-                    ++n;
-                    break;
-                }
-        }
-    return n;
-}
-
 // Under Xvfb, from the game's start: the hero walks from "Ante Room ll" into
 // "Long Hall", under the stalactite that hangs from the ceiling near the
 // door, on to the pull chain beside the shut gate under the upper floor,

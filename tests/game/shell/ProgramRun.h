@@ -164,6 +164,23 @@ inline Screenshot ReadPPM(const std::string& path)
     return shot;
 }
 
+// Pixels of a region that differ between two pictures (by more than 16 in a
+// channel).
+inline int Changed(const Screenshot& one, const Screenshot& other, int left, int top, int right, int bottom)
+{
+    int n = 0;
+    for (int v = top; v < bottom; ++v)
+        for (int h = left; h < right; ++h) {
+            const std::uint32_t a = one.At(h, v), b = other.At(h, v);
+            for (int shift : {0, 8, 16})
+                if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 16) {
+                    ++n;
+                    break;
+                }
+        }
+    return n;
+}
+
 // The build's test-artifacts folder, made if need be, and in it the paths
 // (without ending) of shots of the given names, their earlier .png and .ppm
 // removed; none when the folder cannot be made.

@@ -673,29 +673,15 @@ TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRight)
     for (const std::string& shot : shots) std::remove((shot + ".ppm").c_str());
     for (const Screenshot* shot : {&before, &after, &arrived, &walkedOn}) ASSERT_EQ(shot->width, 640) << run.output;
 
-    // Pixels of a region that differ between two pictures.
-    auto changed = [](const Screenshot& one, const Screenshot& other, int left, int top, int right, int bottom) {
-        int n = 0;
-        for (int v = top; v < bottom; ++v)
-            for (int h = left; h < right; ++h) {
-                const std::uint32_t a = one.At(h, v), b = other.At(h, v);
-                for (int shift : {0, 8, 16})
-                    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 16) {
-                        ++n;
-                        break;
-                    }
-            }
-        return n;
-    };
     // Where he stood and the right end of the floor: each shows him in one
     // picture and not in the other.
-    EXPECT_GT(changed(before, after, 96, 340, 200, 440), 300) << "no hero at the start";
-    EXPECT_GT(changed(before, after, 440, 340, 640, 440), 300) << "no hero at the right end";
+    EXPECT_GT(Changed(before, after, 96, 340, 200, 440), 300) << "no hero at the start";
+    EXPECT_GT(Changed(before, after, 440, 340, 640, 440), 300) << "no hero at the right end";
     // Through the exit: much of the view is another room (the two share their
     // brick walls), and the floor where he came in showed him until he
     // walked on.
-    EXPECT_GT(changed(after, arrived, 0, 0, 640, 440), 640 * 440 / 8) << "still in the first room";
-    EXPECT_GT(changed(arrived, walkedOn, 0, 340, 200, 440), 300) << "no hero where he came in";
+    EXPECT_GT(Changed(after, arrived, 0, 0, 640, 440), 640 * 440 / 8) << "still in the first room";
+    EXPECT_GT(Changed(arrived, walkedOn, 0, 340, 200, 440), 300) << "no hero where he came in";
 
     // The bar, at the reference's 15 bits a channel (a step off allowed for
     // the presentation's rounding), but for its text and the health bar,
