@@ -176,7 +176,7 @@ TEST_F(BuiltRooms, LongHallHoldsAChainItsGateAndATimedStalactite)
     EXPECT_EQ(WallClass(12 * 32 + 16, 10 * 32 + 16), 0) << "the raised gate";
     EXPECT_EQ(WallClass(13 * 32 + 16, 12 * 32 + 16), 0) << "the passage under it";
 
-    EXPECT_EQ(room.GetPiece(8, 1 * w + 3), 1025);
+    EXPECT_EQ(room.GetPiece(8, 1 * w + 5), 1025);
     ASSERT_NE(room.extraData, nullptr);
     TextBuffer text;
     const SInt32 size = SInt32(mac::GetHandleSize(room.extraData));
@@ -188,7 +188,7 @@ TEST_F(BuiltRooms, LongHallHoldsAChainItsGateAndATimedStalactite)
     ASSERT_EQ(extra.LoadBuffer(&text), 0);
     PlistTag* pieces = extra.FindDictionary("Pieces", 0);
     ASSERT_NE(pieces, nullptr);
-    PlistTag* stalactite = pieces->FindDictionary("23", 0);
+    PlistTag* stalactite = pieces->FindDictionary("25", 0);
     PlistTag* timing = stalactite ? stalactite->FindDictionary("Timing", 0) : nullptr;
     PlistTag* beginner = timing ? timing->FindDictionary("Beginner", 0) : nullptr;
     ASSERT_NE(beginner, nullptr);

@@ -83,7 +83,7 @@ TEST(ProgramPlay, TheHallsChainOpensItsGateItsPlatformGlidesAndItsStalactiteFall
                                                           "hall-platform-2", "hall-stalactite-lands",
                                                           "hall-after-fall", "hall-at-end"});
     ASSERT_EQ(shots.size(), 12u);
-    // The stalactite hangs in column 3 (96..128) from the ceiling (32) and
+    // The stalactite hangs in column 5 (160..192) from the ceiling (32) and
     // falls to the floor (416); the chain hangs in column 11, beside the
     // gate's opening 384..448 x 320..416 (cells (12, 10) to (13, 12)); the
     // passage ends at column 18. The platform glides over the upper floor,
@@ -102,12 +102,12 @@ TEST(ProgramPlay, TheHallsChainOpensItsGateItsPlatformGlidesAndItsStalactiteFall
         "shoot \"$D/hall-entered\" \"$platform\"; echo \"entered=$?\"\n"
         "cut \"$D/hall-entered\" 40x86+330+330 \"$D/chain.png\"\n"
         "cut \"$D/hall-entered\" 64x64+384+352 \"$D/gate.png\"\n"
-        "cut \"$D/hall-entered\" 44x40+90+376 \"$D/floor.png\"\n"
+        "cut \"$D/hall-entered\" 44x40+154+376 \"$D/floor.png\"\n"
         "hold d 40x86+330+330 \"$D/chain.png\" 150 \"$D/hall-at-chain\"; echo \"at-chain=$?\"\n"
         "press q 64x64+384+352 \"$D/gate.png\" 1000 \"$D/hall-gate-risen\"; echo \"risen=$?\"\n"
         "shoot \"$D/hall-gate-open\" \"$platform\"; echo \"open=$?\"\n"
         "grab \"$D/hall-platform-1\"; sleep 1; grab \"$D/hall-platform-2\"\n"
-        "hold '' 44x40+90+376 \"$D/floor.png\" 100 \"$D/hall-stalactite-lands\"; echo \"lands=$?\"\n"
+        "hold '' 44x40+154+376 \"$D/floor.png\" 100 \"$D/hall-stalactite-lands\"; echo \"lands=$?\"\n"
         "shoot \"$D/hall-after-fall\" \"$platform\"; echo \"after=$?\"\n"
         "cut \"$D/hall-after-fall\" 40x86+568+330 \"$D/end.png\"\n"
         "hold d 40x86+568+330 \"$D/end.png\" 150 \"$D/hall-at-end\"; echo \"at-end=$?\"\n"
@@ -131,7 +131,7 @@ TEST(ProgramPlay, TheHallsChainOpensItsGateItsPlatformGlidesAndItsStalactiteFall
     const Screenshot& atEnd = pictures[8];
 
     // He passed under the stalactite while it hung.
-    EXPECT_LT(Changed(hall, atChain, 96, 32, 128, 72), 60) << "the stalactite fell before he passed";
+    EXPECT_LT(Changed(hall, atChain, 160, 32, 192, 72), 60) << "the stalactite fell before he passed";
     // The gate's lower two rows of bars are gone from the passage; its top
     // row, where the raised gate rests, still shows bars.
     EXPECT_GT(Changed(hall, gateRisen, 384, 352, 448, 416), 1000) << "the gate did not rise";
@@ -140,8 +140,8 @@ TEST(ProgramPlay, TheHallsChainOpensItsGateItsPlatformGlidesAndItsStalactiteFall
     // The platform moves by itself.
     EXPECT_GT(Changed(glide1, glide2, 300, 100, 640, 180), 100) << "the platform stands still";
     // The stalactite lies on the floor; its place under the ceiling is empty.
-    EXPECT_GT(Changed(hall, landed, 90, 376, 134, 416), 100) << "no stalactite on the floor";
-    EXPECT_GT(Changed(hall, after, 96, 32, 128, 72), 200) << "the stalactite still hangs";
+    EXPECT_GT(Changed(hall, landed, 154, 376, 198, 416), 100) << "no stalactite on the floor";
+    EXPECT_GT(Changed(hall, after, 160, 32, 192, 72), 200) << "the stalactite still hangs";
     // Through the open gate he reached the passage's end.
     EXPECT_GT(Changed(after, atEnd, 568, 330, 608, 416), 150) << "the hero is not at the passage's end";
 }
