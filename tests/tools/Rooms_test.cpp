@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "engine/core/Files.h"
+#include "engine/core/PLISTs.h"
+#include "engine/core/TextBuffer.h"
 #include "engine/rooms/Levels.h"
 #include "engine/rooms/PieceSets.h"
 #include "engine/gfx/PixMaps.h"
@@ -147,6 +149,53 @@ TEST_F(BuiltRooms, PiecesAnswerWithTheirCollisionClasses)
 
     Load(131);  // Stone Stair: water in cell (12, 13)
     EXPECT_EQ(WallClass(12 * 32 + 16, 13 * 32 + 16), 6);
+}
+
+// "Long Hall" holds a pull chain with switch action 0 beside a gate marked
+// with the same action; the shut gate is solid inside an exit opening (layer
+// 1), which the switch's marker finds, and its raised pieces stop nothing;
+// its stalactite's fall time is the room's own "Timing" tag, which the room's
+// extra text carries with its exits.
+TEST_F(BuiltRooms, LongHallHoldsAChainItsGateAndATimedStalactite)
+{
+    Load(130);
+    const SInt32 w = room.sizeX;
+    EXPECT_EQ(room.GetPiece(4, 10 * w + 11), 538);
+    EXPECT_EQ(room.GetPiece(4, 11 * w + 11), 794);
+    EXPECT_EQ(room.GetPiece(8, 10 * w + 11), 1802);
+    EXPECT_EQ(room.GetPiece(8, 10 * w + 12), 1802);
+    EXPECT_EQ(room.GetPiece(3, 10 * w + 12), 3150);
+    for (SInt16 y : {10 * 32 + 4, 11 * 32 + 16, 12 * 32 + 28})
+        for (SInt16 x : {12 * 32 + 2, 13 * 32 + 30}) {
+            EXPECT_EQ(WallClass(x, y), 255) << x << ", " << y;
+            EXPECT_EQ(room.GetMaskPixel8(x, y, 1, 0), 7) << x << ", " << y;
+        }
+    room.SetPiece(3, 10 * w + 12, 2894);
+    room.SetPiece(3, 10 * w + 13, 2895);
+    for (SInt32 cell : {11 * w + 12, 11 * w + 13, 12 * w + 12, 12 * w + 13}) room.SetPiece(3, cell, 0);
+    EXPECT_EQ(WallClass(12 * 32 + 16, 10 * 32 + 16), 0) << "the raised gate";
+    EXPECT_EQ(WallClass(13 * 32 + 16, 12 * 32 + 16), 0) << "the passage under it";
+
+    EXPECT_EQ(room.GetPiece(8, 1 * w + 5), 1025);
+    ASSERT_NE(room.extraData, nullptr);
+    TextBuffer text;
+    const SInt32 size = SInt32(mac::GetHandleSize(room.extraData));
+    text.Init(size);
+    text.WriteData(*room.extraData, size);
+    text.SetPos(0);
+    text.RemoveSkipChar(' ');
+    PlistTag extra;
+    ASSERT_EQ(extra.LoadBuffer(&text), 0);
+    PlistTag* pieces = extra.FindDictionary("Pieces", 0);
+    ASSERT_NE(pieces, nullptr);
+    PlistTag* stalactite = pieces->FindDictionary("25", 0);
+    PlistTag* timing = stalactite ? stalactite->FindDictionary("Timing", 0) : nullptr;
+    PlistTag* beginner = timing ? timing->FindDictionary("Beginner", 0) : nullptr;
+    ASSERT_NE(beginner, nullptr);
+    SInt32 delay = 0;
+    EXPECT_NE(beginner->GetNumber("Delay", &delay, 0), nullptr);
+    EXPECT_EQ(delay, 12);
+    EXPECT_NE(extra.FindDictionary("Exits", 0), nullptr);
 }
 
 // The hedge maze's sets give its generated pieces the layers the maze and the

@@ -14,9 +14,10 @@
 //                       sheet then, those less than half opaque see-through.
 //   levels/<room>.plist a room: "Resource ID", "Layers", "Piece Sets" (the
 //                       room's sets in slot order, as in the room file),
-//                       "Sky Map", "Exits" (copied into the room's extra
-//                       text), "Legend" (one character -> a piece number) and
-//                       "Layer <n>" (rows of characters, '.' an empty cell).
+//                       "Sky Map", "Exits" and "Pieces" (copied into the
+//                       room's extra text), "Legend" (one character -> a
+//                       piece number) and "Layer <n>" (rows of characters,
+//                       '.' an empty cell).
 // Rooms and sets are written through Level::Save_Resource and
 // PieceSet::Save_Resource, scrambled with the built-in key; pictures through
 // the engine's picture maker; the sky map through SkyMap::Save.
@@ -298,6 +299,28 @@ void LookRope(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
         for (int x = 13; x < 19; ++x) c.Set16(ox + x, oy + y, Pixel16(rgb, (x + y) % 6 < 2 ? -40 : 0));
 }
 
+// A hanging chain of upright links down the middle of the cell.
+void LookChain(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 12; x < 20; ++x) {
+            const int dx = x - 16, dy = y % 8 - 4;
+            const bool link = dx * dx * 4 + dy * dy * 3 >= 28 && dx * dx * 4 + dy * dy * 3 < 64;
+            if (link) c.Set16(ox + x, oy + y, Pixel16(rgb, x < 16 ? 30 : 0));
+        }
+}
+
+// A portcullis: iron bars every 8 pixels, crossed by two rails.
+void LookGate(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x) {
+            const bool bar = x % 8 >= 3 && x % 8 < 6;
+            const bool rail = y % 16 >= 6 && y % 16 < 9;
+            if (bar || rail) c.Set16(ox + x, oy + y, Pixel16(rgb, bar && x % 8 == 3 ? 40 : (rail ? -20 : 0)));
+        }
+}
+
 // A key lying on the floor: a ring and a bit on a shaft.
 void LookKey(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
 {
@@ -340,7 +363,8 @@ const std::map<std::string, Look>& Looks()
         {"plank", LookPlank},       {"water", LookWater},   {"window", LookWindow},
         {"pillar", LookPillar},     {"door", LookDoor},     {"altar", LookAltar},
         {"banner", LookBanner},     {"hatch", LookHatch},   {"marker", LookMarker},
-        {"rope", LookRope},         {"key", LookKey},
+        {"rope", LookRope},         {"key", LookKey},       {"chain", LookChain},
+        {"gate", LookGate},
     };
     return looks;
 }
@@ -521,11 +545,13 @@ bool BuildPieceMasks()
 // ---------------------------------------------------------------------------
 // Rooms
 
-// The room's extra text: its "Exits" as a property list in the engine's form.
+// The room's extra text: its "Exits" and its pieces' tags ("Pieces") as a
+// property list in the engine's form.
 Handle ExtraText(PlistTag* source)
 {
     PlistTag extra;
-    if (PlistTag* exits = source->FindDictionary("Exits", 0)) exits->CopyTo(extra.FindDictionary("Exits", 1));
+    for (const char* key : {"Exits", "Pieces"})
+        if (PlistTag* dict = source->FindDictionary(key, 0)) dict->CopyTo(extra.FindDictionary(key, 1));
     TextBuffer text;
     extra.SaveBuffer(&text);
     Handle h = mac::NewHandleClear(text.DataSize());

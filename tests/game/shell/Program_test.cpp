@@ -34,81 +34,12 @@
 #include "platform/Resources.h"
 #include "tests/game/render/ReferencePictures.h"
 #include "tests/game/RoomFiles.h"
+#include "tests/game/shell/ProgramRun.h"
 #include "tests/platform/FileTestSupport.h"
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;  // exit status, or -1 when killed or timed out
-    bool timedOut = false;
-    std::string output;  // stdout and stderr together
-};
-
-// Runs argv with extra environment entries ("NAME=value"; a bare "NAME"
-// removes the variable), output captured,
-// killed after `seconds`. The program's per-user folders (preferences,
-// heroes) are `homePath`, else a temporary folder of the run's own, never the
-// user's. It runs in `workDir` when one is given.
-ProgramRun RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env, double seconds,
-                      const std::string& homePath = "", const std::string& workDir = "")
-{
-    ProgramRun run;
-    filetest::TempFolder home;
-    const std::string homeSetting = "GH3_HOME=" + (homePath.empty() ? home.path() : homePath);
-    char path[] = "/tmp/gh3_program_test_XXXXXX";
-    int out = mkstemp(path);
-    if (out < 0) return run;
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out, 1);
-        dup2(out, 2);
-        // A process group of its own, so a timeout kills everything it started.
-        setpgid(0, 0);
-        if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(126);
-        putenv(const_cast<char*>(homeSetting.c_str()));
-        for (const std::string& e : env) {
-            if (e.find('=') == std::string::npos)
-                unsetenv(e.c_str());
-            else
-                putenv(const_cast<char*>(e.c_str()));
-        }
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    int wstatus = 0;
-    for (;;) {
-        pid_t done = waitpid(pid, &wstatus, WNOHANG);
-        if (done == pid) break;
-        if (std::chrono::steady_clock::now() > deadline) {
-            run.timedOut = true;
-            kill(-pid, SIGKILL);
-            kill(pid, SIGKILL);
-            waitpid(pid, &wstatus, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (!run.timedOut && WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
-    close(out);
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.output = text.str();
-    unlink(path);
-    return run;
-}
-
-bool OnPath(const char* tool)
-{
-    std::string command = std::string("command -v ") + tool + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
-
-const std::string kProgram = GH3_PROGRAM_PATH;
+using namespace programtest;
 
 // The lines the program prints for its steps ("step X"), in order.
 std::vector<std::string> Steps(const std::string& output)
@@ -201,37 +132,6 @@ TEST(Program, TakesATestRunRequestFromItsOptions)
               std::string::npos)
         << run.output;
 }
-
-// A player's folders for a test run: a hero "Tester", the one the game
-// selects first (the preferences' "Previous Hero"), and in "GH3 Custom
-// Levels" an empty levels file "My Levels": no "Options", no rooms.
-class TestRunHome {
-public:
-    TestRunHome()
-    {
-        filetest::ScopedEnv env{"GH3_HOME", home.path().c_str()};
-        const ApplInfo saved = APPL;
-        APPL.gameDepth = 16;
-        mac::ReporterSetEcho(false);
-        HeroFile hero;
-        hero.New(kSkillNovice);
-        Str31 made{};
-        NewHeroFile(&hero, "Tester"_p, 0, made);
-        CloseFile(&hero);
-        mac::ReporterSetEcho(true);
-        APPL = saved;
-        ok = filetest::Text(made) == "Tester";
-        filetest::WritePosix(home / "GH3 Prefs.plist",
-                             "<dict>\r\t<key>Previous Hero</key>\r\t<string>Tester</string>\r"
-                             "\t<key>Show Intros</key>\r\t<false/>\r\t<key>Full Screen</key>\r\t<false/>\r</dict>\r");
-        std::filesystem::create_directories(home / "GH3 Custom Levels");
-        const FSSpec spec = filetest::SpecIn(home / "GH3 Custom Levels", "My Levels");
-        mac::FSpCreateResFile(&spec, kCustomLevelsCreator, kCustomLevelsType, 0);
-        ok = ok && mac::ResError() == mac::noErr;
-    }
-    filetest::TempFolder home;
-    bool ok = false;
-};
 
 // A test run whose levels file has no "Options" and not the room: the room
 // is reported missing once and play goes on in the built-in "Ante Room ll";
@@ -589,93 +489,6 @@ TEST(Program, SaysOnceThatItPlaysSilentlyWithoutASoundDevice)
     EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
 }
 
-// A binary PPM (P6, 8 bits) as ImageMagick writes it; empty when the bytes
-// are not one.
-struct Screenshot {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    std::uint32_t At(int h, int v) const
-    {
-        const unsigned char* p = &rgb[(std::size_t(v) * std::size_t(width) + std::size_t(h)) * 3];
-        return (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
-    }
-};
-
-Screenshot ReadPPM(const std::string& path)
-{
-    Screenshot shot;
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int w = 0, h = 0, maxValue = 0;
-    if (!(in >> magic >> w >> h >> maxValue) || magic != "P6" || maxValue != 255 || w <= 0 || h <= 0 || w > 4096 ||
-        h > 4096)
-        return shot;
-    in.get();  // the one white-space character before the pixels
-    std::vector<unsigned char> rgb(std::size_t(w) * std::size_t(h) * 3);
-    if (!in.read(reinterpret_cast<char*>(rgb.data()), std::streamsize(rgb.size()))) return shot;
-    shot.width = w;
-    shot.height = h;
-    shot.rgb = std::move(rgb);
-    return shot;
-}
-
-// The build's test-artifacts folder, made if need be, and in it the paths
-// (without ending) of shots of the given names, their earlier .png and .ppm
-// removed; none when the folder cannot be made.
-std::vector<std::string> ArtifactShots(std::initializer_list<const char*> names)
-{
-    std::string folder = kProgram.substr(0, kProgram.rfind('/'));
-    folder = folder.substr(0, folder.rfind('/')) + "/test-artifacts";
-    std::vector<std::string> shots;
-    if (std::system(("mkdir -p '" + folder + "'").c_str()) != 0) return shots;
-    for (const char* name : names) {
-        shots.push_back(folder + "/" + name);
-        std::remove((shots.back() + ".png").c_str());
-        std::remove((shots.back() + ".ppm").c_str());
-    }
-    return shots;
-}
-
-// A shell function for the scripts under Xvfb: `shoot NAME [RECT]` shoots
-// the window "$id" once its picture is still: again and again (up to 300
-// shots, 0.1 s apart) until two shots in a row agree but for a few pixels
-// (one in 200) and show more than one colour (a screen that is fading
-// changes between shots; a black one is all one colour). RECT ("x0,y0
-// x1,y1") is left out of the comparison, for a part of the picture that
-// moves by itself. The shot is kept as NAME.png and, scaled to 640 x 480, as
-// NAME.ppm. `shoot root NAME` shoots the whole screen, still to 50 pixels,
-// and keeps NAME.ppm at the screen's size. A picture that never stills
-// prints "unstable NAME" and gives 1.
-constexpr const char* kShoot =
-    "shoot() {\n"
-    "  win=$id; whole=\n"
-    "  if [ \"$1\" = root ]; then win=root; whole=1; shift; fi\n"
-    "  rm -f \"$1.last.png\"\n"
-    "  for i in $(seq 1 300); do\n"
-    "    if import -window \"$win\" \"$1.png\" 2>/dev/null; then\n"
-    "      if [ -n \"$2\" ]; then convert \"$1.png\" -fill black -draw \"rectangle $2\" \"$1.cmp.png\";\n"
-    "      else cp \"$1.png\" \"$1.cmp.png\"; fi\n"
-    "      if [ -f \"$1.last.png\" ]; then\n"
-    "        moved=$(compare -metric AE -fuzz 5% \"$1.cmp.png\" \"$1.last.png\" null: 2>&1)\n"
-    "        case \"$moved\" in ''|*[!0-9]*) moved=$area;; esac\n"
-    "        if [ \"$moved\" -lt $still ] && "
-    "[ \"$(convert \"$1.png\" -format '%[fx:standard_deviation>0.02]' info:)\" = 1 ]; then\n"
-    "          rm -f \"$1.last.png\" \"$1.cmp.png\"\n"
-    "          if [ -n \"$whole\" ]; then convert \"$1.png\" -depth 8 \"$1.ppm\";\n"
-    "          else convert \"$1.png\" -filter point -resize '640x480!' -depth 8 \"$1.ppm\"; fi\n"
-    "          return\n"
-    "        fi\n"
-    "      else\n"
-    "        area=$(convert \"$1.png\" -format '%[fx:w*h]' info:)\n"
-    "        if [ -n \"$whole\" ]; then still=50; else still=$((area / 200)); fi\n"
-    "      fi\n"
-    "      mv \"$1.cmp.png\" \"$1.last.png\"\n"
-    "    fi\n"
-    "    sleep 0.1\n"
-    "  done\n"
-    "  rm -f \"$1.last.png\" \"$1.cmp.png\"; echo \"unstable $1\"; return 1\n"
-    "}\n";
-
 #ifdef GH3_XHELPER_PATH
 // Under Xvfb, as the README runs it: the window "Gloamhold 3" shows the engine
 // logo, a key skips to the main screen, and a close request from the window
@@ -860,29 +673,15 @@ TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRight)
     for (const std::string& shot : shots) std::remove((shot + ".ppm").c_str());
     for (const Screenshot* shot : {&before, &after, &arrived, &walkedOn}) ASSERT_EQ(shot->width, 640) << run.output;
 
-    // Pixels of a region that differ between two pictures.
-    auto changed = [](const Screenshot& one, const Screenshot& other, int left, int top, int right, int bottom) {
-        int n = 0;
-        for (int v = top; v < bottom; ++v)
-            for (int h = left; h < right; ++h) {
-                const std::uint32_t a = one.At(h, v), b = other.At(h, v);
-                for (int shift : {0, 8, 16})
-                    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 16) {
-                        ++n;
-                        break;
-                    }
-            }
-        return n;
-    };
     // Where he stood and the right end of the floor: each shows him in one
     // picture and not in the other.
-    EXPECT_GT(changed(before, after, 96, 340, 200, 440), 300) << "no hero at the start";
-    EXPECT_GT(changed(before, after, 440, 340, 640, 440), 300) << "no hero at the right end";
+    EXPECT_GT(Changed(before, after, 96, 340, 200, 440), 300) << "no hero at the start";
+    EXPECT_GT(Changed(before, after, 440, 340, 640, 440), 300) << "no hero at the right end";
     // Through the exit: much of the view is another room (the two share their
     // brick walls), and the floor where he came in showed him until he
     // walked on.
-    EXPECT_GT(changed(after, arrived, 0, 0, 640, 440), 640 * 440 / 8) << "still in the first room";
-    EXPECT_GT(changed(arrived, walkedOn, 0, 340, 200, 440), 300) << "no hero where he came in";
+    EXPECT_GT(Changed(after, arrived, 0, 0, 640, 440), 640 * 440 / 8) << "still in the first room";
+    EXPECT_GT(Changed(arrived, walkedOn, 0, 340, 200, 440), 300) << "no hero where he came in";
 
     // The bar, at the reference's 15 bits a channel (a step off allowed for
     // the presentation's rounding), but for its text and the health bar,

@@ -1,0 +1,150 @@
+// The room mechanisms of "Long Hall" played as a player meets them: the game
+// runs under a virtual X server in a test run, and the keys are pressed with
+// xdotool while the window is shot.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/game/shell/ProgramRun.h"
+
+namespace {
+
+using namespace programtest;
+
+#ifdef GH3_XHELPER_PATH
+// Shell functions for the play script, besides `shoot`:
+// `grab NAME` keeps the window as it is now as NAME.png and, at 640 x 480,
+// NAME.ppm. `hold KEY CROP REF LIMIT NAME` holds KEY down (none when KEY is
+// empty) until the part CROP ("WxH+X+Y" of the 640 x 480 picture) differs
+// from the picture REF in more than LIMIT pixels, in a picture of more than
+// one colour (a fade is not a change), for at most 400 looks; the picture
+// that showed the change is kept as NAME. `press KEY CROP REF LIMIT NAME`
+// taps KEY again and again, as a player does while the hero cannot act yet,
+// until the same holds. Both give 1 when nothing changed.
+constexpr const char* kPlay =
+    "grab() {\n"
+    "  import -window \"$id\" \"$1.png\" 2>/dev/null && "
+    "convert \"$1.png\" -filter point -resize '640x480!' -depth 8 \"$1.ppm\"\n"
+    "}\n"
+    "changed() {\n"
+    "  import -window \"$id\" \"$4.png\" 2>/dev/null && "
+    "convert \"$4.png\" -filter point -resize '640x480!' -crop \"$1\" +repage \"$4.crop.png\" && "
+    "[ \"$(convert \"$4.png\" -format '%[fx:standard_deviation>0.02]' info:)\" = 1 ] || return 1\n"
+    "  moved=$(compare -metric AE -fuzz 5% \"$4.crop.png\" \"$2\" null: 2>&1)\n"
+    "  rm -f \"$4.crop.png\"\n"
+    "  case \"$moved\" in ''|*[!0-9]*) return 1;; esac\n"
+    "  [ \"$moved\" -gt \"$3\" ] && convert \"$4.png\" -filter point -resize '640x480!' -depth 8 \"$4.ppm\"\n"
+    "}\n"
+    "hold() {\n"
+    "  [ -n \"$1\" ] && xdotool keydown \"$1\"\n"
+    "  found=1\n"
+    "  for i in $(seq 1 400); do\n"
+    "    if changed \"$2\" \"$3\" \"$4\" \"$5\"; then found=0; break; fi\n"
+    "    sleep 0.1\n"
+    "  done\n"
+    "  [ -n \"$1\" ] && xdotool keyup \"$1\"\n"
+    "  return $found\n"
+    "}\n"
+    "press() {\n"
+    "  for i in $(seq 1 100); do\n"
+    "    xdotool keydown \"$1\"; sleep 0.3; xdotool keyup \"$1\"\n"
+    "    if changed \"$2\" \"$3\" \"$4\" \"$5\"; then return 0; fi\n"
+    "  done\n"
+    "  return 1\n"
+    "}\n"
+    "cut() { convert \"$1.ppm\" -crop \"$2\" +repage \"$3\"; }\n";
+
+// Under Xvfb, from the game's start: the hero walks from "Ante Room ll" into
+// "Long Hall", under the stalactite that hangs from the ceiling near the
+// door, on to the pull chain beside the shut gate under the upper floor,
+// where he runs into the gate. The action key ("q"), pressed until he can
+// use it, pulls the chain and the gate rises out of the passage, its bars
+// left in the top of the opening. The platform over the upper floor glides
+// by itself. The stalactite, still hanging when he reached the chain, falls
+// to the floor behind him, and he walks through the open gate to the end of
+// the passage. The window is shot still (but for the platform's band) in the
+// hall, with the gate open and after the fall, and as it is when he reached
+// the chain, when the gate has risen, twice a second apart over the
+// platform, when the stalactite lands and when he reaches the passage's end,
+// as test-artifacts/hall-*.png.
+TEST(ProgramPlay, TheHallsChainOpensItsGateItsPlatformGlidesAndItsStalactiteFallsUnderXvfb)
+{
+    for (const char* tool : {"xvfb-run", "xauth", "xdotool", "import", "convert", "compare"})
+        if (!OnPath(tool)) GTEST_SKIP() << tool << " missing";
+    TestRunHome player;
+    ASSERT_TRUE(player.ok);
+    const std::vector<std::string> shots = ArtifactShots({"hall-alert", "hall-start", "hall-leaving", "hall-entered", "hall-at-chain",
+                                                          "hall-gate-risen", "hall-gate-open", "hall-platform-1",
+                                                          "hall-platform-2", "hall-stalactite-lands",
+                                                          "hall-after-fall", "hall-at-end"});
+    ASSERT_EQ(shots.size(), 12u);
+    // The stalactite hangs in column 5 (160..192) from the ceiling (32) and
+    // falls to the floor (416); the chain hangs in column 11, beside the
+    // gate's opening 384..448 x 320..416 (cells (12, 10) to (13, 12)); the
+    // passage ends at column 18. The platform glides over the upper floor,
+    // in the band left out of the still shots.
+    const std::string script = std::string(kShoot) + kPlay +
+        "flames='200,240 440,440'\n"
+        "platform='300,100 640,180'\n"
+        "\"$GH3_PROGRAM\" --test-run 'My Levels' 'Ante Room ll' & game=$!\n"
+        "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.5 keep; echo \"window=$?\"\n"
+        "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' 2>/dev/null | head -n 1)\n"
+        "shoot root \"$D/hall-alert\"; echo \"alert=$?\"\n"
+        "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers Return\n"
+        "shoot \"$D/hall-start\" \"$flames\"; echo \"start=$?\"\n"
+        "cut \"$D/hall-start\" 200x200+0+60 \"$D/wall.png\"\n"
+        "hold d 200x200+0+60 \"$D/wall.png\" 4000 \"$D/hall-leaving\"; echo \"left=$?\"\n"
+        "shoot \"$D/hall-entered\" \"$platform\"; echo \"entered=$?\"\n"
+        "cut \"$D/hall-entered\" 40x86+330+330 \"$D/chain.png\"\n"
+        "cut \"$D/hall-entered\" 64x64+384+352 \"$D/gate.png\"\n"
+        "cut \"$D/hall-entered\" 44x40+154+376 \"$D/floor.png\"\n"
+        "hold d 40x86+330+330 \"$D/chain.png\" 150 \"$D/hall-at-chain\"; echo \"at-chain=$?\"\n"
+        "press q 64x64+384+352 \"$D/gate.png\" 1000 \"$D/hall-gate-risen\"; echo \"risen=$?\"\n"
+        "shoot \"$D/hall-gate-open\" \"$platform\"; echo \"open=$?\"\n"
+        "grab \"$D/hall-platform-1\"; sleep 1; grab \"$D/hall-platform-2\"\n"
+        "hold '' 44x40+154+376 \"$D/floor.png\" 100 \"$D/hall-stalactite-lands\"; echo \"lands=$?\"\n"
+        "shoot \"$D/hall-after-fall\" \"$platform\"; echo \"after=$?\"\n"
+        "cut \"$D/hall-after-fall\" 40x86+568+330 \"$D/end.png\"\n"
+        "hold d 40x86+568+330 \"$D/end.png\" 150 \"$D/hall-at-end\"; echo \"at-end=$?\"\n"
+        "rm -f \"$D/wall.png\" \"$D/chain.png\" \"$D/gate.png\" \"$D/floor.png\" \"$D/end.png\"\n"
+        "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
+    const std::string folder = shots[0].substr(0, shots[0].rfind('/'));
+    ProgramRun run = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},
+                                {"GH3_PROGRAM=" + kProgram, std::string("GH3_XHELPER=") + GH3_XHELPER_PATH,
+                                 "D=" + folder, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
+                                600, player.home.path());
+    ASSERT_FALSE(run.timedOut) << run.output;
+    for (const char* step : {"window=0", "alert=0", "start=0", "left=0", "entered=0", "at-chain=0", "risen=0", "open=0",
+                             "lands=0", "after=0", "at-end=0"})
+        EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
+    std::vector<Screenshot> pictures;
+    for (std::size_t i = 3; i < shots.size(); ++i) pictures.push_back(ReadPPM(shots[i] + ".ppm"));
+    for (const std::string& shot : shots) std::remove((shot + ".ppm").c_str());
+    for (const Screenshot& picture : pictures) ASSERT_EQ(picture.width, 640) << run.output;
+    const Screenshot &hall = pictures[0], &atChain = pictures[1], &gateRisen = pictures[2], &gateOpen = pictures[3];
+    const Screenshot &glide1 = pictures[4], &glide2 = pictures[5], &landed = pictures[6], &after = pictures[7];
+    const Screenshot& atEnd = pictures[8];
+
+    // He passed under the stalactite while it hung.
+    EXPECT_LT(Changed(hall, atChain, 160, 32, 192, 72), 60) << "the stalactite fell before he passed";
+    // The gate's lower two rows of bars are gone from the passage; its top
+    // row, where the raised gate rests, still shows bars.
+    EXPECT_GT(Changed(hall, gateRisen, 384, 352, 448, 416), 1000) << "the gate did not rise";
+    EXPECT_GT(Changed(hall, gateOpen, 384, 352, 448, 416), 1000) << "the gate did not stay open";
+    EXPECT_LT(Changed(hall, gateOpen, 384, 320, 448, 352), 200) << "the raised gate is not in the opening's top";
+    // The platform moves by itself.
+    EXPECT_GT(Changed(glide1, glide2, 300, 100, 640, 180), 100) << "the platform stands still";
+    // The stalactite lies on the floor; its place under the ceiling is empty.
+    EXPECT_GT(Changed(hall, landed, 154, 376, 198, 416), 100) << "no stalactite on the floor";
+    EXPECT_GT(Changed(hall, after, 160, 32, 192, 72), 200) << "the stalactite still hangs";
+    // Through the open gate he reached the passage's end.
+    EXPECT_GT(Changed(after, atEnd, 568, 330, 608, 416), 150) << "the hero is not at the passage's end";
+}
+#endif
+
+}  // namespace
