@@ -129,13 +129,22 @@ TEST_F(SpriteMovers, ASpriteLeavingTheOuterActionRectIsSwitchedOffAndMovesOn)
     EXPECT_EQ(w.rect.left, 720);
 }
 
-TEST_F(SpriteMovers, AnItemFallingInSolidUpToTheRoomsTopFinishesItsTick)
+// Mask reads outside the room take its edge pixels: a column solid to the
+// top reads solid above the room, and the edge column beside it. The lift
+// out of the floor ends at the room's top; beside the room, at once.
+TEST_F(SpriteMovers, AnItemInSolidReachingTheRoomsTopOrSideFinishesItsTick)
 {
     Column(5, 0, 11, kSolid);
-    ItemGH& item = Place(_ITEM, 164, 200);
-    item.velV = 8;
-    EXPECT_EQ(MoveSprite_V(&item, 1), 1);
-    EXPECT_EQ(item.rect.bottom, 0) << "lifted to the room's top, no further";
+    Column(19, 0, 11, kSolid);
+    struct Case {
+        SInt16 left, top, bottom;
+    } const cases[] = {{164, 200, 0}, {650, 200, 223}};
+    for (const Case& c : cases) {
+        ItemGH& item = Place(_ITEM, c.left, c.top);
+        item.velV = 8;
+        EXPECT_EQ(MoveSprite_V(&item, 1), 1) << c.left;
+        EXPECT_EQ(item.rect.bottom, c.bottom) << c.left;
+    }
 }
 
 // A 16-wide pest at `left` facing `facing` with horizontal speed 20; solid

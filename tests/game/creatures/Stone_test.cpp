@@ -262,13 +262,20 @@ TEST_F(Stone, AStatueLeavingTheOuterActionRectLeavesPlay)
     EXPECT_STREQ(bossCALLS[0].name, "ResetGargoyle");
 }
 
-TEST_F(Stone, AStatueInSolidUpToTheRoomsTopFinishesItsTick)
+// Mask reads outside the room take its edge pixels (see the movers' test).
+TEST_F(Stone, AStatueInSolidReachingTheRoomsTopOrSideFinishesItsTick)
 {
     Column(3, 0, 11, kSolid);
-    SpriteGH& s = Statue(100, 200);
-    s.velV = 8;
-    Ticks(s, 1);
-    EXPECT_EQ(s.rect.bottom, 0) << "lifted to the room's top, no further";
+    Column(19, 0, 11, kSolid);
+    struct Case {
+        SInt16 left, top, bottom;
+    } const cases[] = {{100, 200, 0}, {650, 200, 223}};
+    for (const Case& c : cases) {
+        SpriteGH& s = Statue(c.left, c.top);
+        s.velV = 8;
+        Ticks(s, 1);
+        EXPECT_EQ(s.rect.bottom, c.bottom) << c.left;
+    }
 }
 
 TEST_F(Stone, TheSmallFireBlastPutsSmokeAndAFlashOnThePoint)
