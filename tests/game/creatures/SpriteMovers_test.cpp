@@ -251,6 +251,22 @@ TEST_F(SpriteMovers, NewItemWithFitStandsOnTheFloorBelow)
     EXPECT_EQ(_ITEM[31].rect, (Rect{144, 92, 160, 108}));
 }
 
+// An item made beside the view is drawn whole once the view scrolls over it:
+// its clip is the room, not the view it was made in.
+TEST_F(SpriteMovers, AnItemMadeBesideTheViewIsDrawnWholeAfterAScroll)
+{
+    Fresh(40, 12);  // 1280 x 384, the view 640 wide
+    mainLEVEL.SetXY(0, 0);
+    ASSERT_EQ(NewItem(7, 900, 200, 0), 1);
+    ItemGH& item = _ITEM[UInt32(itemNum)];
+    mainLEVEL.SetXY(640, 0);
+    SetSpriteDrawRects();
+    EXPECT_EQ(item.drawRect, (Rect{192, 252, 208, 268}));
+    Rect shown;
+    mac::SectRect(&item.drawRect, &item.drawClipRect, &shown);
+    EXPECT_EQ(shown, item.drawRect);
+}
+
 TEST_F(SpriteMovers, NewItemInAFullPoolMakesNothing)
 {
     for (UInt32 i = 0; i < _ITEM.Size(); ++i) {
