@@ -2,7 +2,6 @@
 #include "game/creatures/Stone.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 #include "engine/gfx/Frames.h"
 #include "engine/gfx/PixMaps.h"
@@ -14,6 +13,7 @@
 #include "game/creatures/SpriteMovers.h"
 #include "game/creatures/Traps.h"
 #include "game/hero/HeroControl.h"
+#include "game/hero/HeroShared.h"
 #include "game/render/WaterSplash.h"
 #include "game/rooms/RoomProbes.h"
 #include "game/shell/DataFiles.h"
@@ -26,7 +26,6 @@ namespace {
 constexpr UInt16 kWobbleTicks = 10;
 constexpr SInt32 kGravity = 4;
 constexpr SInt32 kMaxFall = 48;
-constexpr SInt32 kMaxStep = 8;
 // A stone hero breaks when he lands more than this below where his fall
 // began.
 constexpr SInt16 kHeroBreakingFall = 87;
@@ -37,23 +36,6 @@ constexpr UInt16 kFlashColour = 0x7311;
 bool IsStone(const SpriteGH& s)
 {
     return stoneTABLE && s.lookup == stoneTABLE;
-}
-
-SInt32 StepOf(SInt32 d)
-{
-    return d > kMaxStep ? kMaxStep : d < -kMaxStep ? -kMaxStep : d;
-}
-
-SInt32 Distance(SInt32 speed)
-{
-    return SInt16(UInt16(UInt32(speed) & 0xFFFF));
-}
-
-bool IsAction(SInt16 action, std::initializer_list<SInt16> actions)
-{
-    for (SInt16 a : actions)
-        if (action == a) return true;
-    return false;
 }
 
 // A stone body past the outer action rect: the gargoyle and the big bird
@@ -110,8 +92,8 @@ void Land(SpriteGH& body)
 // The fall of one tick; false when the body left the outer action rect.
 bool Fall(SpriteGH& body, SInt32 scale)
 {
-    for (SInt32 d = Distance(body.velV); d != 0;) {
-        const SInt32 step = StepOf(d);
+    for (SInt32 d = SpeedDistance(body.velV); d != 0;) {
+        const SInt32 step = MoveStep(d);
         OffsetSprite_GH(body, 0, SInt16(step));
         d -= step;
         if (!InOuterActionRect(body)) {
@@ -120,8 +102,7 @@ bool Fall(SpriteGH& body, SInt32 scale)
         }
         if (CheckWaterSplash_Self(body, 0, scale, nullptr, 1)) return true;
         if (CheckFloors(body, 0, 0, 1)) {
-            // Up onto the floor's surface, never out of the room.
-            WalkSpriteInRoom(mainLEVEL, body, 0, -1, [&body] { return CheckFloors(body, 0, -1, 1) != 0; });
+            LiftOntoFloor(body, 1);
             Land(body);
             return true;
         }
@@ -131,8 +112,8 @@ bool Fall(SpriteGH& body, SInt32 scale)
 
 void Slide(SpriteGH& body)
 {
-    for (SInt32 d = Distance(body.velH); d != 0;) {
-        const SInt32 step = StepOf(d);
+    for (SInt32 d = SpeedDistance(body.velH); d != 0;) {
+        const SInt32 step = MoveStep(d);
         OffsetSprite_GH(body, SInt16(step), 0);
         d -= step;
         if (!InOuterActionRect(body)) {
