@@ -15,7 +15,6 @@
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroShared.h"
 #include "game/render/WaterSplash.h"
-#include "game/rooms/RoomProbes.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
