@@ -41,6 +41,14 @@ void NewFire(SInt16 h, SInt16 v)
 {
     bossCALLS.push_back({"NewFire", h, v});
 }
+void ResetGargoyle(SpriteGH*)
+{
+    bossCALLS.push_back({"ResetGargoyle", 0, 0});
+}
+void ResetBigBird(SpriteGH*)
+{
+    bossCALLS.push_back({"ResetBigBird", 0, 0});
+}
 
 UInt8 MV_CheckRangeV()
 {

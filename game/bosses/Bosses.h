@@ -54,6 +54,12 @@ void PlaceAldous(SInt16 h, SInt16 v);
 // The fire of the wizard's hearth at room point (h, v), kept as "NewFire"
 // with its point (an effect: it moves to the effects when they are built).
 void NewFire(SInt16 h, SInt16 v);
+// A stone gargoyle or big bird that broke or left the view is put back:
+// the gargoyle into its waiting state, the bird off screen. Until the bosses
+// are built each call is kept in bossCALLS ("ResetGargoyle", "ResetBigBird").
+class SpriteGH;
+void ResetGargoyle(SpriteGH* gargoyle);
+void ResetBigBird(SpriteGH* bird);
 struct BossCall {
     const char* name;
     SInt32 a, b;

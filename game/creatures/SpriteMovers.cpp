@@ -16,20 +16,6 @@ MoveSpriteParams movePARAMS;
 
 namespace {
 
-// A sprite moves at most this far between two mask probes.
-constexpr SInt32 kMaxStep = 8;
-
-SInt32 StepOf(SInt32 d)
-{
-    return d > kMaxStep ? kMaxStep : d < -kMaxStep ? -kMaxStep : d;
-}
-
-// The distance a mover applies: the low 16 bits of a speed, signed.
-SInt32 Distance(SInt32 speed)
-{
-    return SInt16(UInt16(UInt32(speed) & 0xFFFF));
-}
-
 // Pixels that stop a sprite moving sideways: wood and solid walls.
 bool StopsSideways(SInt16 x, SInt16 y)
 {
@@ -78,6 +64,13 @@ void SwitchOffMoved(SpriteBaseGH* sprite)
         sprite->on = 0;
 }
 
+void LiftOntoFloor(SpriteBaseGH& sprite, UInt8 setLift)
+{
+    // Mask reads beyond the room repeat its edge: a walk that leaves the
+    // room would never end.
+    WalkSpriteInRoom(mainLEVEL, sprite, 0, -1, [&] { return CheckFloors(sprite, 0, -1, setLift) != 0; });
+}
+
 void AssignSpriteTypes()
 {
     SetPoolType(_ITEM, itemNum, kItemType);
@@ -91,7 +84,7 @@ UInt8 MoveSprite_H(SpriteBaseGH* sprite, UInt8 bounds)
 {
     if (!sprite) return 0;
     SpriteBaseGH& s = *sprite;
-    SInt32 d = Distance(s.velH);
+    SInt32 d = SpeedDistance(s.velH);
     // What the sprite already moved this tick toward its goal is stepped
     // again, so that it too meets the walls.
     if (d > 0) {
@@ -106,7 +99,7 @@ UInt8 MoveSprite_H(SpriteBaseGH* sprite, UInt8 bounds)
     }
     UInt8 pushed = 0;
     while (d != 0) {
-        const SInt32 step = StepOf(d);
+        const SInt32 step = MoveStep(d);
         OffsetSprite_GH(s, SInt16(step), 0);
         d -= step;
         if (bounds && !InOuterActionRect(s)) SwitchOffMoved(sprite);
@@ -118,7 +111,7 @@ UInt8 MoveSprite_H(SpriteBaseGH* sprite, UInt8 bounds)
         const SInt16 f = s.facing;
         const auto centreX = [&s] { return SInt16(s.rect.left + (s.rect.right - s.rect.left) / 2); };
         const auto centreY = [&s] { return SInt16(s.rect.top + (s.rect.bottom - s.rect.top) / 2); };
-        for (SInt16 dist = half; dist > 0; dist = SInt16(dist - kMaxStep)) {
+        for (SInt16 dist = half; dist > 0; dist = SInt16(dist - kMaxMoveStep)) {
             const SInt16 cx = centreX(), cy = centreY();
             if (!StopsSideways(SInt16(cx + f * dist), cy) || StopsSideways(SInt16(cx - f * dist), cy)) continue;
             WalkInRoom(mainLEVEL, [&] {
@@ -143,19 +136,18 @@ UInt8 MoveSprite_V(SpriteBaseGH* sprite, UInt8 bounds)
     const SInt32 scale = SplashScale(s.type);
     if (scale == 0) return 0;
 
-    SInt32 d = Distance(s.velV);
+    SInt32 d = SpeedDistance(s.velV);
     if (d > 0) {
         const SInt16 k = SInt16(s.rect.bottom - s.oldRect.bottom);
         OffsetSprite_GH(s, 0, SInt16(-k));
         d += k;
     }
     while (d != 0) {
-        const SInt32 step = StepOf(d);
+        const SInt32 step = MoveStep(d);
         OffsetSprite_GH(s, 0, SInt16(step));
         d -= step;
         if ((s.velV > 0 || !skipFloorRising) && CheckFloors(s, 0, 0, 1)) {
-            // Up out of the floor onto its surface (never out of the room).
-            WalkSpriteInRoom(mainLEVEL, s, 0, -1, [&s] { return CheckFloors(s, 0, -1, 0) != 0; });
+            LiftOntoFloor(s, 0);
             return 1;
         }
         if (bounds && !InOuterActionRect(s)) SwitchOffMoved(sprite);

@@ -18,6 +18,24 @@ constexpr SInt16 kBucketType = 7;  // the hopping buckets of _ENEMY
 // Wood: a wall for creatures and projectiles, not for the hero.
 constexpr SInt16 kWoodClass = 138;
 
+// Speeds are applied in steps of at most kMaxMoveStep pixels, each tested
+// against the room: the distance of a speed is its low 16 bits, signed, and
+// the next step toward the end of distance d is MoveStep(d).
+constexpr SInt32 kMaxMoveStep = 8;
+inline SInt32 SpeedDistance(SInt32 speed)
+{
+    return SInt16(UInt16(UInt32(speed) & 0xFFFF));
+}
+inline SInt32 MoveStep(SInt32 d)
+{
+    return d > kMaxMoveStep ? kMaxMoveStep : d < -kMaxMoveStep ? -kMaxMoveStep : d;
+}
+
+// A sprite that landed is lifted out of the floor, 1 px at a time (not
+// counted in its move deltas), while CheckFloors(0, -1, setLift) still
+// finds floor; the lift ends where the sprite would leave the room.
+void LiftOntoFloor(SpriteBaseGH& sprite, UInt8 setLift);
+
 // The outer action rect: the room's action rect grown by this on every side.
 // What leaves it is switched off by its mover.
 constexpr SInt16 kOuterActionMargin = 32;

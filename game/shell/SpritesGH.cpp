@@ -27,6 +27,7 @@ void SpriteGH::Reset()
     wasHit = drawPass = diveState = blastFlag = mutantState = leaving = bounced = 0;
     subFrame = fightState = fadeLevel = 0;
     fallTop = guardCounter = crawlCounter = 0;
+    wobble = 0;
     killed = 0;
     momentumStateH = momentumStateV = 0;
     momentumLimitH = momentumLimitV = 0;

@@ -71,6 +71,7 @@ public:
     UInt8 fightState{};
     UInt8 fadeLevel{};
     SInt16 fallTop{};   // bottom where the current jump or fall began
+    UInt16 wobble{};    // shaking ticks left of a fresh statue
     SInt16 guardCounter{};
     SInt16 crawlCounter{};
     UInt8 killed{};

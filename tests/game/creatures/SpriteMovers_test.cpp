@@ -129,13 +129,22 @@ TEST_F(SpriteMovers, ASpriteLeavingTheOuterActionRectIsSwitchedOffAndMovesOn)
     EXPECT_EQ(w.rect.left, 720);
 }
 
-TEST_F(SpriteMovers, AnItemFallingInSolidUpToTheRoomsTopFinishesItsTick)
+// Mask reads outside the room take its edge pixels: a column solid to the
+// top reads solid above the room, and the edge column beside it. The lift
+// out of the floor ends at the room's top; beside the room, at once.
+TEST_F(SpriteMovers, AnItemInSolidReachingTheRoomsTopOrSideFinishesItsTick)
 {
     Column(5, 0, 11, kSolid);
-    ItemGH& item = Place(_ITEM, 164, 200);
-    item.velV = 8;
-    EXPECT_EQ(MoveSprite_V(&item, 1), 1);
-    EXPECT_EQ(item.rect.bottom, 0) << "lifted to the room's top, no further";
+    Column(19, 0, 11, kSolid);
+    struct Case {
+        SInt16 left, top, bottom;
+    } const cases[] = {{164, 200, 0}, {650, 200, 223}};
+    for (const Case& c : cases) {
+        ItemGH& item = Place(_ITEM, c.left, c.top);
+        item.velV = 8;
+        EXPECT_EQ(MoveSprite_V(&item, 1), 1) << c.left;
+        EXPECT_EQ(item.rect.bottom, c.bottom) << c.left;
+    }
 }
 
 // A 16-wide pest at `left` facing `facing` with horizontal speed 20; solid
@@ -240,6 +249,22 @@ TEST_F(SpriteMovers, NewItemWithFitStandsOnTheFloorBelow)
     Row(5, 0, 19, kFloor);  // top at 160
     EXPECT_EQ(NewItem(7, 100, 50, 1), 1);
     EXPECT_EQ(_ITEM[31].rect, (Rect{144, 92, 160, 108}));
+}
+
+// An item made beside the view is drawn whole once the view scrolls over it:
+// its clip is the room, not the view it was made in.
+TEST_F(SpriteMovers, AnItemMadeBesideTheViewIsDrawnWholeAfterAScroll)
+{
+    Fresh(40, 12);  // 1280 x 384, the view 640 wide
+    mainLEVEL.SetXY(0, 0);
+    ASSERT_EQ(NewItem(7, 900, 200, 0), 1);
+    ItemGH& item = _ITEM[UInt32(itemNum)];
+    mainLEVEL.SetXY(640, 0);
+    SetSpriteDrawRects();
+    EXPECT_EQ(item.drawRect, (Rect{192, 252, 208, 268}));
+    Rect shown;
+    mac::SectRect(&item.drawRect, &item.drawClipRect, &shown);
+    EXPECT_EQ(shown, item.drawRect);
 }
 
 TEST_F(SpriteMovers, NewItemInAFullPoolMakesNothing)

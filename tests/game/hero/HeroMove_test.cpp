@@ -359,16 +359,23 @@ TEST_F(HeroMoveTest, TheFlyingMachineIsTestedEveryTickAndDriftsWithTheAir)
     HERO.conditionFlags[kCondFlyingMachine] = 0;
 }
 
+// A stone hero moves as a stone body: his fall speeds up by 4 (12) and his
+// slide slows to three quarters (20, then 15).
 TEST_F(HeroMoveTest, AStoneHeroHasNoMotionOfHisOwnAndTreesKill)
 {
     char stone[4]{};
     const Ptr saved = stoneTABLE;
     stoneTABLE = stone;
     HERO.lookup = stone;
+    const Rect savedAction = mainLEVEL.actionRect;
+    mainLEVEL.actionRect = mainLEVEL.bounds;
     Place(100, 100);
     Act(fallFRAME_ID, 1, 20, 8);
     MoveHero();
-    EXPECT_EQ(HERO.rect, (Rect{60, 100, 100, 120}));
+    EXPECT_EQ(HERO.rect, (Rect{72, 120, 112, 140}));
+    EXPECT_EQ(HERO.velV, 12);
+    EXPECT_EQ(HERO.velH, 15);
+    mainLEVEL.actionRect = savedAction;
     stoneTABLE = saved;
     HERO.lookup = nullptr;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/creatures/Creatures.h"
+#include "game/creatures/Stone.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroItems.h"
 #include "game/hero/HeroStates.h"
@@ -13,6 +14,7 @@
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
 #include "game/shell/SpritesGH.h"
+#include "tests/game/RoomFixture.h"
 
 namespace {
 
@@ -34,14 +36,12 @@ protected:
         heroFILE.info.currentLives = 3;
         morvaskDEFEAT = 0;
         heroUseSOUND = nullptr;
-        ClearHitEnemyStoneCalls();
     }
     void TearDown() override
     {
         HERO.heldSprite = nullptr;
         HERO.lookup = HERO.altLookup = nullptr;
         stoneTABLE = savedStone;
-        ClearHitEnemyStoneCalls();
     }
 
     char stone[256]{};
@@ -52,8 +52,6 @@ TEST_F(HeroStoneTest, TheHeroBecomesAStatueAndHisDeathCountdownStarts)
 {
     HeroStone();
     EXPECT_EQ(heroUseSOUND, &tripSND);
-    ASSERT_EQ(HitEnemyStoneCalls().size(), 1u);
-    EXPECT_EQ(HitEnemyStoneCalls()[0], &HERO);
     EXPECT_EQ(HERO.lookup, stoneTABLE);
     EXPECT_EQ(HERO.altLookup, stoneTABLE);
     EXPECT_EQ(HERO.alive, 0);
@@ -92,24 +90,25 @@ TEST_F(HeroStoneTest, OnlyAHeldRockFireballOrStoneBallGoesOut)
     EXPECT_EQ(HERO.alive, 0);
 }
 
-// A statue of the hero is moved only by the stone bodies' mover, at the full
-// splash size, and only while he is on; his own motion does not apply.
+// A statue of the hero is moved only by the stone bodies' mover, and only
+// while he is on; his own motion does not apply. In an empty room his first
+// tick shakes him 1 px right, falls 12 + 4 px, slides 9 px and slows the
+// slide to 6.
 TEST_F(HeroStoneTest, TheStoneHeroIsMovedAsAStoneBodyWhileOn)
 {
+    RoomFixture room(20, 12);
+    mainLEVEL.actionRect = mainLEVEL.bounds;
     HeroStone();
-    ClearMoveEnemyStonedCalls();
     HERO.velH = 9;
     HERO.velV = 12;
     MoveHero();
-    ASSERT_EQ(MoveEnemyStonedCalls().size(), 1u);
-    EXPECT_EQ(MoveEnemyStonedCalls()[0].sprite, &HERO);
-    EXPECT_EQ(MoveEnemyStonedCalls()[0].scale, 0x10000);
-    EXPECT_EQ(HERO.rect, (Rect{176, 100, 236, 130}));
+    EXPECT_EQ(HERO.rect, (Rect{192, 110, 252, 140}));
+    EXPECT_EQ(HERO.velV, 16);
+    EXPECT_EQ(HERO.velH, 6);
 
     HERO.on = 0;
     MoveHero();
-    EXPECT_EQ(MoveEnemyStonedCalls().size(), 1u);
-    ClearMoveEnemyStonedCalls();
+    EXPECT_EQ(HERO.rect, (Rect{192, 110, 252, 140}));
 }
 
 TEST_F(HeroStoneTest, ABodyAlreadyStoneIsNotTurnedAgain)
@@ -124,7 +123,6 @@ TEST_F(HeroStoneTest, ABodyAlreadyStoneIsNotTurnedAgain)
     EXPECT_EQ(HitEnemy_Stone(&body, 0, nullptr), 0);
     EXPECT_EQ(body.alive, 1);
     EXPECT_EQ(HitEnemy_Stone(nullptr, 0, nullptr), 0);
-    EXPECT_EQ(HitEnemyStoneCalls().size(), 3u);
 }
 
 }  // namespace
