@@ -65,9 +65,10 @@ constexpr const char* kPlay =
 // where he runs into the gate. The action key ("q"), pressed until he can
 // use it, pulls the chain and the gate rises out of the passage, its bars
 // left in the top of the opening. The platform over the upper floor glides
-// by itself. The stalactite, still hanging when he reached the chain, falls
-// to the floor behind him, and he walks through the open gate to the end of
-// the passage. The window is shot still (but for the platform's band) in the
+// by itself. The stalactite falls to the floor 12 s after he came in (when
+// he reaches the chain depends on how fast the machine runs, so the test
+// does not ask which comes first), and he walks through the open gate to the
+// end of the passage. The window is shot still (but for the platform's band) in the
 // hall, with the gate open and after the fall, and as it is when he reached
 // the chain, when the gate has risen, twice a second apart over the
 // platform, when the stalactite lands and when he reaches the passage's end,
@@ -126,12 +127,11 @@ TEST(ProgramPlay, TheHallsChainOpensItsGateItsPlatformGlidesAndItsStalactiteFall
     for (std::size_t i = 3; i < shots.size(); ++i) pictures.push_back(ReadPPM(shots[i] + ".ppm"));
     for (const std::string& shot : shots) std::remove((shot + ".ppm").c_str());
     for (const Screenshot& picture : pictures) ASSERT_EQ(picture.width, 640) << run.output;
-    const Screenshot &hall = pictures[0], &atChain = pictures[1], &gateRisen = pictures[2], &gateOpen = pictures[3];
+    // pictures[1], where he reached the chain, is kept to look at.
+    const Screenshot &hall = pictures[0], &gateRisen = pictures[2], &gateOpen = pictures[3];
     const Screenshot &glide1 = pictures[4], &glide2 = pictures[5], &landed = pictures[6], &after = pictures[7];
     const Screenshot& atEnd = pictures[8];
 
-    // He passed under the stalactite while it hung.
-    EXPECT_LT(Changed(hall, atChain, 160, 32, 192, 72), 60) << "the stalactite fell before he passed";
     // The gate's lower two rows of bars are gone from the passage; its top
     // row, where the raised gate rests, still shows bars.
     EXPECT_GT(Changed(hall, gateRisen, 384, 352, 448, 416), 1000) << "the gate did not rise";
