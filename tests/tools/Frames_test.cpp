@@ -53,6 +53,12 @@ protected:
     }
     void TearDown() override
     {
+        // Frames loaded onto the sheets must not point at them once they are
+        // gone: a later sheet may take the same address.
+        for (SInt16 id = 0; id < curFrame; ++id)
+            for (SInt16 k = 0; k < frameLIST[id]->FrameCount(); ++k)
+                for (mac::PixMapHandle pm : sheets)
+                    if (frameLIST[id][k].pixMap == pm) frameLIST[id][k].pixMap = nullptr;
         for (mac::PixMapHandle pm : sheets) DestroyPixMap(&pm);
         CloseFile(&graphics);
         layoutsFOLD = savedLayouts;
