@@ -133,6 +133,18 @@ TEST(Program, TakesATestRunRequestFromItsOptions)
         << run.output;
 }
 
+// A headless run ended by itself at its 300-frame limit, having reported
+// exactly one thing, which holds `report`.
+void ExpectEndedAtFrameLimitWithOneReport(const ProgramRun& run, const std::string& report)
+{
+    EXPECT_FALSE(run.timedOut) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("300 frames shown"), std::string::npos) << run.output;
+    const std::vector<std::string> reports = Reports(run.output);
+    ASSERT_EQ(reports.size(), 1u) << run.output;
+    EXPECT_NE(reports[0].find(report), std::string::npos) << run.output;
+}
+
 // A test run whose levels file has no "Options" and not the room: the room
 // is reported missing once and play goes on in the built-in "Ante Room ll";
 // the frame limit counts the game's frames too, so the run ends by itself.
@@ -143,12 +155,7 @@ TEST(Program, ATestRunOfAnUnreadableFileEndsInTheAnteRoomWithinItsFrames)
     ProgramRun run = RunProgram(
         {kProgram, "--headless", "--frames", "300", "--test-run", "My Levels", "Ante Room ll"}, {}, 240,
         player.home.path());
-    EXPECT_FALSE(run.timedOut) << run.output;
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("300 frames shown"), std::string::npos) << run.output;
-    const std::vector<std::string> reports = Reports(run.output);
-    ASSERT_EQ(reports.size(), 1u) << run.output;
-    EXPECT_NE(reports[0].find("The level \"Ante Room ll\" is missing."), std::string::npos) << run.output;
+    ExpectEndedAtFrameLimitWithOneReport(run, "The level \"Ante Room ll\" is missing.");
 }
 
 // A test run of a custom room numbered 129 (the number of the built-in room
@@ -170,12 +177,7 @@ TEST(Program, AHeadlessTestRunEndsAtItsFrameLimitThroughAGameOver)
     ProgramRun run = RunProgram(
         {kProgram, "--headless", "--frames", "300", "--test-run", "My Levels", "Fire Room"}, {}, 240,
         player.home.path());
-    EXPECT_FALSE(run.timedOut) << run.output;
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("300 frames shown"), std::string::npos) << run.output;
-    const std::vector<std::string> reports = Reports(run.output);
-    ASSERT_EQ(reports.size(), 1u) << run.output;
-    EXPECT_NE(reports[0].find("The level \"Fire Room\" has no start"), std::string::npos) << run.output;
+    ExpectEndedAtFrameLimitWithOneReport(run, "The level \"Fire Room\" has no start");
 }
 
 // GH3_HOME names the game's own folder; a relative one is taken from the
