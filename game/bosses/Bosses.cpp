@@ -55,6 +55,11 @@ UInt8 MV_CheckRangeV()
     return 0;
 }
 void MV_Defend() {}
+void MV_FaceHero() {}
+void MV_Health(SInt8, SInt8) {}
+void MoveBosses() {}
+void BounceMug(UInt8) {}
+void BounceKnife(UInt8) {}
 
 UInt8 HeroUsingShield()
 {

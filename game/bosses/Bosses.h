@@ -41,6 +41,17 @@ void DrawMVHealth();
 // the villain is built he is never in range and does nothing.
 UInt8 MV_CheckRangeV();
 void MV_Defend();
+// The villain turns to face the hero.
+void MV_FaceHero();
+// The villain's health changes by `delta`; with `noDefeat` set the blow
+// cannot bring him down.
+void MV_Health(SInt8 delta, SInt8 noDefeat);
+// One logic tick of the bosses and the villain.
+void MoveBosses();
+// The villain's mug at mugNum, or his knife at bossPowNum, bounces off (hard
+// when struck by the hero's weapon).
+void BounceMug(UInt8 hard);
+void BounceKnife(UInt8 hard);
 
 // What a room's placement asks of the villain and the prince. Until they are
 // built each call is kept in bossCALLS ("PlaceMorvask" with its cell,

@@ -7,11 +7,6 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/SpritesGH.h"
 
-namespace {
-std::vector<HitEnemiesCall> hitEnemiesCalls;
-UInt32 moveDeathRatsCalls = 0;
-}  // namespace
-
 void AnimateEnemies()
 {
     AnimateExtras();
@@ -21,28 +16,9 @@ void AnimateExtras()
     // Of the extras' animation only the sky's part runs yet.
     AnimateStars();
 }
-void CheckGenerators() {}
 void MoveEnemies() {}
-void HeroCheckHits() {}
-void CheckPestStomp(SpriteGH&, UInt8) {}
 void DisableEyes() {}
 void EnableEyes() {}
-
-UInt8 HitEnemies(SpriteBaseGH* attacker, Rect* rect, SInt8 hitKind, UInt8 all)
-{
-    hitEnemiesCalls.push_back({attacker, rect ? *rect : Rect{}, hitKind, all});
-    return 0;
-}
-const std::vector<HitEnemiesCall>& HitEnemiesCalls()
-{
-    return hitEnemiesCalls;
-}
-void ClearHitEnemiesCalls()
-{
-    hitEnemiesCalls.clear();
-}
-
-
 
 std::vector<SpawnCall> spawnCALLS;
 
@@ -72,24 +48,11 @@ UInt8 NewBare(Pool& pool, Index& index, const SpawnCall& call)
     return 1;
 }
 
+}  // namespace
+
 UInt8 NewBarePest(const char* name, UInt8 kind, SInt16 h, SInt16 v, SInt8 generator, UInt8 onFloor)
 {
     return NewBare(_PEST, pestNum, {name, kind, h, v, generator, onFloor, 0});
-}
-
-}  // namespace
-
-UInt8 NewRat(SInt16 h, SInt16 v, SInt8 generator, UInt8 onFloor, UInt8 kind)
-{
-    return NewBarePest("NewRat", kind, h, v, generator, onFloor);
-}
-UInt8 NewSnake(SInt16 h, SInt16 v, SInt8 generator, UInt8 onFloor)
-{
-    return NewRat(h, v, generator, onFloor, 4);
-}
-UInt8 NewGrub(SInt16 h, SInt16 v, SInt8 generator, UInt8 onFloor)
-{
-    return NewRat(h, v, generator, onFloor, 11);
 }
 UInt8 NewMosquitoBird(UInt8 kind, SInt16 h, SInt16 v)
 {
@@ -118,7 +81,6 @@ UInt8 NewCrow(SInt16 h, SInt16 v, SInt8 generator, SInt16 action, UInt8 perched)
     return NewBare(_CROW, crowNum, {"NewCrow", 0, h, v, generator, perched, 0, action});
 }
 
-
 void EnemyOff(SpriteGH* sprite, SInt16)
 {
     if (!sprite) return;
@@ -139,18 +101,4 @@ UInt32 updateParachuteCALLS = 0;
 void UpdateGenerator_MutantParachute()
 {
     ++updateParachuteCALLS;
-}
-
-
-void MoveDeathRats()
-{
-    ++moveDeathRatsCalls;
-}
-UInt32 MoveDeathRatsCalls()
-{
-    return moveDeathRatsCalls;
-}
-void ClearMoveDeathRatsCalls()
-{
-    moveDeathRatsCalls = 0;
 }

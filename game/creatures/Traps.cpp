@@ -12,6 +12,11 @@
 #include "game/shell/HeroFile.h"
 
 void MoveBricks() {}
+void MoveExtras() {}
+void MoveSpecials() {}
+void AnimateTraps() {}
+void DoPoisonGas(SInt16, SInt16, SInt8, UInt8) {}
+void AnimateSprite_Fire(SpriteGH*, UInt8) {}
 void MoveTraps() {}
 void MoveRopes() {}
 void DoSmallFlames(Rect*, SInt16) {}

@@ -10,6 +10,12 @@ struct RGBAColor;
 
 // One logic tick of the shatter debris, the traps and the free sprites.
 void MoveBricks();
+// One logic tick of the extras (mugs, items, torches, bombs, moths,
+// fireballs, spells, sparks, clouds) and of the special effects; one
+// animation tick of the traps.
+void MoveExtras();
+void MoveSpecials();
+void AnimateTraps();
 void MoveTraps();
 void MoveRopes();
 // Spawn `count` small flames / smoke puffs in the rect.
@@ -135,3 +141,8 @@ extern UInt32 beltRollCALLS;
 // built it makes none; each call is kept in effectCALLS ("DoPlatformCrush"
 // with the platform's top-left corner).
 void DoPlatformCrush(SpriteGH* platform);
+
+// Poison gas puffed from (h, v) toward `direction` (upward when `vertical`).
+void DoPoisonGas(SInt16 h, SInt16 v, SInt8 direction, UInt8 vertical);
+// One animation tick of a burning sprite: it darkens.
+void AnimateSprite_Fire(SpriteGH* sprite, UInt8 flag);

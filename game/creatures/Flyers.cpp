@@ -1,0 +1,5 @@
+// Mosquitoes and birds.
+// Still to come: these bodies do nothing yet.
+#include "game/creatures/Flyers.h"
+
+void MoveMosquito() {}

@@ -1,0 +1,10 @@
+// The spiders.
+#pragma once
+
+#include "platform/MacTypes.h"
+
+class SpriteGH;
+class SpriteClass;
+
+// One logic tick of the spider at pestNum.
+void MoveSpider();
