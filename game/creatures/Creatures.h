@@ -18,11 +18,20 @@
 #include "game/creatures/SpriteMovers.h"
 #include "game/creatures/Stone.h"
 
-// One animation tick of all creatures and of the thrown rocks.
+// One animation tick of every creature pool: the guards, henchmen, pests,
+// mutants and crows; then the wall eyes inline (AnimateEye with eyeNum on
+// slot 1, then 0, each that is on and not stone); the extras, vultures and
+// traps; the hopping buckets inline (AnimateBucket with enemyNum on each
+// slot that is on, 15 down to 0); the brooms inline (AnimateBroom with
+// broomNum on each slot that is on and not stone, 11 down to 0). Each call
+// is reported to gameStepTRACE (game/shell/GameScreen.h) before it runs.
 void AnimateEnemies();
 // One animation tick of the effects pool; it also twinkles the stars.
 void AnimateExtras();
-// One logic tick of every creature pool, in a fixed order.
+// One logic tick of every creature pool, each mover called every tick in
+// this order (and reported to gameStepTRACE): bosses, crows, guards, pests,
+// henchmen, rolling objects, buckets, brooms, mutants, extras, specials,
+// wall eyes.
 void MoveEnemies();
 
 class SpriteGH;
@@ -34,8 +43,9 @@ void EnableEyes();
 
 // The creatures' spawners. Until the creatures are built each makes a bare
 // creature in the highest free slot of its pool: reset, on and alive, of its
-// kind, 16 x 16 centred on (h, v), linked to its generator (-1 none). 1 with
-// the pool's index on it; 0 with the index at -1 when the pool is full.
+// kind, 16 x 16 centred on (h, v), linked to its generator (-1 none), which
+// counts it among its creatures on. 1 with the pool's index on it; 0 with
+// the index at -1 when the pool is full.
 // Kinds: 3 mosquito, anything else a bird (NewMosquitoBird); 10 the spider
 // (NewSpider).
 // A bare pest of `kind`, recorded under `name`.
@@ -68,11 +78,18 @@ extern std::vector<SpawnCall> spawnCALLS;
 constexpr std::size_t kMaxSpawnCalls = 16384;
 void ClearSpawnCalls();
 
-// Removes a creature: switched off, and one fewer on for its generator.
-// `n` is passed on to the creatures' own bookkeeping once it is built.
-void EnemyOff(SpriteGH* sprite, SInt16 n);
-// Kills a creature: no longer alive, and removed as EnemyOff removes it.
-void EnemyKill(SpriteGH* sprite, SInt16 n);
+// Takes a creature (or any sprite) out of play. When its generator is one of
+// _GENER's slots, that generator counts one fewer on and ResetGenerator
+// sets its next countdown, as killed when the sprite is not alive or is
+// stone, as gone otherwise. Then generator -1 and off. A vulture (a pest of
+// kind 5) that is not stone, outside hedge mazes and space levels, is put
+// straight back waiting instead: on, action -1, no colour table, a new wait
+// drawn by SetVultureDelay. `flag` is not used (callers pass -1). A null
+// sprite is ignored.
+class SpriteClass;
+void EnemyOff(SpriteClass* sprite, SInt8 flag);
+// Kills a creature: no longer alive, then EnemyOff (so it counts as killed).
+void EnemyKill(SpriteClass* sprite, SInt8 flag);
 
 // A parachute generator is told that one of its mutants blew up. Until the
 // mutants are built it changes nothing; its calls are counted.

@@ -58,10 +58,7 @@ bool InOuterActionRect(const SpriteClass& sprite)
 
 void SwitchOffMoved(SpriteBaseGH* sprite)
 {
-    if (auto* creature = dynamic_cast<SpriteGH*>(sprite))
-        EnemyOff(creature, -1);
-    else
-        sprite->on = 0;
+    EnemyOff(sprite, -1);
 }
 
 void LiftOntoFloor(SpriteBaseGH& sprite, UInt8 setLift)

@@ -41,8 +41,8 @@ void LiftOntoFloor(SpriteBaseGH& sprite, UInt8 setLift);
 constexpr SInt16 kOuterActionMargin = 32;
 Rect OuterActionRect();
 bool InOuterActionRect(const SpriteClass& sprite);
-// Switches off a sprite that left the outer action rect: a creature through
-// EnemyOff (its generator counts it), anything else directly.
+// Switches off a sprite that left the outer action rect, through EnemyOff
+// (a creature's generator counts it).
 void SwitchOffMoved(SpriteBaseGH* sprite);
 
 // A one-shot input of MoveSprite_V: set just before the call, read and

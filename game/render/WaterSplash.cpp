@@ -96,10 +96,7 @@ UInt8 CheckWaterSplash_Self(SpriteBaseGH& sprite, SInt8 frame, SInt32 scale, Mix
         FitToScaledFrame(splash, splash.scale);
         OffsetSprite_GH(splash, 0, kEffectDrop);
     }
-    if (auto* creature = dynamic_cast<SpriteGH*>(&sprite))
-        EnemyOff(creature, -1);
-    else
-        sprite.on = 0;  // a weapon: no generator to tell
+    EnemyOff(&sprite, -1);
     return 1;
 }
 

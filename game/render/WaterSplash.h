@@ -17,7 +17,7 @@ struct MixerChannel;
 // Water or swamp water under the sprite: it climbs to the surface, a splash
 // (swamp-coloured over swamp water) is spawned there with the given frame,
 // scale (16.16) and, with `sound`, its sound, and the sprite is removed
-// (a creature with its generator's count). 1 when it fell in, whether or
+// through EnemyOff (a creature's generator counts it). 1 when it fell in, whether or
 // not the effects pool had room for the splash; 0, nothing changed,
 // otherwise. The channel is not used.
 UInt8 CheckWaterSplash_Self(SpriteBaseGH& sprite, SInt8 frame, SInt32 scale, MixerChannel* channel, UInt8 sound);

@@ -78,6 +78,12 @@ struct FreeSprite {
     // clipRect, moved into the destination and the clip cut to it.
     void SetDrawRect();
     void StartAngle(float a) { angle = prevAngle = a; }
+    // A new angle: the current one becomes the previous one.
+    void ChangeAngle(float a)
+    {
+        prevAngle = angle;
+        angle = a;
+    }
     float Angle() const { return angle; }
     float PrevAngle() const { return prevAngle; }
     Rect GetBounds() const { return shape.GetBounds(); }

@@ -128,15 +128,7 @@ constexpr const unsigned char* kQuitQuestion =
     "Are you sure you want to quit without saving?  To auto-save your progress, you must return to the Ante Room ll."_p;
 constexpr const unsigned char* kAnteRoom = "Ante Room ll"_p;
 
-// Runs one step of a loop, reporting it first to a tracing test.
-template <typename F>
-inline void Step(const char* name, F&& f)
-{
-    if (gameStepTRACE) gameStepTRACE(name);
-    f();
-}
-
-#define STEP(call) Step(#call, [] { call; })
+#define STEP(call) TraceStep(#call, [] { call; })
 
 // There is no user-activity report to make on this system (the engine never
 // sets hasPowerMGR); the call keeps its place in the tick.

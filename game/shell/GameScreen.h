@@ -118,5 +118,14 @@ void GameLoop();
 void GraphicsLoop();
 
 // When set, each step of the three loops is reported by name before it runs
-// (for tests that check the order of the steps).
+// (for tests that check the order of the steps). The creature dispatchers
+// report their own steps the same way, nested inside theirs.
 extern void (*gameStepTRACE)(const char* step);
+
+// Runs one step, reporting it first to gameStepTRACE.
+template <typename F>
+inline void TraceStep(const char* name, F&& step)
+{
+    if (gameStepTRACE) gameStepTRACE(name);
+    step();
+}

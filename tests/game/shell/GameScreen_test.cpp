@@ -199,18 +199,24 @@ TEST_F(GameScreenTest, FrameRateTextRefreshesEvery500Milliseconds)
     }
 }
 
-// The steps of one frame, in order.
+// The steps of one frame, in order; the creature dispatchers' steps nested
+// in theirs (no eye, bucket or broom is on).
 TEST_F(GameScreenTest, LoopsCallTheirStepsInOrder)
 {
     const std::vector<std::string> animation = {
-        "DoSideExit()",  "SetSpriteOldRects()", "AnimateEnemies()", "AnimateHero()",  "AnimateAldous()",
-        "AnimateDoor()", "AnimateSwitches()",   "AnimateRocks()",   "AnimateLifts()",
+        "DoSideExit()",      "SetSpriteOldRects()", "AnimateEnemies()", "AnimateGuards()",   "AnimateHenchmen()",
+        "AnimatePests()",    "AnimateMutants()",    "AnimateCrows()",   "AnimateExtras()",   "AnimateVultures()",
+        "AnimateTraps()",    "AnimateHero()",       "AnimateAldous()",  "AnimateDoor()",     "AnimateSwitches()",
+        "AnimateRocks()",    "AnimateLifts()",
     };
     const std::vector<std::string> logic = {
         "UpdateSystemActivity(1)", "HandleInputs()",     "ActivateViewSprites(0)", "HealthCountdown()",
         "RefillLives()",           "DayNightProcess()",  "HeroActions()",          "CheckGenerators()",
         "MoveBricks()",            "MoveRopes()",        "MoveHero()",             "MoveWeapons()",
-        "MoveRocks()",             "MoveEnemies()",      "MoveTraps()",            "MoveLifts()",
+        "MoveRocks()",             "MoveEnemies()",      "MoveBosses()",           "MoveCrows()",
+        "MoveGuards()",            "MovePests()",        "MoveHenchmen()",         "MoveBoulders()",
+        "MoveBuckets()",           "MoveBrooms()",       "MoveMutants()",          "MoveExtras()",
+        "MoveSpecials()",          "MoveEyes()",         "MoveTraps()",            "MoveLifts()",
         "BounceLifts()",           "CheckSpriteWarpExits()", "SetHeroReal()",      "HeroCheckHits()",
         "AnimateLevelPieces()",    "AnimateStoryText()",
     };
