@@ -3,7 +3,7 @@
 // rect over the whole room) with its activity rect 32 px beyond it, every
 // generator free, the creature, lift, item and moth pools empty, a stone
 // table of the test's own, no mutant wave, an ordinary room (no hedge maze,
-// no space level), no spawner calls kept and no reports; helpers that make
+// no space level), no spawner calls kept and no reports (kept quietly); helpers that make
 // a generator, count its creatures and foresee the random draws.
 #pragma once
 
@@ -34,6 +34,7 @@ protected:
         inMAZE = spaceLevel = 0;
         Empty();
         mac::ReporterReset();
+        mac::ReporterSetEcho(false);
     }
     void TearDown() override
     {
@@ -44,6 +45,7 @@ protected:
         inMAZE = savedMaze;
         spaceLevel = savedSpace;
         mac::ReporterReset();
+        mac::ReporterSetEcho(true);
         MoverRoom::TearDown();
     }
     static void Empty()
