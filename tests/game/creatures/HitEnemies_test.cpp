@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -42,6 +43,11 @@ protected:
         mainLEVEL.viewRect = mainLEVEL.actionRect = mainLEVEL.bounds;
         savedSkill = heroFILE.skill;
         heroFILE.skill = 0;
+        // The villain's guards' and the bomb carriers' colourings, each a
+        // block of its own: no plain creature wears them.
+        savedTables = {mvguardTABLE, bombMutantTABLE};
+        mvguardTABLE = &tables[0];
+        bombMutantTABLE = &tables[1];
         sounds = std::make_unique<TestVoices>(
             std::vector<SndCommand2*>{&guardhitSND, &boardsSND, &crumbleSND, &broomSND[0], &pummelSND});
         targets = std::make_unique<Targets>();
@@ -53,6 +59,8 @@ protected:
         targets.reset();
         sounds.reset();
         heroFILE.skill = savedSkill;
+        mvguardTABLE = savedTables[0];
+        bombMutantTABLE = savedTables[1];
         room.reset();
     }
 
@@ -129,6 +137,8 @@ protected:
     std::unique_ptr<TestVoices> sounds;
     std::unique_ptr<Targets> targets;
     SInt8 savedSkill{};
+    char tables[2]{};
+    std::array<Ptr, 2> savedTables{};
 };
 
 // ---- Which targets a walk reaches
@@ -218,6 +228,47 @@ TEST_F(HitEnemiesTest, EachWalkReachesItsTargetsInOrderAndStopsWhereItShould)
          }},
         {"a bolt strikes the first henchman and ends there", kBolt, 0, [] { Fighter(0), Fighter(1); }, 1,
          [] { EXPECT_EQ(henchNum, 1); }},
+        {"a rock passes a standing broom and hits a marching one, split flag and all", kRock, 0,
+         [] {
+             Place(_BROOM[1], broomFRAME_ID).mode = 1;
+             Place(_BROOM[0], broomFRAME_ID).marked = 1;
+         },
+         1,
+         [] {
+             EXPECT_EQ(_BROOM[1].timer, 0);
+             EXPECT_EQ(_BROOM[0].mode, 1);
+             EXPECT_EQ(_BROOM[0].timer, 4);
+         }},
+        {"a blast reaches a mutant and an eye", kBlast, 1,
+         [] { Place(_MUTANT[0], mutwalkFRAME_ID), Place(_EYE[0], burneyeFRAME_ID); }, 1,
+         [] {
+             EXPECT_EQ(_MUTANT[0].action, mutdieFRAME_ID);
+             EXPECT_TRUE(Targets::Struck(_EYE[0]));
+         }},
+        {"a sword bursts a rolling barrel", kSword, 1,
+         [] { Place(_BOULD[0], barrelFRAME_ID).velH = 4; }, 1,
+         [] {
+             EXPECT_EQ(_BOULD[0].action, barrsplatFRAME_ID);
+             EXPECT_EQ(_BOULD[0].velH, 0);
+         }},
+        {"a barrel at rest is passed", kSword, 1, [] { Place(_BOULD[0], barrelFRAME_ID); }, 0,
+         [] { EXPECT_EQ(_BOULD[0].action, barrelFRAME_ID); }},
+        {"a rock on the villain's guard glances off him", kRock, 0,
+         [] {
+             Place(_GUARD[0], guardwalkFRAME_ID).lookup = mvguardTABLE;
+             Rock(rockFRAME_ID, kAt);
+         },
+         1, [] { EXPECT_EQ(_ROCK[0].dropping, 1); }},
+        {"a rock on any other guard fells him and is spent", kRock, 0,
+         [] {
+             Place(_GUARD[0], guardwalkFRAME_ID);
+             Rock(rockFRAME_ID, kAt);
+         },
+         1,
+         [] {
+             EXPECT_EQ(_GUARD[0].action, guardfallFRAME_ID);
+             EXPECT_EQ(_ROCK[0].dropping, 0);
+         }},
     };
     for (const Walk& w : walks) {
         SCOPED_TRACE(w.name);
@@ -243,6 +294,27 @@ TEST_F(HitEnemiesTest, ARectThatOnlyTouchesATargetMissesIt)
     Rect corner{SInt16(kAt.bottom - 1), SInt16(kAt.right - 1), SInt16(kAt.bottom + 8), SInt16(kAt.right + 8)};
     EXPECT_EQ(HitEnemies(nullptr, &corner, kRock, 0), 1);
     EXPECT_EQ(pestNum, 0);
+}
+
+// An eye is struck on its open part: below its top 16 px, or for an eye of
+// kind 1 above its bottom 16 px (each 2 px in from its rect).
+TEST_F(HitEnemiesTest, AnEyeIsStruckOnItsOpenPartOnly)
+{
+    const Rect low{SInt16(kAt.bottom - 10), kAt.left, kAt.bottom, kAt.right};
+    const Rect high{kAt.top, kAt.left, SInt16(kAt.top + 10), kAt.right};
+    const struct {
+        UInt8 kind;
+        Rect at;
+        UInt8 result;
+    } cases[] = {{0, low, 1}, {0, high, 0}, {1, low, 0}, {1, high, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.kind) << " " << c.at.top);
+        Fresh();
+        Place(_EYE[1], burneyeFRAME_ID).kind = c.kind;
+        Rect at = c.at;
+        EXPECT_EQ(HitEnemies(nullptr, &at, kRock, 0), c.result);
+        EXPECT_EQ(Targets::Struck(_EYE[1]), c.result == 1);
+    }
 }
 
 // ---- A swing on a fighting henchman
