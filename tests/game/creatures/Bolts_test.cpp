@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/game/creatures/HitTargets.h"
 #include "tests/game/creatures/ProjectileRoom.h"
 
 namespace {
@@ -14,6 +15,8 @@ using namespace projtest;
 
 class Bolts : public ProjectileRoom {
 protected:
+    hittest::Targets targets;
+
     // A 16 x 16 bolt in the top slot with its top-left corner at (left,
     // top), flying at `speed` px a tick toward `facing`, its sag timer 10.
     static SpriteGH& Fire(SInt16 left, SInt16 top, SInt8 facing, SInt32 speed = 20)
@@ -142,13 +145,25 @@ TEST_F(Bolts, ABoltFiredFromInsideAWallFliesOn)
 }
 
 // The sag: one pixel a tick faster every 11 ticks, up to 8; each tick the
-// bolt is tested against the creatures as a bolt.
+// bolt, where it now is, is tested against the creatures as a bolt.
 TEST_F(Bolts, ItSagsOnePixelATickFasterEveryElevenTicksUpToEight)
 {
     const SpriteGH& b = Fire(320, 100, 1, 0);
     std::vector<SInt32> sag;
     std::vector<SInt16> tops;
     for (int t = 0; t < 23; ++t) {
+        if (t == 22) {
+            // Just below the bolt, where this tick's sag of 2 px brings it:
+            // a hopping bucket, which a bolt passes, and a rat, which it
+            // kills.
+            const Rect next{SInt16(b.rect.bottom + 1), b.rect.left, SInt16(b.rect.bottom + 17), b.rect.right};
+            SpriteGH& bucket = _ENEMY[0];
+            bucket.Reset();
+            StartAction(bucket, buckethopFRAME_ID);
+            bucket.rect = next;
+            bucket.on = bucket.alive = 1;
+            hittest::Targets::Rat(next);
+        }
         MoveRocks();
         sag.push_back(b.velV);
         tops.push_back(b.rect.top);
@@ -159,9 +174,10 @@ TEST_F(Bolts, ItSagsOnePixelATickFasterEveryElevenTicksUpToEight)
     EXPECT_EQ(tops[10], 100);
     EXPECT_EQ(tops[11], 101);
     EXPECT_EQ(tops[22], 113);
-    ASSERT_EQ(HitEnemiesCalls().size(), 23u);
-    EXPECT_EQ(HitEnemiesCalls().back().hitKind, 6);
-    EXPECT_EQ(HitEnemiesCalls().back().rect, b.rect);
+    EXPECT_TRUE(_ENEMY[0].on && _ENEMY[0].alive && _ENEMY[0].velH == 0) << "a bolt passes a bucket";
+    EXPECT_FALSE(_PEST[0].on);
+    EXPECT_FALSE(b.on) << "spent on the rat";
+    _ENEMY[0].on = 0;
 
     SpriteGH& fast = Fire(320, 100, 1, 0);
     fast.velV = 8;

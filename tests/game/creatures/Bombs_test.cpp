@@ -7,6 +7,7 @@
 
 #include "game/creatures/Bombs.h"
 #include "game/hero/HeroStates.h"
+#include "tests/game/creatures/HitTargets.h"
 #include "tests/game/creatures/MoverRoom.h"
 
 namespace {
@@ -150,13 +151,17 @@ TEST_F(BombTest, TheBlastSpreadsLeftRightAndUpToNinetyPixels)
     SpriteGH& bomb = Bomb(320, 200);
     bomb.channel = NextChan();
     mutantNum = 3;
+    // A crow and a rat on the bomb: a blast reaches both and burns the crow.
+    hittest::Targets targets;
+    const SpriteGH& crow = hittest::Targets::Crow(bomb.rect);
+    const SpriteGH& rat = hittest::Targets::Rat(bomb.rect);
     ExplodeBomb(&bomb, 4, nullptr);
     EXPECT_EQ(bomb.action, bombexplFRAME_ID);
     EXPECT_EQ(bomb.alive, 0);
     EXPECT_EQ(mutantNum, 3);
-    ASSERT_EQ(HitEnemiesCalls().size(), 1u);
-    EXPECT_EQ(HitEnemiesCalls()[0].hitKind, 3);
-    EXPECT_EQ(HitEnemiesCalls()[0].all, 1);
+    EXPECT_TRUE(hittest::Targets::Struck(crow));
+    EXPECT_TRUE(hittest::Targets::Burnt(crow));
+    EXPECT_FALSE(rat.on);
     EXPECT_EQ(CountOn(_EXPL), 3);
 
     SpreadAndMove(6);

@@ -98,7 +98,6 @@ protected:
         halloweenMODE = 0;
         lastFireSmoke = FireSmokeCall{};
         ClearEffectCalls();
-        ClearHitEnemiesCalls();
         savedSpawner = splashSPAWNER;
         splashSPAWNER = [](SInt16, SInt16, SInt16, SInt16, SInt16, UInt8, SInt32) -> UInt8 {
             ++splashes;
@@ -147,7 +146,6 @@ protected:
         halloweenMODE = 0;
         levelEXTRA.fireHeat = 0;
         ClearEffectCalls();
-        ClearHitEnemiesCalls();
         mainLEVEL.maskTable = savedMasks;
         mainRECT = savedMain;
         warpRectLEFT = savedWarps[0];

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/game/creatures/HitTargets.h"
 #include "tests/game/creatures/ProjectileRoom.h"
 
 namespace {
@@ -39,6 +40,7 @@ protected:
 
     std::array<char, 4> blocks{};
     std::array<Ptr, 4> saved{};
+    hittest::Targets targets;
 };
 
 // Each tick a projectile moves four times its speed along its angle; any
@@ -78,29 +80,33 @@ TEST_F(Rocks, ItCarriesTheHerosMotionAndFallsFasterEachTick)
     EXPECT_EQ(s.gravity, 60.0f);
 }
 
-// Every sub-step tests the creatures with the projectile's hit kind; a
-// fireball leaves one spark a sub-step, a stone ball five.
+// Every sub-step tests the creatures with the projectile's hit kind: a rat
+// that only the fourth sub-step reaches is struck as that kind strikes it
+// (a rock or fireball kills it, a stone ball turns it to stone). A fireball
+// leaves one spark a sub-step, a stone ball five.
 TEST_F(Rocks, EachSubStepTestsTheCreaturesAndFireLeavesSparks)
 {
+    const Rect fourthSubStepOnly{184, 352, 200, 368};  // the third ends at x 352
     const struct {
         SInt16 action;
-        SInt8 hitKind;
+        bool stoned;
         std::vector<SInt16> sparks;
-    } cases[] = {{rockFRAME_ID, 0, {}}, {fireballFRAME_ID, 1, {1, 1, 1, 1}}, {stoneballFRAME_ID, 2, {5, 5, 5, 5}}};
+    } cases[] = {{rockFRAME_ID, false, {}}, {fireballFRAME_ID, false, {1, 1, 1, 1}}, {stoneballFRAME_ID, true, {5, 5, 5, 5}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);
-        ClearHitEnemiesCalls();
         ClearEffectCalls();
+        Launch(c.action, 320, 192, 0);
+        MoveRocks();
+        EXPECT_EQ(Sparks(), c.sparks);
+
+        const SpriteGH& rat = hittest::Targets::Rat(fourthSubStepOnly);
         const SpriteGH& s = Launch(c.action, 320, 192, 0);
         MoveRocks();
-        ASSERT_EQ(HitEnemiesCalls().size(), 4u);
-        for (const HitEnemiesCall& call : HitEnemiesCalls()) {
-            EXPECT_EQ(call.attacker, &s);
-            EXPECT_EQ(call.hitKind, c.hitKind);
-            EXPECT_EQ(call.all, 0);
-        }
-        EXPECT_EQ(HitEnemiesCalls().back().rect, s.realRect);
-        EXPECT_EQ(Sparks(), c.sparks);
+        EXPECT_TRUE(hittest::Targets::Struck(rat));
+        EXPECT_EQ(hittest::Targets::Stone(rat), c.stoned);
+        EXPECT_EQ(rat.on, c.stoned);
+        EXPECT_NE(s.action == c.action && s.on, true) << "spent on the rat";
+        hittest::Targets::Clear();
     }
 }
 
@@ -129,7 +135,6 @@ TEST_F(Rocks, ARockAtAWallComesBackLevelAtSpeedOneAndHitsNothingAfter)
         SCOPED_TRACE(c.angle);
         for (const At& a : c.wall) room.Put(3, a.column, a.row, c.mask);
         Hush();
-        ClearHitEnemiesCalls();
         SpriteGH& s = Launch(rockFRAME_ID, c.h, c.v, c.angle);
         Ticks(2);
         ASSERT_EQ(s.dropping, 1);
@@ -138,7 +143,10 @@ TEST_F(Rocks, ARockAtAWallComesBackLevelAtSpeedOneAndHitsNothingAfter)
         EXPECT_EQ(Heard(), std::vector<const SndCommand2*>{c.sound});
         EXPECT_EQ(s.action, rockFRAME_ID);
 
-        const size_t tested = HitEnemiesCalls().size();
+        // A rat over all of its way down is never struck.
+        Rect below = s.rect;
+        mac::InsetRect(&below, -64, -64);
+        const SpriteGH& rat = hittest::Targets::Rat(below);
         SInt32 lastV = s.posV, lastFall = -1;
         for (int t = 0; t < 3; ++t) {
             const SInt32 h = s.posH;
@@ -149,7 +157,8 @@ TEST_F(Rocks, ARockAtAWallComesBackLevelAtSpeedOneAndHitsNothingAfter)
             lastFall = s.posV - lastV;
             lastV = s.posV;
         }
-        EXPECT_EQ(HitEnemiesCalls().size(), tested);
+        EXPECT_FALSE(hittest::Targets::Struck(rat));
+        hittest::Targets::Clear();
         for (const At& a : c.wall) room.Put(3, a.column, a.row, -1);
     }
 }
@@ -401,13 +410,15 @@ TEST_F(Rocks, TheRockInTheHandGoesWhenTheHeroLeavesTheStandingStep)
         HERO.heldSprite = &s;
         HERO.action = c.step;
         ClearEffectCalls();
+        const SpriteGH& rat = hittest::Targets::Rat(s.rect);
         MoveRocks();
         EXPECT_EQ(s.on, c.kept);
         EXPECT_EQ(s.held, c.kept);
         EXPECT_EQ(HERO.heldSprite, c.kept ? &s : nullptr);
         EXPECT_EQ(s.posH, 320 * 256);
         EXPECT_TRUE(Sparks().empty());
-        EXPECT_TRUE(HitEnemiesCalls().empty());
+        EXPECT_FALSE(hittest::Targets::Struck(rat)) << "a projectile in the hand hits nothing";
+        hittest::Targets::Clear();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "game/shell/HeroFile.h"
 #include "game/shell/SpritesGH.h"
 #include "tests/game/ReplayHarness.h"
+#include "tests/game/creatures/HitTargets.h"
 #include "tests/game/hero/HeroReplayFixture.h"
 #include "tests/platform/FileTestSupport.h"
 
@@ -120,7 +122,7 @@ std::vector<Scene> Scenes()
 // ---- What the recording saw.
 
 struct Coverage {
-    bool swung = false;       // a swing struck
+    bool swung = false;       // a swing struck (the stone rat ahead)
     bool stored = false;      // the weapon went into the pocket
     bool tookOut = false;     // and came out again
     bool threw = false;       // a rock left his hand
@@ -142,14 +144,14 @@ protected:
     void SetUp() override
     {
         HeroReplayFixture::SetUp();
-        ClearHitEnemiesCalls();
+        targets = std::make_unique<hittest::Targets>();
     }
 
     void TearDown() override
     {
         for (UInt32 i = 0; i < _WEAP.Size(); ++i) _WEAP[i].on = 0;
         for (UInt32 i = 0; i < _ROCK.Size(); ++i) _ROCK[i].on = 0;
-        ClearHitEnemiesCalls();
+        targets.reset();
         HeroReplayFixture::TearDown();
     }
 
@@ -187,6 +189,7 @@ protected:
     {
         for (UInt32 i = 0; i < _WEAP.Size(); ++i) _WEAP[i].on = 0;
         for (UInt32 i = 0; i < _ROCK.Size(); ++i) _ROCK[i].on = 0;
+        hittest::Targets::Clear();
         HeroInfo& info = heroFILE.info;
         info.rocks = info.keys = info.gas = 0;
         info.throwing = info.throwCharge = info.weaponState = info.weaponTakeOut = 0;
@@ -198,6 +201,9 @@ protected:
             // leaves the index at -1).
             weapNum = 0;
             HeroHoldWeapon(kWeaponMace);
+            // A stone rat over the whole room breaks when the swing lands
+            // (stone, it neither moves nor touches him).
+            hittest::Targets::StoneRat(mainLEVEL.bounds);
             break;
         case kRocks: info.rocks = 3; break;
         case kKey: info.keys = 1; break;
@@ -205,6 +211,8 @@ protected:
         default: break;
         }
     }
+
+    std::unique_ptr<hittest::Targets> targets;
 
     std::vector<UInt64> Run(bool live, Coverage* seen)
     {
@@ -237,7 +245,7 @@ protected:
     static void Observe(Coverage& c, SInt16 before)
     {
         const Hero& h = HERO;
-        if (!HitEnemiesCalls().empty()) c.swung = true;
+        if (!_PEST[0].on && _PEST[0].action == ratwalkFRAME_ID) c.swung = true;  // the stone rat broke
         if (h.action == storeweapFRAME_ID && heroFILE.weapon != 0 && !h.HasWeapon(0)) c.stored = true;
         if (c.stored && h.HasWeapon(0)) c.tookOut = true;
         for (UInt32 i = 0; i < _ROCK.Size(); ++i) {

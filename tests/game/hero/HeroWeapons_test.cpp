@@ -21,6 +21,7 @@
 #include "platform/Events.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
+#include "tests/game/creatures/HitTargets.h"
 #include "tests/game/hero/HeroTestSupport.h"
 
 namespace {
@@ -62,7 +63,6 @@ protected:
         heroFILE.powers[3] = 0;
         morvaskDEFEAT = 0;
         heroUseSOUND = nullptr;
-        ClearHitEnemiesCalls();
         mac::ResetEventsForTesting();
         inputsLOCK = 0;
         // This tick's controls, whatever earlier tests left held (the up
@@ -77,7 +77,6 @@ protected:
         AllOff(_ROCK);
         ORB.on = 0;
         heroINPUT = InputData{};
-        ClearHitEnemiesCalls();
         statPOW.Reset();
         heroFILE.weapon = kWeaponNone;
     }
@@ -128,46 +127,76 @@ protected:
 
 // ---- The swing
 
+// Where the swing strikes is read from rats: one over the whole room finds
+// the tick and the weapon's rect then; in a second swing, rats on the 4 px
+// strips at each side of that rect are missed, rats just inside them are
+// struck, both (every target is wanted), as the weapon strikes: a swing
+// leaves a splat, the sword kills outright.
 TEST_F(HeroWeaponsTest, ASwingStrikesOnceAtItsThirdFrameWithTheRectNarrowedAndTheWeaponsHitKind)
 {
+    using hittest::Targets;
     const struct {
         SInt16 kind;
-        SInt8 hitKind;
-    } cases[] = {{kWeaponMace, 5}, {kWeaponShovel, 5}, {kWeaponHammer, 5}, {kWeaponSword, 7}};
+        bool sword;
+    } cases[] = {{kWeaponMace, false}, {kWeaponShovel, false}, {kWeaponHammer, false}, {kWeaponSword, true}};
     for (const auto& c : cases) {
-        SetUp();
-        Weapon& w = Give(c.kind);
-        heroINPUT.shoot = 1;
-        HeroAimMouse();
-        heroINPUT.shoot = 0;
-        ASSERT_EQ(HERO.action, weapswingFRAME_ID) << c.kind;
-        EXPECT_EQ(heroFILE.info.attackFlag, 1);
-        EXPECT_EQ(w.frameIndex, 3);
-        EXPECT_EQ(w.flipH, 1) << "the swing starts with the weapon turned back";
+        SCOPED_TRACE(c.kind);
+        Targets targets;
+        Rect struck{};
+        int strikeTick = -1;
+        for (int pass = 0; pass < 2; ++pass) {
+            SetUp();
+            Targets::Clear();
+            Weapon& w = Give(c.kind);
+            heroINPUT.shoot = 1;
+            HeroAimMouse();
+            heroINPUT.shoot = 0;
+            ASSERT_EQ(HERO.action, weapswingFRAME_ID);
+            EXPECT_EQ(heroFILE.info.attackFlag, 1);
+            EXPECT_EQ(w.frameIndex, 3);
+            EXPECT_EQ(w.flipH, 1) << "the swing starts with the weapon turned back";
 
-        // Forward to frame 4, a tick of pause, and back to frame 0: the
-        // only strike is at frame 2 going forward.
-        std::vector<SInt8> struckAt;
-        for (int i = 0; i < 12 && HERO.action == weapswingFRAME_ID; ++i) {
-            const size_t before = HitEnemiesCalls().size();
-            Tick();
-            if (HitEnemiesCalls().size() != before) {
-                struckAt.push_back(HERO.frameIndex);
-                const HitEnemiesCall& call = HitEnemiesCalls().back();
-                EXPECT_EQ(call.attacker, &w);
-                EXPECT_EQ(call.rect,
-                          (Rect{w.rect.top, SInt16(w.rect.left + 4), w.rect.bottom, SInt16(w.rect.right - 4)}));
-                EXPECT_EQ(call.hitKind, c.hitKind);
-                EXPECT_EQ(call.all, 1);
-                EXPECT_EQ(heroUseSOUND, &swingSND);
-                EXPECT_EQ(w.drawPass, 0) << "the weapon goes behind the hero as it strikes";
-                EXPECT_EQ(w.frameIndex, 9);
+            // Forward to frame 4, a tick of pause, and back to frame 0: the
+            // only strike is at frame 2 going forward.
+            std::vector<SInt8> struckAt;
+            for (int i = 0; i < 12 && HERO.action == weapswingFRAME_ID; ++i) {
+                if (pass == 0) {
+                    Targets::Rat(mainLEVEL.bounds);
+                } else if (i == strikeTick) {
+                    const SInt16 t = struck.top, b = struck.bottom, l = struck.left, r = struck.right;
+                    Targets::Rat(Rect{t, l, b, SInt16(l + 4)}, 0);
+                    Targets::Rat(Rect{t, SInt16(l + 4), b, SInt16(l + 5)}, 1);
+                    Targets::Rat(Rect{t, SInt16(r - 5), b, SInt16(r - 4)}, 2);
+                    Targets::Rat(Rect{t, SInt16(r - 4), b, r}, 3);
+                }
+                Tick();
+                if (pass == 0 && Targets::Struck(_PEST[0])) {
+                    struckAt.push_back(HERO.frameIndex);
+                    if (strikeTick < 0) {
+                        strikeTick = i;
+                        struck = w.rect;
+                    }
+                    EXPECT_EQ(heroUseSOUND, &swingSND);
+                    EXPECT_EQ(w.drawPass, 0) << "the weapon goes behind the hero as it strikes";
+                    EXPECT_EQ(w.frameIndex, 9);
+                }
             }
+            if (pass == 0) {
+                EXPECT_EQ(struckAt, std::vector<SInt8>{2});
+            } else {
+                EXPECT_TRUE(Targets::Untouched(_PEST[0]));
+                EXPECT_TRUE(Targets::Untouched(_PEST[3]));
+                for (UInt32 i : {1u, 2u}) {
+                    EXPECT_EQ(_PEST[i].on, c.sword ? 0 : 1) << i;
+                    EXPECT_EQ(Targets::Splat(_PEST[i]), !c.sword) << i;
+                }
+            }
+            EXPECT_EQ(HERO.action, c.kind == kWeaponSword ? standFRAME_ID : weapstandFRAME_ID);
+            EXPECT_EQ(heroFILE.info.attackFlag, 0);
+            EXPECT_EQ(HERO.HasWeapon(0), &w);
+            if (strikeTick < 0) break;
         }
-        EXPECT_EQ(struckAt, std::vector<SInt8>{2}) << c.kind;
-        EXPECT_EQ(HERO.action, c.kind == kWeaponSword ? standFRAME_ID : weapstandFRAME_ID);
-        EXPECT_EQ(heroFILE.info.attackFlag, 0);
-        EXPECT_EQ(HERO.HasWeapon(0), &w);
+        Targets::Clear();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "tests/game/creatures/HitTargets.h"
 #include "tests/game/rooms/BlastRoom.h"
 
 namespace {
@@ -80,6 +81,7 @@ TEST_F(Explosions, AFullPoolMakesNoArm)
 // a wall only at the point ahead (arm centre at 154 in cell 4) ends it too.
 TEST_F(Explosions, AnArmEndsAtAWallAndBreaksTheBreakableOnes)
 {
+    hittest::Targets targets;
     const struct {
         const char* what;
         SInt16 centre;
@@ -103,15 +105,19 @@ TEST_F(Explosions, AnArmEndsAtAWallAndBreaksTheBreakableOnes)
         MaskPiece(c.piece, c.mask);
         Source(SInt16(c.centre - 18), 176, 0);
         DoExplosion(&source, 1, 0, 0, nullptr);
+        hittest::Targets::Clear();
+        const Rect around{160, SInt16(c.centre - 24), 192, SInt16(c.centre + 24)};
+        const SpriteGH& crow = hittest::Targets::Crow(around);
+        const SpriteGH& rat = hittest::Targets::Rat(around);
 
         MoveExplosions();
 
         EXPECT_EQ(CountOn(_EXPL), c.ends ? 0 : 1);
         EXPECT_EQ(At(c.layer, 5, 5), c.after);
-        // Ended or not, it hits every creature in its rect.
-        ASSERT_EQ(HitEnemiesCalls().size(), 1u);
-        EXPECT_EQ(HitEnemiesCalls()[0].hitKind, 3);
-        EXPECT_EQ(HitEnemiesCalls()[0].all, 1);
+        // Ended or not, it hits every creature in its rect, as a blast: the
+        // crow burns.
+        EXPECT_TRUE(hittest::Targets::Burnt(crow));
+        EXPECT_FALSE(rat.on);
     }
 }
 
