@@ -789,8 +789,8 @@ void HeroStand()
     HERO.subFrame = 1;  // the head
     // Just landed: every living pest is tested for a stomp, top slot first.
     if (IsAction(SInt16(HERO.prevAction), {fallFRAME_ID, jumpFRAME_ID, runjumpFRAME_ID}))
-        for (UInt32 i = std::min<UInt32>(_PEST.Size(), 36); i-- > 0;)
-            if (_PEST[i].on && _PEST[i].alive) CheckPestStomp(_PEST[i], 1);
+        for (pestNum = SInt8(std::min<UInt32>(_PEST.Size(), 36) - 1); pestNum >= 0; --pestNum)
+            if (_PEST[UInt32(pestNum)].on && _PEST[UInt32(pestNum)].alive) CheckPestStomp(1);
     SetHeroReal();
     Cond(kCondFallFlag) = 0;
     Act(kActRunCount) = 0;
