@@ -335,7 +335,6 @@ protected:
         HERO.rect = Rect{300, 400, 364, 432};
         HERO.on = HERO.alive = 1;
         for (UInt32 p = 0; p < _PEST.Size(); ++p) _PEST[p].on = 0;
-        ClearMoveDeathRatsCalls();
     }
     void TearDown() override
     {
@@ -400,7 +399,6 @@ TEST_F(GameOverTest, InADemoOrWithoutFramesOnlyGameOverIsSet)
             EXPECT_EQ(Ticks(), start);
             EXPECT_EQ(mainSEED, seed);
             EXPECT_EQ(_PEST[3].on, 1);
-            EXPECT_EQ(MoveDeathRatsCalls(), 0u);
             EXPECT_EQ(PixelAt(buildPMAP, 320, 240), kFrame);
         }
     }
@@ -410,6 +408,9 @@ TEST_F(GameOverTest, InADemoOrWithoutFramesOnlyGameOverIsSet)
 // draws each, 33 + 33 steps of 3 ticks with the rats moving in the second
 // half, then the rats walk on until a quit request, however it comes: queued
 // (it stays queued for the game screen), or already seen by the program.
+// Walking, each rat draws one number a step (the top slot first) and turns
+// at random or once more than 96 px past the hero facing away; at this seed
+// the walk turns a rat.
 TEST_F(GameOverTest, TheSequenceRunsItsStepsAndItsWaitEndsOnAQuitRequest)
 {
     // A small game rect keeps the 66 tinted frames cheap.
@@ -421,7 +422,6 @@ TEST_F(GameOverTest, TheSequenceRunsItsStepsAndItsWaitEndsOnAQuitRequest)
         SCOPED_TRACE(testing::Message() << "quit request " << int(how));
         gameOVER = 0;
         played.clear();
-        ClearMoveDeathRatsCalls();
         HERO.rect = Rect{300, 400, 364, 432};
         for (UInt32 p = 0; p < _PEST.Size(); ++p) _PEST[p].on = 0;
         _PEST[35].on = 1;  // every pest goes first
@@ -444,24 +444,43 @@ TEST_F(GameOverTest, TheSequenceRunsItsStepsAndItsWaitEndsOnAQuitRequest)
         const UInt32 waitSteps = how == kQueuedLater ? 5 : 0;
         EXPECT_EQ(gameOVER, 1);
         EXPECT_EQ(Ticks() - start, 3 * (66 + waitSteps));
-        EXPECT_EQ(MoveDeathRatsCalls(), 33 + waitSteps);
         ASSERT_EQ(played.size(), 1u);
         EXPECT_EQ(played[0].sound, &gameoverSND);
         EXPECT_EQ(played[0].note, 60);
 
-        EXPECT_EQ(mainSEED, seedAfter);
+        // Where the walk leaves the rats placed from the draws.
+        const UInt32 steps = 33 + waitSteps;
+        SInt16 h[2];
+        SInt8 facing[2];
+        int turns[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            h[k] = SInt16(416 - (draws[3 * k + 2] & 255) + 128);
+            facing[k] = (draws[3 * k] & 1) ? -1 : 1;
+        }
+        UInt32 walkSeed = seedAfter;
+        for (UInt32 step = 0; step < steps; ++step) {
+            for (int k = 0; k < 2; ++k) {
+                const bool random = SubRandom_Seed(&walkSeed) % 100 == 0;
+                if (random || (h[k] < 416 - 96 && facing[k] < 0) || (h[k] > 416 + 96 && facing[k] > 0)) {
+                    facing[k] = SInt8(-facing[k]);
+                    ++turns[k];
+                }
+                h[k] = SInt16(h[k] + 2 * facing[k]);
+            }
+        }
+        EXPECT_EQ(mainSEED, walkSeed);
+        EXPECT_GT(turns[0] + turns[1], 0);
         for (int k = 0; k < 2; ++k) {
             const SpriteGH& rat = _PEST[UInt32(35 - k)];
-            const SInt8 facing = (draws[3 * k] & 1) ? -1 : 1;
-            const SInt16 h = SInt16(416 - (draws[3 * k + 2] & 255) + 128), v = 364 - 4;
+            const SInt16 v = 364 - 4;
             SCOPED_TRACE(testing::Message() << "rat " << k);
             EXPECT_EQ(rat.on, 1);
             EXPECT_EQ(rat.action, ratwalkFRAME_ID);
-            EXPECT_EQ(rat.frameIndex, draws[3 * k + 1] & 3);
-            EXPECT_EQ(rat.facing, facing);
-            EXPECT_EQ(rat.flipH, facing < 0 ? 1 : 0);
-            EXPECT_EQ(rat.velH, 2 * facing);
-            EXPECT_EQ(rat.rect.left, h - 10);
+            EXPECT_EQ(rat.frameIndex, SInt8((draws[3 * k + 1] + steps) & 3));
+            EXPECT_EQ(rat.facing, facing[k]);
+            EXPECT_EQ(rat.flipH, facing[k] < 0 ? 1 : 0);
+            EXPECT_EQ(rat.velH, 2 * facing[k]);
+            EXPECT_EQ(rat.rect.left, h[k] - 10);
             EXPECT_EQ(rat.rect.top, v - 6);
             EXPECT_EQ(rat.rect.right - rat.rect.left, 20);
         }
