@@ -5,12 +5,15 @@
 // goes through the extra-text reader and the piece-tag readers, then the
 // room is reset (ResetLevel(0, 0), or with its objects built again:
 // ResetLevel(0, 1)), its level sprites and a reset's scan
-// run, and 100 ticks' scans follow, each after a camera move and with the
-// far pests put back. Every call must end; a sanitizer report or a broken
-// check is a fault.
+// run, and 100 ticks follow, each after a camera move: the scan with the
+// far pests put back, then the generators, the creatures' logic and
+// animation ticks and the hero's hit tests over what the markers made
+// (every frame 16 x 16, the grub's four of four widths). Every call must
+// end; a sanitizer report or a broken check is a fault.
 //
 // Input: columns (1-80), rows (1-60), the shape byte (layers 9-12, skill,
-// bit 4 a large room, bit 5 a rebuilding reset), flags (water, tangled
+// bit 4 a large room, bit 5 a rebuilding reset, bit 6 a generator without a
+// stamp at the first cell, bit 7 making grubs in place of rats), flags (water, tangled
 // roots, Christmas in the "Great Hall", the three flyer kinds, sword,
 // crossbow), hour, minute; for a large room two 16-bit numbers in place of
 // the columns (1-1023) and rows (1-1023, at most 65,535 cells in all); a
@@ -33,6 +36,8 @@
 #include "game/rooms/RoomMechanics.h"
 #include "game/rooms/ViewActivation.h"
 #include "game/creatures/Creatures.h"
+#include "game/creatures/Generators.h"
+#include "game/creatures/HeroHits.h"
 #include "game/creatures/Traps.h"
 #include "game/render/GameView.h"
 #include "game/shell/Camera.h"
@@ -40,6 +45,7 @@
 #include "game/shell/HeroFile.h"
 #include "platform/Memory.h"
 #include "platform/Reporter.h"
+#include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
 
 namespace {
@@ -83,21 +89,51 @@ constexpr UInt16 kPieces[] = {1,    8,     11,   14,   16,   256,  512,  768,  2
                               3075, 3076,  3078, 3343, 15480, 16256, 16504, 17228, 17229, 17231, 3142, 276,
                               124,  635};
 
-template <typename T>
-void PoolOff(Array<T>& pool)
-{
-    for (UInt32 i = 0; i < pool.Size(); ++i) pool[i].on = 0;
-}
+// A piece that means nothing to the scan, put in layer 8 of the first cell
+// with the stampless generator: nothing may write over it.
+constexpr UInt16 kInertStamp = 9999;
 
+// Every sprite but the hero off (what one input made must not live on into
+// the next), every generator off.
 void Forget()
 {
     ClearSpawnCalls();
     ClearEffectCalls();
-    PoolOff(_PEST);
-    PoolOff(_ITEM);
-    PoolOff(_MUTANT);
+    for (SpriteClass* s = firstSPRITE; s; s = s->links.next)
+        if (s != &HERO) s->on = 0;
     for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
     cameraPIN.on = 0;
+}
+
+// Every frame 16 x 16, but the grub's crawl, which changes width from frame
+// to frame.
+void SizeFrames()
+{
+    SizeEveryFrame(16, 16);
+    for (SInt16 f = 0; f < 4; ++f) {
+        const SInt16 width = SInt16(10 + 4 * f);
+        grubFRAME[f].setFrame(0, 0, width, 8);
+        grubFRAME[f].setHotRect(0, 0, 0, width, 8);
+    }
+}
+
+// A rat (or grub) generator with no stamp at the middle of the first cell,
+// set up as the activators set up a creature hole.
+void StamplessGenerator(bool grubs)
+{
+    if (!FindFreeSlot(_GENER, generNum)) return;
+    Generator& g = _GENER[UInt32(generNum)];
+    g.Reset();
+    g.cellRect = mainLEVEL.GetPieceRect(0);
+    g.pointH = 16;
+    g.pointV = 16;
+    g.spawnType = grubs ? grubFRAME_ID : ratwalkFRAME_ID;
+    g.maxCount = 2;
+    g.stream = 1;
+    g.ropes = 2;
+    g.minDelay = 1;
+    g.maxDelay = 4;
+    g.enabled = 1;
 }
 
 // Every piece-tag reader on one cell.
@@ -129,6 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > (1u << 16)) return 0;
     static const bool quiet = [] {
         mac::ReporterSetEcho(false);
+        SizeFrames();
         return true;
     }();
     (void)quiet;
@@ -202,6 +239,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     mainLEVEL.SetActionHV(64, 64);
     mainLEVEL.SetXY(0, 0);
     HERO.rect = HERO.realRect = Rect{100, 300, 148, 324};
+    HERO.on = HERO.alive = 1;
+    HERO.health = 100;
 
     levelEXTRA.bombWall.ManualInit(UInt32(cells));
     ResetLevel(0, (shape >> 5) & 1);
@@ -213,6 +252,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     ActivateLevelSprites();
     ActivateViewSprites(1);
+    const bool stampless = shape & 0x40;
+    if (stampless) {
+        mainLEVEL.SetPiece(8, 0, kInertStamp);
+        StamplessGenerator(shape & 0x80);
+    }
     SInt32 x = 0, y = 0;
     for (int scan = 0; scan < kScans; ++scan) {
         if (moveCount) {
@@ -228,9 +272,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         ActivateViewSprites(0);
         for (UInt32 i = 0; i < _PEST.Size(); ++i) CheckSpriteBounds(&_PEST[i]);
+        CheckGenerators();
+        MoveEnemies();
+        AnimateEnemies();
+        HeroCheckHits();
         // Whatever the scan took from layer 8 or put back stays in the room.
         Check(mainLEVEL.NumPieces() == cells);
+        // No generator lets its count go below nothing.
+        for (UInt32 i = 0; i < _GENER.Size(); ++i) Check(_GENER[i].count >= 0);
     }
+    // A generator without a stamp, switched off or not, writes nothing into
+    // the room.
+    if (stampless) Check(mainLEVEL.GetPiece(8, 0) == kInertStamp);
     for (UInt32 i = 0; i < _GENER.Size(); ++i) {
         const Generator& g = _GENER[i];
         if (g.enabled && g.stamp == 13360) Check(g.stampCell >= 0 && g.stampCell < cells);

@@ -39,7 +39,8 @@ UInt64 TickHash()
         s.Add(single->on);
         if (single->on) AddSprite(s, *single);
     }
-    AddPool(s, _PEST);
+    AddCreatures(s, _PEST);
+    AddGenerators(s, _GENER);
     AddPool(s, _ITEM);
     AddPool(s, _WEAP);
     AddPool(s, _MUG);

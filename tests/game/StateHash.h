@@ -108,6 +108,42 @@ void AddPool(StateHash& s, const Array<T>& pool)
         }
 }
 
+// A creature's own state beside its sprite's: its kind, flags, timers and
+// links, the walking pests' walk-off, fall-skip, rope and bomb-wall fields,
+// the marker it came from and its generator. Its move deltas are left out:
+// they are the interpolation's, which the drawing alone clears.
+inline void AddCreature(StateHash& s, const SpriteGH& c)
+{
+    AddSprite(s, c);
+    s.All(c.kind, c.marked, c.mode, c.prevAction, c.timer2, c.timer3, c.generator, c.leaving, c.crawlCounter,
+          c.ropeIndex, c.crawlFlag, c.extraRect, c.auxRect, c.markerCell, c.markerPiece, c.wasHit, c.held, c.variant,
+          c.hMoving, c.vMoving, c.vDirection, c.hitDelay, c.hitTimer, c.targetColumn, c.targetRow, c.pupilState,
+          c.diveState, c.genPointH, c.genPointV, c.goalDh, c.goalDv, c.burning, c.burnCount);
+}
+// The creature pool's slots that are on, each with its slot.
+inline void AddCreatures(StateHash& s, const Array<SpriteGH>& pool)
+{
+    for (UInt32 i = 0; i < pool.Size(); ++i)
+        if (pool[i].on) {
+            s.Add(i);
+            AddCreature(s, pool[i]);
+        }
+}
+
+// The generators that are on, each with its slot: everything a generator
+// holds (its guard doors' colouring by what it is).
+inline void AddGenerators(StateHash& s, const Array<Generator>& pool)
+{
+    for (UInt32 i = 0; i < pool.Size(); ++i) {
+        const Generator& g = pool[i];
+        if (!g.enabled) continue;
+        s.Add(i);
+        s.All(g.cellRect, g.pointH, g.pointV, g.spawnType, g.count, g.maxCount, g.facing, g.ropes, g.minDelay,
+              g.countdown, g.chance, g.maxDelay, g.placeData, g.rate, g.stream, g.onFloor, LookupId(g.doorTable),
+              g.stampCell, g.stamp);
+    }
+}
+
 // A free sprite's logic state: on, its state words and bytes, its angles and
 // rotation centre. Its drawn corners are left out: the drawing leaves them
 // at half a tick's turn ahead, on the frame without interpolation, which
@@ -126,9 +162,9 @@ inline void AddFreeSprite(StateHash& s, const FreeSprite& f)
 // stream (the questions asked so far), the virtual mouse, the camera and the
 // view, the inputs, the game flags, the hero (with his colouring, fade and
 // move deltas), the sprite pools (stalactites and explosion arms among
-// them), single sprites (the door, bolt, barrier and winch among them) and
-// free sprites, the clock (time, day, sky band, stars) and the room's own
-// counters.
+// them; the pests with their creature state), the generators, single
+// sprites (the door, bolt, barrier and winch among them) and free sprites,
+// the clock (time, day, sky band, stars) and the room's own counters.
 // The recording banner's blink is left out: it runs only while recording.
 UInt64 TickHash();
 
