@@ -63,45 +63,21 @@ constexpr SInt16 kBladeHeadDepth = 8;
 // A guard's crossbow arm fully raised.
 constexpr SInt8 kArmRaised = 4;
 
-UInt8& Cond(HeroCondition c)
-{
-    return HERO.conditionFlags[c];
-}
-UInt8& Stunned()
-{
-    return HERO.actionFlags[kActStunned];
-}
+UInt8& Cond(HeroCondition c) { return HERO.conditionFlags[c]; }
+UInt8& Stunned() { return HERO.actionFlags[kActStunned]; }
 // The poison-cloud cooldown, counted down by the control tick like hitDelay.
-SInt8& GasDelay()
-{
-    return HERO.hitTimer;
-}
+SInt8& GasDelay() { return HERO.hitTimer; }
 
-bool Owns(int piece)
-{
-    return heroFILE.armor[piece] != 0;
-}
-bool Glowing(int piece)
-{
-    return statARMOR[piece].on != 0;
-}
+bool Owns(int piece) { return heroFILE.armor[piece] != 0; }
+bool Glowing(int piece) { return statARMOR[piece].on != 0; }
 
-bool Touching(const Rect& r)
-{
-    return RectsOverlap(r, HERO.realRect);
-}
+bool Touching(const Rect& r) { return RectsOverlap(r, HERO.realRect); }
 
 // The centre of a rect across, in 32 bits, the half toward zero.
-SInt32 CentreH(const Rect& r)
-{
-    return SInt32(r.left) + (SInt32(r.right) - SInt32(r.left)) / 2;
-}
+SInt32 CentreH(const Rect& r) { return SInt32(r.left) + (SInt32(r.right) - SInt32(r.left)) / 2; }
 
 // The way a hazard at `r` throws the hero: away from it.
-SInt8 Knock(const Rect& r)
-{
-    return CentreH(r) > CentreH(HERO.realRect) ? -1 : 1;
-}
+SInt8 Knock(const Rect& r) { return CentreH(r) > CentreH(HERO.realRect) ? -1 : 1; }
 
 void KillIfTouching(const Rect& r)
 {
@@ -109,14 +85,8 @@ void KillIfTouching(const Rect& r)
 }
 
 // Sounds at the hero: placed by his draw rect, or by his rect in the room.
-void SoundAtHero(SndCommand2* sound)
-{
-    PlaySound_GH3(sound, NextChan(), &HERO.drawRect, 255, 60, -1, -1);
-}
-void SoundAtHeroInRoom(SndCommand2* sound)
-{
-    PlayLevelSound_GH3(sound, NextChan(), &HERO.rect, 255, 60, -1, -1);
-}
+void SoundAtHero(SndCommand2* sound) { PlaySound_GH3(sound, NextChan(), &HERO.drawRect, 255, 60, -1, -1); }
+void SoundAtHeroInRoom(SndCommand2* sound) { PlayLevelSound_GH3(sound, NextChan(), &HERO.rect, 255, 60, -1, -1); }
 
 Rect Inset(const Rect& r, SInt16 h, SInt16 v)
 {
@@ -154,23 +124,14 @@ void BodyBlow(SInt8 dir, SInt8 change, bool throughGlow)
 
 // The way the villain's mug or knife throws the hero: its own way while it
 // flies, away from it when it lies still.
-SInt8 MissileWay(const SpriteGH& missile)
-{
-    return missile.velH == 0 ? Knock(missile.realRect) : missile.facing;
-}
+SInt8 MissileWay(const SpriteGH& missile) { return missile.velH == 0 ? Knock(missile.realRect) : missile.facing; }
 
 // After a mug or knife: the body armour glows while he lives.
-void GlowBodyArmourIfAlive()
-{
-    if (Owns(kBodyArmour) && HERO.health > 0) StatusArmor(kBodyArmour, 1, 1);
-}
+void GlowBodyArmourIfAlive() { if (Owns(kBodyArmour) && HERO.health > 0) StatusArmor(kBodyArmour, 1, 1); }
 
 // ---- The tests, in their order
 
-void TouchSpikeWall()
-{
-    if (BARRIER.on && BARRIER.action == spikewallFRAME_ID) KillIfTouching(BARRIER.realRect);
-}
+void TouchSpikeWall() { if (BARRIER.on && BARRIER.action == spikewallFRAME_ID) KillIfTouching(BARRIER.realRect); }
 
 void TouchVillain()
 {
@@ -467,11 +428,10 @@ void Bite(const SpriteGH& pest)
         SoundAtHero(&owSND);
 }
 
-// A sting takes its health on every tick of contact; the ouch and its
-// cooldown wait for hitDelay.
-void Sting(const SpriteGH& pest, SInt16 change)
+// After a sting, which takes its health on every tick of contact: death
+// when it took the last, else the ouch, which waits for hitDelay.
+void AfterSting(const SpriteGH& pest)
 {
-    HeroHealth(change);
     if (HERO.health <= 0) {
         HeroKill(Knock(pest.realRect));
     } else if (HERO.hitDelay == 0) {
@@ -549,7 +509,8 @@ void TouchPest(SpriteGH& pest)
                 pest.alive = 0;
                 break;
             }
-            Sting(pest, pest.kind == kGrub ? (novice ? -2 : -3) : (novice ? -3 : -5));
+            HeroHealth(pest.kind == kGrub ? (novice ? -2 : -3) : (novice ? -3 : -5));
+            AfterSting(pest);
         }
         if (pest.kind == kSnake && pest.alive && pest.action == snakeFRAME_ID) FaceHero(pest);
         break;
@@ -568,12 +529,7 @@ void TouchPest(SpriteGH& pest)
         HeroHealth(novice ? -3 : -5);
         HERO.lookup = poisonTABLE;
         Cond(kCondPoisonKind) = 2;
-        if (HERO.health <= 0) {
-            HeroKill(Knock(pest.realRect));
-        } else if (HERO.hitDelay == 0) {
-            SoundAtHero(&owSND);
-            HERO.hitDelay = SInt8(GameSecs(0.75f));
-        }
+        AfterSting(pest);
         break;
     default: break;
     }

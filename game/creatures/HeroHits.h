@@ -18,7 +18,7 @@
 constexpr int kBladeSpeed = 0;
 
 // The hero against every hazard, in a fixed order, once per logic tick after
-// SetHeroReal. Nothing is tested while he flies through the air (step 212),
+// SetHeroReal. Nothing is tested while he flies through the air (flyingFRAME),
 // hides in a haystack, holds the lightning-charged shield, is off, dead or
 // leaving the room, or has an empty realRect. Each pool is walked with its
 // own index global, which the routines called for a slot read (HeroHitHench,

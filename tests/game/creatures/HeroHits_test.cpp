@@ -463,6 +463,19 @@ TEST_F(HeroHitsTest, ARatBitesAgainAfter25TicksWithAnElixirAnd10Without)
     EXPECT_EQ(Way(), -1);
 }
 
+TEST_F(HeroHitsTest, OfTwoMugsOnlyTheHigherSlotStrikesThenNoneFor11Ticks)
+{
+    heroFILE.armor[kBodyArmour] = 1;
+    Put(_MUG, mugFRAME_ID, kRight, 3);
+    Put(_MUG, mugFRAME_ID, kRight, 1);
+    HeroCheckHits();
+    EXPECT_EQ(HERO.health, 65);
+    for (int t = 0; t < 10; ++t) Tick();
+    EXPECT_EQ(HERO.health, 65);
+    Tick();
+    EXPECT_EQ(HERO.health, 30);
+}
+
 TEST_F(HeroHitsTest, ASnakeStingsEveryTickAndSaysOuchOncePer11)
 {
     Place(Hz::snake);
