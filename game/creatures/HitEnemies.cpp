@@ -196,6 +196,7 @@ private:
         SInt8 slot = -1;
         if (FindFreeSlot(_SPEC, slot)) {
             SpriteGH& face = _SPEC[UInt32(slot)];
+            face.Reset();
             StartAction(face, firefaceFRAME_ID);
             face.flipH = mv.flipH;
             AlignSprite(&face, 2, &mv, 2);
