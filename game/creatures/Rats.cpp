@@ -32,8 +32,8 @@ void NextRunFrame(SpriteGH& pest)
     pest.frameIndex = pest.frameIndex >= 3 ? 0 : SInt8(pest.frameIndex + 1);
 }
 
-// A rat takes the rope whose column lies left of x: it hangs on frame 0,
-// centred 6 px behind the column's right side, sliding at 10 px a tick.
+// A rat takes the rope just right of column x: it hangs on frame 0 centred
+// 5 px right of x, moved 6 px against its facing, sliding at 10 px a tick.
 void GrabRope(SpriteGH& rat, SInt16 x)
 {
     const SInt16 centreY = CentreY(rat.rect);
