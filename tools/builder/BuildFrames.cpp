@@ -315,6 +315,11 @@ bool CheckCoverage(const FramesSource& src)
             Fail("a hot rect is given for \"" + key.first + "\", which is not in the frame list");
             return false;
         }
+    for (const auto& [array, look] : src.looks)
+        if (!known(array)) {
+            Fail("a look is given for \"" + array + "\", which is not in the frame list");
+            return false;
+        }
     return true;
 }
 

@@ -64,8 +64,8 @@ bool CopyBuiltRoom(const TestRunHome& player, const char* room)
 // ground floor and the bat's place left out of the comparison, where the
 // creatures move by themselves) as he arrives, again when the ground floor
 // first changes by itself (after at most 20 looks: the creatures may stand
-// still) and after he has walked left under the landing towards the rat
-// hole, as test-artifacts/pests-*.png.
+// still) and after he has walked left until he shows under the landing,
+// by the rat hole, as test-artifacts/pests-*.png.
 TEST(ProgramPlay, StoneStairsSmallCreaturesAreMetOnItsGroundFloorUnderXvfb)
 {
     for (const char* tool : {"xvfb-run", "xauth", "xdotool", "import", "convert", "compare"})
@@ -90,10 +90,10 @@ TEST(ProgramPlay, StoneStairsSmallCreaturesAreMetOnItsGroundFloorUnderXvfb)
         "cut \"$D/pests-arrived\" 608x128+16+290 \"$D/ground.png\"\n"
         "hold '' 608x128+16+290 \"$D/ground.png\" 60 \"$D/pests-ground-moved\" 20; echo \"moved=$?\"\n"
         "[ -f \"$D/pests-ground-moved.ppm\" ] || grab \"$D/pests-ground-moved\"\n"
-        "cut \"$D/pests-arrived\" 64x64+288+352 \"$D/start.png\"\n"
-        "hold a 64x64+288+352 \"$D/start.png\" 400 \"$D/pests-leaving\"; echo \"left=$?\"\n"
+        "cut \"$D/pests-arrived\" 96x64+64+352 \"$D/under.png\"\n"
+        "hold a 96x64+64+352 \"$D/under.png\" 600 \"$D/pests-leaving\"; echo \"left=$?\"\n"
         "shoot \"$D/pests-walked\" \"$creatures\"; echo \"walked=$?\"\n"
-        "rm -f \"$D/ground.png\" \"$D/start.png\" \"$D/pests-leaving\".*\n"
+        "rm -f \"$D/ground.png\" \"$D/under.png\" \"$D/pests-leaving\".*\n"
         "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
     const std::string folder = shots[0].substr(0, shots[0].rfind('/'));
     ProgramRun run = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},
