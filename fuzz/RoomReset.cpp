@@ -13,9 +13,9 @@
 //
 // Input: columns (1-80), rows (1-60), the shape byte (layers 9-12, skill,
 // bit 4 a large room, bit 5 a rebuilding reset, bit 6 a generator without a
-// stamp at the first cell, bit 7 making grubs in place of rats), flags (water, tangled
-// roots, Christmas in the "Great Hall", the three flyer kinds, sword,
-// crossbow), hour, minute; for a large room two 16-bit numbers in place of
+// stamp at the first cell, bit 7 making grubs in place of rats), flags
+// (water, tangled roots, Christmas in the "Great Hall", the three flyer
+// kinds, sword, crossbow), hour, minute; for a large room two 16-bit numbers in place of
 // the columns (1-1023) and rows (1-1023, at most 65,535 cells in all); a
 // count of cell writes, each a layer byte
 // (low 4 bits the layer; with bit 7 the piece is one of kPieces picked by

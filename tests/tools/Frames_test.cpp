@@ -153,11 +153,32 @@ TEST_F(BuiltFrames, SkySheetHasItsAlphaMap)
     EXPECT_EQ(base[(sun.top + 1) * rowBytes + sun.left + 1], 32);
 }
 
+// The arrays layouts.txt draws as small creatures (its `look` lines).
+std::set<std::string> CreatureArrays()
+{
+    std::set<std::string> arrays;
+    std::ifstream in(std::string(GH3_RESOURCES_PATH) + "/frames/layouts.txt");
+    for (std::string line; std::getline(in, line);) {
+        std::stringstream fields(line);
+        std::string kind, array;
+        std::getline(fields, kind, '|');
+        std::getline(fields, array, '|');
+        std::stringstream trim(kind + " " + array);
+        trim >> kind >> array;
+        if (kind == "look") arrays.insert(array);
+    }
+    return arrays;
+}
+
 // Every frame cut from a sheet sits on its drawn picture: the frame's corner
-// is drawn, the pixel just past its right and bottom edges is background, and
-// no two frames of a sheet overlap (so each frame shows its own label).
+// is drawn (a small creature's picture, which has no outline, fills a good
+// part of its frame), the pixel just past its right and bottom
+// edges is background, and no two frames of a sheet overlap (so each frame
+// shows its own label).
 TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
 {
+    const std::set<std::string> creatures = CreatureArrays();
+    ASSERT_FALSE(creatures.empty());
     struct Case {
         const char* picture;
         SInt16 width;
@@ -179,15 +200,30 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
         LoadOnSheet(pm, c.picture, c.layouts);
 
         std::vector<Rect> rects;
-        for (SInt16 id = 0; id < curFrame; ++id)
+        std::vector<bool> creature;
+        for (SInt16 id = 0; id < curFrame; ++id) {
+            Str31 name;
+            frameLIST[id]->GetArrayName(name);
+            const bool drawn = creatures.count(std::string(reinterpret_cast<const char*>(name + 1), name[0])) != 0;
             for (SInt16 k = 0; k < frameLIST[id]->FrameCount(); ++k)
-                if (frameLIST[id][k].pixMap == pm) rects.push_back(frameLIST[id][k].frameRect);
+                if (frameLIST[id][k].pixMap == pm) {
+                    rects.push_back(frameLIST[id][k].frameRect);
+                    creature.push_back(drawn);
+                }
+        }
         ASSERT_FALSE(rects.empty());
         for (std::size_t i = 0; i < rects.size(); ++i) {
             const Rect& r = rects[i];
             ASSERT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= c.width && r.bottom <= c.height);
-            EXPECT_NE(Pixel(pm, r.left, r.top), kKey) << "frame " << i;
-            EXPECT_NE(Pixel(pm, r.right - 1, r.bottom - 1), kKey) << "frame " << i;
+            if (creature[i]) {
+                int drawn = 0;
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.left; x < r.right; ++x) drawn += Pixel(pm, x, y) != kKey;
+                EXPECT_GT(drawn, (r.right - r.left) * (r.bottom - r.top) / 5) << "creature frame " << i;
+            } else {
+                EXPECT_NE(Pixel(pm, r.left, r.top), kKey) << "frame " << i;
+                EXPECT_NE(Pixel(pm, r.right - 1, r.bottom - 1), kKey) << "frame " << i;
+            }
             if (r.right < c.width) {
                 EXPECT_EQ(Pixel(pm, r.right, r.top), kKey) << "frame " << i;
             }
@@ -607,6 +643,11 @@ TEST(FrameSources, BrokenSourcesAreRefused)
          "\"mutrunFRAME\", which is not in the frame list"},
         {"a hot rect numbered 0", "hot | mutwalkFRAME       | 1", "hot | mutwalkFRAME | 0", "cannot read"},
         {"an empty hot rect", "hot | mutwalkFRAME       | 1 | 0 | 0 | 32 | 16", "hot | mutwalkFRAME | 1 | 0 | 16 | 32 | 16",
+         "cannot read"},
+        {"a creature of an unknown array", "look  | grubFRAME       | grub", "look | slugFRAME | grub",
+         "\"slugFRAME\", which is not in the frame list"},
+        {"an unknown creature", "look  | grubFRAME       | grub", "look | grubFRAME | slug", "cannot read"},
+        {"a creature given twice", "look  | grubFRAME       | grub", "look | grubFRAME | grub\nlook | grubFRAME | rat",
          "cannot read"},
     };
     filetest::TempFolder temp;

@@ -102,6 +102,9 @@ struct FramesSource {
     std::map<std::pair<std::string, int>, AlignSource> alignPoints;  // (array, point)
     // Hot rects 1 and up of one array's frames, from the frame's top-left.
     std::map<std::pair<std::string, int>, Rect> hotRects;  // (array, index)
+    // The creature an array's frames show (`look` lines), in place of the
+    // labelled shape.
+    std::map<std::string, std::string> looks;
 };
 
 // One frame as it goes into a layout and onto its sheet.
@@ -114,6 +117,7 @@ struct PlacedFrame {
     Rect rect{};
     std::vector<Point> aligns;  // the eight align points on the sheet, as (v, h)
     std::vector<Rect> hots;     // hot rects 1 and up, on the sheet
+    std::string look;           // the creature drawn, or empty for the labelled shape
 };
 
 void Fail(const std::string& what) { std::fprintf(stderr, "gh3_databuilder: frames: %s\n", what.c_str()); }
@@ -199,6 +203,10 @@ bool ReadSource(const std::string& path, FramesSource* src)
             AlignSource a;
             ok = !f[1].empty() && ToInt(f[2], 0, 7, &point) && ToInt(f[3], 0, 2048, &a.h) &&
                  ToInt(f[4], 0, 2048, &a.v) && src->alignPoints.emplace(std::make_pair(f[1], point), a).second;
+        } else if (f[0] == "look" && f.size() == 3) {
+            static const char* const kLooks[] = {"rat", "snake", "grub", "bat", "splat"};
+            ok = !f[1].empty() && std::find(std::begin(kLooks), std::end(kLooks), f[2]) != std::end(kLooks) &&
+                 src->looks.emplace(f[1], f[2]).second;
         } else if (f[0] == "hot" && f.size() == 7) {
             int index = 0, left = 0, top = 0, right = 0, bottom = 0;
             ok = !f[1].empty() && ToInt(f[2], 1, kMaxHotRect, &index) && ToInt(f[3], 0, 2048, &left) &&
@@ -307,6 +315,11 @@ bool CheckCoverage(const FramesSource& src)
             Fail("a hot rect is given for \"" + key.first + "\", which is not in the frame list");
             return false;
         }
+    for (const auto& [array, look] : src.looks)
+        if (!known(array)) {
+            Fail("a look is given for \"" + array + "\", which is not in the frame list");
+            return false;
+        }
     return true;
 }
 
@@ -411,7 +424,8 @@ bool PlaceFrames(const FramesSource& src, std::vector<std::vector<PlacedFrame>>*
                              " frames");
                         return false;
                     }
-                PlacedFrame p{sheet, id, k, name, first->FrameCount(), {}, {}, {}};
+                PlacedFrame p{sheet, id, k, name, first->FrameCount(), {}, {}, {}, {}};
+                if (const auto it = src.looks.find(name); it != src.looks.end()) p.look = it->second;
                 if (!packer.Place(frameSize.width, frameSize.height, &p.rect)) {
                     Fail("the frames of layout \"" + l.name + "\" do not fit on the sheet \"" + sheet + "\" (" + name +
                          ")");
@@ -554,9 +568,141 @@ bool InShape(int kind, const Rect& r, int x, int y)
     }
 }
 
-// One frame: an outline, a shape in its array's colour and its label.
+// ---- The small creatures, each a simple picture of its own, facing right
+// (the drawing mirrors it), in its frame: a rat, a snake, a grub, a bat, a
+// splat. The frame's index moves legs, coils and wings; a frame taller than
+// wide shows the creature upright (on a rope, hanging or falling).
+
+constexpr UInt16 kEye = Rgb15(2, 2, 2);
+constexpr UInt16 kTongue = Rgb15(28, 4, 4);
+
+// The creature's body as a set of the frame's pixels (x, y from the frame's
+// top-left), outlined where it meets the outside, with its eye.
+class CreaturePicture {
+public:
+    CreaturePicture(const Rect& r) : w(r.right - r.left), h(r.bottom - r.top), in(std::size_t(w * h), false) {}
+    void Ellipse(double cx, double cy, double rx, double ry)
+    {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const double u = (x + 0.5 - cx) / rx, v = (y + 0.5 - cy) / ry;
+                if (u * u + v * v <= 1.0) Put(x, y);
+            }
+    }
+    void Put(int x, int y)
+    {
+        if (x >= 0 && y >= 0 && x < w && y < h) in[std::size_t(y * w + x)] = true;
+    }
+    bool In(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && in[std::size_t(y * w + x)]; }
+    void Paint(Canvas& c, const Rect& r, UInt16 colour) const
+    {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (!In(x, y)) continue;
+                const bool edge = !In(x - 1, y) || !In(x + 1, y) || !In(x, y - 1) || !In(x, y + 1);
+                c.Set(r.left + x, r.top + y, edge ? kOutline : colour);
+            }
+    }
+    int w, h;
+
+private:
+    std::vector<bool> in;
+};
+
+void DrawCreature(Canvas& c, const PlacedFrame& f)
+{
+    const Rect& r = f.rect;
+    CreaturePicture p(r);
+    const int w = p.w, h = p.h, k = f.index;
+    const bool upright = h > w;
+    UInt16 colour = Rgb15(16, 14, 12);
+    std::vector<std::pair<int, int>> eyes, tongue;
+    if (f.look == "rat") {
+        colour = Rgb15(15, 13, 11);
+        if (upright) {  // head down, tail up
+            p.Ellipse(w / 2.0, h * 0.45, w * 0.42, h * 0.32);
+            p.Ellipse(w / 2.0, h * 0.82, w * 0.3, h * 0.16);
+            for (int y = 0; y < h * 0.15; ++y) p.Put(w / 2 + (y % 4 < 2 ? 0 : 1), y);
+            eyes.emplace_back(w / 2 + 1, int(h * 0.85));
+        } else {
+            p.Ellipse(w * 0.45, h * 0.55, w * 0.3, h * 0.38);
+            p.Ellipse(w * 0.8, h * 0.55, w * 0.16, h * 0.3);
+            p.Put(int(w * 0.78), int(h * 0.15));
+            p.Put(int(w * 0.78), int(h * 0.2));
+            for (int x = 0; x < w * 0.18; ++x) p.Put(x, int(h * 0.55) + (x % 4 < 2 ? 0 : 1));
+            for (int leg = 0; leg < 2; ++leg) {
+                const int x = int(w * (0.3 + 0.3 * leg)) + ((k + leg) % 2 ? 2 : -1);
+                p.Put(x, h - 2);
+                p.Put(x, h - 1);
+            }
+            eyes.emplace_back(int(w * 0.86), int(h * 0.45));
+        }
+    } else if (f.look == "snake") {
+        colour = Rgb15(6, 18, 6);
+        const double phase = k * 1.6;
+        if (upright) {
+            for (int y = 0; y < h; ++y) {
+                const double x = w / 2.0 + (w / 2.0 - 3) * std::sin(y * 0.45 + phase);
+                p.Ellipse(x, y + 0.5, 2.5, 1.5);
+            }
+            p.Ellipse(w / 2.0, h - 3.0, 3.5, 3.0);
+            eyes.emplace_back(w / 2 + 1, h - 3);
+        } else {
+            for (int x = 0; x < w - 5; ++x) {
+                const double y = h / 2.0 + (h / 2.0 - 3) * std::sin(x * 0.5 + phase);
+                p.Ellipse(x + 0.5, y, 1.5, 2.5);
+            }
+            p.Ellipse(w - 4.0, h / 2.0, 3.5, std::min(3.5, h / 2.0));
+            eyes.emplace_back(w - 3, h / 2 - 1);
+            if (k == 2)
+                for (int x = w - 2; x < w; ++x) tongue.emplace_back(x, h / 2 + 1);
+        }
+    } else if (f.look == "grub") {
+        colour = Rgb15(28, 26, 16);
+        const int segments = std::max(2, w / 5);
+        const double step = double(w - 2) / segments;
+        for (int i = 0; i < segments; ++i) p.Ellipse(1 + step * (i + 0.5), h * 0.55, step * 0.65, h * 0.42);
+        eyes.emplace_back(w - 3, h / 2);
+    } else if (f.look == "bat") {
+        colour = Rgb15(9, 6, 12);
+        if (upright) {  // hanging, wings folded, head down
+            p.Ellipse(w / 2.0, h * 0.45, w * 0.4, h * 0.4);
+            for (int y = 0; y < 3; ++y) p.Put(w / 2, y);
+            p.Put(w / 2 - 3, h - 2);
+            p.Put(w / 2 + 3, h - 2);
+            eyes.emplace_back(w / 2 - 2, int(h * 0.7));
+            eyes.emplace_back(w / 2 + 2, int(h * 0.7));
+        } else {
+            // Wings up, level or down by the frame (a dead bat's lie flat).
+            const double lift = f.count == 1 ? 0.0 : (k == 0 ? -0.35 : k == 1 ? 0.0 : 0.3);
+            p.Ellipse(w / 2.0, h / 2.0, w * 0.12, h * 0.4);
+            for (int side : {-1, 1})
+                for (int x = 0; x < w / 2; ++x) {
+                    const double t = double(x) / (w / 2.0);
+                    const double cy = h / 2.0 + lift * h * t;
+                    p.Ellipse(w / 2.0 + side * x, cy, 1.0, std::max(1.0, h * 0.3 * (1.0 - t)));
+                }
+            eyes.emplace_back(w / 2 - 1, h / 2 - 2);
+            eyes.emplace_back(w / 2 + 1, h / 2 - 2);
+        }
+    } else if (f.look == "splat") {
+        colour = Rgb15(24, 4, 4);
+        p.Ellipse(w / 2.0, h / 2.0, w * 0.3, h * 0.3);
+        for (int ray = 0; ray < 6; ++ray) {
+            const double a = ray * 1.047 + 0.3, len = (ray % 2 ? 0.45 : 0.35);
+            p.Ellipse(w / 2.0 + std::cos(a) * w * len, h / 2.0 + std::sin(a) * h * len, w * 0.1 + 0.6, h * 0.1 + 0.6);
+        }
+    }
+    p.Paint(c, r, colour);
+    for (const auto& [x, y] : eyes) c.Set(r.left + x, r.top + y, kEye);
+    for (const auto& [x, y] : tongue) c.Set(r.left + x, r.top + y, kTongue);
+}
+
+// One frame: an outline, a shape in its array's colour and its label; or
+// the creature its array shows.
 void DrawFrame(Canvas& c, const PlacedFrame& f)
 {
+    if (!f.look.empty()) return DrawCreature(c, f);
     const Rect& r = f.rect;
     const UInt16 colour = FramePaint(f.id);
     const int kind = (f.id + f.index) % 4;

@@ -238,4 +238,47 @@ inline constexpr const char* kShoot =
     "  rm -f \"$1.last.png\" \"$1.cmp.png\"; echo \"unstable $1\"; return 1\n"
     "}\n";
 
+// Shell functions for the play scripts under Xvfb, besides `shoot`:
+// `grab NAME` keeps the window as it is now as NAME.png and, at 640 x 480,
+// NAME.ppm. `hold KEYS CROP REF LIMIT NAME [LOOKS]` holds KEYS down (one or
+// more, apart; none when KEYS is empty) until the part CROP ("WxH+X+Y" of
+// the 640 x 480 picture) differs from the picture REF in more than LIMIT
+// pixels, in a picture of more than one colour (a fade is not a change),
+// for at most LOOKS looks (400 when not given); the picture that showed the
+// change is kept as NAME. `press KEY CROP REF LIMIT NAME`
+// taps KEY again and again, as a player does while the hero cannot act yet,
+// until the same holds. Both give 1 when nothing changed.
+inline constexpr const char* kPlay =
+    "grab() {\n"
+    "  import -window \"$id\" \"$1.png\" 2>/dev/null && "
+    "convert \"$1.png\" -filter point -resize '640x480!' -depth 8 \"$1.ppm\"\n"
+    "}\n"
+    "changed() {\n"
+    "  import -window \"$id\" \"$4.png\" 2>/dev/null && "
+    "convert \"$4.png\" -filter point -resize '640x480!' -crop \"$1\" +repage \"$4.crop.png\" && "
+    "[ \"$(convert \"$4.png\" -format '%[fx:standard_deviation>0.02]' info:)\" = 1 ] || return 1\n"
+    "  moved=$(compare -metric AE -fuzz 5% \"$4.crop.png\" \"$2\" null: 2>&1)\n"
+    "  rm -f \"$4.crop.png\"\n"
+    "  case \"$moved\" in ''|*[!0-9]*) return 1;; esac\n"
+    "  [ \"$moved\" -gt \"$3\" ] && convert \"$4.png\" -filter point -resize '640x480!' -depth 8 \"$4.ppm\"\n"
+    "}\n"
+    "hold() {\n"
+    "  [ -n \"$1\" ] && xdotool keydown $1\n"
+    "  found=1\n"
+    "  for i in $(seq 1 \"${6:-400}\"); do\n"
+    "    if changed \"$2\" \"$3\" \"$4\" \"$5\"; then found=0; break; fi\n"
+    "    sleep 0.1\n"
+    "  done\n"
+    "  [ -n \"$1\" ] && xdotool keyup $1\n"
+    "  return $found\n"
+    "}\n"
+    "press() {\n"
+    "  for i in $(seq 1 100); do\n"
+    "    xdotool keydown \"$1\"; sleep 0.3; xdotool keyup \"$1\"\n"
+    "    if changed \"$2\" \"$3\" \"$4\" \"$5\"; then return 0; fi\n"
+    "  done\n"
+    "  return 1\n"
+    "}\n"
+    "cut() { convert \"$1.ppm\" -crop \"$2\" +repage \"$3\"; }\n";
+
 }  // namespace programtest

@@ -1,0 +1,119 @@
+// The small creatures of "Stone Stair" as a player meets them: the game runs
+// under a virtual X server in a test run, the keys are pressed with xdotool
+// and the window is shot.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/shell/DataFiles.h"
+#include "platform/Files.h"
+#include "platform/Resources.h"
+#include "tests/game/RoomFiles.h"
+#include "tests/game/shell/ProgramRun.h"
+#include "tests/platform/FileTestSupport.h"
+
+namespace {
+
+using namespace programtest;
+
+#ifdef GH3_XHELPER_PATH
+// The player's "My Levels" made to hold the built room `room` under the
+// built-in rooms' key, so that a test run starts in it (its piece sets come
+// from the built levels file beside the program). False when a step fails.
+bool CopyBuiltRoom(const TestRunHome& player, const char* room)
+{
+    Str255 name;
+    CToPStr(room, name);
+    const std::string data = kProgram.substr(0, kProgram.rfind('/'));
+    const FSSpec builtSpec = filetest::SpecIn(data, "GH3 Levels");
+    const SInt16 built = mac::FSpOpenResFile(&builtSpec, mac::fsRdPerm);
+    if (built <= 0) return false;
+    mac::UseResFile(built);
+    mac::Handle record = mac::Get1NamedResource(kRoomRecordType, name);
+    SInt16 id = 0;
+    mac::ResType type = 0;
+    Str255 stored;
+    if (record) {
+        mac::GetResInfo(record, &id, &type, stored);
+        mac::DetachResource(record);
+    }
+    mac::CloseResFile(built);
+    if (!record) return false;
+
+    const FSSpec spec = filetest::SpecIn(player.home.path() + "/GH3 Custom Levels", "My Levels");
+    const SInt16 levels = mac::FSpOpenResFile(&spec, mac::fsRdWrPerm);
+    if (levels <= 0) return false;
+    mac::UseResFile(levels);
+    Str31 key;
+    MakeBuiltInCryptKey(key);
+    AddLevelsOptions(std::string(reinterpret_cast<const char*>(key + 1), key[0]));
+    mac::AddResource(record, kRoomRecordType, id, stored);
+    const bool ok = mac::ResError() == mac::noErr;
+    mac::CloseResFile(levels);
+    return ok;
+}
+
+// Under Xvfb, a test run of a copy of "Stone Stair": the room has no start,
+// so after the alert that says so the hero comes down in its middle, on the
+// ground floor by the stairs' foot, beside the snake. The ground floor holds
+// a rat hole under the landing, the snake and two grubs beyond the pool, and
+// a bat hangs from the ceiling over the pool. The window is shot still (the
+// ground floor and the bat's place left out of the comparison, where the
+// creatures move by themselves) as he arrives, again when the ground floor
+// first changes by itself (after at most 20 looks: the creatures may stand
+// still) and after he has walked left until he shows under the landing,
+// by the rat hole, as test-artifacts/pests-*.png.
+TEST(ProgramPlay, StoneStairsSmallCreaturesAreMetOnItsGroundFloorUnderXvfb)
+{
+    for (const char* tool : {"xvfb-run", "xauth", "xdotool", "import", "convert", "compare"})
+        if (!OnPath(tool)) GTEST_SKIP() << tool << " missing";
+    TestRunHome player;
+    ASSERT_TRUE(player.ok);
+    ASSERT_TRUE(CopyBuiltRoom(player, "Stone Stair"));
+    const std::vector<std::string> shots =
+        ArtifactShots({"pests-alert", "pests-arrived", "pests-ground-moved", "pests-walked"});
+    ASSERT_EQ(shots.size(), 4u);
+    // Stone Stair's ground floor lies under y 288 (the landing's floor), the
+    // bat hangs in cell (14, 1); the hero, put in the room's middle, comes
+    // down on the ground floor about x 320, beside the snake.
+    const std::string script = std::string(kShoot) + kPlay +
+        "creatures='0,290 640,448 rectangle 400,0 560,140'\n"
+        "\"$GH3_PROGRAM\" --test-run 'My Levels' 'Stone Stair' & game=$!\n"
+        "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.5 keep; echo \"window=$?\"\n"
+        "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' 2>/dev/null | head -n 1)\n"
+        "shoot root \"$D/pests-alert\"; echo \"alert=$?\"\n"
+        "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers Return\n"
+        "shoot \"$D/pests-arrived\" \"$creatures\"; echo \"arrived=$?\"\n"
+        "cut \"$D/pests-arrived\" 608x128+16+290 \"$D/ground.png\"\n"
+        "hold '' 608x128+16+290 \"$D/ground.png\" 60 \"$D/pests-ground-moved\" 20; echo \"moved=$?\"\n"
+        "[ -f \"$D/pests-ground-moved.ppm\" ] || grab \"$D/pests-ground-moved\"\n"
+        "cut \"$D/pests-arrived\" 96x64+64+352 \"$D/under.png\"\n"
+        "hold a 96x64+64+352 \"$D/under.png\" 600 \"$D/pests-leaving\"; echo \"left=$?\"\n"
+        "shoot \"$D/pests-walked\" \"$creatures\"; echo \"walked=$?\"\n"
+        "rm -f \"$D/ground.png\" \"$D/under.png\" \"$D/pests-leaving\".*\n"
+        "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
+    const std::string folder = shots[0].substr(0, shots[0].rfind('/'));
+    ProgramRun run = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},
+                                {"GH3_PROGRAM=" + kProgram, std::string("GH3_XHELPER=") + GH3_XHELPER_PATH,
+                                 "D=" + folder, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
+                                600, player.home.path());
+    ASSERT_FALSE(run.timedOut) << run.output;
+    for (const char* step : {"window=0", "alert=0", "arrived=0", "left=0", "walked=0"})
+        EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
+    std::vector<Screenshot> pictures;
+    for (std::size_t i = 1; i < shots.size(); ++i) pictures.push_back(ReadPPM(shots[i] + ".ppm"));
+    for (const std::string& shot : shots) std::remove((shot + ".ppm").c_str());
+    for (const Screenshot& picture : pictures) ASSERT_EQ(picture.width, 640) << run.output;
+    // pictures[1], the ground floor a little later, is kept to look at.
+    const Screenshot &arrived = pictures[0], &walked = pictures[2];
+
+    // He came down where he was put and walked away from there.
+    EXPECT_GT(Changed(arrived, walked, 288, 352, 352, 416), 300) << "the hero never stood by the stairs' foot";
+    EXPECT_GT(Changed(arrived, walked, 64, 352, 160, 416), 300) << "the hero never walked under the landing";
+}
+#endif
+
+}  // namespace
