@@ -10,6 +10,7 @@
 #include "engine/core/ProgramUtils.h"
 #include "game/creatures/Pests.h"
 #include "game/creatures/Traps.h"
+#include "tests/game/RandomDraws.h"
 #include "tests/game/creatures/MoverRoom.h"
 
 namespace {
@@ -20,26 +21,9 @@ using movertest::kWater;
 
 constexpr SInt16 kRope = 5;  // a mask tile of the rope class (41)
 
-// The next n draws from `seed`.
-std::vector<UInt32> Draws(UInt32 seed, int n)
-{
-    std::vector<UInt32> d;
-    for (int i = 0; i < n; ++i) d.push_back(UInt32(SubRandom_Seed(&seed)));
-    return d;
-}
-UInt32 After(UInt32 seed, int n)
-{
-    for (int i = 0; i < n; ++i) SubRandom_Seed(&seed);
-    return seed;
-}
-// The first seed whose next n draws satisfy `want`.
-UInt32 SeedWhere(int n, const std::function<bool(const std::vector<UInt32>&)>& want)
-{
-    for (UInt32 seed = 1; seed < 2000000; ++seed)
-        if (want(Draws(seed, n))) return seed;
-    ADD_FAILURE() << "no seed";
-    return 1;
-}
+using drawtest::After;
+using drawtest::Draws;
+using drawtest::SeedWhere;
 
 void SizeFrame(Frame* array, int i, SInt16 w, SInt16 h)
 {
@@ -217,14 +201,14 @@ TEST_F(PestRoom, PestsMadeOffTheRopesStandOrFall)
 {
     Row(6, 0, 19, kFloor);  // surface 192
     for (int i = 0; i < 3; ++i) SizeFrame(snakeFRAME, i, 16, 16);
-    const auto frame3 = [](const std::vector<UInt32>& d) { return (d[1] & 3) == 3; };
-    const auto frame1 = [](const std::vector<UInt32>& d) { return (d[1] & 3) == 1; };
-    const auto any = [](const std::vector<UInt32>&) { return true; };
+    const auto frame3 = [](const std::vector<SInt32>& d) { return (d[1] & 3) == 3; };
+    const auto frame1 = [](const std::vector<SInt32>& d) { return (d[1] & 3) == 1; };
+    const auto any = [](const std::vector<SInt32>&) { return true; };
     struct Case {
         const char* name;
         UInt8 kind, onFloor;
         SInt16 v;
-        std::function<bool(const std::vector<UInt32>&)> seed;
+        std::function<bool(const std::vector<SInt32>&)> seed;
         SInt16 action;
         UInt32 frameMask;  // 0: frame 0, not drawn
         SInt16 bottom;     // or, when 0, centred on v

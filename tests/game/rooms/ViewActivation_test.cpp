@@ -26,6 +26,7 @@
 #include "game/shell/HeroFile.h"
 #include "tests/game/BuiltData.h"
 #include "tests/game/HeroFrames.h"
+#include "tests/game/RandomDraws.h"
 #include "tests/game/RoomFixture.h"
 #include "tests/game/rooms/ActivatorRoom.h"
 #include "tests/game/hero/HeroTestSupport.h"
@@ -39,28 +40,9 @@ SInt32 Cell(SInt16 column, SInt16 row)
     return SInt32(row) * kColumns + column;
 }
 
-// The next n values SubRandom gives from `seed`.
-std::vector<SInt32> Draws(UInt32 seed, int n)
-{
-    std::vector<SInt32> out;
-    for (int i = 0; i < n; ++i) out.push_back(SubRandom_Seed(&seed));
-    return out;
-}
-// mainSEED after n draws from `seed`.
-UInt32 After(UInt32 seed, int n)
-{
-    for (int i = 0; i < n; ++i) SubRandom_Seed(&seed);
-    return seed;
-}
-// The first seed whose next n draws satisfy `ok` (a bounded search: the
-// wanted patterns come about once in a few thousand seeds).
-UInt32 SeedWhere(int n, const std::function<bool(const std::vector<SInt32>&)>& ok)
-{
-    for (UInt32 seed = 1; seed < 2000000; ++seed)
-        if (ok(Draws(seed, n))) return seed;
-    ADD_FAILURE() << "no seed found";
-    return 1;
-}
+using drawtest::After;
+using drawtest::Draws;
+using drawtest::SeedWhere;
 
 // What took a cell's stamp: the pool of the object made from it, its action
 // (a generator's: what it makes), its kind and its slot.
