@@ -38,7 +38,6 @@ namespace {
 
 constexpr SInt8 kWallLayer = 4;  // ropes and bomb walls
 constexpr UInt16 kPestExit = 3600;
-constexpr UInt16 kNoPiece = 65535;
 
 // The splash a stone pest makes in water: a third of full size, a vulture's
 // half (16.16).
@@ -130,7 +129,7 @@ bool StartPose(SpriteGH& pest, SInt16 h, SInt16 v, UInt8 onFloor, UInt8 kind)
         StartAction(pest, grubFRAME_ID);
         pest.frameIndex = SInt8(SubRandom() & 3);
         PlaceOnFrame(pest, h, v, true);
-        // A grub shown stretched out (frame 3) starts by drawing itself in.
+        // From its last frame a grub steps through its frames backward.
         pest.animDir = pest.frameIndex == 3 ? SInt8(-1) : SInt8(1);
     } else {
         StartAction(pest, grubfallFRAME_ID);
