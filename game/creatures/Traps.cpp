@@ -15,7 +15,6 @@ void MoveBricks() {}
 void MoveExtras() {}
 void MoveSpecials() {}
 void AnimateTraps() {}
-void DoPoisonGas(SInt16, SInt16, SInt8, UInt8) {}
 void AnimateSprite_Fire(SpriteGH*, UInt8) {}
 void MoveTraps() {}
 void MoveRopes() {}
@@ -118,6 +117,11 @@ void AnimateSprite_Splash(SpriteClass* s)
 void AnimateSprite_Leaves(SpriteClass* s)
 {
     RecordEffect("AnimateSprite_Leaves", -1, 0, s ? s->rect.left : SInt16(0), s ? s->rect.top : SInt16(0), 0);
+}
+
+void DoPoisonGas(SInt16 h, SInt16 v, SInt8 direction, UInt8 vertical)
+{
+    RecordEffect("DoPoisonGas", -1, vertical, h, v, direction);
 }
 
 void DoShatter(const Rect* r, SInt16 frames, SInt16 count, UInt8 allSmall, UInt8 darkened, UInt8 scattered)

@@ -143,6 +143,8 @@ extern UInt32 beltRollCALLS;
 void DoPlatformCrush(SpriteGH* platform);
 
 // Poison gas puffed from (h, v) toward `direction` (upward when `vertical`).
+// Until the gas is built it makes none; each call is kept in effectCALLS
+// ("DoPoisonGas" with the direction as arg and the vertical flag as value).
 void DoPoisonGas(SInt16 h, SInt16 v, SInt8 direction, UInt8 vertical);
 // One animation tick of a burning sprite: it darkens.
 void AnimateSprite_Fire(SpriteGH* sprite, UInt8 flag);

@@ -81,7 +81,7 @@ TEST_F(Pests, BoundlessWalksEndAtTheRoomsEdges)
         ActivateRat(CellRect(7, 10), Cell(7, 10), stamp, 2);
         EXPECT_EQ(StampAt(7, 10), stamp);
     }
-    EXPECT_TRUE(spawnCALLS.empty());
+    EXPECT_FALSE(_PEST[34].on) << "only the book";
     EXPECT_TRUE(Generators().empty());
 }
 
@@ -238,17 +238,17 @@ TEST_F(Pests, SpidersHangFromTheirCellAndWaitForAFreeSlot)
 }
 
 // A rat whose floor lies 31 px under its cell starts on it; at 32 it does
-// not. A stamp reaching into a floor is lifted out of it first.
+// not, and stands where its stamp put it (5 px under the cell's middle). A
+// stamp reaching into a floor is lifted out of it first.
 TEST_F(Pests, RatsStartOnAFloorWithin31Pixels)
 {
     struct Case {
         SInt16 floorRow, floorTop;
-        SInt16 v;
-        UInt8 onFloor;
+        SInt16 bottom;
     } cases[] = {
-        {11, 31, 341, 1},  // surface 383: 31 px under the cell
-        {12, 0, 341, 0},   // surface 384: 32 px
-        {10, 20, 329, 1},  // surface 340, inside the cell: lifted 12 px
+        {11, 31, 383},  // surface 383: 31 px under the cell
+        {12, 0, 341},   // surface 384: 32 px
+        {10, 20, 340},  // surface 340, inside the cell: lifted 12 px
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.floorRow * 100 + c.floorTop);
@@ -258,13 +258,15 @@ TEST_F(Pests, RatsStartOnAFloorWithin31Pixels)
         Floor(5, c.floorRow, c.floorTop);
         Stamp(5, 10, 257);
         ActivateRat(CellRect(5, 10), Cell(5, 10), 257, 2);
-        ASSERT_EQ(spawnCALLS.size(), 1u);
-        EXPECT_STREQ(spawnCALLS[0].name, "NewRat");
-        EXPECT_EQ(spawnCALLS[0].kind, 2);
-        EXPECT_EQ(spawnCALLS[0].h, 176);
-        EXPECT_EQ(spawnCALLS[0].v, c.v);
-        EXPECT_EQ(spawnCALLS[0].onFloor, c.onFloor);
-        EXPECT_EQ(_PEST[UInt32(pestNum)].markerCell, Cell(5, 10));
+        ASSERT_EQ(pestNum, 35);
+        const SpriteGH& rat = _PEST[35];
+        EXPECT_TRUE(rat.on);
+        EXPECT_EQ(rat.kind, 2);
+        EXPECT_EQ(rat.action, ratwalkFRAME_ID);
+        EXPECT_EQ(rat.generator, -1);
+        EXPECT_EQ(CentreH(rat.rect), 176);
+        EXPECT_EQ(rat.rect.bottom, c.bottom);
+        EXPECT_EQ(rat.markerCell, Cell(5, 10));
         EXPECT_EQ(StampAt(5, 10), 0);
     }
 }
@@ -305,12 +307,13 @@ TEST_F(Pests, RatsSnakesGrubsAndTheirGenerators)
         const UInt32 seed = mainSEED;
         c.activate(CellRect(5, 10), Cell(5, 10), c.stamp);
         if (c.spawnKind) {
-            ASSERT_EQ(spawnCALLS.size(), 1u);
-            EXPECT_EQ(spawnCALLS[0].kind, c.spawnKind);
-            EXPECT_EQ(spawnCALLS[0].onFloor, 1);
+            ASSERT_TRUE(_PEST[35].on);
+            EXPECT_EQ(_PEST[35].kind, c.spawnKind);
+            EXPECT_EQ(_PEST[35].rect.bottom, 352) << "on the floor";
+            EXPECT_FALSE(_PEST[34].on);
             EXPECT_TRUE(Generators().empty());
         } else {
-            EXPECT_TRUE(spawnCALLS.empty());
+            EXPECT_FALSE(_PEST[35].on);
         }
         if (!c.type) {
             EXPECT_TRUE(Generators().empty());

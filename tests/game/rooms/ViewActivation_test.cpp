@@ -26,6 +26,7 @@
 #include "game/shell/HeroFile.h"
 #include "tests/game/BuiltData.h"
 #include "tests/game/HeroFrames.h"
+#include "tests/game/RandomDraws.h"
 #include "tests/game/RoomFixture.h"
 #include "tests/game/rooms/ActivatorRoom.h"
 #include "tests/game/hero/HeroTestSupport.h"
@@ -39,28 +40,9 @@ SInt32 Cell(SInt16 column, SInt16 row)
     return SInt32(row) * kColumns + column;
 }
 
-// The next n values SubRandom gives from `seed`.
-std::vector<SInt32> Draws(UInt32 seed, int n)
-{
-    std::vector<SInt32> out;
-    for (int i = 0; i < n; ++i) out.push_back(SubRandom_Seed(&seed));
-    return out;
-}
-// mainSEED after n draws from `seed`.
-UInt32 After(UInt32 seed, int n)
-{
-    for (int i = 0; i < n; ++i) SubRandom_Seed(&seed);
-    return seed;
-}
-// The first seed whose next n draws satisfy `ok` (a bounded search: the
-// wanted patterns come about once in a few thousand seeds).
-UInt32 SeedWhere(int n, const std::function<bool(const std::vector<SInt32>&)>& ok)
-{
-    for (UInt32 seed = 1; seed < 2000000; ++seed)
-        if (ok(Draws(seed, n))) return seed;
-    ADD_FAILURE() << "no seed found";
-    return 1;
-}
+using drawtest::After;
+using drawtest::Draws;
+using drawtest::SeedWhere;
 
 // What took a cell's stamp: the pool of the object made from it, its action
 // (a generator's: what it makes), its kind and its slot.
@@ -555,17 +537,20 @@ TEST_F(ViewScan, TangledRootsDrawInOrder)
     ClearEffectCalls();
     mainSEED = seed;
     ActivateViewSprites(0);
-    ASSERT_EQ(spawnCALLS.size(), 1u);
-    EXPECT_EQ(spawnCALLS[0].kind, 11);
-    EXPECT_EQ(spawnCALLS[0].h, top.left + 16);
-    EXPECT_EQ(spawnCALLS[0].v, 320 - 32);
-    EXPECT_EQ(spawnCALLS[0].generator, -1);
+    ASSERT_EQ(pestNum, 35);
+    const SpriteGH& grub = _PEST[35];
+    EXPECT_TRUE(grub.on);
+    EXPECT_EQ(grub.kind, 11);
+    EXPECT_EQ(grub.action, grubfallFRAME_ID) << "it drops in";
+    EXPECT_EQ(CentreH(grub.rect), top.left + 16);
+    EXPECT_EQ(activatortest::CentreV(grub.rect), 320 - 32);
+    EXPECT_EQ(grub.generator, -1);
     EXPECT_EQ(grubDelay, GameSecs(4));
     mainSEED = seed;
     ActivateViewSprites(0);
     EXPECT_EQ(grubDelay, GameSecs(4) - 1);
     EXPECT_EQ(mainSEED, After(seed, 2));
-    EXPECT_EQ(spawnCALLS.size(), 1u);
+    EXPECT_FALSE(_PEST[34].on) << "no second grub";
 
     // Roots out of view (1549): the second chance drops a leaf anywhere in
     // the cell.
@@ -625,15 +610,19 @@ TEST_F(ViewScan, RatsAndSnakesDropInAtTheEdge)
         mainSEED = seed;
         ActivateViewSprites(0);
         Stamp(30, c.row, 0);
-        EXPECT_EQ(mainSEED, After(seed, 1)) << c.stamp << " row " << c.row;
+        // The chance, then the made pest's facing and frame.
+        EXPECT_EQ(mainSEED, After(seed, c.kind ? 3 : 1)) << c.stamp << " row " << c.row;
+        const SpriteGH& pest = _PEST[35];
         if (!c.kind) {
-            EXPECT_TRUE(spawnCALLS.empty()) << c.stamp << " row " << c.row << " moving " << c.scrollV;
+            EXPECT_FALSE(pest.on) << c.stamp << " row " << c.row << " moving " << c.scrollV;
             continue;
         }
-        ASSERT_EQ(spawnCALLS.size(), 1u) << c.stamp << " row " << c.row << " moving " << c.scrollV;
-        EXPECT_EQ(spawnCALLS[0].kind, c.kind);
-        EXPECT_EQ(spawnCALLS[0].h, 30 * 32 + 16);
-        EXPECT_EQ(spawnCALLS[0].v, c.row * 32 + 16);
+        ASSERT_TRUE(pest.on) << c.stamp << " row " << c.row << " moving " << c.scrollV;
+        EXPECT_EQ(pest.kind, c.kind);
+        EXPECT_EQ(pest.generator, -1);
+        // Standing on the point, no floor under it.
+        EXPECT_EQ(CentreH(pest.rect), 30 * 32 + 16);
+        EXPECT_EQ(pest.rect.bottom, c.row * 32 + 16);
         EXPECT_EQ(levelEXTRA.snakeTimer, GameSecs(2));
     }
     // While snakeTimer runs nothing is drawn.
@@ -643,7 +632,7 @@ TEST_F(ViewScan, RatsAndSnakesDropInAtTheEdge)
     mainSEED = seed;
     ActivateViewSprites(0);
     EXPECT_EQ(mainSEED, seed);
-    EXPECT_TRUE(spawnCALLS.empty());
+    EXPECT_FALSE(_PEST[35].on);
     EXPECT_EQ(levelEXTRA.snakeTimer, 4);
 }
 
