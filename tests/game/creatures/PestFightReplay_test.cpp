@@ -27,6 +27,8 @@
 #include "game/render/GameView.h"
 #include "game/render/StatusBar.h"
 #include "game/rooms/Activators.h"
+#include "game/shell/Camera.h"
+#include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameRecords.h"
@@ -112,6 +114,7 @@ std::vector<Scene> Fight()
 struct Coverage {
     bool swung = false;  // the mace was swung
     bool threw = false;  // a rock left his hand
+    bool spawned[3] = {};  // a rat, a snake, a grub made by a hole
 };
 
 class PestFightReplayTest : public HeroReplayFixture {
@@ -131,6 +134,27 @@ protected:
             }
         savedSkill = heroFILE.skill;
         heroFILE.skill = 0;
+        // The pools' sprite types as the program's start-up gives them, in
+        // the recording process and the replaying one alike.
+        AssignSpriteTypes();
+        // No poison, shield or bite cool-down left on the hero by an earlier
+        // test (his reset keeps some of them).
+        for (UInt8& c : HERO.conditionFlags) c = 0;
+        HERO.hitDelay = 0;
+        HERO.hitTimer = 0;
+        // The view where a fresh process has it.
+        viewLOC = scrollDIR = Point{};
+        mountainsLOC = mountainsOffset = 0;
+        // No save asked for and no blinking status bar left by an earlier
+        // test's health change.
+        gameSAVE = 0;
+        std::fill(std::begin(statusBAR.blink), std::end(statusBAR.blink), UInt8(0));
+        // No colour table loaded, as in the fresh process that replays: a
+        // table an earlier test left set would change what the pests do.
+        for (std::size_t i = 0; i < std::size(kTables); ++i) {
+            savedTables[i] = *kTables[i];
+            *kTables[i] = nullptr;
+        }
     }
 
     void TearDown() override
@@ -140,6 +164,7 @@ protected:
             for (UInt32 i = 0; i < pool->Size(); ++i) (*pool)[i].on = 0;
         for (UInt32 i = 0; i < _WEAP.Size(); ++i) _WEAP[i].on = 0;
         heroFILE.skill = savedSkill;
+        for (std::size_t i = 0; i < std::size(kTables); ++i) *kTables[i] = savedTables[i];
         HeroReplayFixture::TearDown();
     }
 
@@ -262,9 +287,19 @@ protected:
         if (HERO.action == weapswingFRAME_ID) c.swung = true;
         for (UInt32 i = 0; i < _ROCK.Size(); ++i)
             if (_ROCK[i].on && !_ROCK[i].held && _ROCK[i].action == rockFRAME_ID) c.threw = true;
+        for (UInt32 i = 0; i < _PEST.Size(); ++i) {
+            const SpriteGH& p = _PEST[i];
+            if (!p.on || p.generator < 0) continue;
+            c.spawned[0] |= p.kind == kPestRat;
+            c.spawned[1] |= p.kind == kPestSnake;
+            c.spawned[2] |= p.kind == kPestGrub;
+        }
     }
 
     SInt8 savedSkill = 0;
+    static constexpr Ptr* kTables[] = {&fireTABLE, &medusaTABLE, &splatTABLE, &poisonTABLE, &dirtTABLE,
+                                       &mvguardTABLE, &bombMutantTABLE, &glowTABLE, &laserTABLE, &otherTABLE};
+    Ptr savedTables[std::size(kTables)]{};
 };
 
 TEST_F(PestFightReplayTest, RecordedFightReplaysTickForTickInAFreshProcess)
@@ -275,6 +310,7 @@ TEST_F(PestFightReplayTest, RecordedFightReplaysTickForTickInAFreshProcess)
         [&] {
             EXPECT_TRUE(seen.swung) << "the mace was never swung";
             EXPECT_TRUE(seen.threw) << "no rock was thrown";
+            EXPECT_TRUE(seen.spawned[0] && seen.spawned[1] && seen.spawned[2]) << "the holes made no rat, snake or grub";
         });
 }
 
