@@ -173,9 +173,7 @@ void Act(Generator& g, SInt8 self)
 {
     const SInt16 type = g.spawnType;
     switch (type) {
-    case kParachuteMutants:
-        DropParachutist(g, self);
-        break;
+    case kParachuteMutants: DropParachutist(g, self); break;
     case kSlidingMutants:
     case kWalkingMutants:
         if (g.count < g.maxCount) NewMutant(g.pointH, SInt16(g.pointV + 5), self, type, g.onFloor);
@@ -194,9 +192,7 @@ void Act(Generator& g, SInt8 self)
         }
         g.countdown = DrawDelay(g);
         break;
-    case kLogs:
-        LaunchLog(g);
-        break;
+    case kLogs: LaunchLog(g); break;
     case kBottles:
         // A missed chance leaves the countdown at 0: tried again next tick.
         if (g.chance == 0 || UInt32(SubRandom()) % g.chance == 0) {
@@ -204,12 +200,8 @@ void Act(Generator& g, SInt8 self)
             g.countdown = DrawDelay(g);
         }
         break;
-    case kVillainElixirs:
-        OfferElixir(g);
-        break;
-    case kBoulders:
-        RollBoulder(g);
-        break;
+    case kVillainElixirs: OfferElixir(g); break;
+    case kBoulders: RollBoulder(g); break;
     case kGuardDoors:
         if (g.count < g.maxCount && NewGuardDoor(g.pointH, g.pointV, self))
             _GDOOR[UInt32(guardNum)].lookup = g.doorTable;
@@ -298,12 +290,8 @@ void ResetGenerator(SpriteClass* sprite, UInt8 killed)
     case kSlidingMutants:
         if (SInt16(g.countdown) < 30) g.countdown = UInt16(20 + UInt32(SubRandom()) % 20);
         break;
-    case kGuardDoors:
-        g.countdown = UInt16(GameSecs(kGuardDoorSecs[Skill()]));
-        break;
-    case kWalkingMutants:
-        g.countdown = UInt16(RandomRange(GameSecs(5.0f), GameSecs(10.0f)));
-        break;
+    case kGuardDoors: g.countdown = UInt16(GameSecs(kGuardDoorSecs[Skill()])); break;
+    case kWalkingMutants: g.countdown = UInt16(RandomRange(GameSecs(5.0f), GameSecs(10.0f))); break;
     case kRats:
         if (killedOne)
             SetRatRespawnTime(&g);
@@ -319,11 +307,8 @@ void ResetGenerator(SpriteClass* sprite, UInt8 killed)
         break;
     case kParachuteMutants:
     case kBottles:
-    case kMoths:
-        break;
-    default:
-        ReportUnknownGenerator(g, *sprite);
-        break;
+    case kMoths: break;
+    default: ReportUnknownGenerator(g, *sprite); break;
     }
 }
 

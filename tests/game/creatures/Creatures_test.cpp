@@ -52,8 +52,8 @@ TEST_F(Creatures, MoveEnemiesRunsEveryMoverInItsOrder)
 {
     MoveEnemies();
     const std::vector<std::string> expected = {
-        "MoveBosses()",  "MoveCrows()",   "MoveGuards()",  "MovePests()",  "MoveHenchmen()",  "MoveBoulders()",
-        "MoveBuckets()", "MoveBrooms()",  "MoveMutants()", "MoveExtras()", "MoveSpecials()",  "MoveEyes()",
+        "MoveBosses()",  "MoveCrows()",  "MoveGuards()",  "MovePests()",  "MoveHenchmen()", "MoveBoulders()",
+        "MoveBuckets()", "MoveBrooms()", "MoveMutants()", "MoveExtras()", "MoveSpecials()", "MoveEyes()",
     };
     EXPECT_EQ(steps, expected);
 }
@@ -72,10 +72,9 @@ TEST_F(Creatures, AnimateEnemiesRunsThePoolsAndTheInlineStepsInOrder)
     On(_BROOM, 0);
     AnimateEnemies();
     const std::vector<std::string> expected = {
-        "AnimateGuards()",  "AnimateHenchmen()", "AnimatePests()",    "AnimateMutants()",
-        "AnimateCrows()",   "AnimateEye()0",     "AnimateExtras()",   "AnimateVultures()",
-        "AnimateTraps()",   "AnimateBucket()15", "AnimateBucket()3",  "AnimateBroom()11",
-        "AnimateBroom()0",
+        "AnimateGuards()",  "AnimateHenchmen()", "AnimatePests()",    "AnimateMutants()", "AnimateCrows()",
+        "AnimateEye()0",    "AnimateExtras()",   "AnimateVultures()", "AnimateTraps()",   "AnimateBucket()15",
+        "AnimateBucket()3", "AnimateBroom()11",  "AnimateBroom()0",
     };
     EXPECT_EQ(steps, expected);
 
@@ -101,12 +100,9 @@ TEST_F(Creatures, EnemyOffAndEnemyKillKeepTheGeneratorsBookkeeping)
         bool killed;  // the countdown is the killed rat's
     };
     const Case cases[] = {
-        {"walks out", 4, kOff, true, false, false},
-        {"killed", 4, kKill, true, false, true},
-        {"a dead body removed", 4, kOff, false, false, true},
-        {"stoned", 4, kOff, true, true, true},
-        {"no generator", -1, kKill, true, false, false},
-        {"not a generator's slot", 16, kOff, true, false, false},
+        {"walks out", 4, kOff, true, false, false},           {"killed", 4, kKill, true, false, true},
+        {"a dead body removed", 4, kOff, false, false, true}, {"stoned", 4, kOff, true, true, true},
+        {"no generator", -1, kKill, true, false, false},      {"not a generator's slot", 16, kOff, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,8 +118,7 @@ TEST_F(Creatures, EnemyOffAndEnemyKillKeepTheGeneratorsBookkeeping)
         if (c.stoned) rat.lookup = stoneTABLE;
 
         const bool counted = c.generator == 4;
-        const UInt16 expected =
-            !counted ? 7 : c.killed ? UInt16(150 + NextRange(0, 30)) : UInt16(NextRange(40, 50));
+        const UInt16 expected = !counted ? 7 : c.killed ? UInt16(150 + NextRange(0, 30)) : UInt16(NextRange(40, 50));
         const UInt32 seed = mainSEED;
         if (c.removal == kOff)
             EnemyOff(&rat, -1);
@@ -133,8 +128,12 @@ TEST_F(Creatures, EnemyOffAndEnemyKillKeepTheGeneratorsBookkeeping)
         EXPECT_EQ(rat.generator, -1);
         EXPECT_EQ(g.count, counted ? 1 : 2);
         EXPECT_EQ(g.countdown, expected);
-        if (!counted) EXPECT_EQ(mainSEED, seed) << "no draw";
-        if (c.removal == kKill) EXPECT_FALSE(rat.alive);
+        if (!counted) {
+            EXPECT_EQ(mainSEED, seed) << "no draw";
+        }
+        if (c.removal == kKill) {
+            EXPECT_FALSE(rat.alive);
+        }
     }
     EnemyOff(nullptr, -1);
     EnemyKill(nullptr, -1);

@@ -96,7 +96,8 @@ TEST_F(Generators, WithoutALimitAGeneratorKeepsMaking)
         Make(9, c.type, 320, 200, 0, 4, 4);
         Ticks(21);
         int made = 0;
-        for (UInt32 i = 0; i < _PEST.Size(); ++i) made += _PEST[i].on && _PEST[i].generator == 9 && _PEST[i].kind == c.kind;
+        for (UInt32 i = 0; i < _PEST.Size(); ++i)
+            made += _PEST[i].on && _PEST[i].generator == 9 && _PEST[i].kind == c.kind;
         for (UInt32 i = 0; i < _ITEM.Size(); ++i) made += _ITEM[i].on && _ITEM[i].kind == c.kind;
         EXPECT_EQ(made, 5);
     }
@@ -213,13 +214,16 @@ TEST_F(Generators, AParachuteZoneDropsAndSpendsTheWaveQuota)
         const UInt32 seed = mainSEED;
         Ticks(1);
         EXPECT_EQ(MadeBy(_MUTANT, 8), c.drops ? 1 : 0);
-        if (c.drops) EXPECT_EQ(CentreX(_MUTANT[UInt32(mutantNum)].rect), h);
+        if (c.drops) {
+            EXPECT_EQ(CentreX(_MUTANT[UInt32(mutantNum)].rect), h);
+        }
         EXPECT_EQ(levelEXTRA.parachuteCount, c.quotaAfter);
         EXPECT_EQ(bool(g.enabled), c.on);
-        if (c.quota > 0 || !c.wave)
+        if (c.quota > 0 || !c.wave) {
             EXPECT_EQ(g.countdown, countdown);
-        else
+        } else {
             EXPECT_EQ(mainSEED, seed) << "no draw";
+        }
     }
 }
 
