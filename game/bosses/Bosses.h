@@ -43,9 +43,9 @@ UInt8 MV_CheckRangeV();
 void MV_Defend();
 // The villain turns to face the hero.
 void MV_FaceHero();
-// The villain's health changes by `delta`; with `noDefeat` set the blow
-// cannot bring him down.
-void MV_Health(SInt8 delta, SInt8 noDefeat);
+// The villain's health changes by `delta`; with `flag` 1 (a fireball) the
+// blow cannot bring him down, with 5 (the sword) it can.
+void MV_Health(SInt8 delta, SInt8 flag);
 // One logic tick of the bosses and the villain.
 void MoveBosses();
 // The villain's mug at mugNum, or his knife at bossPowNum, bounces off (hard

@@ -59,8 +59,7 @@ UInt8 NewSpider(SInt16 h, SInt16 v, SInt8 generator);
 UInt8 NewGuard(SInt16 h, SInt16 v, SInt8 generator, UInt8 villain);
 UInt8 NewMutant(SInt16 h, SInt16 v, SInt8 generator, SInt16 type, UInt8 onFloor);
 UInt8 NewCrow(SInt16 h, SInt16 v, SInt8 generator, SInt16 action, UInt8 perched);
-// Each spawner call, made or not, oldest first ("NewRat" with the kind it
-// was given, through NewBarePest; "NewMosquitoBird" with
+// Each spawner call, made or not, oldest first ("NewMosquitoBird" with
 // generator -1 and onFloor 0; "NewGuard" with the villain flag as kind;
 // "NewMutant" with the type as action; "NewCrow" with its action and the
 // perched flag as onFloor). Only the first kMaxSpawnCalls are kept.
