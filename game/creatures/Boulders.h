@@ -6,9 +6,11 @@
 class SpriteGH;
 class SpriteClass;
 
-// A rolling object at (h, v) in _BOULD: 1 with bouldNum on it. Until the
-// rolling objects are built it makes nothing.
-UInt8 NewBoulder(SInt16 h, SInt16 v);
+// Whether _BOULD has a free slot: 1 with bouldNum on the highest, else 0.
+UInt8 FreeBoulder();
+// A rolling object at (h, v) in _BOULD, with bouldNum on it; null when all
+// slots are in use.
+SpriteGH* NewBoulder(SInt16 h, SInt16 v);
 // One logic tick of the rolling objects.
 void MoveBoulders();
 // The rolling object at bouldNum meets a wall (at column `h` when `atWall`).

@@ -6,3 +6,5 @@ void MoveEyes() {}
 void AnimateEye() {}
 void HeroTouchEye() {}
 void HeroTouchFireball() {}
+void DisableEyes() {}
+void EnableEyes() {}

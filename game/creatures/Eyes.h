@@ -13,3 +13,8 @@ void AnimateEye();
 // fireNum.
 void HeroTouchEye();
 void HeroTouchFireball();
+// The wall eyes stop watching the hero (while he lifts something or
+// stares at the viewer).
+void DisableEyes();
+// The wall eyes that DisableEyes closed watch again.
+void EnableEyes();
