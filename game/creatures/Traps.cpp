@@ -169,3 +169,6 @@ void DoPlatformCrush(SpriteGH* platform)
     RecordEffect("DoPlatformCrush", -1, 0, platform ? platform->rect.left : SInt16(0),
                  platform ? platform->rect.top : SInt16(0), 0);
 }
+
+void DoSmokePuff(SInt16, SInt16) {}
+void DoSmallSplash(SInt16, SInt16, SInt16) {}

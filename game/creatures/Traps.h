@@ -148,3 +148,7 @@ void DoPlatformCrush(SpriteGH* platform);
 void DoPoisonGas(SInt16 h, SInt16 v, SInt8 direction, UInt8 vertical);
 // One animation tick of a burning sprite: it darkens.
 void AnimateSprite_Fire(SpriteGH* sprite, UInt8 flag);
+// A puff of smoke rising from (h, v) (a burning corpse's splat).
+void DoSmokePuff(SInt16 h, SInt16 v);
+// A small burst of frame array `frames` (315 leaves) at (h, v).
+void DoSmallSplash(SInt16 frames, SInt16 h, SInt16 v);

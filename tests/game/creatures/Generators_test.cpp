@@ -210,7 +210,9 @@ TEST_F(Generators, AParachuteZoneDropsAndSpendsTheWaveQuota)
         const bool random = c.drops && c.width != 32;
         const SInt32 h = 216 + (random ? NextRange(0, c.width - 32) : 0);
         const SInt32 low = (256 - c.rate) * 60 / 256, high = (256 - c.rate) * 120 / 256;
-        const SInt32 countdown = low == high ? low : NextRange(low, high, random ? 2 : 1);
+        // The drop's offset and the parachutist's free fall are drawn first.
+        const int before = (random ? 1 : 0) + (c.drops ? 1 : 0);
+        const SInt32 countdown = low == high ? low : NextRange(low, high, before + 1);
         const UInt32 seed = mainSEED;
         Ticks(1);
         EXPECT_EQ(MadeBy(_MUTANT, 8), c.drops ? 1 : 0);

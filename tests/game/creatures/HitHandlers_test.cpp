@@ -140,7 +140,6 @@ protected:
         ClearEffectCalls();
         ClearSpawnCalls();
         BARRIER.Reset();
-        updateParachuteCALLS = 0;
         guardNum = pestNum = bossNum = broomNum = mutantNum = crowNum = eyeNum = rockNum = 0;
     }
 
@@ -558,11 +557,21 @@ TEST_F(HitHandlers, TheBigBirdStruckDownInSpaceLeavesRocks)
 
 TEST_F(HitHandlers, ABombCarrierCaughtInABlastExplodesAndTellsItsGenerator)
 {
+    Generator& zone = _GENER[3];
+    zone.Reset();
+    zone.enabled = 1;
+    zone.count = 1;
     SpriteGH& m = Make(Pool::mutant, mutwalkFRAME_ID);
     m.lookup = bombMutantTABLE;
+    m.generator = 3;
     EXPECT_EQ(Hit(Pool::mutant, 3), 1);
-    EXPECT_EQ(updateParachuteCALLS, 1u);
+    EXPECT_EQ(m.action, bombexplFRAME_ID);
+    EXPECT_EQ(zone.count, 0);
+    EXPECT_EQ(zone.rate, 8);
+    EXPECT_EQ(m.generator, -1);
     EXPECT_NE(m.channel, nullptr);
+    zone.Reset();
+    zone.enabled = 0;
 }
 
 TEST_F(HitHandlers, ABombCarriersShieldTauntsAndNarrowsItsCollisionRect)

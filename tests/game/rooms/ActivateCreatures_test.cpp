@@ -3,6 +3,7 @@
 // fire jets; and the stamps the view scan hands over tick after tick.
 #include <gtest/gtest.h>
 
+#include "game/hero/HeroShared.h"
 #include "game/rooms/Activators.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/shell/DataFiles.h"
@@ -16,14 +17,14 @@ using namespace activatortest;
 class Creatures : public ActivatorRoom {};
 
 // An untagged walking mutant on a floor at most 32 px under its cell is
-// lowered onto it before it is made; at 33 px it is made where it is.
+// made standing on it; at 33 px it is made where it is (centred 3 px under
+// the cell's centre), to fall on its first tick.
 TEST_F(Creatures, WalkingMutantsAreLoweredOntoAFloorWithin32Pixels)
 {
     struct Case {
         SInt16 floorTop;  // in row 12, under the cell's row 10
-        SInt16 v;
-        UInt8 onFloor;
-    } cases[] = {{0, 373, 1}, {1, 341, 0}};
+        SInt16 bottom;
+    } cases[] = {{0, 384}, {1, 349}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.floorTop);
         herotest::ClearRoomPieces();
@@ -32,14 +33,14 @@ TEST_F(Creatures, WalkingMutantsAreLoweredOntoAFloorWithin32Pixels)
         Floor(5, 12, c.floorTop);
         Stamp(5, 10, 267);
         ActivateMutant(CellRect(5, 10), Cell(5, 10), 267);
-        ASSERT_EQ(spawnCALLS.size(), 1u);
-        EXPECT_STREQ(spawnCALLS[0].name, "NewMutant");
-        EXPECT_EQ(spawnCALLS[0].action, mutwalkFRAME_ID);
-        EXPECT_EQ(spawnCALLS[0].h, 176);
-        EXPECT_EQ(spawnCALLS[0].v, c.v);
-        EXPECT_EQ(spawnCALLS[0].onFloor, c.onFloor);
-        EXPECT_EQ(spawnCALLS[0].generator, -1);
-        EXPECT_EQ(_MUTANT[UInt32(mutantNum)].markerCell, Cell(5, 10));
+        ASSERT_EQ(CountOn(_MUTANT), 1);
+        ASSERT_GE(mutantNum, 0);
+        const SpriteGH& m = _MUTANT[UInt32(mutantNum)];
+        EXPECT_EQ(m.action, mutwalkFRAME_ID);
+        EXPECT_EQ(CentreX(m.rect), 176);
+        EXPECT_EQ(m.rect.bottom, c.bottom);
+        EXPECT_EQ(m.generator, -1);
+        EXPECT_EQ(m.markerCell, Cell(5, 10));
         EXPECT_EQ(StampAt(5, 10), 0);
     }
 }
@@ -73,18 +74,19 @@ TEST_F(Creatures, TaggedMutantStampsBecomeGenerators)
         const UInt32 seed = mainSEED;
         ActivateMutant(CellRect(c.column, 10), Cell(c.column, 10), 267);
         if (!c.type) {
-            EXPECT_TRUE(spawnCALLS.empty());
+            EXPECT_EQ(CountOn(_MUTANT), 0);
             EXPECT_TRUE(Generators().empty());
             EXPECT_EQ(StampAt(c.column, 10), 267);
             continue;
         }
         if (!c.spawnH) {
-            ASSERT_EQ(spawnCALLS.size(), 1u);
-            EXPECT_EQ(spawnCALLS[0].action, c.type);
+            // Made by no generator, a sliding one walks from the start.
+            ASSERT_EQ(CountOn(_MUTANT), 1);
+            EXPECT_EQ(_MUTANT[UInt32(mutantNum)].action, mutwalkFRAME_ID);
             EXPECT_TRUE(Generators().empty());
             continue;
         }
-        EXPECT_TRUE(spawnCALLS.empty());
+        EXPECT_EQ(CountOn(_MUTANT), 0);
         ASSERT_EQ(Generators().size(), 1u);
         const Generator& g = _GENER[15];
         EXPECT_EQ(g.spawnType, c.type);
@@ -131,7 +133,7 @@ TEST_F(Creatures, AHoveringMutantBobsOnItsCellsTopEdge)
     mainLEVEL.SetPiece(3, Cell(5, 10), 17866);
     Stamp(5, 10, 267);
     ActivateMutant(CellRect(5, 10), Cell(5, 10), 267);
-    EXPECT_TRUE(spawnCALLS.empty());
+    EXPECT_EQ(CountOn(_MUTANT), 1);
     ASSERT_EQ(mutantNum, 7);
     const SpriteGH& m = _MUTANT[7];
     EXPECT_TRUE(m.on);
