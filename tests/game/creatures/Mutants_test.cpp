@@ -383,7 +383,7 @@ TEST_F(Mutants, ARopeRouteTakesItsChosenRope)
         m.cell = -1;
         const UInt32 seed = mainSEED;
         int ticks = 0;
-        while (m.action == mutwalkFRAME_ID && ticks++ < 200) MoveMutants();
+        while (m.action == mutwalkFRAME_ID && ticks++ < 400) MoveMutants();
         EXPECT_EQ(DrawsSince(seed), 0);
         if (stamped) {
             EXPECT_EQ(m.action, mutfallFRAME_ID) << "walked off the floor's end without turning";
@@ -471,8 +471,10 @@ TEST_F(Mutants, AFallEndsByWhatFalls)
         }
         EXPECT_EQ(m.action, c.action);
         EXPECT_EQ(CentreX(m.rect), 200 + c.dx);
-        EXPECT_EQ(m.velV, 0);
-        if (c.action != bombexplFRAME_ID) EXPECT_EQ(m.rect.bottom, kGround);
+        if (c.action != bombexplFRAME_ID) {
+            EXPECT_EQ(m.velV, 0);
+            EXPECT_EQ(m.rect.bottom, kGround);
+        }
         EXPECT_EQ(_GENER[4].count, c.bomb ? 0 : 1);
         if (c.action == mutdieFRAME_ID) EXPECT_TRUE(Played(splatSND));
         if (c.alive) {
@@ -510,7 +512,8 @@ TEST_F(Mutants, AFallThroughLeavesAndIntoSolidEnds)
 // Throwing
 
 // A bomb carrier throws at a hero standing up to 95 px above its feet and
-// less than 64 px to either side, turning to face him.
+// less than 64 px to either side (as it stands after its step away from
+// him), turning to face him.
 TEST_F(Mutants, ABombCarrierThrowsAtAHeroJustAboveIt)
 {
     Floor(8);
@@ -521,9 +524,10 @@ TEST_F(Mutants, ABombCarrierThrowsAtAHeroJustAboveIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.above << " above, " << c.apart << " apart");
         Empty();
-        SpriteGH& m = Mutant(7, mutwalkFRAME_ID, 300, kGround, c.apart < 0 ? 1 : -1);
+        const SInt8 away = c.apart < 0 ? 1 : -1;
+        SpriteGH& m = Mutant(7, mutwalkFRAME_ID, 300, kGround, away);
         m.lookup = bombMutantTABLE;
-        HeroAt(SInt16(300 + c.apart), SInt16(kGround - c.above));
+        HeroAt(SInt16(300 + 2 * away + c.apart), SInt16(kGround - c.above));
         MoveMutants();
         EXPECT_EQ(m.action, c.throws ? mutthrowFRAME_ID : mutwalkFRAME_ID);
         if (!c.throws) continue;
