@@ -8,6 +8,7 @@
 #include "engine/sound/SoundAndMusic.h"
 #include "game/creatures/Breakables.h"
 #include "game/creatures/Creatures.h"
+#include "game/creatures/Henchmen.h"
 #include "game/creatures/LooseWeapons.h"
 #include "game/creatures/Traps.h"
 #include "game/hero/HeroControl.h"
@@ -348,6 +349,23 @@ void CountLessonJump()
     if (jumped(jumpFRAME_ID) && low) CountTrainingTask(helpSYST.duckJumpDone);
 }
 
+// A jump that comes down on a henchman lying in his fall (top slot first):
+// he groans and is pressed a pixel into the floor, which his fall undoes two
+// steps later. True when one was landed on.
+bool StompLyingHenchman()
+{
+    const Point foot{SInt16(HERO.rect.bottom + 4), CentreX(HERO.rect)};
+    for (henchNum = SInt8(_HENCH.Size() - 1); henchNum >= 0; --henchNum) {
+        Henchman& h = _HENCH[UInt32(henchNum)];
+        if (!h.on || h.action != henchfallFRAME_ID || !mac::PtInRect(foot, &h.rect)) continue;
+        PlaySound_GH3(&hgroanSND, heroCHAN, &h.drawRect, 255, 60, 0, 0);
+        OffsetSprite_GH(h, 0, 1);
+        h.squash = 2;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void HeroLand(SInt8 alignPoint)
@@ -381,7 +399,7 @@ void HeroLand(SInt8 alignPoint)
                                HERO.prevAction == fallforwFRAME_ID || HERO.prevAction == fallbackFRAME_ID)) ||
         a == slideFRAME_ID || a == rolloffFRAME_ID;
     if (a == runjumpFRAME_ID || a == landFRAME_ID || a == jumpFRAME_ID) {
-        testDirt = !inHay;
+        testDirt = !StompLyingHenchman() && !inHay;
         if (a != landFRAME_ID) {
             HERO.velH = 0;
             AlignNextAction(&HERO, landFRAME_ID, 0, alignPoint, 6);

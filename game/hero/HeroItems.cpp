@@ -17,6 +17,7 @@
 #include "engine/rooms/RoomView.h"
 #include "game/creatures/Bombs.h"
 #include "game/creatures/Creatures.h"
+#include "game/creatures/Henchmen.h"
 #include "game/creatures/LooseWeapons.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/hero/HeroControl.h"
@@ -145,20 +146,6 @@ void StartTurn(SInt16 action, SInt8 hAnchor, SInt16 x, SInt16 next, SInt8 frame 
 void Latch()
 {
     heroINPUT.actionLatch = 1;
-}
-
-// A henchman standing on the hero's floor line: his rect, from the top slot
-// down.
-bool HenchmanOnFloorLine(Rect& out)
-{
-    for (SInt32 i = SInt32(_HENCH.Size()) - 1; i >= 0; --i) {
-        const Henchman& h = _HENCH[UInt32(i)];
-        if (h.on && h.rect.bottom == HERO.rect.bottom) {
-            out = h.rect;
-            return true;
-        }
-    }
-    return false;
 }
 
 // ---- The action key's cases with a carried weapon or the flying machine
@@ -334,7 +321,7 @@ bool TakeWallMorningStar()
 {
     const SInt16 cx = CentreX(HERO.rect), rcx = CentreX(HERO.realRect);
     Rect hench{};
-    const bool found = HenchmanOnFloorLine(hench);
+    const bool found = CheckHenchmanPosition(&hench) != 0;
     const SInt16 hx = CentreX(hench);
     // To the right; a henchman to the left moves the probe behind the hero.
     SInt16 d = found && hx < cx ? -6 : 12;

@@ -107,6 +107,7 @@ void Henchman::Reset()
     SpriteGH::Reset();
     lobBoulders = passFloors = 0;
     bodyRect = Rect{0, 0, 0, 0};
+    squash = 0;
 }
 
 void Boss::Reset()

@@ -257,6 +257,9 @@ public:
     UInt8 lobBoulders{};
     UInt8 passFloors{};
     Rect bodyRect{};  // two points
+    // Set to 2 when the hero lands on him lying; his fall lifts him back the
+    // pixel the landing pressed him down at the second step after.
+    UInt8 squash{};
 };
 
 class Boss : public SpriteGH {
