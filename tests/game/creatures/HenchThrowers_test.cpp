@@ -224,10 +224,12 @@ TEST_F(CookTest, WithoutAFreeWeaponRecordTheCookWaitsAtStandFrameZero)
 {
     for (UInt32 i = 0; i < _WEAP.Size(); ++i) _WEAP[i].on = 1;
     Henchman& h = Hench(4, henchstandFRAME_ID, 200);
-    EXPECT_TRUE(Run(40).empty());
-    EXPECT_EQ(h.action, henchstandFRAME_ID);
-    EXPECT_EQ(h.frameIndex, 0);
-    EXPECT_EQ(h.weapon, nullptr);
+    int away = 0;
+    for (int t = 0; t < 60; ++t) {
+        Tick(AnimateCookHenchmen);
+        if (h.action != henchstandFRAME_ID || h.frameIndex != 0 || h.weapon) ++away;
+    }
+    EXPECT_EQ(away, 0);
 
     _WEAP[4].on = 0;
     const std::vector<Release> knives = Run(30);
