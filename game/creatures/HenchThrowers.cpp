@@ -2,7 +2,7 @@
 // piles and throws, and the cook (kind 4) with his knives.
 //
 // Field roles (docs/names.md): `frameStep` is `animDir`, `delay`
-// `stepCount`, `direction` `facing`, `throwDelay` `henchCounter`, the object
+// `stepCount`, `direction` `facing`, `throwDelay` `cooldown`, the object
 // he carries `heldSprite`; a rolling object's bounce is `floatFactor` and
 // its pass-floors flag `mode`; the knife's rotation is `quarterTurns`, its
 // spent flag `Weapon::harmless`, its front flag `Weapon::drawPass`.
@@ -99,11 +99,11 @@ void StandStep(Henchman& h)
     HenchCheckThrowType(&h, &h.facing, &type);
     if (!FreeBoulder() || h.facing == 0) return;
     if (h.frameIndex == 0) {
-        if (h.henchCounter > 0) return;
+        if (h.cooldown > 0) return;
         h.frameIndex = 1;
         Fit(h);
         h.flipH = h.facing == -1 ? 1 : 0;
-        h.henchCounter = ThrowDelay(h.kind, hench::Skill());
+        h.cooldown = ThrowDelay(h.kind, hench::Skill());
         h.stepCount = 1;
         return;
     }

@@ -90,7 +90,7 @@ TEST_F(HenchThrowersTest, ABreweryHenchmanThrowsABarrelRightBySkillAndChance)
         EXPECT_EQ(h.facing, 1);
         EXPECT_EQ(h.action, henchstandFRAME_ID);
         EXPECT_EQ(mainSEED, drawtest::After(seed, waitDraws + 2));
-        EXPECT_GT(h.henchCounter, 0);
+        EXPECT_GT(h.cooldown, 0);
         EXPECT_TRUE(sounds->Playing(hthrowSND));
     }
 }
@@ -130,7 +130,7 @@ TEST_F(HenchThrowersTest, WithoutAPileOrAFreeRollingObjectHeStaysAtRest)
         EXPECT_EQ(h.action, henchstandFRAME_ID);
         EXPECT_EQ(h.frameIndex, 0);
         EXPECT_EQ(h.facing, pile ? -1 : 0);
-        EXPECT_EQ(h.henchCounter, 0);
+        EXPECT_EQ(h.cooldown, 0);
         EXPECT_EQ(mainSEED, seed);
     }
 }
