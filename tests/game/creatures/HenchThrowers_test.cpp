@@ -202,8 +202,10 @@ TEST_F(CookTest, TheCookThrowsAKnifeEvery51TicksTowardTheViewsMiddle)
         const SInt32 d = centre < 320 ? 1 : -1;
         for (size_t i = 0; i < knives.size(); ++i) {
             const Weapon& k = *knives[i].knife;
-            if (i > 0) EXPECT_EQ(knives[i].tick - knives[i - 1].tick, 51);
-            if (i > 0) EXPECT_NE(knives[i].knife, knives[i - 1].knife);
+            if (i > 0) {
+                EXPECT_EQ(knives[i].tick - knives[i - 1].tick, 51);
+                EXPECT_NE(knives[i].knife, knives[i - 1].knife);
+            }
             EXPECT_TRUE(k.on);
             EXPECT_EQ(k.action, knifeFRAME_ID);
             EXPECT_EQ(k.marked, 1);
