@@ -52,13 +52,13 @@ const FightActions& ActionsOf(const Henchman& h)
     return h.kind == 2 ? kShovel : kBrewery;
 }
 
-// The first active weapon from slot 9 down that `pick` accepts, with
-// weapNum left on it; null (weapNum -1) when none does.
+// The first active weapon from slot 9 down that `pick` accepts; null when
+// none does. weapNum is left alone: the weapons' own tick walks with it.
 template <typename Pick>
 Weapon* FindWeapon(Pick pick)
 {
-    for (weapNum = SInt8(SInt32(_WEAP.Size()) - 1); weapNum >= 0; --weapNum) {
-        Weapon& w = _WEAP[UInt32(weapNum)];
+    for (SInt32 i = SInt32(_WEAP.Size()) - 1; i >= 0; --i) {
+        Weapon& w = _WEAP[UInt32(i)];
         if (w.on && pick(w)) return &w;
     }
     return nullptr;
@@ -113,7 +113,7 @@ void GrabStep(Henchman& h, const FightActions& a)
     AlignNextStep(&h, 6, -1);
     switch (h.frameIndex) {
     case 1:
-        if (w && FindWeapon([w](const Weapon& x) { return &x == w; })) {
+        if (w && IsWeapon(w)) {
             hench::Play(&weapgetSND, h);
             HenchHoldWeapon(w->action);
         }
