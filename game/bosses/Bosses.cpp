@@ -83,3 +83,5 @@ void BounceCleaver(Weapon* weapon, const Rect* rect, UInt8 sound)
 {
     if (bounceCleaverCALLS.size() < 64) bounceCleaverCALLS.push_back({weapon, rect ? *rect : Rect{}, sound});
 }
+
+void DropKnife(Weapon*) {}

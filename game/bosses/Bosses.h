@@ -91,3 +91,6 @@ struct BounceCleaverCall {
     UInt8 sound;
 };
 extern std::vector<BounceCleaverCall> bounceCleaverCALLS;
+
+// The cook's knife falls from his hand (still to come: does nothing yet).
+void DropKnife(Weapon* knife);
