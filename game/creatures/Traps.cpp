@@ -169,3 +169,5 @@ void DoPlatformCrush(SpriteGH* platform)
     RecordEffect("DoPlatformCrush", -1, 0, platform ? platform->rect.left : SInt16(0),
                  platform ? platform->rect.top : SInt16(0), 0);
 }
+
+void AnimateSprite_FadeAway(SpriteGH*) {}

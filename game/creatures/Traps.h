@@ -148,3 +148,5 @@ void DoPlatformCrush(SpriteGH* platform);
 void DoPoisonGas(SInt16 h, SInt16 v, SInt8 direction, UInt8 vertical);
 // One animation tick of a burning sprite: it darkens.
 void AnimateSprite_Fire(SpriteGH* sprite, UInt8 flag);
+// One fade step of a sprite whose fade-away flag (blastFlag) is set; until the fade is built it does nothing.
+void AnimateSprite_FadeAway(SpriteGH* sprite);
