@@ -52,12 +52,24 @@ constexpr SInt16 kFeetProbe = 8;
 
 constexpr SInt16 kWallClass = 255;
 
-SpriteGH& Guard(SInt8 slot) { return _GUARD[UInt32(slot)]; }
+SpriteGH& Guard(SInt8 slot)
+{
+    return _GUARD[UInt32(slot)];
+}
 
-SInt8 ArmStage(const SpriteGH& guard) { return SInt8(guard.subFrame); }
-void SetArmStage(SpriteGH& guard, SInt8 stage) { guard.subFrame = UInt8(stage); }
+SInt8 ArmStage(const SpriteGH& guard)
+{
+    return SInt8(guard.subFrame);
+}
+void SetArmStage(SpriteGH& guard, SInt8 stage)
+{
+    guard.subFrame = UInt8(stage);
+}
 
-bool Is(Ptr table, Ptr wanted) { return table != nullptr && table == wanted; }
+bool Is(Ptr table, Ptr wanted)
+{
+    return table != nullptr && table == wanted;
+}
 
 SInt16 RoomMiddle()
 {
@@ -228,8 +240,14 @@ void AnimateDoor(SInt8 slot)
 // ---------------------------------------------------------------------------
 // The logic tick
 
-bool HeroIsLeftOf(SInt16 x, const Rect& heroRect) { return CentreX(heroRect) < x; }
-bool HeroIsRightOf(SInt16 x, const Rect& heroRect) { return CentreX(heroRect) > x; }
+bool HeroIsLeftOf(SInt16 x, const Rect& heroRect)
+{
+    return CentreX(heroRect) < x;
+}
+bool HeroIsRightOf(SInt16 x, const Rect& heroRect)
+{
+    return CentreX(heroRect) > x;
+}
 
 // Facing the hero: his centre lies on the side the guard faces.
 bool Faces(const SpriteGH& guard, const Rect& heroRect)

@@ -458,10 +458,10 @@ TEST_F(Guards, HeRaisesAndLowersHisCrossbow)
 TEST_F(Guards, HeShootsOnHisChanceUnlessSomethingStopsHim)
 {
     // Draws: the turn (never 0 mod 200), the chance, the second draw.
-    const UInt32 shoots = drawtest::SeedWhere(
-        3, [](const auto& d) { return d[0] % 200 != 0 && d[1] % 50 == 0 && d[2] % 100 >= 50; });
-    const UInt32 lost = drawtest::SeedWhere(
-        3, [](const auto& d) { return d[0] % 200 != 0 && d[1] % 50 == 0 && d[2] % 100 < 50; });
+    const UInt32 shoots =
+        drawtest::SeedWhere(3, [](const auto& d) { return d[0] % 200 != 0 && d[1] % 50 == 0 && d[2] % 100 >= 50; });
+    const UInt32 lost =
+        drawtest::SeedWhere(3, [](const auto& d) { return d[0] % 200 != 0 && d[1] % 50 == 0 && d[2] % 100 < 50; });
     const auto shelter = [] { mainLEVEL.SetPiece(8, Cell(11, 7), 3084); };  // under (372, 248)
     const auto boltOn = [] {
         _ARROW[7].Reset();
