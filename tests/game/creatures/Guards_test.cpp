@@ -718,6 +718,7 @@ TEST_F(Guards, ABurningGuardGoesUpInSmokeAndIsLeftToTheFadeAway)
     const int clouds = SmokeClouds();
     Animate();
     EXPECT_EQ(g.blastFlag, 1);
+    EXPECT_EQ(g.spriteColor.alpha, 32) << "fully opaque: the fade takes him on its 8th step";
     EXPECT_EQ(SmokeClouds(), clouds + 8);
     Animate(10);
     EXPECT_TRUE(g.on);
