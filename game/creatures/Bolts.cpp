@@ -1,7 +1,9 @@
 // Crossbow bolts: flying level at velH (pixels a tick, its low 16 bits),
 // sagging one pixel a tick faster every 11 ticks up to 8, sticking in wood
-// and solid walls and in target switches, breaking barriers, and hitting
-// creatures. A stuck bolt (arrowstickFRAME) quivers, rests and goes.
+// and solid walls, breaking barriers; the hero's also stick in target
+// switches, go once out of the view's reach and hit creatures. A stuck bolt
+// (arrowstickFRAME) quivers, rests and goes. The guards' bolts (_ARROW) fly
+// the same way without the hero's extras.
 //
 //   bolt field   role
 //   facing       +1 flying right, -1 left
@@ -38,6 +40,13 @@ constexpr UInt16 kSagTicks = 10;
 constexpr SInt32 kMaxSag = 8;
 constexpr SInt8 kBoltHit = 6;
 constexpr UInt8 kTurnedBack = 1;
+
+// What a flight heeds besides walls and barriers.
+struct Flight {
+    bool targets;    // target switches hold it
+    bool viewCut;    // it goes once out of the view's reach
+    bool creatures;  // it is tested against the creatures
+};
 
 bool Stops(SInt16 x, SInt16 y)
 {
@@ -77,7 +86,7 @@ void StickInTarget(SpriteGH& bolt, SInt32 cell, SInt16 inset)
 
 // The flight's horizontal move in steps of at most 8 pixels. True when the
 // bolt met a wall (it stands where the wall was found).
-bool Walk(SpriteGH& bolt)
+bool Walk(SpriteGH& bolt, bool targets)
 {
     SInt16 left = SInt16(bolt.velH & 0xFFFF);
     while (left != 0) {
@@ -85,12 +94,15 @@ bool Walk(SpriteGH& bolt)
         OffsetSprite_GH(bolt, step, 0);
         left = SInt16(left - step);
 
-        SInt32 cell = -1;
-        const SInt32 piece = ProjectilePieceAt(CentreX(bolt.rect), SInt16(CentreY(bolt.rect) - kPieceProbeUp), cell);
-        const SInt16 inset = TargetInset(piece);
-        if (inset >= 0) {
-            StickInTarget(bolt, cell, inset);
-            return false;
+        if (targets) {
+            SInt32 cell = -1;
+            const SInt32 piece =
+                ProjectilePieceAt(CentreX(bolt.rect), SInt16(CentreY(bolt.rect) - kPieceProbeUp), cell);
+            const SInt16 inset = TargetInset(piece);
+            if (inset >= 0) {
+                StickInTarget(bolt, cell, inset);
+                return false;
+            }
         }
         // Only a front probe that enters the wall stops it: a bolt that
         // started inside a wall flies out of it.
@@ -124,16 +136,16 @@ void MeetWall(SpriteGH& bolt)
     }
 }
 
-void Fly(SpriteGH& bolt, UInt8 hitsCreatures)
+void Fly(SpriteGH& bolt, const Flight& flight)
 {
-    if (Walk(bolt)) MeetWall(bolt);
+    if (Walk(bolt, flight.targets)) MeetWall(bolt);
     OffsetSprite_GH(bolt, 0, SInt16(bolt.velV));
 
     Rect near = mainLEVEL.viewRect;
     mac::InsetRect(&near, -kViewMargin, -kViewMargin);
-    if (!InLevelBounds(bolt) || !RectsOverlap(bolt.rect, near)) bolt.on = 0;
+    if (!InLevelBounds(bolt) || (flight.viewCut && !RectsOverlap(bolt.rect, near))) bolt.on = 0;
 
-    if (hitsCreatures && HitEnemies(&bolt, &bolt.rect, kBoltHit, 0) && bolt.mode != kTurnedBack) bolt.on = 0;
+    if (flight.creatures && HitEnemies(&bolt, &bolt.rect, kBoltHit, 0) && bolt.mode != kTurnedBack) bolt.on = 0;
 
     if (bolt.timer == 0) {
         if (bolt.velV < kMaxSag) ++bolt.velV;
@@ -156,15 +168,25 @@ void Quiver(SpriteGH& bolt)
         AlignNextAction(&bolt, arrowstickFRAME_ID, 0, 0, -1);
 }
 
-}  // namespace
-
-void MoveSprite_Arrow(SpriteGH* bolt, UInt8 hitsCreatures)
+void Move(SpriteGH* bolt, const Flight& flight)
 {
     if (!bolt) return;
     if (bolt->action == arrowstickFRAME_ID)
         Quiver(*bolt);
     else
-        Fly(*bolt, hitsCreatures);
+        Fly(*bolt, flight);
+}
+
+}  // namespace
+
+void MoveSprite_Arrow(SpriteGH* bolt, UInt8 hitsCreatures)
+{
+    Move(bolt, Flight{true, true, hitsCreatures != 0});
+}
+
+void MoveGuardBolt(SpriteGH* bolt)
+{
+    Move(bolt, Flight{false, false, false});
 }
 
 void ArrowHitWall(SpriteGH* bolt)

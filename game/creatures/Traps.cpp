@@ -172,3 +172,4 @@ void DoPlatformCrush(SpriteGH* platform)
 
 void DoSmokePuff(SInt16, SInt16) {}
 void DoSmallSplash(SInt16, SInt16, SInt16) {}
+void AnimateSprite_FadeAway(SpriteGH*) {}

@@ -152,3 +152,5 @@ void AnimateSprite_Fire(SpriteGH* sprite, UInt8 flag);
 void DoSmokePuff(SInt16 h, SInt16 v);
 // A small burst of frame array `frames` (315 leaves) at (h, v).
 void DoSmallSplash(SInt16 frames, SInt16 h, SInt16 v);
+// One fade step of a sprite whose fade-away flag (blastFlag) is set; until the fade is built it does nothing.
+void AnimateSprite_FadeAway(SpriteGH* sprite);

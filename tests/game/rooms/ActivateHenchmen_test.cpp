@@ -163,7 +163,9 @@ TEST_F(StaffActivation, GuardMarkersBecomeDoorsGuardsOrNothing)
 
         const Generator& door = _GENER[15];
         EXPECT_EQ(door.enabled, c.made == kDoor ? 1 : 0);
-        EXPECT_EQ(spawnCALLS.size(), c.made == kGuard ? 1u : 0u);
+        int guards = 0;
+        for (UInt32 i = 0; i < _GUARD.Size(); ++i) guards += _GUARD[i].on ? 1 : 0;
+        EXPECT_EQ(guards, c.made == kGuard ? 1 : 0);
         EXPECT_EQ(StampAt(c.column, 4), c.made == kNothing ? stamp : 0);
         if (c.made == kDoor) {
             EXPECT_EQ(door.spawnType, 78);
@@ -177,13 +179,12 @@ TEST_F(StaffActivation, GuardMarkersBecomeDoorsGuardsOrNothing)
             EXPECT_EQ(door.stamp, stamp);
         }
         if (c.made == kGuard) {
-            const SpawnCall& call = spawnCALLS[0];
-            EXPECT_STREQ(call.name, "NewGuard");
-            EXPECT_EQ(call.h, 336);
-            EXPECT_EQ(call.v, 144);
-            EXPECT_EQ(call.generator, -1);
-            EXPECT_EQ(call.kind, c.villain);
+            // Centred on the marker, dropped onto the floor of row 6.
             const SpriteGH& guard = _GUARD[7];
+            EXPECT_EQ(guard.rect, (Rect{160, 320, 192, 352}));
+            EXPECT_EQ(guard.action, guardwalkFRAME_ID);
+            EXPECT_EQ(guard.generator, -1);
+            EXPECT_EQ(guard.lookup, c.villain ? mvguardTABLE : nullptr);
             EXPECT_EQ(guard.markerCell, Cell(c.column, 4));
             EXPECT_EQ(guard.markerPiece, stamp);
         }
@@ -218,8 +219,7 @@ TEST_F(StaffActivation, AGuardDoorTakesOverItsGuardsAndFullPoolsKeepTheMarker)
     Stamp(10, 4, 268);
     ActivateGuard(CellRect(10, 4), Cell(10, 4), 268, 0);
     EXPECT_EQ(StampAt(10, 4), 268);
-    ASSERT_EQ(spawnCALLS.size(), 1u);
-    EXPECT_EQ(spawnCALLS[0].made, 0);
+    EXPECT_EQ(guardNum, -1);
 }
 
 // Held in the band for five ticks, a whip henchman's marker makes one
