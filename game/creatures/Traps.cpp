@@ -169,3 +169,12 @@ void DoPlatformCrush(SpriteGH* platform)
     RecordEffect("DoPlatformCrush", -1, 0, platform ? platform->rect.left : SInt16(0),
                  platform ? platform->rect.top : SInt16(0), 0);
 }
+
+void DoSmokeCloud(SInt16 h, SInt16 v)
+{
+    RecordEffect("DoSmokeCloud", -1, 0, h, v, 0);
+}
+void DoSmokePuff(SInt16 h, SInt16 v)
+{
+    RecordEffect("DoSmokePuff", -1, 0, h, v, 0);
+}

@@ -148,3 +148,8 @@ void DoPlatformCrush(SpriteGH* platform);
 void DoPoisonGas(SInt16 h, SInt16 v, SInt8 direction, UInt8 vertical);
 // One animation tick of a burning sprite: it darkens.
 void AnimateSprite_Fire(SpriteGH* sprite, UInt8 flag);
+
+// A smoke cloud and a smoke puff at (h, v). Until the effects are built they
+// make none; each call is kept in effectCALLS ("DoSmokeCloud", "DoSmokePuff").
+void DoSmokeCloud(SInt16 h, SInt16 v);
+void DoSmokePuff(SInt16 h, SInt16 v);
