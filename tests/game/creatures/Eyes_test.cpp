@@ -450,6 +450,202 @@ TEST_F(EyesTest, ADeadBossEyeFallsAndExplodesAtTheSurfaceItReached)
     }
 }
 
+// ---- Watching
+
+// A standing eye whose look has caught up either looks somewhere new (both
+// coordinates change) or aims at the hero and glides toward his class of
+// place: a slime eye always aims and only ever glides sideways, a burning
+// or medusa eye aims one time in four. With the hero straight above, a
+// burning eye glides only up and a slime eye stays.
+TEST_F(EyesTest, AStandingEyeLooksElsewhereOrAimsAndGlidesTowardTheHero)
+{
+    const struct {
+        const char* what;
+        UInt8 kind;
+        SInt16 heroX;
+        SInt32 dh, dv;  // its glide when it aims
+        bool alwaysAims;
+    } cases[] = {
+        {"slime eye, hero far right above", kSlime, 600, 2, 0, true},
+        {"slime eye, hero straight above", kSlime, 310, 0, 0, true},
+        {"burning eye, hero far right above", kFire, 600, 2, -2, false},
+        {"burning eye, hero straight above", kFire, 310, 0, -2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clear();
+        HeroAt(c.heroX, 100);
+        int aims = 0, trials = 200;
+        for (int n = 0; n < trials; ++n) {
+            SpriteGH& eye = Eye(1, c.kind);
+            eye.cooldown = 99;  // no acid in the way
+            Tick();
+            if (c.alwaysAims || eye.velH != 0 || eye.velV != 0) {
+                ++aims;
+                EXPECT_EQ(eye.velH, c.dh);
+                EXPECT_EQ(eye.velV, c.dv);
+                EXPECT_EQ(SInt8(eye.targetColumn), c.dh);
+                EXPECT_EQ(eye.targetRow, 0);
+            } else {
+                EXPECT_NE(eye.targetColumn, 0);
+                EXPECT_NE(eye.targetRow, 1);
+            }
+            EXPECT_EQ(eye.rect, kEyeAt) << "it starts to glide on the next tick";
+        }
+        if (c.alwaysAims) {
+            EXPECT_EQ(aims, trials);
+        } else {
+            EXPECT_GT(aims, trials / 8);
+            EXPECT_LT(aims, trials * 3 / 8);
+        }
+    }
+}
+
+// The medusa eye spits its balls whether or not its look has caught up or
+// its lid is shut by a blink, at 1 in 40 a tick at skill 3; shut by a blow
+// it spits none until it opens, nor where the ball would start inside a
+// floor.
+TEST_F(EyesTest, AMedusaEyeSpitsBallsUnlessShutByABlowOrOverAFloor)
+{
+    const struct {
+        const char* what;
+        bool struck, floorUnder;
+        bool spits;
+    } cases[] = {
+        {"turning and blinking", false, false, true},
+        {"shut by a blow", true, false, false},
+        {"over a floor", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clear();
+        herotest::ClearRoomPieces();
+        heroFILE.skill = 3;
+        if (c.floorUnder) room->Put(2, 9, 5, kFloor);
+        SpriteGH& eye = Eye(1, kMedusa);
+        eye.pupilState = 1;
+        eye.targetColumn = 2;  // the look still turns
+        if (c.struck) {
+            eyeNum = 1;
+            HitEye(0);
+        }
+        int balls = 0;
+        for (int t = 0; t < 200; ++t) {
+            Tick();
+            if (c.struck && eye.alive) {
+                EXPECT_EQ(t, 89) << "it opens 6 s after the blow";
+                break;
+            }
+            for (UInt32 i = 0; i < _PEST.Size(); ++i) {
+                SpriteGH& ball = _PEST[i];
+                if (!ball.on) continue;
+                ++balls;
+                EXPECT_EQ(ball.action, stoneballFRAME_ID);
+                EXPECT_EQ(ball.kind, 4) << "it lands as a snake";
+                EXPECT_EQ(ball.lookup, medusaTABLE);
+                EXPECT_GE(std::abs(ball.velH), 2);
+                EXPECT_LE(std::abs(ball.velH), 5);
+                EXPECT_GE(ball.velV, -7);
+                EXPECT_LE(ball.velV, -2);
+                ball.on = 0;
+            }
+        }
+        if (c.spits) {
+            EXPECT_GT(balls, 1);
+            EXPECT_LT(balls, 15);
+        } else {
+            EXPECT_EQ(balls, 0);
+        }
+    }
+}
+
+// Every second animation tick the pupil turns one step toward the wanted
+// look, up or down first or sideways first by the look order, rounding the
+// centre to the other side; a blink only holds a step up. An eye shut by a
+// blow neither blinks nor turns.
+TEST_F(EyesTest, ThePupilTurnsOneStepEverySecondTickInTheLookOrder)
+{
+    struct Look {
+        SInt8 h;
+        UInt8 row, turned;
+        SInt8 facing;
+        bool operator==(const Look&) const = default;
+    };
+    const struct {
+        const char* what;
+        Look from;
+        SInt8 gazeH;
+        UInt8 gazeV, order;
+        bool struck;
+        std::vector<Look> steps;
+    } cases[] = {
+        {"up first, then far left", {0, 1, 0, 1}, -2, 0, 0, false, {{-1, 0, 1, -1}, {-2, 0, 2, -1}}},
+        {"far left first, then up", {0, 1, 0, 1}, -2, 0, 1, false, {{-1, 1, 1, -1}, {-2, 1, 2, -1}, {-2, 0, 2, -1}}},
+        {"from far left round to the right", {-2, 1, 2, -1}, 1, 1, 0, false, {{-1, 1, 1, -1}, {0, 1, 0, 1}, {1, 1, 1, 1}}},
+        {"shut by a blow", {0, 1, 0, 1}, -2, 0, 0, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clear();
+        SpriteGH& eye = Eye(1, kFire);
+        eye.lookH = c.from.h;
+        eye.gazeRow = c.from.row;
+        eye.gazeColumn = c.from.turned;
+        eye.facing = c.from.facing;
+        eye.flipH = c.from.facing == -1 ? 1 : 0;
+        if (c.struck) {
+            eyeNum = 1;
+            HitEye(0);
+        }
+        eye.targetColumn = UInt8(c.gazeH);
+        eye.targetRow = c.gazeV;
+        eye.gazeOrder = c.order;
+        std::vector<Look> steps;
+        Look last = c.from;
+        for (int t = 1; t <= 60; ++t) {
+            eyeNum = 1;
+            AnimateEye();
+            EXPECT_EQ(eye.stepCount, t % 2) << "tick " << t;
+            EXPECT_EQ(eye.frameIndex, ((t + 1) / 2) % 4) << "tick " << t;
+            const Look now{eye.lookH, eye.gazeRow, eye.gazeColumn, eye.facing};
+            EXPECT_EQ(eye.flipH, now.facing == -1 ? 1 : 0);
+            if (now == last) continue;
+            EXPECT_EQ(t % 2, 1) << "tick " << t;
+            steps.push_back(now);
+            last = now;
+        }
+        EXPECT_EQ(steps, c.steps);
+        if (c.struck) EXPECT_EQ(eye.pupilState, 1);
+    }
+}
+
+// The boss eye stays wide open 12 animation ticks after a volley and shuts
+// when its next volley is less than 5 ticks away; its pupil never turns.
+TEST_F(EyesTest, ABossEyeStaysWideOpenAfterAVolleyAndShutsBeforeTheNext)
+{
+    HeroAt(100, 300);
+    ActivateEye(CellRect(10, 5), Cell(10, 5), kBossEyeStamp);
+    SpriteGH& eye = _EYE[1];
+    Tick();
+    ASSERT_EQ(eye.pupilState, 2);
+    for (int t = 1; t <= 11; ++t) {
+        eyeNum = 1;
+        AnimateEye();
+        EXPECT_EQ(eye.pupilState, 2) << "tick " << t;
+    }
+    eyeNum = 1;
+    AnimateEye();
+    EXPECT_EQ(eye.timer, 0);
+    eye.timer2 = 4;
+    for (int t = 0; t < 2; ++t) {
+        eyeNum = 1;
+        AnimateEye();
+    }
+    EXPECT_EQ(eye.pupilState, 1);
+    EXPECT_EQ(eye.gazeColumn, 2) << "turned fully to the side it stares to";
+    EXPECT_EQ(eye.lookH, 0);
+}
+
 // ---- The hero touching eyes and the fire pool
 
 TEST_F(EyesTest, WhatTouchingAnEyeOrAFireProjectileDoesToTheHero)
