@@ -173,3 +173,11 @@ void DoPlatformCrush(SpriteGH* platform)
 void DoSmokePuff(SInt16, SInt16) {}
 void DoSmallSplash(SInt16, SInt16, SInt16) {}
 void AnimateSprite_FadeAway(SpriteGH*) {}
+void DoSmokeCloud(SInt16 h, SInt16 v)
+{
+    RecordEffect("DoSmokeCloud", -1, 0, h, v, 0);
+}
+void DoSmokePuff(SInt16 h, SInt16 v)
+{
+    RecordEffect("DoSmokePuff", -1, 0, h, v, 0);
+}

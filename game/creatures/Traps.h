@@ -154,3 +154,8 @@ void DoSmokePuff(SInt16 h, SInt16 v);
 void DoSmallSplash(SInt16 frames, SInt16 h, SInt16 v);
 // One fade step of a sprite whose fade-away flag (blastFlag) is set; until the fade is built it does nothing.
 void AnimateSprite_FadeAway(SpriteGH* sprite);
+
+// A smoke cloud and a smoke puff at (h, v). Until the effects are built they
+// make none; each call is kept in effectCALLS ("DoSmokeCloud", "DoSmokePuff").
+void DoSmokeCloud(SInt16 h, SInt16 v);
+void DoSmokePuff(SInt16 h, SInt16 v);
