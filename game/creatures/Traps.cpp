@@ -169,3 +169,7 @@ void DoPlatformCrush(SpriteGH* platform)
     RecordEffect("DoPlatformCrush", -1, 0, platform ? platform->rect.left : SInt16(0),
                  platform ? platform->rect.top : SInt16(0), 0);
 }
+UInt8 DoSmokePuff(SInt16, SInt16)
+{
+    return 0;
+}

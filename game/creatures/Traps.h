@@ -148,3 +148,5 @@ void DoPlatformCrush(SpriteGH* platform);
 void DoPoisonGas(SInt16 h, SInt16 v, SInt8 direction, UInt8 vertical);
 // One animation tick of a burning sprite: it darkens.
 void AnimateSprite_Fire(SpriteGH* sprite, UInt8 flag);
+// A smoke puff in _EXTRA at (h, v): 1 with extraNum on it; until the effects are built none (0).
+UInt8 DoSmokePuff(SInt16 h, SInt16 v);
