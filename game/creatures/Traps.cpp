@@ -180,4 +180,7 @@ void DoSmokeCloud(SInt16 h, SInt16 v)
 void DoSmokePuff(SInt16 h, SInt16 v)
 {
     RecordEffect("DoSmokePuff", -1, 0, h, v, 0);
+UInt8 DoSmokePuff(SInt16, SInt16)
+{
+    return 0;
 }

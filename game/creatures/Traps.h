@@ -159,3 +159,5 @@ void AnimateSprite_FadeAway(SpriteGH* sprite);
 // make none; each call is kept in effectCALLS ("DoSmokeCloud", "DoSmokePuff").
 void DoSmokeCloud(SInt16 h, SInt16 v);
 void DoSmokePuff(SInt16 h, SInt16 v);
+// A smoke puff in _EXTRA at (h, v): 1 with extraNum on it; until the effects are built none (0).
+UInt8 DoSmokePuff(SInt16 h, SInt16 v);
