@@ -217,15 +217,21 @@ TEST_F(Pests, CrowsPerchOnAFloorCloseUnder)
     }
 }
 
-// A spawner that finds its pool full leaves the stamp in place.
+// A spider is made 5 px under its cell's middle and hangs from the ceiling
+// above it, its top on the ceiling's lowest row; a spawner that finds its pool full leaves the stamp in place.
 TEST_F(Pests, SpidersHangFromTheirCellAndWaitForAFreeSlot)
 {
+    Floor(5, 7);  // the ceiling: row 7, down to y 255
     Stamp(5, 10, 261);
     ActivateSpider(CellRect(5, 10), Cell(5, 10), 261);
-    ASSERT_EQ(spawnCALLS.size(), 1u);
-    EXPECT_EQ(spawnCALLS[0].h, 176);
-    EXPECT_EQ(spawnCALLS[0].v, 341);
-    EXPECT_EQ(_PEST[UInt32(pestNum)].markerPiece, 261);
+    ASSERT_EQ(pestNum, 35);
+    const SpriteGH& spider = _PEST[35];
+    EXPECT_TRUE(spider.on);
+    EXPECT_EQ(spider.kind, 10);
+    EXPECT_EQ(spider.action, spiderFRAME_ID);
+    EXPECT_EQ(spider.rect, (Rect{255, 160, 287, 192}));
+    EXPECT_EQ(spider.markerCell, Cell(5, 10));
+    EXPECT_EQ(spider.markerPiece, 261);
     EXPECT_EQ(StampAt(5, 10), 0);
 
     Fill(_PEST);
