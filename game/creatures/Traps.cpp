@@ -170,17 +170,14 @@ void DoPlatformCrush(SpriteGH* platform)
                  platform ? platform->rect.top : SInt16(0), 0);
 }
 
-void DoSmokePuff(SInt16, SInt16) {}
 void DoSmallSplash(SInt16, SInt16, SInt16) {}
 void AnimateSprite_FadeAway(SpriteGH*) {}
 void DoSmokeCloud(SInt16 h, SInt16 v)
 {
     RecordEffect("DoSmokeCloud", -1, 0, h, v, 0);
 }
-void DoSmokePuff(SInt16 h, SInt16 v)
+UInt8 DoSmokePuff(SInt16 h, SInt16 v)
 {
     RecordEffect("DoSmokePuff", -1, 0, h, v, 0);
-UInt8 DoSmokePuff(SInt16, SInt16)
-{
     return 0;
 }

@@ -148,16 +148,13 @@ void DoPlatformCrush(SpriteGH* platform);
 void DoPoisonGas(SInt16 h, SInt16 v, SInt8 direction, UInt8 vertical);
 // One animation tick of a burning sprite: it darkens.
 void AnimateSprite_Fire(SpriteGH* sprite, UInt8 flag);
-// A puff of smoke rising from (h, v) (a burning corpse's splat).
-void DoSmokePuff(SInt16 h, SInt16 v);
 // A small burst of frame array `frames` (315 leaves) at (h, v).
 void DoSmallSplash(SInt16 frames, SInt16 h, SInt16 v);
 // One fade step of a sprite whose fade-away flag (blastFlag) is set; until the fade is built it does nothing.
 void AnimateSprite_FadeAway(SpriteGH* sprite);
-
-// A smoke cloud and a smoke puff at (h, v). Until the effects are built they
-// make none; each call is kept in effectCALLS ("DoSmokeCloud", "DoSmokePuff").
+// A rising smoke cloud centred on (h, v), and a smoke puff in _EXTRA standing
+// on (h, v) (1 with extraNum on it). Until the effects are built they make
+// none (DoSmokePuff answers 0); each call is kept in effectCALLS
+// ("DoSmokeCloud", "DoSmokePuff").
 void DoSmokeCloud(SInt16 h, SInt16 v);
-void DoSmokePuff(SInt16 h, SInt16 v);
-// A smoke puff in _EXTRA at (h, v): 1 with extraNum on it; until the effects are built none (0).
 UInt8 DoSmokePuff(SInt16 h, SInt16 v);
