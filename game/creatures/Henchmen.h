@@ -7,8 +7,6 @@
 #include "game/creatures/HenchFighters.h"
 #include "game/creatures/HenchThrowers.h"
 
-struct Rect;
-
 // One logic tick and one animation tick of the henchmen (_HENCH).
 void MoveHenchmen();
 void AnimateHenchmen();
