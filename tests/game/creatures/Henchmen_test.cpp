@@ -31,6 +31,16 @@ namespace {
 
 using herotest::AllOff;
 
+// Every slot reset (its links to carriers and weapons undone) and off.
+template <typename T>
+void ResetOff(Array<T>& pool)
+{
+    for (UInt32 i = 0; i < pool.Size(); ++i) {
+        pool[i].Reset();
+        pool[i].on = 0;
+    }
+}
+
 constexpr int kBodyArmour = 1;
 constexpr Rect kHero{200, 300, 232, 332};  // where the hero stands (rect and realRect)
 
@@ -86,10 +96,14 @@ protected:
     }
     void TearDown() override
     {
-        AllOff(_HENCH);
-        AllOff(_WEAP);
+        ResetOff(_HENCH);
+        ResetOff(_WEAP);
+        HERO.Reset();
         for (SpriteGH& glow : statARMOR) glow.on = 0;
         SLAVES = Slaves{};
+        swingBLADE.hitRect = Rect{0, 0, 0, 0};
+        shakeCOUNT = 0;  // a bounce shakes the screen
+        shakeDIR = Point{0, 0};
         sounds.reset();
         heroFILE = savedFile;
         room.reset();
@@ -609,8 +623,9 @@ protected:
     }
     void TearDown() override
     {
-        AllOff(_HENCH);
-        AllOff(_WEAP);
+        ResetOff(_HENCH);
+        ResetOff(_WEAP);
+        HERO.Reset();
         SLAVES = Slaves{};
         PlacementRoom::TearDown();
     }
