@@ -31,6 +31,16 @@ namespace {
 
 using herotest::AllOff;
 
+// Every slot reset (its links to carriers and weapons undone) and off.
+template <typename T>
+void ResetOff(Array<T>& pool)
+{
+    for (UInt32 i = 0; i < pool.Size(); ++i) {
+        pool[i].Reset();
+        pool[i].on = 0;
+    }
+}
+
 constexpr int kBodyArmour = 1;
 constexpr Rect kHero{200, 300, 232, 332};  // where the hero stands (rect and realRect)
 
@@ -86,10 +96,14 @@ protected:
     }
     void TearDown() override
     {
-        AllOff(_HENCH);
-        AllOff(_WEAP);
+        ResetOff(_HENCH);
+        ResetOff(_WEAP);
+        HERO.Reset();
         for (SpriteGH& glow : statARMOR) glow.on = 0;
         SLAVES = Slaves{};
+        swingBLADE.hitRect = Rect{0, 0, 0, 0};
+        shakeCOUNT = 0;  // a bounce shakes the screen
+        shakeDIR = Point{0, 0};
         sounds.reset();
         heroFILE = savedFile;
         room.reset();
@@ -137,6 +151,24 @@ protected:
         SLAVES.trigger = Rect{138, 352, 238, 656};
         for (SInt16 ahead = 32; ahead <= 128; ahead = SInt16(ahead + 32))
             mainLEVEL.SetPiece(4, mainLEVEL.GetPieceNumber(SInt16(x + ahead), top), 4297);
+    }
+    // The shovel henchman left of the hero, his body clear of him, in his
+    // swing at `frame` playing `animDir`, his shovel just past the hero's
+    // right edge and bottom: it reaches him only once moved 4 px back and
+    // 2 px up.
+    static Henchman& SwingingShovel(SInt8 frame, SInt8 animDir)
+    {
+        Henchman& h = Hench(2, 150);
+        h.alive = 0;
+        StartAction(h, s_henchswingFRAME_ID);
+        h.frameIndex = frame;
+        h.animDir = animDir;
+        Weapon& shovel = _WEAP[0];
+        shovel.Reset();
+        shovel.rect = Rect{SInt16(kHero.bottom), kHero.right, SInt16(kHero.bottom + 10), SInt16(kHero.right + 16)};
+        shovel.on = 1;
+        h.LinkWeapon(&shovel);
+        return h;
     }
     // n logic ticks of the whip henchman at henchNum.
     static void WhipTicks(int n, UInt32 slot = 0)
@@ -445,17 +477,7 @@ TEST_F(HenchTest, ASwingThatConnectsCostsTwentyOrTenAndSendsTheSwingBack)
     for (const auto& c : cases) {
         Fresh();
         heroFILE.armor[kBodyArmour] = c.armour;
-        Henchman& h = Hench(2, 150);  // his body clear of the hero
-        h.alive = 0;
-        StartAction(h, s_henchswingFRAME_ID);
-        h.frameIndex = c.frame;
-        h.animDir = c.animDir;
-        h.facing = 1;
-        Weapon& shovel = _WEAP[0];
-        shovel.Reset();
-        shovel.rect = Rect{212, 300, 222, 316};  // over the hero once moved 4 px back
-        shovel.on = 1;
-        h.LinkWeapon(&shovel);
+        Henchman& h = SwingingShovel(c.frame, c.animDir);
         SetHeroAction(c.heroAction, 0, 0, -1);
         HERO.rect = HERO.realRect = kHero;
         HERO.velH = 3;
@@ -477,15 +499,7 @@ TEST_F(HenchTest, ASwingThatConnectsCostsTwentyOrTenAndSendsTheSwingBack)
     // A blow the hero does not survive kills him and leaves no mark.
     Fresh();
     HERO.health = 15;
-    Henchman& h = Hench(2, 150);
-    h.alive = 0;
-    StartAction(h, s_henchswingFRAME_ID);
-    h.frameIndex = 2;
-    Weapon& shovel = _WEAP[0];
-    shovel.Reset();
-    shovel.rect = Rect{212, 300, 222, 316};
-    shovel.on = 1;
-    h.LinkWeapon(&shovel);
+    Henchman& h = SwingingShovel(2, 1);
     HeroHitHench();
     EXPECT_EQ(HERO.alive, 0);
     EXPECT_EQ(h.marked, 0);
@@ -609,8 +623,9 @@ protected:
     }
     void TearDown() override
     {
-        AllOff(_HENCH);
-        AllOff(_WEAP);
+        ResetOff(_HENCH);
+        ResetOff(_WEAP);
+        HERO.Reset();
         SLAVES = Slaves{};
         PlacementRoom::TearDown();
     }
