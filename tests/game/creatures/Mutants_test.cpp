@@ -650,27 +650,34 @@ TEST_F(Mutants, AThrowReleasesTheRockAtTheHero)
     }
 }
 
-// A thrower struck down before the release lets its reserved record go: the
-// next thrower gets the same record.
+// A thrower struck down or turned to stone before the release lets its
+// reserved record go: the next thrower gets the same record.
 TEST_F(Mutants, AThrowerKilledMidThrowLeavesNoRecordReserved)
 {
     Floor(8);
-    SpriteGH& m = Mutant(7, mutwalkFRAME_ID, 300, kGround);
-    m.lookup = bombMutantTABLE;
-    HeroAt(300, kGround - 60);
-    MoveMutants();
-    ASSERT_EQ(m.action, mutthrowFRAME_ID);
-    ASSERT_EQ(_FIRE[15].fireLink, &m);
-    mutantNum = 7;
-    ASSERT_EQ(HitMutant(5), 1);
-    Tick();
-    for (UInt32 i = 0; i < _FIRE.Size(); ++i) EXPECT_EQ(_FIRE[i].fireLink, nullptr) << i;
-    EXPECT_EQ(m.fireLink, nullptr);
+    for (bool stoned : {false, true}) {
+        SCOPED_TRACE(stoned ? "stoned" : "killed");
+        Empty();
+        SpriteGH& m = Mutant(7, mutwalkFRAME_ID, 300, kGround);
+        m.lookup = bombMutantTABLE;
+        HeroAt(300, kGround - 60);
+        MoveMutants();
+        ASSERT_EQ(m.action, mutthrowFRAME_ID);
+        ASSERT_EQ(_FIRE[15].fireLink, &m);
+        mutantNum = 7;
+        if (stoned)
+            m.lookup = stoneTABLE;
+        else
+            ASSERT_EQ(HitMutant(5), 1);
+        Tick();
+        for (UInt32 i = 0; i < _FIRE.Size(); ++i) EXPECT_EQ(_FIRE[i].fireLink, nullptr) << i;
+        EXPECT_EQ(m.fireLink, nullptr);
 
-    SpriteGH& next = Mutant(5, mutwalkFRAME_ID, 300, kGround);
-    next.lookup = bombMutantTABLE;
-    MoveMutants();
-    EXPECT_EQ(next.fireLink, &_FIRE[15]);
+        SpriteGH& next = Mutant(5, mutwalkFRAME_ID, 300, kGround);
+        next.lookup = bombMutantTABLE;
+        MoveMutants();
+        EXPECT_EQ(next.fireLink, &_FIRE[15]);
+    }
 }
 
 // ---------------------------------------------------------------------------
