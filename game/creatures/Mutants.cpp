@@ -166,7 +166,7 @@ void ReleaseStaleReservations()
 {
     for (UInt32 i = 0; i < _MUTANT.Size(); ++i) {
         SpriteGH& m = _MUTANT[i];
-        if (m.fireLink && (!m.on || m.action != kThrow)) m.fireLink = nullptr;
+        if (m.fireLink && (!m.on || m.action != kThrow || Is(m, stoneTABLE))) m.fireLink = nullptr;
     }
     for (UInt32 i = 0; i < _FIRE.Size(); ++i) {
         SpriteGH& rock = _FIRE[i];

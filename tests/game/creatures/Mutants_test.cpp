@@ -3,6 +3,7 @@
 // paratroopers' wave ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -508,6 +509,35 @@ TEST_F(Mutants, AFallThroughLeavesAndIntoSolidEnds)
     EXPECT_EQ(buried.rect.bottom, -20 + 8) << "put back where it touched";
 }
 
+// A hovering body bobs in place: its speed runs 16, 32 ... 128, back down to
+// -128 and up again, keeping it between its starting height and 4 px below.
+TEST_F(Mutants, AHoveringBodyBobsInPlace)
+{
+    SpriteGH& m = Mutant(7, mutfallFRAME_ID, 300, 200, 1, 1);
+    m.alive = 0;
+    m.velH = 0;
+    m.queuedStep = 10;
+    m.vDirection = 1;
+    m.posH = 300 * 256;
+    m.posV = CentreY(m.rect) * 256;
+    const SInt16 start = CentreY(m.rect);
+    std::vector<SInt32> speeds;
+    SInt16 low = start, high = start;
+    for (int tick = 0; tick < 64; ++tick) {
+        Tick();
+        speeds.push_back(m.velV);
+        low = std::min(low, CentreY(m.rect));
+        high = std::max(high, CentreY(m.rect));
+    }
+    EXPECT_EQ(std::vector<SInt32>(speeds.begin(), speeds.begin() + 10),
+              (std::vector<SInt32>{16, 32, 48, 64, 80, 96, 112, 128, 112, 96}));
+    EXPECT_EQ(*std::min_element(speeds.begin(), speeds.end()), -128);
+    EXPECT_EQ(low, start);
+    EXPECT_EQ(high, start + 4);
+    EXPECT_EQ(m.frameIndex, 1);
+    EXPECT_TRUE(m.on);
+}
+
 // ---------------------------------------------------------------------------
 // Throwing
 
@@ -620,27 +650,34 @@ TEST_F(Mutants, AThrowReleasesTheRockAtTheHero)
     }
 }
 
-// A thrower struck down before the release lets its reserved record go: the
-// next thrower gets the same record.
+// A thrower struck down or turned to stone before the release lets its
+// reserved record go: the next thrower gets the same record.
 TEST_F(Mutants, AThrowerKilledMidThrowLeavesNoRecordReserved)
 {
     Floor(8);
-    SpriteGH& m = Mutant(7, mutwalkFRAME_ID, 300, kGround);
-    m.lookup = bombMutantTABLE;
-    HeroAt(300, kGround - 60);
-    MoveMutants();
-    ASSERT_EQ(m.action, mutthrowFRAME_ID);
-    ASSERT_EQ(_FIRE[15].fireLink, &m);
-    mutantNum = 7;
-    ASSERT_EQ(HitMutant(5), 1);
-    Tick();
-    for (UInt32 i = 0; i < _FIRE.Size(); ++i) EXPECT_EQ(_FIRE[i].fireLink, nullptr) << i;
-    EXPECT_EQ(m.fireLink, nullptr);
+    for (bool stoned : {false, true}) {
+        SCOPED_TRACE(stoned ? "stoned" : "killed");
+        Empty();
+        SpriteGH& m = Mutant(7, mutwalkFRAME_ID, 300, kGround);
+        m.lookup = bombMutantTABLE;
+        HeroAt(300, kGround - 60);
+        MoveMutants();
+        ASSERT_EQ(m.action, mutthrowFRAME_ID);
+        ASSERT_EQ(_FIRE[15].fireLink, &m);
+        mutantNum = 7;
+        if (stoned)
+            m.lookup = stoneTABLE;
+        else
+            ASSERT_EQ(HitMutant(5), 1);
+        Tick();
+        for (UInt32 i = 0; i < _FIRE.Size(); ++i) EXPECT_EQ(_FIRE[i].fireLink, nullptr) << i;
+        EXPECT_EQ(m.fireLink, nullptr);
 
-    SpriteGH& next = Mutant(5, mutwalkFRAME_ID, 300, kGround);
-    next.lookup = bombMutantTABLE;
-    MoveMutants();
-    EXPECT_EQ(next.fireLink, &_FIRE[15]);
+        SpriteGH& next = Mutant(5, mutwalkFRAME_ID, 300, kGround);
+        next.lookup = bombMutantTABLE;
+        MoveMutants();
+        EXPECT_EQ(next.fireLink, &_FIRE[15]);
+    }
 }
 
 // ---------------------------------------------------------------------------
