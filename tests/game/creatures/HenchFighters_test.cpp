@@ -212,25 +212,26 @@ TEST_F(HenchFightersTest, StruckHeStaggersOrIsKnockedDownAndRises)
 {
     Henchman& h = Fighter(0, 1);
     Weapon& w = *h.weapon;
-    Strike(h);
-    ASSERT_EQ(h.action, b_henchhitFRAME_ID);
+    // Struck, then his next animation step once the blow's delay is over.
+    auto struck = [&h](SInt16 hitAction) {
+        Strike(h);
+        ASSERT_EQ(h.action, hitAction);
+        h.stepCount = 0;
+        AnimateHenchmen_Fighting();
+    };
+    struck(b_henchhitFRAME_ID);
     EXPECT_EQ(h.health, 70);
-    h.stepCount = 0;
-    AnimateHenchmen_Fighting();
     EXPECT_EQ(h.action, b_henchswingFRAME_ID);
     EXPECT_EQ(h.frameIndex, 0);
     EXPECT_EQ(h.stepCount, 5);
-    Strike(h);  // a second stagger before he swings forward again
-    h.stepCount = 0;
-    AnimateHenchmen_Fighting();
+    h.health = 100;
+    struck(b_henchhitFRAME_ID);  // a second stagger before he swings forward again
+    EXPECT_EQ(h.action, b_henchswingFRAME_ID);
     EXPECT_EQ(h.stepCount, 0);
 
     h.health = 40;  // 30 of damage leaves 10: down
-    Strike(h);
-    ASSERT_EQ(h.action, b_henchhit2FRAME_ID);
+    struck(b_henchhit2FRAME_ID);
     EXPECT_EQ(h.health, 10);
-    h.stepCount = 0;
-    AnimateHenchmen_Fighting();
     EXPECT_EQ(h.action, b_henchfallFRAME_ID);
     int ticks = 0;
     while (ticks < 40) {
