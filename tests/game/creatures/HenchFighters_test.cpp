@@ -57,7 +57,7 @@ TEST_F(HenchFightersTest, TheBreweryHenchmanGoesForAWeaponOnlyAtRestWithTheHeroN
         const char* name;
         UInt8 kind;
         SInt8 frame;
-        SInt16 weaponX;   // centre of a loose weapon; 0 puts the hero's in reach
+        SInt16 weaponX;  // centre of a loose weapon; 0 puts the hero's in reach
         SInt16 heroX, heroGround;
         bool decides;
     } cases[] = {
@@ -140,9 +140,8 @@ TEST_F(HenchFightersTest, PausesBetweenSwingsGoBySkillAndNotWhilePressing)
         SInt16 lo, hi;  // the delay set; lo 0 with hi 0: none
         SInt16 swingsAfter;
     } cases[] = {
-        {0, 0, 0, 15, 20, 0}, {1, 0, 0, 12, 17, 0}, {2, 0, 0, 1, 1, 1}, {2, 0, 1, 9, 14, 0},
-        {3, 0, 1, 1, 1, 2},   {3, 0, 2, 6, 11, 0},  {0, 1, 0, 0, 0, 0}, {3, 1, 0, 0, 0, 1},
-        {3, 0, -1, 1, 1, 0},
+        {0, 0, 0, 15, 20, 0}, {1, 0, 0, 12, 17, 0}, {2, 0, 0, 1, 1, 1}, {2, 0, 1, 9, 14, 0}, {3, 0, 1, 1, 1, 2},
+        {3, 0, 2, 6, 11, 0},  {0, 1, 0, 0, 0, 0},   {3, 1, 0, 0, 0, 1}, {3, 0, -1, 1, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "skill " << int(c.skill) << " marked " << int(c.marked) << " swings "
