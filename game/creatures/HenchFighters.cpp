@@ -42,8 +42,8 @@ constexpr UInt8 kFullHealth = 100;
 struct FightActions {
     SInt16 grab, swing, block, hit, hit2, fall;
 };
-constexpr FightActions kBrewery{b_henchgrabFRAME_ID,  b_henchswingFRAME_ID, b_henchblockFRAME_ID,
-                                b_henchhitFRAME_ID,   b_henchhit2FRAME_ID,  b_henchfallFRAME_ID};
+constexpr FightActions kBrewery{b_henchgrabFRAME_ID, b_henchswingFRAME_ID, b_henchblockFRAME_ID,
+                                b_henchhitFRAME_ID,  b_henchhit2FRAME_ID,  b_henchfallFRAME_ID};
 constexpr FightActions kShovel{s_henchgrabFRAME_ID, s_henchswingFRAME_ID, s_henchblockFRAME_ID,
                                s_henchhitFRAME_ID,  s_henchhit2FRAME_ID,  s_henchfallFRAME_ID};
 

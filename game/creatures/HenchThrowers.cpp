@@ -30,13 +30,17 @@ struct Pile {
     UInt16 piece;
     UInt16 object;
 };
-constexpr Pile kPiles[] = {{3092, 79},  {3348, 113}, {1940, 113}, {3094, 327},
-                           {3606, 136}, {3609, 136}, {3604, 137}};
+constexpr Pile kPiles[] = {{3092, boulderFRAME_ID},   {3348, barrelFRAME_ID},  {1940, barrelFRAME_ID},
+                           {3094, steelballFRAME_ID}, {3606, logrollFRAME_ID}, {3609, logrollFRAME_ID},
+                           {3604, drumFRAME_ID}};
 
 // The pile probe: 40 px beside his centre column, 16 px above his feet.
 constexpr SInt16 kPileReach = 40, kPileHeight = 16;
 
-bool IsBarrel(SInt16 a) { return a == barrelFRAME_ID; }
+bool IsBarrel(SInt16 a)
+{
+    return a == barrelFRAME_ID;
+}
 
 // The object the pile on `side` of him gives, or kNoPile; a probe outside
 // the room finds nothing.
@@ -66,10 +70,16 @@ SInt16 ThrowDelay(UInt8 kind, int skill)
     return SInt16(RandomRange(GameSecs(w.lo), GameSecs(w.hi)));
 }
 
-bool Chance() { return SubRandom() % 3 == 0; }
+bool Chance()
+{
+    return SubRandom() % 3 == 0;
+}
 
 // Speeds in 1/256 px per tick scaled by a direction, truncated toward zero.
-SInt32 Times(float speed, SInt8 d) { return SInt32(speed * float(d)); }
+SInt32 Times(float speed, SInt8 d)
+{
+    return SInt32(speed * float(d));
+}
 
 // The object in his hands follows his hand.
 void Carry(Henchman& h)

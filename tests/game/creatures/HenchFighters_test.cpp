@@ -57,7 +57,7 @@ TEST_F(HenchFightersTest, TheBreweryHenchmanGoesForAWeaponOnlyAtRestWithTheHeroN
         const char* name;
         UInt8 kind;
         SInt8 frame;
-        SInt16 weaponX;   // centre of a loose weapon; 0 puts the hero's in reach
+        SInt16 weaponX;  // centre of a loose weapon; 0 puts the hero's in reach
         SInt16 heroX, heroGround;
         bool decides;
     } cases[] = {
@@ -140,9 +140,8 @@ TEST_F(HenchFightersTest, PausesBetweenSwingsGoBySkillAndNotWhilePressing)
         SInt16 lo, hi;  // the delay set; lo 0 with hi 0: none
         SInt16 swingsAfter;
     } cases[] = {
-        {0, 0, 0, 15, 20, 0}, {1, 0, 0, 12, 17, 0}, {2, 0, 0, 1, 1, 1}, {2, 0, 1, 9, 14, 0},
-        {3, 0, 1, 1, 1, 2},   {3, 0, 2, 6, 11, 0},  {0, 1, 0, 0, 0, 0}, {3, 1, 0, 0, 0, 1},
-        {3, 0, -1, 1, 1, 0},
+        {0, 0, 0, 15, 20, 0}, {1, 0, 0, 12, 17, 0}, {2, 0, 0, 1, 1, 1}, {2, 0, 1, 9, 14, 0}, {3, 0, 1, 1, 1, 2},
+        {3, 0, 2, 6, 11, 0},  {0, 1, 0, 0, 0, 0},   {3, 1, 0, 0, 0, 1}, {3, 0, -1, 1, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "skill " << int(c.skill) << " marked " << int(c.marked) << " swings "
@@ -212,25 +211,26 @@ TEST_F(HenchFightersTest, StruckHeStaggersOrIsKnockedDownAndRises)
 {
     Henchman& h = Fighter(0, 1);
     Weapon& w = *h.weapon;
-    Strike(h);
-    ASSERT_EQ(h.action, b_henchhitFRAME_ID);
+    // Struck, then his next animation step once the blow's delay is over.
+    auto struck = [&h](SInt16 hitAction) {
+        Strike(h);
+        ASSERT_EQ(h.action, hitAction);
+        h.stepCount = 0;
+        AnimateHenchmen_Fighting();
+    };
+    struck(b_henchhitFRAME_ID);
     EXPECT_EQ(h.health, 70);
-    h.stepCount = 0;
-    AnimateHenchmen_Fighting();
     EXPECT_EQ(h.action, b_henchswingFRAME_ID);
     EXPECT_EQ(h.frameIndex, 0);
     EXPECT_EQ(h.stepCount, 5);
-    Strike(h);  // a second stagger before he swings forward again
-    h.stepCount = 0;
-    AnimateHenchmen_Fighting();
+    h.health = 100;
+    struck(b_henchhitFRAME_ID);  // a second stagger before he swings forward again
+    EXPECT_EQ(h.action, b_henchswingFRAME_ID);
     EXPECT_EQ(h.stepCount, 0);
 
     h.health = 40;  // 30 of damage leaves 10: down
-    Strike(h);
-    ASSERT_EQ(h.action, b_henchhit2FRAME_ID);
+    struck(b_henchhit2FRAME_ID);
     EXPECT_EQ(h.health, 10);
-    h.stepCount = 0;
-    AnimateHenchmen_Fighting();
     EXPECT_EQ(h.action, b_henchfallFRAME_ID);
     int ticks = 0;
     while (ticks < 40) {

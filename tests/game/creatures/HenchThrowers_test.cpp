@@ -40,7 +40,7 @@ struct BarrelCase {
     char skill;
     bool chance1, chance2;  // the two draws of the launch: SubRandom() % 3 == 0
     UInt8 lob;
-    SInt16 centre;          // his centre column: 296 puts the pile probe on the pile's edge
+    SInt16 centre;  // his centre column: 296 puts the pile probe on the pile's edge
     SInt32 velH;
     float gravity, bounce;
 };
