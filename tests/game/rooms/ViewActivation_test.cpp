@@ -255,7 +255,7 @@ TEST_F(ViewScan, StampsBecomeTheirObjectsAtTheirSkills)
         SInt8 skill;
         const char* pool;  // "": left alone
         SInt16 action;
-        SInt32 kind;  // -1: any
+        SInt32 kind;  // -1: any; a guard's: 1 in the villain's colours
     } cases[] = {
         {256, 0, "pests", bathangFRAME_ID, 1},
         {512, 1, "", any, -1},
@@ -301,6 +301,9 @@ TEST_F(ViewScan, StampsBecomeTheirObjectsAtTheirSkills)
     };
     const SInt32 cell = Cell(41, 15);
     mainLEVEL.SetPiece(4, cell, 9519);  // the wall a plant pod grows from
+    char villainsColours = 0;
+    const Ptr savedVillains = mvguardTABLE;
+    mvguardTABLE = &villainsColours;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stamp << " at skill " << int(c.skill));
         activatortest::AllPoolsOff();
@@ -319,7 +322,8 @@ TEST_F(ViewScan, StampsBecomeTheirObjectsAtTheirSkills)
             EXPECT_EQ(taken[0].action, c.action);
         }
         if (c.kind != -1) {
-            EXPECT_EQ(taken[0].kind, c.kind);
+            const bool guard = taken[0].pool == "guards";
+            EXPECT_EQ(guard ? SInt32(_GUARD[taken[0].slot].lookup == mvguardTABLE) : taken[0].kind, c.kind);
         }
         EXPECT_EQ(StampAt(41, 15), 0);
         // The torches' half flag: 14 burns at half size, 15 at full.
@@ -328,6 +332,7 @@ TEST_F(ViewScan, StampsBecomeTheirObjectsAtTheirSkills)
         }
     }
     mainLEVEL.SetPiece(4, cell, 0);
+    mvguardTABLE = savedVillains;
 
     // A note (8) is an item too, made while its cell has a text.
     PlistTag tags;
