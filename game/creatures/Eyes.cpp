@@ -97,13 +97,19 @@ SpriteGH* FreeFireSlot()
     return nullptr;
 }
 
+// The sprite's rect, its frame's size, centred on (h, v); kept without a
+// frame.
+void CentreOn(SpriteGH& s, SInt16 h, SInt16 v)
+{
+    if (const Frame* frame = s.CurrentFrame()) CenterRectToFrame(&s.rect, h, v, frame);
+}
 // The slot reset into `action` at a random frame, centred on (h, v).
 void StartProjectile(SpriteGH& p, SInt16 action, SInt16 h, SInt16 v)
 {
     p.Reset();
     StartAction(p, action);
     p.frameIndex = SInt8(SubRandom() & 3);
-    CenterRectToFrame(&p.rect, h, v, p.CurrentFrame());
+    CentreOn(p, h, v);
 }
 void StartUnderEye(SpriteGH& p, SInt16 action, const SpriteGH& eye)
 {
@@ -253,7 +259,7 @@ void BossVolley(SpriteGH& eye)
         ball.Activate();
         ball.posH += 16 * Trig360(cos360, angle, false);
         ball.posV += 16 * Trig360(sin360, angle, true);
-        CenterRectToFrame(&ball.rect, SInt16(ball.posH / 256), SInt16(ball.posV / 256), ball.CurrentFrame());
+        CentreOn(ball, SInt16(ball.posH / 256), SInt16(ball.posV / 256));
     }
 }
 

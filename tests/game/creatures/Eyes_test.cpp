@@ -615,7 +615,9 @@ TEST_F(EyesTest, ThePupilTurnsOneStepEverySecondTickInTheLookOrder)
             last = now;
         }
         EXPECT_EQ(steps, c.steps);
-        if (c.struck) EXPECT_EQ(eye.pupilState, 1);
+        if (c.struck) {
+            EXPECT_EQ(eye.pupilState, 1);
+        }
     }
 }
 
