@@ -9,7 +9,7 @@
 #include "game/creatures/HitHandlers.h"
 #include "game/rooms/Activators.h"
 #include "tests/game/RandomDraws.h"
-#include "tests/game/creatures/MoverRoom.h"
+#include "tests/game/creatures/FlierRoom.h"
 
 namespace {
 
@@ -19,57 +19,25 @@ using drawtest::SeedWhere;
 
 constexpr SInt16 kFloorTop = 256;  // the floor along row 8
 
-class Crows : public movertest::MoverRoom {
+class Crows : public fliertest::FlierRoom {
 protected:
     void SetUp() override
     {
-        MoverRoom::SetUp();
-        const Rect& a = mainLEVEL.actionRect;
-        mainLEVEL.liveRect = Rect{SInt16(a.top - 32), SInt16(a.left - 32), SInt16(a.bottom + 32), SInt16(a.right + 32)};
+        FlierRoom::SetUp();
         Row(8, 0, 19, movertest::kFloor);
-        saved = {stoneTABLE, fireTABLE};
-        stoneTABLE = stone;
-        fireTABLE = fire;
-        for (SndCommand2* s : Sounds()) s->sampleHandle = mac::NewHandleClear(64);
     }
-    void TearDown() override
-    {
-        stoneTABLE = saved[0];
-        fireTABLE = saved[1];
-        for (SndCommand2* s : Sounds()) {
-            mac::DisposeHandle(s->sampleHandle);
-            s->sampleHandle = nullptr;
-            s->param2 = 0;
-        }
-        MoverRoom::TearDown();
-    }
-    static std::vector<SndCommand2*> Sounds() { return {&crowSND[0], &crowSND[1], &splatSND}; }
+    std::vector<SndCommand2*> Sounds() const override { return {&crowSND[0], &crowSND[1], &splatSND}; }
 
     // The crow in the top slot showing `action` at `frame`, centred on h
     // with its bottom at `bottom`, facing `facing`, alive.
     static SpriteGH& Crow(SInt16 action, SInt8 frame, SInt16 h, SInt16 bottom, SInt8 facing)
     {
-        SpriteGH& c = _CROW[15];
-        const SInt16 type = c.type;
-        c.Reset();
-        c.SetType(type);
-        StartAction(c, action);
-        c.frameIndex = frame;
-        CenterRectToFrame(&c.rect, h, bottom, c.CurrentFrame());
-        mac::OffsetRect(&c.rect, 0, SInt16(bottom - c.rect.bottom));
-        c.Activate();
-        c.alive = 1;
-        c.facing = facing;
-        c.flipH = facing == -1 ? 1 : 0;
+        SpriteGH& c = Placed(_CROW, 15, action, frame, h, bottom, facing);
+        OffsetSprite(c, 0, SInt16(bottom - c.rect.bottom));
+        c.oldRect = c.rect;
         return c;
     }
-    static void Ticks(int n = 1)
-    {
-        for (int i = 0; i < n; ++i) {
-            for (UInt32 c = 0; c < _CROW.Size(); ++c) _CROW[c].oldRect = _CROW[c].rect;
-            MoveCrows();
-        }
-    }
+    static void Ticks(int n = 1) { FlierRoom::Ticks(_CROW, MoveCrows, n); }
     // A seed whose next n draws are none of them 1 in 100.
     static UInt32 NoChanceFor(int n)
     {
@@ -79,9 +47,6 @@ protected:
             return true;
         });
     }
-
-    char stone[1]{}, fire[1]{};
-    std::vector<Ptr> saved;
 };
 
 // kind 145 makes a face crow (drawing its frame), a perched marker a profile

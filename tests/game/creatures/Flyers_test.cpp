@@ -8,7 +8,7 @@
 #include "game/creatures/Flyers.h"
 #include "game/creatures/Pests.h"
 #include "tests/game/RandomDraws.h"
-#include "tests/game/creatures/MoverRoom.h"
+#include "tests/game/creatures/FlierRoom.h"
 
 namespace {
 
@@ -16,33 +16,22 @@ using drawtest::After;
 using drawtest::Draws;
 using drawtest::SeedWhere;
 
-class Flyers : public movertest::MoverRoom {
+class Flyers : public fliertest::FlierRoom {
 protected:
     void SetUp() override
     {
-        MoverRoom::SetUp();
-        const Rect& a = mainLEVEL.actionRect;
-        mainLEVEL.liveRect = Rect{SInt16(a.top - 32), SInt16(a.left - 32), SInt16(a.bottom + 32), SInt16(a.right + 32)};
+        FlierRoom::SetUp();
         levelEXTRA.flyerKind[2] = 0;
-        mosquitoSND.sampleHandle = mac::NewHandleClear(64);
         HeroAt(320);
     }
     void TearDown() override
     {
         levelEXTRA.flyerKind[2] = 0;
-        mac::DisposeHandle(mosquitoSND.sampleHandle);
-        mosquitoSND.sampleHandle = nullptr;
-        mosquitoSND.param2 = 0;
-        MoverRoom::TearDown();
+        FlierRoom::TearDown();
     }
+    std::vector<SndCommand2*> Sounds() const override { return {&mosquitoSND}; }
     static void HeroAt(SInt16 h) { HERO.rect = HERO.realRect = Rect{300, SInt16(h - 12), 348, SInt16(h + 12)}; }
-    static void Ticks(int n = 1)
-    {
-        for (int i = 0; i < n; ++i) {
-            for (UInt32 p = 0; p < _PEST.Size(); ++p) _PEST[p].oldRect = _PEST[p].rect;
-            MovePests();
-        }
-    }
+    static void Ticks(int n = 1) { FlierRoom::Ticks(_PEST, MovePests, n); }
     // A marker's mosquito hovering on (h, v), as room population places it.
     static SpriteGH& Hoverer(SInt16 h, SInt16 v)
     {
