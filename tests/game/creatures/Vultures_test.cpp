@@ -11,7 +11,7 @@
 #include "game/creatures/Vultures.h"
 #include "game/rooms/ObjectPlacement.h"
 #include "tests/game/RandomDraws.h"
-#include "tests/game/creatures/MoverRoom.h"
+#include "tests/game/creatures/FlierRoom.h"
 
 namespace {
 
@@ -28,14 +28,12 @@ void SizeFrame(Frame* array, int i, SInt16 w, SInt16 h)
     array[i].setHotRect(0, 0, 0, w, h);
 }
 
-class Vultures : public movertest::MoverRoom {
+class Vultures : public fliertest::FlierRoom {
 protected:
     void SetUp() override
     {
-        MoverRoom::SetUp();
+        FlierRoom::SetUp();
         room->PaintMask(kLedge, [](int, int y) { return y < 8 ? 140 : 0; });
-        const Rect& a = mainLEVEL.actionRect;
-        mainLEVEL.liveRect = Rect{SInt16(a.top - 32), SInt16(a.left - 32), SInt16(a.bottom + 32), SInt16(a.right + 32)};
         // The view: the room's top-left 320 x 240.
         mainLEVEL.viewRect = Rect{0, 0, 240, 320};
         vultMaxLeft = 0;
@@ -43,29 +41,18 @@ protected:
         vultMaxBottom = 384;
         inMAZE = spaceLevel = 0;
         heroFILE.skill = 1;
-        saved = {stoneTABLE, fireTABLE};
-        stoneTABLE = stone;
-        fireTABLE = fire;
-        for (SndCommand2* s : Sounds()) s->sampleHandle = mac::NewHandleClear(64);
         // Splat frames of different heights, so that a refit shows what it kept.
         for (int i = 0; i < 5; ++i) SizeFrame(vultsplatFRAME, i, SInt16(20 + 2 * i), SInt16(10 + 2 * i));
         HeroAt(560, 360);
     }
     void TearDown() override
     {
-        stoneTABLE = saved[0];
-        fireTABLE = saved[1];
-        for (SndCommand2* s : Sounds()) {
-            mac::DisposeHandle(s->sampleHandle);
-            s->sampleHandle = nullptr;
-            s->param2 = 0;
-        }
         inMAZE = spaceLevel = 0;
         helpSYST.active = 0;
         HERO.conditionFlags[kCondUntouchable] = 0;
-        MoverRoom::TearDown();
+        FlierRoom::TearDown();
     }
-    static std::vector<SndCommand2*> Sounds() { return {&birdSND[0], &birdSND[1], &birdSND[2], &splatSND}; }
+    std::vector<SndCommand2*> Sounds() const override { return {&birdSND[0], &birdSND[1], &birdSND[2], &splatSND}; }
     bool Played(const SndCommand2& s) { return VoiceOf(s) != nullptr; }
     void Quiet()
     {
@@ -81,19 +68,10 @@ protected:
     // centred on (h, v), its perch; facing right, as its marker.
     static SpriteGH& Vulture(SInt16 action, SInt8 frame, SInt16 h, SInt16 v, int slot = kSlot)
     {
-        SpriteGH& s = _PEST[UInt32(slot)];
-        const SInt16 type = s.type;
-        s.Reset();
-        s.SetType(type);
-        StartAction(s, action);
-        s.frameIndex = frame;
-        CenterRectToFrame(&s.rect, h, v, s.CurrentFrame());
-        s.Activate();
+        SpriteGH& s = Placed(_PEST, UInt32(slot), action, frame, h, v, 1);
         s.kind = kPestVulture;
-        s.alive = 1;
         s.anchorH = h;
         s.anchorV = v;
-        s.facing = 1;
         s.targetSpeed = 1;
         return s;
     }
@@ -107,13 +85,7 @@ protected:
         return s;
     }
     // Logic ticks of the pest pool.
-    static void Ticks(int n = 1)
-    {
-        for (int i = 0; i < n; ++i) {
-            for (UInt32 p = 0; p < _PEST.Size(); ++p) _PEST[p].oldRect = _PEST[p].rect;
-            MovePests();
-        }
-    }
+    static void Ticks(int n = 1) { FlierRoom::Ticks(_PEST, MovePests, n); }
     // Whole frames: the animation tick, then the logic tick.
     static void Frames(int n = 1)
     {
@@ -124,9 +96,6 @@ protected:
     }
     static SInt16 Cx(const SpriteGH& s) { return CentreX(s.rect); }
     static SInt16 Cy(const SpriteGH& s) { return CentreY(s.rect); }
-
-    char stone[1]{}, fire[1]{};
-    std::vector<Ptr> saved;
 };
 
 // ---------------------------------------------------------------------------

@@ -185,31 +185,30 @@ TEST_F(Pests, PlantPodsGrowFromTheirWallPiece)
     EXPECT_EQ(StampAt(5, 10), 272);
 }
 
-// A crow perches when a floor lies at most 31 px under its cell; the crow
-// face never does and is held.
+// A crow perches when a floor lies at most 31 px under its cell, standing on
+// it in profile; otherwise it flies. The crow face never perches and is held.
 TEST_F(Pests, CrowsPerchOnAFloorCloseUnder)
 {
     struct Case {
         UInt16 stamp;
         SInt16 floorRow, floorTop;
-        UInt8 perched;
         SInt16 action;
-    } cases[] = {{259, 11, 31, 1, 0}, {259, 12, 0, 0, 0}, {1547, 11, 0, 0, crowfaceFRAME_ID}};
+    } cases[] = {{259, 11, 31, crowsitFRAME_ID}, {259, 12, 0, crowflyFRAME_ID}, {1547, 11, 0, crowfaceFRAME_ID}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stamp * 100 + c.floorRow);
         herotest::ClearRoomPieces();
         AllPoolsOff();
-        ClearSpawnCalls();
         Floor(5, c.floorRow, c.floorTop);
         Stamp(5, 10, c.stamp);
         ActivateCrow(CellRect(5, 10), Cell(5, 10), c.stamp);
-        ASSERT_EQ(spawnCALLS.size(), 1u);
-        EXPECT_STREQ(spawnCALLS[0].name, "NewCrow");
-        EXPECT_EQ(spawnCALLS[0].h, 176);
-        EXPECT_EQ(spawnCALLS[0].v, 341);
-        EXPECT_EQ(spawnCALLS[0].onFloor, c.perched);
-        EXPECT_EQ(spawnCALLS[0].action, c.action);
+        ASSERT_EQ(CountOn(_CROW), 1);
         const SpriteGH& crow = _CROW[UInt32(crowNum)];
+        EXPECT_EQ(crow.action, c.action);
+        EXPECT_EQ(CentreH(crow.rect), 176);
+        if (c.action == crowsitFRAME_ID)
+            EXPECT_EQ(crow.rect.bottom, c.floorRow * 32 + c.floorTop);
+        else
+            EXPECT_EQ(CentreV(crow.rect), 341);
         EXPECT_EQ(crow.held, c.stamp == 1547 ? 1 : 0);
         EXPECT_EQ(crow.markerCell, Cell(5, 10));
         EXPECT_EQ(crow.markerPiece, c.stamp);

@@ -652,11 +652,19 @@ protected:
         HeroAt(700);  // near the view's left edge: the flock comes from the right
     }
     static void HeroAt(SInt16 h) { HERO.rect = HERO.realRect = Rect{600, SInt16(h - 12), 648, SInt16(h + 12)}; }
-    static std::vector<SpawnCall> Flyers()
+    // The mosquitoes and birds on, in the order they were made (from the
+    // top slot down): kind, centre and action.
+    struct Flyer {
+        UInt8 kind;
+        SInt16 h, v, action;
+    };
+    static std::vector<Flyer> Flyers()
     {
-        std::vector<SpawnCall> out;
-        for (const SpawnCall& s : spawnCALLS)
-            if (std::strcmp(s.name, "NewMosquitoBird") == 0) out.push_back(s);
+        std::vector<Flyer> out;
+        for (SInt32 i = SInt32(_PEST.Size()) - 1; i >= 0; --i) {
+            const SpriteGH& p = _PEST[UInt32(i)];
+            if (p.on && (p.kind == 3 || p.kind == 6)) out.push_back({p.kind, CentreH(p.rect), SInt16(p.rect.top + (p.rect.bottom - p.rect.top) / 2), p.action});
+        }
         return out;
     }
 };
@@ -686,7 +694,8 @@ TEST_F(Flocks, SizeFollowsSkillAndFourDraws)
         mainSEED = seed;
         ActivateViewSprites(0);
         EXPECT_EQ(Flyers().size(), c.flyers) << "skill " << int(c.skill) << c.a << c.b << c.c << c.d;
-        EXPECT_EQ(mainSEED, After(seed, 6));
+        // Each mosquito draws its frame.
+        EXPECT_EQ(mainSEED, After(seed, 6 + int(c.flyers)));
         static const float kSecs[] = {4.0f, 3.0f, 2.5f, 2.0f};
         EXPECT_EQ(levelEXTRA.creatureTimer, GameSecs(kSecs[c.skill]));
     }
@@ -729,7 +738,8 @@ TEST_F(Flocks, KindAndSideDrawsComeFirst)
         ASSERT_FALSE(flyers.empty());
         EXPECT_EQ(flyers[0].kind, c.birds ? 6 : 3);
         EXPECT_EQ(flyers[0].h < 640, !c.fromRight);
-        EXPECT_EQ(mainSEED, After(seed, 8));
+        // Each mosquito draws its frame, each bird its frame and delay.
+        EXPECT_EQ(mainSEED, After(seed, 8 + int(flyers.size()) * (c.birds ? 2 : 1)));
     }
 }
 
@@ -761,18 +771,22 @@ TEST_F(Flocks, TimerZoneHoursAndAFullPool)
         gameTIME.Set(hour, 59, 0);
         mainSEED = seed;
         ActivateViewSprites(0);
-        EXPECT_EQ(Flyers().empty(), hour < 7 || hour > 16) << int(hour);
+        const auto flyers = Flyers();
+        EXPECT_EQ(flyers.empty(), hour < 7 || hour > 16) << int(hour);
+        for (const Flyer& f : flyers) EXPECT_EQ(f.action, whitebirdFRAME_ID);
     }
 
-    // A full pest pool: no flyer, but the timer is set.
-    for (UInt32 i = 0; i < _PEST.Size(); ++i) _PEST[i].on = 1;
-    ClearSpawnCalls();
+    // A full pest pool: no flyer (none draws its frame), but the timer is set.
+    for (UInt32 i = 0; i < _PEST.Size(); ++i) {
+        _PEST[i].on = 1;
+        _PEST[i].kind = 0;
+    }
     gameTIME.Set(12, 0, 0);
     levelEXTRA.creatureTimer = 0;
     mainSEED = seed;
     ActivateViewSprites(0);
-    EXPECT_FALSE(Flyers().empty());
-    for (const SpawnCall& s : Flyers()) EXPECT_EQ(s.made, 0);
+    EXPECT_TRUE(Flyers().empty());
+    EXPECT_EQ(mainSEED, After(seed, 6));
     EXPECT_EQ(levelEXTRA.creatureTimer, GameSecs(4.0f));
 }
 
