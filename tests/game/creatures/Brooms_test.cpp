@@ -40,6 +40,7 @@ protected:
         Rect r = broom.rect;
         return HitEnemies(&HERO, &r, 5, 1);
     }
+    void Empty(SInt16 row, SInt16 column) { room->Put(2, column, row, -1); }
     static void Animate(SpriteGH& broom)
     {
         broomNum = SInt8(&broom - &_BROOM[0]);
@@ -176,6 +177,51 @@ TEST_F(Brooms, SweepTurnsAtFrameZero)
         EXPECT_EQ(b.frameIndex, 3);
         EXPECT_EQ(b.animDir, -1);
         EXPECT_EQ(b.flipH, 1);
+    }
+}
+
+// A marching broom turns at a turn stamp ahead, at a wall ahead, and at a
+// ledge when it is large or middle or has its edge flag; a small one walks
+// on over a ledge and falls once both feet are over nothing; on a 3598
+// stamp a small one never turns (nor falls).
+TEST_F(Brooms, MarchingTurnsAndFalls)
+{
+    struct Case {
+        const char* name;
+        SInt8 size;
+        SInt16 x;
+        UInt8 edgeFlag;
+        SInt16 stampColumn;
+        UInt16 stamp;
+        SInt8 facing;
+        SInt16 moved;
+        SInt32 fall;
+    } cases[] = {
+        {"open floor", 0, 200, 0, -1, 0, 1, 2, 0},
+        {"turn stamp ahead", 0, 200, 0, 6, 2311, -1, -2, 0},
+        {"large at a ledge", 0, 344, 0, -1, 0, -1, -2, 0},
+        {"small at a ledge", 2, 348, 0, -1, 0, 1, 2, 0},
+        {"small with its edge flag", 2, 348, 1, -1, 0, -1, -2, 0},
+        {"small over nothing", 2, 368, 0, -1, 0, 1, 2, 2},
+        {"small at a wall", 2, 470, 0, -1, 0, -1, -2, 0},
+        {"small at a wall on 3598", 2, 470, 0, 14, 3598, 1, 2, 0},
+    };
+    Empty(8, 11);   // a gap from x 352 to 383
+    Wall(15, 0, 7);  // a wall from x 480
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Off();
+        SpriteGH& b = Broom(c.size, c.x, 1, true);
+        b.broomState = c.edgeFlag;
+        const SInt16 row = SInt16(CentreY(b.rect) / 32);
+        if (c.stampColumn >= 0) mainLEVEL.SetPiece(8, Cell(c.stampColumn, row), c.stamp);
+        const Rect before = b.rect;
+        Tick(MoveBrooms);
+        if (c.stampColumn >= 0) mainLEVEL.SetPiece(8, Cell(c.stampColumn, row), 0);
+        EXPECT_EQ(b.facing, c.facing);
+        EXPECT_EQ(b.rect.left - before.left, c.moved);
+        EXPECT_EQ(b.velV, c.fall);
+        EXPECT_EQ(b.rect.top - before.top, c.fall);
     }
 }
 
