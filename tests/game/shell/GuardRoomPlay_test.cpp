@@ -22,8 +22,9 @@ using namespace programtest;
 // creatures are all over it (an eye in the right wall, a vulture flying in,
 // a spider and a mosquito in the air, a crow, a bottle shelf and a guard on
 // the ledge, a broom, a bucket and a mutant on the ground), so the window is
-// shot still with the room left out of the comparison (only the status bar
-// must hold still) as he arrives, again when the room first changes by
+// shot still with the room below its ceiling left out of the comparison
+// (the ceiling and the status bar must hold still, so the opening iris is
+// over) as he arrives, again when the room first changes by
 // itself (or after 20 looks), and after he has walked left toward the way
 // back, as test-artifacts/guards-*.png.
 TEST(ProgramPlay, GuardRoomsCreaturesAreMetWhereTheHeroArrivesUnderXvfb)
@@ -36,9 +37,10 @@ TEST(ProgramPlay, GuardRoomsCreaturesAreMetWhereTheHeroArrivesUnderXvfb)
     const std::vector<std::string> shots =
         ArtifactShots({"guards-alert", "guards-arrived", "guards-later", "guards-walked"});
     ASSERT_EQ(shots.size(), 4u);
-    // The room fills the view above the status bar (y 440 on).
+    // The room fills the view above the status bar (y 440 on); its ceiling
+    // is the top row of cells.
     const std::string script = std::string(kShoot) + kPlay +
-        "room='0,0 640,440'\n"
+        "room='0,32 640,440'\n"
         "\"$GH3_PROGRAM\" --test-run 'My Levels' 'Guard Room' & game=$!\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.5 keep; echo \"window=$?\"\n"
         "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' 2>/dev/null | head -n 1)\n"
