@@ -18,7 +18,15 @@
 // video table when they apply, and the hand-over to the window, which this
 // windowless benchmark has not), and per tick the sprites the logic moved
 // (their rect changed) and stepped (their action or frame changed), so that
-// a busy tick shows as one. Times are the thread's CPU time.
+// a busy tick shows as one, and the mask probes made per tick: WallPixel's
+// and CheckFloors' calls. The creatures are alive and set going before
+// every tick: the fighters walking, the pests as rats, vultures, spiders,
+// hovering mosquitoes, birds and bottles in turn, the guard doors opening.
+// Times are the thread's CPU time.
+//
+// The hit storm: the same tick with explosions spreading from every
+// explosion slot and 8 rocks in flight across the view, over the same full
+// pools, as a share of the frame period with the same counters.
 //
 // The golden frame: one drawn and presented frame of play (DrawGameView and
 // FlushToScreen_GH) of the golden room (tests/game/render/GoldenRoom.h),
@@ -38,6 +46,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -52,6 +61,8 @@
 #include "engine/gfx/Sprites.h"
 #include "engine/rooms/Levels.h"
 #include "engine/rooms/PieceSets.h"
+#include "game/creatures/Pests.h"
+#include "game/hero/HeroControl.h"
 #include "game/render/Drawers.h"
 #include "game/render/GameClock.h"
 #include "game/render/GameView.h"
@@ -60,6 +71,7 @@
 #include "game/render/SunMoonStars.h"
 #include "game/rooms/RoomBackdrop.h"
 #include "game/rooms/RoomEntry.h"
+#include "game/rooms/RoomProbes.h"
 #include "game/shell/Camera.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
@@ -186,6 +198,15 @@ void Dress(Pool& pool, SInt16 action, mac::PixMapHandle sheet, SInt8 kind = 0)
     }
 }
 
+// The pests' kinds in turn over the pool, each in an action of its own.
+struct PestLook {
+    UInt8 kind;
+    SInt16 action;
+};
+const PestLook kPestLooks[] = {{kPestRat, ratwalkFRAME_ID},       {kPestVulture, vultflapFRAME_ID},
+                               {kPestSpider, spiderFRAME_ID},     {kPestMosquito, mosquitoFRAME_ID},
+                               {kPestBird, killbirdFRAME_ID},     {kPestBottle, bottleFRAME_ID}};
+
 void DressPools(mac::PixMapHandle sheet)
 {
     SetupFrames();
@@ -204,11 +225,48 @@ void DressPools(mac::PixMapHandle sheet)
     Dress(_WEAP, maceFRAME_ID, sheet);
     Dress(_EXTRA, wallclockFRAME_ID, sheet);
     Dress(_ITEM, noactionFRAME_ID, sheet, 1);
+    Dress(_GDOOR, doorFRAME_ID, sheet);
+    for (const PestLook& look : kPestLooks) SizeFrames(look.action);
+    SizeFrames(bombfireFRAME_ID);
+    SizeFrames(rockFRAME_ID);
     // The switch draws only as a chain or a lever.
     SWITCH.action = chainFRAME_ID;
     SizeFrames(chainFRAME_ID);
     SWITCH.SetFrame(frameLIST[chainFRAME_ID]);
     SWITCH.frameIndex = 0;
+}
+
+// A creature alive with full health, going the way it faces.
+void Enliven(SpriteGH& c)
+{
+    c.alive = 1;
+    c.health = 100;
+    c.velH = 2 * c.facing;
+}
+
+// The creatures alive and set going (after the view scan or a hit took them
+// off): the pools of fighters and small creatures, the pests by kind in turn
+// (a hovering mosquito on its own point), the guard doors opening.
+void SetCreaturesGoing()
+{
+    for (Array<SpriteGH>* pool : {&_GUARD, &_MUTANT, &_BROOM, &_EYE, &_CROW, &_ENEMY})
+        for (UInt32 k = 0; k < pool->Size(); ++k) Enliven((*pool)[k]);
+    for (UInt32 k = 0; k < _HENCH.Size(); ++k) Enliven(_HENCH[k]);
+    for (UInt32 k = 0; k < _PEST.Size(); ++k) {
+        SpriteGH& p = _PEST[k];
+        const PestLook& look = kPestLooks[k % std::size(kPestLooks)];
+        if (p.action != look.action) {
+            p.action = look.action;
+            p.SetFrame(frameLIST[look.action]);
+            p.frameIndex = 0;
+        }
+        p.kind = look.kind;
+        Enliven(p);
+        p.held = look.kind == kPestMosquito ? 1 : 0;
+        p.momentum.h = p.momentumTarget.h = SInt16((p.rect.left + p.rect.right) / 2);
+        p.momentum.v = p.momentumTarget.v = SInt16((p.rect.top + p.rect.bottom) / 2);
+    }
+    for (UInt32 k = 0; k < _GDOOR.Size(); ++k) _GDOOR[k].frameIndex = 1;
 }
 
 // Every sprite on and spread over the view, and the sparks: the view
@@ -338,18 +396,27 @@ struct SpriteChanges {
     }
 };
 
-void BM_GameTick(benchmark::State& state)
+// Runs game ticks (the animation and logic ticks, then the drawn frame) in
+// the benchmark room, `before` each one untimed after the creatures are set
+// going again, and reports their time as above.
+template <class Before>
+void RunTicks(benchmark::State& state, Before before)
 {
     if (!EngineReady(state)) return;
     RoomPixMaps pixmaps;
     BuildRoom(pixmaps);
+    SetCreaturesGoing();
     GameLoop();  // untimed: the first logic tick pays for what the game sets up on first use
-    double logic = 0, drawing = 0, presenting = 0, moved = 0, stepped = 0;
+    double logic = 0, drawing = 0, presenting = 0, moved = 0, stepped = 0, wallPixels = 0, floorChecks = 0;
     SInt64 ticks = 0;
     SpriteChanges changes;
     gameStepTRACE = MarkPresenting;
+    SpreadInView();
+    SetCreaturesGoing();
+    before();
     for (auto _ : state) {
         changes.Note();
+        const UInt32 wallPixelsBefore = wallPixelCALLS, floorChecksBefore = checkFloorsCALLS;
         const double start = ThreadSeconds();
         AnimationLoop();
         GameLoop();
@@ -363,13 +430,17 @@ void BM_GameTick(benchmark::State& state)
         logic += drawStart - start;
         drawing += presentStart - drawStart;
         presenting += end - presentStart;
+        wallPixels += double(wallPixelCALLS - wallPixelsBefore);
+        floorChecks += double(checkFloorsCALLS - floorChecksBefore);
         changes.Count(moved, stepped);
         ++ticks;
         // Untimed: keep the hero inside the room, running back and forth,
-        // and the sprites spread over the view.
+        // the sprites spread over the view and the creatures going.
         OffsetSprite(HERO, SInt16(HERO.velH), 0);
         if (HERO.rect.right > 1880 || HERO.rect.left < 40) HERO.velH = -HERO.velH;
         SpreadInView();
+        SetCreaturesGoing();
+        before();
     }
     gameStepTRACE = nullptr;
     const double n = ticks ? double(ticks) : 1.0;
@@ -381,6 +452,8 @@ void BM_GameTick(benchmark::State& state)
     state.counters["presenting_us"] = presenting * 1e6 / n;
     state.counters["sprites_moved"] = moved / n;
     state.counters["sprites_stepped"] = stepped / n;
+    state.counters["wall_pixels"] = wallPixels / n;
+    state.counters["check_floors"] = floorChecks / n;
     mainLEVEL.Dispose();
     APPL.level = nullptr;
     DestroyPixMap(&pixmaps.sheet);
@@ -391,7 +464,58 @@ void BM_GameTick(benchmark::State& state)
     buildPMAP = nullptr;
     DestroyPixMap(&pixmaps.sprites);
 }
+
+void BM_GameTick(benchmark::State& state)
+{
+    RunTicks(state, [] {});
+}
 BENCHMARK(BM_GameTick);
+
+// Explosion arms spreading from every slot of the explosion pool, each a
+// line of fire in one of the eight directions, and 8 rocks flying across
+// the view in turn left and right, all over the full pools.
+void StartHitStorm()
+{
+    for (UInt32 k = 0; k < _EXPL.Size(); ++k) {
+        SpriteGH& arm = _EXPL[k];
+        arm.action = bombfireFRAME_ID;
+        arm.SetFrame(frameLIST[bombfireFRAME_ID]);
+        arm.frameIndex = 0;
+        arm.stepCount = 0;
+        arm.alive = 1;
+        arm.animDir = 1;
+        static constexpr SInt8 kDirections[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+        arm.facing = kDirections[k % 8][0];
+        arm.vDirection = kDirections[k % 8][1];
+        arm.counter = 3;
+        arm.marked = 0;
+    }
+    constexpr UInt32 kRocks = 8;
+    for (UInt32 k = 0; k < _ROCK.Size(); ++k) {
+        SpriteGH& rock = _ROCK[k];
+        if (k >= kRocks) {
+            rock.on = 0;
+            continue;
+        }
+        rock.action = rockFRAME_ID;
+        rock.SetFrame(frameLIST[rockFRAME_ID]);
+        rock.frameIndex = 0;
+        rock.held = rock.dropping = 0;
+        rock.alive = 1;
+        rock.angle = k % 2 ? 180 : 0;
+        rock.speed = 12;
+        rock.gravity = 0.0f;
+        rock.velH = rock.velV = 0;
+        rock.posH = SInt32((rock.rect.left + rock.rect.right) / 2) * 256;
+        rock.posV = SInt32((rock.rect.top + rock.rect.bottom) / 2) * 256;
+    }
+}
+
+void BM_GameHitStorm(benchmark::State& state)
+{
+    RunTicks(state, StartHitStorm);
+}
+BENCHMARK(BM_GameHitStorm);
 
 // ---------------------------------------------------------------------------
 // The golden frame

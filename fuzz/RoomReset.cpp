@@ -7,9 +7,14 @@
 // ResetLevel(0, 1)), its level sprites and a reset's scan
 // run, and 100 ticks follow, each after a camera move: the scan with the
 // far pests put back, then the generators, the creatures' logic and
-// animation ticks and the hero's hit tests over what the markers made
-// (every frame 16 x 16, the grub's four of four widths). Every call must
-// end; a sanitizer report or a broken check is a fault.
+// animation ticks (mutants, henchmen, guards with their doors and bolts,
+// eyes, vultures, spiders, crows, mosquitoes, brooms, buckets and bottles
+// among them), explosions the input sets off over them, and the hero's hit
+// tests over what the markers made (every frame 16 x 16, the grub's four of
+// four widths). Every call must end; a sanitizer report or a broken check is
+// a fault. After every tick no creature's rect is turned inside out (a
+// 16-bit wrap), no bottle is left on below the room, and no projectile slot
+// stays reserved for a mutant that is not throwing into it.
 //
 // Input: columns (1-80), rows (1-60), the shape byte (layers 9-12, skill,
 // bit 4 a large room, bit 5 a rebuilding reset, bit 6 a generator without a
@@ -19,13 +24,17 @@
 // the columns (1-1023) and rows (1-1023, at most 65,535 cells in all); a
 // count of cell writes, each a layer byte
 // (low 4 bits the layer; with bit 7 the piece is one of kPieces picked by
-// the piece's low byte), a 16-bit cell and a 16-bit piece; a count of mask
-// paints, each a tile and its class; a count (0-8) of camera moves, each two
-// signed 16-bit steps, taken in turn; the extra text.
+// the piece's low byte, else with bit 6 one of kCreaturePieces), a 16-bit
+// cell and a 16-bit piece; a count of mask paints, each a tile and its
+// class; a count (0-8) of camera moves, each two signed 16-bit steps, taken
+// in turn (with bit 7 of the count a list of blasts follows the moves: a
+// count (0-15), each a tick byte and a 16-bit h and v, the blast's centre);
+// the extra text.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/PLISTs.h"
 #include "engine/rooms/Levels.h"
@@ -38,9 +47,12 @@
 #include "game/creatures/Creatures.h"
 #include "game/creatures/Generators.h"
 #include "game/creatures/HeroHits.h"
+#include "game/creatures/HitEnemies.h"
+#include "game/creatures/Pests.h"
 #include "game/creatures/Traps.h"
 #include "game/render/GameView.h"
 #include "game/shell/Camera.h"
+#include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/HeroFile.h"
 #include "platform/Memory.h"
@@ -89,6 +101,17 @@ constexpr UInt16 kPieces[] = {1,    8,     11,   14,   16,   256,  512,  768,  2
                               3075, 3076,  3078, 3343, 15480, 16256, 16504, 17228, 17229, 17231, 3142, 276,
                               124,  635};
 
+// The markers of the fighters and the small creatures: the crow, the
+// mosquito, the spider, the grub, the vultures (placed by a rebuilding
+// reset), the mutant, the guard, the broom, the bucket, the eyes, the
+// villain's guard, the parachute zone, the whip, shovel and rock henchmen,
+// the boss eye, the bottle shelf and the crow face.
+constexpr UInt16 kCreaturePieces[] = {259,  260,  261,  262,  263,  264,  267,  268,  269,  270,  1027, 1028,
+                                      1029, 1030, 1031, 1034, 1287, 1288, 1294, 1296, 1543, 1544, 1547};
+
+// An explosion's hit rect: 32 px square about its centre.
+constexpr SInt16 kBlastHalf = 16;
+
 // A piece that means nothing to the scan, put in layer 8 of the first cell
 // with the stampless generator: nothing may write over it.
 constexpr UInt16 kInertStamp = 9999;
@@ -134,6 +157,42 @@ void StamplessGenerator(bool grubs)
     g.minDelay = 1;
     g.maxDelay = 4;
     g.enabled = 1;
+}
+
+// What each tick leaves of the creatures: no rect turned inside out, no
+// bottle on below the room's bottom, and every projectile slot that is
+// reserved but not yet thrown reserved by a mutant throwing into it.
+void CheckCreatures()
+{
+    const auto rectsWhole = [](const auto& pool) {
+        for (UInt32 i = 0; i < pool.Size(); ++i) {
+            const Rect& r = pool[i].rect;
+            if (pool[i].on) Check(r.top <= r.bottom && r.left <= r.right);
+        }
+    };
+    rectsWhole(_PEST);
+    rectsWhole(_MUTANT);
+    rectsWhole(_HENCH);
+    rectsWhole(_GUARD);
+    rectsWhole(_ARROW);
+    rectsWhole(_GDOOR);
+    rectsWhole(_EYE);
+    rectsWhole(_BROOM);
+    rectsWhole(_CROW);
+    rectsWhole(_ENEMY);
+    for (UInt32 i = 0; i < _PEST.Size(); ++i) {
+        const SpriteGH& p = _PEST[i];
+        if (p.on && p.kind == kPestBottle) Check(p.rect.top <= mainLEVEL.bounds.bottom);
+    }
+    for (UInt32 i = 0; i < _FIRE.Size(); ++i) {
+        const SpriteGH& f = _FIRE[i];
+        if (f.on || !f.fireLink) continue;
+        bool owner = false;
+        for (UInt32 m = 0; m < _MUTANT.Size(); ++m)
+            if (f.fireLink == &_MUTANT[m])
+                owner = _MUTANT[m].on && _MUTANT[m].action == mutthrowFRAME_ID && _MUTANT[m].fireLink == &f;
+        Check(owner);
+    }
 }
 
 // Every piece-tag reader on one cell.
@@ -189,7 +248,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const uint8_t layer = in.Next();
         const SInt32 cell = in.Next16();
         UInt16 piece = in.Next16();
-        if (layer & 0x80) piece = kPieces[(piece & 0xFF) % (sizeof kPieces / sizeof kPieces[0])];
+        if (layer & 0x80)
+            piece = kPieces[(piece & 0xFF) % std::size(kPieces)];
+        else if (layer & 0x40)
+            piece = kCreaturePieces[(piece & 0xFF) % std::size(kCreaturePieces)];
         // Each piece has a mask tile of its own number (the picture holds 300).
         if (piece) mainLEVEL.maskTable[piece] = SInt16(piece % 300);
         mainLEVEL.SetPiece(char((layer & 0x0F) % layers), cell, piece);
@@ -199,10 +261,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         room.FillMask(tile, in.Next());
     }
     SInt16 moves[8][2] = {};
-    const int moveCount = in.Next() % 9;
+    const uint8_t moveByte = in.Next();
+    const int moveCount = (moveByte & 0x7F) % 9;
     for (int i = 0; i < moveCount; ++i) {
         moves[i][0] = SInt16(in.Next16());
         moves[i][1] = SInt16(in.Next16());
+    }
+    struct Blast {
+        int tick;
+        SInt16 h, v;
+    } blasts[15] = {};
+    const int blastCount = moveByte & 0x80 ? in.Next() % 16 : 0;
+    for (int i = 0; i < blastCount; ++i) {
+        blasts[i].tick = in.Next() % kScans;
+        blasts[i].h = SInt16(in.Next16());
+        blasts[i].v = SInt16(in.Next16());
     }
 
     // The extra text and the piece tags it holds.
@@ -275,7 +348,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckGenerators();
         MoveEnemies();
         AnimateEnemies();
+        for (int i = 0; i < blastCount; ++i) {
+            if (blasts[i].tick != scan) continue;
+            // Its centre kept far enough from the 16-bit ends that the rect
+            // does not wrap.
+            const SInt16 h = std::clamp<SInt16>(blasts[i].h, -32768 + kBlastHalf, 32767 - kBlastHalf);
+            const SInt16 v = std::clamp<SInt16>(blasts[i].v, -32768 + kBlastHalf, 32767 - kBlastHalf);
+            Rect hit{SInt16(v - kBlastHalf), SInt16(h - kBlastHalf), SInt16(v + kBlastHalf), SInt16(h + kBlastHalf)};
+            HitEnemies(&HERO, &hit, 3, 1);
+        }
         HeroCheckHits();
+        CheckCreatures();
         // Whatever the scan took from layer 8 or put back stays in the room.
         Check(mainLEVEL.NumPieces() == cells);
         // No generator lets its count go below nothing.

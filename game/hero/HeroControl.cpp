@@ -21,8 +21,11 @@ UInt8 PlayerKey(SInt8 n)
 
 UInt8 HeroFellOutOfRoom() { return 0; }
 
+UInt32 checkFloorsCALLS = 0;
+
 UInt8 CheckFloors(SpriteClass& sprite, SInt8 dx, SInt8 dy, UInt8 setLift)
 {
+    ++checkFloorsCALLS;
     const Point p = GetSpriteFloorPoint(sprite, 6);
     const SInt16 x = SInt16(p.h + dx);
     if (setLift) sprite.platform = nullptr;

@@ -60,6 +60,8 @@ void SetHeroReal();
 // 1 when the sprite stands on a floor or a lift at its floor point moved by
 // (dx, dy); with setLift its lift is cleared first and set to the lift found.
 UInt8 CheckFloors(SpriteClass& sprite, SInt8 dx, SInt8 dy, UInt8 setLift);
+// CheckFloors' calls so far, for the benchmarks (one increment a call).
+extern UInt32 checkFloorsCALLS;
 // The floor class for the hero at a level pixel (140 on a henchman's body).
 UInt8 FloorPixel_Hero(SInt16 x, SInt16 y);
 // 1 when the hero stands on a floor or a lift at his floor point (align

@@ -34,8 +34,11 @@ SInt16 ExitClass(Level& level, SInt16 x, SInt16 y, SInt16 layer)
 
 }  // namespace
 
+UInt32 wallPixelCALLS = 0;
+
 SInt16 WallPixel(Level& level, SInt16 x, SInt16 y)
 {
+    ++wallPixelCALLS;
     SInt16 best = 0;
     for (SInt16 layer : {2, 3, 4, 6, 7}) best = std::max(best, Mask(level, x, y, layer));
     return best;

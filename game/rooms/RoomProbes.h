@@ -44,6 +44,8 @@ extern Rect warpRectRIGHT;
 
 // The wall class at (x, y) of the given room.
 SInt16 WallPixel(Level& level, SInt16 x, SInt16 y);
+// WallPixel's calls so far, for the benchmarks (one increment a call).
+extern UInt32 wallPixelCALLS;
 // The highest of layers 1, 2, 3 at (x, y), each counted only when it is 7, 8
 // or 9; 0 = no exit.
 SInt16 ExitPixel(SInt16 x, SInt16 y);

@@ -39,19 +39,25 @@ UInt64 TickHash()
         s.Add(single->on);
         if (single->on) AddSprite(s, *single);
     }
-    AddCreatures(s, _PEST);
+    AddCreaturePool(s, _PEST);
     AddGenerators(s, _GENER);
     AddPool(s, _ITEM);
     AddPool(s, _WEAP);
     AddPool(s, _MUG);
-    AddPool(s, _HENCH);
+    AddCreaturePool(s, _HENCH);
+    AddCreaturePool(s, _CROW);
     AddPool(s, _EXTRA);
     AddPool(s, _TRAP);
-    AddPool(s, _GUARD);
-    AddPool(s, _ENEMY);
+    AddCreaturePool(s, _GUARD);
+    AddCreaturePool(s, _ARROW);
+    AddCreaturePool(s, _GDOOR);
+    AddCreaturePool(s, _ENEMY);
+    AddCreaturePool(s, _BROOM);
+    AddCreaturePool(s, _MUTANT);
+    AddCreaturePool(s, _EYE, true);
     AddPool(s, _LIFT);
     AddPool(s, _ROCK);
-    AddPool(s, _FIRE);
+    AddCreaturePool(s, _FIRE);
     AddPool(s, _BOMB);
     AddPool(s, _POWUP);
     AddPool(s, _BOSS);
@@ -60,6 +66,9 @@ UInt64 TickHash()
     AddPool(s, _SPEC);
     AddPool(s, _STALAC);
     AddPool(s, _EXPL);
+    const Slaves& slaves = SLAVES;
+    s.All(slaves.heads, slaves.trigger, slaves.pose, slaves.poseDir, slaves.countdown, slaves.present, slaves.swing,
+          slaves.state);
     for (UInt32 i = 0; i < _ROPE.Size(); ++i) AddFreeSprite(s, _ROPE[i]);
     for (const FreeSprite* f : {&swingBLADE, &CHAND, &CATAPULT, &cataBOWL, &freeCHOP}) AddFreeSprite(s, *f);
 

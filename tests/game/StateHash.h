@@ -13,10 +13,12 @@
 #include <type_traits>
 
 #include "engine/core/ProgramUtils.h"
+#include "game/creatures/Pests.h"
 #include "game/render/GameClock.h"
 #include "game/render/GameView.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
+#include "game/rooms/Activators.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/HeroFile.h"
 
@@ -111,22 +113,87 @@ void AddPool(StateHash& s, const Array<T>& pool)
 // A creature's own state beside its sprite's: its kind, flags, timers and
 // links, the walking pests' walk-off, fall-skip, rope and bomb-wall fields,
 // the marker it came from and its generator. Its move deltas are left out:
-// they are the interpolation's, which the drawing alone clears.
-inline void AddCreature(StateHash& s, const SpriteGH& c)
+// they are the interpolation's, which the drawing alone clears. With
+// `auxDrawn` its spare rect is left out too: the drawing writes it (an eye's
+// pupil), half a tick's move behind or not as "Enhanced FPS" is on or off.
+inline void AddCreature(StateHash& s, const SpriteGH& c, bool auxDrawn = false)
 {
     AddSprite(s, c);
+    if (!auxDrawn) s.Add(c.auxRect);
     s.All(c.kind, c.marked, c.mode, c.prevAction, c.timer2, c.timer3, c.generator, c.leaving, c.crawlCounter,
-          c.ropeIndex, c.crawlFlag, c.extraRect, c.auxRect, c.markerCell, c.markerPiece, c.wasHit, c.held, c.variant,
+          c.ropeIndex, c.crawlFlag, c.extraRect, c.markerCell, c.markerPiece, c.wasHit, c.held, c.variant,
           c.hMoving, c.vMoving, c.vDirection, c.hitDelay, c.hitTimer, c.targetColumn, c.targetRow, c.pupilState,
           c.diveState, c.genPointH, c.genPointV, c.goalDh, c.goalDv, c.burning, c.burnCount);
 }
-// The creature pool's slots that are on, each with its slot.
-inline void AddCreatures(StateHash& s, const Array<SpriteGH>& pool)
+// What a sprite's link points at, by what it is rather than by its address:
+// 0 for none, the hero 1, else the pool (its place in the list below, from
+// 2) and the slot; 255 for anything else.
+inline UInt16 LinkId(const void* p)
+{
+    if (!p) return 0;
+    if (p == &HERO) return 1;
+    UInt16 id = 2;
+    UInt16 found = 0;
+    auto find = [&](const auto& pool) {
+        for (UInt32 i = 0; !found && i < pool.Size(); ++i)
+            if (static_cast<const void*>(&pool[i]) == p) found = UInt16(id << 8 | i);
+        ++id;
+    };
+    find(_FIRE);
+    find(_ROCK);
+    find(_LIFT);
+    find(_WEAP);
+    find(_BOULD);
+    find(_MUTANT);
+    find(_HENCH);
+    find(_GUARD);
+    find(_ARROW);
+    find(_GDOOR);
+    find(_EXTRA);
+    find(_PEST);
+    find(_ENEMY);
+    find(_BOMB);
+    find(_TRAP);
+    return found ? found : 255;
+}
+
+// The fighters' and the small creatures' state beyond AddCreature's: every
+// field their movers, animators and hit handlers keep from tick to tick
+// (states, counters, aims, fall lines, anchors, speeds, flags, the eyes' looks
+// and the crows' glide) and their links (a reserved projectile, the lift
+// under them, what they carry) by what they link to. Left out: the fields a
+// reset keeps (they hold what an earlier room or test left), but a hovering
+// mosquito's point and goal, which its placing sets.
+inline void AddCreatureState(StateHash& s, const SpriteGH& c, bool auxDrawn = false)
+{
+    AddCreature(s, c, auxDrawn);
+    s.All(c.glow, c.frontFlag, c.floating, c.dropping, c.targetSpeed, c.frameRow, c.gazeColumn, c.gazeRow, c.targetDV,
+          c.actionCode, c.cooldown, c.period, c.queuedStep, c.cell, c.startDV, c.groundV, c.homeIndex, c.homeColumn,
+          c.carryH, c.carryV, c.angle, c.speed, c.gravity, c.scale, c.drawScale, c.homeRect, c.blastFlag,
+          c.mutantState, c.bounced, c.fightState, c.fallTop, c.wobble, c.guardCounter, c.killed, c.mutantState2,
+          c.broomState, c.solid, c.henchCounter, c.floatFactor, c.floatSpeed, c.extraFlags, c.doorValues, c.lookH,
+          c.gazeOrder, c.fallSound, c.momentumStateH, c.momentumStateV, c.momentumLimitH, c.momentumLimitV);
+    s.All(LinkId(c.fireLink), LinkId(c.platform), LinkId(c.heldSprite), LinkId(c.weapon));
+    if (c.kind == kPestMosquito && c.held) {
+        const MomentumPoint& m = c.momentum;
+        s.All(Point(m), m.limitH, m.limitV, m.velH, m.velV, m.stateH, m.stateV, m.accelH, m.accelV, m.speedLimit,
+              c.momentumTarget);
+    }
+}
+inline void AddCreatureState(StateHash& s, const Henchman& h, bool auxDrawn = false)
+{
+    AddCreatureState(s, static_cast<const SpriteGH&>(h), auxDrawn);
+    s.All(h.lobBoulders, h.passFloors, h.bodyRect);
+}
+// A pool of fighters or small creatures: its slots that are on, each with
+// its slot.
+template <typename T>
+void AddCreaturePool(StateHash& s, const Array<T>& pool, bool auxDrawn = false)
 {
     for (UInt32 i = 0; i < pool.Size(); ++i)
         if (pool[i].on) {
             s.Add(i);
-            AddCreature(s, pool[i]);
+            AddCreatureState(s, pool[i], auxDrawn);
         }
 }
 
@@ -162,8 +229,11 @@ inline void AddFreeSprite(StateHash& s, const FreeSprite& f)
 // stream (the questions asked so far), the virtual mouse, the camera and the
 // view, the inputs, the game flags, the hero (with his colouring, fade and
 // move deltas), the sprite pools (stalactites and explosion arms among
-// them; the pests with their creature state), the generators, single
-// sprites (the door, bolt, barrier and winch among them) and free sprites,
+// them; the pests, henchmen, crows, guards with their bolts and doors,
+// buckets, brooms, mutants, eyes and the eyes' and mutants' projectiles with
+// their creature state), the
+// generators, the slaves, single sprites (the door, bolt, barrier and winch
+// among them) and free sprites,
 // the clock (time, day, sky band, stars) and the room's own counters.
 // The recording banner's blink is left out: it runs only while recording.
 UInt64 TickHash();

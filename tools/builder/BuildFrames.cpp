@@ -204,7 +204,9 @@ bool ReadSource(const std::string& path, FramesSource* src)
             ok = !f[1].empty() && ToInt(f[2], 0, 7, &point) && ToInt(f[3], 0, 2048, &a.h) &&
                  ToInt(f[4], 0, 2048, &a.v) && src->alignPoints.emplace(std::make_pair(f[1], point), a).second;
         } else if (f[0] == "look" && f.size() == 3) {
-            static const char* const kLooks[] = {"rat", "snake", "grub", "bat", "splat"};
+            static const char* const kLooks[] = {"rat",    "snake",  "grub",     "bat",  "splat", "mutant",
+                                                 "guard",  "eye",    "vulture",  "spider", "crow", "mosquito",
+                                                 "bird",   "broom",  "bucket",   "bottle", "pupil"};
             ok = !f[1].empty() && std::find(std::begin(kLooks), std::end(kLooks), f[2]) != std::end(kLooks) &&
                  src->looks.emplace(f[1], f[2]).second;
         } else if (f[0] == "hot" && f.size() == 7) {
@@ -568,10 +570,12 @@ bool InShape(int kind, const Rect& r, int x, int y)
     }
 }
 
-// ---- The small creatures, each a simple picture of its own, facing right
-// (the drawing mirrors it), in its frame: a rat, a snake, a grub, a bat, a
-// splat. The frame's index moves legs, coils and wings; a frame taller than
-// wide shows the creature upright (on a rope, hanging or falling).
+// ---- The creatures, each a simple picture of its own, facing right (the
+// drawing mirrors it), in its frame: a rat, a snake, a grub, a bat, a
+// splat, a mutant, a guard, an eye and its pupil, a vulture, a spider, a
+// crow, a mosquito, a bird, a broom, a bucket, a bottle. The frame's index moves
+// legs, coils and wings; a frame taller than wide shows the creature
+// upright (on a rope, hanging or falling).
 
 constexpr UInt16 kEye = Rgb15(2, 2, 2);
 constexpr UInt16 kTongue = Rgb15(28, 4, 4);
@@ -684,6 +688,102 @@ void DrawCreature(Canvas& c, const PlacedFrame& f)
                 }
             eyes.emplace_back(w / 2 - 1, h / 2 - 2);
             eyes.emplace_back(w / 2 + 1, h / 2 - 2);
+        }
+    } else if (f.look == "mutant" || f.look == "guard") {
+        // A stocky figure (the mutant green and bare, the guard in blue with
+        // a crossbow held ahead), legs apart by the frame.
+        const bool guard = f.look == "guard";
+        colour = guard ? Rgb15(6, 8, 20) : Rgb15(10, 20, 8);
+        p.Ellipse(w * 0.5, h * 0.18, w * 0.16, h * 0.14);
+        p.Ellipse(w * 0.5, h * 0.48, w * 0.22, h * 0.22);
+        const int stride = k % 2 ? 2 : 4;
+        for (int y = int(h * 0.68); y < h; ++y) {
+            p.Put(w / 2 - stride, y);
+            p.Put(w / 2 - stride + 1, y);
+            p.Put(w / 2 + stride - 1, y);
+            p.Put(w / 2 + stride, y);
+        }
+        for (int x = w / 2; x < int(w * (guard ? 0.95 : 0.8)); ++x) p.Put(x, int(h * 0.42) + (guard ? 0 : (k % 3) - 1));
+        if (guard)
+            for (int y = int(h * 0.32); y < int(h * 0.52); ++y) p.Put(int(w * 0.9), y);
+        eyes.emplace_back(int(w * 0.58), int(h * 0.16));
+    } else if (f.look == "eye") {
+        // A round eye with a dark ring, open wider with the frame.
+        colour = Rgb15(30, 30, 28);
+        p.Ellipse(w / 2.0, h / 2.0, w * 0.45, h * (0.2 + 0.08 * (k % 3)));
+        for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x) eyes.emplace_back(w / 2 + x + 2, h / 2 + y);
+        tongue.emplace_back(w / 2 + 2, h / 2 - 2);
+    } else if (f.look == "pupil") {
+        // The dark pupil drawn over an eye, a slit while it blinks.
+        colour = kEye;
+        p.Ellipse(w / 2.0, h / 2.0, w * 0.45, h * (f.id == eyeblinkFRAME_ID ? 0.2 : 0.45));
+    } else if (f.look == "vulture" || f.look == "crow" || f.look == "bird" || f.look == "mosquito") {
+        // A body with a head ahead and two wings that beat with the frame:
+        // the vulture brown and broad, the crow black, the bird grey, the
+        // mosquito small, red and long-nosed.
+        colour = f.look == "vulture" ? Rgb15(14, 9, 5) : f.look == "crow" ? Rgb15(4, 4, 6)
+                 : f.look == "bird"  ? Rgb15(20, 20, 22)
+                                     : Rgb15(22, 6, 6);
+        const double body = f.look == "mosquito" ? 0.18 : 0.26;
+        p.Ellipse(w * 0.45, h * 0.55, w * body, h * body);
+        p.Ellipse(w * 0.75, h * 0.42, w * 0.12, h * 0.12);
+        const double lift = k % 3 == 0 ? -0.3 : k % 3 == 1 ? 0.0 : 0.25;
+        for (int x = 0; x < w / 3; ++x) p.Ellipse(w * 0.4 - x * 0.3, h * 0.5 + lift * h * x / (w / 3.0), 1.2, 1.5);
+        for (int x = 0; x < w / 3; ++x) p.Ellipse(w * 0.5 + x * 0.2, h * 0.5 + lift * h * x / (w / 3.0), 1.0, 1.2);
+        if (f.look == "mosquito")
+            for (int x = int(w * 0.85); x < w; ++x) p.Put(x, int(h * 0.45));
+        else if (f.look != "crow")
+            p.Put(int(w * 0.9), int(h * 0.45));
+        eyes.emplace_back(int(w * 0.78), int(h * 0.38));
+    } else if (f.look == "spider") {
+        // A round body on eight bent legs, the legs' knees up or down by the
+        // frame.
+        colour = Rgb15(6, 4, 4);
+        p.Ellipse(w / 2.0, h / 2.0, w * 0.2, h * 0.2);
+        for (int leg = 0; leg < 4; ++leg)
+            for (int side : {-1, 1})
+                for (int t = 0; t < w / 3; ++t) {
+                    const int x = w / 2 + side * (int(w * 0.15) + t);
+                    const int knee = t < w / 6 ? -t / 2 : t / 2 - w / 12;
+                    p.Put(x, h / 2 - 4 + leg * 3 + knee + (k % 2));
+                }
+        eyes.emplace_back(w / 2 + 1, h / 2 - 2);
+        eyes.emplace_back(w / 2 - 1, h / 2 - 2);
+    } else if (f.look == "broom") {
+        // A handle with a bristle head, leaning with the frame.
+        colour = Rgb15(26, 20, 8);
+        const int lean = (k % 4) - 2;
+        for (int y = 0; y < h * 0.65; ++y) {
+            const int x = w / 2 + lean * y / std::max(1, h);
+            p.Put(x, y);
+            p.Put(x + 1, y);
+        }
+        for (int y = int(h * 0.6); y < h; ++y) p.Ellipse(w / 2.0 + lean, y + 0.5, w * 0.12 + (y - h * 0.6) * 0.3, 0.6);
+    } else if (f.look == "bucket") {
+        // A wooden bucket with a handle arc, squashed or stretched by the
+        // frame (a hop).
+        colour = Rgb15(18, 12, 6);
+        const double squash = k % 2 ? 0.38 : 0.32;
+        for (int y = int(h * (1.0 - 2 * squash)); y < h; ++y) {
+            const double t = (y - h * (1.0 - 2 * squash)) / (2 * squash * h);
+            const double half = w * (0.3 - 0.06 * t);
+            for (int x = int(w / 2.0 - half); x < int(w / 2.0 + half); ++x) p.Put(x, y);
+        }
+        for (int x = int(w * 0.25); x < int(w * 0.75); ++x) {
+            const double u = (x - w / 2.0) / (w * 0.25);
+            p.Put(x, int(h * (1.0 - 2 * squash) - (1.0 - u * u) * h * 0.2));
+        }
+        eyes.emplace_back(int(w * 0.6), int(h * 0.6));
+    } else if (f.look == "bottle") {
+        // A green bottle with a neck, tipped a little more each frame.
+        colour = Rgb15(6, 20, 10);
+        const double tip = k * 0.08;
+        p.Ellipse(w / 2.0, h * 0.65, w * 0.22, h * 0.3);
+        for (int y = int(h * 0.1); y < int(h * 0.4); ++y) {
+            const int x = int(w / 2.0 + (h * 0.4 - y) * tip);
+            p.Put(x, y);
+            p.Put(x + 1, y);
         }
     } else if (f.look == "splat") {
         colour = Rgb15(24, 4, 4);

@@ -8,54 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/DataFiles.h"
-#include "platform/Files.h"
-#include "platform/Resources.h"
-#include "tests/game/RoomFiles.h"
+#include "tests/game/shell/BuiltRoomCopy.h"
 #include "tests/game/shell/ProgramRun.h"
-#include "tests/platform/FileTestSupport.h"
 
 namespace {
 
 using namespace programtest;
 
 #ifdef GH3_XHELPER_PATH
-// The player's "My Levels" made to hold the built room `room` under the
-// built-in rooms' key, so that a test run starts in it (its piece sets come
-// from the built levels file beside the program). False when a step fails.
-bool CopyBuiltRoom(const TestRunHome& player, const char* room)
-{
-    Str255 name;
-    CToPStr(room, name);
-    const std::string data = kProgram.substr(0, kProgram.rfind('/'));
-    const FSSpec builtSpec = filetest::SpecIn(data, "GH3 Levels");
-    const SInt16 built = mac::FSpOpenResFile(&builtSpec, mac::fsRdPerm);
-    if (built <= 0) return false;
-    mac::UseResFile(built);
-    mac::Handle record = mac::Get1NamedResource(kRoomRecordType, name);
-    SInt16 id = 0;
-    mac::ResType type = 0;
-    Str255 stored;
-    if (record) {
-        mac::GetResInfo(record, &id, &type, stored);
-        mac::DetachResource(record);
-    }
-    mac::CloseResFile(built);
-    if (!record) return false;
-
-    const FSSpec spec = filetest::SpecIn(player.home.path() + "/GH3 Custom Levels", "My Levels");
-    const SInt16 levels = mac::FSpOpenResFile(&spec, mac::fsRdWrPerm);
-    if (levels <= 0) return false;
-    mac::UseResFile(levels);
-    Str31 key;
-    MakeBuiltInCryptKey(key);
-    AddLevelsOptions(std::string(reinterpret_cast<const char*>(key + 1), key[0]));
-    mac::AddResource(record, kRoomRecordType, id, stored);
-    const bool ok = mac::ResError() == mac::noErr;
-    mac::CloseResFile(levels);
-    return ok;
-}
-
 // Under Xvfb, a test run of a copy of "Stone Stair": the room has no start,
 // so after the alert that says so the hero comes down in its middle, on the
 // ground floor by the stairs' foot, beside the snake. The ground floor holds

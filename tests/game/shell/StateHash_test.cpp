@@ -2,11 +2,17 @@
 // the bolt, the barrier, the winch, a stalactite and an explosion arm each
 // change it when they are on and move. It sees the generators and the
 // pests' own state: a countdown, a count, a pest's rope counter or walk-off
-// flag changes it.
+// flag changes it. It sees the fighters' and the small creatures' pools and
+// their own state (a mutant's throw link, a guard's arm, an eye's wanted
+// look, a broom's size, a crow's glide, a henchman's lob flag, a hovering
+// mosquito's point), and the slaves; not what the drawing writes (an eye's
+// pupil rect).
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "game/creatures/Pests.h"
+#include "game/rooms/Activators.h"
 #include "game/shell/GameGlobals.h"
 #include "tests/game/StateHash.h"
 
@@ -70,6 +76,78 @@ TEST(TickHash, SeesTheGeneratorsAndThePestsOwnState)
     g = savedGenerator;
     rat.Reset();
     rat.SetOn(savedOn);
+}
+
+// Each pool sprite on and moved changes the hash; so does each field of
+// its own state the creatures keep from tick to tick.
+TEST(TickHash, SeesTheFightersAndSmallCreatures)
+{
+    SpriteGH& mutant = _MUTANT[3];
+    SpriteGH& eye = _EYE[1];
+    SpriteGH& mosquito = _PEST[20];
+    Henchman& hench = _HENCH[1];
+    const struct {
+        const char* name;
+        SpriteGH* sprite;
+        std::function<void()> change;
+    } cases[] = {
+        {"mutant state", &mutant, [&] { ++mutant.mutantState; }},
+        {"mutant's reserved rock", &mutant, [&] { mutant.fireLink = &_FIRE[5]; }},
+        {"mutant's reserved rock elsewhere", &mutant, [&] { mutant.fireLink = &_FIRE[6]; }},
+        {"guard arm", &_GUARD[2], [&] { ++_GUARD[2].subFrame; }},
+        {"guard counter", &_GUARD[2], [&] { ++_GUARD[2].guardCounter; }},
+        {"guard bolt", &_ARROW[2], [&] { ++_ARROW[2].velH; }},
+        {"guard door", &_GDOOR[2], [&] { ++_GDOOR[2].frameIndex; }},
+        {"eye's wanted look", &eye, [&] { ++eye.targetColumn; }},
+        {"eye's shown look", &eye, [&] { ++eye.lookH; }},
+        {"eye's start speed", &eye, [&] { ++eye.startDV; }},
+        {"broom size", &_BROOM[4], [&] { ++_BROOM[4].frameRow; }},
+        {"crow glide", &_CROW[9], [&] { ++_CROW[9].goalDh; }},
+        {"bucket colour", &_ENEMY[1], [&] { ++_ENEMY[1].spriteColor.red; }},
+        {"henchman lob flag", &hench, [&] { ++hench.lobBoulders; }},
+        {"henchman body", &hench, [&] { ++hench.bodyRect.top; }},
+        {"henchman's weapon lift", &hench, [&] { hench.platform = &_LIFT[2]; }},
+        {"vulture dive", &_PEST[21], [&] { ++_PEST[21].diveState; }},
+        {"mosquito's point", &mosquito, [&] { ++mosquito.momentum.h; }},
+        {"mosquito's goal", &mosquito, [&] { ++mosquito.momentumTarget.v; }},
+    };
+    const SpriteGH savedMosquito = mosquito;
+    mosquito.kind = kPestMosquito;
+    mosquito.held = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpriteGH& sp = *c.sprite;
+        const SpriteGH saved = sp;
+        sp.SetOn(0);
+        const UInt64 off = replay::TickHash();
+        sp.SetOn(1);
+        const UInt64 shown = replay::TickHash();
+        c.change();
+        const UInt64 changed = replay::TickHash();
+        sp.rect.top = SInt16(sp.rect.top + 1);
+        EXPECT_NE(off, shown);
+        EXPECT_NE(shown, changed);
+        EXPECT_NE(changed, replay::TickHash());
+        sp = saved;
+    }
+    mosquito = savedMosquito;
+    hench.lobBoulders = 0;
+    hench.bodyRect = Rect{};
+
+    const Slaves savedSlaves = SLAVES;
+    const UInt64 before = replay::TickHash();
+    ++SLAVES.pose;
+    EXPECT_NE(replay::TickHash(), before);
+    SLAVES = savedSlaves;
+
+    // The pupil rect the drawing writes into an eye's spare rect is not the
+    // logic's.
+    const SpriteGH savedEye = eye;
+    eye.SetOn(1);
+    const UInt64 open = replay::TickHash();
+    ++eye.auxRect.left;
+    EXPECT_EQ(replay::TickHash(), open);
+    eye = savedEye;
 }
 
 }  // namespace
