@@ -120,7 +120,6 @@ constexpr UInt16 kInertStamp = 9999;
 // the next), every generator off.
 void Forget()
 {
-    ClearSpawnCalls();
     ClearEffectCalls();
     for (SpriteClass* s = firstSPRITE; s; s = s->links.next)
         if (s != &HERO) s->on = 0;

@@ -84,13 +84,6 @@ void MoveEnemies()
     STEP(MoveEyes());
 }
 
-std::vector<SpawnCall> spawnCALLS;
-
-void ClearSpawnCalls()
-{
-    spawnCALLS.clear();
-}
-
 void EnemyOff(SpriteClass* sprite, SInt8)
 {
     if (!sprite) return;

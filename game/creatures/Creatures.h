@@ -40,26 +40,6 @@ void AnimateExtras();
 // wall eyes.
 void MoveEnemies();
 
-// The spawners of the creatures still to be built make bare sprites
-// (game/creatures/BareSpawn.h) and record each call here, oldest first
-// ("NewMosquitoBird" with generator -1 and onFloor 0; "NewGuard" with the
-// villain flag as kind; "NewMutant" with the type as action; "NewCrow" with
-// its action and the perched flag as onFloor). Only the first
-// kMaxSpawnCalls are kept.
-struct SpawnCall {
-    const char* name;
-    UInt8 kind;
-    SInt16 h;
-    SInt16 v;
-    SInt8 generator;
-    UInt8 onFloor;
-    UInt8 made;
-    SInt16 action = 0;
-};
-extern std::vector<SpawnCall> spawnCALLS;
-constexpr std::size_t kMaxSpawnCalls = 16384;
-void ClearSpawnCalls();
-
 // Takes a creature (or any sprite) out of play. When its generator is one of
 // _GENER's slots, that generator counts one fewer on and ResetGenerator
 // sets its next countdown, as killed when the sprite is not alive or is

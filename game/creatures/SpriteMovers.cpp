@@ -179,7 +179,6 @@ UInt8 CheckGraveDirt_Self(SpriteBaseGH* sprite, SInt16, SInt32 scale)
 UInt8 NewItem(SInt16 kind, SInt16 h, SInt16 v, UInt8 fit)
 {
     const bool made = FindFreeSlot(_ITEM, itemNum);
-    if (spawnCALLS.size() < kMaxSpawnCalls) spawnCALLS.push_back({"NewItem", 0, h, v, -1, fit, made, kind});
     if (!made) return 0;
     ItemGH& item = _ITEM[UInt32(itemNum)];
     item.Reset();

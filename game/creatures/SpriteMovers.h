@@ -70,6 +70,5 @@ UInt8 CheckGraveDirt_Self(SpriteBaseGH* sprite, SInt16 frame, SInt32 scale);
 
 // A 16 x 16 item of `kind` centred on (h, v) in the highest free _ITEM
 // slot (itemNum on it), switched on; with `fit` it is dropped onto the floor
-// below. 1 when made, 0 when the pool is full. Each call is kept in
-// spawnCALLS ("NewItem", the kind as action, fit as onFloor).
+// below. 1 when made, 0 when the pool is full.
 UInt8 NewItem(SInt16 kind, SInt16 h, SInt16 v, UInt8 fit);

@@ -58,7 +58,6 @@ protected:
             }
         }
         herotest::AllOff(_ITEM);
-        ClearSpawnCalls();
     }
 
     // Generator slot `slot`, enabled at (h, v), making `type` up to

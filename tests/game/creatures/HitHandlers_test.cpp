@@ -138,7 +138,6 @@ protected:
         herotest::AllOff(_ITEM);
         sounds->Hush();
         ClearEffectCalls();
-        ClearSpawnCalls();
         BARRIER.Reset();
         guardNum = pestNum = bossNum = broomNum = mutantNum = crowNum = eyeNum = rockNum = 0;
     }

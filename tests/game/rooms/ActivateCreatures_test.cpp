@@ -29,7 +29,6 @@ TEST_F(Creatures, WalkingMutantsAreLoweredOntoAFloorWithin32Pixels)
         SCOPED_TRACE(c.floorTop);
         herotest::ClearRoomPieces();
         AllPoolsOff();
-        ClearSpawnCalls();
         Floor(5, 12, c.floorTop);
         Stamp(5, 10, 267);
         ActivateMutant(CellRect(5, 10), Cell(5, 10), 267);
@@ -66,7 +65,6 @@ TEST_F(Creatures, TaggedMutantStampsBecomeGenerators)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AllPoolsOff();
-        ClearSpawnCalls();
         pieces.DeleteChildren();
         PlistTag* group = GeneratorTags(Cell(c.column, 10), c.skillDict, c.count);
         if (c.option) group->NewBoolean("Option", 1);

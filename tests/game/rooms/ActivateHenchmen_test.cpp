@@ -49,7 +49,6 @@ protected:
         mvguardTABLE = &tableBytes[4];
         savedViewRect = viewRECT;
         viewRECT = Rect{0, 0, 440, 640};
-        ClearSpawnCalls();
     }
     void TearDown() override
     {
@@ -60,7 +59,6 @@ protected:
         herotest::AllOff(_HENCH);
         herotest::AllOff(_WEAP);
         herotest::AllOff(_GUARD);
-        ClearSpawnCalls();
         PlacementRoom::TearDown();
     }
     static void Stamp(SInt16 column, SInt16 row, UInt16 stamp) { mainLEVEL.SetPiece(8, Cell(column, row), stamp); }
@@ -155,7 +153,6 @@ TEST_F(StaffActivation, GuardMarkersBecomeDoorsGuardsOrNothing)
         if (c.skill) Tag(Cell(c.column, 4), "Generator", c.skill, c.count ? "Count" : nullptr, c.count);
         for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
         herotest::AllOff(_GUARD);
-        ClearSpawnCalls();
         const UInt16 stamp = c.villain ? 1030 : 268;
         Stamp(c.column, 4, stamp);
         const UInt32 seed = mainSEED;

@@ -70,18 +70,13 @@ TEST_F(Items, APlainItemLiesAtTheBottomOfItsCell)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offset);
         herotest::AllOff(_ITEM);
-        ClearSpawnCalls();
         Stamp(5, 9, c.offset);
         Stamp(5, 10, 3);
         ActivateItem(CellRect(5, 10), Cell(5, 10), 3);
-        ASSERT_EQ(spawnCALLS.size(), 1u);
-        EXPECT_STREQ(spawnCALLS[0].name, "NewItem");
-        EXPECT_EQ(spawnCALLS[0].action, 3);
-        EXPECT_EQ(spawnCALLS[0].h, c.h);
-        EXPECT_EQ(spawnCALLS[0].v, 344);
-        EXPECT_EQ(spawnCALLS[0].onFloor, 1);
+        ASSERT_EQ(CountOn(_ITEM), 1);
         ASSERT_EQ(itemNum, 31);
         const ItemGH& item = _ITEM[31];
+        EXPECT_EQ((item.rect.left + item.rect.right) / 2, c.h);
         EXPECT_TRUE(item.on);
         EXPECT_EQ(item.kind, 3);
         EXPECT_EQ(item.markerCell, Cell(5, 10));
@@ -127,7 +122,6 @@ TEST_F(Items, ATimedItemStampBecomesAGenerator)
         EXPECT_EQ(g.stamp, 6);
         EXPECT_EQ(StampAt(c.column, 10), 0);
     }
-    EXPECT_TRUE(spawnCALLS.empty());
     EXPECT_EQ(CountOn(_ITEM), 0);
 }
 
@@ -138,7 +132,6 @@ TEST_F(Items, ATimedItemWithNoGeneratorFreeWaits)
     Stamp(5, 10, 6);
     ActivateItem(CellRect(5, 10), Cell(5, 10), 6);
     EXPECT_EQ(StampAt(5, 10), 6);
-    EXPECT_TRUE(spawnCALLS.empty());
     EXPECT_EQ(CountOn(_ITEM), 0);
 }
 

@@ -259,7 +259,6 @@ TEST_F(Pests, RatsStartOnAFloorWithin31Pixels)
         SCOPED_TRACE(c.floorRow * 100 + c.floorTop);
         herotest::ClearRoomPieces();
         AllPoolsOff();
-        ClearSpawnCalls();
         Floor(5, c.floorRow, c.floorTop);
         Stamp(5, 10, 257);
         ActivateRat(CellRect(5, 10), Cell(5, 10), 257, 2);
@@ -304,7 +303,6 @@ TEST_F(Pests, RatsSnakesGrubsAndTheirGenerators)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AllPoolsOff();
-        ClearSpawnCalls();
         pieces.DeleteChildren();
         FloorRow(11);
         if (c.tagCount >= 0) GeneratorTags(Cell(5, 10), true, c.tagCount);

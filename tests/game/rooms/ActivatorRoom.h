@@ -86,7 +86,6 @@ protected:
         mainLEVEL.SetXY(0, 240);
         pieceROW = kColumns;
         AllPoolsOff();
-        ClearSpawnCalls();
         LevelExtra& extra = levelEXTRA;
         extra.snakeTimer = extra.creatureTimer = 0;
         extra.hasWater = extra.hasTangledRoots = 0;
@@ -99,7 +98,6 @@ protected:
     void TearDown() override
     {
         AllPoolsOff();
-        ClearSpawnCalls();
         levelEXTRA.piecesTag = nullptr;
         heroFILE.skill = savedSkill;
         mainSEED = savedSeed;

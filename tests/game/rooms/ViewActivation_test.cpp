@@ -87,7 +87,6 @@ protected:
             FindPixMapInfo(bossPMAP[i])->alphaPixMap = alpha;
         }
         ClearEffectCalls();
-        ClearSpawnCalls();
         LevelExtra& extra = levelEXTRA;
         extra.snakeTimer = extra.creatureTimer = 0;
         extra.hasWater = extra.hasTangledRoots = 0;
@@ -123,7 +122,6 @@ protected:
         if (grafxFILE.open) CloseFile(&grafxFILE);
         grafxFILE = savedGraphics;
         ClearEffectCalls();
-        ClearSpawnCalls();
     }
     static void PestsOff()
     {
@@ -607,7 +605,6 @@ TEST_F(ViewScan, RatsAndSnakesDropInAtTheEdge)
         {1546, 9, 0, 4}, {1546, 9, 1, 0}, {1546, 26, 1, 4}, {1546, 26, 0, 0},
     };
     for (const auto& c : cases) {
-        ClearSpawnCalls();
         PestsOff();
         levelEXTRA.snakeTimer = 0;
         Stamp(30, c.row, c.stamp);
@@ -631,7 +628,6 @@ TEST_F(ViewScan, RatsAndSnakesDropInAtTheEdge)
         EXPECT_EQ(levelEXTRA.snakeTimer, GameSecs(2));
     }
     // While snakeTimer runs nothing is drawn.
-    ClearSpawnCalls();
     levelEXTRA.snakeTimer = 5;
     Stamp(30, 9, 1545);
     mainSEED = seed;
@@ -687,7 +683,6 @@ TEST_F(Flocks, SizeFollowsSkillAndFourDraws)
             return d[0] % 30 == 0 && ((d[2] & 3) == 0) == c.a && (d[3] % 3 == 0) == c.b && (d[4] % 3 == 0) == c.c &&
                    ((d[5] & 3) == 0) == c.d;
         });
-        ClearSpawnCalls();
         PestsOff();
         levelEXTRA.creatureTimer = 0;
         heroFILE.skill = c.skill;
@@ -729,7 +724,6 @@ TEST_F(Flocks, KindAndSideDrawsComeFirst)
     for (const auto& c : cases) {
         const UInt32 seed = SeedWhere(
             3, [&c](const auto& d) { return d[0] % 30 == 0 && (d[1] & 1) == c.birds && (d[2] & 1) == c.fromRight; });
-        ClearSpawnCalls();
         PestsOff();
         levelEXTRA.creatureTimer = 0;
         mainSEED = seed;
@@ -765,7 +759,6 @@ TEST_F(Flocks, TimerZoneHoursAndAFullPool)
     // With the third kind flocks come only from 7:00 to 16:59.
     levelEXTRA.flyerKind[2] = 1;
     for (SInt8 hour : {6, 7, 16, 17}) {
-        ClearSpawnCalls();
         PestsOff();
         levelEXTRA.creatureTimer = 0;
         gameTIME.Set(hour, 59, 0);
