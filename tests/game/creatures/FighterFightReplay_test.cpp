@@ -145,11 +145,11 @@ TEST_F(FighterFightReplayTest, RecordedFightReplaysTickForTickInAFreshProcess)
 {
     // What each family did; the flags say what holds on this branch.
     std::vector<Family> families = {
-        {"mutant", false, false, true, false},
-        {"guard", false, false, true, false},
-        {"guard door", false, false, false, false},
+        {"mutant", false, false, true, true},
+        {"guard", false, false, true, true},
+        {"guard door", false, false, true, true},
         {"guard bolt", false, false, false, false},
-        {"henchman", false, false, true, false},
+        {"henchman", false, false, true, true},
         {"mutant's rock", false, false, false, false},
         {"wave firing", false, false, true, true},
         {"mace swing", false, false, true, true},

@@ -38,18 +38,16 @@ const ReplayPlan kPlan{"GH3_SMALL_CREATURE_FIGHT_REPLAY_FOLDER",
 
 constexpr int kTicks = 2000;
 // Marker stamps.
-constexpr UInt16 kFireEyeStamp = 1027, kBossEyeStamp = 1294, kVultureStamp = 264, kSpiderStamp = 261,
-                 kCrowStamp = 259, kMosquitoStamp = 260, kBroomStamp = 269, kBucketStamp = 270,
-                 kBottleShelfStamp = 1296;
+constexpr UInt16 kFireEyeStamp = 1027, kBossEyeStamp = 1294, kVultureStamp = 264, kSpiderStamp = 261, kCrowStamp = 259,
+                 kMosquitoStamp = 260, kBroomStamp = 269, kBucketStamp = 270, kBottleShelfStamp = 1296;
 constexpr UInt8 kBirdKind = 6;
 
 std::vector<Scene> Fight()
 {
     const std::vector<Hold> cycle = {
-        {kRight, 14},       {0, 2, kAimRight}, {0, 2, kFireRight},   {0, 14, kAimRight}, {kJump, 3},
-        {0, 10},            {kLeft, 14},       {0, 2, kAimLeft},     {0, 2, kFireLeft},  {0, 14, kAimLeft},
-        {kWeapon, 2},       {0, 20},           {0, 2, kAimLeft},     {0, 10, kFireLeft}, {0, 14, kAimLeft},
-        {kDuck, 6},         {kWeapon, 2},      {0, 20},
+        {kRight, 14},     {0, 2, kAimRight},  {0, 2, kFireRight}, {0, 14, kAimRight}, {kJump, 3},   {0, 10},
+        {kLeft, 14},      {0, 2, kAimLeft},   {0, 2, kFireLeft},  {0, 14, kAimLeft},  {kWeapon, 2}, {0, 20},
+        {0, 2, kAimLeft}, {0, 10, kFireLeft}, {0, 14, kAimLeft},  {kDuck, 6},         {kWeapon, 2}, {0, 20},
     };
     return CyclePlan(cycle, 10 * 32, kTicks);
 }
@@ -105,11 +103,11 @@ TEST_F(SmallCreatureFightReplayTest, RecordedFightReplaysTickForTickInAFreshProc
 {
     // What each family did; the flags say what holds on this branch.
     std::vector<Family> families = {
-        {"eye", false, false, true, false},      {"vulture", false, false, true, false},
-        {"spider", false, false, true, false},   {"crow", false, false, true, false},
-        {"mosquito", false, false, true, false}, {"bird", false, false, true, false},
-        {"broom", false, false, true, false},    {"bucket", false, false, true, false},
-        {"bottle", false, false, false, false},  {"eye's fireball", false, false, false, false},
+        {"eye", false, false, true, true},        {"vulture", false, false, true, true},
+        {"spider", false, false, true, true},     {"crow", false, false, true, true},
+        {"mosquito", false, false, true, true},   {"bird", false, false, true, true},
+        {"broom", false, false, true, true},      {"bucket", false, false, true, false},
+        {"bottle", false, false, true, true},     {"eye's fireball", false, false, true, false},
         {"mace swing", false, false, true, true},
     };
     RecordAndReplayInChild(
