@@ -201,6 +201,7 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
 
         std::vector<Rect> rects;
         std::vector<bool> creature;
+        std::vector<std::string> names;
         for (SInt16 id = 0; id < curFrame; ++id) {
             Str31 name;
             frameLIST[id]->GetArrayName(name);
@@ -209,6 +210,7 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
                 if (frameLIST[id][k].pixMap == pm) {
                     rects.push_back(frameLIST[id][k].frameRect);
                     creature.push_back(drawn);
+                    names.emplace_back(reinterpret_cast<const char*>(name + 1), name[0]);
                 }
         }
         ASSERT_FALSE(rects.empty());
@@ -219,7 +221,7 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
                 int drawn = 0;
                 for (int y = r.top; y < r.bottom; ++y)
                     for (int x = r.left; x < r.right; ++x) drawn += Pixel(pm, x, y) != kKey;
-                EXPECT_GT(drawn, (r.right - r.left) * (r.bottom - r.top) / 5) << "creature frame " << i;
+                EXPECT_GT(drawn, (r.right - r.left) * (r.bottom - r.top) / 5) << "creature frame " << i << " (" << names[i] << ")";
             } else {
                 EXPECT_NE(Pixel(pm, r.left, r.top), kKey) << "frame " << i;
                 EXPECT_NE(Pixel(pm, r.right - 1, r.bottom - 1), kKey) << "frame " << i;

@@ -695,7 +695,7 @@ void DrawCreature(Canvas& c, const PlacedFrame& f)
         const bool guard = f.look == "guard";
         colour = guard ? Rgb15(6, 8, 20) : Rgb15(10, 20, 8);
         p.Ellipse(w * 0.5, h * 0.18, w * 0.16, h * 0.14);
-        p.Ellipse(w * 0.5, h * 0.48, w * 0.22, h * 0.22);
+        p.Ellipse(w * 0.5, h * 0.48, w * 0.3, h * 0.24);
         const int stride = k % 2 ? 2 : 4;
         for (int y = int(h * 0.68); y < h; ++y) {
             p.Put(w / 2 - stride, y);
@@ -725,7 +725,7 @@ void DrawCreature(Canvas& c, const PlacedFrame& f)
         colour = f.look == "vulture" ? Rgb15(14, 9, 5) : f.look == "crow" ? Rgb15(4, 4, 6)
                  : f.look == "bird"  ? Rgb15(20, 20, 22)
                                      : Rgb15(22, 6, 6);
-        const double body = f.look == "mosquito" ? 0.18 : 0.26;
+        const double body = f.look == "mosquito" ? 0.24 : 0.26;
         p.Ellipse(w * 0.45, h * 0.55, w * body, h * body);
         p.Ellipse(w * 0.75, h * 0.42, w * 0.12, h * 0.12);
         const double lift = k % 3 == 0 ? -0.3 : k % 3 == 1 ? 0.0 : 0.25;
@@ -740,7 +740,7 @@ void DrawCreature(Canvas& c, const PlacedFrame& f)
         // A round body on eight bent legs, the legs' knees up or down by the
         // frame.
         colour = Rgb15(6, 4, 4);
-        p.Ellipse(w / 2.0, h / 2.0, w * 0.2, h * 0.2);
+        p.Ellipse(w / 2.0, h / 2.0, w * 0.26, h * 0.26);
         for (int leg = 0; leg < 4; ++leg)
             for (int side : {-1, 1})
                 for (int t = 0; t < w / 3; ++t) {
@@ -756,10 +756,9 @@ void DrawCreature(Canvas& c, const PlacedFrame& f)
         const int lean = (k % 4) - 2;
         for (int y = 0; y < h * 0.65; ++y) {
             const int x = w / 2 + lean * y / std::max(1, h);
-            p.Put(x, y);
-            p.Put(x + 1, y);
+            for (int t = -1; t <= 1; ++t) p.Put(x + t, y);
         }
-        for (int y = int(h * 0.6); y < h; ++y) p.Ellipse(w / 2.0 + lean, y + 0.5, w * 0.12 + (y - h * 0.6) * 0.3, 0.6);
+        for (int y = int(h * 0.55); y < h; ++y) p.Ellipse(w / 2.0 + lean, y + 0.5, w * 0.2 + (y - h * 0.55) * 0.5, 0.6);
     } else if (f.look == "bucket") {
         // A wooden bucket with a handle arc, squashed or stretched by the
         // frame (a hop).
