@@ -12,11 +12,6 @@ void LoadMorvask() {}
 void LoadMVThrone() {}
 void DisposeMVThrone() {}
 void DoBucket(SInt32) {}
-UInt32 animateBossesCALLS = 0;
-void AnimateBosses()
-{
-    ++animateBossesCALLS;
-}
 void DrawMorvask_Sitting() {}
 void DrawMorvask_Back() {}
 void DrawMorvask() {}
@@ -37,10 +32,6 @@ void PlaceAldous(SInt16 h, SInt16 v)
 {
     bossCALLS.push_back({"PlaceAldous", h, v});
 }
-void NewFire(SInt16 h, SInt16 v)
-{
-    bossCALLS.push_back({"NewFire", h, v});
-}
 void ResetGargoyle(SpriteGH*)
 {
     bossCALLS.push_back({"ResetGargoyle", 0, 0});
@@ -57,7 +48,6 @@ UInt8 MV_CheckRangeV()
 void MV_Defend() {}
 void MV_FaceHero() {}
 void MV_Health(SInt8, SInt8) {}
-void MoveBosses() {}
 void BounceMug(UInt8) {}
 void BounceKnife(UInt8) {}
 

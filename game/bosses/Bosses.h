@@ -3,6 +3,9 @@
 
 #include <vector>
 
+#include "game/bosses/BossAnimation.h"
+#include "game/bosses/BossPool.h"
+#include "game/bosses/BossProjectiles.h"
 #include "platform/MacTypes.h"
 
 // Disposes the villain's sounds when they are loaded.
@@ -18,10 +21,6 @@ void DisposeMVThrone();
 // or using the shield): the bosses and the hero's own tests count him as in
 // play then, though he is not alive while he holds the power up.
 UInt8 HeroUsingShield();
-// The bosses' animation tick; the door animation ends with it, every tick.
-// Until the bosses are built it only counts its calls.
-void AnimateBosses();
-extern UInt32 animateBossesCALLS;
 // The bucket at the cell tips: its piece is cleared and it pours water.
 void DoBucket(SInt32 cell);
 
@@ -46,8 +45,6 @@ void MV_FaceHero();
 // The villain's health changes by `delta`; with `flag` 1 (a fireball) the
 // blow cannot bring him down, with 5 (the sword) it can.
 void MV_Health(SInt8 delta, SInt8 flag);
-// One logic tick of the bosses and the villain.
-void MoveBosses();
 // The villain's mug at mugNum, or his knife at bossPowNum, bounces off (hard
 // when struck by the hero's weapon).
 void BounceMug(UInt8 hard);
@@ -62,9 +59,6 @@ void PlaceMorvask(SInt32 cell);
 void PlaceMorvaskArmor();
 // The prince at a room point.
 void PlaceAldous(SInt16 h, SInt16 v);
-// The fire of the wizard's hearth at room point (h, v), kept as "NewFire"
-// with its point (an effect: it moves to the effects when they are built).
-void NewFire(SInt16 h, SInt16 v);
 // A stone gargoyle or big bird that broke or left the view is put back:
 // the gargoyle into its waiting state, the bird off screen. Until the bosses
 // are built each call is kept in bossCALLS ("ResetGargoyle", "ResetBigBird").

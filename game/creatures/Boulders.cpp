@@ -34,3 +34,14 @@ SpriteGH* NewBoulder(SInt16 h, SInt16 v)
 
 void MoveBoulders() {}
 void BoulderHitWall(SInt16, UInt8) {}
+
+SInt8 beltRollANSWER = 0;
+UInt32 beltRollCALLS = 0;
+
+SInt8 CheckBeltRoll(SpriteBaseGH&, UInt8)
+{
+    ++beltRollCALLS;
+    return beltRollANSWER;
+}
+
+void CheckWaterClipping(SpriteGH*) {}

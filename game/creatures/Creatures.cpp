@@ -63,11 +63,6 @@ void AnimateEnemies()
     AnimateSlots(_ENEMY, enemyNum, "AnimateBucket()", AnimateBucket, true);
     AnimateSlots(_BROOM, broomNum, "AnimateBroom()", AnimateBroom, false);
 }
-void AnimateExtras()
-{
-    // Of the extras' animation only the sky's part runs yet.
-    AnimateStars();
-}
 void MoveEnemies()
 {
     STEP(MoveBosses());

@@ -32,8 +32,6 @@
 // broomNum on each slot that is on and not stone, 11 down to 0). Each call
 // is reported to gameStepTRACE (game/shell/GameScreen.h) before it runs.
 void AnimateEnemies();
-// One animation tick of the effects pool; it also twinkles the stars.
-void AnimateExtras();
 // One logic tick of every creature pool, each mover called every tick in
 // this order (and reported to gameStepTRACE): bosses, crows, guards, pests,
 // henchmen, rolling objects, buckets, brooms, mutants, extras, specials,

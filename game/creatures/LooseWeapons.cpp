@@ -7,6 +7,7 @@
 #include "game/bosses/Bosses.h"
 #include "game/creatures/Creatures.h"
 #include "game/creatures/SpriteMovers.h"
+#include "game/creatures/Boulders.h"
 #include "game/creatures/Traps.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroShared.h"

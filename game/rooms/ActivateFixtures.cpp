@@ -9,6 +9,7 @@
 #include "engine/gfx/Frames.h"
 #include "engine/gfx/Sprites.h"
 #include "game/creatures/Creatures.h"
+#include "game/creatures/Boulders.h"
 #include "game/creatures/Traps.h"
 #include "game/hero/HeroShared.h"
 #include "game/rooms/Activators.h"

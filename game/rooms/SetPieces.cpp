@@ -12,6 +12,7 @@
 #include "engine/rooms/PieceSets.h"
 #include "engine/rooms/RoomView.h"
 #include "game/bosses/Bosses.h"
+#include "game/creatures/Effects.h"
 #include "game/render/GameView.h"
 #include "game/rooms/BossPlacement.h"
 #include "game/rooms/ObjectPlacement.h"

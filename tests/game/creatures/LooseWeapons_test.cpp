@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "game/creatures/Boulders.h"
 #include "game/bosses/Bosses.h"
 #include "game/hero/HeroControl.h"
 #include "game/creatures/LooseWeapons.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/creatures/Creatures.h"
+#include "game/creatures/Boulders.h"
 #include "game/creatures/Traps.h"
 #include "game/rooms/Activators.h"
 #include "game/rooms/ViewActivation.h"

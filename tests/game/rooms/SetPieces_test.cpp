@@ -12,6 +12,7 @@
 #include "engine/core/PLISTs.h"
 #include "engine/core/TextUtils.h"
 #include "engine/rooms/PieceSets.h"
+#include "game/creatures/Traps.h"
 #include "game/render/GameView.h"
 #include "game/shell/FrameList.h"
 #include "tests/game/rooms/PlacementRoom.h"
@@ -255,10 +256,11 @@ TEST_F(SetPieces, TheWizardReadsAtHisDeskByTheHearth)
     EXPECT_EQ(wizard.homeIndex, cell);
     EXPECT_EQ(wizard.zoneRect, (Rect{127, 50, 223, 82}));
     EXPECT_EQ(wizard.auxRect, (Rect{127, 82, 191, 114}));  // the near zone
-    ASSERT_EQ(bossCALLS.size(), 1u);
-    EXPECT_STREQ(bossCALLS[0].name, "NewFire");
-    EXPECT_EQ(bossCALLS[0].a, 200);
-    EXPECT_EQ(bossCALLS[0].b, 147);
+    EXPECT_TRUE(bossCALLS.empty());
+    ASSERT_FALSE(effectCALLS.empty());
+    EXPECT_STREQ(effectCALLS.back().name, "NewFire");
+    EXPECT_EQ(effectCALLS.back().h, 200);
+    EXPECT_EQ(effectCALLS.back().v, 147);
 
     // From cell 262 on the zones stay empty.
     herotest::AllOff(_BOSS);
