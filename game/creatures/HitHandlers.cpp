@@ -423,7 +423,7 @@ UInt8 HitMutant(SInt8 hitKind)
     if (!m) return 0;
     SpriteGH& mutant = *m;
     if (IsStone(mutant)) return StoneRule(hitKind, [&] { MutantShatter(&mutant); });
-    const bool bomb = mutant.lookup == bombMutantTABLE;
+    const bool bomb = bombMutantTABLE && mutant.lookup == bombMutantTABLE;
     if (bomb && hitKind == kExplosion) {
         mutant.channel = NextChan();
         ExplodeBomb(&mutant, 1, purpleTABLE);

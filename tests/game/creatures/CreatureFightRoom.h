@@ -88,7 +88,7 @@ void FreshPool(Array<T>& pool)
 
 class CreatureFightFixture : public HeroReplayFixture {
 protected:
-    CreatureFightFixture() : HeroReplayFixture(kColumns, kRows) {}
+    CreatureFightFixture() : HeroReplayFixture(kColumns, kRows), savedView(mainLEVEL.viewRect) {}
 
     void SetUp() override
     {
@@ -116,21 +116,31 @@ protected:
         savedSlaves = SLAVES;
         SLAVES = Slaves{};
         savedWave = {levelEXTRA.noMarkers, levelEXTRA.parachuteCount};
-        for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
+        FreshGenerators();
         FreshPools();
     }
 
     void TearDown() override
     {
-        for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
+        FreshGenerators();
         FreshPools();
         for (UInt32 i = 0; i < _WEAP.Size(); ++i) _WEAP[i].on = 0;
         SLAVES = savedSlaves;
         levelEXTRA.noMarkers = savedWave[0];
         levelEXTRA.parachuteCount = savedWave[1];
         heroFILE.skill = savedSkill;
+        mainLEVEL.viewRect = savedView;
         for (std::size_t i = 0; i < std::size(kTables); ++i) *kTables[i] = savedTables[i];
         HeroReplayFixture::TearDown();
+    }
+
+    // Every generator reset and off, as a fresh process has them.
+    static void FreshGenerators()
+    {
+        for (UInt32 i = 0; i < _GENER.Size(); ++i) {
+            _GENER[i].Reset();
+            _GENER[i].enabled = 0;
+        }
     }
 
     static void FreshPools()
@@ -173,6 +183,9 @@ protected:
         for (SInt16 c = kLedgeFirst; c <= kLedgeLast; ++c) room.Put(3, c, 5, kFloorMask);
         Furnish();
         mainLEVEL.actionRect = mainLEVEL.bounds;
+        // The whole room in view, whatever an earlier test left (creatures
+        // steer by what is in view).
+        mainLEVEL.viewRect = mainLEVEL.bounds;
         mainLEVEL.liveRect = mainLEVEL.bounds;
         mac::InsetRect(&mainLEVEL.liveRect, -32, -32);
     }
@@ -244,6 +257,7 @@ protected:
     }
 
     SInt8 savedSkill = 0;
+    Rect savedView;
     static constexpr Ptr* kTables[] = {
         &fireTABLE,     &medusaTABLE,    &splatTABLE,     &poisonTABLE,    &dirtTABLE,    &mvguardTABLE,
         &bombMutantTABLE, &glowTABLE,    &laserTABLE,     &otherTABLE,     &henchTABLE[0], &henchTABLE[1],

@@ -1,14 +1,17 @@
-// A fight with the mutants, henchmen and guards replays exactly: in the
-// walled room with a ledge, two parachute zones under the ceiling run the
-// room's mutant wave (its quota as the "Airborne" room's reset sets it at
-// Novice), a walking mutant stands on the ledge, a whip henchman works the
-// slaves on the ground, a rock henchman stands on the ledge, a guard stands
-// on the ledge and a guard door waits in the right wall. The hero swings his
-// mace and throws rocks left and right for 2,000 ticks of scripted keys and
-// clicks while the input recorder records. The demo is saved, and a fresh
-// process of this test program plays it with no input: every tick's state
-// hash (every creature pool, the generators and the slaves among it) and the
-// final random seed must be the same in both.
+// A fight with the mutants, henchmen and guards replays exactly. In the
+// walled room with a ledge, two scenes are played from
+// scripted keys and clicks while the input recorder records:
+// - the brawl: two parachute zones under the ceiling run the room's mutant
+//   wave (its quota as the "Airborne" room's reset sets it at Novice), a
+//   walking mutant stands on the ledge, a whip henchman works the slaves on
+//   the ground, a rock henchman and a guard stand on the ledge and a guard
+//   door waits in the right wall, while the hero swings his mace and throws
+//   rocks left and right;
+// - the guard: the hero waits on the ground until a guard walking there,
+//   aware of him, shoots.
+// The demo is saved, and a fresh process of this test program plays it with
+// no input: every tick's state hash (every creature pool, the generators and
+// the slaves among it) and the final random seed must be the same in both.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -36,13 +39,18 @@ const ReplayPlan kPlan{"GH3_FIGHTER_FIGHT_REPLAY_FOLDER",
                        0x61C8864Fu,
                        0x1B873593u};
 
-constexpr int kTicks = 2000;
+constexpr int kBrawlTicks = 1600, kGuardTicks = 400;
+enum SceneKind { kBrawl, kGuardDuel };
 // The wave's quota at Novice, as the room reset gives "Airborne".
 constexpr UInt8 kNoviceWave = 15;
 // Marker stamps: the parachute zone, a mutant, a guard.
 constexpr UInt16 kParachuteStamp = 1034, kMutantStamp = 267, kGuardStamp = 268;
 constexpr UInt16 kWhipHenchStamp = 1031, kRockHenchStamp = 1543;
 constexpr UInt8 kFullHealth = 100;
+
+// A lookup table the wave's bomb carriers are told by (no picture is drawn
+// in a test process, so its contents are never read): carriers throw.
+UInt16 carrierTable[4];
 
 std::vector<Scene> Fight()
 {
@@ -52,7 +60,9 @@ std::vector<Scene> Fight()
         {kWeapon, 2},       {0, 20},           {0, 2, kAimRight},   {0, 10, kFireRight}, {0, 14, kAimRight},
         {kWeapon, 2},       {0, 20},
     };
-    return CyclePlan(cycle, 8 * 32, kTicks);
+    std::vector<Scene> scenes = CyclePlan(cycle, 8 * 32, kBrawlTicks);
+    scenes.push_back({SInt16(2 * 32), kGround, 1, {{0, kGuardTicks}}, kGuardTicks, kGuardDuel});
+    return scenes;
 }
 
 class FighterFightReplayTest : public CreatureFightFixture {
@@ -101,11 +111,17 @@ protected:
         whip.drawPass = 1;
     }
 
-    // The fight's set-up once the hero stands.
-    static void BeginFight()
+    // A scene's set-up once the hero stands.
+    static void BeginScene(SceneKind kind)
     {
-        for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
+        FreshGenerators();
         FreshPools();
+        for (UInt32 i = 0; i < _WEAP.Size(); ++i) _WEAP[i].on = 0;
+        bombMutantTABLE = reinterpret_cast<Ptr>(carrierTable);
+        if (kind == kGuardDuel) {
+            Mark(25, 9, kGuardStamp, [](Rect r, SInt32 cell, UInt16 stamp) { ActivateGuard(r, cell, stamp, 0); });
+            return;
+        }
         levelEXTRA.noMarkers = 1;
         levelEXTRA.parachuteCount = kNoviceWave;
         Mark(6, 1, kParachuteStamp, ActivateMutantParachute);
@@ -137,7 +153,9 @@ protected:
             if (lowestQuota < kNoviceWave) f[6].made = f[6].moved = true;
             if (HERO.action == weapswingFRAME_ID) f[7].made = f[7].moved = true;
         };
-        return Run(Fight(), live, BeginFight, observe);
+        int scene = 0;
+        const std::vector<Scene> scenes = Fight();
+        return Run(scenes, live, [&] { BeginScene(SceneKind(scenes[std::size_t(scene++)].tag)); }, observe);
     }
 };
 
@@ -148,7 +166,7 @@ TEST_F(FighterFightReplayTest, RecordedFightReplaysTickForTickInAFreshProcess)
         {"mutant", false, false, true, true},
         {"guard", false, false, true, true},
         {"guard door", false, false, true, true},
-        {"guard bolt", false, false, false, false},
+        {"guard bolt", false, false, true, true},
         {"henchman", false, false, true, true},
         {"mutant's rock", false, false, false, false},
         {"wave firing", false, false, true, true},

@@ -573,6 +573,14 @@ TEST_F(HitHandlers, ABombCarrierCaughtInABlastExplodesAndTellsItsGenerator)
     zone.enabled = 0;
 }
 
+TEST_F(HitHandlers, WithNoCarrierTableLoadedAPlainMutantIsNoCarrier)
+{
+    bombMutantTABLE = nullptr;
+    SpriteGH& m = Make(Pool::mutant, mutwalkFRAME_ID);
+    EXPECT_EQ(Hit(Pool::mutant, 3), 1);
+    EXPECT_NE(m.action, bombexplFRAME_ID);
+}
+
 TEST_F(HitHandlers, ABombCarriersShieldTauntsAndNarrowsItsCollisionRect)
 {
     SpriteGH& m = Make(Pool::mutant, mutwalkFRAME_ID);

@@ -56,7 +56,7 @@ class SmallCreatureFightReplayTest : public CreatureFightFixture {
 protected:
     static void BeginFight()
     {
-        for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
+        FreshGenerators();
         FreshPools();
         Mark(1, 3, kFireEyeStamp, ActivateEye);
         Mark(15, 2, kBossEyeStamp, ActivateEye);
