@@ -43,11 +43,11 @@ constexpr Mouse kLevelRight{300, -10, false}, kThrowRight{300, -10, true};
 std::vector<Scene> HogFight()
 {
     std::vector<Hold> plan = {
-        {kWeapon, 2},        // the sword put away
-        {0, 4, kLevelRight},    //
+        {kWeapon, 2},          // the sword put away
+        {0, 4, kLevelRight},   // aimed
         {0, 16, kThrowRight},  // a rock charged into a stone ball
         {0, 20, kLevelRight},  // and thrown
-        {kWeapon, 2},        // the sword out again
+        {kWeapon, 2},          // the sword out again
         {0, 10},
     };
     for (int i = 0; i < 24; ++i) {

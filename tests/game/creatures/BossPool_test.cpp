@@ -34,7 +34,8 @@ void Record(const char* step)
 
 int Count(const char* prefix)
 {
-    return int(std::count_if(steps.begin(), steps.end(), [prefix](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
+    return int(
+        std::count_if(steps.begin(), steps.end(), [prefix](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
 }
 
 void AllOff(Array<SpriteGH>& pool)
@@ -109,8 +110,8 @@ TEST_F(BossPool, RunsTheVillainThenTheSlotsFromTheTopThenTheArmourAndTheProjecti
     On(1, dragsleepFRAME_ID);
     On(2, -1);
     MoveBosses();
-    const std::vector<std::string> expected = {"MoveMorvask()", "MoveAldous()",       "MoveGargoyle()",
-                                               "MoveDragon()",  "MoveBanshee()",      "MoveMorvaskArmor()",
+    const std::vector<std::string> expected = {"MoveMorvask()",        "MoveAldous()",  "MoveGargoyle()",
+                                               "MoveDragon()",         "MoveBanshee()", "MoveMorvaskArmor()",
                                                "MoveBossProjectiles()"};
     EXPECT_EQ(steps, expected);
 }
