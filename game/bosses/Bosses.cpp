@@ -75,3 +75,16 @@ void BounceCleaver(Weapon* weapon, const Rect* rect, UInt8 sound)
 }
 
 void DropKnife(Weapon*) {}
+
+void MoveMorvask() {}
+void MoveAldous() {}
+void MoveGargoyle() {}
+void MoveBanshee() {}
+void MoveSkullJaw() {}
+void MoveDragon() {}
+void MoveBigBird() {}
+UInt8 MoveBigBirdOffScreen()
+{
+    return 0;
+}
+void MoveMorvaskArmor() {}

@@ -88,3 +88,16 @@ extern std::vector<BounceCleaverCall> bounceCleaverCALLS;
 
 // The cook's knife falls from his hand (still to come: does nothing yet).
 void DropKnife(Weapon* knife);
+
+// The bosses' logic ticks that MoveBosses runs, each on the slot at bossNum
+// (the villain's and the prince's, and the cursed armour's, on their own).
+// Still to come: they do nothing yet.
+void MoveMorvask();  // the villain's logic tick
+void MoveAldous();  // the prince's logic tick
+void MoveGargoyle();  // a gargoyle waiting, flying or burning
+void MoveBanshee();  // the banshee
+void MoveSkullJaw();  // the skull jaw
+void MoveDragon();  // the dragon, awake or asleep
+void MoveBigBird();  // the big bird flying or falling
+UInt8 MoveBigBirdOffScreen();  // the big bird off screen: 1 ends MoveBosses for the tick
+void MoveMorvaskArmor();  // the cursed armour's chase

@@ -114,7 +114,7 @@ constexpr SInt32 kEscapeKeyCode = 53 << 8;
 constexpr SInt16 kClimbStep = 159;
 constexpr SInt16 kRollOffStep = 211;
 constexpr SInt16 kTeleportStep = 255;
-constexpr SInt16 kWizardZapStep = 356;
+constexpr UInt16 kVanishedCode = 356;  // taken by the witch's or the wizard's spell
 constexpr SInt16 kSplashFrames = 238;
 
 // The three rooms in which progress is saved: quitting there asks nothing.
@@ -233,8 +233,9 @@ void TrainingPutBack()
     HeroHealth(100);
 }
 
-// The hero's death timer: when it runs out he loses a life (or, taken by the
-// wizard or a teleport, goes to the Ante Room), and the room restarts.
+// The hero's death timer: when it runs out he loses a life (or, taken by a
+// teleport or vanished under a spell, goes to the Ante Room), and the room
+// restarts.
 void DeathTimer()
 {
     Hero& hero = HERO;
@@ -247,7 +248,7 @@ void DeathTimer()
     timer = UInt8(timer - 1);
     if (timer != 0) return;
 
-    if (hero.action == kTeleportStep || hero.queuedStep == kWizardZapStep) {
+    if (hero.action == kTeleportStep || hero.actionCode == kVanishedCode) {
         GoToLevel(kAnteRoom, 0, 0);
     } else if (helpSYST.active && hero.conditionFlags[kCondDrowned]) {
         TrainingPutBack();

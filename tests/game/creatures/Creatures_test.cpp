@@ -52,7 +52,8 @@ TEST_F(Creatures, MoveEnemiesRunsEveryMoverInItsOrder)
 {
     MoveEnemies();
     const std::vector<std::string> expected = {
-        "MoveBosses()",  "MoveCrows()",  "MoveGuards()",  "MovePests()",  "MoveHenchmen()", "MoveBoulders()",
+        "MoveBosses()",  "MoveMorvask()", "MoveAldous()", "MoveMorvaskArmor()", "MoveBossProjectiles()",
+        "MoveCrows()",  "MoveGuards()",  "MovePests()",  "MoveHenchmen()", "MoveBoulders()",
         "MoveBuckets()", "MoveBrooms()", "MoveMutants()", "MoveExtras()", "MoveSpecials()", "MoveEyes()",
     };
     EXPECT_EQ(steps, expected);
