@@ -75,3 +75,11 @@ void BounceCleaver(Weapon* weapon, const Rect* rect, UInt8 sound)
 }
 
 void DropKnife(Weapon*) {}
+
+void AnimateMorvask() {}
+void WizardChant() {}
+void WitchChant() {}
+void AnimateWizard() {}
+void AnimateWitch() {}
+void StickKnife() {}
+void AnimateKnife() {}

@@ -88,3 +88,16 @@ extern std::vector<BounceCleaverCall> bounceCleaverCALLS;
 
 // The cook's knife falls from his hand (still to come: does nothing yet).
 void DropKnife(Weapon* knife);
+
+// The villain's animation tick (still to come: does nothing yet).
+void AnimateMorvask();
+// The wizard / witch of slot bossNum starts his chant (still to come: nothing yet).
+void WizardChant();
+void WitchChant();
+// One animation step of the wizard / witch of slot bossNum (still to come: nothing yet).
+void AnimateWizard();
+void AnimateWitch();
+// The knife of _BOSSPOW at bossPowNum sticks in the wall it met (still to come: nothing yet).
+void StickKnife();
+// One animation step of the knife at bossPowNum (still to come: nothing yet).
+void AnimateKnife();
