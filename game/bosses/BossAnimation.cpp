@@ -51,7 +51,8 @@ void DragonBreath()
     const Boss& dragon = Current();
     const SInt16 h = CentreX(dragon.rect), v = CentreY(dragon.rect);
     for (int i = 0; i < 4; ++i) {
-        TraceStep("DoDragonFire()", [&] { DoDragonFire(SInt16(h + dragon.facing * 24), SInt16(v + 12), dragon.facing, 0); });
+        TraceStep("DoDragonFire()",
+                  [&] { DoDragonFire(SInt16(h + dragon.facing * 24), SInt16(v + 12), dragon.facing, 0); });
         if (dragon.stepCount > 10) continue;
         TraceStep("DoSmokeCloud()", [&] {
             const SInt16 ahead = SInt16(UInt32(SubRandom()) % 72 + 32);
@@ -79,8 +80,10 @@ void WaveTentacle()
 {
     Boss& t = Current();
     AlignNextStep(&t, 0, -1);
-    if (t.frameIndex == 3 && t.animDir == 1) t.animDir = -1;
-    else if (t.frameIndex == 0 && t.animDir == -1) t.animDir = 1;
+    if (t.frameIndex == 3 && t.animDir == 1)
+        t.animDir = -1;
+    else if (t.frameIndex == 0 && t.animDir == -1)
+        t.animDir = 1;
     if (!t.alive) ++t.timer2;
     t.stepCount = SInt16(t.timer2);
     SetSpriteReal(&t, 0);
@@ -116,8 +119,10 @@ void BurnGargoyle()
     if (g.frameIndex < kGargoyleFlameFrame) {
         ++g.frameIndex;
         FitToFrame(g, 0);
-        if (g.frameIndex < kGargoyleFlameFrame) g.stepCount = 1;
-        else g.timer = kGargoyleBurnTimer;
+        if (g.frameIndex < kGargoyleFlameFrame)
+            g.stepCount = 1;
+        else
+            g.timer = kGargoyleBurnTimer;
         return;
     }
     if (g.timer3 < kGargoyleBurnSteps) {
@@ -183,8 +188,10 @@ void AnimateBosses()
         if (!b.on) continue;
         if (b.action == dragonFRAME_ID && b.frameIndex == 2) DragonBreath();
         if ((b.kind == kWizardKind || b.kind == kWitchKind) && HeroInChantZone(b)) {
-            if (b.kind == kWizardKind) STEP(WizardChant());
-            else STEP(WitchChant());
+            if (b.kind == kWizardKind)
+                STEP(WizardChant());
+            else
+                STEP(WitchChant());
         }
         if (b.stepCount != 0) {
             --b.stepCount;

@@ -135,7 +135,8 @@ void RockShipSide()
     ship.posV += ship.velV;
     CentreSprite(ship, SInt16(ship.posH >> 8), SInt16(ship.posV >> 8));
     CalculateMoveDelta(ship);
-    if (UInt32(SubRandom()) % kCreakOdds == 0) PlayLevelSound_GH3(&logSND, FreeChan(), &ship.rect, 256, kCreakNote, -1, -1);
+    if (UInt32(SubRandom()) % kCreakOdds == 0)
+        PlayLevelSound_GH3(&logSND, FreeChan(), &ship.rect, 256, kCreakNote, -1, -1);
 }
 
 // Damped to 0.85, truncated toward zero.

@@ -103,8 +103,10 @@ protected:
         s.Reset();
         StartAction(s, action);
         s.frameIndex = frame;
-        if (const Frame* f = s.CurrentFrame()) CenterRectToFrame(&s.rect, h, v, f);
-        else s.rect = Rect{SInt16(v - 8), SInt16(h - 8), SInt16(v + 8), SInt16(h + 8)};
+        if (const Frame* f = s.CurrentFrame())
+            CenterRectToFrame(&s.rect, h, v, f);
+        else
+            s.rect = Rect{SInt16(v - 8), SInt16(h - 8), SInt16(v + 8), SInt16(h + 8)};
         s.Activate();
         return s;
     }

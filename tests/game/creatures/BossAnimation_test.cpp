@@ -75,8 +75,8 @@ TEST_F(BossAnimation, RunsTheVillainThenTheSlotsFromTheTopThenTheProjectiles)
 
     AnimateBosses();
     const std::vector<std::string> expected = {
-        "AnimateMorvask()", "DoDragonFire()2", "DoDragonFire()2", "DoDragonFire()2",           "DoDragonFire()2",
-        "WizardChant()0",   "AnimateWizard()0", "AnimateBossProjectiles()",
+        "AnimateMorvask()", "DoDragonFire()2", "DoDragonFire()2",  "DoDragonFire()2",
+        "DoDragonFire()2",  "WizardChant()0",  "AnimateWizard()0", "AnimateBossProjectiles()",
     };
     EXPECT_EQ(steps, expected);
     EXPECT_EQ(dragon.stepCount, 11) << "a slot waiting out its delay only counts it down";
