@@ -88,3 +88,10 @@ UInt8 MoveBigBirdOffScreen()
     return 0;
 }
 void MoveMorvaskArmor() {}
+void AnimateMorvask() {}
+void WizardChant() {}
+void WitchChant() {}
+void AnimateWizard() {}
+void AnimateWitch() {}
+void StickKnife() {}
+void AnimateKnife() {}

@@ -101,3 +101,15 @@ void MoveDragon();  // the dragon, awake or asleep
 void MoveBigBird();  // the big bird flying or falling
 UInt8 MoveBigBirdOffScreen();  // the big bird off screen: 1 ends MoveBosses for the tick
 void MoveMorvaskArmor();  // the cursed armour's chase
+// The villain's animation tick (still to come: does nothing yet).
+void AnimateMorvask();
+// The wizard / witch of slot bossNum starts his chant (still to come: nothing yet).
+void WizardChant();
+void WitchChant();
+// One animation step of the wizard / witch of slot bossNum (still to come: nothing yet).
+void AnimateWizard();
+void AnimateWitch();
+// The knife of _BOSSPOW at bossPowNum sticks in the wall it met (still to come: nothing yet).
+void StickKnife();
+// One animation step of the knife at bossPowNum (still to come: nothing yet).
+void AnimateKnife();

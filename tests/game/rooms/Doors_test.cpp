@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/core/Appl.h"
@@ -18,6 +19,7 @@
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
+#include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
 #include "platform/Memory.h"
 #include "tests/game/RoomFixture.h"
@@ -511,17 +513,23 @@ TEST_F(DoorsTest, EveryTickAnimatesTheBossesOnce)
          }},
         {"a barrier", [] { BARRIER.SetOn(1); }},
     };
+    // The bosses' animation reports its first step, the villain's, once a
+    // tick; the door code reports none of its own.
+    static std::vector<std::string> steps;
+    gameStepTRACE = [](const char* step) { steps.emplace_back(step); };
     for (const auto& s : states) {
         SCOPED_TRACE(s.name);
         TearDown();
         SetUp();
         s.set();
         for (int t = 0; t < 20; ++t) {
-            const UInt32 before = animateBossesCALLS;
+            steps.clear();
             AnimateDoor();
-            EXPECT_EQ(animateBossesCALLS, before + 1) << t;
+            EXPECT_EQ(std::count(steps.begin(), steps.end(), "AnimateMorvask()"), 1) << t;
+            EXPECT_EQ(std::count(steps.begin(), steps.end(), "AnimateBossProjectiles()"), 1) << t;
         }
     }
+    gameStepTRACE = nullptr;
 }
 
 // The door's frames as the data builder lays them out: eight, standing on

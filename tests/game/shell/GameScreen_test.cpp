@@ -199,15 +199,15 @@ TEST_F(GameScreenTest, FrameRateTextRefreshesEvery500Milliseconds)
     }
 }
 
-// The steps of one frame, in order; the creature dispatchers' steps nested
-// in theirs (no eye, bucket or broom is on).
+// The steps of one frame, in order; the creature and boss dispatchers' steps
+// nested in theirs (no eye, bucket, broom or boss is on).
 TEST_F(GameScreenTest, LoopsCallTheirStepsInOrder)
 {
     const std::vector<std::string> animation = {
         "DoSideExit()",      "SetSpriteOldRects()", "AnimateEnemies()", "AnimateGuards()",   "AnimateHenchmen()",
         "AnimatePests()",    "AnimateMutants()",    "AnimateCrows()",   "AnimateExtras()",   "AnimateVultures()",
-        "AnimateTraps()",    "AnimateHero()",       "AnimateAldous()",  "AnimateDoor()",     "AnimateSwitches()",
-        "AnimateRocks()",    "AnimateLifts()",
+        "AnimateTraps()",    "AnimateHero()",       "AnimateAldous()",  "AnimateDoor()",     "AnimateMorvask()",
+        "AnimateBossProjectiles()", "AnimateSwitches()", "AnimateRocks()", "AnimateLifts()",
     };
     const std::vector<std::string> logic = {
         "UpdateSystemActivity(1)", "HandleInputs()",     "ActivateViewSprites(0)", "HealthCountdown()",
