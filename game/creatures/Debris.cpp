@@ -46,8 +46,8 @@ UInt32 Draw()
 
 bool IsDebris(SInt16 action)
 {
-    return action == candleFRAME_ID || action == brickFRAME_ID || action == stoneFRAME_ID ||
-           action == glassFRAME_ID || action == woodFRAME_ID;
+    return action == candleFRAME_ID || action == brickFRAME_ID || action == stoneFRAME_ID || action == glassFRAME_ID ||
+           action == woodFRAME_ID;
 }
 
 bool Solid(SInt16 x, SInt16 y)

@@ -13,8 +13,8 @@ namespace debristest {
 
 inline bool IsDebris(SInt16 action)
 {
-    return action == candleFRAME_ID || action == brickFRAME_ID || action == stoneFRAME_ID ||
-           action == glassFRAME_ID || action == woodFRAME_ID;
+    return action == candleFRAME_ID || action == brickFRAME_ID || action == stoneFRAME_ID || action == glassFRAME_ID ||
+           action == woodFRAME_ID;
 }
 
 // The debris pieces on in _SPEC (only those of frame array `frames` unless

@@ -181,7 +181,7 @@ TEST_F(Debris, ALandingBouncesOrStopsByMaterialAndSpeed)
         SInt16 frames;
         SInt32 speed, after;
     } cases[] = {
-        {woodFRAME_ID, 5, -2}, {woodFRAME_ID, 4, 0},  {stoneFRAME_ID, 6, 0},
+        {woodFRAME_ID, 5, -2},  {woodFRAME_ID, 4, 0},   {stoneFRAME_ID, 6, 0},
         {stoneFRAME_ID, 7, -1}, {glassFRAME_ID, 9, -2}, {brickFRAME_ID, 16, -4},
     };
     for (const Case& c : cases) {

@@ -71,7 +71,10 @@ protected:
         f.setFrame(0, 0, w, h);
         f.setHotRect(0, 0, 0, w, h);
     }
-    static std::array<SndCommand2*, 5> Sounds() { return {&splashSND[0], &splashSND[1], &bloopSND, &leavesSND, &splashSND[2]}; }
+    static std::array<SndCommand2*, 5> Sounds()
+    {
+        return {&splashSND[0], &splashSND[1], &bloopSND, &leavesSND, &splashSND[2]};
+    }
     void Hush()
     {
         for (MixerChannel& v : voices) v.Stop();
@@ -147,7 +150,8 @@ TEST_F(Splashes, DoSplashPicksItsSoundAndVolumeAndStandsScaledOnItsPoint)
         EXPECT_EQ(s.action, c.frames);
         EXPECT_EQ(s.frameIndex, c.shown);
         EXPECT_EQ(s.scale, c.scale);
-        EXPECT_TRUE(Stands(s, c.w, c.h, kH, kV)) << s.rect.left << "," << s.rect.top << " " << s.rect.right << "," << s.rect.bottom;
+        EXPECT_TRUE(Stands(s, c.w, c.h, kH, kV))
+            << s.rect.left << "," << s.rect.top << " " << s.rect.right << "," << s.rect.bottom;
         EXPECT_EQ(s.kind, c.kind);
         EXPECT_EQ(s.lookup, c.kind == 1 && c.frames == splashFRAME_ID ? swampTABLE : nullptr);
         EXPECT_EQ(s.spriteColor.alpha, c.alpha);

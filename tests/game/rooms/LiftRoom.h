@@ -53,7 +53,7 @@ protected:
         for (SInt32 i = SInt32(_EXTRA.Size()) - 1; i >= 0; --i) {
             const SpriteGH& s = _EXTRA[UInt32(i)];
             if (s.on && s.action == splashFRAME_ID)
-                out.push_back({SInt16(s.rect.left + (s.rect.right - s.rect.left) / 2), s.rect.bottom, SInt16(s.kind), s.scale});
+                out.push_back({CentreX(s.rect), s.rect.bottom, SInt16(s.kind), s.scale});
         }
         return out;
     }

@@ -87,7 +87,7 @@ TEST_F(SwitchActions, AThroneSupportIsKnockedAway)
         Put(8, cell, 1802);
         Put(c.layer, cell, c.before);
         CHAND.physFlags[5] = 2;  // two supports gone before
-        ClearEffectCalls();
+        herotest::AllOff(_SPEC);
 
         EXPECT_EQ(DoSwitchAction(0, -1, 0), 1);
         EXPECT_EQ(Get(c.layer, cell), c.after0);
