@@ -35,7 +35,7 @@ void FitStanding(SpriteClass& s)
     FitToScaledFrame(s, s.scale ? s.scale : 0x10000);
 }
 
-// The rect of the sprite's frame 0 standing on (h, v).
+// The rect of the sprite's current frame, unscaled, standing on (h, v).
 void StandOn(SpriteClass& s, SInt16 h, SInt16 v)
 {
     s.rect = Rect{v, h, v, h};

@@ -100,10 +100,9 @@ TEST_F(Bottles, RocksSlidesFallsThroughItsShelfAndBreaksBelow)
     EXPECT_TRUE(Played(bottleSND[1]));
     const auto glass = debristest::Pieces();
     ASSERT_EQ(glass.size(), 8u);
-    for (const SpriteGH* p : glass) {
-        EXPECT_EQ(p->action, glassFRAME_ID);
-        EXPECT_LE(p->rect.bottom, 288 + 32);
-    }
+    EXPECT_EQ(debristest::Pieces(glassFRAME_ID).size(), 8u);
+    EXPECT_EQ(b.rect.bottom, 288);
+    EXPECT_TRUE(debristest::AllFrom(glass, b.rect));
     EXPECT_GT(last.top, 160);  // it had passed its shelf
 }
 

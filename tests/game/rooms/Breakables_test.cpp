@@ -68,6 +68,7 @@ TEST_F(Breakables, AnArmOpensAOnePieceBombWallAndTheRebuildKeepsItOpen)
     EXPECT_EQ(Layer(4), (Pieces{{{5, 5}, 1669}}));
     EXPECT_EQ(debristest::Pieces().size(), 8u);
     EXPECT_EQ(debristest::Pieces(brickFRAME_ID).size(), 8u);
+    EXPECT_TRUE(debristest::AllFrom(debristest::Pieces(), Rect{160, 160, 192, 176}));
     EXPECT_EQ(CountOn(_SPEC, smokecloudFRAME_ID), 2);
     EXPECT_EQ(Marked(), std::vector<SInt32>{Cell(5, 3)});
     // The line ends at the wall: arms at 18 and 36 pixels stay, none beyond.
