@@ -61,7 +61,6 @@ std::vector<EffectCall> effectCALLS;
 void ClearEffectCalls()
 {
     effectCALLS.clear();
-    shatterCALLS.clear();
 }
 
 void RecordEffect(const char* name, SInt32 cell, SInt32 value, SInt16 h, SInt16 v, SInt16 arg)

@@ -67,7 +67,7 @@ struct EffectCall {
 extern std::vector<EffectCall> effectCALLS;
 constexpr std::size_t kMaxEffectCalls = 16384;
 void RecordEffect(const char* name, SInt32 cell, SInt32 value, SInt16 h, SInt16 v, SInt16 arg);
-// Forgets the kept calls (effectCALLS and shatterCALLS).
+// Forgets the kept calls of effectCALLS.
 void ClearEffectCalls();
 
 // Shakes the active chandelier (CHAND of kind 1); it falls at the second

@@ -13,8 +13,6 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/SpritesGH.h"
 
-SplashSpawner splashSPAWNER = &DoSplash;
-
 namespace {
 
 // An effect made of the sprite sits this much lower than the sprite stood.
@@ -88,8 +86,8 @@ UInt8 CheckWaterSplash_Self(SpriteBaseGH& sprite, SInt8 frame, SInt32 scale, Mix
     const SInt16 c = WallPixel(mainLEVEL, x, sprite.rect.bottom);
     if (!IsWater(c)) return 0;
     ClimbOut(sprite, x, [](SInt16 h, SInt16 v) { return IsWater(WallPixel(mainLEVEL, h, v)); });
-    const UInt8 spawned = splashSPAWNER && splashSPAWNER(splashFRAME_ID, x, CentreY(sprite.rect),
-                                                         c == kSwampWaterClass ? 1 : 0, frame, sound, scale);
+    const UInt8 spawned =
+        DoSplash(splashFRAME_ID, x, CentreY(sprite.rect), c == kSwampWaterClass ? 1 : 0, frame, sound, scale);
     if (spawned && extraNum >= 0 && UInt32(extraNum) < _EXTRA.Size()) {
         SpriteGH& splash = _EXTRA[UInt32(extraNum)];
         splash.rect.bottom = sprite.rect.bottom;

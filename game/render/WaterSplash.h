@@ -35,9 +35,3 @@ void DoSplash_Self(SpriteBaseGH& sprite, SInt8 frame, SInt32 scale);
 // products, truncated), keeping its horizontal centre and its bottom; the
 // size is left in rectW and rectH. Without a frame the rect stays.
 void FitToScaledFrame(SpriteClass& sprite, SInt32 scale);
-
-// What spawns the splashes: DoSplash (game/creatures/Traps.h) unless a test
-// puts a spawner of its own here to watch them.
-using SplashSpawner = UInt8 (*)(SInt16 frames, SInt16 h, SInt16 v, SInt16 kind, SInt16 frame, UInt8 sound,
-                                SInt32 scale);
-extern SplashSpawner splashSPAWNER;

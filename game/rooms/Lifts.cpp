@@ -115,7 +115,7 @@ void MoveRockLift(SpriteGH& lift)
     const UInt32 width = UInt32(SInt32(lift.rect.right) - lift.rect.left);
     const UInt32 draw = UInt32(SubRandom());
     const SInt16 h = SInt16(lift.rect.left + (width ? SInt32(draw % width) : 0));
-    if (splashSPAWNER) splashSPAWNER(splashFRAME_ID, h, SInt16(lift.clipRect.bottom + 8), 1, 0, 0, kHalf);
+    DoSplash(splashFRAME_ID, h, SInt16(lift.clipRect.bottom + 8), 1, 0, 0, kHalf);
 }
 
 void MoveBoat(SpriteGH& lift)

@@ -7,6 +7,7 @@
 #include "engine/gfx/Sprites.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroShared.h"
+#include "game/creatures/Splashes.h"
 #include "game/render/WaterSplash.h"
 #include "game/rooms/RoomProbes.h"
 #include "game/shell/FrameList.h"
@@ -132,7 +133,7 @@ void PlungeLog(SpriteGH& log)
     WalkSpriteInRoom(mainLEVEL, log, 0, -1, [&] {
         return log.rect.bottom > room.top && IsWater(WallPixel(mainLEVEL, CentreX(log.rect), log.rect.bottom));
     });
-    if (splashSPAWNER) splashSPAWNER(splashFRAME_ID, CentreX(log.rect), SInt16(log.rect.bottom + 8), 0, 0, 1, 65536);
+    DoSplash(splashFRAME_ID, CentreX(log.rect), SInt16(log.rect.bottom + 8), 0, 0, 1, 65536);
     log.fallTop = log.rect.bottom;
     log.velV = 8;
     log.animDir = -1;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/game/creatures/SmallsRoom.h"
+#include "tests/game/DebrisMade.h"
 
 namespace {
 
@@ -97,10 +98,11 @@ TEST_F(Bottles, RocksSlidesFallsThroughItsShelfAndBreaksBelow)
     ASSERT_GT(broke, 22);
     EXPECT_FALSE(b.on);
     EXPECT_TRUE(Played(bottleSND[1]));
-    ASSERT_EQ(shatterCALLS.size(), 1u);
-    EXPECT_EQ(shatterCALLS[0].frames, glassFRAME_ID);
-    EXPECT_EQ(shatterCALLS[0].count, 8);
-    EXPECT_EQ(shatterCALLS[0].rect.bottom, 288);
+    const auto glass = debristest::Pieces();
+    ASSERT_EQ(glass.size(), 8u);
+    EXPECT_EQ(debristest::Pieces(glassFRAME_ID).size(), 8u);
+    EXPECT_EQ(b.rect.bottom, 288);
+    EXPECT_TRUE(debristest::AllFrom(glass, b.rect));
     EXPECT_GT(last.top, 160);  // it had passed its shelf
 }
 
@@ -122,7 +124,7 @@ TEST_F(Bottles, FallingOutOfTheRoomEndsIt)
     EXPECT_LT(t, 60);
     EXPECT_LT(lastTop, 12 * 32);
     EXPECT_GE(b.rect.top, 12 * 32);
-    EXPECT_TRUE(shatterCALLS.empty());
+    EXPECT_TRUE(debristest::Pieces().empty());
 }
 
 }  // namespace

@@ -702,9 +702,9 @@ TEST_F(Guards, AGuardDownForGoodNeverGetsUpNorBurnsAway)
 
 // Set on fire he falls, lies 30 ticks with the fire colouring set again on
 // the first 9, goes up in 8 smoke clouds on the next tick and is flagged for
-// the fade-away, which removes him (on its 8th step): he does not get up and
-// is not removed here.
-TEST_F(Guards, ABurningGuardGoesUpInSmokeAndIsLeftToTheFadeAway)
+// the fade-away, which fades him and removes him on its 8th step: he does
+// not get up.
+TEST_F(Guards, ABurningGuardGoesUpInSmokeAndFadesAwayOnTheEighthTick)
 {
     SpriteGH& g = Walker(200, 1);
     ASSERT_EQ(HitGuard(nullptr, kFireball, nullptr), 1);
@@ -720,11 +720,14 @@ TEST_F(Guards, ABurningGuardGoesUpInSmokeAndIsLeftToTheFadeAway)
     EXPECT_EQ(g.blastFlag, 1);
     EXPECT_EQ(g.spriteColor.alpha, 32) << "fully opaque: the fade takes him on its 8th step";
     EXPECT_EQ(SmokeClouds(), clouds + 8);
-    Animate(10);
+    Animate(7);
     EXPECT_TRUE(g.on);
+    EXPECT_EQ(g.spriteColor.alpha, 4);
     EXPECT_EQ(g.action, guardfallFRAME_ID);
     EXPECT_EQ(g.animDir, 1);
     EXPECT_EQ(SmokeClouds(), clouds + 8) << "one burst";
+    Animate();
+    EXPECT_FALSE(g.on);
 }
 
 // A guard who is no longer in the activity rect goes, his marker written

@@ -24,6 +24,7 @@
 #include "tests/game/TestVoices.h"
 #include "tests/game/creatures/HitTargets.h"
 #include "tests/game/hero/HeroTestSupport.h"
+#include "tests/game/DebrisMade.h"
 
 namespace {
 
@@ -165,9 +166,7 @@ TEST_F(HitEnemiesTest, EachWalkReachesItsTargetsInOrderAndStopsWhereItShould)
          [] { StoneBucket(), Targets::Rat(kAt, 0), Targets::Rat(kAt, 1), Targets::Rat(kAt, 2); }, 1,
          [] {
              EXPECT_FALSE(_ENEMY[0].on);
-             ASSERT_EQ(shatterCALLS.size(), 1u);
-             EXPECT_EQ(shatterCALLS[0].frames, stoneFRAME_ID);
-             EXPECT_EQ(shatterCALLS[0].count, 8);
+             EXPECT_EQ(debristest::Pieces(stoneFRAME_ID).size(), 8u);
              for (UInt32 i = 0; i < 3; ++i) EXPECT_TRUE(Targets::Untouched(_PEST[i])) << i;
          }},
         {"a blast over three snakes splats them all", kBlast, 1, [] { Snake(0), Snake(1), Snake(2); }, 1,
@@ -222,9 +221,7 @@ TEST_F(HitEnemiesTest, EachWalkReachesItsTargetsInOrderAndStopsWhereItShould)
         {"a sword smashes a bucket into boards", kSword, 1, [] { Bucket(); }, 1,
          [] {
              EXPECT_FALSE(_ENEMY[0].on);
-             ASSERT_EQ(shatterCALLS.size(), 1u);
-             EXPECT_EQ(shatterCALLS[0].frames, woodFRAME_ID);
-             EXPECT_EQ(shatterCALLS[0].count, 8);
+             EXPECT_EQ(debristest::Pieces(woodFRAME_ID).size(), 8u);
          }},
         {"a bolt strikes the first henchman and ends there", kBolt, 0, [] { Fighter(0), Fighter(1); }, 1,
          [] { EXPECT_EQ(henchNum, 1); }},

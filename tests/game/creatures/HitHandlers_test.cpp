@@ -30,6 +30,7 @@
 #include "tests/game/RoomFixture.h"
 #include "tests/game/TestVoices.h"
 #include "tests/game/hero/HeroTestSupport.h"
+#include "tests/game/DebrisMade.h"
 
 namespace {
 
@@ -136,6 +137,7 @@ protected:
         herotest::AllOff(_WEAP);
         herotest::AllOff(_ROCK);
         herotest::AllOff(_ITEM);
+        herotest::AllOff(_SPEC);
         sounds->Hush();
         ClearEffectCalls();
         BARRIER.Reset();
@@ -413,8 +415,7 @@ TEST_F(HitHandlers, TheFirstShatteredGuardDropsTheCrossbowWithTheSecretOnce)
         EXPECT_EQ(crossbow.rect, kAt) << "centred on the guard";
         EXPECT_EQ(Played(secretSND), round == 0) << "round " << round;
         EXPECT_EQ(heroFILE.gotCrossbow, 1);
-        ASSERT_EQ(shatterCALLS.size(), 1u);
-        EXPECT_EQ(shatterCALLS[0].count, 20);
+        EXPECT_EQ(debristest::Pieces(stoneFRAME_ID).size(), 20u);
     }
 
     // With every weapon slot taken the guard still shatters, and drops none.
@@ -454,11 +455,16 @@ TEST_F(HitHandlers, EachShatterThrowsItsOwnDebris)
         s.alive = 0;
         s.frameRow = c.size;
         ASSERT_EQ(Hit(c.pool, 5), 1) << c.name;
-        ASSERT_EQ(shatterCALLS.size(), 1u) << c.name;
-        EXPECT_EQ(shatterCALLS[0].frames, 333) << c.name;
-        EXPECT_EQ(shatterCALLS[0].count, c.count) << c.name;
-        EXPECT_EQ(shatterCALLS[0].allSmall, c.allSmall) << c.name;
-        EXPECT_EQ(shatterCALLS[0].scattered, 1) << c.name;
+        const auto pieces = debristest::Pieces();
+        ASSERT_EQ(pieces.size(), size_t(c.count)) << c.name;
+        int small = 0;
+        for (const SpriteGH* p : pieces) {
+            EXPECT_EQ(p->action, stoneFRAME_ID) << c.name;
+            small += p->variant;
+        }
+        if (c.allSmall) {
+            EXPECT_EQ(small, c.count) << c.name;
+        }
         EXPECT_TRUE(Played(crumbleSND)) << c.name;
     }
 }

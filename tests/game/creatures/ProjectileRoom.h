@@ -98,13 +98,7 @@ protected:
         halloweenMODE = 0;
         lastFireSmoke = FireSmokeCall{};
         ClearEffectCalls();
-        savedSpawner = splashSPAWNER;
-        splashSPAWNER = [](SInt16, SInt16, SInt16, SInt16, SInt16, UInt8, SInt32) -> UInt8 {
-            ++splashes;
-            extraNum = -1;
-            return 1;
-        };
-        splashes = 0;
+        herotest::AllOff(_EXTRA);
 
         for (int i = 0; i < kMaxSoundChans; ++i) {
             savedVoices[i] = sndCHAN[i];
@@ -136,7 +130,6 @@ protected:
         savedHandles.clear();
         cos360 = savedCos;
         sin360 = savedSin;
-        splashSPAWNER = savedSpawner;
         herotest::AllOff(_ROCK);
         herotest::AllOff(_EXTRA);
         BARRIER.Reset();
@@ -218,7 +211,13 @@ protected:
     RoomFixture room{kColumns, kRows};
     herotest::SavedApplRoom savedAppl;
     MixerChannel loopVoice;
-    static inline int splashes = 0;
+    // The splashes on in _EXTRA.
+    static int Splashes()
+    {
+        int n = 0;
+        for (UInt32 i = 0; i < _EXTRA.Size(); ++i) n += _EXTRA[i].on && _EXTRA[i].action == splashFRAME_ID;
+        return n;
+    }
 
 private:
     static std::array<SndCommand2*, 9> Armed()
@@ -229,7 +228,6 @@ private:
 
     std::array<SInt32, 360> cosTable{}, sinTable{};
     SInt32 *savedCos = nullptr, *savedSin = nullptr;
-    SplashSpawner savedSpawner = nullptr;
     std::array<MixerChannel, kMaxSoundChans> voices;
     MixerChannel* savedVoices[kMaxSoundChans]{};
     MixerChannel* savedLoop = nullptr;

@@ -429,7 +429,7 @@ TEST_F(Rocks, WaterAndTheEdgeOfTheActiveRectEndTheFlight)
     const SpriteGH& sinking = Launch(rockFRAME_ID, 336, 240, 90);
     Ticks(2);
     EXPECT_FALSE(sinking.on);
-    EXPECT_EQ(splashes, 1);
+    EXPECT_EQ(Splashes(), 1);
 
     mainLEVEL.actionRect = Rect{0, 0, 384, 400};
     const SpriteGH& leaving = Launch(rockFRAME_ID, 360, 100, 0);

@@ -6,6 +6,7 @@
 
 #include "game/bosses/Bosses.h"
 #include "tests/game/creatures/MoverRoom.h"
+#include "tests/game/DebrisMade.h"
 
 namespace {
 
@@ -147,12 +148,10 @@ TEST_F(Stone, WhereAStatueLandsItBouncesOrBreaks)
         EXPECT_EQ(s.velV, c.velV);
         EXPECT_EQ(s.on, c.on);
         if (c.pieces) {
-            ASSERT_FALSE(shatterCALLS.empty());
-            EXPECT_EQ(shatterCALLS.back().count, c.pieces);
-            EXPECT_EQ(shatterCALLS.back().frames, stoneFRAME_ID);
+            EXPECT_EQ(debristest::Pieces(stoneFRAME_ID).size(), size_t(c.pieces));
             EXPECT_NE(VoiceOf(crumbleSND), nullptr);
         } else {
-            EXPECT_TRUE(shatterCALLS.empty());
+            EXPECT_TRUE(debristest::Pieces().empty());
         }
         if (c.reset) {
             ASSERT_EQ(bossCALLS.size(), 1u);
@@ -210,7 +209,7 @@ TEST_F(Stone, AStoneHeroBreaksAfterAFallOfMoreThanEightySevenPixels)
         Ticks(HERO, 1);
         EXPECT_EQ(HERO.rect.bottom, 192);
         EXPECT_EQ(HERO.on, fall == 87 ? 1 : 0);
-        EXPECT_EQ(shatterCALLS.size(), fall == 87 ? 0u : 1u);
+        EXPECT_EQ(debristest::Pieces(stoneFRAME_ID).empty(), fall == 87);
     }
     HERO.Reset();
 }

@@ -2,8 +2,6 @@
 // surface and a splash or a burst of leaves takes over.
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "engine/gfx/Frames.h"
 #include "game/render/WaterSplash.h"
 #include "game/shell/DataFiles.h"
@@ -14,30 +12,6 @@
 #include "tests/game/RoomFixture.h"
 
 namespace {
-
-struct SpawnCall {
-    SInt16 frames, h, v, kind, frame;
-    UInt8 sound;
-    SInt32 scale;
-};
-std::vector<SpawnCall> spawnCalls;
-
-// Spawns as the effects do: the highest free slot of _EXTRA, left in
-// extraNum, showing `frame` of `frames` at `scale`, centred on (h, v).
-UInt8 WatchedSplash(SInt16 frames, SInt16 h, SInt16 v, SInt16 kind, SInt16 frame, UInt8 sound, SInt32 scale)
-{
-    spawnCalls.push_back({frames, h, v, kind, frame, sound, scale});
-    if (!FindFreeSlot(_EXTRA, extraNum)) return 0;
-    SpriteGH& s = _EXTRA[UInt32(extraNum)];
-    s.Reset();
-    StartAction(s, frames);
-    s.frameIndex = SInt8(frame);
-    s.kind = UInt8(kind);
-    s.scale = scale;
-    CenterRectToFrame(&s.rect, h, v, s.CurrentFrame());
-    s.Activate();
-    return 1;
-}
 
 // A 10 x 8 cell room (320 x 256), its columns (32 px each) in layer 3:
 //   2  water (6) from row 5 (y 160) down       3  swamp water (40), the same
@@ -59,15 +33,12 @@ protected:
         SizeEveryFrame(32, 32);
         for (Frame& f : splashFRAME) f.frameRect = Rect{0, 0, 24, 48};
         AllOff();
-        spawnCalls.clear();
-        splashSPAWNER = &WatchedSplash;
         savedSlime = slimeTABLE[0];
         slimeTABLE[0] = reinterpret_cast<Ptr>(&slimeStandIn);
     }
     void TearDown() override
     {
         AllOff();
-        splashSPAWNER = savedSpawner;
         slimeTABLE[0] = savedSlime;
         _GENER[kGenerator].count = 0;
     }
@@ -95,7 +66,6 @@ protected:
 
     static constexpr UInt32 kGenerator = 2;
     RoomFixture room{10, 8};
-    SplashSpawner savedSpawner = splashSPAWNER;
     Ptr savedSlime = nullptr;
     char slimeStandIn = 0;
 };
@@ -108,7 +78,6 @@ TEST_F(FallEndings, ARockInWaterRisesToTheSurfaceAndLeavesASplash)
 {
     for (SInt16 column : {2, 3}) {
         AllOff();
-        spawnCalls.clear();
         SpriteGH& rock = Falling(column, 169);
         rock.generator = SInt8(kGenerator);
         _GENER[kGenerator].count = 1;
@@ -116,19 +85,17 @@ TEST_F(FallEndings, ARockInWaterRisesToTheSurfaceAndLeavesASplash)
         EXPECT_EQ(rock.rect.bottom, 159) << column;
         EXPECT_EQ(rock.on, 0) << column;
         EXPECT_EQ(_GENER[kGenerator].count, 0) << column;
-        ASSERT_EQ(spawnCalls.size(), 1u);
-        const SpawnCall& c = spawnCalls[0];
         const SInt16 mid = SInt16(column * 32 + 16);
-        EXPECT_EQ(c.frames, splashFRAME_ID);
-        EXPECT_EQ(c.h, mid);
-        EXPECT_EQ(c.v, 159 - 16);
-        EXPECT_EQ(c.kind, column == 3 ? 1 : 0);
-        EXPECT_EQ(c.frame, 3);
-        EXPECT_EQ(c.sound, 1);
-        EXPECT_EQ(c.scale, 0x8000);
-        ASSERT_GE(extraNum, 0);
+        ASSERT_EQ(extraNum, SInt8(_EXTRA.Size() - 1));
+        const SpriteGH& splash = _EXTRA[UInt32(extraNum)];
+        EXPECT_TRUE(splash.on);
+        EXPECT_EQ(splash.action, splashFRAME_ID);
+        EXPECT_EQ(splash.kind, column == 3 ? 1 : 0);
+        EXPECT_EQ(splash.lookup, column == 3 ? swampTABLE : nullptr);
+        EXPECT_EQ(splash.frameIndex, 3);
+        EXPECT_EQ(splash.scale, 0x8000);
         // Half of 48 x 24, bottom on 159, then 4 px down.
-        EXPECT_EQ(_EXTRA[UInt32(extraNum)].rect, (Rect{151, SInt16(mid - 12), 163, SInt16(mid + 12)})) << column;
+        EXPECT_EQ(splash.rect, (Rect{151, SInt16(mid - 12), 163, SInt16(mid + 12)})) << column;
     }
 }
 
@@ -142,7 +109,6 @@ TEST_F(FallEndings, AFullEffectsPoolStillTakesTheRock)
     SpriteGH& rock = Falling(2, 180);
     EXPECT_EQ(CheckWaterSplash_Self(rock, 0, 0x10000, nullptr, 0), 1);
     EXPECT_EQ(rock.on, 0);
-    EXPECT_EQ(spawnCalls.size(), 1u);
     for (UInt32 i = 0; i < _EXTRA.Size(); ++i) EXPECT_EQ(_EXTRA[i].rect, (Rect{1, 2, 3, 4})) << i;
 }
 
@@ -165,7 +131,7 @@ TEST_F(FallEndings, AFallIntoATreeBecomesADimmedLeavesBurstAtTheTreeTop)
     EXPECT_EQ(s.spriteColor.alpha, 32);
     EXPECT_EQ(s.parts[0].on, 0);
     EXPECT_EQ(s.moveDeltaV, 0);
-    EXPECT_TRUE(spawnCalls.empty());
+    for (UInt32 i = 0; i < _EXTRA.Size(); ++i) EXPECT_FALSE(_EXTRA[i].on) << i;
 }
 
 // Grave dirt: the sprite itself becomes the splash, keeping its generator.
@@ -194,7 +160,7 @@ TEST_F(FallEndings, DryGroundChangesNothingAndAClimbStopsAtTheRoomsTop)
     EXPECT_EQ(s.on, 1);
     EXPECT_EQ(s.action, rockFRAME_ID);
     EXPECT_EQ(s.parts[0].on, 1);
-    EXPECT_TRUE(spawnCalls.empty());
+    for (UInt32 i = 0; i < _EXTRA.Size(); ++i) EXPECT_FALSE(_EXTRA[i].on) << i;
 
     SpriteGH& rock = Falling(6, 200);
     EXPECT_EQ(CheckWaterSplash_Self(rock, 0, 0x10000, nullptr, 0), 1);

@@ -13,6 +13,7 @@
 #include "game/creatures/Explosions.h"
 #include "game/rooms/RoomBuild.h"
 #include "tests/game/rooms/BlastRoom.h"
+#include "tests/game/DebrisMade.h"
 
 namespace {
 
@@ -65,10 +66,9 @@ TEST_F(Breakables, AnArmOpensAOnePieceBombWallAndTheRebuildKeepsItOpen)
     SpreadAndMove(6);
 
     EXPECT_EQ(Layer(4), (Pieces{{{5, 5}, 1669}}));
-    ASSERT_EQ(shatterCALLS.size(), 1u);
-    EXPECT_EQ(shatterCALLS[0].frames, brickFRAME_ID);
-    EXPECT_EQ(shatterCALLS[0].count, 8);
-    EXPECT_TRUE(SameRect(shatterCALLS[0].rect, Rect{160, 160, 192, 176}));
+    EXPECT_EQ(debristest::Pieces().size(), 8u);
+    EXPECT_EQ(debristest::Pieces(brickFRAME_ID).size(), 8u);
+    EXPECT_TRUE(debristest::AllFrom(debristest::Pieces(), Rect{160, 160, 192, 176}));
     EXPECT_EQ(CountOn(_SPEC, smokecloudFRAME_ID), 2);
     EXPECT_EQ(Marked(), std::vector<SInt32>{Cell(5, 3)});
     // The line ends at the wall: arms at 18 and 36 pixels stay, none beyond.
@@ -140,12 +140,12 @@ TEST_F(Breakables, EachWallBreaksIntoItsPiecesWithItsDebris)
 
         EXPECT_EQ(Layer(4), c.after);
         if (c.bricks) {
-            ASSERT_EQ(shatterCALLS.size(), 1u);
-            EXPECT_EQ(shatterCALLS[0].frames, c.frames);
-            EXPECT_EQ(shatterCALLS[0].count, c.bricks);
-            EXPECT_TRUE(SameRect(shatterCALLS[0].rect, c.debris));
+            const auto pieces = debristest::Pieces();
+            EXPECT_EQ(pieces.size(), size_t(c.bricks));
+            EXPECT_EQ(debristest::Pieces(c.frames).size(), size_t(c.bricks));
+            EXPECT_TRUE(debristest::AllFrom(pieces, c.debris));
         } else {
-            EXPECT_TRUE(shatterCALLS.empty());
+            EXPECT_TRUE(debristest::Pieces().empty());
         }
         EXPECT_EQ(Marked(), c.marked ? std::vector<SInt32>{Cell(5, 2)} : std::vector<SInt32>{});
         EXPECT_EQ(bool(heroFILE.CheckWall(levelNAME, Cell(5, 6))), c.secret);
@@ -316,12 +316,11 @@ TEST_F(Breakables, ABombBreaksTheBoardsAndTheProfileKeepsThem)
                                 {{6, 5}, 1356},
                                 {{7, 5}, 1357}}));
     const Rect cells[4] = {{160, 160, 192, 192}, {160, 192, 192, 224}, {128, 160, 160, 192}, {128, 192, 160, 224}};
-    ASSERT_EQ(shatterCALLS.size(), 4u);
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_TRUE(SameRect(shatterCALLS[size_t(i)].rect, cells[i])) << i;
-        EXPECT_EQ(shatterCALLS[size_t(i)].frames, woodFRAME_ID);
-        EXPECT_EQ(shatterCALLS[size_t(i)].count, 4);
-    }
+    const auto boards = debristest::Pieces();
+    ASSERT_EQ(boards.size(), 16u);
+    EXPECT_EQ(debristest::Pieces(woodFRAME_ID).size(), 16u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(debristest::AllFrom({boards.begin() + 4 * i, boards.begin() + 4 * i + 4}, cells[i])) << i;
     EXPECT_EQ(heroFILE.shieldRoomOpen, 1);
     EXPECT_EQ(gameSAVE, 1);
 }

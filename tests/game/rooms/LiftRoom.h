@@ -10,7 +10,6 @@
 
 #include "engine/core/Appl.h"
 #include "engine/rooms/Levels.h"
-#include "game/render/WaterSplash.h"
 #include "game/rooms/ExitZones.h"
 #include "game/rooms/LevelExtraData.h"
 #include "game/rooms/Lifts.h"
@@ -38,15 +37,26 @@ inline SInt32 Cell(SInt16 column, SInt16 row)
     return SInt32(row) * 20 + column;
 }
 
+// A splash in _EXTRA: its centre column and bottom row (the point it stands
+// on), kind and scale.
 struct Splash {
     SInt16 h, v, kind;
-    UInt8 sound;
     SInt32 scale;
 };
 
 class LiftRoom : public ::testing::Test {
 protected:
-    static inline std::vector<Splash> splashes;
+    // The splashes on in _EXTRA, highest slot (the first made) first.
+    static std::vector<Splash> Splashes()
+    {
+        std::vector<Splash> out;
+        for (SInt32 i = SInt32(_EXTRA.Size()) - 1; i >= 0; --i) {
+            const SpriteGH& s = _EXTRA[UInt32(i)];
+            if (s.on && s.action == splashFRAME_ID)
+                out.push_back({CentreX(s.rect), s.rect.bottom, SInt16(s.kind), s.scale});
+        }
+        return out;
+    }
 
     void SetUp() override
     {
@@ -66,12 +76,7 @@ protected:
         HERO.Reset();
         HERO.on = 0;
         savedSkill = heroFILE.skill;
-        savedSpawner = splashSPAWNER;
-        splashes.clear();
-        splashSPAWNER = [](SInt16, SInt16 h, SInt16 v, SInt16 kind, SInt16, UInt8 sound, SInt32 scale) -> UInt8 {
-            splashes.push_back({h, v, kind, sound, scale});
-            return 1;
-        };
+        herotest::AllOff(_EXTRA);
     }
     void TearDown() override
     {
@@ -84,7 +89,7 @@ protected:
         HERO.Reset();
         HERO.on = 0;
         heroFILE.skill = savedSkill;
-        splashSPAWNER = savedSpawner;
+        herotest::AllOff(_EXTRA);
         warpRectLEFT = warpRectRIGHT = Rect{0, 0, 0, 0};
         APPL.level = savedLevel;
     }
@@ -123,7 +128,6 @@ protected:
     RoomFixture room{20, 15};
     Level* savedLevel = nullptr;
     SInt8 savedSkill = 0;
-    SplashSpawner savedSpawner = nullptr;
 };
 
 }  // namespace lifttest

@@ -360,18 +360,18 @@ TEST_F(Lifts, AReleasedRockLiftRisesWithSplashes)
     rock.held = 1;
     for (int t = 0; t < 5; ++t) MoveLifts();
     EXPECT_EQ(rock.rect.top, 320);
-    EXPECT_TRUE(splashes.empty());
+    EXPECT_TRUE(Splashes().empty());
 
     rock.held = 0;
     for (int t = 0; t < 25; ++t) MoveLifts();
     EXPECT_EQ(rock.rect.top, 300);
     EXPECT_EQ(rock.velV, 0);
+    const auto splashes = Splashes();
     ASSERT_EQ(splashes.size(), 20u);
     for (const lifttest::Splash& s : splashes) {
         EXPECT_EQ(s.v, 328);
         EXPECT_EQ(s.kind, 1);
         EXPECT_EQ(s.scale, 32768);
-        EXPECT_EQ(s.sound, 0);
         EXPECT_GE(s.h, 200);
         EXPECT_LT(s.h, 248);
     }

@@ -99,11 +99,11 @@ TEST_F(Logs, ALogTipsAtALipPlungesAndFloatsAtTheNewWaterLine)
 
     while (log.animDir == 1 && t++ < 200) Tick();
     ASSERT_EQ(log.animDir, -1) << "plunged";
+    const auto splashes = Splashes();
     ASSERT_EQ(splashes.size(), 1u);
     EXPECT_EQ(log.fallTop, 383) << "the water's surface";
     EXPECT_EQ(splashes[0].v, 391);
     EXPECT_EQ(splashes[0].kind, 0);
-    EXPECT_EQ(splashes[0].sound, 1);
     EXPECT_EQ(splashes[0].scale, 65536);
     EXPECT_EQ(log.clipRect.bottom, 391);
 

@@ -10,6 +10,7 @@
 #include "game/render/GameView.h"
 #include "game/shell/FrameList.h"
 #include "tests/game/rooms/SwitchRoom.h"
+#include "tests/game/DebrisMade.h"
 
 namespace {
 
@@ -86,16 +87,16 @@ TEST_F(SwitchActions, AThroneSupportIsKnockedAway)
         Put(8, cell, 1802);
         Put(c.layer, cell, c.before);
         CHAND.physFlags[5] = 2;  // two supports gone before
-        ClearEffectCalls();
+        herotest::AllOff(_SPEC);
 
         EXPECT_EQ(DoSwitchAction(0, -1, 0), 1);
         EXPECT_EQ(Get(c.layer, cell), c.after0);
         EXPECT_EQ(Get(c.layer, cell + 1), c.after1);
-        ASSERT_EQ(shatterCALLS.size(), 1u);
         const Rect burst{4 * 32 + 4, 6 * 32 + 16 + 8, 5 * 32 - 4, 7 * 32 + 16 - 8};
-        EXPECT_EQ(shatterCALLS[0].rect, burst);
-        EXPECT_EQ(shatterCALLS[0].frames, 333);
-        EXPECT_EQ(shatterCALLS[0].count, 4);
+        const auto stones = debristest::Pieces(stoneFRAME_ID);
+        EXPECT_EQ(stones.size(), 4u);
+        EXPECT_TRUE(debristest::AllFrom(stones, burst));
+        for (const SpriteGH* p : stones) EXPECT_EQ(p->variant, 1) << "all small";
         EXPECT_EQ(CHAND.moreFlags[1], 1) << "rocking";
         EXPECT_EQ(CHAND.physFlags[0], 4) << "its counter";
         EXPECT_EQ(CHAND.physFlags[5], 3) << "supports gone";
