@@ -129,15 +129,15 @@ SpriteGH* LiftUnder(const SpriteGH& b)
 bool Landed(SpriteGH& b)
 {
     bool landed = false;
-    const bool lowEnough = SInt32(CentreY(b.rect)) - b.fallTop > kLandingDrop;
+    auto lowEnough = [&] { return SInt32(CentreY(b.rect)) - b.fallTop > kLandingDrop; };
     auto floorAt = [](SInt16 x, SInt16 y) { return IsFloor(x, y); };
     auto stairAt = [](SInt16 x, SInt16 y) { return IsStair(x, y); };
-    if (lowEnough && b.velV > 0 && EitherProbe(b, kProbeRise, floorAt) && !EitherProbe(b, kClearRise, floorAt)) {
+    if (lowEnough() && b.velV > 0 && EitherProbe(b, kProbeRise, floorAt) && !EitherProbe(b, kClearRise, floorAt)) {
         RiseWhile(b, [&] { return EitherProbe(b, kProbeRise, floorAt); });
         landed = true;
     }
     // A boulder rolls down through stairs; everything else lands on them.
-    if (b.action != boulderFRAME_ID && lowEnough && EitherProbe(b, kProbeRise, stairAt) && b.velV > 0) {
+    if (b.action != boulderFRAME_ID && lowEnough() && EitherProbe(b, kProbeRise, stairAt) && b.velV > 0) {
         RiseWhile(b, [&] { return EitherProbe(b, kProbeRise, stairAt); });
         landed = true;
     }

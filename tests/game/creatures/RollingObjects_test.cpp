@@ -8,6 +8,7 @@
 
 #include "engine/core/Appl.h"
 #include "game/creatures/Boulders.h"
+#include "game/creatures/HitEnemies.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroShared.h"
 #include "game/render/GameView.h"
@@ -226,6 +227,28 @@ TEST_F(RollingObjects, AWallTurnsAnObjectAndStrikesABarrier)
     EXPECT_FALSE(BARRIER.on);
     EXPECT_FALSE(sounds->Playing(barrierSND[0]));
     EXPECT_TRUE(sounds->Playing(bouldSND));
+}
+
+// The hero's blow sends an object rolling at him back the other way; one
+// rolling away from him, like a carried one, is left to go on.
+TEST_F(RollingObjects, ABlowSendsAnObjectRollingAtTheHeroBack)
+{
+    constexpr SInt8 kSwordBlow = 7;
+    const struct {
+        SInt32 dh;
+        SInt32 after;
+    } cases[] = {{-1536, 1536}, {1536, 1536}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dh);
+        Off();
+        HERO.facing = 1;
+        SpriteGH& b = Throw(drumFRAME_ID, 300, kRestCentre, c.dh, 0);
+        Rect blow = b.rect;
+        HitEnemies(&HERO, &blow, kSwordBlow, 1);
+        EXPECT_EQ(b.velH, c.after);
+        EXPECT_EQ(b.action, drumFRAME_ID);
+    }
+    HERO.Reset();
 }
 
 // A 3599 stamp in the cell of the object's centre or the cell above it lets
