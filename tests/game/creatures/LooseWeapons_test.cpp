@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "game/creatures/Boulders.h"
 #include "game/bosses/Bosses.h"
 #include "game/hero/HeroControl.h"
 #include "game/creatures/LooseWeapons.h"
@@ -19,6 +18,7 @@ using movertest::kFloor;
 using movertest::kSolid;
 
 constexpr SInt16 kFloorTop = 320;  // row 10
+constexpr UInt16 kBeltRight = 2680;  // a layer-6 belt piece carrying right
 
 class LooseWeaponTest : public movertest::MoverRoom {
 protected:
@@ -30,7 +30,6 @@ protected:
         heroFILE.info.weaponState = heroFILE.info.attackFlag = 0;
         statPOW.on = 0;
         bounceCleaverCALLS.clear();
-        beltRollANSWER = 0;
         BARRIER.on = 0;
         for (SndCommand2* s : {&weapdropSND[0], &weaponSND[0], &woodClunkSND[1]})
             s->sampleHandle = mac::NewHandleClear(64);
@@ -42,7 +41,6 @@ protected:
             s->sampleHandle = nullptr;
             s->param2 = 0;
         }
-        beltRollANSWER = 0;
         heroFILE.weapon = 0;
         statPOW.on = BARRIER.on = 0;
         HERO.UnlinkWeapon();
@@ -293,23 +291,23 @@ TEST_F(LooseWeaponTest, ACrossbowHangsOrSlidesToAStop)
     EXPECT_EQ(w.rect.bottom, kFloorTop);
 }
 
-// A lying weapon at the end of a belt drops off it: 2 px along the belt and
-// 4 down, falling at 4 from phase 2, so a spinning kind starts its spin at
-// frame 0.
+// A lying weapon at the end of a belt running right is carried 3 px along it
+// and drops off: 2 px more along the belt and 4 down, falling at 4 from phase
+// 2, so a spinning kind starts its spin at frame 0.
 TEST_F(LooseWeaponTest, AWeaponDropsOffTheEndOfABelt)
 {
     Row(10, 5, 19, -1);  // the floor ends at x 160
+    mainLEVEL.maskTable[kBeltRight] = 0;
+    movertest::Set(6, 4, 10, kBeltRight);
     Weapon& w = Loose(kWeaponMace, 150, kFloorTop - 16);
     w.falling = 1;
     w.onFloor = 1;
-    beltRollANSWER = 1;
     Ticks(1);
     EXPECT_EQ(w.onFloor, 0);
     EXPECT_EQ(w.falling, 2);
     EXPECT_EQ(w.velV, 4);
-    EXPECT_EQ(w.rect.left, 152);
+    EXPECT_EQ(w.rect.left, 150 + 3 + 2);
     EXPECT_EQ(w.rect.top, kFloorTop - 12);
-    beltRollANSWER = 0;
     Ticks(1);
     EXPECT_EQ(w.frameIndex, 0);
     EXPECT_EQ(w.falling, 3);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "game/creatures/Creatures.h"
-#include "game/creatures/Boulders.h"
 #include "game/creatures/Traps.h"
 #include "game/rooms/Activators.h"
 #include "game/rooms/ViewActivation.h"
@@ -38,7 +37,6 @@ protected:
         herotest::AllOff(_SPEC);
         herotest::AllOff(_WEAP);
         orbShineNow = 0;
-        beltRollANSWER = 0;
         // What else the scan reads.
         levelEXTRA.hasWater = levelEXTRA.hasTangledRoots = 0;
         for (UInt8& kind : levelEXTRA.flyerKind) kind = 0;
@@ -46,7 +44,6 @@ protected:
     void TearDown() override
     {
         orbShineNow = 0;
-        beltRollANSWER = 0;
         herotest::AllOff(_TORCH);
         herotest::AllOff(_SPEC);
         herotest::AllOff(_WEAP);
@@ -234,19 +231,23 @@ TEST_F(FixtureActivation, WeaponsHangOnRacksOrLieOnTheFloor)
 }
 
 // A weapon lying on a conveyor belt is put to rest in its lying frame (9),
-// still on the floor; one on a rack is never asked about the belt and keeps
-// the last frame of its array.
+// still on the floor, and is not carried yet; one on a rack is never asked
+// about the belt and keeps the last frame of its array.
 TEST_F(FixtureActivation, AWeaponOnABeltIsPutToRest)
 {
     SizeFrame(maceFRAME_ID, 16, 24, 10);
     SizeFrame(maceFRAME_ID, 9, 20, 6);
-    beltRollANSWER = 1;
+    // A belt carrying left in the floor cell under the mace.
+    constexpr UInt16 kBeltLeft = 2424;
+    mainLEVEL.maskTable[kBeltLeft] = 0;
+    mainLEVEL.SetPiece(6, Cell(4, kFloorRow), kBeltLeft);
     ActivateMace(CellRect(4, 3), Cell(4, 3), 11);
     const Weapon& lying = _WEAP[9];
     EXPECT_EQ(lying.frameIndex, 9);
     EXPECT_EQ(lying.rect.right - lying.rect.left, 20);
     EXPECT_EQ(lying.onFloor, 1);
     EXPECT_EQ(lying.rect.bottom, 192);
+    EXPECT_EQ(CentreH(lying.rect), 144);
 
     mainLEVEL.SetPiece(4, Cell(7, 3), 1564);
     ActivateMace(CellRect(7, 3), Cell(7, 3), 11);
