@@ -3,7 +3,8 @@
 // gravity sparks land on the floor and bounce at three quarters of their
 // speed, drown in water and swamps, fly through stairs, and every spark
 // lives at most its alpha in ticks. A spark started in the solid column
-// goes out at once with a bounded number of mask reads.
+// goes out at once with a bounded number of mask reads; one far outside the
+// room reads the room's edge.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -297,6 +298,17 @@ TEST_F(Sparks, ASparkStartedInTheSolidColumnEndsWithinTheBound)
             EXPECT_LE(s.v >> 8, v + 8) << "no further than its first sub-step";
         }
     }
+}
+
+// A spark more than 32767 px out reads the room's nearest edge, not the
+// point its pixel would wrap to in 16 bits (here the solid column).
+TEST_F(Sparks, ASparkFarOutsideTheRoomReadsItsEdge)
+{
+    Spark& s = Put(0, 100, 0, 4 * 256, 1);
+    s.h = (65536 + EffectRoom::kColumnLeft + 16) * 256;
+    MoveSparks();
+    EXPECT_EQ(s.on, 1);
+    EXPECT_EQ(s.v >> 8, 104);
 }
 
 }  // namespace
