@@ -52,7 +52,7 @@ void Bounce(Spark& s)
     WalkInRoom(mainLEVEL, [&s] {
         if (!Solid(ClassAt(s))) return false;
         s.v -= kOnePixel;
-        if (s.v >> 8 < 0) {
+        if ((s.v >> 8) < 0) {
             s.on = 0;
             return false;
         }

@@ -355,9 +355,6 @@ const PixMapPlan kPixMapPlans[] = {
     {&mazeStripPMAP, 640, 480, 0, false}, {&scalePMAP, 640, 480, 0, false},  // the smoothed free sprites' scratch
 };
 
-}  // namespace
-
-namespace {
 SInt32 TrigDegree(const SInt32* table, SInt32 degrees, bool sine)
 {
     const SInt32 a = ((degrees % kTrigTableEntries) + kTrigTableEntries) % kTrigTableEntries;
@@ -365,6 +362,7 @@ SInt32 TrigDegree(const SInt32* table, SInt32 degrees, bool sine)
     const double radians = double(a) * M_PI / 180.0;
     return SInt32(std::lround((sine ? std::sin(radians) : std::cos(radians)) * 256.0));
 }
+
 }  // namespace
 
 SInt32 Cos360(SInt32 degrees)
