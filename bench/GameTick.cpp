@@ -19,7 +19,10 @@
 // windowless benchmark has not), and per tick the sprites the logic moved
 // (their rect changed) and stepped (their action or frame changed), so that
 // a busy tick shows as one, and the mask probes made per tick: WallPixel's
-// and CheckFloors' calls. The creatures are alive and set going before
+// and CheckFloors' calls. The ticks run in play, with all 1024 sparks on and
+// falling with gravity (landing, bouncing and drowning in the room's mask);
+// sparks_us and sparks_share_pct give their step (from MoveSparks to the
+// next step reported) per tick and as a share of the frame period. The creatures are alive and set going before
 // every tick: the fighters walking, the pests as rats, vultures, spiders,
 // hovering mosquitoes, birds and bottles in turn, the guard doors opening.
 // Times are the thread's CPU time.
@@ -283,6 +286,8 @@ void SpreadInView()
         s->rect = Rect{v, h, SInt16(v + 32), SInt16(h + 32)};
         s->on = 1;
     }
+    // The sparks fall with gravity, each at its own speed, some drifting
+    // sideways, so that they land, bounce and drown in the room's mask.
     for (UInt32 k = 0; k < _SPARK.Size(); ++k) {
         Spark& spark = _SPARK[k];
         spark.on = 1;
@@ -291,6 +296,10 @@ void SpreadInView()
         spark.color.red = spark.color.green = 31;
         spark.color.blue = 8;
         spark.color.alpha = UInt16(k % 2 ? 32 : 20);
+        spark.gravity = 1;
+        spark.speedFactor = UInt8(1 + k % 12);
+        spark.velH = SInt32(k % 7) * 96 - 288;
+        spark.velV = 256 + SInt32(k % 9) * 512;
     }
 }
 
@@ -361,12 +370,20 @@ double MeanSeconds(benchmark::State& state, Timed timed, Untimed untimed)
     return runs ? seconds / double(runs) : 0.0;
 }
 
-// Where the frame driver starts presenting: the step trace reports each
-// step by name before it runs.
+// Where the frame driver starts presenting, and the time from the sparks'
+// step up to the next step reported: the step trace reports each step by
+// name before it runs.
 double presentStart = 0.0;
-void MarkPresenting(const char* step)
+double sparksStart = 0.0, sparksSeconds = 0.0;
+void MarkSteps(const char* step)
 {
-    if (std::strcmp(step, "FlushToScreen_GH()") == 0) presentStart = ThreadSeconds();
+    const bool sparks = std::strcmp(step, "MoveSparks()") == 0;
+    const bool presenting = std::strcmp(step, "FlushToScreen_GH()") == 0;
+    if (sparksStart == 0.0 && !sparks && !presenting) return;  // no clock read for the other steps
+    const double now = ThreadSeconds();
+    if (sparksStart != 0.0) sparksSeconds += now - sparksStart;
+    sparksStart = sparks ? now : 0.0;
+    if (presenting) presentStart = now;
 }
 
 // What the logic did to the sprites of the global list in one tick: how
@@ -410,7 +427,11 @@ void RunTicks(benchmark::State& state, Before before)
     double logic = 0, drawing = 0, presenting = 0, moved = 0, stepped = 0, wallPixels = 0, floorChecks = 0;
     SInt64 ticks = 0;
     SpriteChanges changes;
-    gameStepTRACE = MarkPresenting;
+    gameStepTRACE = MarkSteps;
+    sparksSeconds = 0.0;
+    // In play, as the game runs its ticks: the sparks read the room's mask.
+    const UInt8 savedPlay = gamePLAY;
+    gamePLAY = 1;
     SpreadInView();
     SetCreaturesGoing();
     before();
@@ -443,6 +464,7 @@ void RunTicks(benchmark::State& state, Before before)
         before();
     }
     gameStepTRACE = nullptr;
+    gamePLAY = savedPlay;
     const double n = ticks ? double(ticks) : 1.0;
     const double us = (logic + drawing + presenting) * 1e6 / n;
     state.counters["us_per_tick"] = us;
@@ -450,6 +472,8 @@ void RunTicks(benchmark::State& state, Before before)
     state.counters["logic_us"] = logic * 1e6 / n;
     state.counters["drawing_us"] = drawing * 1e6 / n;
     state.counters["presenting_us"] = presenting * 1e6 / n;
+    state.counters["sparks_us"] = sparksSeconds * 1e6 / n;
+    state.counters["sparks_share_pct"] = 100.0 * sparksSeconds * 1e6 / n / kFramePeriodMicroseconds;
     state.counters["sprites_moved"] = moved / n;
     state.counters["sprites_stepped"] = stepped / n;
     state.counters["wall_pixels"] = wallPixels / n;

@@ -3,6 +3,7 @@
 // effects, the voices and music, and the animation layouts.
 #include "game/shell/DataFiles.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Appl.h"
@@ -354,7 +355,24 @@ const PixMapPlan kPixMapPlans[] = {
     {&mazeStripPMAP, 640, 480, 0, false}, {&scalePMAP, 640, 480, 0, false},  // the smoothed free sprites' scratch
 };
 
+SInt32 TrigDegree(const SInt32* table, SInt32 degrees, bool sine)
+{
+    const SInt32 a = ((degrees % kTrigTableEntries) + kTrigTableEntries) % kTrigTableEntries;
+    if (table) return table[a];
+    const double radians = double(a) * M_PI / 180.0;
+    return SInt32(std::lround((sine ? std::sin(radians) : std::cos(radians)) * 256.0));
+}
+
 }  // namespace
+
+SInt32 Cos360(SInt32 degrees)
+{
+    return TrigDegree(cos360, degrees, false);
+}
+SInt32 Sin360(SInt32 degrees)
+{
+    return TrigDegree(sin360, degrees, true);
+}
 
 OSErr LoadTrigTable(SInt32** table, const unsigned char* name)
 {

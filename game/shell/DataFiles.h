@@ -39,6 +39,9 @@ constexpr SInt16 oceanRipplePad = 20;
 // Lookup tables (16-bit colour to colour) and the trigonometry tables.
 extern Ptr otherTABLE, transTABLE, noheroTABLE, swampTABLE, splatTABLE, glowTABLE, eggTable, bombMutantTABLE;
 extern Ptr henchTABLE[4];
+// The slime pair: 0 the slime green (of a slime eye's body, the burned
+// hero, a swamp splash: wherever one slime table is meant), 1 the slime
+// eye's pupil.
 extern Ptr slimeTABLE[2];
 extern Ptr bossEyeTABLE[2];
 extern Ptr fireTABLE, shieldTABLE, purpleTABLE, laserTABLE, stoneTABLE, teleportTABLE, dirtTABLE, medusaTABLE,
@@ -53,6 +56,11 @@ extern SInt32 *COS, *SIN, *cos360, *sin360;
 // entry a degree.
 constexpr UInt32 kTrigTableType = mac::FourCC("math");
 constexpr SInt32 kTrigTableEntries = 360;
+// 256 x the cosine or sine of a whole degree from cos360 or sin360, any
+// angle reduced into 0..359 first (360 reads entry 0); computed when no
+// tables were loaded.
+SInt32 Cos360(SInt32 degrees);
+SInt32 Sin360(SInt32 degrees);
 // Loads the named trigonometry table of the current file into *table (the
 // previous one freed). A missing table goes to ReportResError (fatal); one of
 // fewer than 360 entries is damaged: the fatal error "The table "<name>" is

@@ -102,22 +102,22 @@ enum WreckFlag : UInt8 {
 // Moves the free sprite's shape and adds the move to its deltas.
 void OffsetFreeSprite(FreeSprite* f, SInt16 dh, SInt16 dv);
 
-// One spark: a coloured pixel thrown from a point. Its behaviour belongs to
-// the effects.
+// One spark: a coloured pixel thrown from a point (game/creatures/Sparks.h
+// makes and moves it, the game view plots it).
 struct Spark {
-    RGBAColor color{};   // channels 0..31; alpha is life and opacity
+    RGBAColor color{};   // channels 0..31; alpha is life (ticks) and opacity
     SInt32 h{};          // 24.8 fixed point, room pixels
     SInt32 v{};
-    SInt32 speed{};      // 24.8
-    SInt32 velH{};       // speed x cos(angle) >> 8
-    SInt32 velV{};       // speed x sin(angle) >> 8
-    SInt16 angle{};      // 0..360
+    SInt32 speed{};      // 24.8: the magnitude drawn at emission
+    SInt32 velH{};       // 24.8 per tick: speed x cos(angle) >> 8
+    SInt32 velV{};       // 24.8 per tick, down positive: speed x sin(angle) >> 8
+    SInt16 angle{};      // degrees, 0 right, 90 down: 0..360
     SInt16 drawH{};      // view coordinates (SetDrawLoc)
     SInt16 drawV{};
-    UInt8 sparkle{};     // sparkle count
-    UInt8 speedFactor{};
+    UInt8 sparkle{};     // unused
+    UInt8 speedFactor{}; // the speed byte: emission speed in whole pixels; scales the gravity
     UInt8 on{};
-    UInt8 sparkleFlag{};
+    UInt8 gravity{};     // falls, bounces on floors and drowns
 
     // drawH, drawV = the position's whole pixels moved into the current
     // room's destination (the view's offset taken off).

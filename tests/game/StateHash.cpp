@@ -66,6 +66,9 @@ UInt64 TickHash()
     AddPool(s, _SPEC);
     AddPool(s, _STALAC);
     AddPool(s, _EXPL);
+    AddCreaturePool(s, _BOULD);
+    AddCreaturePool(s, _BOSSPOW);
+    AddSparks(s, _SPARK);
     const Slaves& slaves = SLAVES;
     s.All(slaves.heads, slaves.trigger, slaves.pose, slaves.poseDir, slaves.countdown, slaves.present, slaves.swing,
           slaves.state);

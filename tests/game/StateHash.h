@@ -225,13 +225,27 @@ inline void AddFreeSprite(StateHash& s, const FreeSprite& f)
           f.shape.centerH, f.shape.centerV, f.shape.scale);
 }
 
+// The sparks that are on, each with its slot: everything a spark keeps from
+// tick to tick. Its draw point is the drawing's, set before it paints.
+inline void AddSparks(StateHash& s, const Array<Spark>& pool)
+{
+    for (UInt32 i = 0; i < pool.Size(); ++i) {
+        const Spark& k = pool[i];
+        if (!k.on) continue;
+        s.Add(i);
+        s.All(k.color.red, k.color.green, k.color.blue, k.color.alpha, k.h, k.v, k.speed, k.velH, k.velV, k.angle,
+              k.speedFactor, k.gravity);
+    }
+}
+
 // What the game holds after a tick: the seed, the recorder's place in its
 // stream (the questions asked so far), the virtual mouse, the camera and the
 // view, the inputs, the game flags, the hero (with his colouring, fade and
 // move deltas), the sprite pools (stalactites and explosion arms among
 // them; the pests, henchmen, crows, guards with their bolts and doors,
-// buckets, brooms, mutants, eyes and the eyes' and mutants' projectiles with
-// their creature state), the
+// buckets, brooms, mutants, eyes, the eyes' and mutants' projectiles, the
+// rolling objects and the bosses' projectiles and fires with their creature
+// state), the sparks, the
 // generators, the slaves, single sprites (the door, bolt, barrier and winch
 // among them) and free sprites,
 // the clock (time, day, sky band, stars) and the room's own counters.

@@ -9,6 +9,7 @@
 #include "game/hero/HeroStates.h"
 #include "tests/game/creatures/HitTargets.h"
 #include "tests/game/creatures/MoverRoom.h"
+#include "tests/game/creatures/SparkBursts.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ protected:
     {
         MoverRoom::SetUp();
         BombsOff();
+        sparktest::AllOff();
         for (SndCommand2* s : {&fuzeSND, &whistleSND, &bombSND}) s->sampleHandle = mac::NewHandleClear(64);
         // The hero stands on the floor at y 320, his feet 30 px wide.
         HERO.rect = HERO.realRect = Rect{260, 100, 320, 130};
@@ -44,12 +46,7 @@ protected:
             _BOMB[i].channel = nullptr;
         }
     }
-    static int Sparks()
-    {
-        int n = 0;
-        for (const EffectCall& c : effectCALLS) n += std::string(c.name) == "DoSparks";
-        return n;
-    }
+    static int Sparks() { return sparktest::CountOn(); }
 };
 
 // A lit bomb lies 15 px beside the hero in his facing, centred 8 px above
@@ -135,7 +132,7 @@ TEST_F(BombTest, ALitBombSparksEveryFourthTickAndExplodesOnTick24)
     EXPECT_TRUE(VoiceOf(bombSND));
 
     herotest::AllOff(_BOMB);
-    ClearEffectCalls();
+    sparktest::AllOff();
     HERO.action = chopflyFRAME_ID;
     PlaceBomb();
     for (int tick = 0; tick < 6; ++tick) AnimateBombs();

@@ -22,6 +22,7 @@
 #include "platform/Events.h"
 #include "tests/game/TestVoices.h"
 #include "tests/game/creatures/MoverRoom.h"
+#include "tests/game/creatures/SparkBursts.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ protected:
         for (UInt8& piece : heroFILE.armor) piece = 0;
         heroFILE.info.exitToLevel = 0;
         ClearEffectCalls();
+        sparktest::AllOff();
     }
 
     // An open, watching eye of the kind in the slot, standing at `at`.
@@ -172,11 +174,6 @@ protected:
         s.rect = Rect{SInt16(bottom - 16), 200, bottom, 216};
         s.Activate();
         return s;
-    }
-    static int Effects(const char* name)
-    {
-        return int(std::count_if(effectCALLS.begin(), effectCALLS.end(),
-                                 [name](const EffectCall& c) { return std::string(c.name) == name; }));
     }
 
     std::unique_ptr<TestVoices> sounds;
@@ -708,7 +705,7 @@ TEST_F(EyesTest, WhatTouchingAnEyeOrAFireProjectileDoesToTheHero)
         EXPECT_EQ(int(out), int(c.out));
         EXPECT_EQ(touched.on != 0, c.stays);
         EXPECT_EQ(sounds->Playing(acidSND), c.splash);
-        EXPECT_EQ(Effects("DoSparks") == 1, c.splash);
+        EXPECT_EQ(sparktest::Bursts().size() == 1, c.splash);
         sounds->Hush();
     }
 }

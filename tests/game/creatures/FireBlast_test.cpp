@@ -2,12 +2,12 @@
 // draws they take, and the sparks.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <set>
 
 #include "engine/core/ProgramUtils.h"
 #include "game/creatures/FireBlast.h"
 #include "tests/game/creatures/MoverRoom.h"
+#include "tests/game/creatures/SparkBursts.h"
 
 namespace {
 
@@ -17,13 +17,13 @@ class FireBlastTest : public MoverRoom {
 protected:
     // A burning sprite `w` px wide and 40 high with its top-left at (100, 50).
     static SpriteGH& Burning(SInt16 w) { return Place(_GUARD, 100, 50, w, 40); }
-    static int Sparks()
+    void SetUp() override
     {
-        int n = 0;
-        for (const EffectCall& c : effectCALLS)
-            if (std::strcmp(c.name, "DoSparks") == 0) ++n;
-        return n;
+        MoverRoom::SetUp();
+        sparktest::AllOff();
     }
+    // The bursts of sparks made.
+    static int Sparks() { return int(sparktest::Bursts().size()); }
 };
 
 TEST_F(FireBlastTest, CloudsRiseFromTheSpritesMiddleLineInsideItsBand)
@@ -90,11 +90,7 @@ TEST_F(FireBlastTest, SparksComeFromTheRectsCentreWithoutClouds)
     Rect struck{10, 20, 31, 61};
     FireBlast(&guard, 0, 20, 0, &struck);
     EXPECT_EQ(blasttest::CountOn(_SPEC), 0);
-    ASSERT_EQ(effectCALLS.size(), 1u);
-    EXPECT_STREQ(effectCALLS[0].name, "DoSparks");
-    EXPECT_EQ(effectCALLS[0].arg, 20);
-    EXPECT_EQ(effectCALLS[0].h, 40);
-    EXPECT_EQ(effectCALLS[0].v, 20);
+    EXPECT_EQ(sparktest::Bursts(), (std::vector<sparktest::Burst>{{40, 20, 20}}));
 }
 
 TEST_F(FireBlastTest, AFullPoolDropsTheRestOfTheCloudsButNotTheSparks)

@@ -33,6 +33,7 @@
 #include "platform/Memory.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
+#include "tests/game/creatures/SparkBursts.h"
 #include "tests/game/hero/HeroTestSupport.h"
 
 namespace projtest {
@@ -97,7 +98,7 @@ protected:
         levelEXTRA.fireRect = Rect{};
         halloweenMODE = 0;
         lastFireSmoke = FireSmokeCall{};
-        ClearEffectCalls();
+        ClearEffects();
         herotest::AllOff(_EXTRA);
 
         for (int i = 0; i < kMaxSoundChans; ++i) {
@@ -138,7 +139,7 @@ protected:
         heroFILE.info = HeroInfo{};
         halloweenMODE = 0;
         levelEXTRA.fireHeat = 0;
-        ClearEffectCalls();
+        ClearEffects();
         mainLEVEL.maskTable = savedMasks;
         mainRECT = savedMain;
         warpRectLEFT = savedWarps[0];
@@ -191,13 +192,14 @@ protected:
     {
         for (MixerChannel& v : voices) v.Stop();
     }
-    // The DoSparks calls kept so far, with their counts.
-    static std::vector<SInt16> Sparks()
+    // The sparks made since the last ClearEffects, burst by burst: each
+    // burst's size.
+    static std::vector<int> Sparks() { return sparktest::Counts(); }
+    // Forgets the kept effect calls and the sparks made.
+    static void ClearEffects()
     {
-        std::vector<SInt16> out;
-        for (const EffectCall& c : effectCALLS)
-            if (std::string_view(c.name) == "DoSparks") out.push_back(c.arg);
-        return out;
+        ClearEffectCalls();
+        sparktest::AllOff();
     }
     // An intact barrier in cell (column, row) marked for switch action
     // `action`: the barrier sprite coming on shows that the action ran.

@@ -90,11 +90,11 @@ TEST_F(Rocks, EachSubStepTestsTheCreaturesAndFireLeavesSparks)
     const struct {
         SInt16 action;
         bool stoned;
-        std::vector<SInt16> sparks;
+        std::vector<int> sparks;
     } cases[] = {{rockFRAME_ID, false, {}}, {fireballFRAME_ID, false, {1, 1, 1, 1}}, {stoneballFRAME_ID, true, {5, 5, 5, 5}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);
-        ClearEffectCalls();
+        ClearEffects();
         Launch(c.action, 320, 192, 0);
         MoveRocks();
         EXPECT_EQ(Sparks(), c.sparks);
@@ -409,7 +409,7 @@ TEST_F(Rocks, TheRockInTheHandGoesWhenTheHeroLeavesTheStandingStep)
         s.held = 1;
         HERO.heldSprite = &s;
         HERO.action = c.step;
-        ClearEffectCalls();
+        ClearEffects();
         const SpriteGH& rat = hittest::Targets::Rat(s.rect);
         MoveRocks();
         EXPECT_EQ(s.on, c.kept);

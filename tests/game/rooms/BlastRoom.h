@@ -36,6 +36,7 @@
 #include "game/shell/PieceHash.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
+#include "tests/game/creatures/SparkBursts.h"
 #include "tests/game/hero/HeroTestSupport.h"
 
 namespace blasttest {
@@ -153,6 +154,7 @@ protected:
         herotest::AllOff(_LIFT);
         herotest::AllOff(_SPEC);
         herotest::AllOff(_EXTRA);
+        sparktest::AllOff();
         ClearEffectCalls();
     }
     // A blast's centre: a 16 x 16 bomb (in _BOMB slot 0, left off) on (h, v)

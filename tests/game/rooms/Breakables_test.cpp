@@ -369,18 +369,17 @@ TEST_F(Breakables, SmokeCloudsDrawTheirPlacesAndSparksFollow)
         EXPECT_EQ(cloud.spriteColor.alpha, 20);
         EXPECT_EQ(cloud.spriteColor.red, 16);
     }
+    // Then the sparks' five draws each: angle, speed byte, gravity's
+    // discarded number, fade, speed.
+    for (int i = 0; i < 5 * 50; ++i) SubRandom_Seed(&seed);
     EXPECT_EQ(mainSEED, seed);
-    ASSERT_FALSE(effectCALLS.empty());
-    EXPECT_STREQ(effectCALLS.back().name, "DoSparks");
-    EXPECT_EQ(effectCALLS.back().arg, 50);
-    EXPECT_EQ(effectCALLS.back().h, 70);
-    EXPECT_EQ(effectCALLS.back().v, 120);
+    EXPECT_EQ(sparktest::Bursts(), (std::vector<sparktest::Burst>{{70, 120, 50}}));
 
     PoolsOff();
     const Rect line{100, 50, 140, 50};
     seed = mainSEED;
     SmokeAndSparks(&line, 2, 0);
-    for (int i = 0; i < 6; ++i) SubRandom_Seed(&seed);
+    for (int i = 0; i < 6 + 5 * 50; ++i) SubRandom_Seed(&seed);
     EXPECT_EQ(mainSEED, seed);
     EXPECT_EQ(CentreX(_SPEC[_SPEC.Size() - 1].rect), 50);
     EXPECT_EQ(CentreX(_SPEC[_SPEC.Size() - 2].rect), 50);
@@ -390,8 +389,7 @@ TEST_F(Breakables, SmokeCloudsDrawTheirPlacesAndSparksFollow)
     for (UInt32 i = 1; i < _SPEC.Size(); ++i) _SPEC[i].on = 1;
     SmokeAndSparks(&r, 4, 0);
     EXPECT_EQ(CountOn(_SPEC), int(_SPEC.Size()));
-    ASSERT_FALSE(effectCALLS.empty());
-    EXPECT_EQ(effectCALLS.back().arg, 50);
+    EXPECT_EQ(sparktest::Counts(), std::vector<int>{50});
 }
 
 }  // namespace

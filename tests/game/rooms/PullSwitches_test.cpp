@@ -14,6 +14,7 @@
 #include "game/rooms/SwitchActions.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/SpritesGH.h"
+#include "tests/game/creatures/SparkBursts.h"
 #include "tests/game/rooms/SwitchRoom.h"
 
 namespace {
@@ -163,14 +164,13 @@ TEST_F(PullSwitches, AnUnmarkedElectricSwitchShocks)
         const SInt32 cell = Cell(8, 6);
         Put(4, cell, 1557);
         HERO.actionCode = 0;
-        ClearEffectCalls();
+        sparktest::AllOff();
         DoPullSwitch(cell);
         Animate(7);
 
         EXPECT_EQ(HERO.actionCode, kCodeGiveUp);
         std::vector<std::pair<SInt16, SInt16>> sparks;
-        for (const EffectCall& c : effectCALLS)
-            if (std::string(c.name) == "DoSparks") sparks.emplace_back(c.h, c.v);
+        for (const sparktest::Burst& b : sparktest::Bursts()) sparks.emplace_back(b.h, b.v);
         EXPECT_EQ(sounds->heroVoice.CurrentSound() == &electricSND, sparkRoom);
         if (sparkRoom) {
             ASSERT_EQ(sparks.size(), 3u);

@@ -28,6 +28,7 @@
 #include "tests/game/HeroFrames.h"
 #include "tests/game/RandomDraws.h"
 #include "tests/game/RoomFixture.h"
+#include "tests/game/creatures/SparkBursts.h"
 #include "tests/game/rooms/ActivatorRoom.h"
 #include "tests/game/hero/HeroTestSupport.h"
 
@@ -496,21 +497,27 @@ TEST_F(ViewScan, WaterDripsDrawRowThenColumn)
     mainLEVEL.SetPiece(6, Cell(41, 12), 15940);  // out of view: no drip
     const UInt32 seed = 4711;
     mainSEED = seed;
+    sparktest::AllOff();
     ActivateViewSprites(0);
-    const auto d = Draws(seed, 2);
-    const auto sparks = Effects("DoSparks");
-    ASSERT_EQ(sparks.size(), 1u);
-    EXPECT_EQ(sparks[0]->v, 384 + 4 + (d[0] & 3));
-    EXPECT_EQ(sparks[0]->h, 960 + (d[1] & 31));
-    EXPECT_EQ(sparks[0]->arg, 1);
-    EXPECT_EQ(mainSEED, After(seed, 2));
+    // The drip: one white spark at rest, its life 16 less the fade, which
+    // draws its angle, its gravity's discarded number and its fade.
+    const auto d = Draws(seed, 5);
+    const std::vector<sparktest::Burst> drip{{SInt16(960 + (d[1] & 31)), SInt16(384 + 4 + (d[0] & 3)), 1}};
+    EXPECT_EQ(sparktest::Bursts(), drip);
+    const Spark& spark = _SPARK[1023];
+    EXPECT_EQ(int(spark.color.alpha), 16 - int(d[4] & 15));
+    EXPECT_EQ(spark.velV, 0);
+    EXPECT_EQ(spark.gravity, 1);
+    EXPECT_EQ(mainSEED, After(seed, 5));
 
     // A piece whose wall class there is not 6 drips nothing and draws nothing.
     room.FillMask(3, 200);
     ClearEffectCalls();
+    sparktest::AllOff();
     mainSEED = seed;
     ActivateViewSprites(0);
     EXPECT_TRUE(effectCALLS.empty());
+    EXPECT_EQ(sparktest::CountOn(), 0);
     EXPECT_EQ(mainSEED, seed);
 }
 

@@ -5,8 +5,9 @@
 // flag changes it. It sees the fighters' and the small creatures' pools and
 // their own state (a mutant's throw link, a guard's arm, an eye's wanted
 // look, a broom's size, a crow's glide, a henchman's lob flag, a hovering
-// mosquito's point), and the slaves; not what the drawing writes (an eye's
-// pupil rect).
+// mosquito's point), and the slaves; the rolling objects, the bosses'
+// projectiles and the sparks; not what the drawing writes (an eye's pupil
+// rect, a spark's draw point).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -148,6 +149,45 @@ TEST(TickHash, SeesTheFightersAndSmallCreatures)
     ++eye.auxRect.left;
     EXPECT_EQ(replay::TickHash(), open);
     eye = savedEye;
+}
+
+// A rolling object, a boss projectile and a spark each change the hash when
+// they are on and when their own state moves on; a spark's draw point (the
+// drawing's) does not.
+TEST(TickHash, SeesTheRollingObjectsTheBossProjectilesAndTheSparks)
+{
+    SpriteGH& barrel = _BOULD[5];
+    SpriteGH& flame = _BOSSPOW[70];
+    Spark& spark = _SPARK[600];
+    const SpriteGH savedBarrel = barrel, savedFlame = flame;
+    const Spark savedSpark = spark;
+    const struct {
+        const char* name;
+        std::function<void(UInt8)> setOn;
+        std::function<void()> change;
+    } cases[] = {
+        {"barrel", [&](UInt8 on) { barrel.SetOn(on); }, [&] { barrel.gravity += 1.0f; }},
+        {"flame", [&](UInt8 on) { flame.SetOn(on); }, [&] { ++flame.scale; }},
+        {"spark's speed", [&](UInt8 on) { spark.on = on; }, [&] { ++spark.velV; }},
+        {"spark's life", [&](UInt8 on) { spark.on = on; }, [&] { --spark.color.alpha; }},
+        {"spark's gravity", [&](UInt8 on) { spark.on = on; }, [&] { spark.gravity ^= 1; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setOn(0);
+        const UInt64 off = replay::TickHash();
+        c.setOn(1);
+        const UInt64 shown = replay::TickHash();
+        c.change();
+        EXPECT_NE(off, shown);
+        EXPECT_NE(shown, replay::TickHash());
+    }
+    const UInt64 before = replay::TickHash();
+    ++spark.drawH;
+    EXPECT_EQ(replay::TickHash(), before);
+    barrel = savedBarrel;
+    flame = savedFlame;
+    spark = savedSpark;
 }
 
 }  // namespace
