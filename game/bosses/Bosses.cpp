@@ -75,3 +75,7 @@ void BounceCleaver(Weapon* weapon, const Rect* rect, UInt8 sound)
 }
 
 void DropKnife(Weapon*) {}
+
+void MoveMugs() {}
+void MoveSpells() {}
+void AnimateSpells() {}

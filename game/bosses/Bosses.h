@@ -88,3 +88,11 @@ extern std::vector<BounceCleaverCall> bounceCleaverCALLS;
 
 // The cook's knife falls from his hand (still to come: does nothing yet).
 void DropKnife(Weapon* knife);
+
+// One logic tick of the villain's thrown mugs (still to come: does nothing yet).
+void MoveMugs();
+// One logic tick of the spell sprite SPELL (still to come: does nothing yet).
+void MoveSpells();
+// One animation tick of the spell sprite and the dragon's water (still to
+// come: does nothing yet).
+void AnimateSpells();
