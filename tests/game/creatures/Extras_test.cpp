@@ -478,6 +478,17 @@ TEST_F(Extras, ABombLeavingTheActionAreaStillExplodesOnAFloorInTheSameFall)
     }
 }
 
+// A bomb falling into the solid column is lifted out of it no further than
+// the room's top edge, and goes off there.
+TEST_F(Extras, ABombInTheSolidColumnExplodesAtTheRoomsTop)
+{
+    SpriteGH& bomb = Make(_BOMB, 0, bombfallFRAME_ID, EffectRoom::kColumnLeft + 8, 100);
+    bomb.velV = 4;
+    Tick();
+    EXPECT_EQ(bomb.action, bombexplFRAME_ID);
+    EXPECT_EQ(bomb.rect.bottom, 0);
+}
+
 // ---------------------------------------------------------------------------
 // The spike wall
 
