@@ -112,6 +112,18 @@ void ResizeScaledAboutCentre(SpriteClass& s, SInt32 scale)
     r.bottom = SInt16(r.top + h);
 }
 
+// Shows the next frame, or at frame `last` switches the sprite off: false
+// then.
+bool NextFrameOrOff(SpriteGH& s, SInt8 last)
+{
+    if (s.frameIndex >= last) {
+        s.on = 0;
+        return false;
+    }
+    ++s.frameIndex;
+    return true;
+}
+
 // Lifts the sprite 1 px at a time while `inFloor` holds, counting the
 // lift in its move deltas. The walk stops at the room's edge; one that
 // finds no end (solid up to the room's top) is taken as come free.
@@ -397,11 +409,7 @@ void ReleaseBrooms(const SpriteGH& divide)
 
 void AnimateDivide(SpriteGH& s)
 {
-    if (s.frameIndex >= 5) {
-        s.on = 0;
-        return;
-    }
-    ++s.frameIndex;
+    if (!NextFrameOrOff(s, 5)) return;
     FitToScaledFrame(s, s.frameRow == 0 ? kFullScale : s.scale);
     if (s.frameIndex == 4) ReleaseBrooms(s);
 }
@@ -418,11 +426,7 @@ void AnimateDust(SpriteGH& s)
             s.velH = SInt32(float(s.velH) * 0.85f);
         }
     } else if (s.animDir == 1) {
-        if (s.frameIndex >= 3) {
-            s.on = 0;
-            return;
-        }
-        ++s.frameIndex;
+        if (!NextFrameOrOff(s, 3)) return;
         ResizeStanding(s);
         SetAlpha(s, std::max(0, Alpha(s) - (s.variant == 1 ? 2 : 4)));
         s.stepCount = 1;
@@ -431,22 +435,14 @@ void AnimateDust(SpriteGH& s)
 
 void AnimateSmokePuff(SpriteGH& s)
 {
-    if (s.frameIndex >= 7) {
-        s.on = 0;
-        return;
-    }
-    ++s.frameIndex;
+    if (!NextFrameOrOff(s, 7)) return;
     ResizeStanding(s);
     if (s.frameIndex >= 3) OffsetSprite_GH(s, 0, -4);
 }
 
 void AnimateSmokeCloud(SpriteGH& s)
 {
-    if (s.frameIndex >= 7) {
-        s.on = 0;
-        return;
-    }
-    ++s.frameIndex;
+    if (!NextFrameOrOff(s, 7)) return;
     ResizeAboutCentre(s);
     if (s.scale != kFullScale) ResizeScaledAboutCentre(s, s.scale);
     s.stepCount = 2;
