@@ -95,3 +95,6 @@ void AnimateWizard() {}
 void AnimateWitch() {}
 void StickKnife() {}
 void AnimateKnife() {}
+void MoveMugs() {}
+void MoveSpells() {}
+void AnimateSpells() {}

@@ -113,3 +113,10 @@ void AnimateWitch();
 void StickKnife();
 // One animation step of the knife at bossPowNum (still to come: nothing yet).
 void AnimateKnife();
+// One logic tick of the villain's thrown mugs (still to come: does nothing yet).
+void MoveMugs();
+// One logic tick of the spell sprite SPELL (still to come: does nothing yet).
+void MoveSpells();
+// One animation tick of the spell sprite and the dragon's water (still to
+// come: does nothing yet).
+void AnimateSpells();

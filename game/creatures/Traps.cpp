@@ -105,3 +105,10 @@ void SetCloudDelay(SpriteGH*)
 {
     ++setCloudDelayCALLS;
 }
+
+void MoveFireballs() {}
+void MoveClouds() {}
+void MoveMoth() {}
+void AnimateWater() {}
+void AnimateTorches() {}
+void AnimateSlotMachine() {}

@@ -93,3 +93,17 @@ extern UInt32 movePounderCALLS;
 // clouds are built it sets nothing; its calls are counted.
 void SetCloudDelay(SpriteGH* cloud);
 extern UInt32 setCloudDelayCALLS;
+// One logic tick of the fireballs, acid drops and puddles of _FIRE (still
+// to come: does nothing yet).
+void MoveFireballs();
+// One logic tick of both storm clouds (still to come: does nothing yet).
+void MoveClouds();
+// One logic tick of the moth at flyNum (still to come: does nothing yet).
+void MoveMoth();
+// One animation tick of the bucket's water (still to come: does nothing yet).
+void AnimateWater();
+// One animation tick of the torches (still to come: does nothing yet).
+void AnimateTorches();
+// One animation tick of the slot machine at extraNum (still to come: does
+// nothing yet).
+void AnimateSlotMachine();

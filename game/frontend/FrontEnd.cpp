@@ -595,3 +595,5 @@ void SetCCursor2(mac::CCrsrHandle cursor, UInt8 force)
     mac::SetCCursor(cursor);
     currentCURS = cursor;
 }
+
+void AnimateEndWater() {}

@@ -265,3 +265,7 @@ extern MainScreen mainSCREEN;
 // meanwhile when it was shown) and the cursor is shown; otherwise it is set
 // and becomes the application's cursor (currentCURS, engine/Engine.h).
 void SetCCursor2(mac::CCrsrHandle cursor, UInt8 force);
+
+// One animation tick of the last room's ocean ripples (still to come: does
+// nothing yet).
+void AnimateEndWater();

@@ -54,7 +54,10 @@ TEST_F(Creatures, MoveEnemiesRunsEveryMoverInItsOrder)
     const std::vector<std::string> expected = {
         "MoveBosses()",  "MoveMorvask()", "MoveAldous()", "MoveMorvaskArmor()", "MoveBossProjectiles()",
         "MoveCrows()",  "MoveGuards()",  "MovePests()",  "MoveHenchmen()", "MoveBoulders()",
-        "MoveBuckets()", "MoveBrooms()", "MoveMutants()", "MoveExtras()", "MoveSpecials()", "MoveEyes()",
+        "MoveBuckets()", "MoveBrooms()", "MoveMutants()", "MoveExtras()",
+        "MoveMugs()", "MoveRoomExtras()", "CheckTorches()", "MoveItems()", "MoveBombs()", "MoveMoths()",
+        "MoveFireballs()", "MoveSpells()", "MoveMarker()", "MoveSparks()", "MoveClouds()", "MoveSpikeWall()",
+        "MoveSpecials()", "MoveEyes()",
     };
     EXPECT_EQ(steps, expected);
 }
@@ -74,7 +77,11 @@ TEST_F(Creatures, AnimateEnemiesRunsThePoolsAndTheInlineStepsInOrder)
     AnimateEnemies();
     const std::vector<std::string> expected = {
         "AnimateGuards()",  "AnimateHenchmen()", "AnimatePests()",    "AnimateMutants()", "AnimateCrows()",
-        "AnimateEye()0",    "AnimateExtras()",   "AnimateVultures()", "AnimateTraps()",   "AnimateBucket()15",
+        "AnimateEye()0",    "AnimateExtras()",
+        "AnimateItems()", "AnimateWeaponSplashes()", "AnimateMugs()", "AnimateRoomExtras()", "AnimateFireSplashes()",
+        "AnimateBoulderSplats()", "AnimateBombs()", "AnimateExplosions()", "AnimateSpellSprite()", "AnimateWater()",
+        "AnimateStalactites()", "AnimateSpells()", "AnimateStars()", "AnimateTorches()", "AnimateMarker()",
+        "AnimateVultures()", "AnimateTraps()",   "AnimateBucket()15",
         "AnimateBucket()3", "AnimateBroom()11",  "AnimateBroom()0",
     };
     EXPECT_EQ(steps, expected);

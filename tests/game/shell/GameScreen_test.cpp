@@ -205,7 +205,11 @@ TEST_F(GameScreenTest, LoopsCallTheirStepsInOrder)
 {
     const std::vector<std::string> animation = {
         "DoSideExit()",      "SetSpriteOldRects()", "AnimateEnemies()", "AnimateGuards()",   "AnimateHenchmen()",
-        "AnimatePests()",    "AnimateMutants()",    "AnimateCrows()",   "AnimateExtras()",   "AnimateVultures()",
+        "AnimatePests()",    "AnimateMutants()",    "AnimateCrows()",   "AnimateExtras()",
+        "AnimateItems()", "AnimateWeaponSplashes()", "AnimateMugs()", "AnimateRoomExtras()", "AnimateFireSplashes()",
+        "AnimateBoulderSplats()", "AnimateBombs()", "AnimateExplosions()", "AnimateSpellSprite()", "AnimateWater()",
+        "AnimateStalactites()", "AnimateSpells()", "AnimateStars()", "AnimateTorches()", "AnimateMarker()",
+        "AnimateVultures()",
         "AnimateTraps()",    "AnimateHero()",       "AnimateAldous()",  "AnimateDoor()",     "AnimateMorvask()",
         "AnimateBossProjectiles()", "AnimateSwitches()", "AnimateRocks()", "AnimateLifts()",
     };
@@ -217,6 +221,8 @@ TEST_F(GameScreenTest, LoopsCallTheirStepsInOrder)
         "MoveAldous()",            "MoveMorvaskArmor()", "MoveBossProjectiles()",  "MoveCrows()",
         "MoveGuards()",            "MovePests()",        "MoveHenchmen()",         "MoveBoulders()",
         "MoveBuckets()",           "MoveBrooms()",       "MoveMutants()",          "MoveExtras()",
+        "MoveMugs()", "MoveRoomExtras()", "CheckTorches()", "MoveItems()", "MoveBombs()", "MoveMoths()",
+        "MoveFireballs()", "MoveSpells()", "MoveMarker()", "MoveSparks()", "MoveClouds()", "MoveSpikeWall()",
         "MoveSpecials()",          "MoveEyes()",         "MoveTraps()",            "MoveLifts()",
         "BounceLifts()",           "CheckSpriteWarpExits()", "SetHeroReal()",      "HeroCheckHits()",
         "AnimateLevelPieces()",    "AnimateStoryText()",
