@@ -647,7 +647,7 @@ void PopEmber(SInt16 h, SInt16 v, SInt16 middle)
     s.color.alpha = 32;
     SubRandom();  // drawn and thrown away
     s.on = 1;
-    s.sparkleFlag = 1;  // gravity
+    s.gravity = 1;
     s.velH = SInt32(s.speedFactor) * 256;
     s.velV = 0;
     if (h < middle) s.velH = -s.velH;

@@ -877,7 +877,7 @@ TEST_F(Extras, TheFireplaceThrowsEmbersAndSometimesPopsOne)
         EXPECT_EQ(s.speed, SInt32(UInt32(d[6]) % (UInt32(speedByte) * 256)) + 256);
         EXPECT_EQ(s.velH, (left ? -1 : 1) * SInt32(speedByte) * 256);
         EXPECT_EQ(s.velV, 0);
-        EXPECT_EQ(s.sparkleFlag, 1);
+        EXPECT_EQ(s.gravity, 1);
         EXPECT_EQ(s.color.red, 31);
         EXPECT_EQ(s.color.green, 24);
         EXPECT_EQ(s.color.blue, 0);
