@@ -22,6 +22,8 @@ void MoveTrapDoor();
 void AnimateSpikes();
 // Puts every trap back; 0 once it has finished. Nothing calls it.
 UInt8 ResetTraps();
+// Which of the pounder's two sounds plays next (0 or 1).
+extern UInt8 whichPounderSound;
 void MoveRopes();
 // Until the effects are built: the latest DoFireSmoke call and the number
 // of calls.
@@ -93,3 +95,9 @@ extern UInt32 movePounderCALLS;
 // clouds are built it sets nothing; its calls are counted.
 void SetCloudDelay(SpriteGH* cloud);
 extern UInt32 setCloudDelayCALLS;
+// The falling weight at trapNum: one logic tick.
+void MoveWeight();
+// The lasers of _LASER: one logic tick.
+void MoveLasers();
+// The slaves (SLAVES): one logic tick.
+void MoveSlaves();
