@@ -199,8 +199,8 @@ TEST_F(GameScreenTest, FrameRateTextRefreshesEvery500Milliseconds)
     }
 }
 
-// The steps of one frame, in order; the creature dispatchers' steps nested
-// in theirs (no eye, bucket or broom is on).
+// The steps of one frame, in order; the creature and trap dispatchers' steps
+// nested in theirs (no eye, bucket, broom or trap is on).
 TEST_F(GameScreenTest, LoopsCallTheirStepsInOrder)
 {
     const std::vector<std::string> animation = {
@@ -216,7 +216,9 @@ TEST_F(GameScreenTest, LoopsCallTheirStepsInOrder)
         "MoveRocks()",             "MoveEnemies()",      "MoveBosses()",           "MoveCrows()",
         "MoveGuards()",            "MovePests()",        "MoveHenchmen()",         "MoveBoulders()",
         "MoveBuckets()",           "MoveBrooms()",       "MoveMutants()",          "MoveExtras()",
-        "MoveSpecials()",          "MoveEyes()",         "MoveTraps()",            "MoveLifts()",
+        "MoveSpecials()",          "MoveEyes()",         "MoveTraps()",
+        "MoveLasers()",            "AnimateSpecials()",  "PulseOrb()",             "MoveSlaves()",
+        "MoveLifts()",
         "BounceLifts()",           "CheckSpriteWarpExits()", "SetHeroReal()",      "HeroCheckHits()",
         "AnimateLevelPieces()",    "AnimateStoryText()",
     };
