@@ -22,6 +22,8 @@ void MoveTrapDoor();
 void AnimateSpikes();
 // Puts every trap back; 0 once it has finished. Nothing calls it.
 UInt8 ResetTraps();
+// Which of the pounder's two sounds plays next (0 or 1).
+extern UInt8 whichPounderSound;
 void MoveRopes();
 // Until the effects are built: the latest DoFireSmoke call and the number
 // of calls.
@@ -107,3 +109,9 @@ void AnimateTorches();
 // One animation tick of the slot machine at extraNum (still to come: does
 // nothing yet).
 void AnimateSlotMachine();
+// The falling weight at trapNum: one logic tick.
+void MoveWeight();
+// The lasers of _LASER: one logic tick.
+void MoveLasers();
+// The slaves (SLAVES): one logic tick.
+void MoveSlaves();

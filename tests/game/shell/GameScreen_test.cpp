@@ -199,8 +199,8 @@ TEST_F(GameScreenTest, FrameRateTextRefreshesEvery500Milliseconds)
     }
 }
 
-// The steps of one frame, in order; the creature and boss dispatchers' steps
-// nested in theirs (no eye, bucket, broom or boss is on).
+// The steps of one frame, in order; the creature, boss and trap dispatchers'
+// steps nested in theirs (no eye, bucket, broom, boss or trap is on).
 TEST_F(GameScreenTest, LoopsCallTheirStepsInOrder)
 {
     const std::vector<std::string> animation = {
@@ -223,7 +223,9 @@ TEST_F(GameScreenTest, LoopsCallTheirStepsInOrder)
         "MoveBuckets()",           "MoveBrooms()",       "MoveMutants()",          "MoveExtras()",
         "MoveMugs()", "MoveRoomExtras()", "CheckTorches()", "MoveItems()", "MoveBombs()", "MoveMoths()",
         "MoveFireballs()", "MoveSpells()", "MoveMarker()", "MoveSparks()", "MoveClouds()", "MoveSpikeWall()",
-        "MoveSpecials()",          "MoveEyes()",         "MoveTraps()",            "MoveLifts()",
+        "MoveSpecials()",          "MoveEyes()",         "MoveTraps()",
+        "MoveLasers()",            "AnimateSpecials()",  "PulseOrb()",             "MoveSlaves()",
+        "MoveLifts()",
         "BounceLifts()",           "CheckSpriteWarpExits()", "SetHeroReal()",      "HeroCheckHits()",
         "AnimateLevelPieces()",    "AnimateStoryText()",
     };
