@@ -23,15 +23,6 @@ void AnimateSpikes();
 // Puts every trap back; 0 once it has finished. Nothing calls it.
 UInt8 ResetTraps();
 void MoveRopes();
-// Until the effects are built: the latest DoFireSmoke call and the number
-// of calls.
-struct FireSmokeCall {
-    Rect rect;
-    SInt16 count;
-    SInt32 calls;
-};
-extern FireSmokeCall lastFireSmoke;
-
 // Releases the rock or ball in the hero's hand: put on his throwing arm, it
 // flies at his aim angle - 90 (mirrored, 180 - that, facing left) at speed
 // 8 with his motion (2 px a tick more lift) and costs a rock; a stone ball

@@ -82,6 +82,7 @@ protected:
 
         herotest::AllOff(_ROCK);
         herotest::AllOff(_EXTRA);
+        herotest::AllOff(_BOSSPOW);
         BARRIER.Reset();
         HERO.Reset();
         HERO.heldSprite = nullptr;
@@ -96,7 +97,6 @@ protected:
         levelEXTRA.fireCell = 0;
         levelEXTRA.fireRect = Rect{};
         halloweenMODE = 0;
-        lastFireSmoke = FireSmokeCall{};
         ClearEffectCalls();
         savedSpawner = splashSPAWNER;
         splashSPAWNER = [](SInt16, SInt16, SInt16, SInt16, SInt16, UInt8, SInt32) -> UInt8 {
