@@ -190,6 +190,6 @@ void DoSmallFireBlast(SInt16 h, SInt16 v, MixerChannel* voice)
         CenterRectToFrame(&s.rect, h, v, s.GetFrame(0));
         s.Activate();
         s.velH = 0;
-        s.fadeLevel = 24;
+        s.glow = 24;
     }
 }

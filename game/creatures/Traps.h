@@ -25,15 +25,6 @@ UInt8 ResetTraps();
 // Which of the pounder's two sounds plays next (0 or 1).
 extern UInt8 whichPounderSound;
 void MoveRopes();
-// Until the effects are built: the latest DoFireSmoke call and the number
-// of calls.
-struct FireSmokeCall {
-    Rect rect;
-    SInt16 count;
-    SInt32 calls;
-};
-extern FireSmokeCall lastFireSmoke;
-
 // Releases the rock or ball in the hero's hand: put on his throwing arm, it
 // flies at his aim angle - 90 (mirrored, 180 - that, facing left) at speed
 // 8 with his motion (2 px a tick more lift) and costs a rock; a stone ball

@@ -8,6 +8,7 @@
 #include "engine/sound/SoundAndMusic.h"
 #include "game/creatures/Breakables.h"
 #include "game/creatures/Creatures.h"
+#include "game/creatures/Effects.h"
 #include "game/creatures/Henchmen.h"
 #include "game/creatures/LooseWeapons.h"
 #include "game/creatures/Traps.h"
@@ -463,6 +464,12 @@ bool OnFloor()
     return HeroCheckFloors(1, 6, 0, 0) != 0;
 }
 
+// Smoke rises from the collapsing bones.
+void BonesSmoke()
+{
+    DoSmokePuff(CentreX(HERO.rect), HERO.rect.bottom);
+}
+
 void StepBones()
 {
     const bool sank = Cond(kCondDrowned) != 0;
@@ -478,9 +485,12 @@ void StepBones()
         } else if (OnFloor() || HERO.frameIndex < 3 || sank) {
             ++HERO.frameIndex;
             if (HERO.frameIndex == 7) HeroDeath();
+            if (HERO.frameIndex == 4 && !sank) BonesSmoke();
         }
     } else if (OnFloor()) {
+        // The falling bones land.
         ++HERO.frameIndex;
+        if (!sank) BonesSmoke();
         HERO.animDir = 1;
     } else if (HERO.frameIndex > 3) {
         --HERO.frameIndex;

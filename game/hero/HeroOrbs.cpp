@@ -445,7 +445,7 @@ void DoOrbGlow()
     OffsetSprite(g, SInt16(at.left - g.rect.left), SInt16(at.top - g.rect.top));
     g.Activate();
     g.velH = g.velV = 0;
-    g.pulseCount = 3;
+    g.counter = 3;  // three peaks, then it goes
 }
 
 Boolean CheckAllOrbs()

@@ -10,6 +10,7 @@
 #include "engine/gfx/Frames.h"
 #include "engine/gfx/Sprites.h"
 #include "engine/sound/SoundAndMusic.h"
+#include "game/creatures/Effects.h"
 #include "game/creatures/LooseWeapons.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/hero/HeroControl.h"
@@ -602,8 +603,14 @@ bool AllBossesCasting()
 void AnimateHero_Shake(Hero& hero)
 {
     if (hero.actionCode == kCodeVanish) {
-        // He fades out, 12 a step. The smoke and dust puffs at 20 come with
-        // the effects.
+        // He fades out in smoke, 12 a step: at 20 a smoke puff rises where
+        // he stands, with a dust puff drifting out to either side.
+        if (hero.spriteColor.alpha == 20) {
+            const SInt16 h = CentreX(hero.rect), v = hero.rect.bottom;
+            DoSmokePuff(h, v);
+            DoDust(SInt16(h + 12), v, 1);
+            DoDust(SInt16(h - 12), v, -1);
+        }
         hero.spriteColor.alpha = UInt16(hero.spriteColor.alpha - 12);
         if (SInt16(hero.spriteColor.alpha) <= 0) hero.on = 0;
         return;

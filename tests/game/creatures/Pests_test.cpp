@@ -132,11 +132,12 @@ protected:
     {
         for (int i = 0; i < n; ++i) AnimatePests();
     }
-    static std::vector<EffectCall> Gas()
+    // The poison gas clouds made in the boss-projectile pool.
+    static std::vector<const SpriteGH*> Gas()
     {
-        std::vector<EffectCall> out;
-        for (const EffectCall& e : effectCALLS)
-            if (std::strcmp(e.name, "DoPoisonGas") == 0) out.push_back(e);
+        std::vector<const SpriteGH*> out;
+        for (UInt32 i = 0; i < _BOSSPOW.Size(); ++i)
+            if (_BOSSPOW[i].on && _BOSSPOW[i].action == smokecloudFRAME_ID) out.push_back(&_BOSSPOW[i]);
         return out;
     }
 
@@ -809,6 +810,7 @@ TEST_F(PestRoom, AnOpenedPodPuffsGasThreeTimes)
 {
     SpriteGH& pod = Pest(kPestPod, plantpodFRAME_ID, 0, 308, 108);
     pod.facing = -1;
+    herotest::AllOff(_BOSSPOW);
     Frames();
     EXPECT_EQ(pod.frameIndex, 0) << "closed until triggered";
     pod.marked = 1;
@@ -823,12 +825,17 @@ TEST_F(PestRoom, AnOpenedPodPuffsGasThreeTimes)
     EXPECT_EQ(alive, (std::vector<UInt8>{1, 1, 0, 0, 0, 0, 0}));
     const auto gas = Gas();
     ASSERT_EQ(gas.size(), 3u);
-    for (const EffectCall& g : gas) {
-        EXPECT_EQ(g.h, 308);
-        EXPECT_EQ(g.v, 108);
-        EXPECT_EQ(g.arg, -1);
-        EXPECT_EQ(g.value, 0);
+    for (const SpriteGH* g : gas) {
+        // From the pod's centre, blown sideways to its facing (left) and
+        // drifting down.
+        EXPECT_EQ(g->posH, 308 * 256);
+        EXPECT_EQ(g->posV, 108 * 256);
+        EXPECT_LE(g->velH, -4 * 256);
+        EXPECT_GE(g->velH, -11 * 256);
+        EXPECT_GE(g->velV, 0);
+        EXPECT_EQ(g->quarterTurns, 0);
     }
+    herotest::AllOff(_BOSSPOW);
 }
 
 // ---------------------------------------------------------------------------

@@ -83,6 +83,7 @@ protected:
 
         herotest::AllOff(_ROCK);
         herotest::AllOff(_EXTRA);
+        herotest::AllOff(_BOSSPOW);
         BARRIER.Reset();
         HERO.Reset();
         HERO.heldSprite = nullptr;
@@ -97,7 +98,6 @@ protected:
         levelEXTRA.fireCell = 0;
         levelEXTRA.fireRect = Rect{};
         halloweenMODE = 0;
-        lastFireSmoke = FireSmokeCall{};
         ClearEffects();
         herotest::AllOff(_EXTRA);
 

@@ -355,14 +355,28 @@ TEST_F(Rocks, FireballsHeatAColdFireplaceTenThenTwentyWithItsLoop)
     for (const auto& b : balls) {
         Hush();
         loopVoice.Stop();
-        const SInt32 smoke = lastFireSmoke.calls;
+        herotest::AllOff(_EXTRA);
+        herotest::AllOff(_BOSSPOW);
         const SpriteGH& ball = Launch(fireballFRAME_ID, 440, 176, 0);
         Ticks(2);
         EXPECT_FALSE(ball.on);
         EXPECT_EQ(levelEXTRA.fireHeat, b.heat);
-        EXPECT_EQ(lastFireSmoke.calls, smoke + 1);
-        EXPECT_EQ(lastFireSmoke.count, 4);
-        EXPECT_EQ(lastFireSmoke.rect, ball.realRect);
+        // Four smoke puffs and four small flames rise from the ball's
+        // bottom, 8 px up, somewhere along its width.
+        const Rect& r = ball.realRect;
+        for (const Array<SpriteGH>* pool : {&_EXTRA, &_BOSSPOW}) {
+            int made = 0;
+            for (UInt32 i = 0; i < pool->Size(); ++i) {
+                const SpriteGH& e = (*pool)[i];
+                if (!e.on) continue;
+                ++made;
+                EXPECT_EQ(e.action, pool == &_EXTRA ? puffFRAME_ID : smallfireFRAME_ID);
+                EXPECT_EQ(e.posV >> 8, r.bottom - 8);
+                EXPECT_GE(e.posH >> 8, r.left);
+                EXPECT_LT(e.posH >> 8, r.right);
+            }
+            EXPECT_EQ(made, 4);
+        }
         EXPECT_EQ(Played(flameSND), b.flame);
         EXPECT_EQ(loopVoice.CurrentSound() == &fireplaceSND, b.flame);
     }

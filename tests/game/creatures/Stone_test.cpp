@@ -295,7 +295,7 @@ TEST_F(Stone, TheSmallFireBlastPutsSmokeAndAFlashOnThePoint)
         EXPECT_EQ(s->rect, (Rect{92, 192, 108, 208}));
         EXPECT_EQ(s->velV, -1);
         EXPECT_EQ(s->velH, 0);
-        EXPECT_EQ(s->fadeLevel, 24);
+        EXPECT_EQ(s->glow, 24);
     }
     EXPECT_EQ(smoke.timer, 1);
     EXPECT_EQ(smoke.stepCount, 1);

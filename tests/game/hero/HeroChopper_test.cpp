@@ -362,32 +362,44 @@ TEST_F(HeroChopperTest, TheFallingMachineSpeedsUpUntilItLeavesTheViewThenTheHero
 
 TEST_F(HeroChopperTest, ABrokenMachineSmokesEveryFifthStepInFlightAndEveryStepFalling)
 {
+    // The smoke puffs the machine has made: each rises from a column of the
+    // propeller, 8 px above its bottom.
+    const auto puffsMade = [] {
+        int n = 0;
+        for (UInt32 i = 0; i < _EXTRA.Size(); ++i) n += _EXTRA[i].on && _EXTRA[i].action == puffFRAME_ID;
+        return n;
+    };
     for (SInt16 action : {chopflyFRAME_ID, chopfallFRAME_ID}) {
         SetUp();
         Fly();
         HeroBreakChopper();
         if (action == chopfallFRAME_ID) HeroFall_Chopper();
         HERO.velV = 0;
-        lastFireSmoke = FireSmokeCall{};
+        herotest::AllOff(_EXTRA);
         std::vector<int> puffs;
         for (int s = 0; s < 11; ++s) {
-            const SInt32 before = lastFireSmoke.calls;
+            const int before = puffsMade();
             HeroSteps_Chopper();
-            if (lastFireSmoke.calls > before) puffs.push_back(s);
+            if (puffsMade() == before) continue;
+            EXPECT_EQ(puffsMade(), before + 1) << "one puff a step";
+            puffs.push_back(s);
+            const SpriteGH& puff = _EXTRA[UInt32(extraNum)];
+            const Rect& propeller = HERO.parts[2].rect;
+            EXPECT_EQ(puff.posV >> 8, propeller.bottom - 8);
+            EXPECT_GE(puff.posH >> 8, propeller.left);
+            EXPECT_LT(puff.posH >> 8, std::max<SInt32>(propeller.right, propeller.left + 1));
         }
         if (action == chopflyFRAME_ID)
             EXPECT_EQ(puffs, (std::vector<int>{0, 5, 10}));
         else
             EXPECT_EQ(puffs.size(), 11u);
-        EXPECT_EQ(lastFireSmoke.count, 1);
-        EXPECT_EQ(lastFireSmoke.rect, HERO.parts[2].rect);
     }
     // A sound machine does not smoke.
     SetUp();
     Fly();
-    lastFireSmoke = FireSmokeCall{};
+    herotest::AllOff(_EXTRA);
     for (int s = 0; s < 6; ++s) HeroSteps_Chopper();
-    EXPECT_EQ(lastFireSmoke.calls, 0);
+    EXPECT_EQ(puffsMade(), 0);
 }
 
 // ---- Breaking, deadly pixels and the wreck

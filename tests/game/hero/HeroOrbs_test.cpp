@@ -345,7 +345,7 @@ TEST_F(HeroOrbsTest, TheLiftHoldsTheOrbUpWhileItPulsesThenPutsItAwayAtAQuarterSi
     const SpriteGH& glow = _SPEC[_SPEC.Size() - 1];
     EXPECT_EQ(glow.on, 1);
     EXPECT_EQ(glow.action, glowFRAME_ID);
-    EXPECT_EQ(glow.pulseCount, 3);
+    EXPECT_EQ(glow.counter, 3);
     EXPECT_EQ(CentreX(glow.rect), CentreX(ORB.rect));
     EXPECT_EQ(CentreY(glow.rect), CentreY(ORB.rect));
     for (int i = 0; i < 6; ++i) HeroSteps_Orb();

@@ -257,10 +257,12 @@ TEST_F(SetPieces, TheWizardReadsAtHisDeskByTheHearth)
     EXPECT_EQ(wizard.zoneRect, (Rect{127, 50, 223, 82}));
     EXPECT_EQ(wizard.auxRect, (Rect{127, 82, 191, 114}));  // the near zone
     EXPECT_TRUE(bossCALLS.empty());
-    ASSERT_FALSE(effectCALLS.empty());
-    EXPECT_STREQ(effectCALLS.back().name, "NewFire");
-    EXPECT_EQ(effectCALLS.back().h, 200);
-    EXPECT_EQ(effectCALLS.back().v, 147);
+    // His hearth's fire burns 24 px right of his stamp's centre, 4 px down.
+    ASSERT_GE(extraNum, 0);
+    const SpriteGH& fire = _EXTRA[UInt32(extraNum)];
+    EXPECT_TRUE(fire.on);
+    EXPECT_EQ(fire.action, fireFRAME_ID);
+    EXPECT_EQ(fire.rect, (Rect{131, 184, 163, 216}));
 
     // From cell 262 on the zones stay empty.
     herotest::AllOff(_BOSS);

@@ -169,6 +169,14 @@ protected:
     static void Stamp(SInt16 column, SInt16 row, UInt16 stamp) { mainLEVEL.SetPiece(8, Cell(column, row), stamp); }
     static UInt16 StampAt(SInt16 column, SInt16 row) { return mainLEVEL.GetPiece(8, Cell(column, row)); }
     static SInt16 CentreH(const Rect& r) { return SInt16(r.left + (r.right - r.left) / 2); }
+    // The effects of `action` made in _EXTRA, oldest (highest slot) first.
+    static std::vector<const SpriteGH*> Extras(SInt16 action)
+    {
+        std::vector<const SpriteGH*> out;
+        for (UInt32 i = _EXTRA.Size(); i-- > 0;)
+            if (_EXTRA[i].on && _EXTRA[i].action == action) out.push_back(&_EXTRA[i]);
+        return out;
+    }
     static std::vector<const EffectCall*> Effects(const char* name)
     {
         std::vector<const EffectCall*> out;
@@ -409,17 +417,21 @@ TEST_F(ViewScan, LayerFourLightsAndMoths)
     Stamp(34, 12, 1038);
     ActivateViewSprites(0);
     EXPECT_TRUE(effectCALLS.empty());
+    EXPECT_EQ(CountOn(_EXTRA), 0);
     EXPECT_EQ(CountOn(_SPEC), 0);
     EXPECT_EQ(SLAVES.present, 0);
 
+    // A candle's lasting glow, centred on its cell, keeps the cell's marker.
+    const auto centred = [](const SpriteGH* glow, SInt16 h, SInt16 v) {
+        return CentreH(glow->rect) == h && activatortest::CentreV(glow->rect) == v;
+    };
     ActivateViewSprites(1);
-    auto lights = Effects("CandleLight");
+    auto lights = Extras(glowFRAME_ID);
     ASSERT_EQ(lights.size(), 1u);  // no Christmas
-    EXPECT_EQ(lights[0]->cell, candle);
-    EXPECT_EQ(lights[0]->value, 1052);
-    EXPECT_EQ(lights[0]->h, 960 + 16);
-    EXPECT_EQ(lights[0]->v, 384 + 16);
-    EXPECT_EQ(lights[0]->arg, 0);
+    EXPECT_EQ(lights[0]->markerCell, candle);
+    EXPECT_EQ(lights[0]->markerPiece, 1052);
+    EXPECT_TRUE(centred(lights[0], 960 + 16, 384 + 16));
+    EXPECT_EQ(lights[0]->counter, 0);
     // The orb's shine over its pedestal, the slaves hanging from theirs.
     ASSERT_EQ(CountOn(_SPEC), 1);
     const SpriteGH* shine = nullptr;
@@ -444,13 +456,13 @@ TEST_F(ViewScan, LayerFourLightsAndMoths)
     mainLEVEL.builtIn = 1;
     std::memcpy(levelNAME, "Great Hall"_p, 11);
     ClearEffectCalls();
+    herotest::AllOff(_EXTRA);
     ActivateViewSprites(1);
-    lights = Effects("CandleLight");
+    lights = Extras(glowFRAME_ID);
     ASSERT_EQ(lights.size(), 2u);
-    EXPECT_EQ(lights[1]->cell, xmas);
-    EXPECT_EQ(lights[1]->value, 8830);
-    EXPECT_EQ(lights[1]->h, 31 * 32 + 32 + 1);
-    EXPECT_EQ(lights[1]->v, 12 * 32 + 32 - 4);
+    EXPECT_EQ(lights[1]->markerCell, xmas);
+    EXPECT_EQ(lights[1]->markerPiece, 8830);
+    EXPECT_TRUE(centred(lights[1], 31 * 32 + 32 + 1, 12 * 32 + 32 - 4));
     mainLEVEL.builtIn = builtIn;
     levelNAME[0] = 0;
 }
@@ -530,16 +542,19 @@ TEST_F(ViewScan, TangledRootsDrawInOrder)
     Stamp(30, 10, 1548);
 
     // A leaf from the top row, falling from just above the view.
-    UInt32 seed = SeedWhere(5, [](const auto& d) { return d[0] % 1000 == 0 && d[4] % 1100 != 0; });
+    // The leaf itself draws its drift speed after the column.
+    UInt32 seed = SeedWhere(6, [](const auto& d) { return d[0] % 1000 == 0 && d[5] % 1100 != 0; });
     mainSEED = seed;
     ActivateViewSprites(0);
-    auto d = Draws(seed, 5);
-    auto leaves = Effects("DoLeaf");
+    auto d = Draws(seed, 6);
+    auto leaves = Extras(leafFRAME_ID);
     ASSERT_EQ(leaves.size(), 1u);
-    EXPECT_EQ(leaves[0]->arg, 1 - 2 * (d[1] & 1));
-    EXPECT_EQ(leaves[0]->h, top.left + (d[2] & 31));
-    EXPECT_EQ(leaves[0]->v, 320 - 8);
-    EXPECT_EQ(mainSEED, After(seed, 5));  // then the second leaf and the grub chances
+    const SInt8 facing = SInt8(1 - 2 * (d[1] & 1));
+    EXPECT_EQ(leaves[0]->facing, facing);
+    EXPECT_EQ(leaves[0]->velH, facing * SInt32(d[3] % 4));
+    EXPECT_EQ(CentreH(leaves[0]->rect), top.left + (d[2] & 31));
+    EXPECT_EQ(activatortest::CentreV(leaves[0]->rect), 320 - 8);
+    EXPECT_EQ(mainSEED, After(seed, 6));  // then the second leaf and the grub chances
 
     // A grub at skill 1: chance 1 in 1000, then no grub chance for 4 s.
     heroFILE.skill = 1;
@@ -568,31 +583,31 @@ TEST_F(ViewScan, TangledRootsDrawInOrder)
     Stamp(41, 12, 1549);
     const Rect band = mainLEVEL.GetPieceRect(Cell(41, 12));
     seed = SeedWhere(2, [](const auto& d) { return d[0] % 1000 && d[1] % 1000 == 0; });
-    ClearEffectCalls();
+    herotest::AllOff(_EXTRA);
     mainSEED = seed;
     ActivateViewSprites(0);
-    d = Draws(seed, 5);
-    leaves = Effects("DoLeaf");
+    d = Draws(seed, 6);
+    leaves = Extras(leafFRAME_ID);
     ASSERT_EQ(leaves.size(), 1u);
-    EXPECT_EQ(leaves[0]->arg, 1 - 2 * (d[2] & 1));
-    EXPECT_EQ(leaves[0]->v, band.top + (d[3] & 31));
-    EXPECT_EQ(leaves[0]->h, band.left + (d[4] & 31));
-    EXPECT_EQ(mainSEED, After(seed, 5));
+    EXPECT_EQ(leaves[0]->facing, 1 - 2 * (d[2] & 1));
+    EXPECT_EQ(activatortest::CentreV(leaves[0]->rect), band.top + (d[3] & 31));
+    EXPECT_EQ(CentreH(leaves[0]->rect), band.left + (d[4] & 31));
+    EXPECT_EQ(mainSEED, After(seed, 6));
 
     // A reset's scan: one chance of 1 in 40, for roots in view only.
     Stamp(41, 12, 0);
     Stamp(30, 11, 1549);
     const Rect inView = mainLEVEL.GetPieceRect(Cell(30, 11));
     seed = SeedWhere(1, [](const auto& d) { return d[0] % 40 == 0; });
-    ClearEffectCalls();
+    herotest::AllOff(_EXTRA);
     mainSEED = seed;
     ActivateViewSprites(1);
-    d = Draws(seed, 4);
-    leaves = Effects("DoLeaf");
+    d = Draws(seed, 5);
+    leaves = Extras(leafFRAME_ID);
     ASSERT_EQ(leaves.size(), 1u);
-    EXPECT_EQ(leaves[0]->v, inView.top + (d[2] & 31));
-    EXPECT_EQ(leaves[0]->h, inView.left + (d[3] & 31));
-    EXPECT_EQ(mainSEED, After(seed, 4));
+    EXPECT_EQ(activatortest::CentreV(leaves[0]->rect), inView.top + (d[2] & 31));
+    EXPECT_EQ(CentreH(leaves[0]->rect), inView.left + (d[3] & 31));
+    EXPECT_EQ(mainSEED, After(seed, 5));
 }
 
 // Rats and snakes drop in at the view's edge with a chance of 1 in 100 while
