@@ -1,5 +1,5 @@
 // A fight with the mutants, henchmen and guards replays exactly. In the
-// walled room with a ledge, two scenes are played from
+// walled room with a ledge and a low block, three scenes are played from
 // scripted keys and clicks while the input recorder records:
 // - the brawl: two parachute zones under the ceiling run the room's mutant
 //   wave (its quota as the "Airborne" room's reset sets it at Novice), a
@@ -7,8 +7,10 @@
 //   the ground, a rock henchman and a guard stand on the ledge and a guard
 //   door waits in the right wall, while the hero swings his mace and throws
 //   rocks left and right;
-// - the guard: the hero waits on the ground until a guard walking there,
-//   aware of him, shoots.
+// - the guard: the hero waits on the ledge until its guard, aware of him,
+//   shoots;
+// - the carriers: the hero stands on the low block while the wave's bomb
+//   carriers land on the ground beside it and throw up at him.
 // The demo is saved, and a fresh process of this test program plays it with
 // no input: every tick's state hash (every creature pool, the generators and
 // the slaves among it) and the final random seed must be the same in both.
@@ -39,8 +41,11 @@ const ReplayPlan kPlan{"GH3_FIGHTER_FIGHT_REPLAY_FOLDER",
                        0x61C8864Fu,
                        0x1B873593u};
 
-constexpr int kBrawlTicks = 1600, kGuardTicks = 400;
-enum SceneKind { kBrawl, kGuardDuel };
+constexpr int kBrawlTicks = 1200, kGuardTicks = 400, kCarrierTicks = 400;
+// The low block the carriers throw at: columns 3 to 6 of row 8, 64 px over
+// the ground.
+constexpr SInt16 kBlockFirst = 3, kBlockLast = 6, kBlockRow = 8, kBlockTop = kBlockRow * 32;
+enum SceneKind { kBrawl, kGuardDuel, kCarriers };
 // The wave's quota at Novice, as the room reset gives "Airborne".
 constexpr UInt8 kNoviceWave = 15;
 // Marker stamps: the parachute zone, a mutant, a guard.
@@ -48,8 +53,8 @@ constexpr UInt16 kParachuteStamp = 1034, kMutantStamp = 267, kGuardStamp = 268;
 constexpr UInt16 kWhipHenchStamp = 1031, kRockHenchStamp = 1543;
 constexpr UInt8 kFullHealth = 100;
 
-// A lookup table the wave's bomb carriers are told by (no picture is drawn
-// in a test process, so its contents are never read): carriers throw.
+// A lookup table the wave's carriers are told by (no picture is drawn in a
+// test process, so its contents are never read).
 UInt16 carrierTable[4];
 
 std::vector<Scene> Fight()
@@ -62,6 +67,7 @@ std::vector<Scene> Fight()
     };
     std::vector<Scene> scenes = CyclePlan(cycle, 8 * 32, kBrawlTicks);
     scenes.push_back({SInt16(2 * 32), kGround, 1, {{0, kGuardTicks}}, kGuardTicks, kGuardDuel});
+    scenes.push_back({SInt16(kBlockFirst * 32 + 20), kBlockTop, 1, {{0, kCarrierTicks}}, kCarrierTicks, kCarriers});
     return scenes;
 }
 
@@ -111,6 +117,11 @@ protected:
         whip.drawPass = 1;
     }
 
+    void Furnish() override
+    {
+        for (SInt16 c = kBlockFirst; c <= kBlockLast; ++c) room.Put(3, c, kBlockRow, kFloorMask);
+    }
+
     // A scene's set-up once the hero stands.
     static void BeginScene(SceneKind kind)
     {
@@ -124,6 +135,11 @@ protected:
         }
         levelEXTRA.noMarkers = 1;
         levelEXTRA.parachuteCount = kNoviceWave;
+        if (kind == kCarriers) {
+            Mark(9, 1, kParachuteStamp, ActivateMutantParachute);
+            Mark(12, 1, kParachuteStamp, ActivateMutantParachute);
+            return;
+        }
         Mark(6, 1, kParachuteStamp, ActivateMutantParachute);
         Mark(22, 1, kParachuteStamp, ActivateMutantParachute);
         Mark(25, 4, kMutantStamp, ActivateMutant);
@@ -168,7 +184,7 @@ TEST_F(FighterFightReplayTest, RecordedFightReplaysTickForTickInAFreshProcess)
         {"guard door", false, false, true, true},
         {"guard bolt", false, false, true, true},
         {"henchman", false, false, true, true},
-        {"mutant's rock", false, false, false, false},
+        {"mutant's rock", false, false, true, false},
         {"wave firing", false, false, true, true},
         {"mace swing", false, false, true, true},
     };
