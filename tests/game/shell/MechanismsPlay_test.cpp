@@ -29,7 +29,9 @@ using namespace programtest;
 // end of the passage. The window is shot still (but for the platform's band) in the
 // hall, with the gate open and after the fall, and as it is when he reached
 // the chain, when the gate has risen, twice a second apart over the
-// platform, when the stalactite lands and when he reaches the passage's end,
+// platform, when the stalactite stirs under the ceiling (it shakes, then
+// falls; its crash on the floor plays out and fades within a second, so the
+// floor is not watched) and when he reaches the passage's end,
 // as test-artifacts/hall-*.png.
 TEST(ProgramPlay, TheHallsChainOpensItsGateItsPlatformGlidesAndItsStalactiteFallsUnderXvfb)
 {
@@ -61,16 +63,16 @@ TEST(ProgramPlay, TheHallsChainOpensItsGateItsPlatformGlidesAndItsStalactiteFall
         "shoot \"$D/hall-entered\" \"$platform\"; echo \"entered=$?\"\n"
         "cut \"$D/hall-entered\" 40x86+330+330 \"$D/chain.png\"\n"
         "cut \"$D/hall-entered\" 64x64+384+352 \"$D/gate.png\"\n"
-        "cut \"$D/hall-entered\" 44x40+154+376 \"$D/floor.png\"\n"
+        "cut \"$D/hall-entered\" 32x40+160+32 \"$D/ceiling.png\"\n"
         "hold d 40x86+330+330 \"$D/chain.png\" 150 \"$D/hall-at-chain\"; echo \"at-chain=$?\"\n"
         "press q 64x64+384+352 \"$D/gate.png\" 1000 \"$D/hall-gate-risen\"; echo \"risen=$?\"\n"
         "shoot \"$D/hall-gate-open\" \"$platform\"; echo \"open=$?\"\n"
         "grab \"$D/hall-platform-1\"; sleep 1; grab \"$D/hall-platform-2\"\n"
-        "hold '' 44x40+154+376 \"$D/floor.png\" 100 \"$D/hall-stalactite-lands\"; echo \"lands=$?\"\n"
+        "hold '' 32x40+160+32 \"$D/ceiling.png\" 100 \"$D/hall-stalactite-lands\"; echo \"lands=$?\"\n"
         "shoot \"$D/hall-after-fall\" \"$platform\"; echo \"after=$?\"\n"
         "cut \"$D/hall-after-fall\" 40x86+568+330 \"$D/end.png\"\n"
         "hold d 40x86+568+330 \"$D/end.png\" 150 \"$D/hall-at-end\"; echo \"at-end=$?\"\n"
-        "rm -f \"$D/wall.png\" \"$D/chain.png\" \"$D/gate.png\" \"$D/floor.png\" \"$D/end.png\"\n"
+        "rm -f \"$D/wall.png\" \"$D/chain.png\" \"$D/gate.png\" \"$D/ceiling.png\" \"$D/end.png\"\n"
         "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
     const std::string folder = shots[0].substr(0, shots[0].rfind('/'));
     ProgramRun run = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},
@@ -85,9 +87,10 @@ TEST(ProgramPlay, TheHallsChainOpensItsGateItsPlatformGlidesAndItsStalactiteFall
     for (std::size_t i = 3; i < shots.size(); ++i) pictures.push_back(ReadPPM(shots[i] + ".ppm"));
     for (const std::string& shot : shots) std::remove((shot + ".ppm").c_str());
     for (const Screenshot& picture : pictures) ASSERT_EQ(picture.width, 640) << run.output;
-    // pictures[1], where he reached the chain, is kept to look at.
+    // pictures[1], where he reached the chain, and [6], the stalactite
+    // stirring, are kept to look at.
     const Screenshot &hall = pictures[0], &gateRisen = pictures[2], &gateOpen = pictures[3];
-    const Screenshot &glide1 = pictures[4], &glide2 = pictures[5], &landed = pictures[6], &after = pictures[7];
+    const Screenshot &glide1 = pictures[4], &glide2 = pictures[5], &after = pictures[7];
     const Screenshot& atEnd = pictures[8];
 
     // The gate's lower two rows of bars are gone from the passage; its top
@@ -97,8 +100,7 @@ TEST(ProgramPlay, TheHallsChainOpensItsGateItsPlatformGlidesAndItsStalactiteFall
     EXPECT_LT(Changed(hall, gateOpen, 384, 320, 448, 352), 200) << "the raised gate is not in the opening's top";
     // The platform moves by itself.
     EXPECT_GT(Changed(glide1, glide2, 300, 100, 640, 180), 100) << "the platform stands still";
-    // The stalactite lies on the floor; its place under the ceiling is empty.
-    EXPECT_GT(Changed(hall, landed, 154, 376, 198, 416), 100) << "no stalactite on the floor";
+    // The stalactite has left its place under the ceiling.
     EXPECT_GT(Changed(hall, after, 160, 32, 192, 72), 200) << "the stalactite still hangs";
     // Through the open gate he reached the passage's end.
     EXPECT_GT(Changed(after, atEnd, 568, 330, 608, 416), 150) << "the hero is not at the passage's end";
