@@ -15,8 +15,6 @@
 #include "game/shell/GameScreen.h"
 #include "game/shell/SpritesGH.h"
 
-#define STEP(call) TraceStep(#call, [] { call; })
-
 namespace {
 
 constexpr UInt8 kWizardKind = 12, kWitchKind = 13;

@@ -24,8 +24,6 @@
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
 
-#define STEP(call) TraceStep(#call, [&] { call; })
-
 static_assert(gargflapFRAME_ID == 104 && gargflameFRAME_ID == 114 && bansheeFRAME_ID == 134);
 static_assert(skulljawFRAME_ID == 295 && dragonFRAME_ID == 57 && dragsleepFRAME_ID == 58);
 static_assert(bigbirdFRAME_ID == 119 && bbirddeadFRAME_ID == 120 && tentacleFRAME_ID == 346);

@@ -23,8 +23,6 @@
 #include "game/shell/GameScreen.h"
 #include "game/shell/SpritesGH.h"
 
-#define STEP(call) TraceStep(#call, [] { call; })
-
 namespace {
 
 // A vulture's kind among the pests.

@@ -30,8 +30,6 @@
 #include "game/shell/GameScreen.h"
 #include "game/shell/SpritesGH.h"
 
-#define STEP(call) TraceStep(#call, [] { call; })
-
 namespace {
 
 constexpr SInt32 kFullScale = 0x10000;

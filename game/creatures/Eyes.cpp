@@ -6,7 +6,6 @@
 #include "game/creatures/Eyes.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/ProgramUtils.h"
@@ -76,15 +75,6 @@ void PlayAtRoomRect(SndCommand2* sound, const SpriteGH& s)
 
 // The acid green of the sparks.
 const RGBAColor* AcidGreen() { return TempRGBA(8, 31, 0, 32); }
-
-// 256 x the cosine or sine of a whole degree (0..359), from the loaded
-// tables; computed when no data was loaded.
-SInt32 Trig360(const SInt32* table, SInt32 degrees, bool sine)
-{
-    if (table) return table[degrees];
-    const double radians = double(degrees) * M_PI / 180.0;
-    return SInt32(std::lround((sine ? std::sin(radians) : std::cos(radians)) * 256.0));
-}
 
 // The first fire slot from the top that is neither on nor reserved for a
 // mutant's rock (fireLink); null when none is.
@@ -257,8 +247,8 @@ void BossVolley(SpriteGH& eye)
         ball.lookup = bossEyeTABLE[0];
         ball.glowColor = 0x7DB9;
         ball.Activate();
-        ball.posH += 16 * Trig360(cos360, angle, false);
-        ball.posV += 16 * Trig360(sin360, angle, true);
+        ball.posH += 16 * Cos360(angle);
+        ball.posV += 16 * Sin360(angle);
         CentreOn(ball, SInt16(ball.posH / 256), SInt16(ball.posV / 256));
     }
 }

@@ -16,7 +16,6 @@
 #include "game/creatures/Rocks.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/rooms/RoomView.h"
 #include "engine/sound/SoundAndMusic.h"
@@ -58,21 +57,6 @@ constexpr SInt8 kFireballHeat = 10;
 bool IsEffect(SInt16 action)
 {
     return action == splashFRAME_ID || action == splatFRAME_ID;
-}
-
-// sin360 and cos360 hold 256 x the sine and cosine of each whole degree; any
-// angle is reduced into 0..359 first. Without the tables (a program that
-// loaded no data) the same values are computed.
-SInt32 Degrees(SInt32 angle)
-{
-    return ((angle % 360) + 360) % 360;
-}
-SInt32 Trig(const SInt32* table, SInt32 angle, bool sine)
-{
-    const SInt32 a = Degrees(angle);
-    if (table) return table[a];
-    const double radians = double(a) * M_PI / 180.0;
-    return SInt32(std::lround((sine ? std::sin(radians) : std::cos(radians)) * 256.0));
 }
 
 // The sprite becomes a splat where it is: its previous action kept, frame
@@ -149,8 +133,8 @@ void EmitSparks(const SpriteGH& s)
 // off or turning it into a splat or a splash.
 void SubStep(SpriteGH& s, SInt8 hitKind)
 {
-    s.posH += s.speed * Trig(cos360, s.angle, false);
-    s.posV += s.speed * Trig(sin360, s.angle, true);
+    s.posH += s.speed * Cos360(s.angle);
+    s.posV += s.speed * Sin360(s.angle);
     s.posV = SInt32(float(s.posV) + s.gravity);
     s.posH += s.velH * 256 / kSubSteps;
     s.posV += s.velV * 256 / kSubSteps;

@@ -19,8 +19,6 @@
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
 
-#define STEP(call) TraceStep(#call, [] { call; })
-
 UInt8 whichPounderSound = 0;
 
 namespace {

@@ -128,8 +128,6 @@ constexpr const unsigned char* kQuitQuestion =
     "Are you sure you want to quit without saving?  To auto-save your progress, you must return to the Ante Room ll."_p;
 constexpr const unsigned char* kAnteRoom = "Ante Room ll"_p;
 
-#define STEP(call) TraceStep(#call, [] { call; })
-
 // There is no user-activity report to make on this system (the engine never
 // sets hasPowerMGR); the call keeps its place in the tick.
 void UpdateSystemActivity(UInt8) {}

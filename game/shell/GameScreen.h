@@ -129,3 +129,5 @@ inline void TraceStep(const char* name, F&& step)
     if (gameStepTRACE) gameStepTRACE(name);
     step();
 }
+// A dispatcher's step, reported by its own text: STEP(MoveCrows()).
+#define STEP(call) TraceStep(#call, [&] { call; })
