@@ -19,7 +19,6 @@
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
 
-UInt8 whichPounderSound = 0;
 
 namespace {
 
@@ -274,7 +273,6 @@ UInt8 ResetTraps()
     }
     return 0;
 }
-void MoveRopes() {}
 
 void ThrowRock()
 {
@@ -328,14 +326,6 @@ void ActivateMoths(SInt32 cell, UInt16 stamp, SInt16 h, SInt16 v)
 {
     RecordEffect("ActivateMoths", cell, stamp, h, v, 0);
 }
-void ChandelierShake()
-{
-    RecordEffect("ChandelierShake", -1, 0, 0, 0, 0);
-}
-void DropWeight(SInt32 cell, UInt16 piece)
-{
-    RecordEffect("DropWeight", cell, piece, 0, 0, 0);
-}
 
 CrashChopperCall lastCrashChopper{};
 
@@ -346,28 +336,16 @@ void CrashChopper(SInt16 h, SInt16 v)
     lastCrashChopper.count++;
 }
 
-void AlignHeroToBlade(FreeSprite*) {}
-void AlignHeroToSwing(FreeSprite*) {}
-
-UInt32 movePounderCALLS = 0;
-UInt8 MovePounder(SInt16)
-{
-    ++movePounderCALLS;
-    return 0;
-}
-
 UInt32 setCloudDelayCALLS = 0;
 void SetCloudDelay(SpriteGH*)
 {
     ++setCloudDelayCALLS;
 }
 
+void MoveChopperWreck() {}
 void MoveFireballs() {}
 void MoveClouds() {}
 void MoveMoth() {}
 void AnimateWater() {}
 void AnimateTorches() {}
 void AnimateSlotMachine() {}
-void MoveWeight() {}
-void MoveLasers() {}
-void MoveSlaves() {}

@@ -5,12 +5,18 @@
 #include <cstddef>
 #include <vector>
 
+#include "game/creatures/Chandelier.h"
 #include "game/creatures/Debris.h"
 #include "game/creatures/Effects.h"
 #include "game/creatures/Extras.h"
+#include "game/creatures/Lasers.h"
+#include "game/creatures/Pounders.h"
+#include "game/creatures/Slaves.h"
 #include "game/creatures/Sparks.h"
 #include "game/creatures/SpecialFX.h"
 #include "game/creatures/Splashes.h"
+#include "game/creatures/Swings.h"
+#include "game/creatures/Weights.h"
 #include "platform/MacTypes.h"
 
 // One logic tick of the trap pool, the lasers, the special effects' glows,
@@ -22,9 +28,6 @@ void MoveTrapDoor();
 void AnimateSpikes();
 // Puts every trap back; 0 once it has finished. Nothing calls it.
 UInt8 ResetTraps();
-// Which of the pounder's two sounds plays next (0 or 1).
-extern UInt8 whichPounderSound;
-void MoveRopes();
 // Releases the rock or ball in the hero's hand: put on his throwing arm, it
 // flies at his aim angle - 90 (mirrored, 180 - that, facing left) at speed
 // 8 with his motion (2 px a tick more lift) and costs a rock; a stone ball
@@ -42,6 +45,9 @@ struct CrashChopperCall {
     SInt32 count;
 };
 extern CrashChopperCall lastCrashChopper;
+// One logic tick of the flying machine's wreck (freeCHOP), run by MoveRopes
+// (still to come: nothing yet).
+void MoveChopperWreck();
 
 // A moth generator at (h, v) with the "Flies" tags of the cell, and its
 // moths.
@@ -63,25 +69,7 @@ void RecordEffect(const char* name, SInt32 cell, SInt32 value, SInt16 h, SInt16 
 // Forgets the kept calls of effectCALLS.
 void ClearEffectCalls();
 
-// Shakes the active chandelier (CHAND of kind 1); it falls at the second
-// shake. Releases the hanging weight whose layer-7 piece (4048, 4303, 4305)
-// is at the cell. Until these traps are built they change nothing; each
-// call is kept in effectCALLS ("ChandelierShake"; "DropWeight" with its cell
-// and piece).
-void ChandelierShake();
-void DropWeight(SInt32 cell, UInt16 piece);
-
-struct FreeSprite;
 class SpriteGH;
-// The hero pinned to the swinging blade, or to a rope or the chandelier he
-// swings on. Until the swings are built they move nothing.
-void AlignHeroToBlade(FreeSprite* blade);
-void AlignHeroToSwing(FreeSprite* swing);
-// Runs `steps` ticks of the current pounder's (trapNum) motion; 0 runs none.
-// Until the pounders are built it moves nothing and answers 0; its calls
-// are counted.
-UInt8 MovePounder(SInt16 steps);
-extern UInt32 movePounderCALLS;
 // A storm cloud's delay before its next lightning, by skill. Until the
 // clouds are built it sets nothing; its calls are counted.
 void SetCloudDelay(SpriteGH* cloud);
@@ -100,9 +88,3 @@ void AnimateTorches();
 // One animation tick of the slot machine at extraNum (still to come: does
 // nothing yet).
 void AnimateSlotMachine();
-// The falling weight at trapNum: one logic tick.
-void MoveWeight();
-// The lasers of _LASER: one logic tick.
-void MoveLasers();
-// The slaves (SLAVES): one logic tick.
-void MoveSlaves();

@@ -46,6 +46,11 @@ UInt8 waterEdgesFIX = 0;
 SInt16 storyTextSIZE = 0;
 UInt32 endGameTIME = 0;
 UInt8 perrinEndSTAGE = 0, aldousEndSTAGE = 0, endGameSTAGE = 0;
+UInt8 morvaskEndSTAGE = 0;
+void StoryMode(UInt8 on)
+{
+    storyMODE = on ? 1 : 0;
+}
 UInt8 mvStartStory = 0, mvEndStory = 0;
 void ClearStoryText() {}
 void SetupEndWater() {}

@@ -76,6 +76,11 @@ extern UInt8 halloweenMODE;
 extern SInt16 storyTextSIZE;
 extern UInt32 endGameTIME;
 extern UInt8 perrinEndSTAGE, aldousEndSTAGE, endGameSTAGE;
+// The villain's part of the ending script; the throne room's stories clear it.
+extern UInt8 morvaskEndSTAGE;
+// Story mode on or off: sets storyMODE, under which the player's input is
+// ignored. Still to come: the letterbox and the story text it brings.
+void StoryMode(UInt8 on);
 extern SInt16 storyTextNUM;
 extern UInt8 letterboxOn, storyTextPAUSE;
 // The villain's story scenes of the throne room and of the ending: set while

@@ -1,6 +1,8 @@
 #include "tests/game/StateHash.h"
 
 #include "engine/app/Demo.h"
+#include "game/frontend/FrontEnd.h"
+#include "game/rooms/PieceTags.h"
 #include "game/shell/Camera.h"
 #include "game/shell/GameScreen.h"
 #include "game/shell/InputHooks.h"
@@ -24,6 +26,8 @@ UInt64 TickHash()
 
     s.All(gamePLAY, gameOVER, gamePAUSE, gameQUIT, gameSAVE, inputsLOCK, confirmQuit, morvaskDEFEAT, storyMODE,
           shakeCOUNT, shakeDIR, deathExtend);
+    // The stories and the ending.
+    s.All(mvStartStory, mvEndStory, storyTextNUM, morvaskEndSTAGE, perrinEndSTAGE, endGameTIME, armorChase, whiteFade);
 
     const Hero& hero = HERO;
     s.All(hero.rect, hero.realRect, hero.oldRect, hero.action, hero.prevAction, hero.queuedStep, hero.stepCount,
@@ -69,6 +73,9 @@ UInt64 TickHash()
     AddCreaturePool(s, _BOULD);
     AddCreaturePool(s, _BOSSPOW);
     AddSparks(s, _SPARK);
+    AddPool(s, _LASER);
+    s.All(laserTIMER.on, laserTIMER.countdown, laserTIMER.cyclePause, laserTIMER.spacing, laserTIMER.current,
+          laserTIMER.count, laserTIMER.order, laserTIMER.step);
     const Slaves& slaves = SLAVES;
     s.All(slaves.heads, slaves.trigger, slaves.pose, slaves.poseDir, slaves.countdown, slaves.present, slaves.swing,
           slaves.state);
