@@ -508,4 +508,20 @@ TEST_F(HitEnemiesTest, BlowsHurtTheTentacleWithoutAHitAndItsLastOneKillsIt)
     EXPECT_EQ(rock.dropping, 0);
 }
 
+TEST_F(HitEnemiesTest, ASwordBlowCostsTheTentacleLessOnHigherSkills)
+{
+    const SInt8 kCost[] = {11, 9, 7, 5};
+    for (SInt8 skill = 0; skill < 4; ++skill) {
+        SCOPED_TRACE(skill);
+        heroFILE.skill = skill;
+        Boss& t = _BOSS[0];
+        Place(t, tentacleFRAME_ID);
+        t.health = 100;
+        HeroHolds();
+        Rect at = kAt;
+        HitEnemies(nullptr, &at, kSword, 1);
+        EXPECT_EQ(t.health, 100 - kCost[skill]);
+    }
+}
+
 }  // namespace
