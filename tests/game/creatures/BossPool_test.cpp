@@ -32,15 +32,17 @@ void Record(const char* step)
     steps.emplace_back(step);
 }
 
-int Count(const char* prefix)
-{
-    return int(
-        std::count_if(steps.begin(), steps.end(), [prefix](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
-}
-
 void AllOff(Array<SpriteGH>& pool)
 {
     for (UInt32 i = 0; i < pool.Size(); ++i) pool[i].on = 0;
+}
+
+// How many sprites of `pool` are on showing `action`.
+int OnWith(const Array<SpriteGH>& pool, SInt16 action)
+{
+    int n = 0;
+    for (UInt32 i = 0; i < pool.Size(); ++i) n += pool[i].on && pool[i].action == action;
+    return n;
 }
 
 class BossPool : public ::testing::Test {
@@ -192,10 +194,10 @@ TEST_F(Tentacle, RisesDriftsTowardsTheHeroSinksAndComesUpElsewhereBySkill)
         heroFILE.skill = c.skill;
         Boss& t = Place();
         t.alive = c.alive ? 1 : 0;
-        steps.clear();
+        AllOff(_EXTRA);
         // Out of the swamp: a full-size splash with its sound, 32 px up.
         MoveBosses();
-        EXPECT_EQ(Count("DoSplash("), 1);
+        EXPECT_EQ(OnWith(_EXTRA, splashFRAME_ID), 1);
         EXPECT_EQ(t.rect.top, 112);
         EXPECT_EQ(t.held, 1);
         EXPECT_EQ(t.timer, 15);
@@ -250,9 +252,9 @@ TEST_F(Tentacle, BubblesAtFrameThreeAndAtFrameZeroOutOfTheSwamp)
         t.held = c.state;
         t.frameIndex = c.frame;
         t.timer = 10;  // waiting: nothing but the bubbles
-        steps.clear();
+        AllOff(_EXTRA);
         MoveBosses();
-        EXPECT_EQ(Count("DoSplash("), c.bubbles ? 1 : 0);
+        EXPECT_EQ(OnWith(_EXTRA, splashFRAME_ID), c.bubbles ? 1 : 0);
         EXPECT_EQ(t.rect, (Rect{144, 150, 240, 198}));
         EXPECT_EQ(t.timer, 9);
     }
@@ -493,10 +495,10 @@ TEST_F(BossPool, FireJetsBurstSixTicksEachPeriodBySkillAndOnlyUpwardOnesHiss)
             ASSERT_EQ(jet.period, s.period);
             std::vector<int> burning, hissing;
             for (int tick = 1; tick <= 2 * s.period; ++tick) {
-                steps.clear();
+                AllOff(_BOSSPOW);
                 sounds.Hush();
                 MoveBosses();
-                const int flames = Count("DoDragonFire(");
+                const int flames = OnWith(_BOSSPOW, dragfireFRAME_ID);
                 if (flames) {
                     EXPECT_EQ(flames, 4);
                     burning.push_back(tick);
