@@ -29,8 +29,7 @@ using namespace programtest;
 // back, as test-artifacts/guards-*.png.
 TEST(ProgramPlay, GuardRoomsCreaturesAreMetWhereTheHeroArrivesUnderXvfb)
 {
-    for (const char* tool : {"xvfb-run", "xauth", "xdotool", "import", "convert", "compare"})
-        if (!OnPath(tool)) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
     TestRunHome player;
     ASSERT_TRUE(player.ok);
     ASSERT_TRUE(CopyBuiltRoom(player, "Guard Room"));
@@ -39,7 +38,8 @@ TEST(ProgramPlay, GuardRoomsCreaturesAreMetWhereTheHeroArrivesUnderXvfb)
     ASSERT_EQ(shots.size(), 4u);
     // The room fills the view above the status bar (y 440 on); its ceiling
     // is the top row of cells.
-    const std::string script = std::string(kShoot) + kPlay +
+    const std::string script =
+        std::string(kShoot) + kPlay +
         "room='0,32 640,440'\n"
         "\"$GH3_PROGRAM\" --test-run 'My Levels' 'Guard Room' & game=$!\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.5 keep; echo \"window=$?\"\n"
@@ -56,10 +56,7 @@ TEST(ProgramPlay, GuardRoomsCreaturesAreMetWhereTheHeroArrivesUnderXvfb)
         "rm -f \"$D/room.png\" \"$D/way.png\" \"$D/guards-leaving\".*\n"
         "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
     const std::string folder = shots[0].substr(0, shots[0].rfind('/'));
-    ProgramRun run = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},
-                                {"GH3_PROGRAM=" + kProgram, std::string("GH3_XHELPER=") + GH3_XHELPER_PATH,
-                                 "D=" + folder, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
-                                600, player.home.path());
+    ProgramRun run = RunUnderXvfb(script, {"D=" + folder}, 600, player.home.path());
     ASSERT_FALSE(run.timedOut) << run.output;
     // What holds on any machine: the window, the alert, the arrival with the
     // status bar still, and the later pictures taken. Where the creatures
@@ -67,9 +64,7 @@ TEST(ProgramPlay, GuardRoomsCreaturesAreMetWhereTheHeroArrivesUnderXvfb)
     // are kept to look at.
     for (const char* step : {"window=0", "alert=0", "arrived=0", "later=0", "walked=0"})
         EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
-    std::vector<Screenshot> pictures;
-    for (std::size_t i = 1; i < shots.size(); ++i) pictures.push_back(ReadPPM(shots[i] + ".ppm"));
-    for (const std::string& shot : shots) std::remove((shot + ".ppm").c_str());
+    const std::vector<Screenshot> pictures = ReadShots(shots, 1);
     for (const Screenshot& picture : pictures) ASSERT_EQ(picture.width, 640) << run.output;
 }
 #endif

@@ -35,21 +35,21 @@ using namespace programtest;
 // as test-artifacts/hall-*.png.
 TEST(ProgramPlay, TheHallsChainOpensItsGateItsPlatformGlidesAndItsStalactiteFallsUnderXvfb)
 {
-    for (const char* tool : {"xvfb-run", "xauth", "xdotool", "import", "convert", "compare"})
-        if (!OnPath(tool)) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
     TestRunHome player;
     ASSERT_TRUE(player.ok);
-    const std::vector<std::string> shots = ArtifactShots({"hall-alert", "hall-start", "hall-leaving", "hall-entered", "hall-at-chain",
-                                                          "hall-gate-risen", "hall-gate-open", "hall-platform-1",
-                                                          "hall-platform-2", "hall-stalactite-lands",
-                                                          "hall-after-fall", "hall-at-end"});
+    const std::vector<std::string> shots =
+        ArtifactShots({"hall-alert", "hall-start", "hall-leaving", "hall-entered", "hall-at-chain", "hall-gate-risen",
+                       "hall-gate-open", "hall-platform-1", "hall-platform-2", "hall-stalactite-lands",
+                       "hall-after-fall", "hall-at-end"});
     ASSERT_EQ(shots.size(), 12u);
     // The stalactite hangs in column 5 (160..192) from the ceiling (32) and
     // falls to the floor (416); the chain hangs in column 11, beside the
     // gate's opening 384..448 x 320..416 (cells (12, 10) to (13, 12)); the
     // passage ends at column 18. The platform glides over the upper floor,
     // in the band left out of the still shots.
-    const std::string script = std::string(kShoot) + kPlay +
+    const std::string script =
+        std::string(kShoot) + kPlay +
         "flames='200,240 440,440'\n"
         "platform='300,100 640,180'\n"
         "\"$GH3_PROGRAM\" --test-run 'My Levels' 'Ante Room ll' & game=$!\n"
@@ -75,17 +75,12 @@ TEST(ProgramPlay, TheHallsChainOpensItsGateItsPlatformGlidesAndItsStalactiteFall
         "rm -f \"$D/wall.png\" \"$D/chain.png\" \"$D/gate.png\" \"$D/ceiling.png\" \"$D/end.png\"\n"
         "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
     const std::string folder = shots[0].substr(0, shots[0].rfind('/'));
-    ProgramRun run = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},
-                                {"GH3_PROGRAM=" + kProgram, std::string("GH3_XHELPER=") + GH3_XHELPER_PATH,
-                                 "D=" + folder, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
-                                600, player.home.path());
+    ProgramRun run = RunUnderXvfb(script, {"D=" + folder}, 600, player.home.path());
     ASSERT_FALSE(run.timedOut) << run.output;
     for (const char* step : {"window=0", "alert=0", "start=0", "left=0", "entered=0", "at-chain=0", "risen=0", "open=0",
                              "lands=0", "after=0", "at-end=0"})
         EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
-    std::vector<Screenshot> pictures;
-    for (std::size_t i = 3; i < shots.size(); ++i) pictures.push_back(ReadPPM(shots[i] + ".ppm"));
-    for (const std::string& shot : shots) std::remove((shot + ".ppm").c_str());
+    const std::vector<Screenshot> pictures = ReadShots(shots, 3);
     for (const Screenshot& picture : pictures) ASSERT_EQ(picture.width, 640) << run.output;
     // pictures[1], where he reached the chain, and [6], the stalactite
     // stirring, are kept to look at.

@@ -27,8 +27,7 @@ using namespace programtest;
 // landing, as test-artifacts/pests-*.png.
 TEST(ProgramPlay, StoneStairsSmallCreaturesAreMetOnItsGroundFloorUnderXvfb)
 {
-    for (const char* tool : {"xvfb-run", "xauth", "xdotool", "import", "convert", "compare"})
-        if (!OnPath(tool)) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
     TestRunHome player;
     ASSERT_TRUE(player.ok);
     ASSERT_TRUE(CopyBuiltRoom(player, "Stone Stair"));
@@ -38,7 +37,8 @@ TEST(ProgramPlay, StoneStairsSmallCreaturesAreMetOnItsGroundFloorUnderXvfb)
     // Stone Stair's ground floor lies under y 288 (the landing's floor), the
     // bat hangs in cell (14, 1); the hero, put in the room's middle, comes
     // down on the ground floor about x 320, beside the snake.
-    const std::string script = std::string(kShoot) + kPlay +
+    const std::string script =
+        std::string(kShoot) + kPlay +
         "creatures='0,290 640,448 rectangle 400,0 560,140'\n"
         "\"$GH3_PROGRAM\" --test-run 'My Levels' 'Stone Stair' & game=$!\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.5 keep; echo \"window=$?\"\n"
@@ -55,19 +55,14 @@ TEST(ProgramPlay, StoneStairsSmallCreaturesAreMetOnItsGroundFloorUnderXvfb)
         "rm -f \"$D/ground.png\" \"$D/under.png\" \"$D/pests-leaving\".*\n"
         "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
     const std::string folder = shots[0].substr(0, shots[0].rfind('/'));
-    ProgramRun run = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},
-                                {"GH3_PROGRAM=" + kProgram, std::string("GH3_XHELPER=") + GH3_XHELPER_PATH,
-                                 "D=" + folder, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
-                                600, player.home.path());
+    ProgramRun run = RunUnderXvfb(script, {"D=" + folder}, 600, player.home.path());
     ASSERT_FALSE(run.timedOut) << run.output;
     // The creatures move by themselves: the ground floor changes while he
     // stands. Walking left he meets the snake at the stairs' foot, which
     // bites and holds its place, so how far he gets is not asked.
     for (const char* step : {"window=0", "alert=0", "arrived=0", "moved=0", "walked=0"})
         EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
-    std::vector<Screenshot> pictures;
-    for (std::size_t i = 1; i < shots.size(); ++i) pictures.push_back(ReadPPM(shots[i] + ".ppm"));
-    for (const std::string& shot : shots) std::remove((shot + ".ppm").c_str());
+    const std::vector<Screenshot> pictures = ReadShots(shots, 1);
     for (const Screenshot& picture : pictures) ASSERT_EQ(picture.width, 640) << run.output;
     // The pictures are kept to look at: how far the hero gets past the
     // biting snake, and where the creatures are then, varies with the speed

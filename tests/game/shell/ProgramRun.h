@@ -43,7 +43,7 @@ struct ProgramRun {
 // heroes) are `homePath`, else a temporary folder of the run's own, never the
 // user's. It runs in `workDir` when one is given.
 inline ProgramRun RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env, double seconds,
-                      const std::string& homePath = "", const std::string& workDir = "")
+                             const std::string& homePath = "", const std::string& workDir = "")
 {
     ProgramRun run;
     filetest::TempFolder home;
@@ -102,6 +102,30 @@ inline bool OnPath(const char* tool)
 }
 
 inline const std::string kProgram = GH3_PROGRAM_PATH;
+
+// The tools the scripts under Xvfb use: the first of `tools` that is not on
+// the PATH, or null when all are.
+inline const char* MissingTool(std::initializer_list<const char*> tools = {"xvfb-run", "xauth", "xdotool", "import",
+                                                                           "convert", "compare"})
+{
+    for (const char* tool : tools)
+        if (!OnPath(tool)) return tool;
+    return nullptr;
+}
+
+// Runs the shell script under a virtual X server of its own (a 1024 x 768
+// screen), with the game's path in $GH3_PROGRAM, the window helper's in
+// $GH3_XHELPER (when it is built), SDL on X11 and no sound device, and the
+// extra environment entries; as RunProgram does.
+inline ProgramRun RunUnderXvfb(const std::string& script, std::vector<std::string> env, double seconds,
+                               const std::string& homePath = "")
+{
+    env.insert(env.begin(), {"GH3_PROGRAM=" + kProgram, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+#ifdef GH3_XHELPER_PATH
+    env.insert(env.begin() + 1, std::string("GH3_XHELPER=") + GH3_XHELPER_PATH);
+#endif
+    return RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script}, env, seconds, homePath);
+}
 
 // A player's folders for a test run: a hero "Tester", the one the game
 // selects first (the preferences' "Previous Hero"), and in "GH3 Custom
@@ -196,6 +220,16 @@ inline std::vector<std::string> ArtifactShots(std::initializer_list<const char*>
         std::remove((shots.back() + ".ppm").c_str());
     }
     return shots;
+}
+
+// The pictures of the shots from `first` on, read; every shot's .ppm then
+// removed (the .png stay to be looked at).
+inline std::vector<Screenshot> ReadShots(const std::vector<std::string>& shots, std::size_t first)
+{
+    std::vector<Screenshot> pictures;
+    for (std::size_t i = first; i < shots.size(); ++i) pictures.push_back(ReadPPM(shots[i] + ".ppm"));
+    for (const std::string& shot : shots) std::remove((shot + ".ppm").c_str());
+    return pictures;
 }
 
 // A shell function for the scripts under Xvfb: `shoot NAME [RECT]` shoots

@@ -498,8 +498,8 @@ TEST(Program, SaysOnceThatItPlaysSilentlyWithoutASoundDevice)
 // as test-artifacts/logo-screen.png and main-screen.png.
 TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
 {
-    for (const char* tool : {"xvfb-run", "xauth", "xdotool", "import", "convert"})
-        if (!OnPath(tool)) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool({"xvfb-run", "xauth", "xdotool", "import", "convert"}))
+        GTEST_SKIP() << tool << " missing";
     const std::vector<std::string> shots = ArtifactShots({"logo-screen", "main-screen"});
     ASSERT_EQ(shots.size(), 2u);
     // The logo's panel lies mid-screen; the main screen's sky reaches the
@@ -516,11 +516,7 @@ TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
         "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
         "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
         "wait $game; echo \"game=$?\"\n";
-    ProgramRun run = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},
-                                {"GH3_PROGRAM=" + kProgram, std::string("GH3_XHELPER=") + GH3_XHELPER_PATH,
-                                 "SHOT0=" + shots[0], "SHOT1=" + shots[1], "SDL_VIDEODRIVER=x11",
-                                 "SDL_AUDIODRIVER=dummy"},
-                                240);
+    ProgramRun run = RunUnderXvfb(script, {"SHOT0=" + shots[0], "SHOT1=" + shots[1]}, 240);
     ASSERT_FALSE(run.timedOut) << run.output;
     for (const char* step : {"logo=0", "shot0=0", "main=0", "shot1=0", "helper=0", "game=0"})
         EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
@@ -561,8 +557,7 @@ TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
 // program with 0, as the close box does.
 TEST(Program, QuitsOnControlQFromTheMainScreenUnderXvfb)
 {
-    for (const char* tool : {"xvfb-run", "xauth", "xdotool"})
-        if (!OnPath(tool)) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool({"xvfb-run", "xauth", "xdotool"})) GTEST_SKIP() << tool << " missing";
     const std::string script =
         "\"$GH3_PROGRAM\" & game=$!\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.4 keep; echo \"logo=$?\"\n"
@@ -573,10 +568,7 @@ TEST(Program, QuitsOnControlQFromTheMainScreenUnderXvfb)
         "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
         "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
         "wait $game; echo \"game=$?\"\n";
-    ProgramRun run = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},
-                                {"GH3_PROGRAM=" + kProgram, std::string("GH3_XHELPER=") + GH3_XHELPER_PATH,
-                                 "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
-                                180);
+    ProgramRun run = RunUnderXvfb(script, {}, 180);
     ASSERT_FALSE(run.timedOut) << run.output;
     for (const char* step : {"logo=0", "main=0", "game=0"})
         EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
@@ -595,8 +587,7 @@ TEST(Program, QuitsOnControlQFromTheMainScreenUnderXvfb)
 // test-run-next.png (the next room) and test-run-on.png (walked on).
 TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRight)
 {
-    for (const char* tool : {"xvfb-run", "xauth", "xdotool", "import", "convert", "compare"})
-        if (!OnPath(tool)) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
     TestRunHome player;
     ASSERT_TRUE(player.ok);
     const std::vector<std::string> shots =
@@ -660,12 +651,9 @@ TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRight)
         "rm -f \"$NEXT.door.png\" \"$ON.door.png\"\n"
         "shoot \"$ON\"; echo \"on=$?\"\n"
         "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
-    ProgramRun run = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},
-                                {"GH3_PROGRAM=" + kProgram, std::string("GH3_XHELPER=") + GH3_XHELPER_PATH,
-                                 "ALERT=" + alert, "START=" + start, "WALK=" + walk, "NEXT=" + next, "ON=" + on,
-                                 "SDL_VIDEODRIVER=x11",
-                                 "SDL_AUDIODRIVER=dummy"},
-                                300, player.home.path());
+    ProgramRun run =
+        RunUnderXvfb(script, {"ALERT=" + alert, "START=" + start, "WALK=" + walk, "NEXT=" + next, "ON=" + on}, 300,
+                     player.home.path());
     ASSERT_FALSE(run.timedOut) << run.output;
     for (const char* step : {"window=0", "alert=0", "start=0", "play-cursor hidden", "arrived", "walk=0",
                              "next room", "next=0", "walked on", "on=0"})
@@ -724,8 +712,7 @@ TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRight)
 // test-artifacts/hero-settings-<mode>-<step>.png.
 TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
 {
-    for (const char* tool : {"xvfb-run", "xauth", "xdotool", "import", "convert", "compare"})
-        if (!OnPath(tool)) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
     std::string folder = kProgram.substr(0, kProgram.rfind('/'));
     folder = folder.substr(0, folder.rfind('/')) + "/test-artifacts";
     ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
@@ -806,11 +793,7 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
     for (const std::string mode : {"full", "window", "scaled"}) {
         SCOPED_TRACE(mode);
         const std::string shots = folder + "/hero-settings";
-        ProgramRun run = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},
-                                    {"GH3_PROGRAM=" + kProgram, std::string("GH3_XHELPER=") + GH3_XHELPER_PATH,
-                                     "SHOTS=" + shots, "MODE=" + mode, "SDL_VIDEODRIVER=x11",
-                                     "SDL_AUDIODRIVER=dummy"},
-                                    300);
+        ProgramRun run = RunUnderXvfb(script, {"SHOTS=" + shots, "MODE=" + mode}, 300);
         ASSERT_FALSE(run.timedOut) << run.output;
         for (const char* step : {"main=0", "picker=0", "pickerclosed=0", "heroes=Perrin ", "helper=0", "game=0"})
             EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
@@ -905,8 +888,8 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
 // the dialog and the program runs its frames and ends.
 TEST(Program, ShowsThePreferencesDialogWithItsControlsAndIcons)
 {
-    for (const char* tool : {"xvfb-run", "xauth", "xdotool", "import", "convert"})
-        if (!OnPath(tool)) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool({"xvfb-run", "xauth", "xdotool", "import", "convert"}))
+        GTEST_SKIP() << tool << " missing";
     const std::vector<std::string> shots = ArtifactShots({"main-prefs"});
     ASSERT_EQ(shots.size(), 1u);
     const std::string png = shots[0] + ".png", ppm = shots[0] + ".ppm";
@@ -924,10 +907,7 @@ TEST(Program, ShowsThePreferencesDialogWithItsControlsAndIcons)
         "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
         "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
         "wait $game; echo \"game=$?\"\n";
-    ProgramRun run = RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script},
-                                {"GH3_PROGRAM=" + kProgram, "SHOT_PNG=" + png, "SHOT_PPM=" + ppm,
-                                 "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
-                                240);
+    ProgramRun run = RunUnderXvfb(script, {"SHOT_PNG=" + png, "SHOT_PPM=" + ppm}, 240);
     ASSERT_FALSE(run.timedOut) << run.output;
     ASSERT_EQ(run.output.find("dialog=missing"), std::string::npos) << run.output;
     ASSERT_NE(run.output.find("shot=0"), std::string::npos) << run.output;
