@@ -188,8 +188,6 @@ protected:
         FreshPools();
         FreshPool(_BOSS);
         FreshPool(_BOSSPOW);
-        BARRIER.Reset();
-        BARRIER.on = 0;
         LongSword();
         mainLEVEL.SetPiece(kStampLayer, Cell(kComboColumn, kMarkerRow), kComboMarker);
         mainLEVEL.SetPiece(4, Cell(kComboColumn, kMarkerRow), kBarrierTop);

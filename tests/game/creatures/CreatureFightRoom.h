@@ -49,7 +49,10 @@ constexpr SInt16 kGround = 320, kLedge = 160;
 constexpr SInt16 kFloorMask = 200, kWallMask = 22, kEmptyMask = 21;
 constexpr SInt16 kLedgeFirst = 17, kLedgeLast = 27;
 
-constexpr SInt32 Cell(SInt16 column, SInt16 row) { return SInt32(row) * kColumns + column; }
+constexpr SInt32 Cell(SInt16 column, SInt16 row)
+{
+    return SInt32(row) * kColumns + column;
+}
 
 // The aim and the click of a throw to either side.
 constexpr Mouse kAimRight{620, 290, false}, kFireRight{620, 290, true};
@@ -80,8 +83,10 @@ void FreshPool(Array<T>& pool)
     for (UInt32 i = 0; i < pool.Size(); ++i) {
         T& s = pool[i];
         s.Reset();
-        s.momentum.Reset();
-        s.momentumTarget = Point{};
+        if constexpr (requires { s.momentum; }) {
+            s.momentum.Reset();
+            s.momentumTarget = Point{};
+        }
         s.on = 0;
     }
 }
@@ -103,8 +108,16 @@ protected:
         for (UInt8& c : HERO.conditionFlags) c = 0;
         HERO.hitDelay = 0;
         HERO.hitTimer = 0;
+        // The camera and the screen shake as a fresh process has them (a game
+        // loop or a shaking blow of an earlier test leaves them moving).
+        CAM = Camera{};
         viewLOC = scrollDIR = Point{};
         mountainsLOC = mountainsOffset = 0;
+        shakeCOUNT = 0;
+        shakeDIR = Point{};
+        // The clock's state as a fresh process has it (a game loop shows the
+        // stars).
+        timeINFO = TimeInfo{};
         gameSAVE = 0;
         std::fill(std::begin(statusBAR.blink), std::end(statusBAR.blink), UInt8(0));
         // No colour table loaded, as in the fresh process that replays: the
@@ -162,6 +175,18 @@ protected:
         FreshPool(_EXPL);
         FreshPool(_BOULD);
         FreshPool(_LIFT);
+        FreshPool(_WEAP);
+        FreshPool(_ITEM);
+        FreshPool(_BOMB);
+        FreshPool(_TRAP);
+        FreshPool(_MUG);
+        for (SpriteGH* single : {&SPELL, &ORB, &MORVASK, &DOOR, &BOLT, &SWITCH, &BARRIER, &WINCH, &TREE}) {
+            single->Reset();
+            single->on = 0;
+        }
+        // The sparks earlier tests' hits struck.
+        for (UInt32 i = 0; i < _SPARK.Size(); ++i) _SPARK[i] = Spark{};
+        sparkNum = 0;
     }
 
     // Walls, ceiling, ground and ledge; rocks fly and creatures live
@@ -203,8 +228,7 @@ protected:
 
     // The marker `stamp` in layer 8 of the cell, then its activator called on
     // the cell as the view scan calls it.
-    static void Mark(SInt16 column, SInt16 row, UInt16 stamp,
-                     void (*activate)(Rect, SInt32, UInt16))
+    static void Mark(SInt16 column, SInt16 row, UInt16 stamp, void (*activate)(Rect, SInt32, UInt16))
     {
         const SInt32 cell = Cell(column, row);
         mainLEVEL.SetPiece(kStampLayer, cell, stamp);
@@ -259,10 +283,10 @@ protected:
     SInt8 savedSkill = 0;
     Rect savedView;
     static constexpr Ptr* kTables[] = {
-        &fireTABLE,     &medusaTABLE,    &splatTABLE,     &poisonTABLE,    &dirtTABLE,    &mvguardTABLE,
-        &bombMutantTABLE, &glowTABLE,    &laserTABLE,     &otherTABLE,     &henchTABLE[0], &henchTABLE[1],
-        &henchTABLE[2], &henchTABLE[3],  &slimeTABLE[0],  &slimeTABLE[1],  &bossEyeTABLE[0], &bossEyeTABLE[1],
-        &shieldTABLE,   &purpleTABLE,    &teleportTABLE,  &transTABLE};
+        &fireTABLE,       &medusaTABLE,   &splatTABLE,    &poisonTABLE,   &dirtTABLE,       &mvguardTABLE,
+        &bombMutantTABLE, &glowTABLE,     &laserTABLE,    &otherTABLE,    &henchTABLE[0],   &henchTABLE[1],
+        &henchTABLE[2],   &henchTABLE[3], &slimeTABLE[0], &slimeTABLE[1], &bossEyeTABLE[0], &bossEyeTABLE[1],
+        &shieldTABLE,     &purpleTABLE,   &teleportTABLE, &transTABLE,    &stoneTABLE};
     Ptr savedTables[std::size(kTables)]{};
     Slaves savedSlaves{};
     std::array<UInt8, 2> savedWave{};
