@@ -30,6 +30,12 @@ SInt32 Cell(SInt16 column, SInt16 row = kRow)
     return SInt32(row) * kColumns + column;
 }
 
+// A beam's hit rect: its rect inset 4 px left and right, 6 px top and bottom.
+Rect HitRect(const Rect& r)
+{
+    return Rect{SInt16(r.top + 6), SInt16(r.left + 4), SInt16(r.bottom - 6), SInt16(r.right - 4)};
+}
+
 // A room of 20 x 8 cells (640 px wide), the lasers and their timer off; the
 // beam's end frame 16 x 16, its segment frame 8 wide (the step); voices of
 // the test's own.
@@ -99,103 +105,36 @@ TEST_F(Lasers, AShotGrowsToTheEmitterOppositeThenItsTailFollowsAndItGoesIdle)
 {
     const struct {
         const char* what;
-        SInt16 emitterColumn;
-        UInt16 emitter, stamp;
-        SInt16 farColumn;
-        UInt16 farPiece;
+        UInt16 emitter, farPiece;
         UInt16 lane;
         Rect fired;     // after the firing tick
         int reachTick;  // the tick it turns to shrinking
         Rect reached;   // its rect then
-        int endTick;    // the tick it shows its end frame
-        Rect end;       // its rect then (and once idle)
+        int endTick;    // the tick it shows its end frame, two end frames long at its far end
     } cases[] = {
         // Centre 80 + 12: 84 .. 100, made 32 wide from its left. The probe
         // at right - 8 reaches column 12 (x 384) after 35 steps.
-        {"140 to 141, right",
-         2,
-         140,
-         3592,
-         12,
-         141,
-         0,
-         {104, 84, 120, 116},
-         10,
-         {104, 84, 120, 396},
-         19,
-         {104, 364, 120, 396}},
-        {"the lower lane, 16 px down",
-         2,
-         140,
-         3592,
-         12,
-         141,
-         1,
-         {120, 84, 136, 116},
-         10,
-         {120, 84, 136, 396},
-         19,
-         {120, 364, 136, 396}},
+        {"140 to 141, right", 140, 141, 0, {104, 84, 120, 116}, 10, {104, 84, 120, 396}, 19},
+        {"the lower lane, 16 px down", 140, 141, 1, {120, 84, 136, 116}, 10, {120, 84, 136, 396}, 19},
         // Centre 400 - 12: 380 .. 396, made 32 wide from its right.
-        {"141 to 140, left",
-         12,
-         141,
-         3591,
-         2,
-         140,
-         0,
-         {104, 364, 120, 396},
-         10,
-         {104, 84, 120, 396},
-         19,
-         {104, 84, 120, 116}},
-        {"909 to 908, left",
-         12,
-         909,
-         3591,
-         2,
-         908,
-         0,
-         {104, 364, 120, 396},
-         10,
-         {104, 84, 120, 396},
-         19,
-         {104, 84, 120, 116}},
+        {"141 to 140, left", 141, 140, 0, {104, 364, 120, 396}, 10, {104, 84, 120, 396}, 19},
+        {"909 to 908, left", 909, 908, 0, {104, 364, 120, 396}, 10, {104, 84, 120, 396}, 19},
         // 911 fires 16 px further left: 68 .. 100; the probe at right - 24
         // reaches 912 in column 12 after 39 steps.
-        {"911 to 912, right",
-         2,
-         911,
-         3592,
-         12,
-         912,
-         0,
-         {104, 68, 120, 100},
-         11,
-         {104, 68, 120, 412},
-         21,
-         {104, 380, 120, 412}},
-        {"912 to 911, left",
-         12,
-         912,
-         3591,
-         2,
-         911,
-         0,
-         {104, 380, 120, 412},
-         11,
-         {104, 68, 120, 412},
-         21,
-         {104, 68, 120, 100}},
+        {"911 to 912, right", 911, 912, 0, {104, 68, 120, 100}, 11, {104, 68, 120, 412}, 21},
+        {"912 to 911, left", 912, 911, 0, {104, 380, 120, 412}, 11, {104, 68, 120, 412}, 21},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         herotest::ClearRoomPieces();
         herotest::AllOff(_LASER);
         laserTIMER = LaserTimer{};
-        Emitter(c.emitterColumn, c.emitter);
-        Emitter(c.farColumn, c.farPiece);
-        PlaceLaser(Cell(c.emitter == 140 || c.emitter == 911 ? 4 : 10), c.stamp);
+        // Emitters 140, 908 and 911 stand in column 2, the others in column
+        // 12; the marker two cells toward the room's middle.
+        const bool fromLeft = c.emitter == 140 || c.emitter == 908 || c.emitter == 911;
+        Emitter(fromLeft ? 2 : 12, c.emitter);
+        Emitter(fromLeft ? 12 : 2, c.farPiece);
+        PlaceLaser(Cell(fromLeft ? 4 : 10), fromLeft ? 3592 : 3591);
         ASSERT_EQ(laserTIMER.count, 2);
         laserTIMER.order[0] = laserTIMER.order[1] = UInt8(c.lane);  // this lane alone
         laserTIMER.step = 1;
@@ -203,6 +142,11 @@ TEST_F(Lasers, AShotGrowsToTheEmitterOppositeThenItsTailFollowsAndItGoesIdle)
         laserTIMER.on = 1;
         SpriteGH& laser = _LASER[c.lane];
         const SInt16 facing = laser.facing;
+        Rect end = c.reached;
+        if (facing == 1)
+            end.left = SInt16(end.right - 32);
+        else
+            end.right = SInt16(end.left + 32);
 
         EXPECT_EQ(Tick(), std::vector<int>{int(c.lane)});
         EXPECT_EQ(laser.rect, c.fired);
@@ -211,8 +155,7 @@ TEST_F(Lasers, AShotGrowsToTheEmitterOppositeThenItsTailFollowsAndItGoesIdle)
         EXPECT_EQ(laser.flipH, facing == -1 ? 1 : 0);
         EXPECT_EQ(laser.glow, 32);
         EXPECT_EQ(laser.prevAction, -1);
-        EXPECT_EQ(laser.realRect, (Rect{SInt16(c.fired.top + 6), SInt16(c.fired.left + 4), SInt16(c.fired.bottom - 6),
-                                        SInt16(c.fired.right - 4)}));
+        EXPECT_EQ(laser.realRect, HitRect(c.fired));
         for (int tick = 2; tick <= c.endTick + 1; ++tick) {
             SCOPED_TRACE(tick);
             const Rect before = laser.rect;
@@ -234,14 +177,13 @@ TEST_F(Lasers, AShotGrowsToTheEmitterOppositeThenItsTailFollowsAndItGoesIdle)
             } else if (tick == c.endTick) {
                 EXPECT_EQ(laser.frameIndex, 0);
                 EXPECT_EQ(laser.action, laserFRAME_ID);
-                EXPECT_EQ(laser.rect, c.end);
+                EXPECT_EQ(laser.rect, end);
             } else {
                 EXPECT_EQ(laser.action, -1);
-                EXPECT_EQ(laser.rect, c.end);
+                EXPECT_EQ(laser.rect, end);
             }
         }
-        EXPECT_EQ(laser.realRect, (Rect{SInt16(c.end.top + 6), SInt16(c.end.left + 4), SInt16(c.end.bottom - 6),
-                                        SInt16(c.end.right - 4)}));
+        EXPECT_EQ(laser.realRect, HitRect(end));
         EXPECT_EQ(_LASER[1 - c.lane].action, -1);  // the other lane never fired
     }
     EXPECT_EQ(mainSEED, savedSeed);  // no random draw
@@ -331,7 +273,7 @@ TEST_F(Lasers, TheTimerFiresTheOrderInItsRhythmForwardsOrBackwards)
     laserTIMER.on = 0;
     laserTIMER.countdown = 0;
     EXPECT_TRUE(Tick().empty());
-    EXPECT_EQ(_LASER[0].realRect, (Rect{106, 204, 114, 236}));
+    EXPECT_EQ(_LASER[0].realRect, HitRect(_LASER[0].rect));
     EXPECT_EQ(laserTIMER.countdown, 0);
     // On with no lasers counted: switched off.
     laserTIMER.on = 1;
