@@ -53,9 +53,11 @@ protected:
     static void Clear()
     {
         herotest::AllOff(_TRAP);
-        herotest::AllOff(_GUARD);
-        herotest::AllOff(_HENCH);
         herotest::AllOff(_BOULD);
+        // No guard or henchman keeps a colour table or a carried boulder of
+        // a test's.
+        for (UInt32 i = 0; i < _GUARD.Size(); ++i) _GUARD[i].Reset(), _GUARD[i].on = 0;
+        for (UInt32 i = 0; i < _HENCH.Size(); ++i) _HENCH[i].Reset(), _HENCH[i].on = 0;
     }
     static SInt32 Cell(SInt16 column, SInt16 row) { return SInt32(row) * mainLEVEL.sizeX + column; }
     // The logic ticks of the trap pool: the weight's bottom after each.
@@ -206,12 +208,14 @@ TEST_F(Weights, AWeightKnocksDownTheGuardsUnderIt)
         {2, guardwalkFRAME_ID, 216, false},
         {0, guardwalkFRAME_ID, 180, true},
     };
+    char plainGuard = 0;
     for (const auto& g : guards) {
         SpriteGH& guard = _GUARD[g.slot];
         guard.Reset();
         StartAction(guard, g.action);
         guard.rect = guard.realRect = Rect{288, g.left, kFloor, SInt16(g.left + 16)};
         guard.on = guard.alive = 1;
+        guard.lookup = &plainGuard;  // neither the villain's nor stone
     }
     DropWeight(Cell(6, 5), 0);  // columns 192 .. 224
     Fall(_TRAP[31], 6);
