@@ -18,8 +18,7 @@
 
 namespace {
 
-static_assert(weightFRAME_ID == 261 && henchfallFRAME_ID == 282 && b_henchthrowFRAME_ID == 38 &&
-              deadFRAME_ID == 165);
+static_assert(weightFRAME_ID == 261 && henchfallFRAME_ID == 282 && b_henchthrowFRAME_ID == 38 && deadFRAME_ID == 165);
 
 // The key holders of layer 4, left and right; the hanging weights of layer 7
 // that hang off-centre, left and right.

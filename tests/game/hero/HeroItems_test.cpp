@@ -560,7 +560,7 @@ TEST_F(HeroItemsTest, ATrappedHookSoundsAndEmptiesButGivesNoKey)
         SInt8 keysAfter;
         SInt16 weightH;  // 0: no weight
     } cases[] = {
-        {1304, 4303, 0, 3, 188}, {1304, 4303, 1, 4, 0},   {1305, 4305, 1, 3, 164},
+        {1304, 4303, 0, 3, 188}, {1304, 4303, 1, 4, 0}, {1305, 4305, 1, 3, 164},
         {1561, 4305, 1, 3, 164}, {1561, 4303, 1, 8, 0},
     };
     for (const auto& c : cases) {
