@@ -50,15 +50,15 @@ bool CrushesAt(const SpriteGH& weight, const Rect& r)
 }
 
 // Guards standing under it take a knock-down blow from its rect narrowed by
-// 8 px on the right.
+// 8 px on the right (narrowed while the blow lands, then given back).
 void KnockGuards(SpriteGH& weight)
 {
     for (guardNum = SInt8(std::min<UInt32>(_GUARD.Size(), 8) - 1); guardNum >= 0; --guardNum) {
         const SpriteGH& guard = _GUARD[UInt32(guardNum)];
         if (!guard.on || guard.action == deadFRAME_ID) continue;
-        Rect narrowed = weight.rect;
-        narrowed.right = SInt16(narrowed.right - 8);
-        if (RectsOverlap(narrowed, guard.realRect)) HitGuard(&weight, 5, &narrowed);
+        weight.rect.right = SInt16(weight.rect.right - 8);
+        if (RectsOverlap(weight.rect, guard.realRect)) HitGuard(&weight, 5, &weight.rect);
+        weight.rect.right = SInt16(weight.rect.right + 8);
     }
 }
 
