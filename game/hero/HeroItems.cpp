@@ -19,6 +19,7 @@
 #include "game/creatures/Creatures.h"
 #include "game/creatures/Henchmen.h"
 #include "game/creatures/LooseWeapons.h"
+#include "game/creatures/Weights.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroShared.h"
@@ -538,9 +539,11 @@ void TakeKeys(SInt32 cell, UInt16 piece, SInt8 gain, UInt16 emptyHook)
         return;
     }
     HeroSound(&keySND);
-    // A trapped hook drops its weight (the trap's part) instead of giving
-    // the key.
-    if (!HookTrapped(cell, piece)) {
+    // A trapped hook drops its weight instead of giving the key; the weight
+    // reads the hook's piece to hang beside it, so the hook empties after.
+    if (HookTrapped(cell, piece)) {
+        DropWeight(cell, 0);
+    } else {
         heroFILE.info.keys = SInt8(std::min<SInt16>(heroFILE.info.keys + gain, KeysLimit()));
         DisplayKeys();
     }

@@ -13,6 +13,7 @@
 #include "game/creatures/Generators.h"
 #include "game/creatures/Mutants.h"
 #include "game/rooms/Activators.h"
+#include "tests/game/WeightsDropped.h"
 #include "tests/game/creatures/WalkerRoom.h"
 
 namespace mutanttest {
@@ -72,6 +73,7 @@ protected:
                 (*pool)[i].on = 0;
             }
         }
+        weightstest::Forget();
     }
 
     // Slot `slot` of _MUTANT (mutantNum on it), reset, on and alive: `action`
@@ -123,14 +125,8 @@ protected:
     {
         OffsetSprite(m, SInt16(h - CentreX(m.rect)), SInt16(v - CentreY(m.rect)));
     }
-    // The cells whose hanging weight a switch dropped.
-    static std::vector<SInt32> WeightsDropped()
-    {
-        std::vector<SInt32> cells;
-        for (const EffectCall& c : effectCALLS)
-            if (std::string(c.name) == "DropWeight") cells.push_back(c.cell);
-        return cells;
-    }
+    // The cells whose hanging weight dropped, in order.
+    static std::vector<SInt32> WeightsDropped() { return weightstest::CellsDropped(); }
     // The floor along row `row` (its top at 32 x row), columns from .. to.
     void Floor(SInt16 row, SInt16 from = 0, SInt16 to = 19) { Row(row, from, to, kFloor); }
 

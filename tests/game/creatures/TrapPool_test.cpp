@@ -132,14 +132,15 @@ TEST_F(TrapPool, MoveTrapsRunsThePoolThenTheMachineryInOrder)
 {
     Trap(31, trapdoorFRAME_ID).timer = 5;
     Trap(24, weightFRAME_ID);
-    Trap(20, pounderFRAME_ID);
+    SpriteGH& pounder = Trap(20, pounderFRAME_ID);
+    pounder.vDirection = 1;  // pausing at the top of its shaft
+    pounder.timer = 3;
     Trap(15, bucketFRAME_ID).timer = 3;
     Trap(12, spikesFRAME_ID);
     Trap(9, flagFRAME_ID);
     Trap(6, gearsFRAME_ID);
     Trap(4, trapdoorFRAME_ID).on = 0;
     Trap(0, trapdoorFRAME_ID).timer = 5;
-    const UInt32 pounderCalls = movePounderCALLS;
 
     MoveTraps();
     const std::vector<std::string> expected = {
@@ -148,9 +149,9 @@ TEST_F(TrapPool, MoveTrapsRunsThePoolThenTheMachineryInOrder)
     };
     EXPECT_EQ(steps, expected);
     EXPECT_EQ(trapNum, -1);
-    EXPECT_EQ(movePounderCALLS, pounderCalls + 1);
     // Each step acted on its own slot.
     EXPECT_EQ(_TRAP[31].timer, 4);
+    EXPECT_EQ(_TRAP[20].timer, 2);
     EXPECT_EQ(_TRAP[15].timer, 2);
     EXPECT_EQ(_TRAP[0].timer, 4);
     EXPECT_EQ(_TRAP[4].timer, 0);

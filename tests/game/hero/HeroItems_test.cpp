@@ -61,6 +61,7 @@ protected:
         AllOff(_ITEM);
         AllOff(_WEAP);
         AllOff(_HENCH);
+        AllOff(_TRAP);
         HERO.Reset();
         HERO.UnlinkWeapon();
         HERO.on = 1;
@@ -85,6 +86,7 @@ protected:
         HERO.UnlinkWeapon();
         AllOff(_ITEM);
         AllOff(_WEAP);
+        AllOff(_TRAP);
         heroINPUT = InputData{};
         helpSYST = HelpSystem{};
         mac::ResetEventsForTesting();
@@ -547,14 +549,19 @@ TEST_F(HeroItemsTest, TheReachTakesKeysUpToTheLimit)
     }
 }
 
+// A hook on the room's trap side under its hanger gives no key: it drops a
+// weight 52 px above the hook's centre (176, 144), 12 px toward the hook's
+// inside. With the trap pool full there is neither key nor weight.
 TEST_F(HeroItemsTest, ATrappedHookSoundsAndEmptiesButGivesNoKey)
 {
     const struct {
         UInt16 piece, weight;
         UInt8 side;
         SInt8 keysAfter;
+        SInt16 weightH;  // 0: no weight
     } cases[] = {
-        {1304, 4303, 0, 3}, {1304, 4303, 1, 4}, {1305, 4305, 1, 3}, {1561, 4305, 1, 3}, {1561, 4303, 1, 8},
+        {1304, 4303, 0, 3, 188}, {1304, 4303, 1, 4, 0}, {1305, 4305, 1, 3, 164},
+        {1561, 4305, 1, 3, 164}, {1561, 4303, 1, 8, 0},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -569,7 +576,25 @@ TEST_F(HeroItemsTest, ATrappedHookSoundsAndEmptiesButGivesNoKey)
         EXPECT_EQ(heroFILE.info.keys, c.keysAfter) << row;
         EXPECT_EQ(heroUseSOUND, &keySND) << row;
         EXPECT_EQ(Piece(4, 5, 4), c.piece == 1304 ? 1916 : 1917) << row;
+        const SpriteGH& weight = _TRAP[31];
+        EXPECT_EQ(weight.on && weight.action == weightFRAME_ID, c.weightH != 0) << row;
+        if (c.weightH) {
+            EXPECT_EQ(CentreX(weight.rect), c.weightH) << row;
+            EXPECT_EQ(CentreY(weight.rect), 92) << row;
+        }
     }
+
+    SetUp();
+    for (UInt32 i = 0; i < _TRAP.Size(); ++i) _TRAP[i].on = 1, _TRAP[i].action = 7;
+    Put(4, 5, 4, 1304);
+    Put(7, 5, 3, 4303);
+    heroFILE.info.keys = 3;
+    SetHeroAction(reachFRAME_ID, 1, 0, -1);
+    HERO.cell = Cell(5, 4);
+    HeroSteps_Items();
+    EXPECT_EQ(heroFILE.info.keys, 3);
+    EXPECT_EQ(Piece(4, 5, 4), 1916);
+    for (UInt32 i = 0; i < _TRAP.Size(); ++i) EXPECT_EQ(_TRAP[i].action, 7) << i;
 }
 
 TEST_F(HeroItemsTest, TheReachPlaysOutAndBackIntoTheTurnOut)

@@ -401,25 +401,38 @@ TEST_F(MechanismPlacement, ALogGeneratorFlowsTowardTheMiddleUnlessACurrentSaysOt
     }
 }
 
-// A pounder moves between 64 px above and 96 px below its cell; the second
-// kind runs its lead steps at placement.
+// A pounder moves between 64 px above and 96 px below its cell and starts
+// from a standstill, falling; the second kind starts as far on as the
+// first kind gets in 12, 11, 10 or 7 iterations by skill.
 TEST_F(MechanismPlacement, PoundersHangAboveTheirCellAndTheSecondKindRunsAhead)
 {
     SizeFrame(pounderFRAME_ID, 0, 32, 48);
-    heroFILE.skill = 3;
-    for (UInt16 stamp : {10051, 10052}) {
-        SCOPED_TRACE(stamp);
+    const int lead[4] = {12, 11, 10, 7};
+    for (SInt8 skill = 0; skill < 4; ++skill) {
+        SCOPED_TRACE(int(skill));
+        heroFILE.skill = skill;
         herotest::AllOff(_TRAP);
-        const UInt32 calls = movePounderCALLS;
-        PlacePounder(Cell(5, 5), CellRect(5, 5), stamp);
+        PlacePounder(Cell(5, 5), CellRect(5, 5), 10051);
         ASSERT_EQ(trapNum, 31);
-        const SpriteGH& p = _TRAP[31];
-        EXPECT_EQ(p.on, 1);
-        EXPECT_EQ(p.action, pounderFRAME_ID);
-        EXPECT_EQ(p.homeRect, (Rect{96, 160, 288, 192}));
-        EXPECT_EQ(p.rect, (Rect{112, 160, 160, 192}));  // centred 56 px above the home rect's centre
-        EXPECT_EQ(p.vDirection, 1);
-        EXPECT_EQ(movePounderCALLS, calls + 1);
+        SpriteGH& first = _TRAP[31];
+        EXPECT_EQ(first.on, 1);
+        EXPECT_EQ(first.action, pounderFRAME_ID);
+        EXPECT_EQ(first.homeRect, (Rect{96, 160, 288, 192}));
+        EXPECT_EQ(first.rect, (Rect{112, 160, 160, 192}));  // centred 56 px above the home rect's centre
+        EXPECT_EQ(first.vDirection, 1);
+        EXPECT_EQ(first.velV, 0);
+        EXPECT_EQ(first.timer, 0);
+
+        PlacePounder(Cell(5, 5), CellRect(5, 5), 10052);
+        ASSERT_EQ(trapNum, 30);
+        const SpriteGH& second = _TRAP[30];
+        EXPECT_NE(second.rect, first.rect);
+        trapNum = 31;
+        MovePounder(SInt16(lead[skill]));
+        EXPECT_EQ(second.rect, first.rect);
+        EXPECT_EQ(second.velV, first.velV);
+        EXPECT_EQ(second.vDirection, first.vDirection);
+        EXPECT_EQ(second.timer, first.timer);
     }
 }
 
@@ -441,7 +454,6 @@ TEST_F(MechanismPlacement, FullPoolsPlaceNothing)
     for (auto* pool : {&_TRAP, &_EXTRA, &_LIFT, &_CLOUD})
         for (UInt32 i = 0; i < pool->Size(); ++i) (*pool)[i].on = 1, (*pool)[i].action = 7;
     for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 1, _GENER[i].spawnType = 7;
-    const UInt32 pounders = movePounderCALLS;
     PlaceTrapDoor(CellRect(1, 1), Cell(1, 1));
     PlaceChains(Cell(1, 1), CellRect(1, 1));
     PlaceGears(Cell(1, 1), CellRect(1, 1));
@@ -453,7 +465,6 @@ TEST_F(MechanismPlacement, FullPoolsPlaceNothing)
     for (auto* pool : {&_TRAP, &_EXTRA, &_LIFT, &_CLOUD})
         for (UInt32 i = 0; i < pool->Size(); ++i) EXPECT_EQ((*pool)[i].action, 7);
     for (UInt32 i = 0; i < _GENER.Size(); ++i) EXPECT_EQ(_GENER[i].spawnType, 7);
-    EXPECT_EQ(movePounderCALLS, pounders);
 }
 
 }  // namespace

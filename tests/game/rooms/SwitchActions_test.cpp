@@ -39,7 +39,7 @@ TEST_F(SwitchActions, MarkersDecideWhichCellsAnswer)
     EXPECT_EQ(DoSwitchPiece(UInt16(own), 0), 1);
     EXPECT_EQ(WeightsDropped(), std::vector<SInt32>{other});
 
-    ClearEffectCalls();
+    weightstest::Forget();
     EXPECT_EQ(DoSwitchPiece(0, 1), 1);
     EXPECT_EQ(WeightsDropped(), std::vector<SInt32>{combo});
     EXPECT_EQ(levelEXTRA.switchProgress, 0) << "a forced call is no combination entry";
@@ -63,7 +63,7 @@ TEST_F(SwitchActions, ASpentOneShotLetsTheNextPressReachTheNextCell)
     EXPECT_EQ(levelEXTRA.switchReady[3], 0);
     EXPECT_EQ(levelEXTRA.switchReady[2], 1) << "only the action's own flag is spent";
 
-    ClearEffectCalls();
+    weightstest::Forget();
     EXPECT_EQ(DoSwitchPiece(UInt16(sw), 0), 1);
     EXPECT_TRUE(WeightsDropped().empty());
     EXPECT_EQ(Get(3, support), 13619);

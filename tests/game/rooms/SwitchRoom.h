@@ -24,6 +24,7 @@
 #include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
 #include "tests/game/TestVoices.h"
+#include "tests/game/WeightsDropped.h"
 #include "tests/game/hero/HeroTestSupport.h"
 
 namespace switchtest {
@@ -63,6 +64,7 @@ protected:
         mainDEMO.state = Demo::kIdle;
         HERO.actionCode = 0;
         ClearEffectCalls();
+        weightstest::Forget();
         chooseCustomLevelsCALLS.clear();
     }
     void TearDown() override
@@ -74,6 +76,7 @@ protected:
         swingBLADE.active = 0;
         herotest::AllOff(_LIFT);
         herotest::AllOff(_EXTRA);
+        weightstest::Forget();
         helpSYST.active = 0;
         helpSYST.stage = 0;
         mainDEMO.state = Demo::kIdle;
@@ -92,14 +95,8 @@ protected:
 
     static void Put(SInt8 layer, SInt32 cell, UInt16 piece) { mainLEVEL.SetPiece(char(layer), cell, piece); }
     static UInt16 Get(SInt8 layer, SInt32 cell) { return mainLEVEL.GetPiece(char(layer), cell); }
-    // The cells DropWeight was asked to release, in order.
-    static std::vector<SInt32> WeightsDropped()
-    {
-        std::vector<SInt32> cells;
-        for (const EffectCall& c : effectCALLS)
-            if (std::string(c.name) == "DropWeight") cells.push_back(c.cell);
-        return cells;
-    }
+    // The cells whose hanging weight dropped, in order.
+    static std::vector<SInt32> WeightsDropped() { return weightstest::CellsDropped(); }
 
     RoomFixture room{kColumns, 12};
     std::unique_ptr<TestVoices> sounds;
