@@ -48,13 +48,31 @@ Rect CellRect(SInt16 column, SInt16 row)
 }
 
 // CHAND's bytes as the chandelier and the throne use them (docs/names.md).
-UInt8& Counter() { return CHAND.physFlags[0]; }
-SInt8 Direction() { return SInt8(CHAND.physFlags[4]); }
-UInt8& Count() { return CHAND.physFlags[5]; }
-UInt8& Creaked() { return CHAND.moreFlags[0]; }
-UInt8& State() { return CHAND.moreFlags[1]; }
+UInt8& Counter()
+{
+    return CHAND.physFlags[0];
+}
+SInt8 Direction()
+{
+    return SInt8(CHAND.physFlags[4]);
+}
+UInt8& Count()
+{
+    return CHAND.physFlags[5];
+}
+UInt8& Creaked()
+{
+    return CHAND.moreFlags[0];
+}
+UInt8& State()
+{
+    return CHAND.moreFlags[1];
+}
 
-SInt16 CentreH(const Rect& r) { return SInt16(r.left + (r.right - r.left) / 2); }
+SInt16 CentreH(const Rect& r)
+{
+    return SInt16(r.left + (r.right - r.left) / 2);
+}
 
 class Chandelier : public throne::ThroneRoom {
 protected:
@@ -331,12 +349,20 @@ TEST_F(Chandelier, ACrashWithAFullPoolLeavesLess)
 }
 
 // With no floor under it, the falling chandelier drops out of the room and
-// is gone: no wreck, no sword.
+// is gone: no wreck, no sword. Its speed grows no further than its byte
+// holds (it would turn into a rise).
 TEST_F(Chandelier, AChandelierFallingOutOfTheRoomLeavesNothing)
 {
     for (SInt16 c = 8; c <= 10; ++c) room.Put(3, c, throne::kFloorRow, -1);
     Hang();
     ChandelierFall();
+    CHAND.physFlags[1] = 126;
+    const SInt16 top = Bounds().top;
+    Tick();
+    EXPECT_EQ(SInt8(CHAND.physFlags[1]), 127);
+    EXPECT_EQ(Bounds().top, top + 127);
+    Tick();
+    EXPECT_EQ(SInt8(CHAND.physFlags[1]), 127);
     int ticks = 0;
     for (; CHAND.active && ticks < 60; ++ticks) Tick();
     EXPECT_EQ(CHAND.active, 0);
@@ -428,8 +454,11 @@ TEST_F(Chandelier, AToppledThroneTiltsTwiceCrumblesAndFallsAway)
         SInt8 layer;
         SInt16 column, row;
         UInt16 before, after;
-    } pieces[] = {{3, 5, 12, 13619, 13363}, {3, 13, 12, 13875, 13363}, {2, 6, 11, 13621, 13365},
-                  {2, 12, 11, 13877, 13365}, {3, 2, 5, 13876, 13876}};
+    } pieces[] = {{3, 5, 12, 13619, 13363},
+                  {3, 13, 12, 13875, 13363},
+                  {2, 6, 11, 13621, 13365},
+                  {2, 12, 11, 13877, 13365},
+                  {3, 2, 5, 13876, 13876}};
     for (const auto& p : pieces) mainLEVEL.SetPiece(char(p.layer), Cell(p.column, p.row), p.before);
     ItemGH& armour = _ITEM[31];
     ItemGH& treasure = _ITEM[30];
