@@ -106,8 +106,9 @@ TEST_F(SwitchActions, AThroneSupportIsKnockedAway)
     }
 }
 
-// The chandelier shakes only when the marked cell meets the upper half of
-// its bounds, and only once per reset for the action.
+// The chandelier shakes (4 ticks of shaking, stone from its chain) only
+// when the marked cell meets the upper half of its bounds, and only once per
+// reset for the action.
 TEST_F(SwitchActions, TheChandelierShakesWhenTheCellMeetsItsUpperHalf)
 {
     const struct {
@@ -124,15 +125,19 @@ TEST_F(SwitchActions, TheChandelierShakesWhenTheCellMeetsItsUpperHalf)
         for (SInt32 cell = 0; cell < mainLEVEL.NumPieces(); ++cell) Put(8, cell, 0);
         Put(8, Cell(c.column, c.row), 1804);
         levelEXTRA.switchReady[2] = 1;
-        ClearEffectCalls();
+        herotest::AllOff(_SPEC);
 
         EXPECT_EQ(DoSwitchAction(2, -1, 0), c.shakes);
-        EXPECT_EQ(effectCALLS.size(), c.shakes ? 1u : 0u);
+        EXPECT_EQ(CHAND.physFlags[0], c.shakes ? 4 : 0) << "shake ticks";
+        EXPECT_EQ(debristest::Pieces(stoneFRAME_ID).size(), c.shakes ? 8u : 0u);
         EXPECT_EQ(levelEXTRA.switchReady[2], c.shakes ? 0 : 1);
         if (c.shakes) {
             EXPECT_EQ(DoSwitchAction(2, -1, 0), 0) << "spent";
         }
     }
+    herotest::AllOff(_SPEC);
+    for (UInt32 i = 0; i < _SPARK.Size(); ++i) _SPARK[i].on = 0;
+    CHAND.Reset();
 }
 
 // The blade's stop flag is set when its pivot lies in the cell widened by 8
