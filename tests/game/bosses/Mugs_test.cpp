@@ -325,7 +325,8 @@ TEST_F(Mugs, HardAndSoftBouncesKeepThreeQuartersOrAQuarter)
         SInt32 dh, after;
         UInt16 timer;
     } cases[] = {
-        {1, 16, -12, 0}, {1, -13, 9, 0}, {1, 12, -9, 0}, {0, 16, -4, 10}, {0, -13, 3, 10}, {0, 3, 0, 10},
+        {1, 16, -12, 0}, {1, 13, -9, 0},  {1, -13, 9, 0},  {1, 12, -9, 0},
+        {0, 16, -4, 10}, {0, 13, -3, 10}, {0, -13, 3, 10}, {0, 3, 0, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.hard) << " " << c.dh);
