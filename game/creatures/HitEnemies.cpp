@@ -319,7 +319,8 @@ private:
         if (!IsBlow(kind)) return kGoOn;
         for (SInt32 i = SInt32(_WEAP.Size()) - 1; i >= 0; --i) {
             Weapon& w = _WEAP[UInt32(i)];
-            if (!w.on || w.action != knifeFRAME_ID || !Over(w.rect)) continue;
+            // Only a knife in flight: not one in the cook's hand or spent.
+            if (!w.on || w.action != knifeFRAME_ID || !w.marked || w.harmless || !Over(w.rect)) continue;
             BounceCleaver(&w, nullptr, 1);
             if (Report() != kGoOn) return 1;
         }

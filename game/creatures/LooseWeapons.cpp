@@ -270,7 +270,8 @@ void MoveWeapons()
         Weapon& w = _WEAP[UInt32(weapNum)];
         const SInt16 a = w.action;
         if (!w.on || a == whipFRAME_ID || a == splashFRAME_ID) continue;
-        if (a == knifeFRAME_ID && w.striking) {
+        // A knife with its thrown flag: the cook's thrown or dropped knife.
+        if (a == knifeFRAME_ID && w.marked) {
             MoveCleaver(w);
             if (!w.on) continue;
         }

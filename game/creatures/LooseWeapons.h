@@ -7,9 +7,9 @@
 // shovel, hammer and sword), onFloor (lying), harmless (a thrown cleaver has
 // bounced), carryOver (lost by the hero by accident: a room's clear with the
 // keep option keeps it), striking (hurts what it touches: a swung morning
-// star, a thrown cleaver), held (a crossbow hung on a wall), platform (the
-// lift it lies on), channel (the voice of its landings), hookPiece (the
-// drawing's mark).
+// star), marked (a knife's thrown flag: the cook threw or dropped it), held
+// (a crossbow hung on a wall), platform (the lift it lies on), channel (the
+// voice of its landings), hookPiece (the drawing's mark).
 #pragma once
 
 #include "platform/MacTypes.h"

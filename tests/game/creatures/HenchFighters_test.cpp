@@ -324,6 +324,8 @@ TEST_F(HenchFightersTest, ACooksKnifeIsLetGoAndTheLessonMovesOn)
     EXPECT_EQ(h.weapon, nullptr);
     EXPECT_EQ(knife.MasterSprite(), nullptr);
     EXPECT_NE(knife.velV, -6) << "the knife is not thrown up like a weapon";
+    EXPECT_EQ(knife.velH, -4 * h.facing) << "it hops away from the way he faces";
+    EXPECT_EQ(knife.harmless, 1);
     EXPECT_EQ(h.action, b_henchfallFRAME_ID);
     EXPECT_EQ(helpSYST.stage, 23);
     EXPECT_EQ(helpSYST.delay, 15);

@@ -29,7 +29,6 @@ protected:
         heroFILE.weapon = 0;
         heroFILE.info.weaponState = heroFILE.info.attackFlag = 0;
         statPOW.on = 0;
-        bounceCleaverCALLS.clear();
         BARRIER.on = 0;
         for (SndCommand2* s : {&weapdropSND[0], &weaponSND[0], &woodClunkSND[1]})
             s->sampleHandle = mac::NewHandleClear(64);
@@ -315,12 +314,13 @@ TEST_F(LooseWeaponTest, AWeaponDropsOffTheEndOfABelt)
 
 // A thrown cleaver that meets a barrier breaks it and bounces off the
 // barrier's rect without the drop sound; at a wall it bounces with the sound.
-// Either way it stops where it met them.
+// Either way it stops where it met them and turns back spent: a quarter of
+// its speed, a hop of 8 px a tick, the slow-down timer started.
 TEST_F(LooseWeaponTest, AThrownCleaverBreaksABarrierOrBouncesOffAWall)
 {
     for (bool barrier : {true, false}) {
         SCOPED_TRACE(barrier ? "barrier" : "wall");
-        bounceCleaverCALLS.clear();
+        for (auto& v : voices) v.Stop();
         BARRIER.on = 0;
         Column(12, 0, 9, -1);
         mainLEVEL.SetPiece(4, blasttest::Cell(12, 6), 0);
@@ -331,16 +331,18 @@ TEST_F(LooseWeaponTest, AThrownCleaverBreaksABarrierOrBouncesOffAWall)
             Column(12, 0, 9, kSolid);
         }
         Weapon& w = Loose(knifeFRAME_ID, 352, 200);  // row 6; the probe, 8 px ahead, reaches x 384 after two steps
-        w.striking = 1;
+        w.marked = 1;
         w.facing = 1;
         w.velH = 16;
         Ticks(1);
-        ASSERT_EQ(bounceCleaverCALLS.size(), 1u);
-        EXPECT_EQ(bounceCleaverCALLS[0].weapon, &w);
-        EXPECT_EQ(bounceCleaverCALLS[0].sound, barrier ? 0 : 1);
-        EXPECT_EQ(bounceCleaverCALLS[0].rect.right > bounceCleaverCALLS[0].rect.left, barrier);
         EXPECT_EQ(BARRIER.on, barrier ? 1 : 0);
         EXPECT_EQ(w.rect.left, 352 + 16) << "no step after the one that met it";
+        EXPECT_EQ(w.velH, -4);
+        EXPECT_EQ(w.velV, -8);
+        EXPECT_EQ(w.facing, -1);
+        EXPECT_EQ(w.harmless, 1);
+        EXPECT_EQ(w.timer, 10);
+        EXPECT_EQ(VoiceOf(weapdropSND[0]) != nullptr, !barrier);
     }
 }
 
