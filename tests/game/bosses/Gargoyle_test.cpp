@@ -519,6 +519,7 @@ protected:
     void SetUp() override
     {
         Gargoyle::SetUp();
+        savedBuiltIn = mainLEVEL.builtIn;
         ASSERT_TRUE(entry.Use(folder.path()));
         MakeFile("A first", {{300, "Dungeon", 4}});
         MakeFile("B in use", {{300, "Crypt", 3}, {301, "Dungeon", 5}});
@@ -536,8 +537,15 @@ protected:
         ASSERT_EQ(CloseFile(&f), mac::noErr);
     }
 
+    void TearDown() override
+    {
+        mainLEVEL.builtIn = savedBuiltIn;
+        Gargoyle::TearDown();
+    }
+
     filetest::TempFolder folder;
     SavedRoomEntry entry;
+    UInt8 savedBuiltIn = 0;
 };
 
 TEST_F(GargoyleCarriesOut, ToTheFallDestinationOfTheCustomFileInUse)
