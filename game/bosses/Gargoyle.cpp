@@ -22,24 +22,23 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/SpritesGH.h"
 
-static_assert(gargflapFRAME_ID == 104 && gargflameFRAME_ID == 114 && fallFRAME_ID == 164 &&
-              herohangFRAME_ID == 187);
+static_assert(gargflapFRAME_ID == 104 && gargflameFRAME_ID == 114 && fallFRAME_ID == 164 && herohangFRAME_ID == 187);
 
 namespace {
 
 constexpr SInt16 kWaiting = -1;
-constexpr UInt16 kFrozen = 0xFFFF;      // a second timer of -1
-constexpr UInt16 kScreeches = 4;        // before it shows itself
-constexpr UInt16 kScreechGap = 20;      // ticks between screeches, counted down to 0
-constexpr SInt32 kScreechSpacing = 250; // px off the screen's edge per screech still to come
-constexpr SInt16 kFlightSpeed = 14;     // px a tick
-constexpr SInt32 kMaxStep = 8;          // px moved at a time, as the walls are tested
-constexpr SInt16 kClawReach = 12;       // the claw point and the real rect ahead of its centre
-constexpr SInt16 kAboveHero = 56;       // its bottom above the hero's when it shows itself
-constexpr SInt16 kStartBack = 25;       // ticks of flight it starts back from the view's centre
-constexpr UInt16 kStepsToPit = 10;      // steps flown after turning back before it looks for the pit
-constexpr SInt32 kFullSize = 65536;     // 1.0 in 16.16: stone bosses fall unscaled
-constexpr SInt32 kMaxFall = 24;         // a burning gargoyle's fall speed
+constexpr UInt16 kFrozen = 0xFFFF;       // a second timer of -1
+constexpr UInt16 kScreeches = 4;         // before it shows itself
+constexpr UInt16 kScreechGap = 20;       // ticks between screeches, counted down to 0
+constexpr SInt32 kScreechSpacing = 250;  // px off the screen's edge per screech still to come
+constexpr SInt16 kFlightSpeed = 14;      // px a tick
+constexpr SInt32 kMaxStep = 8;           // px moved at a time, the tests made after each step
+constexpr SInt16 kClawReach = 12;        // the claw point and the real rect ahead of its centre
+constexpr SInt16 kAboveHero = 56;        // its bottom above the hero's when it shows itself
+constexpr SInt16 kStartBack = 25;        // ticks of flight it starts back from the view's centre
+constexpr UInt16 kStepsToPit = 10;       // steps flown after turning back before it looks for the pit
+constexpr SInt32 kFullSize = 65536;      // 1.0 in 16.16: stone bosses fall unscaled
+constexpr SInt32 kMaxFall = 24;          // a burning gargoyle's fall speed
 constexpr UInt16 kVolume = 255;
 constexpr UInt8 kNote = 60;
 

@@ -53,8 +53,8 @@ std::vector<Scene> Hunt()
     walk.push_back({0, 60});
     // Scene 2: he faces left, and throws a fireball at the gargoyle coming
     // from there.
-    std::vector<Hold> shoot = {{0, 88, kLevelLeft}, {0, 2, kThrowLeft}, {0, 20, kLevelLeft},
-                               {0, 2, kThrowLeft}, {0, 180, kLevelLeft}};
+    std::vector<Hold> shoot = {
+        {0, 88, kLevelLeft}, {0, 2, kThrowLeft}, {0, 20, kLevelLeft}, {0, 2, kThrowLeft}, {0, 180, kLevelLeft}};
     std::vector<Scene> scenes = {Scene{12 * 32, kGround, -1, walk, 0, 1}, Scene{20 * 32, kGround, -1, shoot, 0, 2}};
     for (Scene& s : scenes)
         for (const Hold& h : s.plan) s.ticks += h.ticks;
@@ -63,11 +63,11 @@ std::vector<Scene> Hunt()
 
 // What the hunt came to.
 struct HuntSeen {
-    bool grabbed = false;  // a gargoyle carried the hero
-    bool turned = false;   // it turned back with him over the pit
-    bool dropped = false;  // and let him fall
-    bool burnt = false;    // a gargoyle burned
-    bool landed = false;   // and came down on the ground
+    bool grabbed = false;     // a gargoyle carried the hero
+    bool turned = false;      // it turned back with him over the pit
+    bool dropped = false;     // and let him fall
+    bool burnt = false;       // a gargoyle burned
+    bool landed = false;      // and came down on the ground
     bool waitsAgain = false;  // and went back to waiting
 };
 
@@ -148,7 +148,8 @@ protected:
                 lastAction = g.action;
             }
         };
-        std::vector<UInt64> hashes = Run(Hunt(), live, [&] { BeginScene(++scene); }, observe);
+        std::vector<UInt64> hashes = Run(
+            Hunt(), live, [&] { BeginScene(++scene); }, observe);
         for (size_t i = 0; i < hashes.size() && i < extra.size(); ++i) {
             replay::StateHash s;
             s.All(hashes[i], extra[i]);

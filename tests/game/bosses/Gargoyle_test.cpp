@@ -28,12 +28,12 @@ namespace {
 using bossanim::kFloor;
 using bossanim::kSolid;
 
-constexpr SInt16 kGroundRow = 11;    // the floor's cells (y 352 .. 383): the view's bottom row
+constexpr SInt16 kGroundRow = 11;  // the floor's cells (y 352 .. 383): the view's bottom row
 constexpr SInt16 kGroundTop = 352;
 constexpr SInt16 kGargW = 48, kGargH = 32;
 constexpr SInt16 kHeroW = 16, kHeroH = 40;
-constexpr SInt8 kFireHit = 1;        // a fireball's hit kind
-constexpr UInt16 kDelay = 300;       // the initial delay the tests place it with
+constexpr SInt8 kFireHit = 1;   // a fireball's hit kind
+constexpr UInt16 kDelay = 300;  // the initial delay the tests place it with
 
 // A room of 640 x 384 in view, its bottom row a floor; a gargoyle in slot 2
 // with 48 x 32 wing frames; two voices of the test's own that show where a
@@ -476,7 +476,8 @@ TEST_F(Gargoyle, AFireballBurnsItDownOntoAFloorOrALiftAndBackToWaiting)
                 EXPECT_EQ(g.velV, 0);
                 EXPECT_EQ(g.platform, lift);
                 bool puff = false;
-                for (UInt32 i = 0; i < _EXTRA.Size(); ++i) puff |= _EXTRA[i].on && _EXTRA[i].action == smokepuffFRAME_ID;
+                for (UInt32 i = 0; i < _EXTRA.Size(); ++i)
+                    puff |= _EXTRA[i].on && _EXTRA[i].action == smokepuffFRAME_ID;
                 EXPECT_TRUE(puff);
             }
         }
@@ -529,8 +530,9 @@ protected:
         FileClass f;
         Str255 pname;
         CToPStr(name, pname);
-        ASSERT_EQ(CreateFile(&f, pname, mac::FourCC("GH3E"), mac::FourCC("CUST"), 0, filetest::DirIDOf(folder.path()), 0),
-                  mac::noErr);
+        ASSERT_EQ(
+            CreateFile(&f, pname, mac::FourCC("GH3E"), mac::FourCC("CUST"), 0, filetest::DirIDOf(folder.path()), 0),
+            mac::noErr);
         ASSERT_EQ(OpenFile(&f, 0, 1, 0), mac::noErr);
         AddLevelsOptions("key");
         for (const CodeRoom& r : rooms) ASSERT_EQ(AddCodeRoom(r.id, r.name, r.columns, 3, "key"_p), 0);
@@ -552,7 +554,10 @@ TEST_F(GargoyleCarriesOut, ToTheFallDestinationOfTheCustomFileInUse)
 {
     ASSERT_TRUE(FindCustomRoom("Crypt"_p));  // the room in use comes from "B in use"
     mainLEVEL.builtIn = 0;
-    std::memcpy(levelEXTRA.fallRoom, "\x07" "Dungeon", 8);
+    std::memcpy(levelEXTRA.fallRoom,
+                "\x07"
+                "Dungeon",
+                8);
     HeroStandingAt(560);
     Boss& g = Flying(480, 250, 1);
     for (int tick = 0; tick < 40 && g.on; ++tick) Tick();
