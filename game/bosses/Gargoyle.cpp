@@ -1,13 +1,396 @@
-// The gargoyle: waits in stone, screeches closer, swoops, carries the hero
+// The gargoyle: waits unseen while its screech comes closer, swoops in at
+// the hero's head height, grabs him and carries him off, or drops him into a
+// pit it flew over; a fireball sets it burning. The random draws are made in
+// the order written here: recorded demos replay only when they are.
 #include "game/bosses/Gargoyle.h"
 
+#include "engine/core/ProgramUtils.h"
+#include "engine/gfx/Frames.h"
+#include "engine/gfx/Sprites.h"
 #include "game/bosses/Bosses.h"
+#include "game/creatures/Effects.h"
+#include "game/creatures/LooseWeapons.h"
+#include "game/creatures/Stone.h"
+#include "game/hero/HeroShared.h"
+#include "game/hero/HeroStates.h"
+#include "game/render/GameView.h"
+#include "game/rooms/Lifts.h"
+#include "game/rooms/RoomEntry.h"
+#include "game/rooms/RoomProbes.h"
+#include "game/shell/DataFiles.h"
+#include "game/shell/FrameList.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/SpritesGH.h"
 
-void MoveGargoyle() {}
-void ResetGargoyle(SpriteGH*)
+static_assert(gargflapFRAME_ID == 104 && gargflameFRAME_ID == 114 && fallFRAME_ID == 164 && herohangFRAME_ID == 187);
+
+namespace {
+
+constexpr SInt16 kWaiting = -1;
+constexpr UInt16 kFrozen = 0xFFFF;       // a second timer of -1
+constexpr UInt16 kScreeches = 4;         // before it shows itself
+constexpr UInt16 kScreechGap = 20;       // ticks between screeches, counted down to 0
+constexpr SInt32 kScreechSpacing = 250;  // px off the screen's edge per screech still to come
+constexpr SInt16 kFlightSpeed = 14;      // px a tick
+constexpr SInt32 kMaxStep = 8;           // px moved at a time, the tests made after each step
+constexpr SInt16 kClawReach = 12;        // the claw point and the real rect ahead of its centre
+constexpr SInt16 kAboveHero = 56;        // its bottom above the hero's when it shows itself
+constexpr SInt16 kStartBack = 25;        // ticks of flight it starts back from the view's centre
+constexpr UInt16 kStepsToPit = 10;       // steps flown after turning back before it looks for the pit
+constexpr SInt32 kFullSize = 65536;      // 1.0 in 16.16: stone bosses fall unscaled
+constexpr SInt32 kMaxFall = 24;          // a burning gargoyle's fall speed
+constexpr UInt16 kVolume = 255;
+constexpr UInt8 kNote = 60;
+
+constexpr UInt8 kHasPit = 1;
+
+// The boss at bossNum, or null when the index lies outside the pool.
+Boss* BossAtIndex()
 {
-    bossCALLS.push_back({"ResetGargoyle", 0, 0});
+    if (bossNum < 0 || UInt32(bossNum) >= _BOSS.Size()) return nullptr;
+    return &_BOSS[UInt32(bossNum)];
 }
-void EnableGargoyle() {}
-void DisableGargoyle() {}
-void SendGargoyle() {}
+
+SInt16 Claw(const SpriteGH& g)
+{
+    return SInt16(CentreX(g.rect) + kClawReach * g.facing);
+}
+
+// The sprite's rect centred on (h, v) at the size of its current frame,
+// its parts that are on moved with it (no move deltas).
+void CentreSpriteOn(SpriteClass& s, SInt16 h, SInt16 v)
+{
+    const Frame* frame = s.CurrentFrame();
+    if (!frame) return;
+    Rect to{};
+    CenterRectToFrame(&to, h, v, frame);
+    OffsetSprite(s, SInt16(to.left - s.rect.left), SInt16(to.top - s.rect.top));
+    s.rect = to;
+}
+
+void Screech(const SpriteGH& g)
+{
+    PlayLevelSound_GH3(&gargoyleSND[0], NextChan(), &g.rect, kVolume, kNote, 0, 0);
+}
+
+// The waiting gargoyle counts down to its next screech; at the fourth it
+// shows itself beside the view, level with the hero's head.
+void Wait(Boss& g)
+{
+    const SInt16 countdown = SInt16(g.timer2);
+    if (countdown > 0) {
+        --g.timer2;
+        return;
+    }
+    if (countdown < 0) return;
+    g.timer2 = kScreechGap;
+    g.timer = UInt16(g.timer - 1);
+
+    const Rect& view = mainLEVEL.viewRect;
+    // It comes from the side of the view away from the hero.
+    if (g.facing == 0) g.facing = SInt8(CentreX(view) < CentreX(HERO.rect) ? 1 : -1);
+    // The screech on the screen, closer by 250 px each time: 750, 500, 250
+    // and 0 px off the edge it comes from.
+    const SInt32 off = SInt32(SInt16(g.timer)) * kScreechSpacing;
+    const SInt32 h = g.facing == 1 ? viewRECT.left - off : viewRECT.right + off;
+    const SInt16 left = SInt16(h < -32768 ? -32768 : h > 32766 ? 32766 : h);
+    const SInt16 top = SInt16(viewRECT.top + 32);
+    const Rect at{top, left, SInt16(top + 1), SInt16(left + 1)};
+    PlaySound_GH3(&gargoyleSND[0], NextChan(), &at, kVolume, kNote, 0, 0);
+    if (SInt16(g.timer) > 0) return;
+
+    StartAction(g, gargflapFRAME_ID);
+    g.frameIndex = SInt8(SubRandom() & 3);
+    const Frame* frame = g.CurrentFrame();
+    FitRectToFrame(&g.rect, frame, 0, 0);
+    CentreSpriteOn(g, CentreX(view), CentreY(g.rect));
+    const SInt16 height = SInt16(g.rect.bottom - g.rect.top);
+    g.rect.bottom = SInt16(HERO.rect.bottom - kAboveHero);
+    g.rect.top = SInt16(g.rect.bottom - height);
+    FitRectToFrame(&g.rect, frame, 0, -1);
+
+    g.velH = kFlightSpeed * g.facing;
+    g.flipH = g.facing == -1 ? 1 : 0;
+    g.animDir = SInt8(1 - 2 * (SubRandom() & 1));
+    g.held = 0;
+    g.platform = nullptr;
+    g.marked = 1;
+    OffsetSprite_GH(g, SInt16(-kStartBack * g.velH), 0);
+    g.realRect = g.rect;
+    g.spriteColor.Reset();
+    g.moveDeltaH = g.moveDeltaV = 0;
+}
+
+// The wings: frames 0 to 3 and back, a step a tick, the flap heard at the top.
+void Flap(Boss& g)
+{
+    if (g.animDir == -1) {
+        if (g.frameIndex > 0) --g.frameIndex;
+        if (g.frameIndex == 0) g.animDir = 1;
+    } else if (g.animDir == 1) {
+        if (g.frameIndex < 3) ++g.frameIndex;
+        if (g.frameIndex == 3) {
+            PlayLevelSound_GH3(&gargoyleSND[1], NextChan(), &g.rect, kVolume, kNote, 0, 0);
+            g.animDir = -1;
+        }
+    }
+    FitRectToFrame(&g.rect, g.CurrentFrame(), 0, 0);
+}
+
+// The claws close on the hero: he hangs from them, out of play.
+void Grab(Boss& g)
+{
+    OffsetSprite_GH(g, 0, -4);
+    Screech(g);
+    DropWeapon(&HERO, 1, 0, 0);
+    SetHeroAction(herohangFRAME_ID, 0, 0, 0);
+    HERO.animDir = 1;
+    HERO.velH = HERO.velV = 0;
+    HERO.conditionFlags[kCondDizzyStars] = 0;
+    HERO.alive = 0;
+    g.held = 1;
+    g.marked = 0;
+    g.mode = 0;
+    g.heldSprite = &HERO;
+    levelEXTRA.heroCarried = 1;
+}
+
+// Carrying the hero past the edge of the view after it saw a pit: back
+// inside the view and about. False when it turned (the rest of the tick's
+// flight is dropped).
+bool TurnOverPit(Boss& g)
+{
+    const Rect& view = mainLEVEL.viewRect;
+    if (g.mode || g.zoneFlag != kHasPit || (g.rect.left >= view.left && g.rect.right <= view.right)) return true;
+    if (g.rect.left < view.left) OffsetSprite_GH(g, SInt16(view.left - g.rect.left), 0);
+    if (g.rect.right > view.right) OffsetSprite_GH(g, SInt16(view.right - g.rect.right), 0);
+    g.facing = SInt8(-g.facing);
+    g.velH = -g.velH;
+    g.flipH = g.facing == -1 ? 1 : 0;
+    g.mode = 1;
+    g.timer = kStepsToPit;
+    return false;
+}
+
+// Out of the view with the hero carried: the gargoyle is gone, and the hero
+// it holds reaches the fall destination; a room without one kills him as a
+// fall out of its bottom would.
+void Leave(Boss& g)
+{
+    g.on = 0;
+    if (!g.held) return;
+    HERO.action = fallFRAME_ID;
+    if (levelEXTRA.fallRoom[0])
+        GoToLevel(levelEXTRA.fallRoom, 0, mainLEVEL.builtIn ? 0 : 1);
+    else
+        HeroDeath();
+}
+
+void Fly(Boss& g, SInt32 distance)
+{
+    Flap(g);
+    if (!g.held && HERO.alive) {
+        CentreSpriteOn(g, CentreX(g.rect), SInt16(HERO.rect.top - 16));
+        CalculateMoveDeltaV(g);
+    }
+    const Rect& view = mainLEVEL.viewRect;
+    while (distance != 0) {
+        const SInt32 step = distance > kMaxStep ? kMaxStep : distance < -kMaxStep ? -kMaxStep : distance;
+        OffsetSprite_GH(g, SInt16(step), 0);
+        distance -= step;
+        GargoyleCheckPit();
+
+        const SInt16 claw = Claw(g), hero = CentreX(HERO.rect);
+        const bool passed = (g.facing == 1 && claw > hero) || (g.facing == -1 && claw < hero);
+        if (g.marked && !g.held && passed) {
+            if (HERO.alive || HeroUsingShield())
+                Grab(g);
+            else
+                g.marked = 0;  // no grab on this flight
+        }
+        if (g.held) {
+            if (!TurnOverPit(g)) distance = 0;
+            if (g.mode) {
+                if (g.timer > 0) {
+                    --g.timer;
+                } else if (GargoyleCheckPit()) {
+                    HeroFall(1, 0);
+                    g.held = 0;
+                    g.heldSprite = nullptr;
+                }
+            }
+        }
+        if (!RectsOverlap(g.rect, view) && levelEXTRA.heroCarried) {
+            Leave(g);
+            return;
+        }
+    }
+    if (g.held) CentreSpriteOn(HERO, Claw(g), SInt16(g.rect.bottom + 24));
+    g.realRect = g.rect;
+    if (g.facing >= 0)
+        g.realRect.right = SInt16(g.realRect.right + kClawReach);
+    else
+        g.realRect.left = SInt16(g.realRect.left - kClawReach);
+}
+
+bool Solid(SInt16 h, SInt16 v)
+{
+    return WallPixel(mainLEVEL, h, v) >= kFloorClass;
+}
+
+bool InRect(SInt16 h, SInt16 v, const Rect& r)
+{
+    return h >= r.left && h < r.right && v >= r.top && v < r.bottom;
+}
+
+// Raised a pixel at a time while `sunk` holds; a rise that finds no end
+// within the room is taken back. Then it has come to rest with a puff.
+template <typename Sunk>
+void SettleBurning(Boss& g, Sunk sunk)
+{
+    SInt16 raised = 0;
+    const bool ended = WalkInRoom(mainLEVEL, [&] {
+        if (!sunk()) return false;
+        OffsetSprite_GH(g, 0, -1);
+        ++raised;
+        return true;
+    });
+    if (!ended) OffsetSprite_GH(g, 0, raised);
+    DoSmokePuff(CentreX(g.rect), g.rect.bottom);
+    g.velV = 0;
+    g.marked = 0;
+}
+
+// A burning gargoyle drifts to a stop and falls until it lands on a floor or
+// a lift; its flames die down as its colour fades.
+void Burn(Boss& g)
+{
+    // A fireball thrown before the grab can reach it after: it lets go of
+    // the hero as over a pit, rather than hold him, out of play, for good.
+    if (g.held) {
+        HeroFall(1, 0);
+        g.held = 0;
+        g.heldSprite = nullptr;
+    }
+    Rect flames = g.rect;
+    flames.left = SInt16(flames.left + 8);
+    flames.right = SInt16(flames.right - 8);
+    const UInt16 alpha = g.spriteColor.alpha;
+    if (alpha >= 32)
+        DoSmallFlames(&flames, 3);
+    else if (alpha >= 16)
+        DoSmallFlames(&flames, 2);
+    else if (alpha >= 8)
+        DoSmallFlames(&flames, 1);
+    else
+        DoFireSmoke(&flames, 1);
+
+    if (g.marked && g.velV < kMaxFall) ++g.velV;
+    if (g.stepCount == 0) g.velH += g.velH > 0 ? -1 : g.velH < 0 ? 1 : 0;
+    OffsetSprite_GH(g, SInt16(g.velH), 0);
+
+    for (SInt32 d = g.velV; d != 0;) {
+        const SInt32 step = d > kMaxStep ? kMaxStep : d < -kMaxStep ? -kMaxStep : d;
+        OffsetSprite_GH(g, 0, SInt16(step));
+        d -= step;
+        const SInt16 centre = CentreX(g.rect);
+        const SInt16 feet[2] = {SInt16(centre - 8), SInt16(centre + 8)};
+        auto inFloor = [&](SInt16 foot) { return Solid(foot, SInt16(g.rect.bottom - 2)); };
+        auto onFloor = [&](SInt16 foot) { return inFloor(foot) && !Solid(foot, SInt16(g.rect.bottom - 10)); };
+        if (onFloor(feet[0]) || onFloor(feet[1])) {
+            SettleBurning(g, [&] { return inFloor(feet[0]) || inFloor(feet[1]); });
+            return;
+        }
+        if (CheckLifts(feet[0], g.rect.bottom) || CheckLifts(feet[1], g.rect.bottom)) {
+            SpriteGH& lift = _LIFT[UInt32(liftNum)];
+            SettleBurning(g, [&] {
+                const SInt16 v = SInt16(g.rect.bottom - 1);
+                return InRect(feet[0], v, lift.rect) || InRect(feet[1], v, lift.rect);
+            });
+            g.platform = &lift;
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void MoveGargoyle()
+{
+    Boss* boss = BossAtIndex();
+    if (!boss) return;
+    Boss& g = *boss;
+    const SInt32 distance = g.velH;
+    if (stoneTABLE && g.lookup == stoneTABLE) {
+        MoveEnemy_Stoned(&g, kFullSize);
+        return;
+    }
+    switch (g.action) {
+    case kWaiting: Wait(g); break;
+    case gargflapFRAME_ID: Fly(g, distance); break;
+    case gargflameFRAME_ID: Burn(g); break;
+    default: break;
+    }
+}
+
+UInt8 GargoyleCheckPit()
+{
+    Boss* boss = BossAtIndex();
+    if (!boss) return 0;
+    Boss& g = *boss;
+    const SInt16 claw = Claw(g);
+    const SInt32 cell = mainLEVEL.GetPieceNumber(claw, SInt16(mainLEVEL.viewRect.bottom - 12));
+    const Rect r = mainLEVEL.GetPieceRect(cell);
+    const SInt8 behind = SInt8(-32 * g.facing), ahead = SInt8(24 * g.facing);
+    for (const SInt16 h : {SInt16(claw + behind), claw, SInt16(claw + ahead)})
+        for (const SInt16 dv : {4, 12, 20, 28})
+            if (Solid(h, SInt16(r.top + dv))) return 0;
+    g.zoneFlag = kHasPit;
+    return 1;
+}
+
+void ResetGargoyle(SpriteGH* gargoyle)
+{
+    if (!gargoyle) return;
+    SpriteGH& g = *gargoyle;
+    g.action = kWaiting;
+    g.timer2 = g.period;
+    g.timer = kScreeches;
+    g.on = 1;
+    g.spriteColor.Reset();
+    g.lookup = nullptr;
+    g.facing = 0;
+    if (MORVASK.on) g.timer2 = UInt16(g.timer2 + GameSecs(10.0f));
+}
+
+void EnableGargoyle()
+{
+    for (bossNum = SInt8(_BOSS.Size() - 1); bossNum >= 0; --bossNum) {
+        Boss& b = _BOSS[UInt32(bossNum)];
+        if (b.on && b.action == kWaiting) {
+            ResetGargoyle(&b);
+            return;
+        }
+    }
+}
+
+void DisableGargoyle()
+{
+    for (UInt32 i = 0; i < _BOSS.Size(); ++i) {
+        Boss& b = _BOSS[i];
+        if (!b.on) continue;
+        if (b.action == kWaiting || b.action == gargflameFRAME_ID) b.timer2 = kFrozen;
+        if (b.action == gargflapFRAME_ID || b.action == gargflameFRAME_ID) b.marked = 0;
+    }
+}
+
+void SendGargoyle()
+{
+    for (UInt32 i = 0; i < _BOSS.Size(); ++i) {
+        Boss& b = _BOSS[i];
+        if (!b.on || b.action != kWaiting) continue;
+        b.timer2 = 0;
+        b.timer = 1;
+        b.marked = 1;
+    }
+}

@@ -159,8 +159,10 @@ void PlaceGargoyle()
     // Whole seconds before it comes, [low, high).
     static const SInt32 kWait[4][2] = {{32, 37}, {27, 30}, {15, 19}, {12, 17}};
     const SInt32* wait = kWait[SkillIndex()];
-    b.timer3 = UInt16(GameSecs(float(RandomRange(wait[0], wait[1]))));
-    b.timer2 = b.timer3;
+    // Its initial delay: kept apart from the burn counter (timer3), so that
+    // a burnt gargoyle waits as long again before it comes back.
+    b.period = UInt16(GameSecs(float(RandomRange(wait[0], wait[1]))));
+    b.timer2 = b.period;
     b.timer = 4;
     b.Activate();
 }

@@ -295,20 +295,21 @@ TEST_F(BossAnimation, ABurningGargoyleGrowsItsFlamesDarkensFadesAndWaitsAgain)
     g.timer2 = 0xFFFF;  // frozen by the villain
 
     std::vector<int> frameTicks, alphas;
-    int lastFrame = 0, burnt = 0;
+    int lastFrame = 0, burnt = 0, burnTimer = -1;
     UInt16 red = g.spriteColor.red;
-    for (int tick = 1; tick <= 100 && bossCALLS.empty(); ++tick) {
+    for (int tick = 1; tick <= 100 && g.action == gargflameFRAME_ID; ++tick) {
         const UInt16 alpha = g.spriteColor.alpha;
         AnimateBosses();
         if (g.frameIndex != lastFrame) {
             lastFrame = g.frameIndex;
             frameTicks.push_back(tick);
+            if (lastFrame == 4) burnTimer = g.timer;
             EXPECT_EQ(CentreX(g.rect), 300);
             EXPECT_EQ(CentreY(g.rect), 200);
             EXPECT_EQ(g.rect.right - g.rect.left, sizes[lastFrame][0]);
             EXPECT_EQ(g.rect.bottom - g.rect.top, sizes[lastFrame][1]);
         }
-        if (g.spriteColor.alpha != alpha) {
+        if (g.action == gargflameFRAME_ID && g.spriteColor.alpha != alpha) {
             alphas.push_back(g.spriteColor.alpha);
             EXPECT_EQ(g.spriteColor.red, red) << "tick " << tick << ": faded while it still darkened";
             EXPECT_EQ(g.timer3, 10);
@@ -317,27 +318,26 @@ TEST_F(BossAnimation, ABurningGargoyleGrowsItsFlamesDarkensFadesAndWaitsAgain)
         red = g.spriteColor.red;
     }
     EXPECT_EQ(frameTicks, (std::vector<int>{1, 3, 5, 7}));
-    EXPECT_EQ(g.timer, 50);
+    EXPECT_EQ(burnTimer, 50);
     EXPECT_GE(burnt, 18) << "ten burning steps come first";
     EXPECT_EQ(alphas, (std::vector<int>{30, 28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0}));
-    ASSERT_EQ(bossCALLS.size(), 1u);
-    EXPECT_STREQ(bossCALLS[0].name, "ResetGargoyle");
+    EXPECT_EQ(g.action, -1) << "back to waiting";
+    EXPECT_EQ(g.lookup, nullptr);
     EXPECT_EQ(g.timer2, 0xFFFF);
 
     // An odd alpha stops at 0 too, never wrapping round.
-    bossCALLS.clear();
     Boss& odd = Place(1, gargflameFRAME_ID, 4);
     odd.timer3 = 10;
     odd.spriteColor = RGBAColor{};
     odd.spriteColor.red = odd.spriteColor.green = odd.spriteColor.blue = 3;
     odd.spriteColor.alpha = 5;
     alphas.clear();
-    for (int tick = 0; tick < 10 && bossCALLS.empty(); ++tick) {
+    for (int tick = 0; tick < 10 && odd.action == gargflameFRAME_ID; ++tick) {
         AnimateBosses();
-        if (bossCALLS.empty()) alphas.push_back(odd.spriteColor.alpha);
+        if (odd.action == gargflameFRAME_ID) alphas.push_back(odd.spriteColor.alpha);
     }
     EXPECT_EQ(alphas, (std::vector<int>{3, 1, 0}));
-    EXPECT_EQ(bossCALLS.size(), 1u);
+    EXPECT_EQ(odd.action, -1);
 }
 
 // A hit big bird drops through frames 1 and 2 a tick apart, centred where it

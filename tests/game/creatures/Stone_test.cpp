@@ -127,13 +127,14 @@ TEST_F(Stone, WhereAStatueLandsItBouncesOrBreaks)
         UInt8 on;       // after
         SInt16 pieces;  // shattered, 0 none
         const char* reset;
+        bool waitsAgain;  // put back to waiting, no longer stone
     } const cases[] = {
-        {standFRAME_ID, -12, 1, 0, nullptr},
-        {crowflyFRAME_ID, 48, 0, 8, nullptr},
-        {vultdiveFRAME_ID, 48, 0, 8, nullptr},
-        {burneyeFRAME_ID, 48, 0, 16, nullptr},
-        {gargflapFRAME_ID, 48, 1, 32, "ResetGargoyle"},
-        {bigbirdFRAME_ID, 48, 1, 32, "ResetBigBird"},
+        {standFRAME_ID, -12, 1, 0, nullptr, false},
+        {crowflyFRAME_ID, 48, 0, 8, nullptr, false},
+        {vultdiveFRAME_ID, 48, 0, 8, nullptr, false},
+        {burneyeFRAME_ID, 48, 0, 16, nullptr, false},
+        {gargflapFRAME_ID, 48, 1, 32, nullptr, true},
+        {bigbirdFRAME_ID, 48, 1, 32, "ResetBigBird", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
@@ -156,6 +157,11 @@ TEST_F(Stone, WhereAStatueLandsItBouncesOrBreaks)
         if (c.reset) {
             ASSERT_EQ(bossCALLS.size(), 1u);
             EXPECT_STREQ(bossCALLS[0].name, c.reset);
+        }
+        if (c.waitsAgain) {
+            EXPECT_EQ(s.action, -1);
+            EXPECT_EQ(s.lookup, nullptr);
+            EXPECT_EQ(s.timer, 4);
         }
     }
 }
@@ -251,14 +257,15 @@ TEST_F(Stone, AStatueLeavingTheOuterActionRectLeavesPlay)
     EXPECT_EQ(s.rect.left, 100) << "no slide once it is off";
     EXPECT_EQ(s.velH, 6) << "the friction still applies";
 
-    // Sideways too; a gargoyle is put back instead.
+    // Sideways too; a gargoyle is put back to waiting instead.
     SpriteGH& garg = Statue(650, 100, gargflapFRAME_ID);
     garg.velV = 0;
     Row(4, 0, 19, kFloor);
     garg.velH = 30;
     Ticks(garg, 1);
-    ASSERT_EQ(bossCALLS.size(), 1u);
-    EXPECT_STREQ(bossCALLS[0].name, "ResetGargoyle");
+    EXPECT_TRUE(garg.on);
+    EXPECT_EQ(garg.action, -1);
+    EXPECT_EQ(garg.lookup, nullptr);
 }
 
 // Mask reads outside the room take its edge pixels (see the movers' test).

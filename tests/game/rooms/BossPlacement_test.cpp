@@ -131,8 +131,8 @@ TEST_F(BossPlacement, TheGargoyleWaitsBySkill)
         const Boss& g = Slot(2);
         EXPECT_TRUE(g.on);
         EXPECT_EQ(g.action, -1);
-        EXPECT_EQ(g.timer3, UInt16(GameSecs(float(c.low + SInt32(draw % UInt32(c.high - c.low))))));
-        EXPECT_EQ(g.timer2, g.timer3);
+        EXPECT_EQ(g.period, UInt16(GameSecs(float(c.low + SInt32(draw % UInt32(c.high - c.low))))));
+        EXPECT_EQ(g.timer2, g.period);
         EXPECT_EQ(g.timer, 4);
     }
 }
@@ -279,7 +279,7 @@ TEST_F(BossPlacement, PlacersDrawInTheirOrder)
     for (int i = 0; i < 7; ++i) SubRandom_Seed(&after);
     EXPECT_EQ(mainSEED, after);
     EXPECT_EQ(Slot(2).rect.left + 24, SInt16(64 + d[0] % 224));  // d[1]: its timer's draw
-    EXPECT_EQ(Slot(1).timer3, UInt16(GameSecs(float(32 + d[2] % 5))));
+    EXPECT_EQ(Slot(1).period, UInt16(GameSecs(float(32 + d[2] % 5))));
     const auto attack = [&](UInt32 first, UInt32 second) { return first % 3 == 0 && second % 100 >= 75 ? 1 : 0; };
     EXPECT_EQ(_PEST[35].diveState, attack(d[3], d[4]));
     EXPECT_EQ(_PEST[34].diveState, attack(d[5], d[6]));

@@ -78,7 +78,7 @@ TEST_F(ResetDraws, ARoomResetDrawsInTheOrderOfItsSteps)
         EXPECT_EQ(mainSEED, after) << "another count of draws";
         EXPECT_EQ(levelEXTRA.comboMatch[0], char(d[0] % 3));
         ASSERT_TRUE(_BOSS[2].on);  // the tentacle: d[2], d[3]
-        EXPECT_EQ(_BOSS[1].timer3, UInt16(GameSecs(float(32 + d[4] % 5))));
+        EXPECT_EQ(_BOSS[1].period, UInt16(GameSecs(float(32 + d[4] % 5))));
         const auto attack = [&](UInt32 first, UInt32 second) { return first % 3 == 0 && second % 100 >= 75 ? 1 : 0; };
         EXPECT_EQ(_PEST[35].diveState, attack(d[5], d[6]));
         EXPECT_EQ(_PEST[34].diveState, attack(d[7], d[8]));
