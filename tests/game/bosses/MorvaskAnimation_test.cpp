@@ -80,7 +80,8 @@ TEST_F(MorvaskAnimation, EachAimSectorHasItsWindUpAndThrow)
         EXPECT_EQ(mv.mode, 1) << c.sector;
         EXPECT_EQ(mv.animDir, 1) << c.sector;
         EXPECT_EQ(SInt16(mv.timer3), c.hitCount == -1 ? 7 : c.hitCount) << c.sector;
-        EXPECT_EQ(Animate(2), Shown(mv) + " " + std::to_string(c.thrown) + ".0") << "the wind-up lasts two ticks";
+        const std::string windUp = Shown(mv);
+        EXPECT_EQ(Animate(2), windUp + " " + std::to_string(c.thrown) + ".0") << "the wind-up lasts two ticks";
         // The throw holds for the delay the throw leaves, then he sits.
         for (int t = 0; t < 5 && mv.action == c.thrown; ++t) AnimateMorvask();
         EXPECT_EQ(mv.action, mvsitFRAME_ID) << c.sector;

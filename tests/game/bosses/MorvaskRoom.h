@@ -6,7 +6,7 @@
 //   hot rect 1 (his fist)  x 40..48, y 16..40
 //   align point 1, 4       (44, 24), his hand
 //   align point 2          (24, 8), his face
-//   align points 3, 6      (24, 64), his feet
+//   align points 3, 6      (24, 63), his feet (6: his foot point)
 //
 // Seat() puts him on his throne as the room's placement does (the throne's
 // cell 9 of row 12, moved 18 px right: his centre column 322, his feet on
@@ -61,8 +61,8 @@ protected:
                 f.SetAlignPoint(1, 44, 24);
                 f.SetAlignPoint(4, 44, 24);
                 f.SetAlignPoint(2, 24, 8);
-                f.SetAlignPoint(3, 24, kVillainH);
-                f.SetAlignPoint(6, 24, kVillainH);
+                f.SetAlignPoint(3, 24, kVillainH - 1);
+                f.SetAlignPoint(6, 24, kVillainH - 1);
             }
         herotest::AllOff(_PEST);
         herotest::AllOff(_ROCK);
