@@ -311,7 +311,7 @@ TEST_F(MorvaskMoves, HeJumpsFromTheThroneDriftsLeftAndLandsWhereHeJumpedFrom)
     EXPECT_EQ(mv.alive, 1);
 }
 
-TEST_F(MorvaskMoves, BatsWakeWhileTheHeroIsFarAboveAndNoGargoyleIsAboutToFly)
+TEST_F(MorvaskMoves, BatsWakeWhileTheHeroIsFarAboveAndNoGargoyleFliesOrIsReadyTo)
 {
     const struct {
         const char* name;
