@@ -109,13 +109,19 @@ bool Blocks(SInt16 x, SInt16 y)
     return wall == kWoodClass || wall >= kSolidClass;
 }
 
-// The point a pixel inside his front edge (sign 1) or his back edge (sign
-// -1), 8 px above his feet.
-bool EdgeBlocked(const SpriteGH& s, SInt8 sign)
+// The column a pixel inside his front edge (sign 1) or his back edge (sign
+// -1).
+SInt16 EdgeX(const SpriteGH& s, SInt8 sign)
 {
     const SInt16 w = SInt16(s.rect.right - s.rect.left);
     const SInt16 ahead = SInt16(s.facing * (w / 2) - (s.facing == 1 ? 1 : 0));
-    return Blocks(SInt16(CentreX(s.rect) + sign * ahead), SInt16(s.rect.bottom - 8));
+    return SInt16(CentreX(s.rect) + sign * ahead);
+}
+
+// That edge's point 8 px above his feet is in a wall.
+bool EdgeBlocked(const SpriteGH& s, SInt8 sign)
+{
+    return Blocks(EdgeX(s, sign), SInt16(s.rect.bottom - 8));
 }
 
 // The effect that follows him, aligned with its point 0 on his point 2 and
@@ -339,9 +345,7 @@ UInt8 MV_CheckWalls(UInt8 turn, UInt8 strike)
         return true;
     });
     if (strike) {
-        const SInt16 w = SInt16(s.rect.right - s.rect.left);
-        const SInt16 front = SInt16(CentreX(s.rect) + s.facing * (w / 2) - (s.facing == 1 ? 1 : 0));
-        DoSparks(16, 1, 4, TempRGBA(31, 31, 31, 32), front, CentreY(s.rect), 0, -1, -1, 1);
+        DoSparks(16, 1, 4, TempRGBA(31, 31, 31, 32), EdgeX(s, 1), CentreY(s.rect), 0, -1, -1, 1);
         PlayAtVillain(&weapdropSND[1], 256, 48);
     }
     if (turn) TurnAbout(s);
