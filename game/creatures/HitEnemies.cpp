@@ -201,7 +201,7 @@ private:
             face.flipH = mv.flipH;
             AlignSprite(&face, 2, &mv, 2);
             face.Activate();
-            mv.fireLink = &face;
+            mv.heldSprite = &face;
         }
         MV_Health(SInt8(-fireballDAMAGE[Skill()]), 1);
         ++mv.timer3;

@@ -130,6 +130,10 @@ extern SndCommand2 bigGateSND;
 // (until then they play nothing): 0 "Morvask/Throne Topple", 5 "Morvask/MV
 // Throw", 6 "Morvask/Mug Bounce".
 extern SndCommand2 morvaskSND[7];
+// The villain's footsteps (0 "Morvask/MV Footstep A", 1 "Morvask/MV Footstep
+// B") and the sound looped at his defeat, loaded with his room like
+// morvaskSND.
+extern SndCommand2 mvfootstepSND[2], mvarmorSND;
 
 // ---------------------------------------------------------------------------
 // Keys and the creator code.

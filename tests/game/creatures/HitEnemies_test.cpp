@@ -397,7 +397,7 @@ TEST_F(VillainTest, AFireballInHisFaceBurnsItAndBurstsThere)
     EXPECT_EQ(MORVASK.stepCount, 2);
     EXPECT_EQ(MORVASK.timer3, 1);
     const SpriteGH& face = _SPEC[_SPEC.Size() - 1];
-    EXPECT_EQ(MORVASK.fireLink, &face);
+    EXPECT_EQ(MORVASK.heldSprite, &face);
     EXPECT_TRUE(face.on);
     EXPECT_EQ(face.action, firefaceFRAME_ID);
     EXPECT_EQ(ball.action, splatFRAME_ID);
@@ -411,7 +411,7 @@ TEST_F(VillainTest, AFireballInHisFaceBurnsItAndBurstsThere)
     at = Head();
     EXPECT_EQ(HitEnemies(&_ROCK[0], &at, kFireball, 0), 1);
     EXPECT_EQ(MORVASK.action, mvhitFRAME_ID);
-    EXPECT_EQ(MORVASK.fireLink, nullptr);
+    EXPECT_EQ(MORVASK.heldSprite, nullptr);
 }
 
 TEST_F(VillainTest, MissilesOnHisHeadOrBodyAndBlowsOnHimAnswerByKind)
