@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TextUtils.h"
 #include "engine/gfx/PixMaps.h"
 #include "engine/gfx/Sprites.h"
 #include "game/creatures/HitEnemies.h"
@@ -14,6 +15,7 @@
 #include "game/rooms/RoomProbes.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/HeroFile.h"
+#include "tests/game/bosses/VillainAudio.h"
 #include "tests/game/render/RenderPixMaps.h"
 
 namespace throne {
@@ -25,6 +27,55 @@ TEST_F(Villain, TheRoomIsTheThroneRoomWithWallsAndAFloor)
     EXPECT_TRUE(IsLevel("Morvask's Throne Room"_p));
     EXPECT_EQ(WallPixel(mainLEVEL, 10, 100), 255);
     EXPECT_EQ(WallPixel(mainLEVEL, 320, kFloorTop), 200);
+}
+
+// The villain's sounds by skill and his music by room: the ending's music
+// plays once. Disposing releases them all, and nothing while they are not
+// loaded (the throne topple of "Morvask 3" then stays).
+TEST_F(Villain, LoadingTakesTheSkillsLoopAndTheRoomsMusic)
+{
+    const SInt8 savedSkill = heroFILE.skill;
+    const struct {
+        const char* room;
+        SInt8 skill;
+        const char* music;
+        const char* loop;
+    } cases[] = {
+        {"Morvask's Throne Room", 2, "Morvask.ogg", "Morvask/MV Wins.aiff"},
+        {"The End", 3, "Armor Chase.ogg", "Morvask/MV Armor.aiff"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        VillainAudio audio;
+        CToPStr(c.room, levelNAME);
+        heroFILE.skill = c.skill;
+        mvLoaded = 0;
+        LoadMorvask();
+        EXPECT_EQ(mvLoaded, 1);
+        EXPECT_EQ(VillainAudio::Loaded(mvarmorSND), c.loop);
+        EXPECT_EQ(VillainAudio::Loaded(morvaskSND[5]), "Morvask/MV Throw.aiff");
+        EXPECT_EQ(VillainAudio::Loaded(morvaskSND[6]), "Morvask/Mug Bounce.aiff");
+        EXPECT_EQ(VillainAudio::Loaded(mvfootstepSND[1]), "Morvask/MV Footstep B.aiff");
+        EXPECT_EQ(VillainAudio::Loaded(mvexplodeSND), "Morvask/MV Explode.aiff");
+        EXPECT_EQ(VillainAudio::Loaded(morvaskSND[0]), "") << "the topple is the throne's";
+        EXPECT_EQ(VillainAudio::Track(mainMUSIC), c.music);
+        EXPECT_EQ(mainMUSIC.loop, 1);
+        EXPECT_EQ(VillainAudio::Track(altMUSIC), "The End.ogg");
+        EXPECT_EQ(altMUSIC.loop, 0);
+
+        LoadMVThrone();
+        DisposeMorvask();
+        EXPECT_EQ(mvLoaded, 0);
+        for (const SndCommand2* s : {&morvaskSND[0], &morvaskSND[5], &morvaskSND[6], &mvfootstepSND[0],
+                                     &mvfootstepSND[1], &mvexplodeSND, &mvarmorSND})
+            EXPECT_EQ(s->sampleHandle, nullptr);
+        LoadMVThrone();
+        DisposeMorvask();
+        EXPECT_EQ(VillainAudio::Loaded(morvaskSND[0]), "Morvask/Throne Topple.aiff") << "nothing was loaded";
+        DisposeMVThrone();
+        EXPECT_EQ(morvaskSND[0].sampleHandle, nullptr);
+    }
+    heroFILE.skill = savedSkill;
 }
 
 // The throne cell (column 9, row 12) is 288..320 x 384..416.
