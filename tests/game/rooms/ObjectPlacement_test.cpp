@@ -24,6 +24,7 @@
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
+#include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
 #include "platform/Memory.h"
 #include "tests/game/HeroFrames.h"
