@@ -192,8 +192,8 @@ void DrawMorvask_Sitting()
     const SpriteGH& mv = MORVASK;
     if (!mv.on || mv.marked) return;
     const UInt8 flip = UInt8(mv.flipH);
-    DrawSprite(morvaskPMAP, buildPMAP, nullptr, SpriteFrameRect(mv), &mv.drawRect, &viewRECT, 1, -1, nullptr,
-               nullptr, flip, 0, 0);
+    DrawSprite(morvaskPMAP, buildPMAP, nullptr, SpriteFrameRect(mv), &mv.drawRect, &viewRECT, 1, -1, nullptr, nullptr,
+               flip, 0, 0);
     for (UInt32 p = 0; p < 2; ++p) {
         const SpritePart& part = mv.parts[p];
         if (!part.on) continue;

@@ -81,7 +81,8 @@ TEST_F(Armour, TheSecondEndRoomGetsTwelveHalfSizePiecesInItsBand)
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
         const SpriteGH& p = *pieces[std::size_t(i)];
-        const SInt16 v = SInt16(48 + draws[2 * std::size_t(i)] % 64), h = SInt16(16 + draws[2 * std::size_t(i) + 1] % 252);
+        const SInt16 v = SInt16(48 + draws[2 * std::size_t(i)] % 64),
+                     h = SInt16(16 + draws[2 * std::size_t(i) + 1] % 252);
         EXPECT_EQ(p.frameIndex, i);
         EXPECT_EQ(p.rect, (Rect{SInt16(v - 4), SInt16(h - 4), SInt16(v + 4), SInt16(h + 4)}));
         EXPECT_EQ(p.anchorH, h);
@@ -108,10 +109,8 @@ TEST_F(Armour, APieceWaitsFadesInThenSwarmsWithinTheBounds)
         float factorAfter;
         bool moves;
     } cases[] = {
-        {"waiting", 3, 0, 65536, 0.25f, 2, 0, 0.25f, false},
-        {"fading in", 0, 12, 65536, 0.25f, 0, 13, 0.25f, false},
-        {"swarming", 0, 32, 65536, 1.5f, 0, 32, 1.525f, true},
-        {"at top speed", 0, 32, 65536, 2.0f, 0, 32, 2.0f, true},
+        {"waiting", 3, 0, 65536, 0.25f, 2, 0, 0.25f, false},   {"fading in", 0, 12, 65536, 0.25f, 0, 13, 0.25f, false},
+        {"swarming", 0, 32, 65536, 1.5f, 0, 32, 1.525f, true}, {"at top speed", 0, 32, 65536, 2.0f, 0, 32, 2.0f, true},
         {"half size", 0, 32, 32768, 0.5f, 0, 32, 0.5f, true},
     };
     for (const auto& c : cases) {

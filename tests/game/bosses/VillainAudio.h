@@ -25,7 +25,7 @@ namespace throne {
 
 class VillainAudio {
 public:
-    static constexpr const char* kEffects[] = {"Throne Topple", "MV Throw",  "Mug Bounce", "MV Footstep A",
+    static constexpr const char* kEffects[] = {"Throne Topple", "MV Throw",   "Mug Bounce", "MV Footstep A",
                                                "MV Footstep B", "MV Explode", "MV Armor",   "MV Wins"};
     static constexpr const char* kTracks[] = {"Morvask.ogg", "Armor Chase.ogg", "The End.ogg"};
 
@@ -76,7 +76,10 @@ public:
         if (!s.sampleHandle) return "";
         return std::string(reinterpret_cast<const char*>(s.name + 1), s.name[0]);
     }
-    static std::string Track(const Music& m) { return std::string(reinterpret_cast<const char*>(m.name + 1), m.name[0]); }
+    static std::string Track(const Music& m)
+    {
+        return std::string(reinterpret_cast<const char*>(m.name + 1), m.name[0]);
+    }
 
 private:
     AudioPrefs savedPrefs{};

@@ -298,7 +298,7 @@ TEST_F(HealthBar, TheFillFollowsHisHealthAndTheEmptyBorderBlinks)
         SInt16 fillEnd;  // first x past the fill
         bool blinking;
     } cases[] = {
-        {100, 0, 113, false}, {37, 1, 71, false}, {0, 0, 47, true}, {0, 1, 47, true}, {0, 2, 47, true},
+        {100, 0, 113, false}, {37, 1, 71, false}, {0, 0, 47, true},  {0, 1, 47, true},  {0, 2, 47, true},
         {0, 3, 47, false},    {0, 4, 47, false},  {0, 5, 47, false}, {0, 6, 47, false},
     };
     for (const auto& c : cases) {
@@ -381,9 +381,8 @@ TEST_F(Defeat, TheSwordBringsHimDownByItsSkillDamageAndFireballsNever)
         SInt8 left;
         bool defeated;
     } cases[] = {
-        {0, 100, 89, false}, {1, 100, 91, false}, {2, 100, 93, false}, {3, 100, 95, false},
-        {0, 12, 1, false},   {0, 11, 0, true},    {3, 6, 1, false},    {3, 5, 0, true},
-        {1, 0, 0, true},
+        {0, 100, 89, false}, {1, 100, 91, false}, {2, 100, 93, false}, {3, 100, 95, false}, {0, 12, 1, false},
+        {0, 11, 0, true},    {3, 6, 1, false},    {3, 5, 0, true},     {1, 0, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "skill " << int(c.skill) << ", health " << int(c.health));
