@@ -249,15 +249,18 @@ void DrawMVHealth()
     mac::InsetRect(&box, kBorderInset, kBorderInset);
     box.left = SInt16(box.left + kFaceRoom);
 
+    // The box is black: the fore colour this drawing always leaves behind,
+    // set here too so that no other drawing's colour can stand in for it.
+    const mac::RGBColor black{0, 0, 0};
     PushPort();
     SetPort_PixMap(buildPMAP, nullptr);
+    mac::RGBForeColor(&black);
     mac::PaintRoundRect(&box, kCorner, kCorner);
     ForeColour(kFillColour);
     mac::PaintRect(&fill);
     const bool blink = mvhealthBlink <= kBlinkOnTicks && MORVASK.health == 0;
     ForeColour(blink ? kBlinkColour : kBorderColour);
     mac::FrameRoundRect(&box, kCorner, kCorner);
-    const mac::RGBColor black{0, 0, 0};
     mac::RGBForeColor(&black);
     PopPort();
 }
