@@ -339,7 +339,8 @@ protected:
         heroFILE.gotSword = heroFILE.villainDefeated = 0;
         pixmaps.Make(&buildPMAP, Rect{0, 0, 480, 640}, kBar);
         pixmaps.Make(&savePMAP, Rect{0, 0, 480, 640}, kOld);
-        savedBar = statusBAR.barRect;
+        savedBar = statusBAR;  // the score's glow is lit by the defeat
+        savedSave = gameSAVE;
         statusBAR.barRect = Rect{440, 0, 480, 640};
         PlaceMorvask(kThroneCell);
         inputsLOCK = 0;
@@ -352,7 +353,9 @@ protected:
         heroFILE.villainDefeated = saved[2];
         heroFILE.info = savedInfo;
         heroFILE.heroData.DeleteChildren();
-        statusBAR.barRect = savedBar;
+        statusBAR = savedBar;
+        gameSAVE = savedSave;
+        mainMUSIC.SetVolume(256);  // the defeat fades it
         armorBounds = Rect{};
         armorChase = 0;
         ThroneRoom::TearDown();
@@ -368,7 +371,8 @@ protected:
     SInt8 savedSkill = 0;
     std::array<UInt8, 3> saved{};
     HeroInfo savedInfo{};
-    Rect savedBar{};
+    StatusBar savedBar{};
+    UInt8 savedSave = 0;
     rendertest::SwappedPixMaps pixmaps;
 };
 
