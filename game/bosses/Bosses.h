@@ -22,9 +22,8 @@ UInt8 HeroUsingShield();
 void DoBucket(SInt32 cell);
 
 // What a room's placement and the kinds still to come ask of the bosses.
-// Until they are built each call is kept in bossCALLS ("PlaceMorvask" with
-// its cell, "PlaceMorvaskArmor", "PlaceAldous" with its point,
-// "ResetBigBird").
+// Until they are built each call is kept in bossCALLS ("PlaceAldous" with
+// its point, "ResetBigBird").
 // The prince at a room point.
 void PlaceAldous(SInt16 h, SInt16 v);
 // A big bird that left the view is put back off screen.

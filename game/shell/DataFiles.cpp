@@ -89,7 +89,7 @@ SndCommand2 secretSND;
 SndCommand2 fireplaceSND;
 SndCommand2 bigGateSND;
 SndCommand2 morvaskSND[7];
-SndCommand2 mvfootstepSND[2], mvarmorSND;
+SndCommand2 mvfootstepSND[2], mvexplodeSND, mvarmorSND;
 
 Str31 optionsCryptKEY;
 

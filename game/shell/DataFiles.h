@@ -130,10 +130,9 @@ extern SndCommand2 bigGateSND;
 // (until then they play nothing): 0 "Morvask/Throne Topple", 5 "Morvask/MV
 // Throw", 6 "Morvask/Mug Bounce".
 extern SndCommand2 morvaskSND[7];
-// The villain's footsteps (0 "Morvask/MV Footstep A", 1 "Morvask/MV Footstep
-// B") and the sound looped at his defeat, loaded with his room like
-// morvaskSND.
-extern SndCommand2 mvfootstepSND[2], mvarmorSND;
+// His footsteps (A, B), his explosion, and the loop of his defeat: "Morvask/MV
+// Armor" at the top skill, "Morvask/MV Wins" below it.
+extern SndCommand2 mvfootstepSND[2], mvexplodeSND, mvarmorSND;
 
 // ---------------------------------------------------------------------------
 // Keys and the creator code.

@@ -462,11 +462,13 @@ TEST_F(VillainTest, AHeldWeaponOnHimIsSentBack)
         Fresh();
         Place(MORVASK, mvwalkFRAME_ID);
         MORVASK.marked = 1;
+        MORVASK.health = 100;  // a blow at 0 would defeat him
         MORVASK.lookup = stoneTABLE;
         HeroHolds(weapon);
         sounds->Hush();
         Rect at = kAt;
         EXPECT_EQ(HitEnemies(nullptr, &at, weapon == swordFRAME_ID ? kSword : kSwing, 1), 0);
+        EXPECT_EQ(MORVASK.health < 100, weapon == swordFRAME_ID);
         EXPECT_TRUE(SwingSentBack());
         EXPECT_EQ(sounds->Playing(guardhitSND), weapon != swordFRAME_ID);
     }

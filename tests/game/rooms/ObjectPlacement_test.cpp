@@ -24,6 +24,7 @@
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
+#include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
 #include "platform/Memory.h"
 #include "tests/game/HeroFrames.h"
@@ -68,6 +69,8 @@ protected:
         for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
         for (FreeSprite* f : {&CHAND, &swingBLADE, &CATAPULT, &cataBOWL}) f->Reset();
         FPLACE.on = 0;
+        MORVASK.Reset();
+        inputsLOCK = 0;  // the villain's placement locks the input
         inMAZE = 0;
         levelEXTRA.fallRoom[0] = 0;
         warpRectLEFT = warpRectRIGHT = Rect{0, 0, 0, 0};
@@ -293,15 +296,19 @@ TEST_F(Placement, LiftsPlatformsFoundSecretsAndTheVillainGoToTheirOwners)
     PlaceObjects();
     EXPECT_EQ(mainLEVEL.GetPiece(5, Cell(2, 8)), 0) << "the found secret is open";
     EXPECT_EQ(mainLEVEL.GetPiece(5, Cell(4, 8)), 700);
-    // Row 3 from the right, each lift on its marker cell.
+    // The throne tops of the villain's cells (below row 3, so placed first),
+    // each centred on its cell's right edge; then row 3 from the right, each
+    // lift on its marker cell.
     using Lift = std::pair<SInt32, SInt32>;  // action, left edge
-    std::vector<Lift> expected;
+    std::vector<Lift> expected{{mvthroneTopFRAME_ID, CellRect(12, 9).right - 16},
+                               {mvthroneTopFRAME_ID, CellRect(3, 9).right - 16}};
     for (auto l = std::rbegin(lifts); l != std::rend(lifts); ++l)
         if (l->action) expected.push_back(Lift{l->action, CellRect(l->column, 3).left + l->shift});
     EXPECT_EQ(TakenInOrder(_LIFT, [](const SpriteGH& l) { return Lift{l.action, l.rect.left}; }), expected);
-    ASSERT_EQ(bossCALLS.size(), 2u);
-    EXPECT_EQ(bossCALLS[0].a, Cell(12, 9));
-    EXPECT_EQ(bossCALLS[1].a, Cell(3, 9));
+    // The one villain sits on the throne placed last.
+    EXPECT_TRUE(MORVASK.on);
+    EXPECT_EQ(MORVASK.cell, Cell(3, 9));
+    EXPECT_EQ(MORVASK.action, mvsitFRAME_ID);
 }
 
 TEST_F(Placement, TheHarderSkillsAddVulturesAndSpikes)

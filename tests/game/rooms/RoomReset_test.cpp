@@ -367,7 +367,8 @@ TEST_F(Restart, InFlightTheRoomsLoopAndTheEngineKeepTheirOwnSlotsAndChannels)
 }
 
 // In "The End" the prince stands 32 px left of the hero's centre; in "The
-// End 2" 32 px right of it, with the villain's armour; nowhere else.
+// End 2" 32 px right of it, with the villain's twelve armour pieces; nowhere
+// else.
 TEST_F(Restart, ThePrinceStandsBesideTheHeroInTheEndingRooms)
 {
     mainLEVEL.builtIn = 1;  // the ending rooms are built-in rooms
@@ -375,10 +376,11 @@ TEST_F(Restart, ThePrinceStandsBesideTheHeroInTheEndingRooms)
         const char* room;
         std::vector<std::string> calls;
         SInt32 h;
+        int armor;
     } cases[] = {
-        {"The End", {"PlaceAldous"}, 212 - 32},
-        {"The End 2", {"PlaceAldous", "PlaceMorvaskArmor"}, 212 + 32},
-        {"Hall", {}, 0},
+        {"The End", {"PlaceAldous"}, 212 - 32, 0},
+        {"The End 2", {"PlaceAldous"}, 212 + 32, 12},
+        {"Hall", {}, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.room);
@@ -392,6 +394,10 @@ TEST_F(Restart, ThePrinceStandsBesideTheHeroInTheEndingRooms)
             EXPECT_EQ(bossCALLS[0].a, c.h);
             EXPECT_EQ(bossCALLS[0].b, 124);
         }
+        int armor = 0;
+        for (UInt32 i = 0; i < _BOSSPOW.Size(); ++i) armor += _BOSSPOW[i].on && _BOSSPOW[i].action == mvarmorFRAME_ID;
+        EXPECT_EQ(armor, c.armor);
+        for (UInt32 i = 0; i < _BOSSPOW.Size(); ++i) _BOSSPOW[i].on = 0;
     }
 }
 
