@@ -241,7 +241,8 @@ void MoveSwingBlade()
     // The hit area hangs under the middle of the two hand holds.
     const Point p4 = blade.shape.alignPt[4], p5 = blade.shape.alignPt[5];
     const SInt16 h = SInt16((p4.h + p5.h) / 2), v = SInt16((p4.v + p5.v) / 2);
-    blade.hitRect = Rect{v, SInt16(h - kBladeHitWidth / 2), SInt16(v + kBladeHitHeight), SInt16(h + kBladeHitWidth / 2)};
+    blade.hitRect =
+        Rect{v, SInt16(h - kBladeHitWidth / 2), SInt16(v + kBladeHitHeight), SInt16(h + kBladeHitWidth / 2)};
 
     if (HERO.action == bladehangFRAME_ID) AlignHeroToBlade(&blade);
 }

@@ -229,7 +229,7 @@ bool SetGrabArea()
     return true;
 }
 
-constexpr UInt8 kChandelierRope = 100;  // ropeIndex while he swings on the chandelier
+constexpr UInt8 kChandelierRope = 100;   // ropeIndex while he swings on the chandelier
 constexpr UInt8 kChandelierHanging = 0;  // CHAND's state (moreFlags[1]) before it falls
 
 // Whether the 8 x 8 square about a swing's grab point (its turned point 1)
@@ -283,8 +283,7 @@ bool CatchSwing()
 // him there: his input locked, the bowl shown and the arm loaded.
 bool SitInCatapult()
 {
-    if (!CATAPULT.active ||
-        !IsAction(HERO.action, {jumpFRAME_ID, runjumpFRAME_ID, fallFRAME_ID, landFRAME_ID}))
+    if (!CATAPULT.active || !IsAction(HERO.action, {jumpFRAME_ID, runjumpFRAME_ID, fallFRAME_ID, landFRAME_ID}))
         return false;
     const Point bowl = CATAPULT.shape.alignPt[1];
     const Rect seat{SInt16(bowl.v - 4), SInt16(bowl.h - 2), SInt16(bowl.v + 4), SInt16(bowl.h + 2)};

@@ -96,7 +96,7 @@ protected:
     static std::vector<Frame*> Frames()
     {
         std::vector<Frame*> f{&ropeFRAME[0],  &swingbladeFRAME[0], &catapultFRAME[0], &catabowlFRAME[0],
-                              &swingFRAME[0], &flyingFRAME[0],      &jumpFRAME[0]};
+                              &swingFRAME[0], &flyingFRAME[0],     &jumpFRAME[0]};
         for (Frame& hang : bladehangFRAME) f.push_back(&hang);
         return f;
     }
@@ -154,9 +154,9 @@ TEST_F(SwingsTest, ARopeStepsByItsAngleAndTurnsAtTheEndsOfItsSwing)
         float after;
         SInt8 speed, directionAfter, pause;
     } cases[] = {
-        {90.0f, -1, 99.0f, 9, -1, 0},  {90.0f, 1, 81.0f, 9, 1, 0},    {145.0f, 1, 143.0f, 2, 1, 0},
-        {35.0f, -1, 37.0f, 2, -1, 0},  {45.0f, -1, 50.0f, 5, -1, 0},  {144.0f, -1, 146.0f, 2, 1, 1},
-        {36.0f, 1, 34.0f, 2, -1, 1},   {146.0f, 1, 145.0f, 1, 1, 0},
+        {90.0f, -1, 99.0f, 9, -1, 0}, {90.0f, 1, 81.0f, 9, 1, 0},   {145.0f, 1, 143.0f, 2, 1, 0},
+        {35.0f, -1, 37.0f, 2, -1, 0}, {45.0f, -1, 50.0f, 5, -1, 0}, {144.0f, -1, 146.0f, 2, 1, 1},
+        {36.0f, 1, 34.0f, 2, -1, 1},  {146.0f, 1, 145.0f, 1, 1, 0},
     };
     FreeSprite& rope = _ROPE[0];
     PlaceSwingRope(kRopeCell, 0, 3329);
@@ -191,8 +191,7 @@ TEST_F(SwingsTest, ARopeSwingsThroughAndPausesATickAtTheEnd)
         angles.push_back(_ROPE[0].angle);
         other.push_back(_ROPE[1].angle);
     }
-    const std::vector<float> expected{50,  57,  66,  75,  84,  93,  102, 111, 120,
-                                      129, 136, 141, 144, 146, 146, 145, 143};
+    const std::vector<float> expected{50, 57, 66, 75, 84, 93, 102, 111, 120, 129, 136, 141, 144, 146, 146, 145, 143};
     EXPECT_EQ(angles, expected);
     EXPECT_EQ(other[0], 143.0f);
     EXPECT_EQ(ropeNum, -1);
@@ -229,8 +228,8 @@ TEST_F(SwingsTest, TheHeroHangsByHisHandFromTheRopeHeHolds)
             const Point grab = _ROPE[index].shape.alignPt[1];
             // The frame's centre is 12 px behind the hand and level with it.
             const SInt16 centre = SInt16(grab.h - 12 * facing);
-            EXPECT_EQ(HERO.rect, (Rect{SInt16(grab.v - 20), SInt16(centre - 16), SInt16(grab.v + 20),
-                                       SInt16(centre + 16)}));
+            EXPECT_EQ(HERO.rect,
+                      (Rect{SInt16(grab.v - 20), SInt16(centre - 16), SInt16(grab.v + 20), SInt16(centre + 16)}));
         }
     }
 }

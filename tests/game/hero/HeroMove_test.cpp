@@ -677,10 +677,10 @@ TEST_F(HeroCatchTest, AJumpIntoASwingingRopeCatchesIt)
         bool both;  // both ropes hang there, else slot 1 alone
         bool caught;
     } cases[] = {
-        {jumpFRAME_ID, 1, 0, 255, 0, 0, true, true},    {runjumpFRAME_ID, -1, 13, 255, 0, 0, true, true},
-        {jumpFRAME_ID, 1, 0, 1, 0, 0, false, false},    {jumpFRAME_ID, 1, 0, 1, 0, 0, true, true},
-        {jumpFRAME_ID, 1, 0, 255, 0, 1, true, false},   {fallFRAME_ID, 1, 0, 255, 0, 0, true, false},
-        {jumpFRAME_ID, 1, 15, 255, 0, 0, true, false},  {landFRAME_ID, 1, 30, 255, 1, 0, true, true},
+        {jumpFRAME_ID, 1, 0, 255, 0, 0, true, true},   {runjumpFRAME_ID, -1, 13, 255, 0, 0, true, true},
+        {jumpFRAME_ID, 1, 0, 1, 0, 0, false, false},   {jumpFRAME_ID, 1, 0, 1, 0, 0, true, true},
+        {jumpFRAME_ID, 1, 0, 255, 0, 1, true, false},  {fallFRAME_ID, 1, 0, 255, 0, 0, true, false},
+        {jumpFRAME_ID, 1, 15, 255, 0, 0, true, false}, {landFRAME_ID, 1, 30, 255, 1, 0, true, true},
         {landFRAME_ID, 1, 30, 255, 0, 0, true, false},
     };
     for (const auto& c : cases) {
@@ -722,7 +722,7 @@ TEST_F(HeroCatchTest, AJumpIntoTheChandelierCatchesItAndSetsItSwinging)
         bool caught;
         float speed;
     } cases[] = {
-        {jumpFRAME_ID, 1, 1, 0, true, -4.0f},   {jumpFRAME_ID, -1, 1, 0, true, 4.0f},
+        {jumpFRAME_ID, 1, 1, 0, true, -4.0f},    {jumpFRAME_ID, -1, 1, 0, true, 4.0f},
         {runjumpFRAME_ID, 1, 1, 0, true, -7.0f}, {jumpFRAME_ID, 1, 1, 2, false, 0.0f},
         {jumpFRAME_ID, 1, 31, 0, false, 0.0f},
     };
@@ -756,8 +756,8 @@ TEST_F(HeroCatchTest, ComingDownIntoTheBowlSeatsHimInTheCatapult)
         SInt16 bottom, dv;
         bool seated;
     } cases[] = {
-        {fallFRAME_ID, 80, 8, true},  {jumpFRAME_ID, 84, 4, true},  {fallFRAME_ID, 96, -8, false},
-        {runFRAME_ID, 80, 8, false},  {fallFRAME_ID, 94, 8, false},
+        {fallFRAME_ID, 80, 8, true}, {jumpFRAME_ID, 84, 4, true},  {fallFRAME_ID, 96, -8, false},
+        {runFRAME_ID, 80, 8, false}, {fallFRAME_ID, 94, 8, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.action << " from " << c.bottom << " by " << c.dv);
