@@ -95,12 +95,12 @@ public:
     }
 
     // The laser at its dim brightness: its drawing swaps it for the bright
-    // one every frame. The ropes, the blade and the catapult as placed: the
-    // frame's set-up moves them one tick on.
+    // one every frame. The free sprites as placed: the frame's set-up moves
+    // them one tick on.
     static void Steady()
     {
         _LASER[0].glow = 32;
-        PlaceSwingers();
+        PlaceFreeSprites();
     }
 
 private:
@@ -223,10 +223,7 @@ private:
 
     static void Place()
     {
-        PlaceChandelier(kChandCell, 0);
-        RotateFreeRect(CHAND.shape, 10.0f);
-        CHAND.physFlags[2] = 1;  // the flames' frame
-        PlaceSwingers();
+        PlaceFreeSprites();
         cataBOWL.active = 1;
 
         SpriteGH& lift = _LIFT[15];
@@ -242,14 +239,18 @@ private:
         StartSprite(boulder, boulderFRAME_ID, 0, kBoulderRect);
     }
 
-    // A rope swinging up from 45 degrees and one down from 145, the blade
-    // on its way down from 112 and the catapult at 334.
-    static void PlaceSwingers()
+    // The chandelier turned out of true, a rope swinging up from 45 degrees
+    // and one down from 145, the blade on its way down from 112 and the
+    // catapult at 334.
+    static void PlaceFreeSprites()
     {
-        for (FreeSprite* f : {&_ROPE[0], &_ROPE[1], &swingBLADE, &CATAPULT}) {
+        for (FreeSprite* f : {&CHAND, &_ROPE[0], &_ROPE[1], &swingBLADE, &CATAPULT}) {
             f->Reset();
             f->active = 0;
         }
+        PlaceChandelier(kChandCell, 0);
+        RotateFreeRect(CHAND.shape, 10.0f);
+        CHAND.physFlags[2] = 1;  // the flames' frame
         PlaceSwingRope(kRopeCells[0], 0, 3329);
         PlaceSwingRope(kRopeCells[1], 0, 3330);
         PlaceSwingBlade(kBladeCell, 0);
