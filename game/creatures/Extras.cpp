@@ -450,28 +450,29 @@ void AnimateSmokeCloud(SpriteGH& s)
     }
 }
 
-// The catapult's cog turns by its request: a full turn moves the arm a
-// degree, down to 315 or up to 355.
+// The catapult's cog turns by its request: a full turn moves the arm (the
+// angle of its shape) a degree, down to 315 or up to 355.
 void AnimateCog(SpriteGH& s)
 {
+    float arm = CATAPULT.shape.angle;
     if (s.animDir == -1) {
         if (s.frameIndex > 0) {
             --s.frameIndex;
             return;
         }
         s.frameIndex = 2;
-        if (CATAPULT.angle > 315.0f) CATAPULT.ChangeAngle(CATAPULT.angle - 1.0f);
+        if (arm > 315.0f) arm -= 1.0f;
     } else if (s.animDir == 1) {
         if (s.frameIndex < 2) {
             ++s.frameIndex;
             return;
         }
         s.frameIndex = 0;
-        if (CATAPULT.angle < 355.0f) CATAPULT.ChangeAngle(CATAPULT.angle + 1.0f);
+        if (arm < 355.0f) arm += 1.0f;
     } else {
         return;
     }
-    RotateFreeRect(CATAPULT.shape, CATAPULT.angle);
+    RotateFreeRect(CATAPULT.shape, arm);
     s.animDir = 0;
 }
 

@@ -9,8 +9,10 @@
 #include "game/creatures/Breakables.h"
 #include "game/creatures/Creatures.h"
 #include "game/creatures/Effects.h"
+#include "game/creatures/HeroHits.h"
 #include "game/creatures/Henchmen.h"
 #include "game/creatures/LooseWeapons.h"
+#include "game/creatures/Swings.h"
 #include "game/creatures/Traps.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroItems.h"
@@ -499,6 +501,27 @@ void StepBones()
     if (!OnFloor() && !sank) HERO.velV = std::min<SInt32>(HERO.velV + 4, 24);
 }
 
+// Hanging on the swinging blade: turned to face it at the first step, then
+// posed by how it swings; at rest he hangs still.
+void BladeHangStep()
+{
+    const FreeSprite& blade = swingBLADE;
+    const auto centred = [] { SetRectToFrame2(&HERO, HERO.CurrentFrame(), 0, 0); };
+    if (SInt8(blade.physFlags[kBladeSpeed]) == 0) {
+        HERO.frameIndex = 1;
+        centred();
+    } else if (HERO.frameIndex == 0) {
+        HERO.frameIndex = 1;
+        HERO.flipH ^= 1;
+        HERO.facing = SInt8(-HERO.facing);
+        centred();
+    } else if (const SInt8 swing = SInt8(blade.physFlags[kSwingDirection]); swing == 1) {
+        HERO.frameIndex = SInt8(blade.Angle() > 70.0f ? 3 - HERO.flipH : 1);
+    } else if (swing == -1) {
+        HERO.frameIndex = SInt8(blade.Angle() < 110.0f ? 2 + HERO.flipH : 1);
+    }
+}
+
 }  // namespace
 
 void HeroSteps_Death()
@@ -532,6 +555,7 @@ void HeroSteps_Death()
         }
         break;
     case bonesFRAME_ID: StepBones(); break;
+    case bladehangFRAME_ID: BladeHangStep(); break;
     default: break;
     }
 }

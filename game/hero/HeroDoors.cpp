@@ -103,7 +103,7 @@ void TurnCogwheel()
     if (HERO.counter >= _EXTRA.Size()) return;
     SpriteGH& wheel = _EXTRA[HERO.counter];
     const SInt8 dir = CentreX(HERO.rect) < CentreX(wheel.rect) ? -1 : 1;
-    const float angle = CATAPULT.Angle();
+    const float angle = CATAPULT.shape.angle;  // the arm's
     if ((dir < 0 && angle == 315.0f) || (dir > 0 && angle == 355.0f)) {
         HeroSound(&groanSND);
         HERO.stepCount = 8;

@@ -10,6 +10,7 @@
 #include "engine/rooms/Levels.h"
 #include "engine/sound/SoundAndMusic.h"
 #include "game/creatures/Creatures.h"
+#include "game/creatures/Swings.h"
 #include "game/creatures/Traps.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/hero/HeroControl.h"
@@ -18,9 +19,11 @@
 #include "game/render/StatusBar.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/rooms/RoomProbes.h"
+#include "game/rooms/SwitchActions.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
+#include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
 #include "game/shell/SpritesGH.h"
 #include "game/shell/Startup.h"
@@ -205,12 +208,12 @@ void KeepOffStairEdges()
 
 // The hand's grab area for ropes and the chandelier: 20 pixels square in
 // front of the hand; from a low landing lower, deeper and reaching further.
-// Catching them waits for their grab points, which their mover keeps.
-void SetGrabArea()
+// False (the area unchanged) when he is not jumping.
+bool SetGrabArea()
 {
     const SInt16 a = HERO.action;
     const bool low = a == landFRAME_ID && HERO.actionFlags[kActLowJump];
-    if (a != jumpFRAME_ID && a != runjumpFRAME_ID && !low) return;
+    if (a != jumpFRAME_ID && a != runjumpFRAME_ID && !low) return false;
     const Point hand = GetAlignPoint(&HERO, 2);
     const SInt16 x = SInt16(hand.h + 4 * HERO.facing);
     Rect g{SInt16(hand.v - 10), SInt16(x - 10), SInt16(hand.v + 10), SInt16(x + 10)};
@@ -223,6 +226,79 @@ void SetGrabArea()
             g.left = SInt16(g.left - 8);
     }
     HERO.probeRect = g;
+    return true;
+}
+
+constexpr UInt8 kChandelierRope = 100;   // ropeIndex while he swings on the chandelier
+constexpr UInt8 kChandelierHanging = 0;  // CHAND's state (moreFlags[1]) before it falls
+
+// Whether the 8 x 8 square about a swing's grab point (its turned point 1)
+// meets the hand's grab area.
+bool InReach(const FreeSprite& swing)
+{
+    const Point p = swing.shape.alignPt[1];
+    return RectsOverlap(Rect{SInt16(p.v - 4), SInt16(p.h - 4), SInt16(p.v + 4), SInt16(p.h + 4)}, HERO.probeRect);
+}
+
+// He swings on what he caught, pinned to it, his motion stopped.
+void TakeSwing(FreeSprite& swing, UInt8 index)
+{
+    SetHeroAction(swingFRAME_ID, 0, 0, 0);
+    HERO.holdSprite = &swing;
+    HERO.ropeIndex = index;
+    HERO.velH = HERO.velV = 0;
+}
+
+// A jumping hero's hand catches a swinging rope (not the one he just let
+// go of), working the switch beside its anchor, or else the hanging
+// chandelier, which he sets swinging his way. Nothing in the tick he jumped
+// off a swing. True when he caught one.
+bool CatchSwing()
+{
+    if (!SetGrabArea() || HERO.actionFlags[kActSwingJumpTick]) return false;
+    const SInt32 top = SInt32(_ROPE.Size()) - 1;
+    for (SInt32 slot = top < 1 ? top : 1; slot >= 0; --slot) {
+        FreeSprite& rope = _ROPE[UInt32(slot)];
+        if (!rope.active || SInt8(HERO.ropeIndex) == slot || !InReach(rope)) continue;
+        PlaySound_GH3(&oughSND, heroCHAN, &HERO.drawRect, 255, 60, 0, 0);
+        TakeSwing(rope, UInt8(slot));
+        AlignHeroToSwing(&rope);
+        const SInt16 x = SInt16(rope.motion[0]), y = SInt16(rope.motion[1]);
+        if (!DoSwitchPiece(UInt16(mainLEVEL.GetPieceNumber(SInt16(x - 12), y)), 0))
+            DoSwitchPiece(UInt16(mainLEVEL.GetPieceNumber(SInt16(x + 12), y)), 0);
+        return true;
+    }
+    if (!CHAND.active || CHAND.state[0] != 1 || CHAND.moreFlags[1] != kChandelierHanging || !InReach(CHAND))
+        return false;
+    PlaySound_GH3(&oughSND, heroCHAN, &HERO.drawRect, 255, 60, 0, 0);
+    PlaySound_GH3(&chandelierSND[0], NextChan(), &HERO.drawRect, 255, 60, 0, 0);
+    CHAND.angularSpeed = float((HERO.action == runjumpFRAME_ID ? -7 : -4) * HERO.facing);
+    TakeSwing(CHAND, kChandelierRope);
+    CHAND.physFlags[kSwingDirection] = UInt8(HERO.facing);
+    AlignHeroToSwing(&CHAND);
+    return true;
+}
+
+// A jump or fall into the catapult's bowl, coming down onto its seat, seats
+// him there: his input locked, the bowl shown and the arm loaded.
+bool SitInCatapult()
+{
+    if (!CATAPULT.active || !IsAction(HERO.action, {jumpFRAME_ID, runjumpFRAME_ID, fallFRAME_ID, landFRAME_ID}))
+        return false;
+    const Point bowl = CATAPULT.shape.alignPt[1];
+    const Rect seat{SInt16(bowl.v - 4), SInt16(bowl.h - 2), SInt16(bowl.v + 4), SInt16(bowl.h + 2)};
+    if (!RectsOverlap(seat, HERO.rect) || HERO.rect.bottom >= seat.bottom + 8 ||
+        CentreY(HERO.rect) <= CentreY(HERO.oldRect))
+        return false;
+    HERO.actionCode = kCodeCatapult;
+    inputsLOCK = 1;
+    HeroLand(6);
+    CentreHeroAt(HERO, SInt16(bowl.h - 2), SInt16(bowl.v - 16));
+    CATAPULT.physFlags[kCatapultState] = kCatapultLoaded;
+    CATAPULT.physFlags[kCatapultWobble] = 6;
+    cataBOWL.active = 1;
+    AlignCatapultBowl();
+    return true;
 }
 
 // Replays a horizontal move of n pixels over the walls: back to where it
@@ -387,7 +463,7 @@ void MoveHero()
             h = SInt16(h - step);
             KeepOnLedge();
             KeepOffStairEdges();
-            SetGrabArea();
+            if (CatchSwing()) h = v = 0;
         } while (h != 0);
     }
 
@@ -462,6 +538,10 @@ void MoveHero()
         if (!levelEXTRA.heroCarried && CheckLanding(wall)) break;
 
         CheckHaystack();
+        if (SitInCatapult()) {
+            v = 0;
+            break;
+        }
         CheckWater();
         if (HERO.alive && TreesPixel(CentreX(HERO.rect), HERO.rect.bottom)) HeroKill(0);
     }

@@ -15,6 +15,7 @@
 #include "engine/gfx/Frames.h"
 #include "engine/gfx/PixMaps.h"
 #include "engine/gfx/Sprites.h"
+#include "game/creatures/Swings.h"
 #include "game/creatures/Traps.h"
 #include "game/render/FreeQuads.h"
 #include "game/render/GameView.h"
@@ -74,8 +75,18 @@ float HalfStep(const FreeSprite& fs)
     return (d > 1.0f || d < -1.0f) ? d / 2.0f : 0.0f;
 }
 
-// Turns the drawn corners half a tick ahead and pins a hero hanging on the
-// shape to the picture; false when there is no half step.
+// The hero drawn at `at` this frame: his rect stays where the logic put it.
+void DrawHeroAt(const Rect& at)
+{
+    const Rect kept = HERO.rect;
+    HERO.rect = at;
+    HERO.SetDrawRect();
+    HERO.rect = kept;
+}
+
+// Turns the drawn corners half a tick ahead and draws a hero hanging on the
+// shape pinned to the picture; false when there is no half step. The caller
+// puts the shape back once drawn.
 bool TurnHalfStep(FreeSprite& fs)
 {
     const float half = HalfStep(fs);
@@ -84,14 +95,8 @@ bool TurnHalfStep(FreeSprite& fs)
     if (a >= 360.0f) a -= 360.0f;
     if (a < 0.0f) a += 360.0f;
     RotateFreeRect(fs.shape, a);
-    if (&fs == &swingBLADE && HERO.action == bladehangFRAME_ID) {
-        AlignHeroToBlade(&fs);
-        HERO.SetDrawRect();
-    }
-    if (HERO.action == swingFRAME_ID && HERO.holdSprite == &fs) {
-        AlignHeroToSwing(&fs);
-        HERO.SetDrawRect();
-    }
+    if (&fs == &swingBLADE && HERO.action == bladehangFRAME_ID) DrawHeroAt(HeroRectOnBlade(fs));
+    if (HERO.action == swingFRAME_ID && HERO.holdSprite == &fs) DrawHeroAt(HeroRectOnSwing(fs));
     return true;
 }
 
@@ -151,7 +156,9 @@ void DrawFreeSprite(FreeSprite* fs, UInt8 clearDeltas)
     if (!fs) return;
     const UInt8 smooth = PREFS.smoothScaling;
     if (shadowMode && !PREFS.spriteShadows) return;
-    const float savedAngle = fs->shape.angle;
+    // The half step turns only the picture: the logic reads the shape's
+    // corners and turned points, so they are put back once drawn.
+    const FreeRect logicShape = fs->shape;
     const bool turned = !fpsInterpolate && TurnHalfStep(*fs);
 
     fs->SetDrawRect();
@@ -189,7 +196,7 @@ void DrawFreeSprite(FreeSprite* fs, UInt8 clearDeltas)
             }
         }
     }
-    if (turned) fs->shape.angle = savedAngle;
+    if (turned) fs->shape = logicShape;
     if (clearDeltas && fpsInterpolate && !shadowMode) ClearDeltas(*fs);
 }
 

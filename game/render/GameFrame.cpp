@@ -270,10 +270,10 @@ void GameViewState()
     }
     DRAW_STEP(DrawHero());
     // The drawers of the other sprites that write state, in the frame's
-    // order: the catapult's and the chandelier's half-step turns and cleared
-    // deltas, the bob and shines of items and treasure, the wizard's magic,
-    // the gate's mask, the ropes and the blade (with the hero pinned to the
-    // one drawn), the white birds' opacity, the bowl, the lasers' flicker,
+    // order: the catapult's and the chandelier's cleared deltas, the bob and
+    // shines of items and treasure, the wizard's magic, the gate's mask, the
+    // ropes and the blade (their deltas, and the hero drawn pinned to the
+    // picture), the white birds' opacity, the bowl, the lasers' flicker,
     // the gargoyle's claw, the extras' shines, the pouring water's segments
     // and full flag, the eyes' pupils, the bar's armour icons, the bomb
     // fires' lights and the sparks that leave the view.

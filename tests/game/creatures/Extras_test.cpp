@@ -808,18 +808,17 @@ TEST_F(Extras, TheCogTurnsTheCatapultArmADegreeAFullTurn)
         SpriteGH& cog = Make(_EXTRA, 31, cogwheelFRAME_ID, 100, 100);
         cog.frameIndex = c.request == 1 ? 0 : 2;
         cog.animDir = c.request;
-        CATAPULT.StartAngle(c.angle);
+        CATAPULT.shape.angle = c.angle;
         std::vector<SInt32> frames;
         for (int t = 0; t < 4; ++t) {
             Animate();
             frames.push_back(cog.frameIndex);
             if (t < 2) {
-                EXPECT_EQ(CATAPULT.angle, c.angle);
+                EXPECT_EQ(CATAPULT.shape.angle, c.angle);
             }
         }
         EXPECT_EQ(frames, c.frames) << int(c.request) << " " << c.angle;
-        EXPECT_EQ(CATAPULT.angle, c.after) << int(c.request) << " " << c.angle;
-        EXPECT_EQ(CATAPULT.shape.angle, c.after);
+        EXPECT_EQ(CATAPULT.shape.angle, c.after) << int(c.request) << " " << c.angle;
         EXPECT_EQ(cog.animDir, 0);
     }
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/creatures/Creatures.h"
+#include "game/creatures/HeroHits.h"
+#include "game/creatures/Swings.h"
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
 #include "game/render/GameView.h"
@@ -343,6 +345,56 @@ TEST_F(HeroDamageTest, AShockFlickersFourTicksThenTheBonesFallInMidAir)
         EXPECT_EQ(HERO.velV, speeds[tick]) << tick;
     }
     EXPECT_EQ(HERO.alive, 0);
+}
+
+// Hanging on the swinging blade: at the first step he turns about to face
+// it (centred on the next frame); then his frame follows its swing, past 70
+// degrees on the way down 3 less his flip, under 110 on the way up 2 plus
+// it, else 1, his rect kept. On a blade at rest he hangs at frame 1.
+TEST_F(HeroDamageTest, OnTheBladeHisFrameFollowsItsSwing)
+{
+    for (int i = 0; i < 4; ++i) bladehangFRAME[i].setFrame(0, 0, SInt16(i == 0 ? 20 : 24), SInt16(i == 0 ? 32 : 36));
+    constexpr Rect kFirst{200, 100, 232, 120}, kLater{198, 98, 234, 122};
+    const struct {
+        SInt8 speed, swing;
+        float angle;
+        SInt8 frame;
+        UInt16 flip;
+        SInt8 frameAfter;
+        UInt16 flipAfter;
+        Rect rectAfter;
+    } cases[] = {
+        {5, 1, 100.0f, 0, 0, 1, 1, kLater},   // first step: turned about
+        {0, 1, 100.0f, 0, 0, 1, 0, kLater},   // at rest: not turned
+        {0, 1, 100.0f, 3, 0, 1, 0, kLater},   //
+        {5, 1, 100.0f, 1, 0, 3, 0, kLater},   // on the way down
+        {5, 1, 100.0f, 1, 1, 2, 1, kLater},   //
+        {5, 1, 60.0f, 2, 0, 1, 0, kLater},    //   low
+        {5, -1, 100.0f, 1, 0, 2, 0, kLater},  // on the way up
+        {5, -1, 100.0f, 1, 1, 3, 1, kLater},  //
+        {5, -1, 120.0f, 3, 0, 1, 0, kLater},  //   high
+        {5, 0, 100.0f, 3, 0, 3, 0, kLater},   // no swing: nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.speed) << " " << int(c.swing) << " " << c.angle << " frame "
+                                        << int(c.frame) << " flip " << c.flip);
+        SetUp();
+        swingBLADE.physFlags[kBladeSpeed] = UInt8(c.speed);
+        swingBLADE.physFlags[kSwingDirection] = UInt8(c.swing);
+        swingBLADE.StartAngle(c.angle);
+        HERO.action = bladehangFRAME_ID;
+        HERO.frame = bladehangFRAME;
+        HERO.frameIndex = c.frame;
+        HERO.flipH = c.flip;
+        HERO.facing = c.flip ? -1 : 1;
+        HERO.rect = c.frame == 0 ? kFirst : kLater;
+        HeroSteps_Death();
+        EXPECT_EQ(HERO.frameIndex, c.frameAfter);
+        EXPECT_EQ(HERO.flipH, c.flipAfter);
+        EXPECT_EQ(HERO.facing, c.flipAfter ? -1 : 1);
+        EXPECT_EQ(HERO.rect, c.rectAfter);
+    }
+    swingBLADE.Reset();
 }
 
 TEST_F(HeroDamageTest, PoisonWithoutHealthKillsWithoutThrowing)

@@ -83,7 +83,7 @@ protected:
         morvaskDEFEAT = 0;
         inMAZE = 0;
         secretDelay = 0;
-        CATAPULT.StartAngle(335.0f);
+        CATAPULT.shape.angle = 335.0f;
         heroUseSOUND = nullptr;
         inputsLOCK = 0;
     }
@@ -524,7 +524,7 @@ TEST_F(HeroDoorsTest, TheCatapultWheelGroansAtTheArmsLimits)
         SetHeroAction(opendoorFRAME_ID, 0, 0, -1);
         HERO.actionCode = 331;
         HERO.counter = 4;
-        CATAPULT.StartAngle(c.angle);
+        CATAPULT.shape.angle = c.angle;
         AnimateHero_();
         EXPECT_EQ(HERO.frameIndex, 1);
         EXPECT_EQ(wheel.animDir, c.dir) << c.left << " " << c.angle;

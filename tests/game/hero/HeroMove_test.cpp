@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <vector>
 
 #include "../RoomFixture.h"
+#include "game/creatures/Swings.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroShared.h"
@@ -14,6 +16,7 @@
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameRecords.h"
+#include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
 #include "game/shell/SpritesGH.h"
 
@@ -599,6 +602,186 @@ TEST_F(HeroMoveTest, KnockedOffAWallHeFallsFasterAfterTheWait)
     HERO.fallTop = 20;
     MoveHero();
     EXPECT_EQ(HERO.action, fallFRAME_ID);
+}
+
+// ---------------------------------------------------------------------------
+// Catching a swing, and the catapult's bowl
+
+// The hero of HeroMoveTest with his hand (point 2) at the top of his frame,
+// 4 px in from its front edge, and his swinging hand (point 4) level with
+// his middle; the ropes, the chandelier and the catapult start off.
+class HeroCatchTest : public HeroMoveTest {
+protected:
+    void SetUp() override
+    {
+        HeroMoveTest::SetUp();
+        for (Frame* f : Frames()) saved.push_back(*f);
+        SizeFrames(swingFRAME);
+        for (Frame* f : {&jumpFRAME[0], &runjumpFRAME[0], &landFRAME[0], &fallFRAME[0]}) f->SetAlignPoint(2, 16, 0);
+        swingFRAME[0].SetAlignPoint(4, 16, 20);
+        Off();
+        inputsLOCK = 0;
+    }
+    void TearDown() override
+    {
+        Off();
+        inputsLOCK = 0;
+        size_t i = 0;
+        for (Frame* f : Frames()) *f = saved[i++];
+        HeroMoveTest::TearDown();
+    }
+    static std::vector<Frame*> Frames()
+    {
+        return {&jumpFRAME[0], &runjumpFRAME[0], &landFRAME[0], &fallFRAME[0], &swingFRAME[0]};
+    }
+    static void Off()
+    {
+        for (FreeSprite* f : {&_ROPE[0], &_ROPE[1], &CHAND, &CATAPULT, &cataBOWL}) {
+            f->Reset();
+            f->active = 0;
+            f->state[0] = 0;
+            f->shape = FreeRect{};
+        }
+        HERO.holdSprite = nullptr;
+    }
+    // In mid-air over the gap, still, in `action`; the point his grab area
+    // is centred on.
+    static Point Airborne(SInt16 action, SInt8 facing)
+    {
+        Place(240, 100);
+        Act(action, facing, 0, 0);
+        const Point hand = GetAlignPoint(&HERO, 2);
+        return Point{hand.v, SInt16(hand.h + 4 * facing)};
+    }
+    // A swing whose grab point (its turned point 1) lies at p.
+    static void Hang(FreeSprite& swing, Point p)
+    {
+        swing.active = 1;
+        swing.shape.alignPt[1] = p;
+    }
+
+    std::vector<Frame> saved;
+};
+
+// A jump whose 20 px grab area meets the 8 px square about a rope's grab
+// point catches it, slot 1 first: he swings on it, pinned by his hand, his
+// motion stopped. Not the rope he just let go of, not in the tick he jumped
+// off a swing, not falling; a low landing reaches lower.
+TEST_F(HeroCatchTest, AJumpIntoASwingingRopeCatchesIt)
+{
+    const struct {
+        SInt16 action;
+        SInt8 facing;
+        SInt16 dv;  // the grab point below the grab area's centre
+        UInt8 held, lowJump, swingJumpTick;
+        bool both;  // both ropes hang there, else slot 1 alone
+        bool caught;
+    } cases[] = {
+        {jumpFRAME_ID, 1, 0, 255, 0, 0, true, true},   {runjumpFRAME_ID, -1, 13, 255, 0, 0, true, true},
+        {jumpFRAME_ID, 1, 0, 1, 0, 0, false, false},   {jumpFRAME_ID, 1, 0, 1, 0, 0, true, true},
+        {jumpFRAME_ID, 1, 0, 255, 0, 1, true, false},  {fallFRAME_ID, 1, 0, 255, 0, 0, true, false},
+        {jumpFRAME_ID, 1, 15, 255, 0, 0, true, false}, {landFRAME_ID, 1, 30, 255, 1, 0, true, true},
+        {landFRAME_ID, 1, 30, 255, 0, 0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.action << " facing " << int(c.facing) << " dv " << c.dv << " held "
+                                        << int(c.held) << " low " << int(c.lowJump));
+        Off();
+        const Point at = Airborne(c.action, c.facing);
+        HERO.ropeIndex = c.held;
+        HERO.actionFlags[kActLowJump] = c.lowJump;
+        HERO.actionFlags[kActSwingJumpTick] = c.swingJumpTick;
+        const Point grab{SInt16(at.v + c.dv), at.h};
+        if (c.both) Hang(_ROPE[0], grab);
+        Hang(_ROPE[1], grab);
+        MoveHero();
+        EXPECT_EQ(HERO.action, c.caught ? swingFRAME_ID : c.action);
+        if (!c.caught) continue;
+        const UInt8 slot = c.held == 1 ? 0 : 1;
+        EXPECT_EQ(HERO.ropeIndex, slot);
+        EXPECT_EQ(HERO.holdSprite, &_ROPE[slot]);
+        EXPECT_EQ(HERO.velH, 0);
+        EXPECT_EQ(HERO.velV, 0);
+        // His swinging hand on the grab point.
+        const Point hand = GetAlignPoint(&HERO, 4);
+        EXPECT_EQ(hand.v, grab.v);
+        EXPECT_NEAR(hand.h, grab.h, 1);
+    }
+}
+
+// The hanging chandelier is caught the same way and swings off his way: 4
+// degrees a tick against his facing, 7 from a running jump. Not once it
+// falls, nor the throne in its place.
+TEST_F(HeroCatchTest, AJumpIntoTheChandelierCatchesItAndSetsItSwinging)
+{
+    const struct {
+        SInt16 action;
+        SInt8 facing;
+        SInt16 kind;
+        UInt8 state;
+        bool caught;
+        float speed;
+    } cases[] = {
+        {jumpFRAME_ID, 1, 1, 0, true, -4.0f},    {jumpFRAME_ID, -1, 1, 0, true, 4.0f},
+        {runjumpFRAME_ID, 1, 1, 0, true, -7.0f}, {jumpFRAME_ID, 1, 1, 2, false, 0.0f},
+        {jumpFRAME_ID, 1, 31, 0, false, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.action << " facing " << int(c.facing) << " kind " << c.kind);
+        Off();
+        const Point at = Airborne(c.action, c.facing);
+        Hang(CHAND, at);
+        CHAND.state[0] = c.kind;
+        CHAND.moreFlags[1] = c.state;
+        MoveHero();
+        EXPECT_EQ(HERO.action, c.caught ? swingFRAME_ID : c.action);
+        EXPECT_EQ(CHAND.angularSpeed, c.speed);
+        if (!c.caught) continue;
+        EXPECT_EQ(HERO.ropeIndex, 100);
+        EXPECT_EQ(HERO.holdSprite, &CHAND);
+        EXPECT_EQ(SInt8(CHAND.physFlags[kSwingDirection]), c.facing);
+        EXPECT_EQ(GetAlignPoint(&HERO, 4).v, at.v);
+    }
+}
+
+// Coming down onto the catapult's seat (a 4 x 8 rect about its turned point
+// 1) seats him in the bowl 16 px above it: his input locked, the bowl shown
+// on the seat, the arm loaded to rock six ticks. Not going up, not from a
+// run, not with his feet 8 px or more below the seat.
+TEST_F(HeroCatchTest, ComingDownIntoTheBowlSeatsHimInTheCatapult)
+{
+    const Point seat{90, 160};
+    const struct {
+        SInt16 action;
+        SInt16 bottom, dv;
+        bool seated;
+    } cases[] = {
+        {fallFRAME_ID, 80, 8, true}, {jumpFRAME_ID, 84, 4, true},  {fallFRAME_ID, 96, -8, false},
+        {runFRAME_ID, 80, 8, false}, {fallFRAME_ID, 94, 8, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.action << " from " << c.bottom << " by " << c.dv);
+        Off();
+        inputsLOCK = 0;
+        CATAPULT.active = 1;
+        CATAPULT.shape.alignPt[1] = seat;
+        CATAPULT.shape.angle = 334.0f;
+        Place(150, c.bottom);
+        Act(c.action, 1, 0, c.dv);
+        MoveHero();
+        EXPECT_EQ(HERO.actionCode == kCodeCatapult, c.seated);
+        EXPECT_EQ(inputsLOCK, c.seated ? 1 : 0);
+        EXPECT_EQ(cataBOWL.active, c.seated ? 1 : 0);
+        EXPECT_EQ(CATAPULT.physFlags[kCatapultState], c.seated ? kCatapultLoaded : 0);
+        EXPECT_EQ(CATAPULT.physFlags[kCatapultWobble], c.seated ? 6 : 0);
+        if (!c.seated) continue;
+        EXPECT_EQ(CentreX(HERO.rect), seat.h - 2);
+        EXPECT_EQ(CentreY(HERO.rect), seat.v - 16);
+        EXPECT_EQ(cataBOWL.shape.centerH >> 8, seat.h);
+        EXPECT_EQ(cataBOWL.shape.centerV >> 8, seat.v);
+        EXPECT_EQ(cataBOWL.shape.angle, 334.0f);
+        HERO.actionCode = 0;
+    }
 }
 
 }  // namespace

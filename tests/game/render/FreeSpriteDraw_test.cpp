@@ -14,6 +14,7 @@
 #include "engine/gfx/PixMaps.h"
 #include "engine/gfx/SpriteDrivers.h"
 #include "engine/gfx/Sprites.h"
+#include "game/creatures/Swings.h"
 #include "game/render/Drawers.h"
 #include "game/render/FreeQuads.h"
 #include "game/render/GameView.h"
@@ -307,7 +308,9 @@ TEST_F(FreeSpriteDrawTest, SmoothingAveragesEachBlockWherePlainDrawingPicks)
 // ---------------------------------------------------------------------------
 // Turning and moving
 
-TEST_F(FreeSpriteDrawTest, TheHalfStepTurnIsDrawnAndTheAngleKept)
+// The picture is drawn half a tick further; the shape the logic reads
+// (corners, turned points, angle) is the logic's again once drawn.
+TEST_F(FreeSpriteDrawTest, TheHalfStepTurnIsDrawnAndTheShapeKept)
 {
     const struct {
         float prev, angle, shapeAngle;
@@ -327,8 +330,8 @@ TEST_F(FreeSpriteDrawTest, TheHalfStepTurnIsDrawnAndTheAngleKept)
         DrawFreeSprite(&fs, 1);
         FreeRect expected = shape;
         if (c.drawnAt >= 0.0f) RotateFreeRect(expected, c.drawnAt);
-        EXPECT_TRUE(SameCorners(fs.shape, expected)) << c.prev << " -> " << c.angle;
         EXPECT_TRUE(SameCorners(fs.drawShape, expected)) << c.prev << " -> " << c.angle;
+        EXPECT_TRUE(SameCorners(fs.shape, shape)) << c.prev << " -> " << c.angle;
         EXPECT_EQ(fs.shape.angle, c.shapeAngle);
     }
     // Not on an interpolated frame.
@@ -340,9 +343,33 @@ TEST_F(FreeSpriteDrawTest, TheHalfStepTurnIsDrawnAndTheAngleKept)
     EXPECT_TRUE(SameCorners(fs.shape, shape));
 }
 
-TEST_F(FreeSpriteDrawTest, TheHalfStepTurnRepinsTheHeroHangingOnTheShape)
+// The hero hanging on a turned shape is drawn pinned to the picture drawn;
+// his rect stays where the logic pinned him, and so do the shape's turned
+// points that pinned him.
+TEST_F(FreeSpriteDrawTest, TheHalfStepTurnDrawsTheHangingHeroOnThePictureAndKeepsHisRect)
 {
-    // The re-pin ends with the hero's draw rect made again from his rect.
+    // A shape whose frame turns its points 1 (a rope's grab point), 4 and 5
+    // (the blade's hand holds); the hero's frame with its points 3 and 4.
+    Frame picture;
+    picture.setFrame(0, 0, 64, 32);
+    picture.SetAlignPoint(1, 60, 30);
+    picture.SetAlignPoint(4, 40, 31);
+    picture.SetAlignPoint(5, 24, 31);
+    const Frame savedSwing = swingFRAME[0], savedHang = bladehangFRAME[0];
+    for (Frame* f : {&swingFRAME[0], &bladehangFRAME[0]}) {
+        f->setFrame(0, 0, 20, 40);
+        f->SetAlignPoint(3, 18, 12);
+        f->SetAlignPoint(4, 16, 4);
+    }
+    const auto shapeAt = [&](float angle) {
+        FreeRect r;
+        SetFreeRect(r, 100, 100, 164, 132);
+        SetTextureRect(r, Rect{0, 0, 32, 64});
+        SetFreeRectTexture(r, scene.texture);
+        SetRotationPoint(r, &picture, 0);
+        RotateFreeRect(r, angle);
+        return r;
+    };
     const struct {
         FreeSprite* sprite;
         SInt16 action;
@@ -357,16 +384,31 @@ TEST_F(FreeSpriteDrawTest, TheHalfStepTurnRepinsTheHeroHangingOnTheShape)
         {&CHAND, noactionFRAME_ID, true, false},
     };
     const Rect heroRect{50, 60, 90, 80};
+    Frame* const savedFrames = HERO.frame;
+    const SInt8 savedFrame = HERO.frameIndex, savedFacing = HERO.facing;
+    const UInt16 savedFlip = HERO.flipH;
+    HERO.frameIndex = 0;
+    HERO.facing = 1;
+    HERO.flipH = 0;
     for (const auto& c : cases) {
-        Put(*c.sprite, Shape(scene.texture, Rect{0, 0, 32, 16}, Rect{100, 100, 164, 132}, 94.0f), 94.0f);
+        SCOPED_TRACE(testing::Message() << c.action << " " << c.holds);
+        const FreeRect logic = shapeAt(94.0f);
+        Put(*c.sprite, logic, 94.0f);
         c.sprite->prevAngle = 90.0f;
         HERO.on = 1;
         HERO.action = c.action;
+        HERO.SetFrame(c.action == bladehangFRAME_ID ? bladehangFRAME : swingFRAME);
         HERO.holdSprite = c.holds ? c.sprite : nullptr;
         HERO.rect = heroRect;
         HERO.drawRect = Rect{};
         DrawFreeSprite(c.sprite, 1);
-        EXPECT_EQ(HERO.drawRect == heroRect, c.repinned) << c.action << " " << c.holds;
+        FreeSprite drawn = *c.sprite;
+        drawn.shape = shapeAt(96.0f);
+        const Rect pinned = c.action == bladehangFRAME_ID ? HeroRectOnBlade(drawn) : HeroRectOnSwing(drawn);
+        EXPECT_NE(pinned, heroRect);
+        EXPECT_EQ(HERO.drawRect, c.repinned ? pinned : Rect{});
+        EXPECT_EQ(HERO.rect, heroRect);
+        for (int n : {1, 4, 5}) EXPECT_EQ(c.sprite->shape.alignPt[n], logic.alignPt[n]) << n;
         // No half step: no re-pin.
         HERO.drawRect = Rect{};
         c.sprite->prevAngle = c.sprite->angle;
@@ -374,7 +416,7 @@ TEST_F(FreeSpriteDrawTest, TheHalfStepTurnRepinsTheHeroHangingOnTheShape)
         EXPECT_EQ(HERO.drawRect, Rect{});
     }
     // A shadow pass without shadows leaves the shape and the hero alone.
-    const FreeRect shape = Shape(scene.texture, Rect{0, 0, 32, 16}, Rect{100, 100, 164, 132}, 94.0f);
+    const FreeRect shape = shapeAt(94.0f);
     Put(swingBLADE, shape, 94.0f);
     swingBLADE.prevAngle = 90.0f;
     HERO.action = bladehangFRAME_ID;
@@ -385,6 +427,12 @@ TEST_F(FreeSpriteDrawTest, TheHalfStepTurnRepinsTheHeroHangingOnTheShape)
     shadowMode = 0;
     EXPECT_EQ(HERO.drawRect, Rect{});
     EXPECT_TRUE(SameCorners(swingBLADE.shape, shape));
+    HERO.SetFrame(savedFrames);
+    HERO.frameIndex = savedFrame;
+    HERO.facing = savedFacing;
+    HERO.flipH = savedFlip;
+    swingFRAME[0] = savedSwing;
+    bladehangFRAME[0] = savedHang;
 }
 
 TEST_F(FreeSpriteDrawTest, InterpolationDrawsHalfTheDeltasBackAndClearsThemOutsideTheShadowPass)

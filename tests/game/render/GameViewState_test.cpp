@@ -318,9 +318,12 @@ protected:
 
 TEST_F(OtherDrawersStateTest, FrameNotShownMakesTheDrawersWrites)
 {
+    // The blade's half-step turn is the exception: it changes only what is
+    // drawn, so neither kind of frame writes its shape.
     const struct {
         const char* name;
         std::function<void()> pose;
+        bool writes = true;
     } cases[] = {
         {"eye's pupil",
          [] {
@@ -358,7 +361,8 @@ TEST_F(OtherDrawersStateTest, FrameNotShownMakesTheDrawersWrites)
              blade.prevAngle = 0.0f;
              blade.angle = 10.0f;
              RotateFreeRect(blade.shape, 10.0f);
-         }},
+         },
+         false},
         {"spark leaving the view",
          [] {
              SInt16 vx, vy;
@@ -378,7 +382,10 @@ TEST_F(OtherDrawersStateTest, FrameNotShownMakesTheDrawersWrites)
         Fill(buildPMAP, kGround);
         DrawGameView();
         const UInt64 shown = Written();
-        EXPECT_NE(shown, before) << "the drawing wrote nothing";
+        if (c.writes)
+            EXPECT_NE(shown, before) << "the drawing wrote nothing";
+        else
+            EXPECT_EQ(shown, before) << "the drawing wrote what the logic reads";
 
         ::ClearSprites(0);
         Pose(standFRAME_ID, 0);

@@ -27,9 +27,10 @@ namespace goldenroom {
 // The villain's sheet (128 x 64): the chandelier, a ring with six arms, its
 // candle tips on align points 2-7 and its hook on align point 0.
 constexpr Rect kChandPict{0, 0, 64, 128};
-// The special objects' sheet (128 x 160): the rope, the blade, the
-// catapult's arm and its bowl.
-constexpr Rect kRopePict{0, 0, 160, 8}, kBladePict{0, 16, 112, 112};
+// The special objects' sheet (128 x 160): the blade, the catapult's arm,
+// its bowl and the rope (lying along +x from its pivot, so that it hangs
+// straight down at 90 degrees).
+constexpr Rect kRopePict{152, 0, 160, 120}, kBladePict{0, 16, 112, 112};
 constexpr Rect kArmPict{120, 0, 136, 96}, kBowlPict{136, 0, 152, 24};
 // The torches' sheet (48 x 20, with alpha): four flames of 12 x 20.
 constexpr SInt16 kMachFlameW = 12, kMachFlameH = 20;
@@ -94,8 +95,13 @@ public:
     }
 
     // The laser at its dim brightness: its drawing swaps it for the bright
-    // one every frame.
-    static void Steady() { _LASER[0].glow = 32; }
+    // one every frame. The free sprites as placed: the frame's set-up moves
+    // them one tick on.
+    static void Steady()
+    {
+        _LASER[0].glow = 32;
+        PlaceFreeSprites();
+    }
 
 private:
     static constexpr int kSheets = 6;
@@ -150,7 +156,8 @@ private:
             for (int x = kRopePict.left; x < kRopePict.right; ++x)
                 Px(specPMAP, x, y) = (x + y / 3) % 4 < 2 ? Rgb15(22, 16, 8) : Rgb15(14, 9, 4);
         ropeFRAME[0].setFrame(kRopePict.left, kRopePict.top, kRopePict.right, kRopePict.bottom);
-        ropeFRAME[0].SetAlignPoint(0, 4, 2);
+        ropeFRAME[0].SetAlignPoint(0, 2, 156);
+        ropeFRAME[0].SetAlignPoint(1, 116, 156);
         // The blade: a shaft and a crescent below it.
         Box(specPMAP, Rect{0, 60, 80, 68}, Rgb15(12, 12, 14));
         for (int y = kBladePict.top; y < kBladePict.bottom; ++y)
@@ -216,15 +223,7 @@ private:
 
     static void Place()
     {
-        PlaceChandelier(kChandCell, 0);
-        RotateFreeRect(CHAND.shape, 10.0f);
-        CHAND.physFlags[2] = 1;  // the flames' frame
-        for (const Rect& cell : kRopeCells) PlaceSwingRope(cell, 0, 3329);
-        RotateFreeRect(_ROPE[0].shape, 15.0f);
-        RotateFreeRect(_ROPE[1].shape, 340.0f);
-        PlaceSwingBlade(kBladeCell, 0);
-        RotateFreeRect(swingBLADE.shape, 30.0f);
-        PlaceCatapult(kCatapultCell, 0);
+        PlaceFreeSprites();
         cataBOWL.active = 1;
 
         SpriteGH& lift = _LIFT[15];
@@ -238,6 +237,25 @@ private:
 
         SpriteGH& boulder = _BOULD[7];
         StartSprite(boulder, boulderFRAME_ID, 0, kBoulderRect);
+    }
+
+    // The chandelier turned out of true, a rope swinging up from 45 degrees
+    // and one down from 145, the blade on its way down from 112 and the
+    // catapult at 334.
+    static void PlaceFreeSprites()
+    {
+        for (FreeSprite* f : {&CHAND, &_ROPE[0], &_ROPE[1], &swingBLADE, &CATAPULT}) {
+            f->Reset();
+            f->active = 0;
+        }
+        PlaceChandelier(kChandCell, 0);
+        RotateFreeRect(CHAND.shape, 10.0f);
+        CHAND.physFlags[2] = 1;  // the flames' frame
+        PlaceSwingRope(kRopeCells[0], 0, 3329);
+        PlaceSwingRope(kRopeCells[1], 0, 3330);
+        PlaceSwingBlade(kBladeCell, 0);
+        swingBLADE.StartAngle(112.0f);
+        PlaceCatapult(kCatapultCell, 0);
     }
 
     bool added_ = false;

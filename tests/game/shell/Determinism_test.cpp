@@ -10,10 +10,10 @@
 // back. (The code-built room has no start and no floor: the entry stands the
 // hero under its centre, from where he would fall, so the fixture puts him
 // back at rest where his drawing runs the fade.) A blade and a
-// rope swing beside him, turned by the test in the ropes' step of every
-// tick, and from tick 500 he hangs on the blade: their drawing turns them
-// half a tick further and pins the hero to the picture drawn. Water pours
-// beside him, its drawing finding the column full.
+// rope swing beside him, moved by their own tick, and from tick 500 he
+// hangs on the blade: their drawing turns them half a tick further and
+// draws the hero pinned to the picture drawn, which changes nothing the
+// logic reads. Water pours beside him, its drawing finding the column full.
 //
 // Also here: the frame driver's frame that is not shown.
 #include <gtest/gtest.h>
@@ -108,7 +108,7 @@ protected:
         }
         gameStepTRACE = [](const char* step) {
             trace.emplace_back(step);
-            TurnRopesOnTheirStep(step);
+            HangOnTheBladeOnTheRopesStep(step);
         };
     }
     void TearDown() override
@@ -184,7 +184,7 @@ protected:
         ropeFRAME[0].SetAlignPoint(0, 100, 2);
         PlaceSwingBlade(Rect{480, 720, 512, 752}, 0);
         PlaceSwingRope(Rect{480, 848, 512, 880}, 0, 3329);
-        ropeTurns = 0;
+        ropeSteps = 0;
 
         // Water pouring beside him: five 16-pixel segments over a column 80
         // high, so that its drawing finds it full.
@@ -199,27 +199,13 @@ protected:
         water.Activate();
     }
 
-    // The ropes' mover, played by the test: the blade 3 degrees a tick one
-    // way, the ropes 4 the other; from the 500th tick the hero hangs on the
-    // blade.
-    static void TurnRopes()
+    // From the 500th tick the hero hangs on the blade, which the ropes'
+    // step then pins him to.
+    static inline int ropeSteps = 0;
+    static void HangOnTheBladeOnTheRopesStep(const char* step)
     {
-        const auto turn = [](FreeSprite& f, float by) {
-            if (!f.active) return;
-            f.prevAngle = f.angle;
-            f.angle += by;
-            if (f.angle >= 360.0f) f.angle -= 360.0f;
-            if (f.angle < 0.0f) f.angle += 360.0f;
-            RotateFreeRect(f.shape, f.angle);
-        };
-        turn(swingBLADE, 3.0f);
-        for (UInt32 r = 0; r < _ROPE.Size(); ++r) turn(_ROPE[r], -4.0f);
-        if (++ropeTurns == 500) SetHeroActionAt(bladehangFRAME_ID, 0, CentreX(HERO.rect), CentreY(HERO.rect));
-    }
-    static inline int ropeTurns = 0;
-    static void TurnRopesOnTheirStep(const char* step)
-    {
-        if (std::strcmp(step, "MoveRopes()") == 0) TurnRopes();
+        if (std::strcmp(step, "MoveRopes()") != 0) return;
+        if (++ropeSteps == 500) SetHeroActionAt(bladehangFRAME_ID, 0, CentreX(HERO.rect), CentreY(HERO.rect));
     }
 
     // Frames with the script's live input before each and the clock moved
@@ -228,7 +214,7 @@ protected:
     std::vector<UInt64> RunTicks(int ticks, InputScript& script, FrameTimes& times)
     {
         std::vector<UInt64> hashes;
-        replay::StepCounter counter(TurnRopesOnTheirStep);
+        replay::StepCounter counter(HangOnTheBladeOnTheRopesStep);
         for (int frame = 0; int(hashes.size()) < ticks && frame < 4 * ticks; ++frame) {
             script.Tick();
             clock.AdvanceMilliseconds(times.Next());
