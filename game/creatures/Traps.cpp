@@ -1,6 +1,7 @@
 // Traps and hazards: the trap pool's two ticks with the trap doors, the
-// bucket, the spikes, flags and gears and the carried orb's pulses; the
-// hero's throw. Still to come: the weights, pounders, lasers and slaves.
+// bucket, the spikes, flags and gears and the carried orb's pulses (the
+// weights, pounders, lasers and slaves have units of their own); the hero's
+// throw.
 #include "game/creatures/Traps.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // Traps and hazards: the trap pool's ticks (trap doors, spikes, buckets,
-// the carried orb), and the swinging, falling and pounding traps.
+// the carried orb); the headers of the swinging, falling, pounding and
+// firing traps and of the effects, so that callers need only this one.
 #pragma once
 
 #include <cstddef>
