@@ -210,7 +210,7 @@ TEST_F(BuiltRooms, TheThroneRoomsChainsReachItsChandelierAndItsDoorLeadsToLongHa
     SInt32 w = room.sizeX;
     EXPECT_EQ(room.GetPiece(8, 12 * w + 15), 1792);
     for (SInt16 x : {15 * 32 + 8, 16 * 32 + 24})
-        for (SInt16 y : {11 * 32 + 8, 12 * 32 + 24}) EXPECT_EQ(room.GetMaskPixel8(x, y, 6, 0), 7) << x << ", " << y;
+        for (SInt16 y : {11 * 32 + 8, 12 * 32 + 24}) EXPECT_EQ(room.GetMaskPixel8(x, y, 1, 0), 7) << x << ", " << y;
 
     Load(133);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(room.name + 1), room.name[0]), "Morvask's Throne Room");
@@ -219,6 +219,7 @@ TEST_F(BuiltRooms, TheThroneRoomsChainsReachItsChandelierAndItsDoorLeadsToLongHa
     EXPECT_GE(WallClass(9 * 32 + 16, 13 * 32 + 2), 140) << "the floor under the throne";
     EXPECT_EQ(room.GetPiece(8, 2 * w + 13), 13358);
     EXPECT_EQ(room.GetPiece(8, 12 * w + 1), 1792);
+    EXPECT_EQ(room.GetMaskPixel8(2 * 32 + 24, 11 * 32 + 8, 1, 0), 7) << "the door's opening";
     EXPECT_EQ(room.GetPiece(8, 12 * w + 3), 3603);
     const SInt16 pivotX = 13 * 32 + 16, pivotY = 2 * 32 - 20;
     for (SInt16 chain : {1, 2}) {

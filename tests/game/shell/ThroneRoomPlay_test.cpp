@@ -59,12 +59,13 @@ TEST(ProgramPlay, TheThroneRoomsChainsDropTheChandelierAndTheVillainJumpsDownUnd
         "shoot \"$D/throne-hall-entered\" \"$platform\"; echo \"entered=$?\"\n"
         "cut \"$D/throne-hall-entered\" 40x86+330+330 \"$D/chain.png\"\n"
         "cut \"$D/throne-hall-entered\" 64x64+384+352 \"$D/gate.png\"\n"
-        "cut \"$D/throne-hall-entered\" 16x64+504+352 \"$D/door.png\"\n"
+        "cut \"$D/throne-hall-entered\" 16x64+512+352 \"$D/door.png\"\n"
         "hold d 40x86+330+330 \"$D/chain.png\" 150 \"$D/throne-hall-at-chain\"; echo \"at-chain=$?\"\n"
         "press q 64x64+384+352 \"$D/gate.png\" 1000 \"$D/throne-hall-gate-risen\"; echo \"risen=$?\"\n"
-        "hold d 16x64+504+352 \"$D/door.png\" 100 \"$D/throne-hall-at-door\"; echo \"at-door=$?\"\n"
-        "cut \"$D/throne-hall-at-door\" 120x120+180+290 \"$D/hall.png\"\n"
-        "press w 120x120+180+290 \"$D/hall.png\" 2000 \"$D/throne-entered\"; echo \"through=$?\"\n"
+        "press d 16x64+512+352 \"$D/door.png\" 100 \"$D/throne-hall-at-door\"; echo \"at-door=$?\"\n"
+        "cut \"$D/throne-hall-at-door\" 110x36+4+442 \"$D/hall.png\"\n"
+        // The status bar names the room he is in.
+        "press w 110x36+4+442 \"$D/hall.png\" 300 \"$D/throne-entered\"; echo \"through=$?\"\n"
         // The opening story holds the villain still but for his head and
         // fingers, which the still shots leave out.
         "shoot \"$D/throne-seated\" \"$throne\"; echo \"seated=$?\"\n"
