@@ -208,8 +208,8 @@ TEST_F(BuiltRooms, TheThroneRoomsChainsReachItsChandelierAndItsDoorLeadsToLongHa
 {
     Load(130);
     SInt32 w = room.sizeX;
-    EXPECT_EQ(room.GetPiece(8, 12 * w + 15), 1792);
-    for (SInt16 x : {15 * 32 + 8, 16 * 32 + 24})
+    EXPECT_EQ(room.GetPiece(8, 12 * w + 17), 1792);
+    for (SInt16 x : {17 * 32 + 8, 18 * 32 + 24})
         for (SInt16 y : {11 * 32 + 8, 12 * 32 + 24}) EXPECT_EQ(room.GetMaskPixel8(x, y, 1, 0), 7) << x << ", " << y;
 
     Load(133);
