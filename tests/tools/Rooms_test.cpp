@@ -200,7 +200,7 @@ TEST_F(BuiltRooms, LongHallHoldsAChainItsGateAndATimedStalactite)
 
 // "Morvask's Throne Room" and "Long Hall" join by a door each way; the throne
 // room seats the villain on its floor and hangs the chandelier under the
-// ceiling, and each of its two chains fires a switch action whose other
+// ceiling, a parapet shelters its door, and each of its two chains fires a switch action whose other
 // marker lies in the chandelier's upper half (it hangs from a point 16 px
 // right of its stamp cell's left edge and 20 px above its top, reaching 24 px
 // right of it: half its 48-px frame).
@@ -220,7 +220,11 @@ TEST_F(BuiltRooms, TheThroneRoomsChainsReachItsChandelierAndItsDoorLeadsToLongHa
     EXPECT_EQ(room.GetPiece(8, 2 * w + 13), 13358);
     EXPECT_EQ(room.GetPiece(8, 12 * w + 1), 1792);
     EXPECT_EQ(room.GetMaskPixel8(2 * 32 + 24, 11 * 32 + 8, 1, 0), 7) << "the door's opening";
-    EXPECT_EQ(room.GetPiece(8, 12 * w + 3), 3603);
+    EXPECT_EQ(room.GetPiece(8, 12 * w + 6), 3603);
+    // A parapet shelters the door from the villain's mugs; a step climbs it.
+    EXPECT_EQ(WallClass(4 * 32 + 16, 11 * 32 + 16), 255);
+    EXPECT_EQ(WallClass(3 * 32 + 16, 12 * 32 + 16), 255);
+    EXPECT_EQ(WallClass(3 * 32 + 16, 11 * 32 + 16), 0);
     const SInt16 pivotX = 13 * 32 + 16, pivotY = 2 * 32 - 20;
     for (SInt16 chain : {1, 2}) {
         EXPECT_EQ(room.GetPiece(4, 10 * w + chain), 538) << chain;

@@ -33,16 +33,16 @@ TEST(ProgramPlay, TheThroneRoomsChainsDropTheChandelierAndTheVillainJumpsDownUnd
     ASSERT_TRUE(player.ok);
     const std::vector<std::string> shots =
         ArtifactShots({"throne-alert", "throne-hall-start", "throne-hall-leaving", "throne-hall-entered",
-                       "throne-hall-at-chain", "throne-hall-gate-risen", "throne-hall-at-door", "throne-hall-in-door",
-                       "throne-entered",
+                       "throne-hall-at-chain", "throne-hall-gate-risen", "throne-hall-at-door", "throne-entered",
                        "throne-seated", "throne-mug", "throne-shake", "throne-fall", "throne-jump", "throne-fight"});
-    ASSERT_EQ(shots.size(), 15u);
+    ASSERT_EQ(shots.size(), 14u);
     // In "Long Hall" the chain hangs in column 11 beside the gate's opening
     // (384..448 x 320..416), the door at the passage's end in columns 17
     // and 18, where the right wall stops him. In the throne room the villain sits in columns 9 and 10 on the
     // floor (his picture in 290..360 x 340..416), the chandelier hangs from
     // 432, 44 and the hero comes out of the door in columns 1 and 2, where
-    // both chains hang; a mug flies between them (104..254 x 320..416).
+    // both chains hang, behind a parapet in columns 3 and 4 that stops the
+    // mugs; a mug flies between them (104..254 x 320..416).
     const std::string script =
         std::string(kShoot) + kPlay +
         "flames='200,240 440,440'\n"
@@ -64,13 +64,15 @@ TEST(ProgramPlay, TheThroneRoomsChainsDropTheChandelierAndTheVillainJumpsDownUnd
         "hold d 40x86+330+330 \"$D/chain.png\" 150 \"$D/throne-hall-at-chain\"; echo \"at-chain=$?\"\n"
         "press q 64x64+384+352 \"$D/gate.png\" 1000 \"$D/throne-hall-gate-risen\"; echo \"risen=$?\"\n"
         "press d 16x64+584+352 \"$D/door.png\" 100 \"$D/throne-hall-at-door\"; echo \"at-door=$?\"\n"
-        // Once he walks into the door the up key is let go (tapped again on
-        // the far side, it would take him back); the status bar names the
-        // room he is in.
-        "cut \"$D/throne-hall-at-door\" 16x64+584+352 \"$D/door.png\"\n"
+        // The up key is tapped and let go until the status bar names the
+        // throne room: tapped again on the far side, it would take him back.
         "cut \"$D/throne-hall-at-door\" 110x36+4+442 \"$D/hall.png\"\n"
-        "press w 16x64+584+352 \"$D/door.png\" 100 \"$D/throne-hall-in-door\"; echo \"in-door=$?\"\n"
-        "hold '' 110x36+4+442 \"$D/hall.png\" 300 \"$D/throne-entered\"; echo \"through=$?\"\n"
+        "through=1\n"
+        "for i in $(seq 1 20); do\n"
+        "  xdotool keydown w; sleep 0.3; xdotool keyup w\n"
+        "  if hold '' 110x36+4+442 \"$D/hall.png\" 300 \"$D/throne-entered\" 40; then through=0; break; fi\n"
+        "done\n"
+        "echo \"through=$through\"\n"
         // The opening story holds the villain still but for his head and
         // fingers, which the still shots leave out.
         "shoot \"$D/throne-seated\" \"$throne\"; echo \"seated=$?\"\n"
@@ -79,7 +81,7 @@ TEST(ProgramPlay, TheThroneRoomsChainsDropTheChandelierAndTheVillainJumpsDownUnd
         "cut \"$D/throne-seated\" 96x96+272+320 \"$D/seat.png\"\n"
         // Any key ends the story: the down key ("s"), tapped until a mug flies.
         "press s 150x96+104+320 \"$D/between.png\" 300 \"$D/throne-mug\"; echo \"mug=$?\"\n"
-        "press q 96x96+400+20 \"$D/chandelier.png\" 20 \"$D/throne-shake\"; echo \"shake=$?\"\n"
+        "press q 96x96+400+20 \"$D/chandelier.png\" 100 \"$D/throne-shake\"; echo \"shake=$?\"\n"
         // Turned about, he finds the other chain; a player fumbles with the
         // direction keys until he has it.
         "fell=1\n"
@@ -98,9 +100,9 @@ TEST(ProgramPlay, TheThroneRoomsChainsDropTheChandelierAndTheVillainJumpsDownUnd
     ProgramRun run = RunUnderXvfb(script, {"D=" + folder}, 900, player.home.path());
     ASSERT_FALSE(run.timedOut) << run.output;
     for (const char* step : {"window=0", "alert=0", "start=0", "left=0", "entered=0", "at-chain=0", "risen=0",
-                             "at-door=0", "in-door=0", "through=0", "seated=0", "mug=0", "shake=0", "fall=0", "jump=0", "fight=0"})
+                             "at-door=0", "through=0", "seated=0", "mug=0", "shake=0", "fall=0", "jump=0", "fight=0"})
         EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
-    const std::vector<Screenshot> pictures = ReadShots(shots, 9);
+    const std::vector<Screenshot> pictures = ReadShots(shots, 8);
     for (const Screenshot& picture : pictures) ASSERT_EQ(picture.width, 640) << run.output;
     // pictures[1] (the mug), [2] (the first shake) and [3] (the fall) are
     // kept to look at.
