@@ -78,37 +78,41 @@ TEST(ProgramPlay, TheThroneRoomsChainsDropTheChandelierAndTheVillainJumpsDownUnd
         "shoot \"$D/throne-seated\" \"$throne\"; echo \"seated=$?\"\n"
         "cut \"$D/throne-seated\" 150x96+104+320 \"$D/between.png\"\n"
         "cut \"$D/throne-seated\" 96x96+400+20 \"$D/chandelier.png\"\n"
-        "cut \"$D/throne-seated\" 96x96+272+320 \"$D/seat.png\"\n"
+        "cut \"$D/throne-seated\" 96x96+400+320 \"$D/under.png\"\n"
         // Any key ends the story: the down key ("s"), tapped until a mug flies.
         "press s 150x96+104+320 \"$D/between.png\" 300 \"$D/throne-mug\"; echo \"mug=$?\"\n"
+        // The first pull shakes stone from the chandelier.
         "press q 96x96+400+20 \"$D/chandelier.png\" 100 \"$D/throne-shake\"; echo \"shake=$?\"\n"
         // Turned about, he finds the other chain; a player fumbles with the
-        // direction keys until he has it.
+        // direction keys until he has it. The chandelier falls a second after
+        // the second pull and its burning wreck lands on the floor under it.
         "fell=1\n"
-        "for i in $(seq 1 40); do\n"
+        "for i in $(seq 1 20); do\n"
         "  if [ $((i % 2)) = 1 ]; then xdotool key a; else xdotool key d; fi\n"
         "  xdotool keydown q; sleep 0.3; xdotool keyup q\n"
-        "  if hold '' 96x96+400+20 \"$D/chandelier.png\" 400 \"$D/throne-fall\" 30; then fell=0; break; fi\n"
+        "  if hold '' 96x96+400+320 \"$D/under.png\" 2500 \"$D/throne-fall\" 40; then fell=0; break; fi\n"
         "done\n"
         "echo \"fall=$fell\"\n"
-        "hold '' 96x96+272+320 \"$D/seat.png\" 800 \"$D/throne-jump\"; echo \"jump=$?\"\n"
+        // He jumped from his throne as it fell; he fights on the floor, where
+        // the wreck burns (left out of the still shot).
+        "grab \"$D/throne-jump\"\n"
         "shoot \"$D/throne-fight\" \"$floor\"; echo \"fight=$?\"\n"
         "rm -f \"$D/wall.png\" \"$D/chain.png\" \"$D/gate.png\" \"$D/door.png\" \"$D/hall.png\" \"$D/between.png\" "
-        "\"$D/chandelier.png\" \"$D/seat.png\"\n"
+        "\"$D/chandelier.png\" \"$D/under.png\"\n"
         "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
     const std::string folder = shots[0].substr(0, shots[0].rfind('/'));
     ProgramRun run = RunUnderXvfb(script, {"D=" + folder}, 900, player.home.path());
     ASSERT_FALSE(run.timedOut) << run.output;
     for (const char* step : {"window=0", "alert=0", "start=0", "left=0", "entered=0", "at-chain=0", "risen=0",
-                             "at-door=0", "through=0", "seated=0", "mug=0", "shake=0", "fall=0", "jump=0", "fight=0"})
+                             "at-door=0", "through=0", "seated=0", "mug=0", "shake=0", "fall=0", "fight=0"})
         EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
     const std::vector<Screenshot> pictures = ReadShots(shots, 8);
     for (const Screenshot& picture : pictures) ASSERT_EQ(picture.width, 640) << run.output;
     // pictures[1] (the mug), [2] (the first shake) and [3] (the fall) are
     // kept to look at.
     const Screenshot &seated = pictures[0], &jump = pictures[4], &fight = pictures[5];
-    EXPECT_GT(Changed(seated, jump, 290, 352, 350, 416), 800) << "the villain still sits";
-    EXPECT_GT(Changed(seated, fight, 420, 40, 480, 110), 150) << "the chandelier still hangs";
+    EXPECT_GT(Changed(seated, jump, 272, 290, 370, 416), 1000) << "the villain still sits";
+    EXPECT_GT(Changed(seated, fight, 420, 40, 480, 110), 300) << "the chandelier still hangs";
 }
 #endif
 
