@@ -19,9 +19,9 @@ using namespace programtest;
 // room loads the villain's sheet, sounds and music): the hero walks right
 // into "Long Hall", pulls its chain, walks through the raised gate to the
 // door at the passage's end and goes through it with the up key ("w"). In
-// the throne room the villain sits on his throne and the input stays locked
-// until a key ends his opening story; then he drinks and throws a mug at the
-// hero. The hero arrived between the room's two pull chains, which hang in
+// the throne room the villain sits on his throne, only turning his head and
+// drumming his fingers, until a key ends his opening story; then he drinks
+// and throws a mug at the hero, which the parapet by the door stops. The hero arrived between the room's two pull chains, which hang in
 // its door; the action key ("q") pulls the one before him, and turning
 // about, the other: the first shakes the chandelier, the second shakes it
 // loose; it falls, and the villain jumps down from his throne to fight.
@@ -38,11 +38,13 @@ TEST(ProgramPlay, TheThroneRoomsChainsDropTheChandelierAndTheVillainJumpsDownUnd
     ASSERT_EQ(shots.size(), 14u);
     // In "Long Hall" the chain hangs in column 11 beside the gate's opening
     // (384..448 x 320..416), the door at the passage's end in columns 17
-    // and 18, where the right wall stops him. In the throne room the villain sits in columns 9 and 10 on the
-    // floor (his picture in 290..360 x 340..416), the chandelier hangs from
-    // 432, 44 and the hero comes out of the door in columns 1 and 2, where
-    // both chains hang, behind a parapet in columns 3 and 4 that stops the
-    // mugs; a mug flies between them (104..254 x 320..416).
+    // and 18, where the right wall stops him. In the throne room the villain
+    // sits in columns 9 and 10 on the floor (his picture in 272..370 x
+    // 290..416), the chandelier hangs from 432, 44 and its wreck lands under
+    // it (400..496 x 320..416); the hero comes out of the door in columns 1
+    // and 2, where both chains hang, behind a step and a parapet (columns 3
+    // and 4) that stop the mugs; a mug flies past the parapet (104..254 x
+    // 320..416).
     const std::string script =
         std::string(kShoot) + kPlay +
         "flames='200,240 440,440'\n"
