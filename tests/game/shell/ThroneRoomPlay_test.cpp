@@ -21,10 +21,11 @@ using namespace programtest;
 // door at the passage's end and goes through it with the up key ("w"). In
 // the throne room the villain sits on his throne, only turning his head and
 // drumming his fingers, until a key ends his opening story; then he drinks
-// and throws a mug at the hero, which the parapet by the door stops. The hero arrived between the room's two pull chains, which hang in
-// its door; the action key ("q") pulls the one before him, and turning
-// about, the other: the first shakes the chandelier, the second shakes it
-// loose; it falls, and the villain jumps down from his throne to fight.
+// and throws a mug at the hero, which the parapet by the door stops. The
+// hero arrived between the room's two pull chains, which hang in its door;
+// the action key ("q") pulls the one before him, and turning about, the
+// other: the first shakes the chandelier, the second shakes it loose; it
+// falls, and the villain jumps down from his throne to fight.
 // The window is shot as test-artifacts/throne-*.png.
 TEST(ProgramPlay, TheThroneRoomsChainsDropTheChandelierAndTheVillainJumpsDownUnderXvfb)
 {
