@@ -198,6 +198,49 @@ TEST_F(BuiltRooms, LongHallHoldsAChainItsGateAndATimedStalactite)
     EXPECT_NE(extra.FindDictionary("Exits", 0), nullptr);
 }
 
+// "Morvask's Throne Room" and "Long Hall" join by a door each way; the throne
+// room seats the villain on its floor and hangs the chandelier under the
+// ceiling, a parapet shelters its door, and each of its two chains fires a switch action whose other
+// marker lies in the chandelier's upper half (it hangs from a point 16 px
+// right of its stamp cell's left edge and 20 px above its top, reaching 24 px
+// right of it: half its 48-px frame).
+TEST_F(BuiltRooms, TheThroneRoomsChainsReachItsChandelierAndItsDoorLeadsToLongHall)
+{
+    Load(130);
+    SInt32 w = room.sizeX;
+    EXPECT_EQ(room.GetPiece(8, 12 * w + 17), 1792);
+    for (SInt16 x : {17 * 32 + 8, 18 * 32 + 24})
+        for (SInt16 y : {11 * 32 + 8, 12 * 32 + 24}) EXPECT_EQ(room.GetMaskPixel8(x, y, 1, 0), 7) << x << ", " << y;
+
+    Load(133);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(room.name + 1), room.name[0]), "Morvask's Throne Room");
+    w = room.sizeX;
+    EXPECT_EQ(room.GetPiece(6, 12 * w + 9), 12080);
+    EXPECT_GE(WallClass(9 * 32 + 16, 13 * 32 + 2), 140) << "the floor under the throne";
+    EXPECT_EQ(room.GetPiece(8, 2 * w + 13), 13358);
+    EXPECT_EQ(room.GetPiece(8, 12 * w + 1), 1792);
+    EXPECT_EQ(room.GetMaskPixel8(2 * 32 + 24, 11 * 32 + 8, 1, 0), 7) << "the door's opening";
+    EXPECT_EQ(room.GetPiece(8, 12 * w + 6), 3603);
+    // A parapet shelters the door from the villain's mugs; a step climbs it.
+    EXPECT_EQ(WallClass(4 * 32 + 16, 11 * 32 + 16), 255);
+    EXPECT_EQ(WallClass(3 * 32 + 16, 12 * 32 + 16), 255);
+    EXPECT_EQ(WallClass(3 * 32 + 16, 11 * 32 + 16), 0);
+    const SInt16 pivotX = 13 * 32 + 16, pivotY = 2 * 32 - 20;
+    for (SInt16 chain : {1, 2}) {
+        EXPECT_EQ(room.GetPiece(4, 10 * w + chain), 538) << chain;
+        EXPECT_EQ(room.GetPiece(4, 11 * w + chain), 794) << chain;
+        const UInt16 action = room.GetPiece(8, 10 * w + chain);
+        EXPECT_TRUE(action == 1802 || action == 1803) << chain;
+        SInt32 other = -1;
+        for (SInt32 cell = 0; cell < room.NumPieces(); ++cell)
+            if (cell != 10 * w + chain && room.GetPiece(8, cell) == action) other = cell;
+        ASSERT_GE(other, 0) << chain;
+        const Rect r = room.GetPieceRect(other);
+        EXPECT_TRUE(r.left < pivotX + 24 && r.right > pivotX && r.top <= pivotY && r.bottom > pivotY) << chain;
+    }
+    EXPECT_NE(room.GetPiece(8, 10 * w + 1), room.GetPiece(8, 10 * w + 2)) << "one action shakes it once";
+}
+
 // The hedge maze's sets give its generated pieces the layers the maze and the
 // hero read them back from: the doorways of the doors down on layer 7 (the
 // exit's lower arch 5316 beside it, not over it), the opening up's 4545 on
