@@ -43,9 +43,6 @@ class ThroneRoom : public ::testing::Test {
 protected:
     void SetUp() override
     {
-#define GH3_SAVE_FRAME_ARRAY(name, count) savedFrames.insert(savedFrames.end(), name, name + count);
-        GH3_FRAME_ARRAYS(GH3_SAVE_FRAME_ARRAY)
-#undef GH3_SAVE_FRAME_ARRAY
         SizeEveryFrame(16, 16);
         for (Frame* frames : {mvsitFRAME, mvwalkFRAME, mvdefendFRAME, mvthrowknifeFRAME, mvhitFRAME, mvlungeFRAME,
                               mvshakeFRAME, mvjumpFRAME, mvstandFRAME, mvlaughFRAME})
@@ -95,11 +92,6 @@ protected:
         mainLEVEL.builtIn = savedBuiltIn;
         std::memcpy(levelNAME, savedName, sizeof savedName);
         APPL.level = savedLevel;
-        size_t i = 0;
-#define GH3_RESTORE_FRAME_ARRAY(name, count) \
-    for (Frame & f : name) f = savedFrames[i++];
-        GH3_FRAME_ARRAYS(GH3_RESTORE_FRAME_ARRAY)
-#undef GH3_RESTORE_FRAME_ARRAY
     }
 
     static void PoolsOff()
@@ -115,7 +107,7 @@ protected:
     }
 
     RoomFixture room{20, 15};
-    std::vector<Frame> savedFrames;
+    SavedFrames savedFrames;  // put back after TearDown
     Level* savedLevel = nullptr;
     decltype(mainLEVEL.maskTable) savedMasks{};
     Str255 savedName{};

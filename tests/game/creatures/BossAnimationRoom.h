@@ -34,9 +34,6 @@ class BossAnimationRoom : public ::testing::Test {
 protected:
     void SetUp() override
     {
-#define GH3_SAVE_FRAME_ARRAY(name, count) savedFrames.insert(savedFrames.end(), name, name + count);
-        GH3_FRAME_ARRAYS(GH3_SAVE_FRAME_ARRAY)
-#undef GH3_SAVE_FRAME_ARRAY
         SizeEveryFrame(16, 16);
         savedLevel = APPL.level;
         APPL.level = &mainLEVEL;
@@ -72,11 +69,6 @@ protected:
         mainSEED = savedSeed;
         mainLEVEL.maskTable = savedMasks;
         APPL.level = savedLevel;
-        size_t i = 0;
-#define GH3_RESTORE_FRAME_ARRAY(name, count) \
-    for (Frame & f : name) f = savedFrames[i++];
-        GH3_FRAME_ARRAYS(GH3_RESTORE_FRAME_ARRAY)
-#undef GH3_RESTORE_FRAME_ARRAY
     }
 
     // A wall of mask `mask` (layer 3) down column `column`.
@@ -112,7 +104,7 @@ protected:
     }
 
     RoomFixture room{20, 12};
-    std::vector<Frame> savedFrames;
+    SavedFrames savedFrames;  // put back after TearDown
     Level* savedLevel = nullptr;
     decltype(mainLEVEL.maskTable) savedMasks{};
     UInt32 savedSeed = 0;

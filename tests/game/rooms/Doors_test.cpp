@@ -22,6 +22,7 @@
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
 #include "platform/Memory.h"
+#include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
 #include "tests/platform/FileTestSupport.h"
 
@@ -539,24 +540,7 @@ TEST_F(DoorsTest, EveryTickAnimatesTheBossesOnce)
 TEST_F(DoorsTest, TheBuiltDoorFramesShutADoorIntoItsOwnCells)
 {
     // The layout fills frame arrays every test shares: they are put back.
-    struct SavedFrames {
-        std::vector<Frame> saved;
-        SavedFrames()
-        {
-#define GH3_SAVE_FRAME_ARRAY(name, count) saved.insert(saved.end(), name, name + count);
-            GH3_FRAME_ARRAYS(GH3_SAVE_FRAME_ARRAY)
-#undef GH3_SAVE_FRAME_ARRAY
-        }
-        ~SavedFrames()
-        {
-            auto from = saved.begin();
-#define GH3_RESTORE_FRAME_ARRAY(name, count) \
-    std::copy_n(from, count, name);          \
-    from += count;
-            GH3_FRAME_ARRAYS(GH3_RESTORE_FRAME_ARRAY)
-#undef GH3_RESTORE_FRAME_ARRAY
-        }
-    } const frames;
+    const SavedFrames frames;
     const FileClass savedLayouts = layoutsFOLD;
     ASSERT_EQ(FindFile(&layoutsFOLD, filetest::P("Layouts"), kAnyType, kAnyType, 0,
                        filetest::DirIDOf(GH3_DATA_FOLDER), 2),
