@@ -194,6 +194,7 @@ protected:
         heroFILE.gotSword = heroFILE.villainDefeated = 0;
         std::memcpy(saved.fallRoom, levelEXTRA.fallRoom, sizeof saved.fallRoom);
         saved.builtIn = mainLEVEL.builtIn;
+        saved.dest = mainLEVEL.destRect;
         saved.saveDemo = APPL.saveDemo;
         APPL.saveDemo = CountDemoSave;
         saved.levels = gh3LevelsFILE;
@@ -225,6 +226,7 @@ protected:
         builtInRefNUM = saved.builtInRef;
         CreatureFightFixture::TearDown();
         mainLEVEL.builtIn = saved.builtIn;
+        mainLEVEL.destRect = saved.dest;
     }
 
     // The story and ending globals as a fresh process has them.
@@ -331,6 +333,10 @@ protected:
         levelEXTRA.fallRoom[0] = 0;
         std::memcpy(levelNAME, "\x15Morvask's Throne Room", 22);
         mainLEVEL.builtIn = 1;
+        // The room's picture on the screen, whatever an earlier test left:
+        // the fall destination keeps it (no picture is built here) and
+        // places its view by it.
+        mainLEVEL.destRect = Rect{0, 0, 440, 640};
         mainLEVEL.SetPiece(kStampLayer, Cell(4, 2), skill < 3 ? kGargoyleStamp : 0);
         FightFrames();
         demoSaves = 0;
@@ -536,6 +542,7 @@ protected:
     struct {
         Str255 fallRoom{};
         UInt8 builtIn = 0;
+        Rect dest{};
         ApplInfo::SaveDemoProc saveDemo = nullptr;
         FileClass levels;
         SInt16 builtInRef = 0;
