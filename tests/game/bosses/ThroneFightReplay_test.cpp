@@ -7,14 +7,15 @@
 // key ends the opening story; he walks to the chains and pulls both: the
 // chandelier shakes, falls and crashes into a burning wreck, a sword flies
 // out of it and the villain jumps down to fight. The hero takes the sword
-// and strikes him, keeping out of reach, until a blow at 0 defeats him.
+// and strikes him from a raised floor out of his reach until a blow at 0
+// defeats him.
 // - Below the top skill he laughs, the closing story follows, and the
 //   hero's first key sends the gargoyle, which carries him out of the room
 //   to the fall destination, a built-in room "Dungeon".
 // - At the top skill his armour bursts into 12 pieces, the prince stands
 //   dizzy in his place and the defeat flag is set.
 // The hero's keys are chosen each tick from what the game shows (walk to the
-// chain, pull, walk to the sword, take it, keep his distance and swing); the
+// chain, pull, walk to the sword, take it, stand at the edge and swing); the
 // recorder records them, and a fresh process of this test program plays the
 // demo with no input: every tick's state hash (with the prince, the profile's
 // flags and the room's name) and the final random seed must be the same.
@@ -86,7 +87,8 @@ constexpr SInt16 kThroneColumn = 9, kChandelierColumn = 17, kMarkRow = 9;
 constexpr SInt16 kChainColumns[2] = {22, 25};
 constexpr SInt16 kChainRow = 6;
 // The villain: 48 x 96, his body the middle 32 px, his fist the front 8 px;
-// his mugs are 16 x 16. The chandelier: 96 x 64 hanging from its top centre
+// his mugs are 16 x 16 (thrown from his middle, they meet the raised
+// floor's face). The chandelier: 96 x 64 hanging from its top centre
 // (half size in the room), its wreck 64 x 32.
 constexpr SInt16 kVillainW = 48, kVillainH = 96;
 // The long sword the hero swings: 160 px held at its back end.
@@ -99,14 +101,17 @@ constexpr SInt16 kStrikeSpot = kStepColumn * 32 + 16, kStrike = 180;
 // coordinates are half the game's, about its centre).
 constexpr Mouse kLevelLeft{-300, -10, false}, kSwingLeft{-300, -10, true};
 
-constexpr int kMaxTicks = 3000;
+// The tick of the hero's first key (the opening story holds until then), and
+// the longest a fight may take.
+constexpr int kFirstKey = 6, kMaxTicks = 3000;
 
 // What a fight came to.
 struct FightSeen {
     int storyEndedAt = -1;  // the opening story ended
     bool lockedAtStart = false;
-    int pulls = 0;           // chain pulls started
-    int jumps = 0;           // the villain began his jump
+    int pulls = 0;  // chain pulls started
+    int jumps = 0;  // the villain began his jump
+    int pullsAtJump = -1;
     bool wreck = false;      // the chandelier's wreck (152) in the lift pool
     bool swordFlew = false;  // the sword flying out of it at (8, -8)
     bool swordTaken = false;
@@ -265,13 +270,14 @@ protected:
     }
 
     // The frames the fight needs beyond the fixture's 20 x 40: the
-    // villain's, his mugs' and knives', the chandelier's and its wreck's,
-    // and the long sword in the hero's hand.
+    // villain's, his mugs', the chandelier's and its wreck's, and the long
+    // sword in the hero's hand.
     static void FightFrames()
     {
         // The hero's hand (align point 4) near his front edge a little below
-        // his head, his feet (6 and 7) at his bottom centre (every frame first, the villain's after); a swing from
-        // standing steps him 9 px back, its frames that much further forward.
+        // his head, his feet (6 and 7) at his bottom centre (on every frame,
+        // the villain's set after); a swing from standing steps him 9 px
+        // back, its frames that much further forward.
         ForEachFrame([](Frame& f) {
             f.SetAlignPoint(4, kHeroW - 2, 10);
             f.SetAlignPoint(6, kHeroW / 2, kHeroH);
@@ -296,12 +302,6 @@ protected:
             f.setFrame(0, 0, 16, 16);
             f.setHotRect(0, 0, 0, 16, 16);
         }
-        for (Frame* knife : {mvknifeFRAME, knifestickFRAME})
-            for (SInt32 i = 0; i < knife->FrameCount(); ++i) {
-                knife[i].setFrame(0, 0, 24, 8);
-                knife[i].setHotRect(0, 0, 0, 24, 8);
-                knife[i].SetAlignPoint(4, 12, 0);
-            }
         chandelierFRAME[0].setFrame(0, 0, 96, 64);
         chandelierFRAME[0].SetAlignPoint(0, 48, 0);
         chandcrashFRAME[0].setFrame(0, 0, 64, 32);
@@ -361,8 +361,8 @@ protected:
         };
         switch (stage) {
         case 0:  // a key ends the opening story
-            if (tick >= 6 && storyMODE) k.keys = kDown;
-            if (!storyMODE && tick > 6) stage = 1;
+            if (tick >= kFirstKey && storyMODE) k.keys = kDown;
+            if (!storyMODE && tick > kFirstKey) stage = 1;
             break;
         case 1:  // the near chain, then the far one, each beside it
         case 2: {
@@ -497,7 +497,7 @@ protected:
             if (storyBefore && !storyMODE && s.storyEndedAt < 0) s.storyEndedAt = tick;
             if (HERO.action == pullchainFRAME_ID && heroBefore != pullchainFRAME_ID) ++s.pulls;
             const bool jumping = mv.on && mv.action == mvjumpFRAME_ID;
-            if (jumping && !wasJumping) ++s.jumps;
+            if (jumping && !wasJumping && ++s.jumps == 1) s.pullsAtJump = s.pulls;
             wasJumping = jumping;
             for (UInt32 i = 0; i < _LIFT.Size(); ++i) s.wreck |= _LIFT[i].on && _LIFT[i].action == chandcrashFRAME_ID;
             s.swordTaken |= HERO.HasWeapon(0) && HERO.HasWeapon(0)->action == swordFRAME_ID;
@@ -555,8 +555,9 @@ protected:
 void ExpectTheFightsRoad(const FightSeen& seen, int blows)
 {
     EXPECT_TRUE(seen.lockedAtStart) << "the placement locks the input";
-    EXPECT_GE(seen.storyEndedAt, 0) << "a key ends the opening story";
+    EXPECT_EQ(seen.storyEndedAt, kFirstKey) << "the hero's first key ends the opening story";
     EXPECT_EQ(seen.pulls, 2);
+    EXPECT_EQ(seen.pullsAtJump, 2) << "the first pull only shakes the chandelier";
     EXPECT_EQ(seen.jumps, 1) << "the chandelier's fall makes the villain jump once";
     EXPECT_TRUE(seen.wreck) << "no wreck 152 in the lift pool";
     EXPECT_TRUE(seen.swordFlew) << "no sword flew out of the wreck at (8, -8)";
@@ -575,7 +576,7 @@ TEST_F(ThroneFightReplayTest, RecordedLaughingRoadReplaysTickForTickInAFreshProc
         [&] {
             // 100 health at 11 a blow.
             ExpectTheFightsRoad(seen, 10);
-            EXPECT_GE(seen.laughAt, seen.defeatTick);
+            EXPECT_EQ(seen.laughAt, seen.defeatTick);
             EXPECT_EQ(seen.closingAt - seen.laughAt, 30) << "the closing story 30 animation ticks after the laugh";
             EXPECT_EQ(seen.saves, 1) << "the recording demo is saved as the closing story starts";
             EXPECT_TRUE(seen.sent) << "no gargoyle came";
