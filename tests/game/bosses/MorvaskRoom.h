@@ -43,27 +43,35 @@ inline void HeroAt(SInt16 centre, SInt16 feet)
     HERO.realRect = HERO.rect;
 }
 
+// Every frame of the villain's own arrays 48 wide and `height` high, all
+// alike, with the hot rects and align points above (his feet on his bottom
+// row).
+inline void ShapeVillainFrames(SInt16 height)
+{
+    for (Frame* first :
+         {mvsitFRAME, mvthrowrightFRAME, mvreachFRAME, mvdrinkFRAME, mvreachrightFRAME, mvreachdownFRAME,
+          mvthrowupFRAME, mvthrowupleftFRAME, mvreachdownleftFRAME, mvthrowuprightFRAME, mvwalkFRAME, mvdefendFRAME,
+          mvthrowknifeFRAME, mvhitFRAME, mvlungeFRAME, mvshakeFRAME, mvjumpFRAME, mvstandFRAME, mvlaughFRAME})
+        for (SInt32 i = 0; i < first->FrameCount(); ++i) {
+            Frame& f = first[i];
+            f.setFrame(0, 0, kVillainW, height);
+            f.InitHotRects(2);
+            f.setHotRect(0, 8, 0, 40, height);
+            f.setHotRect(1, 40, 16, 48, 40);
+            f.SetAlignPoint(1, 44, 24);
+            f.SetAlignPoint(4, 44, 24);
+            f.SetAlignPoint(2, 24, 8);
+            f.SetAlignPoint(3, 24, SInt16(height - 1));
+            f.SetAlignPoint(6, 24, SInt16(height - 1));
+        }
+}
+
 class MorvaskRoom : public ThroneRoom {
 protected:
     void SetUp() override
     {
         ThroneRoom::SetUp();
-        for (Frame* first :
-             {mvsitFRAME, mvthrowrightFRAME, mvreachFRAME, mvdrinkFRAME, mvreachrightFRAME, mvreachdownFRAME,
-              mvthrowupFRAME, mvthrowupleftFRAME, mvreachdownleftFRAME, mvthrowuprightFRAME, mvwalkFRAME, mvdefendFRAME,
-              mvthrowknifeFRAME, mvhitFRAME, mvlungeFRAME, mvshakeFRAME, mvjumpFRAME, mvstandFRAME, mvlaughFRAME})
-            for (SInt32 i = 0; i < first->FrameCount(); ++i) {
-                Frame& f = first[i];
-                f.setFrame(0, 0, kVillainW, kVillainH);
-                f.InitHotRects(2);
-                f.setHotRect(0, 8, 0, 40, kVillainH);
-                f.setHotRect(1, 40, 16, 48, 40);
-                f.SetAlignPoint(1, 44, 24);
-                f.SetAlignPoint(4, 44, 24);
-                f.SetAlignPoint(2, 24, 8);
-                f.SetAlignPoint(3, 24, kVillainH - 1);
-                f.SetAlignPoint(6, 24, kVillainH - 1);
-            }
+        ShapeVillainFrames(kVillainH);
         herotest::AllOff(_PEST);
         herotest::AllOff(_ROCK);
         sparktest::AllOff();

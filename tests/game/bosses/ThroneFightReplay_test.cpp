@@ -42,8 +42,9 @@
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/HeroFile.h"
-#include "tests/game/RoomFiles.h"
+#include "tests/game/bosses/MorvaskRoom.h"
 #include "tests/game/creatures/CreatureFightRoom.h"
+#include "tests/game/hero/RoomsToEnter.h"
 
 namespace {
 
@@ -86,11 +87,11 @@ constexpr UInt16 kFirstAction = 1802;
 constexpr SInt16 kThroneColumn = 9, kChandelierColumn = 17, kMarkRow = 9;
 constexpr SInt16 kChainColumns[2] = {22, 25};
 constexpr SInt16 kChainRow = 6;
-// The villain: 48 x 96, his body the middle 32 px, his fist the front 8 px;
+// The villain: 48 x 96 (tests/game/bosses/MorvaskRoom.h's frames, taller);
 // his mugs are 16 x 16 (thrown from his middle, they meet the raised
 // floor's face). The chandelier: 96 x 64 hanging from its top centre
 // (half size in the room), its wreck 64 x 32.
-constexpr SInt16 kVillainW = 48, kVillainH = 96;
+constexpr SInt16 kVillainH = 96;
 // The long sword the hero swings: 160 px held at its back end.
 constexpr SInt16 kSwordLength = 160;
 // Where the hero stands to strike (his centre, at the raised floor's edge),
@@ -192,27 +193,13 @@ protected:
     {
         CreatureFightFixture::SetUp();
         heroFILE.noSave = 1;
-        // The room entry's alerts (the fall destination has no start, the
-        // new profile has no file to go to) are not echoed.
-        mac::ReporterReset();
-        mac::ReporterSetEcho(false);
         heroFILE.gotSword = heroFILE.villainDefeated = 0;
         std::memcpy(saved.fallRoom, levelEXTRA.fallRoom, sizeof saved.fallRoom);
         saved.builtIn = mainLEVEL.builtIn;
         saved.dest = mainLEVEL.destRect;
         saved.saveDemo = APPL.saveDemo;
         APPL.saveDemo = CountDemoSave;
-        saved.levels = gh3LevelsFILE;
-        saved.builtInRef = builtInRefNUM;
         saved.switchReady = levelEXTRA.switchReady;
-        // The built-in levels file: the fall destination's room.
-        gh3LevelsFILE.Init();
-        ASSERT_EQ(CreateFile(&gh3LevelsFILE, "GH3 Levels"_p, mac::FourCC("GH3a"), mac::FourCC("GH3l"), 0,
-                             filetest::DirIDOf(levelsFolder.path()), 0),
-                  mac::noErr);
-        ASSERT_EQ(OpenFile(&gh3LevelsFILE, 0, 1, 0), mac::noErr);
-        builtInRefNUM = gh3LevelsFILE.refNum;
-        ASSERT_EQ(AddCodeRoom(300, "Dungeon", 20, 15, builtInCryptKEY), 0);
     }
 
     void TearDown() override
@@ -226,9 +213,6 @@ protected:
         std::memcpy(levelEXTRA.fallRoom, saved.fallRoom, sizeof saved.fallRoom);
         levelEXTRA.switchReady = saved.switchReady;
         APPL.saveDemo = saved.saveDemo;
-        CloseFile(&gh3LevelsFILE);
-        gh3LevelsFILE = saved.levels;
-        builtInRefNUM = saved.builtInRef;
         CreatureFightFixture::TearDown();
         mainLEVEL.builtIn = saved.builtIn;
         mainLEVEL.destRect = saved.dest;
@@ -274,30 +258,10 @@ protected:
     // sword in the hero's hand.
     static void FightFrames()
     {
-        // The hero's hand (align point 4) near his front edge a little below
-        // his head, his feet (6 and 7) at his bottom centre (on every frame,
-        // the villain's set after); a swing from standing steps him 9 px
-        // back, its frames that much further forward.
-        ForEachFrame([](Frame& f) {
-            f.SetAlignPoint(4, kHeroW - 2, 10);
-            f.SetAlignPoint(6, kHeroW / 2, kHeroH);
-            f.SetAlignPoint(7, kHeroW / 2, kHeroH);
-        });
-        for (Frame& f : weapswingFRAME) f.SetAlignPoint(6, kHeroW / 2 - 9, kHeroH);
-        for (Frame* first :
-             {mvsitFRAME, mvthrowrightFRAME, mvreachFRAME, mvdrinkFRAME, mvreachrightFRAME, mvreachdownFRAME,
-              mvthrowupFRAME, mvthrowupleftFRAME, mvreachdownleftFRAME, mvthrowuprightFRAME, mvwalkFRAME, mvdefendFRAME,
-              mvthrowknifeFRAME, mvhitFRAME, mvlungeFRAME, mvshakeFRAME, mvjumpFRAME, mvstandFRAME, mvlaughFRAME})
-            for (SInt32 i = 0; i < first->FrameCount(); ++i) {
-                Frame& f = first[i];
-                f.setFrame(0, 0, kVillainW, kVillainH);
-                f.InitHotRects(2);
-                f.setHotRect(0, 8, 0, 40, kVillainH);
-                f.setHotRect(1, 40, 24, 48, 48);
-                for (SInt8 p : {1, 4}) f.SetAlignPoint(p, 44, 32);
-                f.SetAlignPoint(2, 24, 8);
-                for (SInt8 p : {3, 6}) f.SetAlignPoint(p, 24, kVillainH - 1);
-            }
+        // The hero's long sword (align points on every frame), then the
+        // villain's own frames.
+        HoldLongSword(kSwordLength);
+        throne::ShapeVillainFrames(kVillainH);
         for (Frame& f : mugFRAME) {
             f.setFrame(0, 0, 16, 16);
             f.setHotRect(0, 0, 0, 16, 16);
@@ -306,11 +270,6 @@ protected:
         chandelierFRAME[0].SetAlignPoint(0, 48, 0);
         chandcrashFRAME[0].setFrame(0, 0, 64, 32);
         chandcrashFRAME[0].setHotRect(0, 0, 0, 64, 32);
-        for (Frame& f : swordFRAME) {
-            f.setFrame(0, 0, kSwordLength, 16);
-            f.setHotRect(0, 0, 0, kSwordLength, 16);
-            f.SetAlignPoint(0, 0, 8);
-        }
     }
 
     // The room as its entry leaves it, at `skill`: every switch action
@@ -534,18 +493,16 @@ protected:
     }
 
     int stage = 0, pulled = 0;
-    // The room entry's globals (the room's name and number among them) and
-    // the profile, put back after the fixture's own.
-    SavedRoomEntry roomEntry;
+    // The fall destination's room in a built-in levels file (with the room
+    // entry's globals, the room's name and number among them, and its
+    // alerts kept quiet), and the profile, put back after the fixture's own.
+    RoomsToEnter rooms{{{300, "Dungeon"}}};
     SavedProfile profile;
-    filetest::TempFolder levelsFolder;
     struct {
         Str255 fallRoom{};
         UInt8 builtIn = 0;
         Rect dest{};
         ApplInfo::SaveDemoProc saveDemo = nullptr;
-        FileClass levels;
-        SInt16 builtInRef = 0;
         Array<UInt8> switchReady;
     } saved;
 };

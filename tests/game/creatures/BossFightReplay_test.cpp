@@ -157,26 +157,11 @@ protected:
         return Run(HogFight(), live, BeginHogFight, observe);
     }
 
-    // The long sword: the hero's hand (align point 4) near his front edge a
-    // little below his head, his feet (6 and 7, which the swing turns about)
-    // at his bottom centre, the sword's frames 160 px long held at their
-    // back end, so that his swing reaches well ahead of him and over a
-    // submerged tentacle's top.
+    // The long sword (its frames 160 px long), so that his swing reaches
+    // well ahead of him and over a submerged tentacle's top.
     static void LongSword()
     {
-        ForEachFrame([](Frame& f) {
-            f.SetAlignPoint(4, kHeroW - 2, 10);
-            f.SetAlignPoint(6, kHeroW / 2, kHeroH);
-            f.SetAlignPoint(7, kHeroW / 2, kHeroH);
-        });
-        // A swing from standing steps him 9 px back; the swing's frames
-        // stand that much further forward, so he stays where he is.
-        for (Frame& f : weapswingFRAME) f.SetAlignPoint(6, kHeroW / 2 - 9, kHeroH);
-        for (Frame& f : swordFRAME) {
-            f.setFrame(0, 0, kSwordLength, 16);
-            f.setHotRect(0, 0, 0, kSwordLength, 16);
-            f.SetAlignPoint(0, 0, 8);
-        }
+        HoldLongSword(kSwordLength);
         for (Frame& f : tentacleFRAME) {
             f.setFrame(0, 0, kTentacleW, kTentacleH);
             f.setHotRect(0, 0, 0, kTentacleW, kTentacleH);

@@ -226,6 +226,27 @@ protected:
         HeroHoldWeapon(weapon);
     }
 
+    // A long sword in the hero's hand: his hand (align point 4) near his
+    // front edge a little below his head, his feet (6 and 7, which the swing
+    // turns about) at his bottom centre, the sword's frames `length` px long
+    // held at their back end. A swing from standing steps him 9 px back;
+    // the swing's frames stand that much further forward, so he stays where
+    // he is.
+    static void HoldLongSword(SInt16 length)
+    {
+        ForEachFrame([](Frame& f) {
+            f.SetAlignPoint(4, kHeroW - 2, 10);
+            f.SetAlignPoint(6, kHeroW / 2, kHeroH);
+            f.SetAlignPoint(7, kHeroW / 2, kHeroH);
+        });
+        for (Frame& f : weapswingFRAME) f.SetAlignPoint(6, kHeroW / 2 - 9, kHeroH);
+        for (Frame& f : swordFRAME) {
+            f.setFrame(0, 0, length, 16);
+            f.setHotRect(0, 0, 0, length, 16);
+            f.SetAlignPoint(0, 0, 8);
+        }
+    }
+
     // The marker `stamp` in layer 8 of the cell, then its activator called on
     // the cell as the view scan calls it.
     static void Mark(SInt16 column, SInt16 row, UInt16 stamp, void (*activate)(Rect, SInt32, UInt16))
