@@ -122,7 +122,8 @@ struct FightSeen {
     bool profileFlags = false;         // "Got Sword" and "MV Defeated" set at the defeat
     int laughAt = -1, closingAt = -1;  // the laugh began; the closing story began
     int saves = 0;                     // demo saves asked for
-    bool sent = false;                 // the gargoyle came for the hero
+    int closingKeyAt = -1;             // the hero's first key in the closing story
+    int sentAt = -1;                   // the gargoyle showed itself
     bool carried = false;
     bool inDungeon = false;
     int armour = 0;  // armour pieces at once
@@ -440,6 +441,7 @@ protected:
                 const Keys k = Choose(tick);
                 pad.Hold(k.keys);
                 pad.Aim(k.mouse);
+                if (seen && k.keys && mvEndStory && storyMODE && seen->closingKeyAt < 0) seen->closingKeyAt = tick;
             }
             const bool storyBefore = storyMODE != 0;
             const SInt16 heroBefore = HERO.action;
@@ -475,7 +477,8 @@ protected:
             wasLaughing = laughing;
             if (mvEndStory && storyMODE && !wasStory && s.closingAt < 0) s.closingAt = tick;
             wasStory = mvEndStory && storyMODE;
-            for (UInt32 i = 0; i < _BOSS.Size(); ++i) s.sent |= _BOSS[i].on && _BOSS[i].action == gargflapFRAME_ID;
+            for (UInt32 i = 0; i < _BOSS.Size(); ++i)
+                if (_BOSS[i].on && _BOSS[i].action == gargflapFRAME_ID && s.sentAt < 0) s.sentAt = tick;
             s.carried |= levelEXTRA.heroCarried && !wasCarried;
             wasCarried = levelEXTRA.heroCarried;
             s.inDungeon |= InDungeon();
@@ -536,7 +539,8 @@ TEST_F(ThroneFightReplayTest, RecordedLaughingRoadReplaysTickForTickInAFreshProc
             EXPECT_EQ(seen.laughAt, seen.defeatTick);
             EXPECT_EQ(seen.closingAt - seen.laughAt, 30) << "the closing story 30 animation ticks after the laugh";
             EXPECT_EQ(seen.saves, 1) << "the recording demo is saved as the closing story starts";
-            EXPECT_TRUE(seen.sent) << "no gargoyle came";
+            EXPECT_GT(seen.closingKeyAt, seen.closingAt);
+            EXPECT_EQ(seen.sentAt, seen.closingKeyAt) << "the first key in the closing story sends the gargoyle";
             EXPECT_TRUE(seen.carried);
             EXPECT_TRUE(seen.inDungeon) << "not carried to the fall destination";
             EXPECT_EQ(morvaskDEFEAT, 0);
