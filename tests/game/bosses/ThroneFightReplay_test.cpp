@@ -243,10 +243,10 @@ protected:
         mainLEVEL.SetPiece(6, Cell(kThroneColumn, kMarkRow), kVillainMarker);
         mainLEVEL.SetPiece(kStampLayer, Cell(kChandelierColumn, 2), kChandelierStamp);
         mainLEVEL.SetPiece(kStampLayer, Cell(2, 2), kDungeonStamp);
+        mainLEVEL.maskTable[kChainTop] = kEmptyMask;
+        mainLEVEL.maskTable[kChain] = kEmptyMask;
         for (int i = 0; i < 2; ++i) {
             const SInt16 c = kChainColumns[i];
-            mainLEVEL.maskTable[kChainTop] = kEmptyMask;
-            mainLEVEL.maskTable[kChain] = kEmptyMask;
             mainLEVEL.SetPiece(4, Cell(c, kChainRow - 1), kChainTop);
             mainLEVEL.SetPiece(4, Cell(c, kChainRow), kChain);
             mainLEVEL.SetPiece(kStampLayer, Cell(c, kChainRow - 1), UInt16(kFirstAction + i));
@@ -409,11 +409,12 @@ protected:
         AnimateStoryText();
     }
 
-    // What the tick hash leaves out: the prince, the profile's flags, the
-    // room entered.
-    static UInt64 EndingState()
+    // The tick hash with what it leaves out: the prince, the profile's
+    // flags, the room entered.
+    static UInt64 FightHash()
     {
         replay::StateHash s;
+        s.Add(replay::TickHash());
         s.All(heroFILE.gotSword, heroFILE.villainDefeated, ALDOUS.on, levelEXTRA.heroCarried);
         for (int i = 0; i <= levelNAME[0]; ++i) s.Add(levelNAME[i]);
         if (ALDOUS.on) s.All(ALDOUS.rect, ALDOUS.action, ALDOUS.frameIndex, ALDOUS.conditionFlags);
@@ -428,6 +429,8 @@ protected:
     std::vector<UInt64> Play(SInt8 skill, bool live, FightSeen* seen)
     {
         std::vector<UInt64> hashes;
+        // The room entry leaves the levels file current; the demo is saved
+        // into the file current now.
         PushFile();
         PlaceHero(SInt16(kChainColumns[0] * 32 + 40), kRaised, -1);
         BeginFight(skill);
@@ -450,7 +453,7 @@ protected:
                 if (const Weapon* w = LooseSword())
                     seen->swordFlew = w->falling && w->velH == 8 && w->velV == -8 && w->facing == 1;
             });
-            hashes.push_back(replay::TickHash() ^ EndingState());
+            hashes.push_back(FightHash());
             if (endAt < 0 && ((skill < 3 && InDungeon()) || (skill == 3 && morvaskDEFEAT))) endAt = tick + 30;
             if (!seen) continue;
             FightSeen& s = *seen;
