@@ -1,14 +1,14 @@
 // The villain's fight replays exactly, from the opening story to his defeat,
 // on both roads. In a code-built "Morvask's Throne Room" (the creature
 // fights' walled room, tests/game/creatures/CreatureFightRoom.h, with the
-// villain's marker on the floor, a chandelier under the ceiling whose two
-// chains hang on the hero's side, a gargoyle and a fall destination), the
-// room's placement seats the villain and locks the input; the hero's first
-// key ends the opening story; he walks to the chains and pulls both: the
-// chandelier shakes, falls and crashes into a burning wreck, a sword flies
-// out of it and the villain jumps down to fight. The hero takes the sword
-// and strikes him from a raised floor out of his reach until a blow at 0
-// defeats him.
+// villain's marker on the ground, a raised floor on the hero's side, where
+// the chandelier hangs and its two chains, a gargoyle and a fall
+// destination), the room's placement seats the villain and locks the input;
+// the hero's first key ends the opening story; he walks to the chains and
+// pulls both: the chandelier shakes, falls and crashes into a burning wreck,
+// a sword flies out of it and the villain jumps down to fight. The hero
+// takes the sword and strikes him from the raised floor's edge, out of his
+// reach, until a blow at 0 defeats him.
 // - Below the top skill he laughs, the closing story follows, and the
 //   hero's first key sends the gargoyle, which carries him out of the room
 //   to the fall destination, a built-in room "Dungeon".
