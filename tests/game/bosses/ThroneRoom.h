@@ -9,8 +9,8 @@
 // Every frame is 16 x 16 with its hot rect 0 the whole frame, the villain's
 // own 48 x 64 (put back afterwards); the boss, projectile, extras, effects,
 // lift and mug pools are empty; the hero stands far left on the floor; no
-// kept effect or boss calls; the story globals, the input lock and the
-// random seed are put back.
+// kept effect or boss calls; the story globals, the input lock, the random
+// seed and the room's place on the screen are put back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -61,6 +61,7 @@ protected:
             room.Put(3, 0, r, kSolid);
             room.Put(3, 19, r, kSolid);
         }
+        savedDest = mainLEVEL.destRect;
         mainLEVEL.destRect = Rect{0, 0, 480, 640};
         mainLEVEL.viewRect = mainLEVEL.actionRect = mainLEVEL.bounds;
         PoolsOff();
@@ -90,6 +91,7 @@ protected:
         mainSEED = savedSeed;
         mainLEVEL.maskTable = savedMasks;
         mainLEVEL.builtIn = savedBuiltIn;
+        mainLEVEL.destRect = savedDest;
         std::memcpy(levelNAME, savedName, sizeof savedName);
         APPL.level = savedLevel;
     }
@@ -112,6 +114,7 @@ protected:
     decltype(mainLEVEL.maskTable) savedMasks{};
     Str255 savedName{};
     UInt8 savedBuiltIn = 0;
+    Rect savedDest{};
     UInt32 savedSeed = 0;
 };
 
