@@ -4,6 +4,7 @@
 #include "platform/MovieSound.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,8 +108,9 @@ struct MovieSound::State {
     SInt64 position = 0;
     bool totalExact = false;
 
-    // libsndfile.
+    // libsndfile, reading from the file's one descriptor.
     SNDFILE* snd = nullptr;
+    int fd = -1;
 
     // The movie decoder's track.
     const MovieDecoderTable* decoder = nullptr;
@@ -120,27 +122,34 @@ struct MovieSound::State {
     {
         if (snd) sf_close(snd);
         snd = nullptr;
+        if (fd >= 0) ::close(fd);
+        fd = -1;
         if (track) decoder->closeTrack(track);
         track = nullptr;
     }
 
     OSErr OpenSndfile()
     {
+        // The file is opened once: its first bytes are read through the
+        // descriptor libsndfile then reads from (without moving its offset).
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return invalidMovie;
         // Ogg files go to FFmpeg: libsndfile's Ogg reader leaks what it
         // allocated when it refuses a damaged one.
-        if (FILE* f = std::fopen(path.c_str(), "rb")) {
-            char magic[4] = {};
-            const std::size_t n = std::fread(magic, 1, sizeof magic, f);
-            std::fclose(f);
-            if (n == sizeof magic && std::memcmp(magic, "OggS", 4) == 0) return invalidMovie;
+        char magic[4] = {};
+        if (pread(fd, magic, sizeof magic, 0) == ssize_t(sizeof magic) && std::memcmp(magic, "OggS", 4) == 0) {
+            CloseDecoders();
+            return invalidMovie;
         }
         SF_INFO info{};
-        snd = sf_open(path.c_str(), SFM_READ, &info);
-        if (!snd) return invalidMovie;
+        snd = sf_open_fd(fd, SFM_READ, &info, SF_FALSE);
+        if (!snd) {
+            CloseDecoders();
+            return invalidMovie;
+        }
         if (info.channels < 1 || info.channels > 2 || info.samplerate < 1 || info.samplerate > kMaxRate) {
             // Left to FFmpeg, which mixes down and resamples.
-            sf_close(snd);
-            snd = nullptr;
+            CloseDecoders();
             return invalidMovie;
         }
         channels = info.channels;
@@ -169,9 +178,11 @@ struct MovieSound::State {
 
     SInt32 ReadTrack(SInt16* out, SInt32 frames) { return track ? decoder->readTrack(track, out, frames) : 0; }
 
-    OSErr Open()
+    // libsndfile's files, then (when asked) the movie decoder's.
+    OSErr Open(bool movieDecoder)
     {
         if (OpenSndfile() == noErr) return noErr;
+        if (!movieDecoder) return invalidMovie;
         OSErr err = OpenTrack();
         if (err != noErr) {
             CloseDecoders();
@@ -184,14 +195,18 @@ struct MovieSound::State {
 MovieSound::MovieSound() {}
 MovieSound::~MovieSound() { Close(); }
 
-OSErr MovieSound::Open(const char* path)
+OSErr MovieSound::Open(const char* path) { return OpenWith(path, true); }
+
+OSErr MovieSound::OpenSoundFile(const char* path) { return OpenWith(path, false); }
+
+OSErr MovieSound::OpenWith(const char* path, bool movieDecoder)
 {
     Close();
     if (!IsRegularFile(path)) return fnfErr;
     auto* s = new (std::nothrow) State;
     if (!s) return memFullErr;
     s->path = path;
-    OSErr err = s->Open();
+    OSErr err = s->Open(movieDecoder);
     if (err != noErr) {
         delete s;
         return err;
@@ -202,7 +217,7 @@ OSErr MovieSound::Open(const char* path)
         SInt64 n = 0;
         while (SInt32 got = s->ReadTrack(scratch.data(), 4096)) n += got;
         s->CloseDecoders();
-        if ((err = s->Open()) != noErr) {
+        if ((err = s->Open(true)) != noErr) {
             delete s;
             return err;
         }

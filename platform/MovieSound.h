@@ -50,6 +50,9 @@ public:
     // (missing or unreadable), invalidMovie (not a file we decode),
     // noSoundTrackErr (no audio stream), memFullErr. A failure leaves it closed.
     OSErr Open(const char* path);
+    // The same for the files libsndfile reads only: anything else is
+    // invalidMovie, and the movie decoder is never loaded.
+    OSErr OpenSoundFile(const char* path);
     void Close();
     bool IsOpen() const { return state != nullptr; }
 
@@ -72,6 +75,7 @@ public:
     struct State;
 
 private:
+    OSErr OpenWith(const char* path, bool movieDecoder);
     State* state = nullptr;
 };
 

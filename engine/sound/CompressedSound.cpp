@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -87,10 +88,20 @@ UInt8 CompressedSound::Load(const char* path, const char* folder)
     std::string full;
     if (!PathInFolder(folder ? folder : soundsFoldURL, path, &full)) return 0;
 
+    // A sound file libsndfile reads (AIFF, as every effect of the game) is
+    // opened once and taken at once. Ogg files it leaves alone.
+    movie = new (std::nothrow) mac::MovieSound;
+    if (movie && movie->OpenSoundFile(full.c_str()) == mac::noErr) {
+        TakeMovie();
+        return 1;
+    }
+    delete movie;
+    movie = nullptr;
+
     file = std::fopen(full.c_str(), "rb");
     if (!file) return 0;
 
-    // Ogg Vorbis first. Once ov_test has taken the file, ov_clear closes it;
+    // Ogg Vorbis next. Once ov_test has taken the file, ov_clear closes it;
     // when either call fails vorbisfile leaves the file to us.
     vorbis = new (std::nothrow) OggVorbis_File;
     if (vorbis && ov_test(file, vorbis, nullptr, 0) == 0) {
@@ -118,12 +129,17 @@ UInt8 CompressedSound::Load(const char* path, const char* folder)
         Dispose();
         return 0;
     }
+    TakeMovie();
+    return 1;
+}
+
+void CompressedSound::TakeMovie()
+{
     movieChannels = movie->Channels();
     movieSampleSize = movie->SampleSize();
     movieRate = movie->Rate();
     inputSamplesPerRead = kDecodeBufferSize / movieChannels / (movieSampleSize / 8);
     format = 1;
-    return 1;
 }
 
 SInt32 CompressedSound::GetNextBuffer(void* out, int size)
@@ -149,12 +165,14 @@ SInt32 CompressedSound::GetNextBuffer(void* out, int size)
         // Whole frames only, and never more than `size` bytes.
         const SInt32 frameBytes = movieChannels * (movieSampleSize / 8);
         const SInt32 framesPerRead = std::min(inputSamplesPerRead, kDecodeBufferSize / frameBytes);
+        // Straight into `out` when it is aligned for samples.
+        const bool aligned = reinterpret_cast<std::uintptr_t>(dst) % alignof(SInt16) == 0;
         SInt16 scratch[kDecodeBufferSize / 2];
         while (size - n >= frameBytes) {
             const SInt32 want = std::min((size - n) / frameBytes, framesPerRead);
-            const SInt32 got = movie->Read(scratch, want);
+            const SInt32 got = movie->Read(aligned ? reinterpret_cast<SInt16*>(dst + n) : scratch, want);
             if (got <= 0) break;
-            std::memcpy(dst + n, scratch, std::size_t(got) * std::size_t(frameBytes));
+            if (!aligned) std::memcpy(dst + n, scratch, std::size_t(got) * std::size_t(frameBytes));
             n += got * frameBytes;
         }
     }

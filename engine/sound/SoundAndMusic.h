@@ -250,6 +250,8 @@ public:
     void Dispose();
 
 protected:
+    void TakeMovie();  // format 1 from the opened movie sound
+
     SInt16 format = 0;  // 0 none, 1 movie sound, 2 Ogg Vorbis
     // Format 1.
     mac::MovieSound* movie = nullptr;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Alerts.h"
@@ -292,6 +293,65 @@ bool LoadedFormat(Handle block, UInt32* rate, SInt32* bits, SInt32* channels)
     return false;
 }
 
+// Makes `block` (a loaded sound's header and samples) the sound's samples,
+// with its name, file and rate divisor.
+UInt8 InstallSoundBlock(SndCommand2* sound, Handle block, mac::ConstStr255Param name, UInt8 instrument,
+                        char rateDivisor);
+
+// Whether the mixers play samples of this format as they are (no rate,
+// size or channel conversion).
+bool KeptAsItIs(UInt32 rate, SInt32 bits, SInt32 channels)
+{
+    return rate <= audioPREFS.sampRate && bits <= SInt32(audioPREFS.sampSize) &&
+           !(channels == 2 && !audioPREFS.stereo) && bits != 8;
+}
+
+// The loaded block of a decoded sound file of 16-bit samples that the
+// mixers play as they are: the extended header, then the samples decoded
+// straight into place, in host order. What the decoder does not deliver is
+// silence. Null when there is no memory for it.
+Handle DecodeIntoBlock(CompressedSound& source, SInt16 channels, SInt32 length)
+{
+    const UInt32 frameBytes = UInt32(channels) * 2;
+    const UInt32 frames = UInt32(std::max<SInt32>(length, 0)) / frameBytes;
+    const SInt32 bytes = SInt32(frames * frameBytes);
+    if (bytes > std::numeric_limits<mac::Size>::max() - mac::kExtendedSoundHeaderSize) return nullptr;
+    Handle block = mac::NewHandle(mac::kExtendedSoundHeaderSize + bytes);
+    if (!block) return nullptr;
+
+    mac::ExtSoundHeader h{};
+    h.numChannels = UInt32(channels);
+    h.sampleRate = source.Rate();
+    h.encode = mac::extSH;
+    h.baseFrequency = 60;
+    h.numFrames = frames;
+    h.sampleSize = 16;
+    std::memcpy(*block, &h, sizeof h);
+
+    UInt8* dst = reinterpret_cast<UInt8*>(*block) + mac::kExtendedSoundHeaderSize;
+    const SInt32 chunk = source.GetBufferSize();
+    std::unique_ptr<UInt8[]> scratch;  // for the last piece, under one decoder read
+    SInt32 position = 0;
+    while (chunk > 0 && position < bytes) {
+        const SInt32 room = bytes - position;
+        SInt32 got = 0;
+        if (room >= chunk) {
+            got = source.GetNextBuffer(dst + position, chunk);
+        } else {
+            if (!scratch) scratch.reset(new (std::nothrow) UInt8[std::size_t(chunk)]);
+            if (!scratch) break;
+            got = source.GetNextBuffer(scratch.get(), chunk);
+        }
+        if (got < 1) break;
+        const SInt32 n = std::min(got, room) & ~1;
+        if (room < chunk) std::memcpy(dst + position, scratch.get(), std::size_t(n));
+        position += n;
+        if (n < got) break;
+    }
+    std::memset(dst + position, 0, std::size_t(bytes - position));
+    return block;
+}
+
 }  // namespace
 
 AtomicItemListTemplate<SndCommand2*>& soundLIST = SoundList();
@@ -373,9 +433,23 @@ OSErr LoadSoundFile(SndCommand2* sound, const char* path, char rateDivisor)
     if (!source.Load(path, nullptr)) return mac::fnfErr;
 
     const SInt32 length = source.Length();
+    const SInt16 channels = source.Channels();
+    Str255 name;
+    const std::size_t len = std::min<std::size_t>(std::strlen(path), 255);
+    name[0] = UInt8(len);
+    std::memcpy(name + 1, path, len);
+
+    // What the mixers play as it is decodes straight into the sound's block.
+    if (sound && (channels == 1 || channels == 2) && KeptAsItIs(source.Rate(), 16, channels)) {
+        Handle block = DecodeIntoBlock(source, channels, length);
+        if (!block) return mac::memFullErr;
+        InstallSoundBlock(sound, block, name, 0, rateDivisor);
+        return mac::noErr;
+    }
+
+    // Anything else is converted as a 'snd ' resource of the same samples.
     Handle image = nullptr;
-    const OSErr err = BuildSoundHandle(&image, source.Channels(), mac::Fixed(source.Rate()), 16, 60, nullptr,
-                                       UInt32(length));
+    const OSErr err = BuildSoundHandle(&image, channels, mac::Fixed(source.Rate()), 16, 60, nullptr, UInt32(length));
     if (err == mac::noErr) {
         mac::HLock(image);
         // The image takes big-endian samples; the decoder gives host order.
@@ -397,10 +471,6 @@ OSErr LoadSoundFile(SndCommand2* sound, const char* path, char rateDivisor)
             if (n < got) break;
         }
         mac::HUnlock(image);
-        Str255 name;
-        const std::size_t len = std::min<std::size_t>(std::strlen(path), 255);
-        name[0] = UInt8(len);
-        std::memcpy(name + 1, path, len);
         LoadSoundData(sound, image, name, 0, rateDivisor);
         mac::DisposeHandle(image);
     }
@@ -428,8 +498,7 @@ OSErr LoadSoundData(SndCommand2* sound, Handle sndResource, mac::ConstStr255Para
         const bool stereo = info.numChannels == 2;
         const bool mixer8 = audioPREFS.sampSize <= 8;
         const bool mixerStereo = audioPREFS.stereo != 0;
-        const bool keep = info.sampleRate <= audioPREFS.sampRate && bits <= SInt32(audioPREFS.sampSize) &&
-                          !(stereo && !mixerStereo) && bits != 8;
+        const bool keep = KeptAsItIs(info.sampleRate, bits, info.numChannels);
         if (keep || (bits != 8 && bits != 16)) {
             // Kept as it is (sizes other than 8 and 16 are not converted;
             // CheckSound refuses those the mixers cannot play).
@@ -448,7 +517,14 @@ OSErr LoadSoundData(SndCommand2* sound, Handle sndResource, mac::ConstStr255Para
     }
     mac::HSetState(sndResource, state);
     if (!block) return 0;
+    return InstallSoundBlock(sound, block, name, instrument, rateDivisor);
+}
 
+namespace {
+
+UInt8 InstallSoundBlock(SndCommand2* sound, Handle block, mac::ConstStr255Param name, UInt8 instrument,
+                        char rateDivisor)
+{
     // Loading over a loaded sound replaces it (no second list entry, no lost block).
     if (sound->sampleHandle) DisposeSound(sound);
     sound->cmd = instrument ? mac::soundCmd : mac::bufferCmd;
@@ -474,6 +550,8 @@ OSErr LoadSoundData(SndCommand2* sound, Handle sndResource, mac::ConstStr255Para
     mac::HUnlock(block);
     return CheckSound(sound);
 }
+
+}  // namespace
 
 UInt8 CheckSound(SndCommand2* sound)
 {

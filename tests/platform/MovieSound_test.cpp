@@ -226,4 +226,55 @@ TEST_F(MovieSoundTest, MoviesOpenAndClose)
     EXPECT_EQ(mac::NewMovieFromFile(&movie, (folder / "none.mov").c_str()), mac::fnfErr);
 }
 
+// How many descriptors this process has open.
+std::size_t OpenDescriptors()
+{
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+// Opening a sound file only: what libsndfile reads opens (and reads back
+// from the start after a rewind); an Ogg file, a file libsndfile refuses
+// and a movie are refused without the movie decoder being loaded (checked
+// in a fresh process); no descriptor is left behind, opened or refused.
+TEST_F(MovieSoundTest, OpeningASoundFileOnlyNeverLoadsTheMovieDecoderNorKeepsADescriptor)
+{
+    const std::vector<short> samples = oggtest::NumberedSamples(3001, 2);
+    ASSERT_TRUE(oggtest::WriteSoundFile(folder / "a.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 22050, samples));
+    ASSERT_TRUE(oggtest::WriteSoundFile(folder / "quad.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4, 44100,
+                                        std::vector<short>(4 * 100, 500)));
+    ASSERT_TRUE(oggtest::WriteOggFile(folder / "tone.ogg", 1000, 1, 22050));
+    filetest::WritePosix(folder / "text.aiff", std::string("FORM this is not a sound file at all"));
+
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            mac::MovieSound s;
+            for (const char* name : {"quad.wav", "tone.ogg", "text.aiff"})
+                if (s.OpenSoundFile((folder / name).c_str()) != mac::invalidMovie) std::exit(2);
+            std::exit(mac::MovieDecoderLoaded() || LibraryMapped("libavcodec") ? 3 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+
+    const std::size_t before = OpenDescriptors();
+    for (int round = 0; round < 3; ++round) {
+        mac::MovieSound s;
+        ASSERT_EQ(s.OpenSoundFile((folder / "a.aiff").c_str()), mac::noErr);
+        EXPECT_STREQ(s.DecoderName(), "sndfile");
+        EXPECT_EQ(s.TotalFrames(), 3001);
+        EXPECT_EQ(ReadAll(s, 1000), samples);
+        ASSERT_EQ(s.Rewind(), mac::noErr);
+        EXPECT_EQ(ReadAll(s, 777), samples);
+        EXPECT_EQ(s.OpenSoundFile((folder / "missing.aiff").c_str()), mac::fnfErr);
+        EXPECT_EQ(s.OpenSoundFile(folder.path().c_str()), mac::fnfErr);
+        for (const char* name : {"quad.wav", "tone.ogg", "text.aiff"}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(s.OpenSoundFile((folder / name).c_str()), mac::invalidMovie);
+            EXPECT_FALSE(s.IsOpen());
+        }
+    }
+    EXPECT_EQ(OpenDescriptors(), before);
+}
+
 }  // namespace

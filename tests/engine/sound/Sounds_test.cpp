@@ -589,3 +589,81 @@ TEST_F(SoundFileTest, AMissingOrUnreadableFileIsNotFound)
 }
 
 }  // namespace
+
+namespace {
+
+// The block a sound file's samples make when they are stored as a 'snd '
+// resource and loaded from it: the reference a loaded file is held to.
+Bytes LoadedAsAResource(const char* path, char rateDivisor)
+{
+    CompressedSound decoder;
+    if (decoder.Load(path, nullptr) != 1) return {};
+    const SInt32 length = decoder.Length();
+    std::vector<UInt8> decoded(std::size_t(length) + std::size_t(decoder.GetBufferSize()));
+    SInt32 bytes = 0;
+    while (bytes < length) {
+        const SInt32 got = decoder.GetNextBuffer(decoded.data() + bytes, decoder.GetBufferSize());
+        if (got < 1) break;
+        bytes += got;
+    }
+    decoded.resize(std::size_t(length));  // short of the end: silence
+    std::fill(decoded.begin() + std::min(bytes, length), decoded.end(), UInt8(0));
+    for (std::size_t i = 0; i + 1 < decoded.size(); i += 2) {
+        SInt16 v;
+        std::memcpy(&v, decoded.data() + i, 2);
+        mac::WriteBE16(decoded.data() + i, UInt16(v));
+    }
+    Handle image = nullptr;
+    if (BuildSoundHandle(&image, decoder.Channels(), mac::Fixed(decoder.Rate()), 16, 60, decoded.data(),
+                         UInt32(length)) != mac::noErr)
+        return {};
+    SndCommand2 sound;
+    LoadSoundData(&sound, image, "Reference"_p, 0, rateDivisor);
+    mac::DisposeHandle(image);
+    if (!sound.sampleHandle) return {};
+    return Bytes(*sound.sampleHandle, *sound.sampleHandle + mac::GetHandleSize(sound.sampleHandle));
+}
+
+}  // namespace
+
+// A file's samples load exactly as the same samples stored as a resource do,
+// whether the mixers take them as they are (decoded straight into the sound)
+// or convert them: each kind of file, against each kind of mixer.
+TEST_F(SoundFileTest, AFileLoadsAsItsSamplesStoredAsAResourceWould)
+{
+    const std::vector<short> stereo = oggtest::NumberedSamples(9001, 2);
+    const std::vector<short> mono = oggtest::NumberedSamples(5000, 1);
+    ASSERT_TRUE(oggtest::WriteSoundFile(sounds / "Stereo.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 22050, stereo));
+    ASSERT_TRUE(oggtest::WriteSoundFile(sounds / "Mono.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 11025, mono));
+    ASSERT_TRUE(oggtest::WriteSoundFile(sounds / "Bytes.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 1, 22050, mono));
+    ASSERT_TRUE(oggtest::WriteSoundFile(sounds / "Fast.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, stereo));
+    ASSERT_TRUE(oggtest::WriteSoundFile(sounds / "Empty.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 22050, {}));
+    ASSERT_TRUE(oggtest::WriteSoundFile(sounds / "Cut.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 22050, stereo));
+    ASSERT_TRUE(oggtest::TruncateFile(sounds / "Cut.aiff", oggtest::FileSize(sounds / "Cut.aiff") - 10001));
+    ASSERT_TRUE(oggtest::WriteOggFile(sounds / "Tone.ogg", 9001, 2, 22050, oggtest::Wave::kRamp));
+    ASSERT_TRUE(oggtest::WriteOggFile(sounds / "Hum.ogg", 1001, 1, 44100));
+
+    struct MixerCase {
+        UInt32 rateHz;
+        UInt8 bits;
+        bool stereo;
+    } const mixers[] = {{44100, 16, true}, {22050, 16, false}, {44100, 8, true}, {11025, 16, true}};
+    for (const MixerCase& m : mixers) {
+        Mixer(m.rateHz, m.bits, m.stereo);
+        for (const char* path : {"Stereo.aiff", "Mono.aiff", "Bytes.aiff", "Fast.wav", "Empty.aiff", "Cut.aiff",
+                                 "Tone.ogg", "Hum.ogg"}) {
+            SCOPED_TRACE(std::string(path) + " at " + std::to_string(m.rateHz) + " Hz, " + std::to_string(m.bits) +
+                         (m.stereo ? " bits, stereo" : " bits, mono"));
+            const Bytes reference = LoadedAsAResource(path, 2);
+            ASSERT_FALSE(reference.empty());
+            SndCommand2 sound;
+            ASSERT_EQ(LoadSoundFile(&sound, path, 2), mac::noErr);
+            ASSERT_NE(sound.sampleHandle, nullptr);
+            EXPECT_EQ(Bytes(*sound.sampleHandle, *sound.sampleHandle + mac::GetHandleSize(sound.sampleHandle)),
+                      reference);
+            EXPECT_EQ(filetest::Text(sound.name), path);
+            EXPECT_EQ(sound.rateDivisor, 2);
+        }
+    }
+    EXPECT_EQ(mac::ReporterCount(), 0);
+}
