@@ -165,11 +165,12 @@ SInt32 CompressedSound::GetNextBuffer(void* out, int size)
         // Whole frames only, and never more than `size` bytes.
         const SInt32 frameBytes = movieChannels * (movieSampleSize / 8);
         const SInt32 framesPerRead = std::min(inputSamplesPerRead, kDecodeBufferSize / frameBytes);
-        // Straight into `out` when it is aligned for samples.
-        const bool aligned = reinterpret_cast<std::uintptr_t>(dst) % alignof(SInt16) == 0;
         SInt16 scratch[kDecodeBufferSize / 2];
         while (size - n >= frameBytes) {
             const SInt32 want = std::min((size - n) / frameBytes, framesPerRead);
+            // Straight into `out` where it is aligned for samples (an odd
+            // frame size moves the place along by single bytes).
+            const bool aligned = reinterpret_cast<std::uintptr_t>(dst + n) % alignof(SInt16) == 0;
             const SInt32 got = movie->Read(aligned ? reinterpret_cast<SInt16*>(dst + n) : scratch, want);
             if (got <= 0) break;
             if (!aligned) std::memcpy(dst + n, scratch, std::size_t(got) * std::size_t(frameBytes));
