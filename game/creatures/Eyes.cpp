@@ -47,9 +47,8 @@ constexpr SInt16 kBelowEye = 8;
 // A medusa ball lands as a snake.
 constexpr UInt8 kSnakeKind = 4;
 // The boss eye keeps this far inside the edge of the view behind its stare,
-// bobs at this speed and turns its bob every 41 ticks.
+// and turns its bob every 41 ticks.
 constexpr SInt16 kHoverInset = 96;
-constexpr SInt32 kBobSpeed = 3;
 constexpr UInt16 kBobTurn = 40;
 // A dead boss eye falls at most this fast, in sub-steps of at most 8 px.
 constexpr SInt32 kMaxFall = 24, kFallStep = 8;

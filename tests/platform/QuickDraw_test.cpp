@@ -85,7 +85,9 @@ TEST(QuickDraw, FrameSizedWorldsNeverShareOrLeakPixels)
         if (!l.world) return l;
         UInt8* p = pixels(l.world);
         EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % mac::kGWorldPixelAlignment, 0u);
-        if (clear) EXPECT_EQ(std::count(p, p + bytesOf(l.world), 0), std::ptrdiff_t(bytesOf(l.world)));
+        if (clear) {
+            EXPECT_EQ(std::count(p, p + bytesOf(l.world), 0), std::ptrdiff_t(bytesOf(l.world)));
+        }
         std::fill(p, p + bytesOf(l.world), mark);
         return l;
     };

@@ -20,7 +20,7 @@ using Log = std::vector<std::string>;
 // A screen that records every operation as "<tag> <operation>" and runs a
 // script from Main (pass number from 1). Without a script Main advances the
 // state as the base does; the effects always advance.
-class Scripted : public Screen {
+class Scripted final : public Screen {
 public:
     Scripted(std::string tag, Log* log, bool wantsEvents = false) : tag(std::move(tag)), log(log)
     {

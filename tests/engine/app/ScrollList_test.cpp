@@ -67,7 +67,7 @@ protected:
     }
 
     // A 100 x 100 list at (10, 10) with a 16-pixel scroll bar on its right.
-    void Setup(ScrollingList& list, int count = 10)
+    void FillList(ScrollingList& list, int count = 10)
     {
         for (int i = 0; i < count; i++) items.AddLastItem(&heights[i]);
         list.listRect = R(10, 10, 110, 110);
@@ -124,7 +124,7 @@ protected:
 TEST_F(ScrollListTest, ThumbSizeAndPlaceFollowTheContent)
 {
     ScrollingList list;
-    Setup(list);
+    FillList(list);
     EXPECT_EQ(list.GetHeight(), 200);
     // Track 68, view 100 of 200: a thumb of 34 at the top.
     EXPECT_EQ(list.thumbPartRect.top, 26);
@@ -146,7 +146,7 @@ TEST_F(ScrollListTest, ThumbSizeAndPlaceFollowTheContent)
 TEST_F(ScrollListTest, ContentShorterThanTheViewFillsTheTrackAndNeverScrolls)
 {
     ScrollingList list;
-    Setup(list, 3);
+    FillList(list, 3);
     EXPECT_EQ(list.GetHeight(), 60);
     EXPECT_EQ(list.thumbPartRect.top, 26);
     EXPECT_EQ(list.thumbPartRect.bottom, 94);
@@ -167,7 +167,7 @@ TEST_F(ScrollListTest, ContentShorterThanTheViewFillsTheTrackAndNeverScrolls)
 TEST_F(ScrollListTest, TheFilterHidesItemsFromEveryWalk)
 {
     ScrollingList list;
-    Setup(list, 5);
+    FillList(list, 5);
     heights[1] = -20;
     heights[3] = -20;
     list.filterProc = ShowPositive;
@@ -197,7 +197,7 @@ TEST_F(ScrollListTest, TheFilterHidesItemsFromEveryWalk)
 TEST_F(ScrollListTest, ClicksAndDoubleClicksOnItems)
 {
     ScrollingList list;
-    Setup(list);
+    FillList(list);
     mac::EventRecord e = ClickAt(50, 15);  // item 0
     EXPECT_EQ(list.HandleEvents(mac::mDownMask | mac::mUpMask, &e), kListClick);
     EXPECT_EQ(list.CurrentItem(), Item(0));
@@ -230,7 +230,7 @@ TEST_F(ScrollListTest, ClicksAndDoubleClicksOnItems)
 TEST_F(ScrollListTest, ArrowKeysMoveTheSelectionAndTheFocus)
 {
     ScrollingList list;
-    Setup(list);
+    FillList(list);
     list.SetPart(kListItemsPart);
     mac::EventRecord up = Key(126), down = Key(125), enter = Key(76);
     EXPECT_EQ(list.HandleEvents(56, &up), kListNothing);
@@ -263,7 +263,7 @@ TEST_F(ScrollListTest, ArrowKeysMoveTheSelectionAndTheFocus)
 TEST_F(ScrollListTest, ArrowAndPageClicksScroll)
 {
     ScrollingList list;
-    Setup(list);
+    FillList(list);
     list.GetHeight();  // places the thumb: 26..60
     mac::EventRecord e = ClickAt(115, 100);  // down arrow
     EXPECT_EQ(list.HandleEvents(6, &e), kListDownMouse);
@@ -295,7 +295,7 @@ TEST_F(ScrollListTest, ArrowAndPageClicksScroll)
 TEST_F(ScrollListTest, ThumbDragScrollsAndAnArrowReleasedOutsideDoesNothing)
 {
     ScrollingList list;
-    Setup(list);
+    FillList(list);
     list.GetHeight();  // thumb 26..60, travel 34
     mac::EventRecord e = Press(118, 30);
     script = {
@@ -320,7 +320,7 @@ TEST_F(ScrollListTest, ThumbDragScrollsAndAnArrowReleasedOutsideDoesNothing)
 TEST_F(ScrollListTest, APressKeptForSixCallsKeepsTheListActive)
 {
     ScrollingList list;
-    Setup(list);
+    FillList(list);
     mac::EventRecord e = Press(50, 15);
     EXPECT_EQ(list.HandleEvents(6, &e), kListClick);
     mac::EventRecord idle{mac::nullEvent, 0, 0, Point{}, 0};
@@ -340,7 +340,7 @@ TEST_F(ScrollListTest, APressKeptForSixCallsKeepsTheListActive)
 TEST_F(ScrollListTest, MouseOverMovesTheFocusOnlyWhenTheMouseMoves)
 {
     ScrollingList list;
-    Setup(list);
+    FillList(list);
     list.GetHeight();
     MoveMouse(300, 300);
     EXPECT_EQ(list.CheckMouse(), 0);  // moved, over no part
@@ -356,7 +356,7 @@ TEST_F(ScrollListTest, MouseOverMovesTheFocusOnlyWhenTheMouseMoves)
 TEST_F(ScrollListTest, TheWheelScrollsOnlyOverAVisibleListWithItems)
 {
     ScrollingList list;
-    Setup(list);
+    FillList(list);
     auto global = [](SInt16 h, SInt16 v) { return Point{SInt16(v + kWinTop), SInt16(h + kWinLeft)}; };
     EXPECT_EQ(DispatchMouseWheel(kWheelAxisY, -2, global(50, 50)), 0);
     EXPECT_EQ(list.GetScroll(), 40);

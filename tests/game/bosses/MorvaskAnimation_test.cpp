@@ -131,8 +131,12 @@ TEST_F(MorvaskAnimation, TheOpeningStoryRunsUntilTheFirstInput)
         AnimateMorvask();
         ASSERT_EQ(Shown(mv), "2.0") << t;
         const SpritePart& fingers = mv.parts[1];
-        if (t == 20) EXPECT_EQ(fingers.frameIndex, 5);
-        if (t == 20) EXPECT_EQ(mainSEED, seed);
+        if (t == 20) {
+            EXPECT_EQ(fingers.frameIndex, 5);
+        }
+        if (t == 20) {
+            EXPECT_EQ(mainSEED, seed);
+        }
         if (t == 21) {
             EXPECT_EQ(fingers.frameIndex, 0);
             EXPECT_EQ(mainSEED, drawtest::After(seed, 1));

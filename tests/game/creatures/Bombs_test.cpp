@@ -205,8 +205,12 @@ TEST_F(BombTest, TheBlastThrowsALowHeroAndSparesOneInTheTreetops)
         SpriteGH& bomb = Bomb(136, 300);                         // on his left
         ExplodeBomb(&bomb, 4, nullptr);
         EXPECT_EQ(HERO.alive, c.alive);
-        if (c.speed >= 0) EXPECT_EQ(HERO.velH, c.speed);
-        if (c.speed < 0) EXPECT_NE(HERO.velH, 20);
+        if (c.speed >= 0) {
+            EXPECT_EQ(HERO.velH, c.speed);
+        }
+        if (c.speed < 0) {
+            EXPECT_NE(HERO.velH, 20);
+        }
     }
 }
 

@@ -270,8 +270,12 @@ TEST_F(Chandelier, TwoSwitchThrowsDropItIntoAWreckAndASwordFliesOut)
         lastCentre = CentreH(Bounds());
         const float angle = CHAND.Angle();
         Tick();
-        if (ticks < 2) EXPECT_EQ(debristest::Pieces(stoneFRAME_ID).size(), 0u) << "no second fall";
-        if (CHAND.active) EXPECT_FLOAT_EQ(CHAND.Angle(), angle - 3.0f) << "spinning";
+        if (ticks < 2) {
+            EXPECT_EQ(debristest::Pieces(stoneFRAME_ID).size(), 0u) << "no second fall";
+        }
+        if (CHAND.active) {
+            EXPECT_FLOAT_EQ(CHAND.Angle(), angle - 3.0f) << "spinning";
+        }
     }
     EXPECT_EQ(Count(), 3);
     EXPECT_EQ(ticks, 11) << "3 + 6 + ... px a tick from 207 down to the floor at 416";
@@ -485,7 +489,9 @@ TEST_F(Chandelier, AToppledThroneTiltsTwiceCrumblesAndFallsAway)
         SCOPED_TRACE(testing::Message() << p.column << "," << p.row);
         const SInt32 cell = Cell(p.column, p.row);
         EXPECT_EQ(mainLEVEL.GetPiece(char(p.layer), cell), p.after);
-        if (p.after != p.before) EXPECT_EQ(mainLEVEL.GetPiece(char(p.layer), cell + 1), p.after + 1);
+        if (p.after != p.before) {
+            EXPECT_EQ(mainLEVEL.GetPiece(char(p.layer), cell + 1), p.after + 1);
+        }
     }
     // One stone each tick, four from each support.
     EXPECT_EQ(debristest::Pieces(stoneFRAME_ID).size(), 14u + 4 * 4);

@@ -359,7 +359,9 @@ TEST_F(HitEnemiesTest, ASwingHurtsAFighterBySkillStaggersHimAndKnocksHimDownAtHi
             EXPECT_EQ(his.frameIndex, 15);
             EXPECT_EQ(CentreX(h.rect), h.anchorH) << "he falls on his own column";
         }
-        if (c.action != s_henchswingFRAME_ID && c.action != b_henchswingFRAME_ID) EXPECT_EQ(h.stepCount, 1);
+        if (c.action != s_henchswingFRAME_ID && c.action != b_henchswingFRAME_ID) {
+            EXPECT_EQ(h.stepCount, 1);
+        }
     }
 }
 
@@ -443,13 +445,17 @@ TEST_F(VillainTest, MissilesOnHisHeadOrBodyAndBlowsOnHimAnswerByKind)
         SpriteGH& missile = Rock(c.kind == kStoneBall ? stoneballFRAME_ID : rockFRAME_ID, c.head ? Head() : Body());
         Rect at = missile.rect;
         EXPECT_EQ(HitEnemies(&missile, &at, c.kind, c.stone ? 1 : 0), c.result);
-        if (c.kind != kStoneBall) EXPECT_EQ(missile.dropping, c.bounced ? 1 : 0);
+        if (c.kind != kStoneBall) {
+            EXPECT_EQ(missile.dropping, c.bounced ? 1 : 0);
+        }
         EXPECT_EQ(Targets::Stone(MORVASK), c.turnedToStone || c.stone);
         if (c.turnedToStone) {
             EXPECT_EQ(MORVASK.velV, 0);
             EXPECT_EQ(MORVASK.timer2, 90);
         }
-        if (c.stone) EXPECT_TRUE(Targets::Untouched(_CROW[0]));
+        if (c.stone) {
+            EXPECT_TRUE(Targets::Untouched(_CROW[0]));
+        }
     }
 }
 

@@ -84,8 +84,12 @@ TEST_F(Mutants, NewMutantMakesEachKindAboutItsPoint)
         } else {
             EXPECT_EQ(m.lookup, nullptr);
         }
-        if (c.action == 81) EXPECT_EQ(m.frameIndex, SInt8(second & 7));
-        if (c.action == 85) EXPECT_EQ(m.timer2, 4);
+        if (c.action == 81) {
+            EXPECT_EQ(m.frameIndex, SInt8(second & 7));
+        }
+        if (c.action == 85) {
+            EXPECT_EQ(m.timer2, 4);
+        }
         if (gen >= 0) {
             EXPECT_EQ(_GENER[3].count, 3);
             EXPECT_EQ(m.genPointH, c.genH);
@@ -415,7 +419,9 @@ TEST_F(Mutants, ASliderLandsAndWalks)
     while (m.action == mutslideFRAME_ID && speeds.size() < 20) {
         MoveMutants();
         speeds.push_back(m.velV);
-        if (m.action == mutslideFRAME_ID) EXPECT_EQ(CentreX(m.rect), x + 12);
+        if (m.action == mutslideFRAME_ID) {
+            EXPECT_EQ(CentreX(m.rect), x + 12);
+        }
         x = CentreX(m.rect);
     }
     speeds.pop_back();
@@ -477,7 +483,9 @@ TEST_F(Mutants, AFallEndsByWhatFalls)
             EXPECT_EQ(m.rect.bottom, kGround);
         }
         EXPECT_EQ(_GENER[4].count, c.bomb ? 0 : 1);
-        if (c.action == mutdieFRAME_ID) EXPECT_TRUE(Played(splatSND));
+        if (c.action == mutdieFRAME_ID) {
+            EXPECT_TRUE(Played(splatSND));
+        }
         if (c.alive) {
             EXPECT_EQ(m.kind, 255);
             Tick(2);
@@ -739,14 +747,18 @@ TEST_F(Mutants, TheSequencesStepFrameByFrame)
         for (size_t i = 0; i < c.frames.size(); ++i) {
             AnimateMutants();
             frames.push_back(m.on ? m.frameIndex : -1);
-            if (c.action == mutchuteFRAME_ID && i == 0) EXPECT_TRUE(Played(chuteOpenSND));
+            if (c.action == mutchuteFRAME_ID && i == 0) {
+                EXPECT_TRUE(Played(chuteOpenSND));
+            }
         }
         EXPECT_EQ(frames, c.frames);
         if (c.action == mutchuteFRAME_ID) {
             EXPECT_EQ(m.action, mutchutefloatFRAME_ID);
             EXPECT_EQ(m.velV, 2);
         }
-        if (c.action == mutclimbFRAME_ID) EXPECT_EQ(m.rect.bottom, 200 + 26);
+        if (c.action == mutclimbFRAME_ID) {
+            EXPECT_EQ(m.rect.bottom, 200 + 26);
+        }
     }
 }
 

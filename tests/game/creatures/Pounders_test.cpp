@@ -217,7 +217,9 @@ TEST_F(Pounders, AHardStrikeOnTheDeadHeroGroansOnce)
         EXPECT_EQ(MovePounder(1), 1);
         EXPECT_EQ(sounds.Playing(tripSND), c.groans);
         EXPECT_EQ(shakeCOUNT, c.groans ? 7 : 0);
-        if (c.groans) EXPECT_EQ(shakeDIR.v, 1);
+        if (c.groans) {
+            EXPECT_EQ(shakeDIR.v, 1);
+        }
         EXPECT_EQ(p.marked, c.groans ? 1 : 0);
 
         // Struck hard again: no second groan.

@@ -47,7 +47,9 @@ TEST_F(SnakeTest, ASnakeTwistsDownARopeEighteenPixelsPerFourTicksAndOnThroughIts
             for (int i = 0; i < 4 && snake.action == snaketwistFRAME_ID; ++i) {
                 lastBottom = snake.rect.bottom;
                 Tick(MoveSnakes);
-                if (snake.action == snaketwistFRAME_ID) EXPECT_EQ(snake.moveDeltaH, 0);
+                if (snake.action == snaketwistFRAME_ID) {
+                    EXPECT_EQ(snake.moveDeltaH, 0);
+                }
             }
             if (snake.action != snaketwistFRAME_ID) break;
             EXPECT_EQ(snake.rect.top - start.top, 18);

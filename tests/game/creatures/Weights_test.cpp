@@ -221,7 +221,7 @@ TEST_F(Weights, AWeightKnocksDownTheGuardsUnderIt)
     Fall(_TRAP[31], 6);
     for (const auto& g : guards) {
         SCOPED_TRACE(g.slot);
-        EXPECT_EQ(_GUARD[g.slot].action, g.knocked ? guardfallFRAME_ID : g.action);
+        EXPECT_EQ(_GUARD[g.slot].action, g.knocked ? int(guardfallFRAME_ID) : int(g.action));
     }
     EXPECT_TRUE(sounds.Playing(guardhitSND));
     EXPECT_EQ(guardNum, -1);

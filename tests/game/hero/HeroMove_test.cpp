@@ -695,7 +695,7 @@ TEST_F(HeroCatchTest, AJumpIntoASwingingRopeCatchesIt)
         if (c.both) Hang(_ROPE[0], grab);
         Hang(_ROPE[1], grab);
         MoveHero();
-        EXPECT_EQ(HERO.action, c.caught ? swingFRAME_ID : c.action);
+        EXPECT_EQ(HERO.action, c.caught ? int(swingFRAME_ID) : int(c.action));
         if (!c.caught) continue;
         const UInt8 slot = c.held == 1 ? 0 : 1;
         EXPECT_EQ(HERO.ropeIndex, slot);
@@ -734,7 +734,7 @@ TEST_F(HeroCatchTest, AJumpIntoTheChandelierCatchesItAndSetsItSwinging)
         CHAND.state[0] = c.kind;
         CHAND.moreFlags[1] = c.state;
         MoveHero();
-        EXPECT_EQ(HERO.action, c.caught ? swingFRAME_ID : c.action);
+        EXPECT_EQ(HERO.action, c.caught ? int(swingFRAME_ID) : int(c.action));
         EXPECT_EQ(CHAND.angularSpeed, c.speed);
         if (!c.caught) continue;
         EXPECT_EQ(HERO.ropeIndex, 100);

@@ -400,7 +400,9 @@ TEST_F(HeroOrbsTest, ASwitchStampOnThePedestalIsWorkedOnEveryPassOfTheLiftThePau
         const int row = int(&c - cases);
         EXPECT_EQ(HERO.frameIndex, 8) << row;
         EXPECT_EQ(entries, (c.worked ? std::vector<int>{1, 2, 0, 1, 2} : std::vector<int>(5, 0))) << row;
-        if (c.worked) EXPECT_EQ(levelEXTRA.comboSwitch[0], c.stamp - kSwitchMarkerFirst) << row;
+        if (c.worked) {
+            EXPECT_EQ(levelEXTRA.comboSwitch[0], c.stamp - kSwitchMarkerFirst) << row;
+        }
     }
     levelEXTRA.switchProgress = 0;
 }

@@ -38,7 +38,9 @@ TEST_F(Gates, AGateRisesWithItsPiecesClearedAndRestsOpen)
     Hush();
     const int ticks = RunUntilOff(DOOR, [&] {
         MoveGate();
-        if (DOOR.on) EXPECT_EQ(Block(3, gate, 2), kNoGate) << "no pieces while it moves";
+        if (DOOR.on) {
+            EXPECT_EQ(Block(3, gate, 2), kNoGate) << "no pieces while it moves";
+        }
     });
     ASSERT_GT(ticks, 0);
     EXPECT_EQ(Block(3, gate, 2), kOpenGate);

@@ -180,10 +180,14 @@ TEST(LabyrinthTest, EachStepDrawsAsCountedAndEveryInnerChamberIsReached)
             const UInt16 cut = room.At(3, 21 * w.first + 21, 14 * w.second + 7);
             cuts += cut != kRock;
             // Advanced: every access cut is a tunnel; Novice and Beginner: none.
-            if (c.skill == 3 && cut != kRock) EXPECT_EQ(cut, 17558);
+            if (c.skill == 3 && cut != kRock) {
+                EXPECT_EQ(cut, 17558);
+            }
         }
         EXPECT_EQ(DrawsBetween(before, mainSEED), cuts);
-        if (tunnelPerc == 0) EXPECT_TRUE(Walls(7, 17558, false).empty());
+        if (tunnelPerc == 0) {
+            EXPECT_TRUE(Walls(7, 17558, false).empty());
+        }
 
         // Tunnel chambers and widening: one draw per tunnel chamber and one
         // per tunnel left between two ordinary chambers.
@@ -214,8 +218,12 @@ TEST(LabyrinthTest, EachStepDrawsAsCountedAndEveryInnerChamberIsReached)
             for (int v = 0; v < SV; ++v) {
                 SCOPED_TRACE("chamber " + std::to_string(h) + "," + std::to_string(v));
                 EXPECT_EQ(flood[size_t(h * SV + v)], room.Reached(h, v));
-                if (v > 0 && v < SV - 1) EXPECT_TRUE(room.Reached(h, v));
-                if (v == 0) EXPECT_EQ(room.Reached(h, v), h == doorRoom[0]);
+                if (v > 0 && v < SV - 1) {
+                    EXPECT_TRUE(room.Reached(h, v));
+                }
+                if (v == 0) {
+                    EXPECT_EQ(room.Reached(h, v), h == doorRoom[0]);
+                }
             }
         int bottom = 0;
         for (int h = 0; h < SH; ++h) bottom += room.Reached(h, SV - 1);
