@@ -417,7 +417,7 @@ TEST_F(BuiltSheetsTest, EachArrayIsCutFromThePixmapItsDrawerReads)
         EXPECT_GT(PaintedAs(c.id, s.drawRect), 150);
         s = saved;
     }
-    SavePicture(buildPMAP, Rect{SInt16(kTop - 8), 12, SInt16(kTop + 40), SInt16(left + 4)}, "built-stuff-arrays");
+    SavePicture(buildPMAP, Rect{SInt16(kTop - 8), 12, SInt16(kTop + 72), SInt16(left + 4)}, "built-stuff-arrays");
 }
 
 }  // namespace
