@@ -267,6 +267,9 @@ constexpr FrameSheet kFrameSheets[] = {
     {downclimbFRAME_ID, kHeadPictSheet},
     // From the raised shield's pixmap.
     {shielduseFRAME_ID, "Hero Shield"},
+    // From the villain's sheet: the throne top his placement puts in the lift
+    // pool (the throne itself is drawn from its own sheet).
+    {mvthroneTopFRAME_ID, "Morvask"},
 };
 
 // The sheet the array's frames lie on when it is not its layout's; null for

@@ -2,7 +2,8 @@
 // loads them and the built sheets placed into the pixmaps the drawers read,
 // each drawing shows its own frame or picture. The hero's steps of his
 // second sheet, the rocks of both pools, the dizzy stars, the pause banner,
-// the gate's arch and the arrays of the two stuff sheets.
+// the gate's arch, the arrays of the two stuff sheets and the villain's
+// throne top.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "engine/gfx/PixMaps.h"
 #include "engine/gfx/PictureUtils.h"
 #include "engine/gfx/Sprites.h"
+#include "game/bosses/Villain.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/render/Drawers.h"
 #include "game/render/GameView.h"
@@ -61,6 +63,7 @@ protected:
         pixmaps.Make(&overlayPMAP, Rect{0, 0, 240, 320}, kKey);
         pixmaps.MakeWithAlpha(&otherPMAP, Rect{0, 0, 600, 680}, kKey);
         pixmaps.MakeWithAlpha(&specPMAP, Rect{0, 0, 480, 640}, kKey);
+        pixmaps.MakeWithAlpha(&morvaskPMAP, Rect{0, 0, 480, 640}, kKey);
         ASSERT_TRUE(OpenBuiltFile(graphics, data + "/GH3 Graphics"));
         PushFile();
         SwitchFile(&graphics);
@@ -71,6 +74,8 @@ protected:
         Place("Other Stuff (alpha)", GetPixMapAlpha(otherPMAP));
         Place("Special Stuff", specPMAP);
         Place("Special Stuff (alpha)", GetPixMapAlpha(specPMAP));
+        Place("Morvask", morvaskPMAP);
+        Place("Morvask (alpha)", GetPixMapAlpha(morvaskPMAP));
         PopFile();
 
         layoutsFOLD.Init();
@@ -361,17 +366,20 @@ TEST_F(BuiltSheetsTest, TheGateSlidesIntoItsWallBehindTheArch)
     DOOR = saved;
 }
 
-// The lifts, traps, doors, switches and extras of the two stuff sheets,
-// each drawn through its drawer from the pixmap that drawer reads, show
-// their own frame: the other-stuff pixmap's drawers cut the chains, lifts,
-// traps and switches, the special-stuff pixmap's the boat, the gears, the
-// doors of the moon and the cogwheel.
-TEST_F(BuiltSheetsTest, EachStuffArrayIsCutFromThePixmapItsDrawerReads)
+// The lifts, traps, doors, switches and extras of the two stuff sheets and
+// the villain's throne top, each drawn through its drawer from the pixmap
+// that drawer reads, show their own frame: the other-stuff pixmap's drawers
+// cut the chains, lifts, traps and switches, the special-stuff pixmap's the
+// boat, the gears, the doors of the moon and the cogwheel; the throne top,
+// whose layout lies on the throne's sheet, is cut from the villain's pixmap
+// that his placement gives it.
+TEST_F(BuiltSheetsTest, EachArrayIsCutFromThePixmapItsDrawerReads)
 {
     struct Case {
         SInt16 id;
         SpriteGH& sprite;
         void (*draw)();
+        mac::PixMapHandle* pixMap = nullptr;  // the sprite's own, when its drawer reads it
     } const cases[] = {
         {chainliftFRAME_ID, _LIFT[0], DrawLifts},
         {boatFRAME_ID, _LIFT[0], DrawLifts},
@@ -383,6 +391,7 @@ TEST_F(BuiltSheetsTest, EachStuffArrayIsCutFromThePixmapItsDrawerReads)
         {secretdoorFRAME_ID, DOOR, DrawDoor},
         {chainFRAME_ID, SWITCH, DrawSwitch},
         {cogwheelFRAME_ID, _EXTRA[0], DrawExtras},
+        {mvthroneTopFRAME_ID, _LIFT[0], DrawMorvask_Sitting, &morvaskPMAP},
     };
     shadowMode = 0;
     Fill(buildPMAP, kGround);
@@ -396,6 +405,7 @@ TEST_F(BuiltSheetsTest, EachStuffArrayIsCutFromThePixmapItsDrawerReads)
         s.action = c.id;
         s.SetFrame(frameLIST[c.id]);
         s.frameIndex = 0;
+        if (c.pixMap) s.pixMap = *c.pixMap;
         s.frontFlag = 1;  // the cogwheel in front
         s.spriteColor.red = s.spriteColor.green = s.spriteColor.blue = s.spriteColor.alpha = 32;
         const Rect& frame = frameLIST[c.id][0].frameRect;
@@ -407,7 +417,7 @@ TEST_F(BuiltSheetsTest, EachStuffArrayIsCutFromThePixmapItsDrawerReads)
         EXPECT_GT(PaintedAs(c.id, s.drawRect), 150);
         s = saved;
     }
-    SavePicture(buildPMAP, Rect{SInt16(kTop - 8), 12, SInt16(kTop + 40), SInt16(left + 4)}, "built-stuff-arrays");
+    SavePicture(buildPMAP, Rect{SInt16(kTop - 8), 12, SInt16(kTop + 72), SInt16(left + 4)}, "built-stuff-arrays");
 }
 
 }  // namespace

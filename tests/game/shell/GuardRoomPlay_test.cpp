@@ -39,13 +39,9 @@ TEST(ProgramPlay, GuardRoomsCreaturesAreMetWhereTheHeroArrivesUnderXvfb)
     // The room fills the view above the status bar (y 440 on); its ceiling
     // is the top row of cells.
     const std::string script =
-        std::string(kShoot) + kPlay +
+        std::string(kShoot) + kStart + kPlay +
         "room='0,32 640,440'\n"
-        "\"$GH3_PROGRAM\" --test-run 'My Levels' 'Guard Room' & game=$!\n"
-        "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.5 keep; echo \"window=$?\"\n"
-        "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' 2>/dev/null | head -n 1)\n"
-        "shoot root \"$D/guards-alert\"; echo \"alert=$?\"\n"
-        "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers Return\n"
+        "start 'Guard Room' \"$D/guards-alert\"\n"
         "shoot \"$D/guards-arrived\" \"$room\"; echo \"arrived=$?\"\n"
         "cut \"$D/guards-arrived\" 640x440+0+0 \"$D/room.png\"\n"
         "hold '' 640x440+0+0 \"$D/room.png\" 200 \"$D/guards-later\" 20; echo \"room-moved=$?\"\n"

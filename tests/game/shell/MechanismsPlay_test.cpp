@@ -49,14 +49,10 @@ TEST(ProgramPlay, TheHallsChainOpensItsGateItsPlatformGlidesAndItsStalactiteFall
     // passage ends at column 18. The platform glides over the upper floor,
     // in the band left out of the still shots.
     const std::string script =
-        std::string(kShoot) + kPlay +
+        std::string(kShoot) + kStart + kPlay +
         "flames='200,240 440,440'\n"
         "platform='300,100 640,180'\n"
-        "\"$GH3_PROGRAM\" --test-run 'My Levels' 'Ante Room ll' & game=$!\n"
-        "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.5 keep; echo \"window=$?\"\n"
-        "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' 2>/dev/null | head -n 1)\n"
-        "shoot root \"$D/hall-alert\"; echo \"alert=$?\"\n"
-        "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers Return\n"
+        "start 'Ante Room ll' \"$D/hall-alert\"\n"
         "shoot \"$D/hall-start\" \"$flames\"; echo \"start=$?\"\n"
         "cut \"$D/hall-start\" 200x200+0+60 \"$D/wall.png\"\n"
         "hold d 200x200+0+60 \"$D/wall.png\" 4000 \"$D/hall-leaving\"; echo \"left=$?\"\n"

@@ -38,13 +38,9 @@ TEST(ProgramPlay, StoneStairsSmallCreaturesAreMetOnItsGroundFloorUnderXvfb)
     // bat hangs in cell (14, 1); the hero, put in the room's middle, comes
     // down on the ground floor about x 320, beside the snake.
     const std::string script =
-        std::string(kShoot) + kPlay +
+        std::string(kShoot) + kStart + kPlay +
         "creatures='0,290 640,448 rectangle 400,0 560,140'\n"
-        "\"$GH3_PROGRAM\" --test-run 'My Levels' 'Stone Stair' & game=$!\n"
-        "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.5 keep; echo \"window=$?\"\n"
-        "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' 2>/dev/null | head -n 1)\n"
-        "shoot root \"$D/pests-alert\"; echo \"alert=$?\"\n"
-        "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers Return\n"
+        "start 'Stone Stair' \"$D/pests-alert\"\n"
         "shoot \"$D/pests-arrived\" \"$creatures\"; echo \"arrived=$?\"\n"
         "cut \"$D/pests-arrived\" 608x128+16+290 \"$D/ground.png\"\n"
         "hold '' 608x128+16+290 \"$D/ground.png\" 60 \"$D/pests-ground-moved\" 20; echo \"moved=$?\"\n"

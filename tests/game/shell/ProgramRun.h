@@ -272,6 +272,21 @@ inline constexpr const char* kShoot =
     "  rm -f \"$1.last.png\" \"$1.cmp.png\"; echo \"unstable $1\"; return 1\n"
     "}\n";
 
+// A shell function for the play scripts under Xvfb, after `shoot`:
+// `start ROOM ALERT` starts the game's test run of ROOM of "My Levels" in
+// the background (its process id in $game), waits for its window (its id in
+// $id; prints "window=0" once it shows), shoots the whole screen still as
+// ALERT (the alert a test run opens with; prints "alert=0") and answers the
+// alert with Return.
+inline constexpr const char* kStart =
+    "start() {\n"
+    "  \"$GH3_PROGRAM\" --test-run 'My Levels' \"$1\" & game=$!\n"
+    "  \"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.5 keep; echo \"window=$?\"\n"
+    "  id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' 2>/dev/null | head -n 1)\n"
+    "  shoot root \"$2\"; echo \"alert=$?\"\n"
+    "  xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers Return\n"
+    "}\n";
+
 // Shell functions for the play scripts under Xvfb, besides `shoot`:
 // `grab NAME` keeps the window as it is now as NAME.png and, at 640 x 480,
 // NAME.ppm. `hold KEYS CROP REF LIMIT NAME [LOOKS]` holds KEYS down (one or
@@ -281,7 +296,11 @@ inline constexpr const char* kShoot =
 // for at most LOOKS looks (400 when not given); the picture that showed the
 // change is kept as NAME. `press KEY CROP REF LIMIT NAME`
 // taps KEY again and again, as a player does while the hero cannot act yet,
-// until the same holds. Both give 1 when nothing changed.
+// until the same holds. Both give 1 when nothing changed. `still CROP NAME`
+// looks at the part CROP again and again (up to 100 looks, 0.1 s apart)
+// until two looks in a row agree but for a few pixels (20), and keeps that
+// part as the picture NAME, for a later `hold` or `press` to compare with;
+// it gives 1 when the part never stills.
 inline constexpr const char* kPlay =
     "grab() {\n"
     "  import -window \"$id\" \"$1.png\" 2>/dev/null && "
@@ -312,6 +331,22 @@ inline constexpr const char* kPlay =
     "    if changed \"$2\" \"$3\" \"$4\" \"$5\"; then return 0; fi\n"
     "  done\n"
     "  return 1\n"
+    "}\n"
+    "still() {\n"
+    "  rm -f \"$2\"\n"
+    "  for i in $(seq 1 100); do\n"
+    "    if import -window \"$id\" \"$2.shot.png\" 2>/dev/null && "
+    "convert \"$2.shot.png\" -filter point -resize '640x480!' -crop \"$1\" +repage \"$2.new.png\"; then\n"
+    "      if [ -f \"$2\" ]; then\n"
+    "        moved=$(compare -metric AE -fuzz 5% \"$2.new.png\" \"$2\" null: 2>&1)\n"
+    "        case \"$moved\" in ''|*[!0-9]*) moved=100000;; esac\n"
+    "        if [ \"$moved\" -le 20 ]; then rm -f \"$2.shot.png\" \"$2.new.png\"; return 0; fi\n"
+    "      fi\n"
+    "      mv \"$2.new.png\" \"$2\"\n"
+    "    fi\n"
+    "    sleep 0.1\n"
+    "  done\n"
+    "  rm -f \"$2.shot.png\" \"$2.new.png\"; return 1\n"
     "}\n"
     "cut() { convert \"$1.ppm\" -crop \"$2\" +repage \"$3\"; }\n";
 
