@@ -1,7 +1,8 @@
 // The game preferences through the engine's preference hooks: a first run, a
 // file without game keys, partial and damaged values, the round trip, the
 // engine's and others' keys surviving a save, the order of the written keys,
-// and the "Game Prefs" pane's OK and Cancel.
+// a quit that changes nothing writing nothing, and the "Game Prefs" pane's
+// OK and Cancel.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "engine/core/TextBuffer.h"
 #include "game/shell/GamePrefs.h"
 #include "platform/Controls.h"
+#include "platform/Files.h"
 #include "tests/platform/FileTestSupport.h"
 #include "platform/Nibs.h"
 #include "platform/Reporter.h"
@@ -48,6 +50,7 @@ protected:
     }
     void TearDown() override
     {
+        mac::SetSaveHookForTesting(nullptr);
         ResetPrefsForTesting();
         APPL = saved;
     }
@@ -214,6 +217,32 @@ TEST_F(GamePrefsTest, SavedValuesComeBackAndOtherKeysSurvive)
     EXPECT_EQ(Str(prevHERO), "Perrin");
     EXPECT_EQ(Str(prevLEVEL), "Great Hall");
     EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+int writes = 0;
+OSErr CountWrites(mac::SaveStep step, const char*)
+{
+    if (step == mac::kSaveWriting) ++writes;
+    return mac::noErr;
+}
+
+// The quit saves the preferences, the game's with the engine's: with nothing
+// changed the file is not written at all (no write, no flush to the disk for
+// the quit to wait on); a changed game value is written, once.
+TEST_F(GamePrefsTest, AQuitWithNothingChangedWritesNothing)
+{
+    LoadPrefs();
+    mac::SetSaveHookForTesting(CountWrites);
+    writes = 0;
+    SavePrefs();
+    EXPECT_EQ(writes, 0);
+
+    PREFS[kPrefShowIntros] = 0;
+    SavePrefs();
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(FileValue("Show Intros"), "false/");
+    SavePrefs();
+    EXPECT_EQ(writes, 1);
 }
 
 TEST_F(GamePrefsTest, NewPrefsResetsAndSaves)
