@@ -76,10 +76,10 @@ streams=-
 if [ "$GH3_AUDIO_SERVER" = pulseaudio ]; then
     streams=$(pactl list short sink-inputs 2>/dev/null | wc -l)
 fi
-start=$(date +%s%N); echo "QT start $((start/1000000))" >>"$GH3_LOG"
+start=$(date +%s%N)
 if [ "$GH3_ASK" = term ]; then kill -TERM $game; else xdotool key --clearmodifiers ctrl+q; fi
 wait $game; status=$?
-end=$(date +%s%N); echo "QT end $((end/1000000))" >>"$GH3_LOG"
+end=$(date +%s%N)
 echo "streams $streams"
 echo "status $status"
 echo "quit_ms $(( (end - start) / 1000000 ))"
