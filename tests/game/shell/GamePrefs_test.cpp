@@ -17,7 +17,6 @@
 #include "engine/core/TextBuffer.h"
 #include "game/shell/GamePrefs.h"
 #include "platform/Controls.h"
-#include "platform/Files.h"
 #include "tests/platform/FileTestSupport.h"
 #include "platform/Nibs.h"
 #include "platform/Reporter.h"
@@ -50,7 +49,6 @@ protected:
     }
     void TearDown() override
     {
-        mac::SetSaveHookForTesting(nullptr);
         ResetPrefsForTesting();
         APPL = saved;
     }
@@ -219,30 +217,22 @@ TEST_F(GamePrefsTest, SavedValuesComeBackAndOtherKeysSurvive)
     EXPECT_EQ(mac::ReporterCount(), 0);
 }
 
-int writes = 0;
-OSErr CountWrites(mac::SaveStep step, const char*)
-{
-    if (step == mac::kSaveWriting) ++writes;
-    return mac::noErr;
-}
-
 // The quit saves the preferences, the game's with the engine's: with nothing
 // changed the file is not written at all (no write, no flush to the disk for
 // the quit to wait on); a changed game value is written, once.
 TEST_F(GamePrefsTest, AQuitWithNothingChangedWritesNothing)
 {
     LoadPrefs();
-    mac::SetSaveHookForTesting(CountWrites);
-    writes = 0;
+    filetest::CountedSaves saves;
     SavePrefs();
-    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(saves.Writes(), 0);
 
     PREFS[kPrefShowIntros] = 0;
     SavePrefs();
-    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(saves.Writes(), 1);
     EXPECT_EQ(FileValue("Show Intros"), "false/");
     SavePrefs();
-    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(saves.Writes(), 1);
 }
 
 TEST_F(GamePrefsTest, NewPrefsResetsAndSaves)
