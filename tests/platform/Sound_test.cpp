@@ -780,7 +780,8 @@ TEST(SoundDeviceDeathTest, AtTheEndWhatPlaysIsDroppedAndTheDeviceIsLeftToTheProc
         {
             alarm(20);  // a hang becomes a failure
             mac::SetSoundOutputManual(true);
-            mac::SndChannelPtr queued = nullptr, streamed = nullptr;
+            mac::SndChannelPtr queued = nullptr;
+            mac::SndChannelPtr streamed = nullptr;
             if (mac::SndNewChannel(&queued, mac::sampledSynth, 0, nullptr) != mac::noErr ||
                 mac::SndNewChannel(&streamed, mac::sampledSynth, 0, nullptr) != mac::noErr)
                 std::exit(10);
