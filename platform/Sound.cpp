@@ -547,26 +547,10 @@ bool OpenSdl(Device& d)
     return true;
 }
 
-// At exit the render stops touching channels (their owners' data is being
-// destroyed); the device thread may go on producing silence until the end.
-void StopRenderAtExit()
-{
-    Device& d = TheDevice();
-    // Wait for a pass in progress to end, though not for ever: a fill
-    // procedure may be stuck on something the exiting thread holds.
-    bool locked = tInRender;
-    for (int i = 0; !locked && i < 200; ++i) {
-        locked = d.mutex.try_lock();
-        if (!locked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    d.shutDown = true;
-    if (locked && !tInRender) d.mutex.unlock();
-}
-
 // Opens the output (device mutex held).
 void OpenOutput(Device& d)
 {
-    if (!d.exitHookInstalled) d.exitHookInstalled = std::atexit(StopRenderAtExit) == 0;
+    if (!d.exitHookInstalled) d.exitHookInstalled = std::atexit(EndSoundOutput) == 0;
     if (d.manual) {
         d.output = Output::kManual;
         return;
@@ -594,7 +578,10 @@ void CloseOutput(Device& d)
 {
     switch (d.output.load()) {
     case Output::kSDL:
-        if (!tInRender) {
+        // At the process's end the device is left running silent: closing it
+        // would first play out what SDL and the sound server still hold (and
+        // SDL waits two buffers more), keeping the program from ending.
+        if (!tInRender && !d.shutDown) {
             SDL_CloseAudioDevice(d.sdl);
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
@@ -879,6 +866,21 @@ const char* SoundOutputName()
     default:
         return "";
     }
+}
+
+void EndSoundOutput()
+{
+    Device& d = TheDevice();
+    if (d.shutDown) return;
+    // Wait for a pass in progress to end, though not for ever: a fill
+    // procedure may be stuck on something the exiting thread holds.
+    bool locked = tInRender;
+    for (int i = 0; !locked && i < 200; ++i) {
+        locked = d.mutex.try_lock();
+        if (!locked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    d.shutDown = true;
+    if (locked && !tInRender) d.mutex.unlock();
 }
 
 }  // namespace mac

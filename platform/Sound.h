@@ -218,6 +218,14 @@ bool SoundOutputManual();
 SInt32 RenderSoundOutput(SInt16* out, SInt32 frames);
 // "sdl", "null" or "manual" once the device is open; "" while closed.
 const char* SoundOutputName();
+// The process is ending (run at exit once the output has opened): every
+// channel falls silent at once, what its queue and buffers still hold
+// dropped rather than played out, and the render no longer touches the
+// channels, whose owners are being destroyed. An SDL device is then left
+// running silent to the end rather than closed when the last channel goes,
+// as closing it waits out the buffers SDL and the sound server hold. There
+// is no way back.
+void EndSoundOutput();
 
 // The system alert: a short tone (0.1 s) mixed over whatever plays; the call
 // does not wait for it. A second alert starts the tone again. The output

@@ -6,6 +6,18 @@
 #include <new>
 #include <string>
 
+// Whether the program is built with a sanitizer, which checks at exit.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define GH3_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(leak_sanitizer)
+#define GH3_SANITIZED 1
+#endif
+#endif
+#ifndef GH3_SANITIZED
+#define GH3_SANITIZED 0
+#endif
+
 #include "engine/core/Appl.h"
 #include "engine/core/Clocks.h"
 #include "engine/app/Dialogs.h"
@@ -93,16 +105,29 @@ private:
 };
 
 // Leaves the process: status 1 after a fatal error, else 0.
+//
+// Everything the player keeps is on disk by now: each save writes its file
+// whole and flushes it to the disk before it returns, and the file layer
+// holds nothing that an exit would still write. What is left is memory,
+// threads, the window and the sound device, which the process's end takes
+// back at once; the exit handlers and destructors that would free them one
+// by one (and close the sound device, which first plays out its buffers)
+// only keep the program on screen longer. So the process ends without them,
+// its output flushed. Under the sanitizers it ends through exit, where they
+// make their final checks (the leak checker's above all).
 void EndProcess()
 {
-    std::fflush(stdout);
-    std::fflush(stderr);
+    std::fflush(nullptr);
     int status = errorShutdown ? EXIT_FAILURE : EXIT_SUCCESS;
     if (exitProc) {
         exitProc(status);
         return;
     }
+#if GH3_SANITIZED
     std::exit(status);
+#else
+    std::_Exit(status);
+#endif
 }
 
 }  // namespace
@@ -329,8 +354,14 @@ void Shutdown(bool returnAfter)
         return;
     }
     shuttingDown = 1;
-    // The player sees the window go at once; the rest is taken down behind it.
-    if (mainWIND) mac::HideWindow(mainWIND);
+    // When the process ends here, the game window and its OpenGL context go
+    // with it: the window system takes a process's windows away the moment
+    // it ends, whereas hiding or disposing of a full-screen window first
+    // takes it out of full screen and waits for the window manager's answer.
+    // Returning, the player sees the window go at once; the rest is taken
+    // down behind it.
+    const bool windowGoes = returnAfter;
+    if (mainWIND && windowGoes) mac::HideWindow(mainWIND);
     DisposeSoundMixer();
     DisposeMusicMixer();
     DisposeMusicProcess();
@@ -340,8 +371,8 @@ void Shutdown(bool returnAfter)
 
     if (APPL.bundleResources) DeactivateBundleResources();
 
-    if (mainWIND) {
-        if (GameWindowLocked()) UnlockGameWindow();
+    if (GameWindowLocked()) UnlockGameWindow();
+    if (mainWIND && windowGoes) {
         HV_DisposeGLForWindow(mainWIND);
         mac::UnlockPortBits(mac::GetWindowPort(mainWIND));
         mac::DisposeWindow(mainWIND);
@@ -360,9 +391,9 @@ void Shutdown(bool returnAfter)
             mac::DisposeWindow(blackWind);
             blackWind = nullptr;
         }
-        // The fades are made on the game window's frames: with the window
-        // gone nobody sees this one, so its waits pass at once rather than
-        // keep the program from ending.
+        // The fades are made on the game window's frames: none is presented
+        // any more, so nobody sees this one, and its waits pass at once
+        // rather than keep the program from ending.
         UnseenClock unseen;
         APPL.VideoFadeIn();
     }

@@ -78,11 +78,13 @@ void ClearWindowUpdate();
 // key task, scale table, folders, window and its OpenGL, black backdrop,
 // cursor, input devices, the DisposeGlobals hook, a flush of mouse and key
 // events. Unless `returnAfter`, ends the process: status 1 after a fatal
-// error (errorShutdown set), else 0.
+// error (errorShutdown set), else 0; then the game window and its OpenGL
+// are left for the process's end to take away, and the process ends
+// without exit handlers or destructors (through exit under the sanitizers).
 void Shutdown(bool returnAfter);
 
-// For tests: the end of the process is this procedure instead of exit
-// (null: exit again). It receives the exit status.
+// For tests: the end of the process is this procedure instead (null: the
+// process ends again). It receives the exit status.
 using ExitProc = void (*)(int status);
 void SetShutdownExitForTesting(ExitProc proc);
 // For tests: lets ToolBoxInit and Startup run again and clears shuttingDown.

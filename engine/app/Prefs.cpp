@@ -255,17 +255,12 @@ std::string TextOf(const TextBuffer& buffer)
     return start ? std::string(reinterpret_cast<const char*>(start), std::size_t(buffer.DataSize())) : std::string();
 }
 
-// Writes root into the preferences file; the save's result.
+// Writes root into the preferences file, reported once by the outermost
+// save; the save's result.
 OSErr SavePrefsTree(PlistTag& root)
 {
     SaveScope scope;
-    TextBuffer buffer;
-    root.SaveBuffer(&buffer);
-    std::string text = TextOf(buffer);
-    if (!text.empty() && text == prefsTEXT) return mac::noErr;
-    const OSErr err = buffer.SaveFile(&prefsFILE);
-    prefsUNSAVED = err != mac::noErr;
-    prefsTEXT = err == mac::noErr ? std::move(text) : std::string();
+    const OSErr err = WritePrefsTree(root);
     if (err != mac::noErr && saveFailure == mac::noErr) saveFailure = err;
     return err;
 }
@@ -374,6 +369,18 @@ bool EndsWhole(const TextBuffer& text)
 }
 
 }  // namespace
+
+OSErr WritePrefsTree(PlistTag& root)
+{
+    TextBuffer buffer;
+    root.SaveBuffer(&buffer);
+    std::string text = TextOf(buffer);
+    if (!text.empty() && text == prefsTEXT) return mac::noErr;
+    const OSErr err = buffer.SaveFile(&prefsFILE);
+    prefsUNSAVED = err != mac::noErr;
+    prefsTEXT = err == mac::noErr ? std::move(text) : std::string();
+    return err;
+}
 
 bool LoadPrefsTree(PlistTag& root, bool* whole)
 {

@@ -97,6 +97,11 @@ void StartActiveMusic();
 // within its size limit, a property list, and not cut short.
 bool LoadPrefsTree(PlistTag& root, bool* whole = nullptr);
 
+// Writes root over the preferences file, unless the file already holds that
+// very text as this program last read or wrote it: then nothing is written
+// nor flushed to the disk. The write's result, which the caller reports.
+OSErr WritePrefsTree(PlistTag& root);
+
 // For tests: closes the file and goes back to the state before LoadPrefs.
 void ResetPrefsForTesting();
 

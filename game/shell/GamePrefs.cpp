@@ -117,7 +117,8 @@ void SaveCustomPrefs()
     for (SInt16 index : kSaveOrder) root.SetBoolean(kFields[index].key, PREFS[index] ? 1 : 0);
     root.SetString(kPreviousHero, prevHERO);
     root.SetString(kPreviousLevel, prevLEVEL);
-    const OSErr err = root.SaveFile(&prefsFILE);
+    // Unchanged preferences (the usual quit) cost no write.
+    const OSErr err = WritePrefsTree(root);
     if (err != mac::noErr) {
         ErrorDialog("The game preferences could not be saved.  The preferences file is unchanged."_p, SInt16(err), 0,
                     0);

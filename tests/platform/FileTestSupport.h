@@ -152,6 +152,29 @@ private:
     bool had_ = false;
 };
 
+// Counts the files the file layer's saves write while the object lives (its
+// save hook), for tests that a save which changes nothing writes nothing.
+class CountedSaves {
+public:
+    CountedSaves()
+    {
+        count = 0;
+        mac::SetSaveHookForTesting(Count);
+    }
+    ~CountedSaves() { mac::SetSaveHookForTesting(nullptr); }
+    CountedSaves(const CountedSaves&) = delete;
+    CountedSaves& operator=(const CountedSaves&) = delete;
+    int Writes() const { return count; }
+
+private:
+    static OSErr Count(mac::SaveStep step, const char*)
+    {
+        if (step == mac::kSaveWriting) ++count;
+        return mac::noErr;
+    }
+    static inline int count = 0;
+};
+
 // resources/nibs of this source tree (the window descriptions).
 inline std::string SourceNibFolder()
 {

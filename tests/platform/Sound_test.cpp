@@ -2,9 +2,11 @@
 // channel count and volume), the command queue, pause and the clock, the
 // double-buffer kit's fill calls and stream end, disposal; and, in the
 // SoundDevice suites, the real device threads (null device and SDL's dummy
-// driver) running while the main thread changes channels.
+// driver) running while the main thread changes channels, and the output's
+// end when the program quits.
 #include "platform/Sound.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -763,6 +765,58 @@ TEST(SoundDeviceDeathTest, AForkedChildCanStillDisposeItsChannels)
         },
         ::testing::ExitedWithCode(3), "");
     EXPECT_EQ(mac::SndDisposeChannel(chan, true), mac::noErr);
+}
+
+// A quit: at the process's end whatever the channels still hold (a second
+// of queued sound, a running stream) is dropped, not played out, and the
+// last channel's disposal leaves SDL's device running silent to the end
+// instead of closing it, which would first wait out SDL's and the sound
+// server's buffers. Each case runs in a fresh process: there is no way back.
+TEST(SoundDeviceDeathTest, AtTheEndWhatPlaysIsDroppedAndTheDeviceIsLeftToTheProcess)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(20);  // a hang becomes a failure
+            mac::SetSoundOutputManual(true);
+            mac::SndChannelPtr queued = nullptr;
+            mac::SndChannelPtr streamed = nullptr;
+            if (mac::SndNewChannel(&queued, mac::sampledSynth, 0, nullptr) != mac::noErr ||
+                mac::SndNewChannel(&streamed, mac::sampledSynth, 0, nullptr) != mac::noErr)
+                std::exit(10);
+            const Bytes second = Stereo16(Frames(2 * 44100, 12000));
+            mac::SndCommand cmd = BufferCmd(second);
+            LiveStream live;
+            if (mac::SndDoCommand(queued, &cmd, true) != mac::noErr ||
+                mac::CarbonSndPlayDoubleBuffer(streamed, &live.header, &live.finished) != mac::noErr)
+                std::exit(11);
+            if (Render(64) == Silence(64)) std::exit(12);  // both play
+            mac::EndSoundOutput();
+            const int fills = LiveStream::fills;
+            if (Render(4096) != Silence(4096) || LiveStream::fills != fills) std::exit(13);
+            if (mac::SndDisposeChannel(queued, true) != mac::noErr ||
+                mac::SndDisposeChannel(streamed, true) != mac::noErr)
+                std::exit(14);
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
+    EXPECT_EXIT(
+        {
+            alarm(20);
+            mac::SndChannelPtr chan = nullptr;
+            if (mac::SndNewChannel(&chan, mac::sampledSynth, 0, nullptr) != mac::noErr) std::exit(10);
+            const Bytes second = Stereo16(Frames(2 * 44100, 12000));
+            mac::SndCommand cmd = BufferCmd(second);
+            if (mac::SndDoCommand(chan, &cmd, true) != mac::noErr) std::exit(11);
+            if (std::strcmp(mac::SoundOutputName(), "sdl") != 0) std::exit(12);
+            mac::EndSoundOutput();
+            if (mac::SndDisposeChannel(chan, true) != mac::noErr) std::exit(13);
+            if (std::strcmp(mac::SoundOutputName(), "") != 0) std::exit(14);
+            std::exit(SDL_WasInit(SDL_INIT_AUDIO) ? 3 : 15);  // closed would have quit SDL's audio
+        },
+        ::testing::ExitedWithCode(3), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 // On the device's own thread (our null device, or SDL's dummy driver in

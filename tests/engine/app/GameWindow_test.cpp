@@ -282,6 +282,28 @@ TEST_F(GameWindowTest, FullScreenAndBack)
     EXPECT_EQ(windCORN, (Point{top, left}));
 }
 
+int shutdownStatus = -1;
+void RecordShutdownExit(int status) { shutdownStatus = status; }
+
+// A quit in full screen: the process's end takes the window away at once, so
+// the shut-down leaves it as it is, neither hidden nor taken out of full
+// screen first (which waits for a window manager's answer), and ends well.
+TEST_F(GameWindowTest, AShutdownThatEndsTheProcessLeavesTheFullScreenWindowToIt)
+{
+    OpenGameWindow(50, 60, true);
+    FullScreenModeGL(true);
+    ResetStartupForTesting();
+    SetShutdownExitForTesting(RecordShutdownExit);
+    shutdownStatus = -1;
+    Shutdown(false);
+    SetShutdownExitForTesting(nullptr);
+    ResetStartupForTesting();
+    EXPECT_EQ(shutdownStatus, 0);
+    ASSERT_NE(mainWIND, nullptr);
+    EXPECT_TRUE(mac::IsWindowVisible(mainWIND));
+    EXPECT_TRUE(mac::IsFullScreenWindow(mainWIND));
+}
+
 TEST_F(GameWindowTest, FirstModeEqualToTheCurrentOneOnlyMarksIt)
 {
     EXPECT_EQ(fullScreenTried, 0);

@@ -199,31 +199,22 @@ TEST_F(PrefsFile, KeysOfOthersSurviveEverySave)
     EXPECT_EQ(Value(audio->FindNumber("Music Volume", 0)), "192");
 }
 
-int writeSteps = 0;
-OSErr CountWrites(mac::SaveStep, const char*)
-{
-    ++writeSteps;
-    return mac::noErr;
-}
-
 // Quitting saves the preferences: with nothing changed the file is not
 // written again; a changed value is. (After a failed save the next one
 // writes whatever it holds: AFailedSaveIsReportedOnceAndLeavesTheFileWhole.)
 TEST_F(PrefsFile, ASaveThatChangesNothingWritesNothing)
 {
     LoadPrefs();
-    mac::SetSaveHookForTesting(CountWrites);
-    writeSteps = 0;
+    filetest::CountedSaves saves;
     SavePrefs();
-    EXPECT_EQ(writeSteps, 0);
+    EXPECT_EQ(saves.Writes(), 0);
 
     audioPREFS.soundVol = 17;
     SavePrefs();
-    EXPECT_GT(writeSteps, 0);
+    EXPECT_EQ(saves.Writes(), 1);
     EXPECT_NE(FileText().find("<integer>17</integer>"), std::string::npos);
-    writeSteps = 0;
     SavePrefs();
-    EXPECT_EQ(writeSteps, 0);
+    EXPECT_EQ(saves.Writes(), 1);
 }
 
 TEST_F(PrefsFile, TheSampleRateIsTheBitPatternAsASignedDecimal)

@@ -1,7 +1,8 @@
 // The game preferences through the engine's preference hooks: a first run, a
 // file without game keys, partial and damaged values, the round trip, the
 // engine's and others' keys surviving a save, the order of the written keys,
-// and the "Game Prefs" pane's OK and Cancel.
+// a quit that changes nothing writing nothing, and the "Game Prefs" pane's
+// OK and Cancel.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -214,6 +215,24 @@ TEST_F(GamePrefsTest, SavedValuesComeBackAndOtherKeysSurvive)
     EXPECT_EQ(Str(prevHERO), "Perrin");
     EXPECT_EQ(Str(prevLEVEL), "Great Hall");
     EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+// The quit saves the preferences, the game's with the engine's: with nothing
+// changed the file is not written at all (no write, no flush to the disk for
+// the quit to wait on); a changed game value is written, once.
+TEST_F(GamePrefsTest, AQuitWithNothingChangedWritesNothing)
+{
+    LoadPrefs();
+    filetest::CountedSaves saves;
+    SavePrefs();
+    EXPECT_EQ(saves.Writes(), 0);
+
+    PREFS[kPrefShowIntros] = 0;
+    SavePrefs();
+    EXPECT_EQ(saves.Writes(), 1);
+    EXPECT_EQ(FileValue("Show Intros"), "false/");
+    SavePrefs();
+    EXPECT_EQ(saves.Writes(), 1);
 }
 
 TEST_F(GamePrefsTest, NewPrefsResetsAndSaves)
