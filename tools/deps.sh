@@ -5,7 +5,8 @@
 #   tools/deps.sh fuzz   clang and its runtime, for the libFuzzer targets
 set -euo pipefail
 
-build=(build-essential cmake ninja-build pkg-config)
+# lld links the programs (the build uses it where it is installed).
+build=(build-essential cmake ninja-build pkg-config lld)
 # The libraries every build links: pictures (JPEG, and PNG for the icons),
 # fonts, the window, events and OpenGL (Mesa's software renderer draws when
 # there is no graphics card), and sound: Ogg Vorbis (and its encoder, for the
