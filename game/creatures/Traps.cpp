@@ -322,31 +322,3 @@ void RecordEffect(const char* name, SInt32 cell, SInt32 value, SInt16 h, SInt16 
 {
     if (effectCALLS.size() < kMaxEffectCalls) effectCALLS.push_back({name, cell, value, h, v, arg});
 }
-
-void ActivateMoths(SInt32 cell, UInt16 stamp, SInt16 h, SInt16 v)
-{
-    RecordEffect("ActivateMoths", cell, stamp, h, v, 0);
-}
-
-CrashChopperCall lastCrashChopper{};
-
-void CrashChopper(SInt16 h, SInt16 v)
-{
-    lastCrashChopper.h = h;
-    lastCrashChopper.v = v;
-    lastCrashChopper.count++;
-}
-
-UInt32 setCloudDelayCALLS = 0;
-void SetCloudDelay(SpriteGH*)
-{
-    ++setCloudDelayCALLS;
-}
-
-void MoveChopperWreck() {}
-void MoveFireballs() {}
-void MoveClouds() {}
-void MoveMoth() {}
-void AnimateWater() {}
-void AnimateTorches() {}
-void AnimateSlotMachine() {}

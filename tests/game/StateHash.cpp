@@ -39,7 +39,7 @@ UInt64 TickHash()
     AddSprite(s, hero);
     s.All(hero.fadeAlpha, hero.moveDeltaH, hero.moveDeltaV);
     for (const SpriteGH* single :
-         {&SPELL, &ORB, &MORVASK, &SUNMOON[0], &SUNMOON[1], &DOOR, &BOLT, &SWITCH, &BARRIER, &WINCH, &TREE}) {
+         {&SPELL, &ORB, &MORVASK, &SUNMOON[0], &SUNMOON[1], &DOOR, &BOLT, &SWITCH, &BARRIER, &WINCH, &TREE, &WATER}) {
         s.Add(single->on);
         if (single->on) AddSprite(s, *single);
     }
@@ -68,6 +68,9 @@ UInt64 TickHash()
     AddPool(s, _STAR);
     AddPool(s, skyCLOUD);
     AddPool(s, _SPEC);
+    AddPool(s, _CLOUD);
+    AddPool(s, _FLY);
+    AddPool(s, _TORCH);
     AddPool(s, _STALAC);
     AddPool(s, _EXPL);
     AddCreaturePool(s, _BOULD);

@@ -241,13 +241,13 @@ inline void AddSparks(StateHash& s, const Array<Spark>& pool)
 // What the game holds after a tick: the seed, the recorder's place in its
 // stream (the questions asked so far), the virtual mouse, the camera and the
 // view, the inputs, the game flags, the hero (with his colouring, fade and
-// move deltas), the sprite pools (stalactites and explosion arms among
-// them; the pests, henchmen, crows, guards with their bolts and doors,
+// move deltas), the sprite pools (stalactites, explosion arms, storm
+// clouds, moths and torches among them; the pests, henchmen, crows, guards with their bolts and doors,
 // buckets, brooms, mutants, eyes, the eyes' and mutants' projectiles, the
 // rolling objects and the bosses' projectiles and fires with their creature
 // state), the sparks, the
-// generators, the slaves, single sprites (the door, bolt, barrier and winch
-// among them) and free sprites,
+// generators, the slaves, single sprites (the door, bolt, barrier, winch
+// and the bucket's water among them) and free sprites,
 // the clock (time, day, sky band, stars) and the room's own counters.
 // The recording banner's blink is left out: it runs only while recording.
 UInt64 TickHash();

@@ -1,0 +1,4 @@
+// The banshee.
+#include "game/bosses/Banshee.h"
+
+void MoveBanshee() {}

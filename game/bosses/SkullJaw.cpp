@@ -1,0 +1,4 @@
+// The skull jaw.
+#include "game/bosses/SkullJaw.h"
+
+void MoveSkullJaw() {}
