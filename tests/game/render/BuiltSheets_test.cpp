@@ -430,8 +430,8 @@ TEST_F(BuiltSheetsTest, EveryBossFrameLiesOnTheBossPixmapItsSheetIsPlacedInto)
         const char* sheet;
         SInt16 first, last;
     } sheets[] = {
-        {"Dragon", dragonFRAME_ID, dragsleepFRAME_ID},       {"Tentacle", tentacleFRAME_ID, tentacleFRAME_ID},
-        {"Skull Jaw", skulljawFRAME_ID, skulljawFRAME_ID},   {"Witch", witchstirFRAME_ID, witchspoonFRAME_ID},
+        {"Dragon", dragonFRAME_ID, dragsleepFRAME_ID},     {"Tentacle", tentacleFRAME_ID, tentacleFRAME_ID},
+        {"Skull Jaw", skulljawFRAME_ID, skulljawFRAME_ID}, {"Witch", witchstirFRAME_ID, witchspoonFRAME_ID},
         {"Wizard", wizchantFRAME_ID, wizmagicFRAME_ID},
     };
     for (const auto& s : sheets) {
@@ -442,7 +442,8 @@ TEST_F(BuiltSheetsTest, EveryBossFrameLiesOnTheBossPixmapItsSheetIsPlacedInto)
         PopFile();
         for (SInt16 id = s.first; id <= s.last; ++id)
             for (SInt16 k = 0; k < frameLIST[id]->FrameCount(); ++k)
-                EXPECT_TRUE(OwnFrameAt(boss, frameLIST[id][k].frameRect)) << s.sheet << ", frame id " << id << ", frame " << k;
+                EXPECT_TRUE(OwnFrameAt(boss, frameLIST[id][k].frameRect))
+                    << s.sheet << ", frame id " << id << ", frame " << k;
     }
 }
 
