@@ -1,0 +1,220 @@
+// The boss rooms as a player meets them: the dragon's lair with its bucket,
+// the hall of slot machines, the rampart walk under the storm clouds, the
+// big bird and the banshee, the wizard's study and the witch's cauldron room.
+// Each is a test run of a copy of the built room under a virtual X server,
+// the keys pressed with xdotool and the window shot.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "game/render/GameView.h"
+#include "tests/game/shell/BuiltRoomCopy.h"
+#include "tests/game/shell/ProgramRun.h"
+
+namespace {
+
+using namespace programtest;
+
+#ifdef GH3_XHELPER_PATH
+// `quiet CROP REF LIMIT SECONDS NAME` looks at the part CROP ("WxH+X+Y" of
+// the 640 x 480 picture) for SECONDS seconds of the clock: 0 when it never
+// differed from the picture REF in more than LIMIT pixels, else 1, the
+// picture that showed the change kept as NAME.
+constexpr const char* kQuiet =
+    "quiet() {\n"
+    "  end=$(( $(date +%s) + $4 ))\n"
+    "  while [ \"$(date +%s)\" -lt \"$end\" ]; do\n"
+    "    if changed \"$1\" \"$2\" \"$3\" \"$5\"; then return 1; fi\n"
+    "    sleep 0.1\n"
+    "  done\n"
+    "  return 0\n"
+    "}\n";
+
+struct RoomPlay {
+    ProgramRun run;
+    std::vector<Screenshot> pictures;  // the shots after the alert
+};
+
+// A test run of a copy of the built room `room` under Xvfb: `start`, then
+// the script's `steps` (the shots are the names' test-artifacts paths without
+// ending, in $D; the first is the alert's). The run and the pictures of the
+// shots after the alert, each 640 x 480 when it was taken.
+RoomPlay PlayRoom(const TestRunHome& player, const char* room, std::initializer_list<const char*> names,
+                  const std::string& steps)
+{
+    RoomPlay play;
+    const std::vector<std::string> shots = ArtifactShots(names);
+    if (shots.size() != names.size() || !CopyBuiltRoom(player, room)) return play;
+    const std::string folder = shots[0].substr(0, shots[0].rfind('/'));
+    const std::string script = std::string(kShoot) + kStart + kPlay + kQuiet + "start \"" + room + "\" \"$D/" +
+                               *names.begin() + "\"\n" + steps + "rm -f \"$D\"/*.cut.png\n" +
+                               "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
+    play.run = RunUnderXvfb(script, {"D=" + folder}, 600, player.home.path());
+    play.pictures = ReadShots(shots, 1);
+    return play;
+}
+
+// Every step printed its success, and every shot after the alert was taken.
+void ExpectPlayed(const RoomPlay& play, std::initializer_list<const char*> steps)
+{
+    ASSERT_FALSE(play.run.timedOut) << play.run.output;
+    for (const char* step : steps)
+        EXPECT_NE(play.run.output.find(step), std::string::npos) << step << "\n" << play.run.output;
+    for (const Screenshot& picture : play.pictures) ASSERT_EQ(picture.width, 640) << play.run.output;
+}
+
+// Pixels of a region with a channel of 200 or more: the placeholder
+// pictures of the bosses, torches and clouds are bright, the rooms' stone,
+// their dark back walls and the night sky are not.
+int Bright(const Screenshot& shot, int left, int top, int right, int bottom)
+{
+    int n = 0;
+    for (int v = top; v < bottom; ++v)
+        for (int h = left; h < right; ++h) {
+            const std::uint32_t p = shot.At(h, v);
+            n += std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF}) >= 200 ? 1 : 0;
+        }
+    return n;
+}
+
+// Pixels of a region within 24 of `colour` (0xRRGGBB) in each channel.
+int Near(const Screenshot& shot, int left, int top, int right, int bottom, std::uint32_t colour)
+{
+    int n = 0;
+    for (int v = top; v < bottom; ++v)
+        for (int h = left; h < right; ++h) {
+            const std::uint32_t p = shot.At(h, v);
+            bool near = true;
+            for (int shift : {0, 8, 16})
+                near = near && std::abs(int((p >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) <= 24;
+            n += near ? 1 : 0;
+        }
+    return n;
+}
+
+// The room's region below its windows (the bosses, torches and moths move
+// by themselves), left out of the still shots; the ceiling and the status
+// bar must hold still, so the opening iris is over.
+constexpr const char* kBelowWindows = "'0,100 640,440'";
+
+// The lair's dragon sits in the right wall (its home 480..584 x 336..408)
+// and comes out over the floor in front (376..480), under the ledge where a
+// test run's hero stands at the bucket; three torches burn on the back wall
+// in row 5 (cells 2, 10 and 17). test-artifacts/lair-*.png.
+TEST(ProgramPlay, TheDragonsLairHoldsTheDragonUnderTheBucketAndItsTorchesUnderXvfb)
+{
+    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    TestRunHome player;
+    ASSERT_TRUE(player.ok);
+    const RoomPlay play =
+        PlayRoom(player, "Dragon's Lair", {"lair-alert", "lair-arrived"},
+                 std::string("shoot \"$D/lair-arrived\" ") + kBelowWindows + "; echo \"arrived=$?\"\n");
+    ExpectPlayed(play, {"window=0", "alert=0", "arrived=0"});
+    ASSERT_EQ(play.pictures.size(), 1u);
+    const Screenshot& lair = play.pictures[0];
+    EXPECT_GT(Bright(lair, 376, 336, 584, 408), 1500) << "no dragon in or before its lair";
+    for (int torch : {2, 10, 17})
+        EXPECT_GT(Bright(lair, torch * 32 - 16, 152, torch * 32 + 48, 200), 40) << "no torch in column " << torch;
+}
+
+// A test run's hero stands at machine 3 of the six slot machines; the action
+// key ("q"), pressed until the reels above the slot change, pays five rocks
+// and spins them. test-artifacts/slots-*.png.
+TEST(ProgramPlay, ASlotMachineSpinsItsReelsForFiveRocksUnderXvfb)
+{
+    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    TestRunHome player;
+    ASSERT_TRUE(player.ok);
+    // Machine 3's slot is cell (10, 12), its reels the cells (9, 11) and
+    // (10, 11): 288..352 x 352..384.
+    const RoomPlay play = PlayRoom(player, "Lucky Hall", {"slots-alert", "slots-arrived", "slots-spinning"},
+                                   std::string("shoot \"$D/slots-arrived\" ") + kBelowWindows +
+                                       "; echo \"arrived=$?\"\n"
+                                       "cut \"$D/slots-arrived\" 64x32+288+352 \"$D/reels.cut.png\"\n"
+                                       "press q 64x32+288+352 \"$D/reels.cut.png\" 200 \"$D/slots-spinning\"; "
+                                       "echo \"spinning=$?\"\n");
+    ExpectPlayed(play, {"window=0", "alert=0", "arrived=0", "spinning=0"});
+    ASSERT_EQ(play.pictures.size(), 2u);
+    // Five of the hero's 60 rocks paid: the count in the status bar changed.
+    EXPECT_GT(Changed(play.pictures[0], play.pictures[1], 200, 456, 228, 476), 5) << "no rocks paid";
+}
+
+// The rampart walk at the game clock's midnight (a new hero's time) and at
+// noon: at night the storm clouds have sunk into the top of the view (two
+// placeholders of their frame colour in the top 48 rows); by day they hang
+// above the room, invisible. test-artifacts/rampart-*.png.
+TEST(ProgramPlay, StormCloudsHangOverTheRampartAtNightAndNotByDayUnderXvfb)
+{
+    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    RoomPlay night, day;
+    {
+        TestRunHome player;
+        ASSERT_TRUE(player.ok);
+        night = PlayRoom(player, "Rampart Walk", {"rampart-alert", "rampart-night"},
+                         "shoot \"$D/rampart-night\" '0,0 640,250'; echo \"arrived=$?\"\n");
+    }
+    {
+        // The hero's clock is the game's when his file is saved.
+        const Time midnight = gameTIME;
+        gameTIME.hour = 12;
+        gameTIME.minute = 0;
+        TestRunHome player;
+        gameTIME = midnight;
+        ASSERT_TRUE(player.ok);
+        day = PlayRoom(player, "Rampart Walk", {"rampart-day-alert", "rampart-day"},
+                       "shoot \"$D/rampart-day\" '0,0 640,250'; echo \"arrived=$?\"\n");
+    }
+    ExpectPlayed(night, {"window=0", "alert=0", "arrived=0"});
+    ExpectPlayed(day, {"window=0", "alert=0", "arrived=0"});
+    ASSERT_EQ(night.pictures.size(), 1u);
+    ASSERT_EQ(day.pictures.size(), 1u);
+    constexpr std::uint32_t kCloud = 0x84E7B5;  // the clouds' placeholder frames
+    EXPECT_GT(Near(night.pictures[0], 0, 0, 640, 48, kCloud), 1200) << "no clouds at night";
+    EXPECT_LT(Near(day.pictures[0], 0, 0, 640, 48, kCloud), 100) << "clouds by day";
+}
+
+// The wizard reads at his desk at the right of his study, the witch stirs
+// her cauldron at the left of her room; the hero, walking up to each from a
+// test run's start, comes to where they catch him. The wizard's marker is
+// cell (16, 11): he stands over his desk (cells 15 to 17), 20 px left of the
+// marker's middle, and his near zone lies 78 px left of the marker
+// (434..466); the witch's marker is cell (3, 11), where she stands, and her
+// zone lies 96 px right of it (192..224). test-artifacts/study-*.png and
+// cauldron-*.png.
+TEST(ProgramPlay, TheWizardAndTheWitchStandWhereTheHeroWalksUpUnderXvfb)
+{
+    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    const struct {
+        const char *room, *alert, *arrived, *caught;
+        const char* key;               // the way he walks
+        const char* zone;              // where he is caught, as a crop of the picture
+        int left, top, right, bottom;  // where the boss stands
+    } cases[] = {
+        {"Wizard's Study", "study-alert", "study-arrived", "study-caught", "d", "48x48+420+336", 480, 296, 540, 384},
+        {"Cauldron Room", "cauldron-alert", "cauldron-arrived", "cauldron-caught", "a", "48x48+184+336", 72, 320, 144,
+         384},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        TestRunHome player;
+        ASSERT_TRUE(player.ok);
+        const std::string arrived = std::string("\"$D/") + c.arrived + "\"";
+        const RoomPlay play =
+            PlayRoom(player, c.room, {c.alert, c.arrived, c.caught},
+                     "shoot " + arrived + " " + kBelowWindows + "; echo \"arrived=$?\"\n" + "cut " + arrived + " " +
+                         c.zone + " \"$D/zone.cut.png\"\n" + "hold " + c.key + " " + c.zone +
+                         " \"$D/zone.cut.png\" 300 \"$D/" + c.caught + "\" 100; echo \"caught=$?\"\n");
+        ExpectPlayed(play, {"window=0", "alert=0", "arrived=0", "caught=0"});
+        ASSERT_EQ(play.pictures.size(), 2u);
+        EXPECT_GT(Bright(play.pictures[0], c.left, c.top, c.right, c.bottom), 300) << "no boss where he stands";
+    }
+}
+#endif
+
+}  // namespace
