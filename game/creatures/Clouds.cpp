@@ -18,11 +18,11 @@
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
 #include "game/render/GameView.h"
+#include "game/rooms/Activators.h"
 #include "game/rooms/RoomProbes.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
-#include "game/shell/HeroFile.h"
 #include "game/shell/SpritesGH.h"
 
 Point lightningPOINT{};
@@ -210,7 +210,7 @@ void AnimateStrike(SpriteGH& cloud)
 void SetCloudDelay(SpriteGH* cloud)
 {
     if (!cloud) return;
-    const int skill = std::clamp<int>(heroFILE.SkillLevel(), 0, 3);
+    const int skill = ActivatorSkill();
     cloud->timer = UInt16(RandomRange(GameSecs(kDelaySecs[skill][0]), GameSecs(kDelaySecs[skill][1])));
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/ProgramUtils.h"
 #include "engine/rooms/Levels.h"
 #include "game/hero/HeroShared.h"
+#include "game/rooms/Activators.h"
 #include "game/rooms/ObjectPlacement.h"
 #include "game/rooms/PieceTags.h"
 #include "game/rooms/RoomProbes.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr SInt16 kDim = 32, kBright = 48;
 constexpr SInt32 kSteer = 128;      // half a pixel a tick, each tick
 constexpr SInt32 kMaxSpeed = 1024;  // 4 px a tick
-constexpr UInt8 kStampLayer = 8;
 
 // The target coordinate: one time in four it is jittered by -3..+4.
 SInt16 Jitter(SInt16 at)
@@ -90,9 +90,7 @@ void ActivateMoths(SInt32 cell, UInt16 stamp, SInt16 h, SInt16 v)
         moth.generator = self;
         moth.mode = useLight ? 1 : 0;
     }
-    g.stampCell = cell;
-    g.stamp = stamp;
-    if (cell >= 0 && cell < mainLEVEL.NumPieces()) mainLEVEL.SetPiece(kStampLayer, cell, 0);
+    TakeStamp(g, cell, stamp);
 }
 
 void MoveMoth()

@@ -172,7 +172,7 @@ TEST_F(MechanismPlacement, ACloudPlacedAt1814StartsHiddenAndAt1815Visible)
         EXPECT_EQ(cloud.spriteColor.alpha, t.day ? 0 : 32);
         EXPECT_EQ(cloud.facing, (draws[0] & 1) ? -1 : 1);
         EXPECT_EQ(cloud.velH, 4 * cloud.facing);  // slot 1: 4 px a tick
-        EXPECT_EQ(cloud.timer, 22 + draws[1] % 7);
+        EXPECT_EQ(cloud.timer, 22 + draws[1] % 8);
     }
     // The second cloud takes slot 0 at 3 px a tick; a third finds none.
     PlaceCloud(CellRect(9, 7));
