@@ -71,7 +71,9 @@ UInt64 TickHash()
     AddPool(s, _CLOUD);
     for (UInt32 i = 0; i < _CLOUD.Size(); ++i)
         if (_CLOUD[i].on) s.All(_CLOUD[i].wasHit, _CLOUD[i].timer2);
-    s.Add(levelEXTRA.lightningCount);
+    // The clouds' shared step counter, and the hero's second timer a bolt on
+    // his raised shield sets.
+    s.All(levelEXTRA.lightningCount, HERO.timer2);
     AddPool(s, _FLY);
     for (UInt32 i = 0; i < _FLY.Size(); ++i)
         if (_FLY[i].on) s.All(_FLY[i].glow, _FLY[i].mode, _FLY[i].generator);
