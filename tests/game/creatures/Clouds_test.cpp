@@ -176,8 +176,8 @@ TEST_F(Clouds, AtDuskACloudStrikesOnlyOnceSunkAndOpaque)
     EXPECT_EQ(cloud.spriteColor.alpha, 0);
 }
 
-// Holding his shield up (216) under a cloud at night, the hero draws its
-// bolt at once whatever its timer: the shield is charged (its sound, his
+// Holding his shield up (216, at any of its frames) under a cloud at night,
+// the hero draws its bolt at once whatever its timer: the shield is charged (its sound, his
 // second timer 4, his animation backward, the shield's colours), the
 // cloud flashes on him (frames 1, 0, 1, 0, sparks and a flash on him first)
 // and plays the rest of a strike without sparks or flash at its end, and
@@ -190,6 +190,7 @@ TEST_F(Clouds, ARaisedShieldUnderACloudIsChargedAndBothTimersGrowBy45)
     cloud.timer = 50;
     const SInt16 c = CentreX(cloud.rect);
     HeroAt(SInt16(c - 13), shieldholdFRAME_ID, 38);  // left > c - 14, right < c + 26
+    HERO.frameIndex = 0;                             // still raising it: the bolt needs no frame
     HERO.animDir = 1;
     std::vector<Step> steps;
     steps.push_back(TickAndSee(cloud));
