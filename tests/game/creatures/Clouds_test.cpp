@@ -164,7 +164,9 @@ TEST_F(Clouds, AtDuskACloudStrikesOnlyOnceSunkAndOpaque)
     for (int tick = 1; tick <= 120 && firstStrike < 0; ++tick) {
         Tick();
         if (cloud.wasHit) firstStrike = tick;
-        if (tick == 3 * kPlainHeight - 2) EXPECT_EQ(cloud.rect.top, 0) << "sunk after 24 steps";
+        if (tick == 3 * kPlainHeight - 2) {
+            EXPECT_EQ(cloud.rect.top, 0) << "sunk after 24 steps";
+        }
     }
     EXPECT_EQ(firstStrike, 3 * 31 + 1) << "on the 32nd step's tick";
 

@@ -164,8 +164,12 @@ TEST_F(Moths, AMothSteersTowardItsPointAndOvershoots)
         const SInt32 before = moth.velH;
         Tick();
         // The jittered target lies within -3..+4 of the point.
-        if (h < kPointH - 3) EXPECT_EQ(moth.velH, std::min(before + 128, 1024)) << tick;
-        if (h > kPointH + 4) EXPECT_EQ(moth.velH, std::max(before - 128, -1024)) << tick;
+        if (h < kPointH - 3) {
+            EXPECT_EQ(moth.velH, std::min(before + 128, 1024)) << tick;
+        }
+        if (h > kPointH + 4) {
+            EXPECT_EQ(moth.velH, std::max(before - 128, -1024)) << tick;
+        }
         ASSERT_LE(std::abs(moth.velH), 1024);
         ASSERT_LE(std::abs(moth.velV), 1024);
         if (CentreX(moth.rect) > kPointH + 8) overshot = true;
