@@ -69,7 +69,18 @@ UInt64 TickHash()
     AddPool(s, skyCLOUD);
     AddPool(s, _SPEC);
     AddPool(s, _CLOUD);
+    for (UInt32 i = 0; i < _CLOUD.Size(); ++i)
+        if (_CLOUD[i].on) s.All(_CLOUD[i].wasHit, _CLOUD[i].timer2);
+    // The clouds' shared step counter, and the hero's second timer a bolt on
+    // his raised shield sets.
+    s.All(levelEXTRA.lightningCount, HERO.timer2);
     AddPool(s, _FLY);
+    for (UInt32 i = 0; i < _FLY.Size(); ++i)
+        if (_FLY[i].on) s.All(_FLY[i].glow, _FLY[i].mode, _FLY[i].generator);
+    // The slot machines' reels clip, switch and prize.
+    for (UInt32 i = 0; i < _EXTRA.Size(); ++i)
+        if (_EXTRA[i].on && _EXTRA[i].action == slotsFRAME_ID)
+            s.All(_EXTRA[i].clipRect, _EXTRA[i].cell, _EXTRA[i].switchNumber, _EXTRA[i].kind);
     AddPool(s, _TORCH);
     AddPool(s, _STALAC);
     AddPool(s, _EXPL);
