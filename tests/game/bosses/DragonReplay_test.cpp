@@ -1,11 +1,11 @@
 // The dragon put to sleep by the bucket replays exactly. In the creature
 // fights' walled room (tests/game/creatures/CreatureFightRoom.h), its ledge
-// made a low board cut short at column 22, a bucket hangs on its rope
-// at the ledge's end over the way of a dragon that slides out of its lair
-// (facing left) above the ground. The hero, on the ledge, works the rope as
+// made a low board cut short at column 22, a bucket hangs on its rope at
+// the board's end over the way of a dragon that slides out of its lair
+// (facing left) along the ground. The hero, on the board, works the rope as
 // the dragon comes out: the bucket tips, its water pours down past the
-// ledge onto the dragon, which drops asleep onto the ground; he jumps down
-// and runs past the lair before it wakes, rises and goes home. Played on
+// board onto the dragon, which falls asleep; he steps down and runs past
+// the lair before it wakes, goes home and comes out again. Played on
 // Novice and on Intermediate (150 and 124 ticks of sleep), recorded as a
 // demo from scripted keys; a fresh process of this test program plays the
 // demo with no input: every tick's state hash (with the dragon's, the
@@ -56,9 +56,9 @@ constexpr SInt16 kDragonW = 64, kDragonH = 24;
 constexpr char kSkills[] = {0, 2};
 constexpr int kSleep[] = {150, 124};
 
-// He waits on the ledge's end for the dragon to come out, works the rope,
-// waits for the water, then runs right off the ledge and past the lair, and
-// stands there while the dragon sleeps, wakes and goes home.
+// He waits on the board's end for the dragon to come out, works the rope,
+// waits for the water, then runs right off the board and past the lair, and
+// stands there while the dragon sleeps, wakes and goes on as before.
 std::vector<Scene> Encounter()
 {
     const std::vector<Hold> plan = {{0, 28}, {kAction, 2}, {0, 20}, {kRight, 36}, {0, 224}};
@@ -154,27 +154,12 @@ protected:
         d.alive = 1;
     }
 
-    // One tick of the game in its order, with the trap pool after the
-    // creatures and the state the unshown frame writes (the water column's
-    // full flag among it).
+    // One tick of the fights' game, then the trap pool (the bucket) and the
+    // state the unshown frame writes (the water column's full flag among it).
     static void DragonTick()
     {
-        SetSpriteOldRects();
-        AnimateEnemies();
-        AnimateHero();
-        AnimateDoor();
-        AnimateRocks();
-        AnimateStatusSprites();
-        MoveVirtualMouse();
-        HeroActions();
-        CheckGenerators();
-        MoveHero();
-        MoveWeapons();
-        MoveRocks();
-        MoveEnemies();
+        FightTick();
         MoveTraps();
-        SetHeroReal();
-        HeroCheckHits();
         GameViewState();
     }
 
