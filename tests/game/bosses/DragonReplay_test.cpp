@@ -73,12 +73,12 @@ std::vector<Scene> Encounter()
 
 // What one scene came to.
 struct Seen {
-    bool pulled = false;      // the hero worked the rope: the bucket tipped
-    int hitTick = -1;         // the tick the column put the dragon to sleep
-    int sleepTicks = 0;       // the ticks its second timer counted down
-    bool passed = false;      // the hero was past the lair while it slept
+    bool pulled = false;       // the hero worked the rope: the bucket tipped
+    int hitTick = -1;          // the tick the column put the dragon to sleep
+    int sleepTicks = 0;        // the ticks its second timer counted down
+    bool passed = false;       // the hero was past the lair while it slept
     bool wokeAndWent = false;  // it woke and was back home, awake
-    bool heroAlive = true;    // never dead
+    bool heroAlive = true;     // never dead
 };
 
 class DragonReplayTest : public CreatureFightFixture {

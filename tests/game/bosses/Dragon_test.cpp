@@ -33,7 +33,7 @@ using bossanim::BossAnimationRoom;
 using bossanim::kFloor;
 using bossanim::kSolid;
 
-constexpr SInt16 kWaterMask = 6;  // mask tile 6: the water class
+constexpr SInt16 kWaterMask = 6;   // mask tile 6: the water class
 constexpr SInt16 kGroundRow = 10;  // the floor's top at y 320
 constexpr SInt16 kGroundTop = 320;
 constexpr SInt16 kDragonW = 64, kDragonH = 40, kSleepH = 32;
@@ -223,10 +223,7 @@ TEST_F(DragonTest, ABusyBucketKeepsADragonAtHomeInButNotOneOut)
         d.timer = 0;
         MoveOut(d, out);
         for (int t = 0; t < 10; ++t) Tick(1);
-        if (out == 0)
-            EXPECT_EQ(Out(d), 0);
-        else
-            EXPECT_EQ(Out(d), kDragonW);
+        EXPECT_EQ(Out(d), out == 0 ? 0 : kDragonW) << out;
     }
 }
 
@@ -243,7 +240,7 @@ TEST_F(DragonTest, OnlyAFallingColumnPutsAnAwakeDragonToSleep)
         SInt16 dragonAction;
         UInt8 falling;
         UInt16 noSplash;
-        bool floorUnder;   // the dragon's bottom - 3 in a floor
+        bool floorUnder;     // the dragon's bottom - 3 in a floor
         bool floorAtColumn;  // the column's bottom in a floor
         bool sleeps, columnFalls;
         SInt16 sinks;
@@ -290,7 +287,9 @@ TEST_F(DragonTest, OnlyAFallingColumnPutsAnAwakeDragonToSleep)
                 EXPECT_EQ(d.velV, 0);
                 EXPECT_EQ(Splashes(), 1);
             }
-            if (!c.sleeps) EXPECT_EQ(d.rect.top - before.top, c.sinks);
+            if (!c.sleeps) {
+                EXPECT_EQ(d.rect.top - before.top, c.sinks);
+            }
         }
 }
 
@@ -509,10 +508,7 @@ TEST_F(DragonTest, ABucketWithoutADragonDrawsNothing)
         }
         EXPECT_FALSE(WATER.on);
         EXPECT_EQ(levelEXTRA.bucketPouring, 0) << "the bucket rights itself";
-        if (withDragon)
-            EXPECT_GT(painted, 0);
-        else
-            EXPECT_EQ(painted, 0);
+        EXPECT_EQ(painted > 0, withDragon) << painted;
         herotest::AllOff(_BOSS);
     }
     drawPAINT = savedPaint;
