@@ -82,6 +82,19 @@ UInt64 TickHash()
         if (_EXTRA[i].on && _EXTRA[i].action == slotsFRAME_ID)
             s.All(_EXTRA[i].clipRect, _EXTRA[i].cell, _EXTRA[i].switchNumber, _EXTRA[i].kind);
     AddPool(s, _TORCH);
+    // The dragons' own fields, the tipping buckets' cells, the water
+    // columns' falling flags and splash waits, and the bucket-busy flag.
+    for (UInt32 i = 0; i < _BOSS.Size(); ++i) {
+        const Boss& b = _BOSS[i];
+        if (b.on && (b.action == dragonFRAME_ID || b.action == dragsleepFRAME_ID))
+            s.All(i, b.mode, b.bounced, b.targetSpeed, b.timer2, b.prevAction, b.homeRect, b.auxRect,
+                  UInt8(b.channel != nullptr));
+    }
+    for (UInt32 i = 0; i < _TRAP.Size(); ++i)
+        if (_TRAP[i].on && _TRAP[i].action == bucketFRAME_ID) s.All(i, _TRAP[i].homeIndex);
+    for (UInt32 i = 0; i < _SPEC.Size(); ++i)
+        if (_SPEC[i].on && _SPEC[i].action == pourwaterFRAME_ID) s.All(i, _SPEC[i].marked, _SPEC[i].timer2);
+    s.Add(levelEXTRA.bucketPouring);
     AddPool(s, _STALAC);
     AddPool(s, _EXPL);
     AddCreaturePool(s, _BOULD);
