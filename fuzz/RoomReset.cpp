@@ -120,7 +120,6 @@ constexpr UInt16 kInertStamp = 9999;
 // the next), every generator off.
 void Forget()
 {
-    ClearEffectCalls();
     for (SpriteClass* s = firstSPRITE; s; s = s->links.next)
         if (s != &HERO) s->on = 0;
     for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;

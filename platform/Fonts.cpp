@@ -155,23 +155,35 @@ private:
             if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
         }
         if (!library_) return nullptr;
-        for (const std::string& path : Candidates(family, wantBold, wantItalic)) {
+        auto open = [&](const std::string& path) {
             FT_Face face = nullptr;
-            if (FT_New_Face(library_, path.c_str(), 0, &face) != 0) continue;
+            if (FT_New_Face(library_, path.c_str(), 0, &face) != 0) return false;
             if (!FT_IS_SCALABLE(face)) {
                 FT_Done_Face(face);
-                continue;
+                return false;
             }
             file.face = face;
             file.bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
             file.italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
-            return &file;
-        }
+            return true;
+        };
+        // The face's own file at its usual Debian path first: setting up
+        // fontconfig (its configuration read, the font folders scanned)
+        // costs more than all of start-up's text, and only a system that
+        // keeps the faces elsewhere needs it.
+        const FamilyNames& names = kFamilies[family];
+        if (open(std::string(kDebianFonts) + names.files[StyleIndex(wantBold, wantItalic)])) return &file;
+        for (const std::string& path : Candidates(family, wantBold, wantItalic))
+            if (open(path)) return &file;
         return nullptr;
     }
 
-    // Font files to try, best first: what fontconfig matches for the family
-    // and style (when it gives a DejaVu face), then the usual Debian paths.
+    static constexpr const char* kDebianFonts = "/usr/share/fonts/truetype/dejavu/";
+    static std::size_t StyleIndex(bool bold, bool italic) { return (bold ? 1 : 0) + (italic ? 2 : 0); }
+
+    // Font files to try where the face is not at its usual path, best first:
+    // what fontconfig matches for the family and style (when it gives a
+    // DejaVu face), then the family's regular face at the usual path.
     std::vector<std::string> Candidates(Substitute family, bool wantBold, bool wantItalic)
     {
         std::vector<std::string> paths;
@@ -206,9 +218,7 @@ private:
                 FcPatternDestroy(pattern);
             }
         }
-        const char* name = names.files[(wantBold ? 1 : 0) + (wantItalic ? 2 : 0)];
-        paths.push_back(std::string("/usr/share/fonts/truetype/dejavu/") + name);
-        paths.push_back(std::string("/usr/share/fonts/truetype/dejavu/") + names.files[0]);
+        paths.push_back(std::string(kDebianFonts) + names.files[0]);
         return paths;
     }
 

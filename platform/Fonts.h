@@ -11,8 +11,8 @@
 //   \xA5Berlin, \xA5Hobo              DejaVu Sans Bold (Oblique)
 //   GH Dialog Font                    DejaVu Sans
 //
-// (\xA5 is the Mac Roman bullet.) Font files are found through fontconfig by
-// family name, else at their usual paths under /usr/share/fonts. Text is Mac
+// (\xA5 is the Mac Roman bullet.) Font files are found at their usual paths
+// under /usr/share/fonts, else through fontconfig by family name. Text is Mac
 // Roman bytes. A size of 0 is 12 points; a point is a pixel.
 //
 // Drawing works on the current port: glyphs are placed with their origin at

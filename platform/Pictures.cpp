@@ -222,7 +222,8 @@ public:
         return target_ && next_ < SInt32(rows_.source.size()) && rows_.source[std::size_t(next_)] == r;
     }
 
-    // Draws source row r: bytes of indices, or native 16-bit or 32-bit pixels.
+    // Draws source row r: bytes of indices, 16-bit pixels as stored (big-endian)
+    // or native 32-bit pixels.
     void Row(SInt32 r, const void* pixels)
     {
         while (Wants(r)) {
@@ -273,7 +274,7 @@ private:
             else if constexpr (sizeof(Out) == 2) return palette_->pixel16[index];
             else return palette_->pixel32[index];
         } else if constexpr (kKind == RowKind::kPixel16) {
-            UInt16 v = static_cast<const UInt16*>(pixels)[s] & 0x7FFF;
+            UInt16 v = ReadBE16(static_cast<const UInt8*>(pixels) + 2 * s) & 0x7FFF;
             if constexpr (sizeof(Out) == 1) return target_->NearestIndex(v);
             else if constexpr (sizeof(Out) == 2) return v;
             else return Pixel32From16(v);
@@ -315,10 +316,17 @@ bool UnpackWords(const UInt8* src, const UInt8* srcEnd, UInt8* out, std::size_t 
         } else {
             std::size_t count = std::size_t(1 - flag);
             if (srcEnd - src < 2 || outSize - at < count * 2) return false;
-            for (std::size_t i = 0; i < count; ++i) {
-                out[at++] = src[0];
-                out[at++] = src[1];
+            // The word, then the run so far copied after itself: a long run
+            // takes a handful of copies, not a store per byte.
+            UInt8* run = out + at;
+            run[0] = src[0];
+            run[1] = src[1];
+            for (std::size_t done = 2, total = count * 2; done < total;) {
+                const std::size_t n = std::min(done, total - done);
+                std::memcpy(run + done, run, n);
+                done += n;
             }
+            at += count * 2;
             src += 2;
         }
     }
@@ -385,8 +393,7 @@ OSErr ReadPixData(ByteReader& r, const StoredPixMap& pm, bool packedOpcode, Imag
     const bool packed = storage == Storage::kBytes || storage == Storage::kWords || storage == Storage::kPlanes;
 
     std::vector<UInt8> raw(unpacked);
-    std::vector<UInt8> indices(depth <= 8 ? std::size_t(width) : 0);
-    std::vector<UInt16> pixels16(depth == 16 ? std::size_t(width) : 0);
+    std::vector<UInt8> indices(depth < 8 ? std::size_t(width) : 0);
     std::vector<UInt32> pixels32(depth == 32 ? std::size_t(width) : 0);
     for (SInt32 y = 0; y < height; ++y) {
         const UInt8* row;
@@ -409,7 +416,9 @@ OSErr ReadPixData(ByteReader& r, const StoredPixMap& pm, bool packedOpcode, Imag
         }
         if (!sink.Wants(y)) continue;
 
-        if (depth <= 8) {
+        if (depth == 8) {
+            sink.Row(y, row);  // a byte per pixel already
+        } else if (depth < 8) {
             const SInt32 perByte = 8 / depth, mask = (1 << depth) - 1;
             for (SInt32 x = 0; x < width; ++x) {
                 SInt32 shift = 8 - depth * (x % perByte + 1);
@@ -417,8 +426,7 @@ OSErr ReadPixData(ByteReader& r, const StoredPixMap& pm, bool packedOpcode, Imag
             }
             sink.Row(y, indices.data());
         } else if (depth == 16) {
-            for (SInt32 x = 0; x < width; ++x) pixels16[std::size_t(x)] = ReadBE16(row + 2 * x);
-            sink.Row(y, pixels16.data());
+            sink.Row(y, row);  // read as stored
         } else {
             for (SInt32 x = 0; x < width; ++x) {
                 UInt32 red, green, blue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 #include <type_traits>
 #include <vector>
 
@@ -307,9 +308,18 @@ void FillSpan(UInt8* row, SInt32 from, SInt32 to, bool invert, UInt32 value)
     } else if (sizeof(P) == 1) {
         std::memset(p + from, int(value), std::size_t(to - from));
     } else {
-        std::fill(p + from, p + to, P(value));
+        // Wide pixels go through the C library's 32-bit fill, which is
+        // vectorised where a plain loop is not: pixmaps are erased whole when
+        // they are made, and the window's back buffer on every frame.
+        if (sizeof(P) == 2 && from < to && (reinterpret_cast<std::uintptr_t>(p + from) & 2)) p[from++] = P(value);
+        const std::size_t wide = std::size_t(to - from) * sizeof(P) / sizeof(wchar_t);
+        const UInt32 pattern = sizeof(P) == 2 ? (value & 0xFFFF) * 0x10001u : value;
+        std::wmemset(reinterpret_cast<wchar_t*>(p + from), wchar_t(pattern), wide);
+        from += SInt32(wide * sizeof(wchar_t) / sizeof(P));
+        if (from < to) p[from] = P(value);
     }
 }
+static_assert(sizeof(wchar_t) == 4, "the wide fill writes 32-bit patterns");
 
 // Paints the shape's pixels inside the target: invert XORs value, else value
 // is stored.

@@ -55,6 +55,7 @@ struct State {
     std::vector<std::unique_ptr<ResMap>> chain;  // most recently opened first
     SInt16 current = kSystemResFile;
     bool resLoad = true;
+    bool writeAtClose = false;
     OSErr lastError = noErr;
     std::unordered_map<Handle, ResEntry*> handles;
 
@@ -606,8 +607,11 @@ void UpdateResFile(SInt16 refNum)
     SetError(noErr);
     ResMap* map = FindMap(refNum);
     if (!map) return SetError(refNum == kSystemResFile ? noErr : resFNotFound);
+    if (S().writeAtClose) return;  // the close writes it
     SetError(SaveMap(map));
 }
+
+void SetResFileWritesAtClose(bool atClose) { S().writeAtClose = atClose; }
 
 void UseResFile(SInt16 refNum)
 {

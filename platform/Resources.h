@@ -80,6 +80,12 @@ void HCreateResFile(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName);
 // becomes current.
 void CloseResFile(SInt16 refNum);
 void UpdateResFile(SInt16 refNum);
+// Our own: while on, UpdateResFile leaves a changed file to its close, which
+// writes it once. Each update writes the whole file, so a program that fills
+// a new file with many resources (the data builder) would write it as many
+// times; with this on, a failure before the close leaves the file as it was
+// opened. Off at start.
+void SetResFileWritesAtClose(bool atClose);
 void UseResFile(SInt16 refNum);
 SInt16 CurResFile();
 SInt16 HomeResFile(Handle theResource);

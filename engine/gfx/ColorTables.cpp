@@ -320,7 +320,9 @@ void MakeHueTable2(void* table8, UInt16 hue)
 void MakeHueTable3(void* table, UInt16 hue, SInt32 saturation, SInt32 valueScale, SInt8 percent)
 {
     const UInt16 targetSaturation = UInt16(saturation);
-    if (APPL.gameDepth == 8) {
+    // At 8 bits the colours go all the way; so does a percent of 100, whose
+    // blend would give the targets themselves.
+    if (APPL.gameDepth == 8 || percent == 100) {
         RecolourHSV(table, [&](mac::HSVColor& hsv) {
             hsv.hue = hue;
             hsv.saturation = targetSaturation;

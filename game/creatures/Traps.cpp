@@ -310,15 +310,3 @@ void ThrowRock()
     else
         HeroKill(SInt8(-HERO.facing));
 }
-
-std::vector<EffectCall> effectCALLS;
-
-void ClearEffectCalls()
-{
-    effectCALLS.clear();
-}
-
-void RecordEffect(const char* name, SInt32 cell, SInt32 value, SInt16 h, SInt16 v, SInt16 arg)
-{
-    if (effectCALLS.size() < kMaxEffectCalls) effectCALLS.push_back({name, cell, value, h, v, arg});
-}

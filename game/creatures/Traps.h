@@ -3,9 +3,6 @@
 // firing traps and of the effects, so that callers need only this one.
 #pragma once
 
-#include <cstddef>
-#include <vector>
-
 #include "game/creatures/Chandelier.h"
 #include "game/creatures/ChopperWreck.h"
 #include "game/creatures/Clouds.h"
@@ -41,20 +38,3 @@ UInt8 ResetTraps();
 // also costs an elixir or, with none, 30 health ("Hero/Ow", or his death at
 // 0). Nothing without a rock in his hand or in his pocket.
 void ThrowRock();
-
-// Effects and traps not built yet keep their calls here, oldest first: the
-// name, the cell and value (stamp) where given, else -1 and 0, the point,
-// and one argument. Only the first kMaxEffectCalls are kept.
-struct EffectCall {
-    const char* name;
-    SInt32 cell;
-    SInt32 value;
-    SInt16 h;
-    SInt16 v;
-    SInt16 arg;
-};
-extern std::vector<EffectCall> effectCALLS;
-constexpr std::size_t kMaxEffectCalls = 16384;
-void RecordEffect(const char* name, SInt32 cell, SInt32 value, SInt16 h, SInt16 v, SInt16 arg);
-// Forgets the kept calls of effectCALLS.
-void ClearEffectCalls();

@@ -16,9 +16,10 @@
 //   orb (`ORB`)     held in front of the hero `frontFlag`, glow `fadeLevel`
 //   orb glow        its own strength `glow` when `floating` is set (a glow
 //                   left on a pedestal), else the orb's glow
-//   water column    segment rect `auxRect`, splash flag `marked`, frame
-//                   toggle `frameRow`, segment counter `variant`, segment
-//                   count `counter`, full flag `held` (written here)
+//   water column    segment rect `auxRect`, splash flag `marked` (set
+//                   while it falls), frame toggle `frameRow`, segment
+//                   counter `variant`, segment count `counter` (its linger
+//                   counter), full flag `held` (written here)
 //   rock            in the hero's hand `held`, egg turns `quarterTurns`
 //   bomb            fuse spark flicker (0 or 1) `wasHit`
 //   laser           brightness `glow`, tail moving (shrinking) `mode`, step
@@ -263,11 +264,12 @@ void DrawBackSpecial(SpriteGH& s)
 }
 
 // The column of water poured from a bucket, segment by segment from its
-// bottom up: the splash at the bottom once it has landed, alternating
-// middle sections, the top section where the column ends. Its writes happen in
-// every pass, painted or not. While falling its sections alternate from one
-// frame to the next: the toggle flips in the main pass only, as the shadow
-// pass flipping it too would set it back every frame and stop the water.
+// bottom up: its bottom piece while it falls (the splash flag is its falling
+// flag), alternating middle sections, the top section where the column ends.
+// Its writes happen in every pass, painted or not. Once it has landed its
+// sections alternate from one frame to the next: the toggle flips in the
+// main pass only, as the shadow pass flipping it too would set it back every
+// frame and stop the water.
 void DrawPourWater(SpriteGH& s)
 {
     Rect& segment = s.auxRect;

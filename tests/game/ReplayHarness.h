@@ -45,6 +45,7 @@
 #include "game/shell/HeroFile.h"
 #include "game/shell/InputHooks.h"
 #include "platform/Events.h"
+#include "tests/game/HeroFrames.h"
 #include "tests/game/StateHash.h"
 
 extern char** environ;
@@ -60,28 +61,17 @@ class FreshFrames {
 public:
     FreshFrames()
     {
-        SetupFrames();
-#define GH3_FRESH_FRAME_ARRAY(name, count) \
-    for (Frame & f : name) {               \
-        saved.push_back(f);                \
-        f = Frame();                       \
+#define GH3_EMPTY_FRAME_ARRAY(name, count) std::fill_n(name, count, Frame());
+        GH3_FRAME_ARRAYS(GH3_EMPTY_FRAME_ARRAY)
+#undef GH3_EMPTY_FRAME_ARRAY
     }
-        GH3_FRAME_ARRAYS(GH3_FRESH_FRAME_ARRAY)
-#undef GH3_FRESH_FRAME_ARRAY
-    }
-    ~FreshFrames()
-    {
-        size_t i = 0;
-#define GH3_RESTORE_FRAME_ARRAY(name, count) \
-    for (Frame & f : name) f = saved[i++];
-        GH3_FRAME_ARRAYS(GH3_RESTORE_FRAME_ARRAY)
-#undef GH3_RESTORE_FRAME_ARRAY
-    }
-    FreshFrames(const FreshFrames&) = delete;
-    FreshFrames& operator=(const FreshFrames&) = delete;
 
 private:
-    std::vector<Frame> saved;
+    // Registered before they are saved, so that the saving covers them all.
+    struct Registered {
+        Registered() { SetupFrames(); }
+    } registered;
+    SavedFrames saved;
 };
 
 // The hero alive and at rest at the same place of the fixture's room, the

@@ -69,8 +69,32 @@ UInt64 TickHash()
     AddPool(s, skyCLOUD);
     AddPool(s, _SPEC);
     AddPool(s, _CLOUD);
+    for (UInt32 i = 0; i < _CLOUD.Size(); ++i)
+        if (_CLOUD[i].on) s.All(_CLOUD[i].wasHit, _CLOUD[i].timer2);
+    // The clouds' shared step counter, and the hero's second timer a bolt on
+    // his raised shield sets.
+    s.All(levelEXTRA.lightningCount, HERO.timer2);
     AddPool(s, _FLY);
+    for (UInt32 i = 0; i < _FLY.Size(); ++i)
+        if (_FLY[i].on) s.All(_FLY[i].glow, _FLY[i].mode, _FLY[i].generator);
+    // The slot machines' reels clip, switch and prize.
+    for (UInt32 i = 0; i < _EXTRA.Size(); ++i)
+        if (_EXTRA[i].on && _EXTRA[i].action == slotsFRAME_ID)
+            s.All(_EXTRA[i].clipRect, _EXTRA[i].cell, _EXTRA[i].switchNumber, _EXTRA[i].kind);
     AddPool(s, _TORCH);
+    // The dragons' own fields, the tipping buckets' cells, the water
+    // columns' falling flags and splash waits, and the bucket-busy flag.
+    for (UInt32 i = 0; i < _BOSS.Size(); ++i) {
+        const Boss& b = _BOSS[i];
+        if (b.on && (b.action == dragonFRAME_ID || b.action == dragsleepFRAME_ID))
+            s.All(i, b.mode, b.bounced, b.targetSpeed, b.timer2, b.prevAction, b.homeRect, b.auxRect,
+                  UInt8(b.channel != nullptr));
+    }
+    for (UInt32 i = 0; i < _TRAP.Size(); ++i)
+        if (_TRAP[i].on && _TRAP[i].action == bucketFRAME_ID) s.All(i, _TRAP[i].homeIndex);
+    for (UInt32 i = 0; i < _SPEC.Size(); ++i)
+        if (_SPEC[i].on && _SPEC[i].action == pourwaterFRAME_ID) s.All(i, _SPEC[i].marked, _SPEC[i].timer2);
+    s.Add(levelEXTRA.bucketPouring);
     AddPool(s, _STALAC);
     AddPool(s, _EXPL);
     AddCreaturePool(s, _BOULD);

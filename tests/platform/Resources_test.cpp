@@ -89,6 +89,7 @@ protected:
     {
         mac::SetSaveHookForTesting(nullptr);
         mac::SetResLoad(1);
+        mac::SetResFileWritesAtClose(false);
         while (mac::CurResFile() != mac::kSystemResFile) {
             SInt16 ref = mac::CurResFile();
             mac::CloseResFile(ref);
@@ -373,6 +374,26 @@ TEST_F(Resources, OnlyChangedDataIsSaved)
     EXPECT_EQ(Contents(mac::Get1Resource(kText, 1)), Of("one"));
     EXPECT_EQ(Contents(mac::Get1Resource(kText, 2)), Of("TWO"));
     EXPECT_EQ(Contents(mac::Get1Resource(kText, 3)), Of("THREE"));
+}
+
+TEST_F(Resources, WithWritesAtCloseOnlyTheCloseWritesTheFile)
+{
+    SInt16 ref = NewResFile("f");
+    const Bytes created = ReadPosix(dir / "f");
+    mac::SetResFileWritesAtClose(true);
+    Add(kText, 1, nullptr, Of("one"));
+    Add(kText, 2, nullptr, Of("two"));
+    mac::UpdateResFile(ref);
+    EXPECT_EQ(mac::ResError(), mac::noErr);
+    EXPECT_EQ(ReadPosix(dir / "f"), created);  // as it was opened
+    EXPECT_EQ(Contents(mac::Get1Resource(kText, 2)), Of("two"));  // the open file has them all the same
+
+    mac::CloseResFile(ref);
+    ASSERT_EQ(mac::ResError(), mac::noErr);
+    mac::SetResFileWritesAtClose(false);
+    ref = Open("f", mac::fsRdPerm);
+    EXPECT_EQ(Contents(mac::Get1Resource(kText, 1)), Of("one"));
+    EXPECT_EQ(Contents(mac::Get1Resource(kText, 2)), Of("two"));
 }
 
 TEST_F(Resources, ResourceInfoAndLazyLoading)

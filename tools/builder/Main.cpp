@@ -96,6 +96,8 @@ int main(int argc, char** argv)
         return 2;
     }
     APPL.SetCreatorCode(kGameCreator);
+    // Every file is new and written whole: once each, as it is closed.
+    mac::SetResFileWritesAtClose(true);
 
     // Everything this program writes is written anew.
     for (const char* item : {kAppFileName, kGraphicsName, kLevelsName, kAudioName, kLayoutsName}) {

@@ -70,7 +70,6 @@ protected:
         HERO.rect = Rect{SInt16(kFloorTop - 48), 40, kFloorTop, 72};
         HERO.realRect = HERO.rect;
         HERO.on = HERO.alive = 1;
-        ClearEffectCalls();
         bossCALLS.clear();
         savedSeed = mainSEED;
     }
@@ -79,7 +78,6 @@ protected:
         gameStepTRACE = nullptr;
         PoolsOff();
         HERO.Reset();
-        ClearEffectCalls();
         bossCALLS.clear();
         whiteFade = 0;
         inputsLOCK = 0;

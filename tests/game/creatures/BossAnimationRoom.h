@@ -51,7 +51,6 @@ protected:
         HERO.Reset();
         HERO.action = jumpFRAME_ID;
         HERO.rect = Rect{-500, -500, -440, -470};
-        ClearEffectCalls();
         bossCALLS.clear();
         whiteFade = 0;
         savedSeed = mainSEED;
@@ -63,7 +62,6 @@ protected:
         herotest::AllOff(_BOSSPOW);
         herotest::AllOff(_EXTRA);
         HERO.Reset();
-        ClearEffectCalls();
         bossCALLS.clear();
         whiteFade = 0;
         mainSEED = savedSeed;

@@ -47,13 +47,10 @@ protected:
             if (s != name) out.push_back(s);
         return out;
     }
-    // The smoke clouds made, as (h, v): kept as calls while the effects keep
-    // calls, in _EXTRA (centred on their point) once they are made there.
+    // The smoke clouds made in _EXTRA, as (h, v): centred on their point.
     static std::vector<std::pair<SInt16, SInt16>> SmokeClouds()
     {
         std::vector<std::pair<SInt16, SInt16>> out;
-        for (const EffectCall& c : effectCALLS)
-            if (std::string(c.name) == "DoSmokeCloud") out.emplace_back(c.h, c.v);
         for (UInt32 i = 0; i < _EXTRA.Size(); ++i)
             if (_EXTRA[i].on && _EXTRA[i].action == smokecloudFRAME_ID)
                 out.emplace_back(CentreX(_EXTRA[i].rect), CentreY(_EXTRA[i].rect));
@@ -184,7 +181,6 @@ TEST_F(BossAnimation, ABreathingDragonBreathesFourFlamesAndNearTheEndFourSmokeCl
         SCOPED_TRACE(testing::Message() << "facing " << int(c.facing) << ", delay " << c.delay);
         herotest::AllOff(_EXTRA);
         herotest::AllOff(_BOSSPOW);
-        ClearEffectCalls();
         Boss& dragon = Place(2, dragonFRAME_ID, 2);
         dragon.facing = c.facing;
         dragon.stepCount = c.delay;

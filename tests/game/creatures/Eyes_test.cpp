@@ -110,7 +110,6 @@ protected:
         for (SpriteGH& glow : statARMOR) glow.on = 0;
         for (UInt8& piece : heroFILE.armor) piece = 0;
         heroFILE.info.exitToLevel = 0;
-        ClearEffectCalls();
         sparktest::AllOff();
     }
 

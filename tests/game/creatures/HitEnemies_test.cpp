@@ -75,7 +75,6 @@ protected:
         HERO.UnlinkWeapon();
         HERO.Reset();
         HERO.rect = HERO.realRect = Rect{96, 300, 128, 332};  // right of every target
-        ClearEffectCalls();
     }
 
     static SpriteGH& Place(SpriteGH& s, SInt16 action, const Rect& r = kAt)

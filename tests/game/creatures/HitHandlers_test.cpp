@@ -139,7 +139,6 @@ protected:
         herotest::AllOff(_ITEM);
         herotest::AllOff(_SPEC);
         sounds->Hush();
-        ClearEffectCalls();
         BARRIER.Reset();
         guardNum = pestNum = bossNum = broomNum = mutantNum = crowNum = eyeNum = rockNum = 0;
     }

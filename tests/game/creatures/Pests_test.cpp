@@ -44,7 +44,6 @@ protected:
         medusaTABLE = medusa;
         for (SndCommand2* s : Sounds()) s->sampleHandle = mac::NewHandleClear(64);
         savedLevelNum = levelNUM;
-        ClearEffectCalls();
         // Frames whose sizes differ, so that a refit shows what it kept.
         SizeFrame(bathangFRAME, 0, 12, 20);
         SizeFrame(batflapFRAME, 0, 20, 10);
@@ -72,7 +71,6 @@ protected:
         for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
         mainLEVEL.builtIn = 0;
         levelNUM = savedLevelNum;
-        ClearEffectCalls();
         MoverRoom::TearDown();
     }
     static std::vector<SndCommand2*> Sounds() { return {&batSND[0], &ratSND[0], &snakeSND, &stepSND[2], &podOpenSND}; }

@@ -198,7 +198,6 @@ protected:
     // Forgets the kept effect calls and the sparks made.
     static void ClearEffects()
     {
-        ClearEffectCalls();
         sparktest::AllOff();
     }
     // An intact barrier in cell (column, row) marked for switch action

@@ -91,7 +91,6 @@ protected:
         herotest::AllOff(_EYE);
         MORVASK.on = 0;
         for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
-        ClearEffectCalls();
     }
     bool Played(const SndCommand2& sound) { return VoiceOf(sound) != nullptr; }
     void Quiet()

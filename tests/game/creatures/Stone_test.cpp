@@ -205,7 +205,6 @@ TEST_F(Stone, AStoneHeroBreaksAfterAFallOfMoreThanEightySevenPixels)
     Row(6, 0, 19, kFloor);  // top at 192
     for (SInt16 fall : {87, 88}) {
         SCOPED_TRACE(fall);
-        ClearEffectCalls();
         HERO.Reset();
         HERO.rect = HERO.oldRect = Rect{170, 100, 186, 116};
         HERO.on = 1;

@@ -155,7 +155,6 @@ protected:
         herotest::AllOff(_SPEC);
         herotest::AllOff(_EXTRA);
         sparktest::AllOff();
-        ClearEffectCalls();
     }
     // A blast's centre: a 16 x 16 bomb (in _BOMB slot 0, left off) on (h, v)
     // with `spread` further generations of its arms.

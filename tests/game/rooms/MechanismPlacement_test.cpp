@@ -147,10 +147,12 @@ TEST_F(MechanismPlacement, LaserBeamsFillTheLowestSlotsAndASeventhIsNeitherPlace
 }
 
 // From 5:00 to 18:14 a cloud waits above the room, transparent; otherwise it
-// starts at the room's top, seen.
+// starts at the room's top, seen. Its direction is drawn first, then its
+// delay before lightning (Advanced: 22 to 29 ticks).
 TEST_F(MechanismPlacement, ACloudPlacedAt1814StartsHiddenAndAt1815Visible)
 {
     SizeFrame(lightCloudFRAME_ID, 0, 64, 24);
+    heroFILE.skill = 3;
     const struct {
         SInt8 hour, minute;
         bool day;
@@ -159,8 +161,7 @@ TEST_F(MechanismPlacement, ACloudPlacedAt1814StartsHiddenAndAt1815Visible)
         SCOPED_TRACE(testing::Message() << int(t.hour) << ":" << int(t.minute));
         herotest::AllOff(_CLOUD);
         gameTIME.Set(t.hour, t.minute, 0);
-        const UInt32 draw = NextDraws(1)[0];
-        const UInt32 delays = setCloudDelayCALLS;
+        const auto draws = NextDraws(2);
         PlaceCloud(CellRect(5, 3));
         ASSERT_EQ(cloudNum, 1);
         const SpriteGH& cloud = _CLOUD[1];
@@ -169,9 +170,9 @@ TEST_F(MechanismPlacement, ACloudPlacedAt1814StartsHiddenAndAt1815Visible)
         // 64 wide about the cell's centre, raised to the room's top.
         EXPECT_EQ(cloud.rect, t.day ? (Rect{-24, 144, 0, 208}) : (Rect{0, 144, 24, 208}));
         EXPECT_EQ(cloud.spriteColor.alpha, t.day ? 0 : 32);
-        EXPECT_EQ(cloud.facing, (draw & 1) ? -1 : 1);
+        EXPECT_EQ(cloud.facing, (draws[0] & 1) ? -1 : 1);
         EXPECT_EQ(cloud.velH, 4 * cloud.facing);  // slot 1: 4 px a tick
-        EXPECT_EQ(setCloudDelayCALLS, delays + 1);
+        EXPECT_EQ(cloud.timer, 22 + draws[1] % 8);
     }
     // The second cloud takes slot 0 at 3 px a tick; a third finds none.
     PlaceCloud(CellRect(9, 7));

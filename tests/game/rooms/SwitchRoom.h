@@ -63,7 +63,6 @@ protected:
         helpSYST.stage = 0;
         mainDEMO.state = Demo::kIdle;
         HERO.actionCode = 0;
-        ClearEffectCalls();
         weightstest::Forget();
         chooseCustomLevelsCALLS.clear();
     }

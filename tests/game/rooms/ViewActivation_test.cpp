@@ -87,7 +87,6 @@ protected:
             ASSERT_EQ(CreatePixMap(8, &alpha, &r, 1, 0, 1), 0);
             FindPixMapInfo(bossPMAP[i])->alphaPixMap = alpha;
         }
-        ClearEffectCalls();
         LevelExtra& extra = levelEXTRA;
         extra.snakeTimer = extra.creatureTimer = 0;
         extra.hasWater = extra.hasTangledRoots = 0;
@@ -116,13 +115,13 @@ protected:
         scrollDIR = Point{0, 0};
         HERO.Reset();
         activatortest::AllPoolsOff();
+        herotest::AllOff(_FLY);
         for (int i = 0; i < 2; ++i) {
             DestroyPixMap(&bossPMAP[i]);
             bossPMAP[i] = savedBoss[i];
         }
         if (grafxFILE.open) CloseFile(&grafxFILE);
         grafxFILE = savedGraphics;
-        ClearEffectCalls();
     }
     static void PestsOff()
     {
@@ -175,13 +174,6 @@ protected:
         std::vector<const SpriteGH*> out;
         for (UInt32 i = _EXTRA.Size(); i-- > 0;)
             if (_EXTRA[i].on && _EXTRA[i].action == action) out.push_back(&_EXTRA[i]);
-        return out;
-    }
-    static std::vector<const EffectCall*> Effects(const char* name)
-    {
-        std::vector<const EffectCall*> out;
-        for (const EffectCall& e : effectCALLS)
-            if (std::strcmp(e.name, name) == 0) out.push_back(&e);
         return out;
     }
 
@@ -416,7 +408,7 @@ TEST_F(ViewScan, LayerFourLightsAndMoths)
     mainLEVEL.SetPiece(4, slaves, 4040);
     Stamp(34, 12, 1038);
     ActivateViewSprites(0);
-    EXPECT_TRUE(effectCALLS.empty());
+    EXPECT_EQ(CountOn(_FLY), 0);
     EXPECT_EQ(CountOn(_EXTRA), 0);
     EXPECT_EQ(CountOn(_SPEC), 0);
     EXPECT_EQ(SLAVES.present, 0);
@@ -444,18 +436,21 @@ TEST_F(ViewScan, LayerFourLightsAndMoths)
     const Rect post = mainLEVEL.GetPieceRect(slaves);
     EXPECT_EQ(SLAVES.heads[0].left, post.right - 12);
     EXPECT_EQ(SLAVES.heads[0].top, post.bottom - 6);
-    auto moths = Effects("ActivateMoths");
-    ASSERT_EQ(moths.size(), 1u);
-    EXPECT_EQ(moths[0]->cell, Cell(34, 12));
-    EXPECT_EQ(moths[0]->h, 34 * 32 + 16);
-    EXPECT_EQ(moths[0]->v, 12 * 32 + 16 - 8);
+    // The moths' generator on the marker's centre, 8 px up, holding the
+    // marker while its pair lives.
+    ASSERT_EQ(CountOn(_FLY), 2);
+    const Generator& moths = _GENER[UInt32(_FLY[15].generator)];
+    EXPECT_TRUE(moths.enabled);
+    EXPECT_EQ(moths.stampCell, Cell(34, 12));
+    EXPECT_EQ(moths.pointH, 34 * 32 + 16);
+    EXPECT_EQ(moths.pointV, 12 * 32 + 16 - 8);
+    EXPECT_EQ(StampAt(34, 12), 0);
 
     // The Christmas candle lights only in the built-in "Great Hall".
     christmasMODE = 1;
     const UInt8 builtIn = mainLEVEL.builtIn;
     mainLEVEL.builtIn = 1;
     std::memcpy(levelNAME, "Great Hall"_p, 11);
-    ClearEffectCalls();
     herotest::AllOff(_EXTRA);
     ActivateViewSprites(1);
     lights = Extras(glowFRAME_ID);
@@ -524,11 +519,9 @@ TEST_F(ViewScan, WaterDripsDrawRowThenColumn)
 
     // A piece whose wall class there is not 6 drips nothing and draws nothing.
     room.FillMask(3, 200);
-    ClearEffectCalls();
     sparktest::AllOff();
     mainSEED = seed;
     ActivateViewSprites(0);
-    EXPECT_TRUE(effectCALLS.empty());
     EXPECT_EQ(sparktest::CountOn(), 0);
     EXPECT_EQ(mainSEED, seed);
 }
@@ -559,7 +552,6 @@ TEST_F(ViewScan, TangledRootsDrawInOrder)
     // A grub at skill 1: chance 1 in 1000, then no grub chance for 4 s.
     heroFILE.skill = 1;
     seed = SeedWhere(3, [](const auto& d) { return d[0] % 1000 && d[1] % 1000 && d[2] % 1000 == 0; });
-    ClearEffectCalls();
     mainSEED = seed;
     ActivateViewSprites(0);
     ASSERT_EQ(pestNum, 35);

@@ -186,22 +186,26 @@ protected:
         PlaceSwingRope(Rect{480, 848, 512, 880}, 0, 3329);
         ropeSteps = 0;
 
-        // Water pouring beside him: five 16-pixel segments over a column 80
-        // high, so that its drawing finds it full.
+        // Water pouring beside him: five 16-pixel segments, falling from a
+        // column 64 high that grows a segment on the first tick, so that its
+        // drawing finds it full (the logic then reads that).
         for (SInt16 f = 0; f < 4; ++f) pourwaterFRAME[f].setFrame(SInt16(112 + 8 * f), 0, SInt16(120 + 8 * f), 16);
         SpriteGH& water = _SPEC[5];
         water.Reset();
         water.action = pourwaterFRAME_ID;
         water.SetFrame(frameLIST[pourwaterFRAME_ID]);
-        water.rect = water.oldRect = water.realRect = Rect{500, 740, 580, 748};
+        water.rect = water.oldRect = water.realRect = Rect{500, 740, 564, 748};
         water.pixMap = specPMAP;
         water.counter = 5;
+        water.marked = 1;
         water.Activate();
+        columnFull = false;
     }
 
     // From the 500th tick the hero hangs on the blade, which the ropes'
     // step then pins him to.
     static inline int ropeSteps = 0;
+    static inline bool columnFull = false;
     static void HangOnTheBladeOnTheRopesStep(const char* step)
     {
         if (std::strcmp(step, "MoveRopes()") != 0) return;
@@ -239,6 +243,8 @@ protected:
         if (timeINFO.starsShown && starsOnAt < 0) starsOnAt = steps;
         if (HERO.fadeAlpha == 0 && fadeEndedAt < 0) fadeEndedAt = steps;
         if (gameTIME.hour >= 19 && mainSEED != lastSeed) ++nightDraws;
+        const SpriteGH& water = _SPEC[5];
+        columnFull = columnFull || (water.on && water.action == pourwaterFRAME_ID && water.held);
         lastSeed = mainSEED;
         ++steps;
     }
@@ -345,7 +351,7 @@ TEST_F(DeterminismTest, RecordedSessionReplaysInAFreshProcessShownOrNot)
     EXPECT_GT(nightDraws, 0);
     EXPECT_GT(fadeEndedAt, 0);
     EXPECT_EQ(HERO.action, bladehangFRAME_ID);
-    EXPECT_TRUE(_SPEC[5].on && _SPEC[5].held);
+    EXPECT_TRUE(columnFull) << "the water column was never drawn full";
     EXPECT_TRUE(swingBLADE.active);
     EXPECT_TRUE(_ROPE[0].active || _ROPE[1].active);
 
