@@ -38,13 +38,13 @@ constexpr const char* kQuiet =
 
 struct RoomPlay {
     ProgramRun run;
-    std::vector<Screenshot> pictures;  // the shots after the alert
+    std::vector<Screenshot> pictures;
 };
 
-// A test run of a copy of the built room `room` under Xvfb: `start`, then
-// the script's `steps` (the shots are the names' test-artifacts paths without
-// ending, in $D; the first is the alert's). The run and the pictures of the
-// shots after the alert, each 640 x 480 when it was taken.
+// A test run of a copy of the built room `room` under Xvfb (a room with a
+// start: it opens without an alert): `begin`, then the script's `steps` (the
+// shots are the names' test-artifacts paths without ending, in $D). The run
+// and the pictures of the shots, each 640 x 480 when it was taken.
 RoomPlay PlayRoom(const TestRunHome& player, const char* room, std::initializer_list<const char*> names,
                   const std::string& steps)
 {
@@ -52,15 +52,15 @@ RoomPlay PlayRoom(const TestRunHome& player, const char* room, std::initializer_
     const std::vector<std::string> shots = ArtifactShots(names);
     if (shots.size() != names.size() || !CopyBuiltRoom(player, room)) return play;
     const std::string folder = shots[0].substr(0, shots[0].rfind('/'));
-    const std::string script = std::string(kShoot) + kStart + kPlay + kQuiet + "start \"" + room + "\" \"$D/" +
-                               *names.begin() + "\"\n" + steps + "rm -f \"$D\"/*.cut.png\n" +
+    const std::string script = std::string(kShoot) + kBegin + kPlay + kQuiet + "begin \"" + room + "\"\n" + steps +
+                               "rm -f \"$D\"/*.cut.png\n" +
                                "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
     play.run = RunUnderXvfb(script, {"D=" + folder}, 600, player.home.path());
-    play.pictures = ReadShots(shots, 1);
+    play.pictures = ReadShots(shots, 0);
     return play;
 }
 
-// Every step printed its success, and every shot after the alert was taken.
+// Every step printed its success, and every shot was taken.
 void ExpectPlayed(const RoomPlay& play, std::initializer_list<const char*> steps)
 {
     ASSERT_FALSE(play.run.timedOut) << play.run.output;
@@ -104,60 +104,87 @@ int Near(const Screenshot& shot, int left, int top, int right, int bottom, std::
 constexpr const char* kBelowWindows = "'0,100 640,440'";
 
 // The lair's dragon sits in the right wall (its home 480..584 x 336..408)
-// and comes out over the floor in front (376..480), under the ledge where a
-// test run's hero stands at the bucket; three torches burn on the back wall
-// in row 5 (cells 2, 10 and 17). test-artifacts/lair-*.png.
-TEST(ProgramPlay, TheDragonsLairHoldsTheDragonUnderTheBucketAndItsTorchesUnderXvfb)
+// and comes out over the floor in front (376..480), again and again, under
+// the ledge where a test run's hero stands at the bucket; three torches burn
+// on the back wall in row 5 (cells 2, 10 and 17) and moths flutter over the
+// middle one (about 336, 136). The action key ("q") tips the bucket: its
+// water falls through the ledge on the dragon, which drops asleep and lies
+// still for its sleep (150 ticks, 10 s, on the hero's Novice skill; awake,
+// it rests at most 36 ticks before it comes out again), then wakes and comes
+// out again. A tip that misses it (a dragon far out) is tried again.
+// test-artifacts/lair-*.png.
+TEST(ProgramPlay, TheBucketsWaterPutsTheDragonInItsLairToSleepUnderXvfb)
 {
     if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
     TestRunHome player;
     ASSERT_TRUE(player.ok);
-    const RoomPlay play =
-        PlayRoom(player, "Dragon's Lair", {"lair-alert", "lair-arrived"},
-                 std::string("shoot \"$D/lair-arrived\" ") + kBelowWindows + "; echo \"arrived=$?\"\n");
-    ExpectPlayed(play, {"window=0", "alert=0", "arrived=0"});
-    ASSERT_EQ(play.pictures.size(), 1u);
+    const RoomPlay play = PlayRoom(
+        player, "Dragon's Lair", {"lair-arrived", "lair-moving", "lair-moths", "lair-tipped", "lair-woke"},
+        std::string("shoot \"$D/lair-arrived\" ") + kBelowWindows +
+            "; echo \"arrived=$?\"\n"
+            "cut \"$D/lair-arrived\" 208x72+376+336 \"$D/dragon.cut.png\"\n"
+            "hold '' 208x72+376+336 \"$D/dragon.cut.png\" 800 \"$D/lair-moving\" 150; echo \"moving=$?\"\n"
+            "cut \"$D/lair-arrived\" 64x56+304+96 \"$D/moths.cut.png\"\n"
+            "hold '' 64x56+304+96 \"$D/moths.cut.png\" 20 \"$D/lair-moths\" 50; echo \"moths=$?\"\n"
+            "asleep=1\n"
+            "for i in 1 2 3 4; do\n"
+            "  xdotool keydown q; sleep 0.3; xdotool keyup q; sleep 2\n"
+            "  grab \"$D/lair-tipped\"; cut \"$D/lair-tipped\" 208x72+376+336 \"$D/asleep.cut.png\"\n"
+            "  if quiet 208x72+376+336 \"$D/asleep.cut.png\" 800 6 \"$D/lair-woke\"; then asleep=0; break; fi\n"
+            "done\n"
+            "echo \"asleep=$asleep\"\n"
+            "hold '' 208x72+376+336 \"$D/asleep.cut.png\" 800 \"$D/lair-woke\" 300; echo \"woke=$?\"\n");
+    ExpectPlayed(play, {"window=0", "arrived=0", "moving=0", "moths=0", "asleep=0", "woke=0"});
+    ASSERT_EQ(play.pictures.size(), 5u);
     const Screenshot& lair = play.pictures[0];
     EXPECT_GT(Bright(lair, 376, 336, 584, 408), 1500) << "no dragon in or before its lair";
     for (int torch : {2, 10, 17})
         EXPECT_GT(Bright(lair, torch * 32 - 16, 152, torch * 32 + 48, 200), 40) << "no torch in column " << torch;
+    // After the tip it lies in or before its lair.
+    EXPECT_GT(Bright(play.pictures[3], 376, 336, 584, 408), 1000) << "no dragon after the tip";
 }
 
 // A test run's hero stands at machine 3 of the six slot machines; the action
 // key ("q"), pressed until the reels above the slot change, pays five rocks
-// and spins them. test-artifacts/slots-*.png.
-TEST(ProgramPlay, ASlotMachineSpinsItsReelsForFiveRocksUnderXvfb)
+// and spins them; three seconds later the reels have stopped (the machine
+// shows a win or its reels at rest). test-artifacts/slots-*.png.
+TEST(ProgramPlay, ASlotMachineSpinsItsReelsForFiveRocksAndStopsUnderXvfb)
 {
     if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
     TestRunHome player;
     ASSERT_TRUE(player.ok);
     // Machine 3's slot is cell (10, 12), its reels the cells (9, 11) and
     // (10, 11): 288..352 x 352..384.
-    const RoomPlay play = PlayRoom(player, "Lucky Hall", {"slots-alert", "slots-arrived", "slots-spinning"},
+    const RoomPlay play = PlayRoom(player, "Lucky Hall", {"slots-arrived", "slots-spinning", "slots-stopped"},
                                    std::string("shoot \"$D/slots-arrived\" ") + kBelowWindows +
                                        "; echo \"arrived=$?\"\n"
                                        "cut \"$D/slots-arrived\" 64x32+288+352 \"$D/reels.cut.png\"\n"
                                        "press q 64x32+288+352 \"$D/reels.cut.png\" 200 \"$D/slots-spinning\"; "
-                                       "echo \"spinning=$?\"\n");
-    ExpectPlayed(play, {"window=0", "alert=0", "arrived=0", "spinning=0"});
-    ASSERT_EQ(play.pictures.size(), 2u);
+                                       "echo \"spinning=$?\"\n"
+                                       "sleep 3; still 64x32+288+352 \"$D/stopped.cut.png\"; echo \"stopped=$?\"\n"
+                                       "grab \"$D/slots-stopped\"\n");
+    ExpectPlayed(play, {"window=0", "arrived=0", "spinning=0", "stopped=0"});
+    ASSERT_EQ(play.pictures.size(), 3u);
     // Five of the hero's 60 rocks paid: the count in the status bar changed.
     EXPECT_GT(Changed(play.pictures[0], play.pictures[1], 200, 456, 228, 476), 5) << "no rocks paid";
 }
 
 // The rampart walk at the game clock's midnight (a new hero's time) and at
 // noon: at night the storm clouds have sunk into the top of the view (two
-// placeholders of their frame colour in the top 48 rows); by day they hang
-// above the room, invisible. test-artifacts/rampart-*.png.
-TEST(ProgramPlay, StormCloudsHangOverTheRampartAtNightAndNotByDayUnderXvfb)
+// placeholders of their frame colour in the top 48 rows) and drift from side
+// to side; by day they hang above the room, invisible.
+// test-artifacts/rampart-*.png.
+TEST(ProgramPlay, StormCloudsDriftOverTheRampartAtNightAndHideByDayUnderXvfb)
 {
     if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
     RoomPlay night, day;
     {
         TestRunHome player;
         ASSERT_TRUE(player.ok);
-        night = PlayRoom(player, "Rampart Walk", {"rampart-alert", "rampart-night"},
-                         "shoot \"$D/rampart-night\" '0,0 640,250'; echo \"arrived=$?\"\n");
+        night = PlayRoom(player, "Rampart Walk", {"rampart-night", "rampart-drift"},
+                         "shoot \"$D/rampart-night\" '0,0 640,250'; echo \"arrived=$?\"\n"
+                         "cut \"$D/rampart-night\" 640x48+0+0 \"$D/sky.cut.png\"\n"
+                         "hold '' 640x48+0+0 \"$D/sky.cut.png\" 200 \"$D/rampart-drift\" 50; echo \"drift=$?\"\n");
     }
     {
         // The hero's clock is the game's when his file is saved.
@@ -167,12 +194,12 @@ TEST(ProgramPlay, StormCloudsHangOverTheRampartAtNightAndNotByDayUnderXvfb)
         TestRunHome player;
         gameTIME = midnight;
         ASSERT_TRUE(player.ok);
-        day = PlayRoom(player, "Rampart Walk", {"rampart-day-alert", "rampart-day"},
+        day = PlayRoom(player, "Rampart Walk", {"rampart-day"},
                        "shoot \"$D/rampart-day\" '0,0 640,250'; echo \"arrived=$?\"\n");
     }
-    ExpectPlayed(night, {"window=0", "alert=0", "arrived=0"});
-    ExpectPlayed(day, {"window=0", "alert=0", "arrived=0"});
-    ASSERT_EQ(night.pictures.size(), 1u);
+    ExpectPlayed(night, {"window=0", "arrived=0", "drift=0"});
+    ExpectPlayed(day, {"window=0", "arrived=0"});
+    ASSERT_EQ(night.pictures.size(), 2u);
     ASSERT_EQ(day.pictures.size(), 1u);
     constexpr std::uint32_t kCloud = 0x84E7B5;  // the clouds' placeholder frames
     EXPECT_GT(Near(night.pictures[0], 0, 0, 640, 48, kCloud), 1200) << "no clouds at night";
@@ -191,14 +218,13 @@ TEST(ProgramPlay, TheWizardAndTheWitchStandWhereTheHeroWalksUpUnderXvfb)
 {
     if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
     const struct {
-        const char *room, *alert, *arrived, *caught;
+        const char *room, *arrived, *caught;
         const char* key;               // the way he walks
         const char* zone;              // where he is caught, as a crop of the picture
         int left, top, right, bottom;  // where the boss stands
     } cases[] = {
-        {"Wizard's Study", "study-alert", "study-arrived", "study-caught", "d", "48x48+420+336", 480, 296, 540, 384},
-        {"Cauldron Room", "cauldron-alert", "cauldron-arrived", "cauldron-caught", "a", "48x48+184+336", 72, 320, 144,
-         384},
+        {"Wizard's Study", "study-arrived", "study-caught", "d", "48x48+420+336", 480, 296, 540, 384},
+        {"Cauldron Room", "cauldron-arrived", "cauldron-caught", "a", "48x48+184+336", 72, 320, 144, 384},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.room);
@@ -206,11 +232,11 @@ TEST(ProgramPlay, TheWizardAndTheWitchStandWhereTheHeroWalksUpUnderXvfb)
         ASSERT_TRUE(player.ok);
         const std::string arrived = std::string("\"$D/") + c.arrived + "\"";
         const RoomPlay play =
-            PlayRoom(player, c.room, {c.alert, c.arrived, c.caught},
+            PlayRoom(player, c.room, {c.arrived, c.caught},
                      "shoot " + arrived + " " + kBelowWindows + "; echo \"arrived=$?\"\n" + "cut " + arrived + " " +
                          c.zone + " \"$D/zone.cut.png\"\n" + "hold " + c.key + " " + c.zone +
                          " \"$D/zone.cut.png\" 300 \"$D/" + c.caught + "\" 100; echo \"caught=$?\"\n");
-        ExpectPlayed(play, {"window=0", "alert=0", "arrived=0", "caught=0"});
+        ExpectPlayed(play, {"window=0", "arrived=0", "caught=0"});
         ASSERT_EQ(play.pictures.size(), 2u);
         EXPECT_GT(Bright(play.pictures[0], c.left, c.top, c.right, c.bottom), 300) << "no boss where he stands";
     }
