@@ -69,16 +69,16 @@ void ExpectPlayed(const RoomPlay& play, std::initializer_list<const char*> steps
     for (const Screenshot& picture : play.pictures) ASSERT_EQ(picture.width, 640) << play.run.output;
 }
 
-// Pixels of a region with a channel of 200 or more: the placeholder
-// pictures of the bosses, torches and clouds are bright, the rooms' stone,
-// their dark back walls and the night sky are not.
+// Pixels of a region with a channel of 160 or more: the placeholder
+// pictures of the bosses and torches are bright (the sleeping dragon's grey
+// is 198), the rooms' dark back walls are not.
 int Bright(const Screenshot& shot, int left, int top, int right, int bottom)
 {
     int n = 0;
     for (int v = top; v < bottom; ++v)
         for (int h = left; h < right; ++h) {
             const std::uint32_t p = shot.At(h, v);
-            n += std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF}) >= 200 ? 1 : 0;
+            n += std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF}) >= 160 ? 1 : 0;
         }
     return n;
 }
