@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "game/creatures/ChopperWreck.h"
-#include "game/creatures/Swings.h"
 #include "game/hero/HeroStates.h"
 #include "game/shell/GameRecords.h"
 #include "tests/game/creatures/CreatureFightRoom.h"
@@ -54,31 +53,10 @@ protected:
         HERO.velV = 0;
     }
 
-    // One tick of the game in its order, with the free sprites' tick (the
-    // wreck's) before the hero moves.
-    static void CrashTick()
-    {
-        SetSpriteOldRects();
-        AnimateEnemies();
-        AnimateHero();
-        AnimateDoor();
-        AnimateRocks();
-        AnimateStatusSprites();
-        MoveVirtualMouse();
-        HeroActions();
-        CheckGenerators();
-        MoveRopes();
-        MoveHero();
-        MoveWeapons();
-        MoveRocks();
-        MoveEnemies();
-        SetHeroReal();
-        HeroCheckHits();
-    }
-
-    // The tick the wreck started to burn (-1: never), and whether the hero
-    // lay thrown out of it then.
+    // The tick the wreck started to burn (-1: never), whether the hero lay
+    // thrown out of it then, and the flames seen over all the ticks.
     struct Seen {
+        int ticks = 0;
         int crash = -1;
         bool thrownOut = false;
         int flames = 0;
@@ -86,22 +64,16 @@ protected:
 
     std::vector<UInt64> Play(bool live, Seen* seen)
     {
-        PlaceHero(kStartLeft, kGround, 1);
-        BeginFall();
-        std::vector<UInt64> hashes;
-        for (int t = 0; t < kTicks; ++t) {
-            if (live) pad.Hold(t % 20 < 10 ? kRight : 0);
-            CrashTick();
-            hashes.push_back(replay::TickHash());
-            if (!seen) continue;
+        const auto observe = [seen] {
+            if (!seen) return;
             if (seen->crash < 0 && freeCHOP.active && freeCHOP.state[0] == chopcrashFRAME_ID) {
-                seen->crash = t;
+                seen->crash = seen->ticks;
                 seen->thrownOut = HERO.action == fallFRAME_ID && !HERO.alive;
             }
             for (UInt32 i = 0; i < _BOSSPOW.Size(); ++i) seen->flames += _BOSSPOW[i].on;
-        }
-        if (live) pad.ReleaseAll();
-        return hashes;
+            ++seen->ticks;
+        };
+        return Run(CyclePlan({{kRight, 10}, {0, 10}}, kStartLeft, kTicks), live, BeginFall, observe);
     }
 };
 
