@@ -108,8 +108,12 @@ TEST_F(FireballsTest, ALandedDropIsAPuddleThatFadesFromItsFourteenthTickAndIsGon
     const UInt16 landingAlpha = puddle.spriteColor.alpha;
     for (int tick = 2; tick <= 45; ++tick) {
         MoveFireballs();
-        if (tick == 13) EXPECT_EQ(puddle.spriteColor.alpha, landingAlpha) << "not yet fading";
-        if (tick == 14) EXPECT_EQ(puddle.spriteColor.alpha, 31);
+        if (tick == 13) {
+            EXPECT_EQ(puddle.spriteColor.alpha, landingAlpha) << "not yet fading";
+        }
+        if (tick == 14) {
+            EXPECT_EQ(puddle.spriteColor.alpha, 31);
+        }
         if (tick == 44) {
             EXPECT_EQ(puddle.spriteColor.alpha, 1);
             EXPECT_EQ(puddle.on, 1) << "its last visible tick";
@@ -145,6 +149,16 @@ TEST_F(FireballsTest, APuddleSlidesItsEndsOverTheGroundItLandedOn)
         EXPECT_EQ(puddle.rect.bottom, c.top - 1 + 8) << c.what;
         EXPECT_EQ(puddle.rect.left, c.left) << c.what;
     }
+}
+
+TEST_F(FireballsTest, ADropInsideAColumnSolidToTheRoomsTopRisesNoFurtherThanTheRoom)
+{
+    Column(6, 0, kFloorRow, kSolid);  // x 192 to 223
+    SpriteGH& drop = Shot(aciddropFRAME_ID, 208, 100);
+    MoveFireballs();
+    EXPECT_EQ(drop.action, acidpuddleFRAME_ID) << "it landed";
+    EXPECT_LE(drop.rect.top, 0) << "its rise ended at the room's top";
+    EXPECT_EQ(fireNum, -1);
 }
 
 TEST_F(FireballsTest, ADropLandingOnALiftSlidesOntoItWithinABound)
@@ -245,7 +259,9 @@ TEST_F(FireballsTest, FireballsFlyStraightDropOntoTheHerosColumnOrFollowTheirAng
         }
         EXPECT_EQ(centres, c.centres) << c.what;
         EXPECT_EQ(ball.on, 1) << c.what;
-        if (c.kind == 1) EXPECT_EQ(ball.velH, 0) << c.what;
+        if (c.kind == 1) {
+            EXPECT_EQ(ball.velH, 0) << c.what;
+        }
     }
 }
 
