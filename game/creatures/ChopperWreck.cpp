@@ -153,7 +153,9 @@ void SinkInSwamp(SInt16 x, SInt16 y)
         });
     }
     Splashed() = 1;
-    // The room, cut off just under the surface.
+    // The whole room, in room pixels as every clip of the wreck is (the
+    // screen's view rect would cut off a wreck beyond the screen's width),
+    // cut off just under the surface.
     Rect clip = RoomBounds(mainLEVEL);
     clip.bottom = SInt16(mainLEVEL.GetPieceRect(mainLEVEL.GetPieceNumber(x, y)).top + kSinkDepth);
     Wreck().SetClip(&clip);

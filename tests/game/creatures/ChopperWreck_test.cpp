@@ -47,11 +47,12 @@ protected:
         slimeTABLE[0] = savedSlime;
         BlastRoom::TearDown();
     }
-    // A fresh, empty 640 x 448 room; no wreck, no blast, no effects; the
-    // hero alive, flying the machine far from where the wrecks fall.
-    void Clean()
+    // A fresh, empty room 448 px high (640 wide unless asked); no wreck, no
+    // blast, no effects; the hero alive, flying the machine far from where
+    // the wrecks fall.
+    void Clean(SInt16 columns = 20)
     {
-        Fresh(20, 14);
+        Fresh(columns, 14);
         room->FillMask(kSwamp, 40);
         room->FillMask(kTree, kTreeClass);
         for (Frame* array : {chopdieFRAME, choplostFRAME, chopcrashFRAME}) {
@@ -75,7 +76,7 @@ protected:
     void Rows(SInt16 from, SInt16 to, SInt16 mask)
     {
         for (SInt16 r = from; r <= to; ++r)
-            for (SInt16 c = 0; c < 20; ++c) room->Put(2, c, r, mask);
+            for (SInt16 c = 0; c < mainLEVEL.sizeX; ++c) room->Put(2, c, r, mask);
     }
 
     // A tumbling wreck of `kind` made as the hero's code makes it, centred
@@ -132,10 +133,11 @@ TEST_F(ChopperWreckTest, SwampWaterSinksTheWreckOnceAndKillsAHeroStillAlive)
 {
     TestVoices voices({&splashSND[0], &splashSND[1], &bloopSND});
     for (const UInt8 alive : {UInt8(1), UInt8(0)}) {
-        Clean();
+        // A room wider than the screen, the wreck beyond the screen's width.
+        Clean(30);
         Rows(10, 13, kSwamp);
         herotest::AllOff(_EXTRA);
-        Tumbling(choplostFRAME_ID, 320, 200);
+        Tumbling(choplostFRAME_ID, 800, 200);
         HERO.alive = alive;
         HERO.health = 100;
         int ticks = 0;
@@ -154,8 +156,9 @@ TEST_F(ChopperWreckTest, SwampWaterSinksTheWreckOnceAndKillsAHeroStillAlive)
         EXPECT_LT(splash.rect.bottom, 328);
         EXPECT_EQ(CentreX(splash.rect), freeCHOP.shape.centerH >> 8);
         EXPECT_TRUE(voices.Playing(splashSND[0]));
-        // Clipped from now on 4 px under the surface's cell top.
-        EXPECT_EQ(freeCHOP.clipRect, (Rect{0, 0, 324, 640}));
+        // Clipped from now on 4 px under the surface's cell top, the whole
+        // room across.
+        EXPECT_EQ(freeCHOP.clipRect, (Rect{0, 0, 324, 960}));
         EXPECT_EQ(freeCHOP.clip, &freeCHOP.drawClip);
 
         // It sinks on through the swamp until it has left the room.
