@@ -108,6 +108,10 @@ UInt64 TickHash()
           slaves.state);
     for (UInt32 i = 0; i < _ROPE.Size(); ++i) AddFreeSprite(s, _ROPE[i]);
     for (const FreeSprite* f : {&swingBLADE, &CHAND, &CATAPULT, &cataBOWL, &freeCHOP}) AddFreeSprite(s, *f);
+    // The wreck's clip (swamp water cuts it off under the surface) and the
+    // machine's drift and drift target, which its crash stills.
+    if (freeCHOP.active) s.All(freeCHOP.clipRect, UInt8(freeCHOP.clip != nullptr));
+    s.All(CHOP.drift, CHOP.driftTarget);
 
     s.All(gameTIME.hour, gameTIME.minute, gameTIME.second, heroFILE.day, timeINFO.running, timeINFO.starsShown,
           prevSkyNum, nextSkyNum, skyFade, roosterDelay);
