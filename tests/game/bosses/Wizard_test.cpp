@@ -78,9 +78,8 @@ TEST_F(WizardTest, TheChantsHoldTheHeroTurnedToTheBossOnTheZonesCentre)
 TEST_F(WizardTest, TheBooksFramesAndPagesDrawOnlyAtFrameOneAndAfterTheLastPage)
 {
     // Reading on: no draw at frames 2 and 0, one at each frame 1.
-    mainSEED = drawtest::SeedWhere(3, [](const std::vector<SInt32>& d) {
-        return d[0] % 15 != 0 && d[1] % 15 != 0 && d[2] % 15 != 0;
-    });
+    mainSEED = drawtest::SeedWhere(
+        3, [](const std::vector<SInt32>& d) { return d[0] % 15 != 0 && d[1] % 15 != 0 && d[2] % 15 != 0; });
     const UInt32 seed = mainSEED;
     Boss& w = Wizard(wizreadFRAME_ID, 1);
     std::vector<SInt8> frames;
