@@ -92,7 +92,9 @@ TEST_F(SpellsTest, TheStoneBallIsCaughtOnlyPastTheHerosCentre)
         Spell(stoneballFRAME_ID, c.left, 270, 4, 0);
         MoveSpells();
         EXPECT_EQ(SPELL.action, c.caught ? fbringFRAME_ID : stoneballFRAME_ID);
-        if (!c.caught) EXPECT_EQ(SPELL.rect.left, c.left + 4);
+        if (!c.caught) {
+            EXPECT_EQ(SPELL.rect.left, c.left + 4);
+        }
     }
 }
 
