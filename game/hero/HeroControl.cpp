@@ -1,6 +1,5 @@
 // Hero control and movement: player input into hero steps, the hero's motion
 // against the room mask, his hit-testable area and the side exits.
-// Still to come: HeroFellOutOfRoom does nothing yet.
 #include "game/hero/HeroControl.h"
 
 #include "engine/app/Demo.h"
@@ -19,7 +18,10 @@ UInt8 PlayerKey(SInt8 n)
     return !inputsLOCK && DemoKey(n) ? 1 : 0;
 }
 
-UInt8 HeroFellOutOfRoom() { return 0; }
+UInt8 HeroFellOutOfRoom()
+{
+    return HERO.conditionFlags[kCondDrowned] ? 1 : 0;
+}
 
 UInt32 checkFloorsCALLS = 0;
 

@@ -40,8 +40,9 @@ void BuildSkyTransTables();
 // pixels against the walls, then vertically against the floors, landing,
 // the post-move adjustment, the solid area and the side exits.
 void MoveHero();
-// 1 while the hero has fallen out of the bottom of the room (the camera
-// stops following him).
+// 1 while the hero has dropped out of the room, sunk in water or swamp (his
+// drowned flag): the camera stops following him and the flying machine's
+// falling wreck no longer lands.
 UInt8 HeroFellOutOfRoom();
 
 // ---- Reset and solid area

@@ -529,11 +529,12 @@ void MoveHero()
             }
             CheckChopperHazard();
         }
-        // The falling machine stops on the ground (its crash belongs to the
-        // wreck's mover).
+        // The falling machine crashes on the ground.
         if (HERO.action == chopfallFRAME_ID && !HERO.conditionFlags[kCondDrowned] &&
-            WallPixel(mainLEVEL, CentreX(HERO.rect), HERO.rect.bottom) >= kFloorClass)
+            WallPixel(mainLEVEL, CentreX(HERO.rect), HERO.rect.bottom) >= kFloorClass) {
+            CrashChopper(CentreX(HERO.rect), CentreY(HERO.rect));
             v = 0;
+        }
         if (chopperPass) break;
         if (!levelEXTRA.heroCarried && CheckLanding(wall)) break;
 
@@ -543,7 +544,12 @@ void MoveHero()
             break;
         }
         CheckWater();
-        if (HERO.alive && TreesPixel(CentreX(HERO.rect), HERO.rect.bottom)) HeroKill(0);
+        if (HERO.alive && TreesPixel(CentreX(HERO.rect), HERO.rect.bottom)) {
+            // The machine's wreck drifts on at a quarter of his speed.
+            const SInt32 dh = HERO.velH;
+            HeroKill(0);
+            freeCHOP.physFlags[kWreckSpeedH] = UInt8(SInt8(dh / 4));
+        }
     }
 
     // The room's sides stop him unless an exit or a warp lies there.

@@ -231,9 +231,8 @@ void TrainingPutBack()
     HeroHealth(100);
 }
 
-// The hero's death timer: when it runs out he loses a life (or, taken by a
-// teleport or vanished under a spell, goes to the Ante Room), and the room
-// restarts.
+}  // namespace
+
 void DeathTimer()
 {
     Hero& hero = HERO;
@@ -270,6 +269,8 @@ void DeathTimer()
         }
     }
 }
+
+namespace {
 
 // "Recording", a blinking bullet and the share of the demo buffer used.
 void DrawRecordingBanner()

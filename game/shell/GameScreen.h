@@ -111,6 +111,11 @@ void ResetFPSTimer();
 // kept inside the game rect; once per logic tick, before the controls.
 void MoveVirtualMouse();
 
+// The hero's death countdown, once per logic tick: when it runs out he
+// loses a life and the room restarts, or, taken by a teleport or vanished
+// under a spell (action code 356), he goes to the Ante Room instead.
+void DeathTimer();
+
 // The parts of a frame; called only from GameScreen::Main.
 void EventLoop();
 void AnimationLoop();

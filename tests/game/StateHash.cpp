@@ -38,6 +38,9 @@ UInt64 TickHash()
     // start from 0 in every room.
     AddSprite(s, hero);
     s.All(hero.fadeAlpha, hero.moveDeltaH, hero.moveDeltaV);
+    // The spells' holds and shakes: his action code (5 held by a chant, 356
+    // zapped or vanished), the shake's second timer, his queued step.
+    s.All(hero.actionCode, hero.timer2, hero.nextAction);
     for (const SpriteGH* single :
          {&SPELL, &ORB, &MORVASK, &SUNMOON[0], &SUNMOON[1], &DOOR, &BOLT, &SWITCH, &BARRIER, &WINCH, &TREE, &WATER}) {
         s.Add(single->on);
@@ -65,6 +68,17 @@ UInt64 TickHash()
     AddPool(s, _BOMB);
     AddPool(s, _POWUP);
     AddPool(s, _BOSS);
+    // The bosses' own steps: what the witch's stirring leads to, her stone
+    // ball thrown (mode), the spell sprite a wizard or witch holds. The
+    // wizard's sparkles are the drawing's and are left out.
+    for (UInt32 i = 0; i < _BOSS.Size(); ++i) {
+        const Boss& b = _BOSS[i];
+        if (b.on)
+            s.All(i, b.prevAction, b.nextAction, b.mode, UInt8(b.heldSprite == &SPELL ? 1 : b.heldSprite ? 2 : 0));
+    }
+    // The spell sprite's own fields: the fireball's follow flag, the
+    // flicker, the zap's toggle, the stone ball's previous action.
+    if (SPELL.on) s.All(SPELL.kind, SPELL.wasHit, SPELL.timer2, SPELL.prevAction);
     AddPool(s, _STAR);
     AddPool(s, skyCLOUD);
     AddPool(s, _SPEC);
@@ -108,6 +122,10 @@ UInt64 TickHash()
           slaves.state);
     for (UInt32 i = 0; i < _ROPE.Size(); ++i) AddFreeSprite(s, _ROPE[i]);
     for (const FreeSprite* f : {&swingBLADE, &CHAND, &CATAPULT, &cataBOWL, &freeCHOP}) AddFreeSprite(s, *f);
+    // The wreck's clip (swamp water cuts it off under the surface) and the
+    // machine's drift and drift target, which its crash stills.
+    if (freeCHOP.active) s.All(freeCHOP.clipRect, UInt8(freeCHOP.clip != nullptr));
+    s.All(CHOP.drift, CHOP.driftTarget);
 
     s.All(gameTIME.hour, gameTIME.minute, gameTIME.second, heroFILE.day, timeINFO.running, timeINFO.starsShown,
           prevSkyNum, nextSkyNum, skyFade, roosterDelay);
@@ -116,6 +134,10 @@ UInt64 TickHash()
     // of the session.
     s.All(SInt8(heroFILE.MaxLives() - heroFILE.info.currentLives), levelEXTRA.fireHeat, levelEXTRA.fireCool,
           statusBAR.blink);
+    // The powers the rings light, and the status bar's power sprite, which
+    // lets a new power light only once it is still.
+    s.All(heroFILE.powers, statPOW.on);
+    if (statPOW.on) AddSprite(s, statPOW);
     return s.Value();
 }
 

@@ -247,8 +247,9 @@ inline void AddSparks(StateHash& s, const Array<Spark>& pool)
 // rolling objects and the bosses' projectiles and fires with their creature
 // state), the sparks, the
 // generators, the slaves, single sprites (the door, bolt, barrier, winch
-// and the bucket's water among them) and free sprites,
-// the clock (time, day, sky band, stars) and the room's own counters.
+// and the bucket's water among them) and free sprites (the wreck's clip
+// with them), the flying machine's drift, the clock (time, day, sky band,
+// stars) and the room's own counters.
 // The recording banner's blink is left out: it runs only while recording.
 UInt64 TickHash();
 

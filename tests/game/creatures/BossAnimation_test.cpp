@@ -71,9 +71,10 @@ TEST_F(BossAnimation, RunsTheVillainThenTheSlotsFromTheTopThenTheProjectiles)
     HERO.rect = Rect{180, 290, 240, 310};
 
     AnimateBosses();
+    // The chant gives the wizard a delay of 1: this tick only counts it down.
     const std::vector<std::string> expected = {
-        "AnimateMorvask()", "DoDragonFire()2", "DoDragonFire()2",  "DoDragonFire()2",
-        "DoDragonFire()2",  "WizardChant()0",  "AnimateWizard()0", "AnimateBossProjectiles()",
+        "AnimateMorvask()", "DoDragonFire()2", "DoDragonFire()2",          "DoDragonFire()2",
+        "DoDragonFire()2",  "WizardChant()0",  "AnimateBossProjectiles()",
     };
     EXPECT_EQ(steps, expected);
     EXPECT_EQ(dragon.stepCount, 11) << "a slot waiting out its delay only counts it down";
@@ -161,6 +162,8 @@ TEST_F(BossAnimation, TheWizardAndWitchChantAtAHeroStandingOrRunningNearTheirZon
         AnimateBosses();
         std::vector<std::string> expected = {"AnimateMorvask()"};
         if (c.chant) expected.push_back(c.chant);
+        // The witch's chant clears her delay: her step follows at once.
+        if (c.chant && c.kind == 13) expected.push_back("AnimateWizard()0");
         expected.push_back("AnimateBossProjectiles()");
         EXPECT_EQ(steps, expected);
     }

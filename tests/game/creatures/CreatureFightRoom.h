@@ -23,6 +23,7 @@
 #include "game/creatures/Creatures.h"
 #include "game/creatures/Generators.h"
 #include "game/creatures/HeroHits.h"
+#include "game/creatures/Swings.h"
 #include "game/creatures/SpriteMovers.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroShared.h"
@@ -257,7 +258,8 @@ protected:
     }
 
     // One tick of the game in its order: the animation loop's steps, then
-    // the logic loop's.
+    // the logic loop's (the free sprites' tick, the wreck's with it, before
+    // the hero moves).
     static void FightTick()
     {
         SetSpriteOldRects();
@@ -269,6 +271,7 @@ protected:
         MoveVirtualMouse();
         HeroActions();
         CheckGenerators();
+        MoveRopes();
         MoveHero();
         MoveWeapons();
         MoveRocks();

@@ -184,7 +184,7 @@ TEST_F(FighterFightReplayTest, RecordedFightReplaysTickForTickInAFreshProcess)
         {"guard door", false, false, true, true},
         {"guard bolt", false, false, true, true},
         {"henchman", false, false, true, true},
-        {"mutant's rock", false, false, true, false},
+        {"mutant's rock", false, false, true, true},
         {"wave firing", false, false, true, true},
         {"mace swing", false, false, true, true},
     };

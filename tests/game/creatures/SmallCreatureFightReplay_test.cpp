@@ -107,7 +107,7 @@ TEST_F(SmallCreatureFightReplayTest, RecordedFightReplaysTickForTickInAFreshProc
         {"spider", false, false, true, true},     {"crow", false, false, true, true},
         {"mosquito", false, false, true, true},   {"bird", false, false, true, true},
         {"broom", false, false, true, true},      {"bucket", false, false, true, false},
-        {"bottle", false, false, true, true},     {"eye's fireball", false, false, true, false},
+        {"bottle", false, false, true, true},     {"eye's fireball", false, false, true, true},
         {"mace swing", false, false, true, true},
     };
     RecordAndReplayInChild(

@@ -75,7 +75,6 @@ protected:
         CHOP = ChopInfo{};
         loopSND[1] = nullptr;
         freeCHOP.Reset();
-        lastCrashChopper = CrashChopperCall{};
         heroUseSOUND = nullptr;
         mac::ResetEventsForTesting();
         FlushTaskKeys();
@@ -86,6 +85,9 @@ protected:
         CHOP = ChopInfo{};
         loopSND[1] = nullptr;
         freeCHOP.Reset();
+        // A crash's blast.
+        herotest::AllOff(_BOMB);
+        herotest::AllOff(_EXPL);
         HERO.conditionFlags[kCondFlyingMachine] = 0;
         heroINPUT = InputData{};
         helpSYST = HelpSystem{};
@@ -197,16 +199,23 @@ TEST_F(HeroChopperTest, WithoutGasTheHeroStrapsInButTheEngineStaysOff)
         EXPECT_EQ(HERO.conditionFlags[kCondFlyingMachine], 1) << int(gas);
     }
     // Dry, the propeller does not turn, and when the lever arm's countdown
-    // reaches 20 the landed machine crashes.
+    // reaches 20 the landed machine crashes: it burns on the floor where he
+    // sat, and he is thrown out of it.
     for (int t = 0; t < 29; ++t) AnimateChopperParts();
     EXPECT_EQ(HERO.actionFlags[kActChopArmTimer], 21);
     EXPECT_EQ(HERO.parts[2].frameIndex, 0);
     EXPECT_EQ(CHOP.engineOn, 0);
-    EXPECT_EQ(lastCrashChopper.count, 0);
+    EXPECT_EQ(freeCHOP.active, 0);
+    const Rect seat = HERO.rect;
     AnimateChopperParts();
-    EXPECT_EQ(lastCrashChopper.count, 1);
-    EXPECT_EQ(lastCrashChopper.h, CentreX(HERO.rect));
-    EXPECT_EQ(lastCrashChopper.v, CentreY(HERO.rect));
+    ASSERT_EQ(freeCHOP.active, 1);
+    EXPECT_EQ(freeCHOP.state[0], chopcrashFRAME_ID);
+    const Rect wreck = freeCHOP.GetBounds();
+    EXPECT_EQ(CentreX(wreck), CentreX(seat));
+    EXPECT_EQ(wreck.bottom, 224) << "on the floor's top";
+    EXPECT_EQ(HERO.action, fallFRAME_ID);
+    EXPECT_EQ(HERO.alive, 0);
+    EXPECT_EQ(HERO.rect.bottom, wreck.bottom);
     EXPECT_EQ(HERO.velV, -16);
 }
 
@@ -358,6 +367,23 @@ TEST_F(HeroChopperTest, TheFallingMachineSpeedsUpUntilItLeavesTheViewThenTheHero
     EXPECT_EQ(HERO.on, 0);
     EXPECT_EQ(HERO.velV, 0);
     EXPECT_NE(HERO.conditionFlags[kCondDeathTimer], 0);
+}
+
+TEST_F(HeroChopperTest, TheFallingMachineCrashesWhereItMeetsTheFloorAndThrowsTheHeroOut)
+{
+    Fly(Rect{140, 100, 200, 130});  // 28 px above the floor once falling
+    HeroFall_Chopper();
+    HERO.conditionFlags[kCondFlyingMachine] = 0;  // the fall's step leaves the seat
+    HERO.velV = 40;
+    MoveHero();
+    ASSERT_EQ(freeCHOP.active, 1);
+    EXPECT_EQ(freeCHOP.state[0], chopcrashFRAME_ID);
+    EXPECT_EQ(freeCHOP.GetBounds().bottom, 224) << "settled on the floor's top";
+    EXPECT_EQ(HERO.action, fallFRAME_ID);
+    EXPECT_EQ(HERO.alive, 0);
+    int blasts = 0;
+    for (UInt32 i = 0; i < _BOMB.Size(); ++i) blasts += _BOMB[i].on && _BOMB[i].action == bombexplFRAME_ID;
+    EXPECT_EQ(blasts, 1);
 }
 
 TEST_F(HeroChopperTest, ABrokenMachineSmokesEveryFifthStepInFlightAndEveryStepFalling)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../RoomFixture.h"
+#include "game/creatures/ChopperWreck.h"
 #include "game/creatures/Swings.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/hero/HeroControl.h"
@@ -19,6 +20,7 @@
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
 #include "game/shell/SpritesGH.h"
+#include "tests/game/hero/HeroTestSupport.h"
 
 namespace {
 
@@ -389,6 +391,43 @@ TEST_F(HeroMoveTest, AStoneHeroHasNoMotionOfHisOwnAndTreesKill)
     Act(fallFRAME_ID, 1, 0, 8);
     MoveHero();
     EXPECT_EQ(HERO.alive, 0);
+}
+
+// In the flying machine the tree kills him and the machine's wreck drifts
+// on at a quarter of his speed (toward zero), a tick at a time.
+TEST_F(HeroMoveTest, ATreeKillInTheFlyingMachineLeavesItsWreckDriftingAQuarterOfHisSpeed)
+{
+    const Frame savedWreck = chopdieFRAME[0];
+    chopdieFRAME[0].setFrame(0, 0, 30, 20);
+    room.FillMask(11, 11);
+    room.Put(3, 3, 3, 11);  // x 96 to 127, y 96 to 127
+    const struct {
+        SInt32 dh;
+        SInt8 drift;
+    } cases[] = {{14, 3}, {-10, -2}};
+    for (const auto& c : cases) {
+        HERO.Reset();
+        HERO.on = HERO.alive = 1;
+        HERO.health = 100;
+        freeCHOP.Reset();
+        Place(100, 92);
+        Act(chopflyFRAME_ID, c.dh > 0 ? 1 : -1, c.dh, 8);
+        HERO.conditionFlags[kCondFlyingMachine] = 1;
+        MoveHero();
+        EXPECT_EQ(HERO.alive, 0) << c.dh;
+        ASSERT_EQ(freeCHOP.active, 1) << c.dh;
+        EXPECT_EQ(freeCHOP.state[0], chopdieFRAME_ID);
+        EXPECT_EQ(SInt8(freeCHOP.physFlags[kWreckSpeedH]), c.drift) << c.dh;
+        for (int t = 0; t < 3; ++t) {
+            const SInt32 before = freeCHOP.shape.centerH;
+            MoveChopperWreck();
+            EXPECT_EQ(freeCHOP.shape.centerH - before, c.drift * 256) << c.dh << " tick " << t;
+        }
+    }
+    freeCHOP.Reset();
+    HERO.conditionFlags[kCondFlyingMachine] = 0;
+    herotest::AllOff(_EXTRA);
+    chopdieFRAME[0] = savedWreck;
 }
 
 TEST_F(HeroMoveTest, AFallIntoAHaystackClipsHimToTheHay)
