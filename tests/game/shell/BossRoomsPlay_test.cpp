@@ -110,8 +110,8 @@ constexpr const char* kBelowWindows = "'0,100 640,440'";
 // middle one (about 336, 136). The action key ("q") tips the bucket: its
 // water falls through the ledge on the dragon, which drops asleep and lies
 // still for its sleep (150 ticks, 10 s, on the hero's Novice skill; awake,
-// it rests at most 36 ticks before it comes out again), then wakes and comes
-// out again. A tip that misses it (a dragon far out) is tried again.
+// it rests at most 36 ticks before it comes out again), until it stirs to
+// wake. A tip that misses it (a dragon far out) is tried again.
 // test-artifacts/lair-*.png.
 TEST(ProgramPlay, TheBucketsWaterPutsTheDragonInItsLairToSleepUnderXvfb)
 {
@@ -208,36 +208,50 @@ TEST(ProgramPlay, StormCloudsDriftOverTheRampartAtNightAndHideByDayUnderXvfb)
 
 // The wizard reads at his desk at the right of his study, the witch stirs
 // her cauldron at the left of her room; the hero, walking up to each from a
-// test run's start, comes to where they catch him. The wizard's marker is
-// cell (16, 11): he stands over his desk (cells 15 to 17), 20 px left of the
-// marker's middle, and his near zone lies 78 px left of the marker
-// (434..466); the witch's marker is cell (3, 11), where she stands, and her
-// zone lies 96 px right of it (192..224). test-artifacts/study-*.png and
-// cauldron-*.png.
-TEST(ProgramPlay, TheWizardAndTheWitchStandWhereTheHeroWalksUpUnderXvfb)
+// test run's start, comes to where they catch him and holds still, the
+// walking key still down. The wizard chants, floats a fireball over him and
+// drops it on him; the witch conjures a spell from her cauldron, then flings
+// a stone ball at him: either way a power lights in the status bar (its
+// right half, 400..640 x 442..478). Then the wizard's zap, or the witch's
+// fading spell, sends him off to "Ante Room ll": the room's name in the
+// status bar (4..110 x 442..478) changes. The wizard's marker is cell (16,
+// 11): he stands over his desk (cells 15 to 17), 20 px left of the marker's
+// middle, and his near zone lies 78 px left of the marker (434..466); the
+// witch's marker is cell (3, 11), where she stands, and her zone lies 96 px
+// right of it (192..224). test-artifacts/study-*.png and cauldron-*.png.
+TEST(ProgramPlay, TheWizardAndTheWitchGiveTheHeroAPowerAndSendHimOffUnderXvfb)
 {
     if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
     const struct {
-        const char *room, *arrived, *caught;
+        const char *room, *shots;
         const char* key;               // the way he walks
         const char* zone;              // where he is caught, as a crop of the picture
         int left, top, right, bottom;  // where the boss stands
     } cases[] = {
-        {"Wizard's Study", "study-arrived", "study-caught", "d", "48x48+420+336", 480, 296, 540, 384},
-        {"Cauldron Room", "cauldron-arrived", "cauldron-caught", "a", "48x48+184+336", 72, 320, 144, 384},
+        {"Wizard's Study", "study", "d", "48x48+420+336", 480, 296, 540, 384},
+        {"Cauldron Room", "cauldron", "a", "48x48+184+336", 72, 320, 144, 384},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.room);
         TestRunHome player;
         ASSERT_TRUE(player.ok);
-        const std::string arrived = std::string("\"$D/") + c.arrived + "\"";
-        const RoomPlay play =
-            PlayRoom(player, c.room, {c.arrived, c.caught},
-                     "shoot " + arrived + " " + kBelowWindows + "; echo \"arrived=$?\"\n" + "cut " + arrived + " " +
-                         c.zone + " \"$D/zone.cut.png\"\n" + "hold " + c.key + " " + c.zone +
-                         " \"$D/zone.cut.png\" 300 \"$D/" + c.caught + "\" 100; echo \"caught=$?\"\n");
-        ExpectPlayed(play, {"window=0", "arrived=0", "caught=0"});
-        ASSERT_EQ(play.pictures.size(), 2u);
+        const std::string name = std::string("\"$D/") + c.shots, key = c.key, zone = c.zone;
+        const std::string arrived = name + "-arrived\"", caught = name + "-caught\"", power = name + "-power\"",
+                          sent = name + "-sent\"";
+        const std::string steps = "shoot " + arrived + " " + kBelowWindows + "; echo \"arrived=$?\"\n" + "cut " +
+                                  arrived + " " + zone + " \"$D/zone.cut.png\"\n" + "hold " + key + " " + zone +
+                                  " \"$D/zone.cut.png\" 300 " + caught + " 100; echo \"caught=$?\"\n" + "cut " +
+                                  arrived + " 240x36+400+442 \"$D/powers.cut.png\"\n" + "hold " + key +
+                                  " 240x36+400+442 \"$D/powers.cut.png\" 30 " + power + " 300; echo \"power=$?\"\n" +
+                                  "cut " + arrived + " 106x36+4+442 \"$D/name.cut.png\"\n" +
+                                  "hold '' 106x36+4+442 \"$D/name.cut.png\" 100 " + sent + " 300; echo \"sent=$?\"\n";
+        const std::string prefix = c.shots;
+        const RoomPlay play = PlayRoom(player, c.room,
+                                       {(prefix + "-arrived").c_str(), (prefix + "-caught").c_str(),
+                                        (prefix + "-power").c_str(), (prefix + "-sent").c_str()},
+                                       steps);
+        ExpectPlayed(play, {"window=0", "arrived=0", "caught=0", "power=0", "sent=0"});
+        ASSERT_EQ(play.pictures.size(), 4u);
         EXPECT_GT(Bright(play.pictures[0], c.left, c.top, c.right, c.bottom), 300) << "no boss where he stands";
     }
 }
