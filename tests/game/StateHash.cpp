@@ -65,6 +65,22 @@ UInt64 TickHash()
     AddPool(s, _BOMB);
     AddPool(s, _POWUP);
     AddPool(s, _BOSS);
+    // The flying bosses' and the skull jaw's own fields: their attack,
+    // carrying and landed flags, state, timers, speeds, heading, descent,
+    // clip and what they carry; the room's carried flag, and its bird
+    // countdown while it has a big bird (the room entry sets it).
+    bool bird = false;
+    for (UInt32 i = 0; i < _BOSS.Size(); ++i) {
+        const Boss& b = _BOSS[i];
+        if (!b.on) continue;
+        s.All(i, b.prevAction, b.timer2, b.marked, b.mode, b.burning, b.queuedStep, b.speed, b.angle, b.vDirection,
+              b.targetDV, b.zoneFlag, LinkId(b.heldSprite));
+        // A reset keeps the clip; the big bird's entry sets it.
+        if (b.action == bigbirdFRAME_ID || b.action == bbirddeadFRAME_ID) s.Add(b.clipRect);
+        bird = bird || b.action == bigbirdFRAME_ID || b.action == bbirddeadFRAME_ID || b.action == -2;
+    }
+    s.Add(levelEXTRA.heroCarried);
+    if (bird) s.All(levelEXTRA.bigBirdTimer, levelEXTRA.bigBirdPeriod, levelEXTRA.bigBirdPlaced);
     AddPool(s, _STAR);
     AddPool(s, skyCLOUD);
     AddPool(s, _SPEC);
