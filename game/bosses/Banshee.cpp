@@ -6,7 +6,6 @@
 #include "engine/gfx/Sprites.h"
 #include "game/bosses/Bosses.h"
 #include "game/bosses/Swoopers.h"
-#include "game/creatures/Stone.h"
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
 #include "game/render/GameView.h"
@@ -38,12 +37,7 @@ bool Daytime()
 void StartArm(Boss& b)
 {
     SpritePart& arm = b.parts[0];
-    arm.prevAction = arm.action;
-    arm.SetFrame(frameLIST[bansharmFRAME_ID]);
-    arm.action = bansharmFRAME_ID;
-    arm.frameIndex = 0;
-    arm.stepCount = 0;
-    arm.spare = 0;
+    StartPartAction(arm, bansharmFRAME_ID, 0);
     arm.on = 1;
     AlignPart(&arm, 1, &b, 1);
 }
@@ -116,14 +110,10 @@ void Fly(Boss& b, SInt32 distance)
 
 void MoveBanshee()
 {
-    Boss* boss = BossAtIndex();
+    Boss* boss = FlierToMove();
     if (!boss) return;
     Boss& b = *boss;
     const SInt32 distance = b.velH;
-    if (stoneTABLE && b.lookup == stoneTABLE) {
-        MoveEnemy_Stoned(&b, 65536);
-        return;
-    }
     if (b.action != bansheeFRAME_ID) return;
     if (b.queuedStep == kWaiting)
         Wait(b);

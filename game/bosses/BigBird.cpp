@@ -8,7 +8,6 @@
 #include "game/bosses/Bosses.h"
 #include "game/bosses/Swoopers.h"
 #include "game/creatures/Splashes.h"
-#include "game/creatures/Stone.h"
 #include "game/hero/HeroShared.h"
 #include "game/render/GameView.h"
 #include "game/rooms/RoomEntry.h"
@@ -30,11 +29,6 @@ constexpr SInt16 kBesideView = 320;    // its centre this far beyond the view's 
 constexpr SInt16 kHighestFlyOff = 64;  // its bottom stays this far above the room's bottom as it flies off
 constexpr SInt32 kMaxFall = 24;
 constexpr UInt8 kWater = 6, kSwamp = 40;  // layer 6 mask classes
-
-bool IsStone(const SpriteGH& b)
-{
-    return stoneTABLE && b.lookup == stoneTABLE;
-}
 
 // The switch action 0 of the room was carried out.
 bool SwitchZeroDone()
@@ -154,13 +148,9 @@ void Fall(Boss& b)
 
 void MoveBigBird()
 {
-    Boss* boss = BossAtIndex();
+    Boss* boss = FlierToMove();
     if (!boss) return;
     Boss& b = *boss;
-    if (IsStone(b)) {
-        MoveEnemy_Stoned(&b, 65536);
-        return;
-    }
     if (b.action == bigbirdFRAME_ID)
         Fly(b);
     else if (b.action == bbirddeadFRAME_ID)

@@ -10,7 +10,6 @@
 #include "game/bosses/Bosses.h"
 #include "game/bosses/Swoopers.h"
 #include "game/creatures/Effects.h"
-#include "game/creatures/Stone.h"
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
 #include "game/render/GameView.h"
@@ -27,14 +26,13 @@ static_assert(gargflapFRAME_ID == 104 && gargflameFRAME_ID == 114 && fallFRAME_I
 namespace {
 
 constexpr SInt16 kWaiting = -1;
-constexpr UInt16 kFrozen = 0xFFFF;   // a second timer of -1
-constexpr UInt16 kScreeches = 4;     // before it shows itself
-constexpr UInt16 kScreechGap = 20;   // ticks between screeches, counted down to 0
-constexpr SInt16 kClawReach = 12;    // the real rect ahead of its centre
-constexpr SInt16 kStartBack = 25;    // ticks of flight it starts back from the view's centre
-constexpr UInt16 kStepsToPit = 10;   // steps flown after turning back before it looks for the pit
-constexpr SInt32 kFullSize = 65536;  // 1.0 in 16.16: stone bosses fall unscaled
-constexpr SInt32 kMaxFall = 24;      // a burning gargoyle's fall speed
+constexpr UInt16 kFrozen = 0xFFFF;  // a second timer of -1
+constexpr UInt16 kScreeches = 4;    // before it shows itself
+constexpr UInt16 kScreechGap = 20;  // ticks between screeches, counted down to 0
+constexpr SInt16 kClawReach = 12;   // the real rect ahead of its centre
+constexpr SInt16 kStartBack = 25;   // ticks of flight it starts back from the view's centre
+constexpr UInt16 kStepsToPit = 10;  // steps flown after turning back before it looks for the pit
+constexpr SInt32 kMaxFall = 24;     // a burning gargoyle's fall speed
 constexpr UInt16 kVolume = 255;
 constexpr UInt8 kNote = 60;
 
@@ -250,14 +248,10 @@ void Burn(Boss& g)
 
 void MoveGargoyle()
 {
-    Boss* boss = BossAtIndex();
+    Boss* boss = FlierToMove();
     if (!boss) return;
     Boss& g = *boss;
     const SInt32 distance = g.velH;
-    if (stoneTABLE && g.lookup == stoneTABLE) {
-        MoveEnemy_Stoned(&g, kFullSize);
-        return;
-    }
     switch (g.action) {
     case kWaiting: Wait(g); break;
     case gargflapFRAME_ID: Fly(g, distance); break;

@@ -8,6 +8,7 @@
 #include "game/bosses/Bosses.h"
 #include "game/creatures/Effects.h"
 #include "game/creatures/LooseWeapons.h"
+#include "game/creatures/Stone.h"
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
 #include "game/render/GameView.h"
@@ -31,6 +32,16 @@ Boss* BossAtIndex()
 {
     if (bossNum < 0 || UInt32(bossNum) >= _BOSS.Size()) return nullptr;
     return &_BOSS[UInt32(bossNum)];
+}
+
+Boss* FlierToMove()
+{
+    Boss* b = BossAtIndex();
+    if (b && stoneTABLE && b->lookup == stoneTABLE) {
+        MoveEnemy_Stoned(b, 65536);
+        return nullptr;
+    }
+    return b;
 }
 
 SInt16 ClawPoint(const SpriteGH& b)

@@ -13,6 +13,9 @@ struct SndCommand2;
 
 // The boss at bossNum, or null when the index lies outside the pool.
 Boss* BossAtIndex();
+// The flier at bossNum to move this tick; null when there is none, or when
+// it is stone (it then fell as stone, unscaled).
+Boss* FlierToMove();
 // Its claw point: 12 px ahead of its centre column in the way it flies.
 SInt16 ClawPoint(const SpriteGH& b);
 // Whether its claw point has passed the hero's centre column in the way it
