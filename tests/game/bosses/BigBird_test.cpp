@@ -275,7 +275,9 @@ TEST_F(BigBird, AHitBirdSplashesOnceIntoWaterOrBurstsThroughTreesAndWaitsBelowTh
         EXPECT_EQ(Splashes().size(), 1u) << "once";
         EXPECT_EQ(_SPEC[_SPEC.Size() - 1].lookup, c.swampColours ? swampTABLE : nullptr);
         EXPECT_FALSE(landedWhileFlamesGrew);
-        if (c.fire) EXPECT_GT(Flames(), 0u) << "it burned on the way down";
+        if (c.fire) {
+            EXPECT_GT(Flames(), 0u) << "it burned on the way down";
+        }
         EXPECT_EQ(b.action, -2);
         EXPECT_GT(b.rect.top, 384);
         EXPECT_EQ(b.timer, 3);
