@@ -27,7 +27,7 @@ UInt8 HeroUsingShield();
 
 // What a room's placement and the kinds still to come ask of the bosses.
 // Until they are built each call is kept in bossCALLS ("PlaceAldous" with
-// its point, "ResetBigBird").
+// its point).
 // The prince at a room point.
 void PlaceAldous(SInt16 h, SInt16 v);
 struct BossCall {

@@ -8,9 +8,8 @@
 #include "engine/gfx/Frames.h"
 #include "engine/gfx/Sprites.h"
 #include "game/bosses/Bosses.h"
+#include "game/bosses/Swoopers.h"
 #include "game/creatures/Effects.h"
-#include "game/creatures/LooseWeapons.h"
-#include "game/creatures/Stone.h"
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
 #include "game/render/GameView.h"
@@ -27,46 +26,17 @@ static_assert(gargflapFRAME_ID == 104 && gargflameFRAME_ID == 114 && fallFRAME_I
 namespace {
 
 constexpr SInt16 kWaiting = -1;
-constexpr UInt16 kFrozen = 0xFFFF;       // a second timer of -1
-constexpr UInt16 kScreeches = 4;         // before it shows itself
-constexpr UInt16 kScreechGap = 20;       // ticks between screeches, counted down to 0
-constexpr SInt32 kScreechSpacing = 250;  // px off the screen's edge per screech still to come
-constexpr SInt16 kFlightSpeed = 14;      // px a tick
-constexpr SInt32 kMaxStep = 8;           // px moved at a time, the tests made after each step
-constexpr SInt16 kClawReach = 12;        // the claw point and the real rect ahead of its centre
-constexpr SInt16 kAboveHero = 56;        // its bottom above the hero's when it shows itself
-constexpr SInt16 kStartBack = 25;        // ticks of flight it starts back from the view's centre
-constexpr UInt16 kStepsToPit = 10;       // steps flown after turning back before it looks for the pit
-constexpr SInt32 kFullSize = 65536;      // 1.0 in 16.16: stone bosses fall unscaled
-constexpr SInt32 kMaxFall = 24;          // a burning gargoyle's fall speed
+constexpr UInt16 kFrozen = 0xFFFF;  // a second timer of -1
+constexpr UInt16 kScreeches = 4;    // before it shows itself
+constexpr UInt16 kScreechGap = 20;  // ticks between screeches, counted down to 0
+constexpr SInt16 kClawReach = 12;   // the real rect ahead of its centre
+constexpr SInt16 kStartBack = 25;   // ticks of flight it starts back from the view's centre
+constexpr UInt16 kStepsToPit = 10;  // steps flown after turning back before it looks for the pit
+constexpr SInt32 kMaxFall = 24;     // a burning gargoyle's fall speed
 constexpr UInt16 kVolume = 255;
 constexpr UInt8 kNote = 60;
 
 constexpr UInt8 kHasPit = 1;
-
-// The boss at bossNum, or null when the index lies outside the pool.
-Boss* BossAtIndex()
-{
-    if (bossNum < 0 || UInt32(bossNum) >= _BOSS.Size()) return nullptr;
-    return &_BOSS[UInt32(bossNum)];
-}
-
-SInt16 Claw(const SpriteGH& g)
-{
-    return SInt16(CentreX(g.rect) + kClawReach * g.facing);
-}
-
-// The sprite's rect centred on (h, v) at the size of its current frame,
-// its parts that are on moved with it (no move deltas).
-void CentreSpriteOn(SpriteClass& s, SInt16 h, SInt16 v)
-{
-    const Frame* frame = s.CurrentFrame();
-    if (!frame) return;
-    Rect to{};
-    CenterRectToFrame(&to, h, v, frame);
-    OffsetSprite(s, SInt16(to.left - s.rect.left), SInt16(to.top - s.rect.top));
-    s.rect = to;
-}
 
 void Screech(const SpriteGH& g)
 {
@@ -86,31 +56,14 @@ void Wait(Boss& g)
     g.timer2 = kScreechGap;
     g.timer = UInt16(g.timer - 1);
 
-    const Rect& view = mainLEVEL.viewRect;
-    // It comes from the side of the view away from the hero.
-    if (g.facing == 0) g.facing = SInt8(CentreX(view) < CentreX(HERO.rect) ? 1 : -1);
-    // The screech on the screen, closer by 250 px each time: 750, 500, 250
-    // and 0 px off the edge it comes from.
-    const SInt32 off = SInt32(SInt16(g.timer)) * kScreechSpacing;
-    const SInt32 h = g.facing == 1 ? viewRECT.left - off : viewRECT.right + off;
-    const SInt16 left = SInt16(h < -32768 ? -32768 : h > 32766 ? 32766 : h);
-    const SInt16 top = SInt16(viewRECT.top + 32);
-    const Rect at{top, left, SInt16(top + 1), SInt16(left + 1)};
-    PlaySound_GH3(&gargoyleSND[0], NextChan(), &at, kVolume, kNote, 0, 0);
+    // It comes from the side of the view away from the hero; the screech on
+    // the screen comes closer by 250 px each time: 750, 500, 250 and 0 px
+    // off the edge it comes from.
+    if (g.facing == 0) g.facing = SideAwayFromHero();
+    ScreechOffScreen(&gargoyleSND[0], g.facing, g.timer);
     if (SInt16(g.timer) > 0) return;
 
-    StartAction(g, gargflapFRAME_ID);
-    g.frameIndex = SInt8(SubRandom() & 3);
-    const Frame* frame = g.CurrentFrame();
-    FitRectToFrame(&g.rect, frame, 0, 0);
-    CentreSpriteOn(g, CentreX(view), CentreY(g.rect));
-    const SInt16 height = SInt16(g.rect.bottom - g.rect.top);
-    g.rect.bottom = SInt16(HERO.rect.bottom - kAboveHero);
-    g.rect.top = SInt16(g.rect.bottom - height);
-    FitRectToFrame(&g.rect, frame, 0, -1);
-
-    g.velH = kFlightSpeed * g.facing;
-    g.flipH = g.facing == -1 ? 1 : 0;
+    ShowOverHero(g, gargflapFRAME_ID);
     g.animDir = SInt8(1 - 2 * (SubRandom() & 1));
     g.held = 0;
     g.platform = nullptr;
@@ -142,17 +95,8 @@ void Grab(Boss& g)
 {
     OffsetSprite_GH(g, 0, -4);
     Screech(g);
-    DropWeapon(&HERO, 1, 0, 0);
-    SetHeroAction(herohangFRAME_ID, 0, 0, 0);
-    HERO.animDir = 1;
-    HERO.velH = HERO.velV = 0;
-    HERO.conditionFlags[kCondDizzyStars] = 0;
-    HERO.alive = 0;
-    g.held = 1;
-    g.marked = 0;
+    HangHero(g, false);
     g.mode = 0;
-    g.heldSprite = &HERO;
-    levelEXTRA.heroCarried = 1;
 }
 
 // Carrying the hero past the edge of the view after it saw a pit: back
@@ -195,14 +139,12 @@ void Fly(Boss& g, SInt32 distance)
     }
     const Rect& view = mainLEVEL.viewRect;
     while (distance != 0) {
-        const SInt32 step = distance > kMaxStep ? kMaxStep : distance < -kMaxStep ? -kMaxStep : distance;
+        const SInt32 step = SwoopStep(distance);
         OffsetSprite_GH(g, SInt16(step), 0);
         distance -= step;
         GargoyleCheckPit();
 
-        const SInt16 claw = Claw(g), hero = CentreX(HERO.rect);
-        const bool passed = (g.facing == 1 && claw > hero) || (g.facing == -1 && claw < hero);
-        if (g.marked && !g.held && passed) {
+        if (g.marked && !g.held && ClawPassedHero(g)) {
             if (HERO.alive || HeroUsingShield())
                 Grab(g);
             else
@@ -225,7 +167,7 @@ void Fly(Boss& g, SInt32 distance)
             return;
         }
     }
-    if (g.held) CentreSpriteOn(HERO, Claw(g), SInt16(g.rect.bottom + 24));
+    if (g.held) CentreSpriteOn(HERO, ClawPoint(g), SInt16(g.rect.bottom + 24));
     g.realRect = g.rect;
     if (g.facing >= 0)
         g.realRect.right = SInt16(g.realRect.right + kClawReach);
@@ -272,25 +214,14 @@ void Burn(Boss& g)
         g.held = 0;
         g.heldSprite = nullptr;
     }
-    Rect flames = g.rect;
-    flames.left = SInt16(flames.left + 8);
-    flames.right = SInt16(flames.right - 8);
-    const UInt16 alpha = g.spriteColor.alpha;
-    if (alpha >= 32)
-        DoSmallFlames(&flames, 3);
-    else if (alpha >= 16)
-        DoSmallFlames(&flames, 2);
-    else if (alpha >= 8)
-        DoSmallFlames(&flames, 1);
-    else
-        DoFireSmoke(&flames, 1);
+    ShedFire(g.rect, g.spriteColor.alpha);
 
     if (g.marked && g.velV < kMaxFall) ++g.velV;
     if (g.stepCount == 0) g.velH += g.velH > 0 ? -1 : g.velH < 0 ? 1 : 0;
     OffsetSprite_GH(g, SInt16(g.velH), 0);
 
     for (SInt32 d = g.velV; d != 0;) {
-        const SInt32 step = d > kMaxStep ? kMaxStep : d < -kMaxStep ? -kMaxStep : d;
+        const SInt32 step = SwoopStep(d);
         OffsetSprite_GH(g, 0, SInt16(step));
         d -= step;
         const SInt16 centre = CentreX(g.rect);
@@ -317,14 +248,10 @@ void Burn(Boss& g)
 
 void MoveGargoyle()
 {
-    Boss* boss = BossAtIndex();
+    Boss* boss = FlierToMove();
     if (!boss) return;
     Boss& g = *boss;
     const SInt32 distance = g.velH;
-    if (stoneTABLE && g.lookup == stoneTABLE) {
-        MoveEnemy_Stoned(&g, kFullSize);
-        return;
-    }
     switch (g.action) {
     case kWaiting: Wait(g); break;
     case gargflapFRAME_ID: Fly(g, distance); break;
@@ -338,7 +265,7 @@ UInt8 GargoyleCheckPit()
     Boss* boss = BossAtIndex();
     if (!boss) return 0;
     Boss& g = *boss;
-    const SInt16 claw = Claw(g);
+    const SInt16 claw = ClawPoint(g);
     const SInt32 cell = mainLEVEL.GetPieceNumber(claw, SInt16(mainLEVEL.viewRect.bottom - 12));
     const Rect r = mainLEVEL.GetPieceRect(cell);
     const SInt8 behind = SInt8(-32 * g.facing), ahead = SInt8(24 * g.facing);

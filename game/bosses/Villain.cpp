@@ -68,12 +68,7 @@ SInt16 MidV(const Rect& r)
 // centred on (h, v).
 void StartPart(SpritePart& part, SInt16 action, SInt16 h, SInt16 v)
 {
-    part.prevAction = part.action;
-    part.SetFrame(frameLIST[action]);
-    part.action = action;
-    part.frameIndex = 0;
-    part.stepCount = 0;
-    part.spare = 0;
+    StartPartAction(part, action, 0);
     CenterRectToFrame(&part.rect, h, v, part.CurrentFrame());
 }
 

@@ -46,12 +46,6 @@ bool OnStairs()
     return HERO.action == downstairFRAME_ID || HERO.action == upstairFRAME_ID;
 }
 
-bool InFlyingMachine()
-{
-    const SInt16 a = HERO.action;
-    return (a >= 42 && a <= 45) || a == 47;
-}
-
 // The rect 64 x 48 centred on the centre of the collision rect: the hero
 // let go of the swing.
 void LeaveSwing()
@@ -114,6 +108,12 @@ void SetTintBright(UInt8 fade)
 }
 
 }  // namespace
+
+bool InFlyingMachine()
+{
+    const SInt16 a = HERO.action;
+    return (a >= 42 && a <= 45) || a == 47;
+}
 
 void HeroKill(SInt8 dir)
 {

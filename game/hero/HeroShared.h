@@ -97,12 +97,7 @@ inline SpritePart* StartPartAction(Hero& hero, UInt32 i, SInt16 action, SInt8 fr
 {
     if (i >= hero.parts.Size()) return nullptr;
     SpritePart& p = hero.parts[i];
-    p.prevAction = p.action;
-    p.SetFrame(frameLIST[action]);
-    p.action = action;
-    p.frameIndex = frame;
-    p.stepCount = 0;
-    p.spare = 0;
+    StartPartAction(p, action, frame);
     return &p;
 }
 

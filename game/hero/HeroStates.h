@@ -217,6 +217,9 @@ UInt8 CheckChopperHazard();
 // The machine leaves the hero and tumbles as freeCHOP from (x, y), drawn
 // with frame array `kind`.
 void ChopperTumble(SInt16 x, SInt16 y, SInt16 kind);
+// Whether the hero is in the flying machine (strapping in, landed, flying,
+// turning or leaning).
+bool InFlyingMachine();
 
 // ---- Wall and ceiling hits
 

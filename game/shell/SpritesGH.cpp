@@ -157,6 +157,16 @@ bool IsLevel(const unsigned char* name)
     return std::memcmp(levelNAME, name, std::size_t(name[0]) + 1) == 0;
 }
 
+void StartPartAction(SpritePart& part, SInt16 action, SInt8 frame)
+{
+    part.prevAction = part.action;
+    part.SetFrame(frameLIST[action]);
+    part.action = action;
+    part.frameIndex = frame;
+    part.stepCount = 0;
+    part.spare = 0;
+}
+
 void StartAction(SpriteClass& sprite, SInt16 action)
 {
     // -130 is the standing action with the morning star, shown with the

@@ -294,5 +294,9 @@ bool IsLevel(const unsigned char* name);
 // -130 (kStandWithMaceAction) shows the frames of standFRAME; an action that
 // names no frame array of frameLIST changes nothing.
 void StartAction(SpriteClass& sprite, SInt16 action);
+// A part starts frame `frame` of frame array `action`: the action it leaves
+// goes to prevAction, its step count and its own flag are cleared. Its rect
+// is the caller's to fit.
+void StartPartAction(SpritePart& part, SInt16 action, SInt8 frame);
 // The standing action with the morning star: no frame array of its own.
 constexpr SInt16 kStandWithMaceAction = -130;

@@ -68,14 +68,25 @@ UInt64 TickHash()
     AddPool(s, _BOMB);
     AddPool(s, _POWUP);
     AddPool(s, _BOSS);
-    // The bosses' own steps: what the witch's stirring leads to, her stone
-    // ball thrown (mode), the spell sprite a wizard or witch holds. The
-    // wizard's sparkles are the drawing's and are left out.
+    // The bosses' own fields: what the witch's stirring leads to, her stone
+    // ball thrown (mode), the spell sprite a wizard or witch holds; the
+    // flying bosses' and the skull jaw's attack, carrying and landed flags,
+    // state, timers, speeds, heading, descent, clip and what they carry; the
+    // room's carried flag, and its bird countdown while it has a big bird
+    // (the room entry sets it). The wizard's sparkles are the drawing's and
+    // are left out.
+    bool bird = false;
     for (UInt32 i = 0; i < _BOSS.Size(); ++i) {
         const Boss& b = _BOSS[i];
-        if (b.on)
-            s.All(i, b.prevAction, b.nextAction, b.mode, UInt8(b.heldSprite == &SPELL ? 1 : b.heldSprite ? 2 : 0));
+        if (!b.on) continue;
+        s.All(i, b.prevAction, b.nextAction, b.timer2, b.marked, b.mode, b.burning, b.queuedStep, b.speed, b.angle,
+              b.vDirection, b.targetDV, b.zoneFlag, UInt8(b.heldSprite == &SPELL), LinkId(b.heldSprite));
+        // A reset keeps the clip; the big bird's entry sets it.
+        if (b.action == bigbirdFRAME_ID || b.action == bbirddeadFRAME_ID) s.Add(b.clipRect);
+        bird = bird || b.action == bigbirdFRAME_ID || b.action == bbirddeadFRAME_ID || b.action == -2;
     }
+    s.Add(levelEXTRA.heroCarried);
+    if (bird) s.All(levelEXTRA.bigBirdTimer, levelEXTRA.bigBirdPeriod, levelEXTRA.bigBirdPlaced);
     // The spell sprite's own fields: the fireball's follow flag, the
     // flicker, the zap's toggle, the stone ball's previous action.
     if (SPELL.on) s.All(SPELL.kind, SPELL.wasHit, SPELL.timer2, SPELL.prevAction);

@@ -151,6 +151,21 @@ TEST_F(BuiltRooms, PiecesAnswerWithTheirCollisionClasses)
     EXPECT_EQ(WallClass(12 * 32 + 16, 13 * 32 + 16), 6);
 }
 
+// The skull jaw of "Ante Room ll" writes the opened mouth's pieces 17893
+// and 17894 as it comes to rest: the room loads a set that covers them, and
+// they stop nothing (the hero climbs into the mouth).
+TEST_F(BuiltRooms, TheAnteRoomCoversTheSkullsOpenedMouth)
+{
+    Load(129);
+    const PieceSet* mouth = room.HasPieceSet(P("Skull Mouth"));
+    ASSERT_NE(mouth, nullptr);
+    for (const UInt16 piece : {17893, 17894}) {
+        EXPECT_TRUE(mouth->Covers(piece)) << piece;
+        room.SetPiece(3, 4 * room.sizeX + 5, piece);
+        EXPECT_EQ(room.GetMaskPixel8(5 * 32 + 16, 4 * 32 + 16, 3, 0), 0) << piece;
+    }
+}
+
 // "Long Hall" holds a pull chain with switch action 0 beside a gate marked
 // with the same action; the shut gate is solid inside an exit opening (layer
 // 1), which the switch's marker finds, and its raised pieces stop nothing;

@@ -22,12 +22,14 @@ protected:
         MoverRoom::SetUp();
         savedStone = stoneTABLE;
         stoneTABLE = stone;
-        bossCALLS.clear();
+        savedBird[0] = levelEXTRA.bigBirdTimer;
+        savedBird[1] = levelEXTRA.bigBirdPeriod;
     }
     void TearDown() override
     {
         stoneTABLE = savedStone;
-        bossCALLS.clear();
+        levelEXTRA.bigBirdTimer = savedBird[0];
+        levelEXTRA.bigBirdPeriod = savedBird[1];
         MoverRoom::TearDown();
     }
     // A 16 x 16 stone guard at rest, its top-left at (left, top), no longer
@@ -55,6 +57,7 @@ protected:
 
     char stone[1]{};
     Ptr savedStone = nullptr;
+    UInt16 savedBird[2]{};
 };
 
 TEST_F(Stone, AHitTurnsABodyToStoneOnce)
@@ -126,22 +129,18 @@ TEST_F(Stone, WhereAStatueLandsItBouncesOrBreaks)
         SInt32 velV;    // after
         UInt8 on;       // after
         SInt16 pieces;  // shattered, 0 none
-        const char* reset;
-        bool waitsAgain;  // put back to waiting, no longer stone
+        SInt16 backTo;  // put back by its boss code: the gargoyle waiting (-1), the bird off screen (-2)
     } const cases[] = {
-        {standFRAME_ID, -12, 1, 0, nullptr, false},
-        {crowflyFRAME_ID, 48, 0, 8, nullptr, false},
-        {vultdiveFRAME_ID, 48, 0, 8, nullptr, false},
-        {burneyeFRAME_ID, 48, 0, 16, nullptr, false},
-        {gargflapFRAME_ID, 48, 1, 32, nullptr, true},
-        {bigbirdFRAME_ID, 48, 1, 32, "ResetBigBird", false},
+        {standFRAME_ID, -12, 1, 0, 0},   {crowflyFRAME_ID, 48, 0, 8, 0},    {vultdiveFRAME_ID, 48, 0, 8, 0},
+        {burneyeFRAME_ID, 48, 0, 16, 0}, {gargflapFRAME_ID, 48, 1, 32, -1}, {bigbirdFRAME_ID, 0, 1, 32, -2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
         Fresh(blasttest::kColumns, blasttest::kRows);
         mainLEVEL.actionRect = mainLEVEL.bounds;
         Row(6, 0, 19, kFloor);  // top at 192
-        bossCALLS.clear();
+        levelEXTRA.bigBirdPeriod = 450;
+        levelEXTRA.bigBirdTimer = 0;
         SpriteGH& s = Statue(100, 150, c.action);
         s.velV = 48;
         Ticks(s, 1);
@@ -154,14 +153,16 @@ TEST_F(Stone, WhereAStatueLandsItBouncesOrBreaks)
         } else {
             EXPECT_TRUE(debristest::Pieces().empty());
         }
-        if (c.reset) {
-            ASSERT_EQ(bossCALLS.size(), 1u);
-            EXPECT_STREQ(bossCALLS[0].name, c.reset);
-        }
-        if (c.waitsAgain) {
+        if (c.backTo == -1) {
             EXPECT_EQ(s.action, -1);
             EXPECT_EQ(s.lookup, nullptr);
             EXPECT_EQ(s.timer, 4);
+        }
+        if (c.backTo == -2) {
+            // Three calls to come, the room's countdown started again.
+            EXPECT_EQ(s.action, -2);
+            EXPECT_EQ(s.timer, 3);
+            EXPECT_EQ(levelEXTRA.bigBirdTimer, 450);
         }
     }
 }
