@@ -170,21 +170,27 @@ TEST(ProgramPlay, ASlotMachineSpinsItsReelsForFiveRocksAndStopsUnderXvfb)
 }
 
 // The rampart walk at the game clock's midnight (a new hero's time) and at
-// noon: at night the storm clouds have sunk into the top of the view (two
-// placeholders of their frame colour in the top 48 rows) and drift from side
-// to side; by day they hang above the room, invisible.
-// test-artifacts/rampart-*.png.
-TEST(ProgramPlay, StormCloudsDriftOverTheRampartAtNightAndHideByDayUnderXvfb)
+// noon, a test run's hero standing in the middle of the walk. At night the
+// storm clouds have sunk into the top of the view (two placeholders of their
+// frame colour in the top 48 rows) and drift from side to side, and the big
+// bird, its countdown run (40 s on Novice) and its three calls made, sweeps
+// in from the left over the moat at the hero (watched left of him, 0..280 x
+// 60..300, away from the moon). By day the clouds hang above the room,
+// invisible, and the banshee screeches and flies in from the left at his
+// head's height (watched in 0..300 x 280..384). test-artifacts/rampart-*.png.
+TEST(ProgramPlay, StormCloudsAndTheBigBirdComeByNightTheBansheeByDayOverTheRampartUnderXvfb)
 {
     if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
     RoomPlay night, day;
     {
         TestRunHome player;
         ASSERT_TRUE(player.ok);
-        night = PlayRoom(player, "Rampart Walk", {"rampart-night", "rampart-drift"},
+        night = PlayRoom(player, "Rampart Walk", {"rampart-night", "rampart-drift", "rampart-bird"},
                          "shoot \"$D/rampart-night\" '0,0 640,250'; echo \"arrived=$?\"\n"
                          "cut \"$D/rampart-night\" 640x48+0+0 \"$D/sky.cut.png\"\n"
-                         "hold '' 640x48+0+0 \"$D/sky.cut.png\" 200 \"$D/rampart-drift\" 50; echo \"drift=$?\"\n");
+                         "hold '' 640x48+0+0 \"$D/sky.cut.png\" 200 \"$D/rampart-drift\" 50; echo \"drift=$?\"\n"
+                         "cut \"$D/rampart-night\" 280x240+0+60 \"$D/air.cut.png\"\n"
+                         "hold '' 280x240+0+60 \"$D/air.cut.png\" 300 \"$D/rampart-bird\" 1500; echo \"bird=$?\"\n");
     }
     {
         // The hero's clock is the game's when his file is saved.
@@ -194,13 +200,16 @@ TEST(ProgramPlay, StormCloudsDriftOverTheRampartAtNightAndHideByDayUnderXvfb)
         TestRunHome player;
         gameTIME = midnight;
         ASSERT_TRUE(player.ok);
-        day = PlayRoom(player, "Rampart Walk", {"rampart-day"},
-                       "shoot \"$D/rampart-day\" '0,0 640,250'; echo \"arrived=$?\"\n");
+        day = PlayRoom(player, "Rampart Walk", {"rampart-day", "rampart-banshee"},
+                       "shoot \"$D/rampart-day\" '0,0 640,400'; echo \"arrived=$?\"\n"
+                       "cut \"$D/rampart-day\" 300x104+0+280 \"$D/walk.cut.png\"\n"
+                       "hold '' 300x104+0+280 \"$D/walk.cut.png\" 300 \"$D/rampart-banshee\" 300; "
+                       "echo \"banshee=$?\"\n");
     }
-    ExpectPlayed(night, {"window=0", "arrived=0", "drift=0"});
-    ExpectPlayed(day, {"window=0", "arrived=0"});
-    ASSERT_EQ(night.pictures.size(), 2u);
-    ASSERT_EQ(day.pictures.size(), 1u);
+    ExpectPlayed(night, {"window=0", "arrived=0", "drift=0", "bird=0"});
+    ExpectPlayed(day, {"window=0", "arrived=0", "banshee=0"});
+    ASSERT_EQ(night.pictures.size(), 3u);
+    ASSERT_EQ(day.pictures.size(), 2u);
     constexpr std::uint32_t kCloud = 0x84E7B5;  // the clouds' placeholder frames
     EXPECT_GT(Near(night.pictures[0], 0, 0, 640, 48, kCloud), 1200) << "no clouds at night";
     EXPECT_LT(Near(day.pictures[0], 0, 0, 640, 48, kCloud), 100) << "clouds by day";
