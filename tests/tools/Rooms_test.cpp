@@ -153,12 +153,14 @@ TEST_F(BuiltRooms, PiecesAnswerWithTheirCollisionClasses)
 
 // The skull jaw of "Ante Room ll" writes the opened mouth's pieces 17893
 // and 17894 as it comes to rest: the room loads a set that covers them, and
-// they stop nothing (the hero climbs into the mouth).
+// they stop nothing (the hero climbs into the mouth); the set is not hidden,
+// so its sheet is loaded and they draw.
 TEST_F(BuiltRooms, TheAnteRoomCoversTheSkullsOpenedMouth)
 {
     Load(129);
     const PieceSet* mouth = room.HasPieceSet(P("Skull Mouth"));
     ASSERT_NE(mouth, nullptr);
+    EXPECT_EQ(mouth->hidden, 0) << "a hidden set's sheet is never loaded, so its pieces would not draw";
     for (const UInt16 piece : {17893, 17894}) {
         EXPECT_TRUE(mouth->Covers(piece)) << piece;
         room.SetPiece(3, 4 * room.sizeX + 5, piece);
