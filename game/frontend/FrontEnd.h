@@ -103,8 +103,6 @@ void TitleScreen();
 
 // Modal in-game message box; the number of the button chosen.
 SInt16 HelpBox(const unsigned char* text, UInt8 flag1, UInt8 flag2, SInt16 lock);
-// The chosen menu item or the application's quit request.
-void MainMenus();
 // One logic tick of the training lesson's script.
 void TrainingProcess();
 // Types the story text by one step.
@@ -128,139 +126,6 @@ void LookTelescope();
 void AnimateMarker();
 void MoveMarker();
 
-#include "platform/QuickDraw.h"
-
-// Installs the mouse-wheel handler on the main window again (after a
-// full-screen switch).
-void InstallScrollWheelHandler();
-// Gives the main screen's hero list the pixmap it draws into (the new build
-// pixmap after a full-screen switch).
-void SetHeroListPixMap(mac::PixMapHandle pixMap);
-
-#include <vector>
-
-#include "engine/app/ButtonLists.h"
-
-// One row of the main screen's hero list.
-struct HeroListEntry {
-    Str31 name{};      // the hero's file name
-    SInt16 score = 0;
-    SInt16 orbs = 0;
-    SInt8 skill = 0;
-    UInt32 time = 0;   // the game clock when last saved
-    // The row's own copy of the hero's colour lookup table (empty: none).
-    std::vector<UInt16> colors;
-    // Copies a lookup table into colors (a null table empties it).
-    void TakeColors(const Ptr table);
-};
-
-class HeroFile;
-
-// The main screen's hero list: its rows and the selected one.
-struct HeroList {
-    SInt16 current = -1;  // the selected entry, -1 for none
-    std::vector<HeroListEntry> entries;
-
-    // No rows, nothing selected.
-    void Init();
-    // n rows (new ones empty); a selection past the end is dropped.
-    void Resize(SInt16 n);
-    SInt16 Count() const { return SInt16(entries.size()); }
-    // With byScore: score descending, equal scores by name (Mac Roman order,
-    // case ignored); else by name. The selection follows its row.
-    void Sort(UInt8 byScore);
-    // Selects the entry whose name equals `name` exactly; its index, or -1
-    // (the selection unchanged) when there is none. `flag` is kept for the
-    // callers' convention.
-    SInt16 SelectEntryString(const unsigned char* name, UInt8 flag);
-    // Refreshes row's score, orbs, skill and clock from a loaded profile
-    // (nothing for a row outside the list or no profile).
-    void UpdateEntry(SInt16 row, HeroFile* hero);
-};
-extern HeroList heroLIST;
-// The skill chosen on the main screen (for a new hero without a selection).
-extern SInt8 mainSkill;
-
-// Makes entry n of the hero list the current hero: opens its file in the
-// heroes folder into heroFILE, loads it and applies its colours. n < 0, or an
-// entry whose file cannot be found or loaded, leaves no hero selected.
-void SelectHero(SInt16 n);
-
-// The pad navigation shared by the game's button rows and check lists.
-class GH3Buttons_Base : public ButtonList {
-public:
-    // From heroINPUT: left and right (exchanged with `swap`) move to the
-    // previous and next button once per press and put the pointer on it; up
-    // or down held sets dir to -1 or +1 (else 0); shoot or action sets click
-    // to 1. Returns click.
-    UInt8 CheckInputs(UInt8& click, SInt8& dir, UInt8 swap);
-    // Puts the pointer on the current button; nothing when there is none.
-    void AlignMouse();
-
-protected:
-    SInt8 heldH = 0;  // the horizontal direction held at the last call
-};
-
-// The game's row of picture buttons, drawn from the "Buttons" picture in
-// pictMap: button n's picture is its pict rect there.
-class GH3Buttons : public GH3Buttons_Base {
-public:
-    // Draws button n into drawMap; state 32 is the highlighted look of the
-    // current button.
-    void DrawButton(SInt16 n, SInt16 state);
-    void DrawClicked(SInt16 n, UInt8 flush) override;
-    // The plain looks are the faces too (dimmed while disabled), not the
-    // pict map under the button.
-    UInt8 Enable(SInt16 i, UInt8 unused) override;
-    UInt8 Disable(SInt16 i) override;
-    // The current button's pulse step draws its highlighted face, never the
-    // pict map at the button's place on screen.
-    void Animate(SInt16 i) override;
-};
-// The main screen's button row (null while there is none).
-extern GH3Buttons* mainButtons;
-
-// The game's check-box list.
-class GH3CheckList : public GH3Buttons_Base {
-public:
-    void DrawCheckbox(SInt16 n, SInt16 state);
-    // The plain looks: the box's face for its state.
-    UInt8 Enable(SInt16 i, UInt8 unused) override;
-    UInt8 Disable(SInt16 i) override;
-    // The pulse step: the highlighted face for its state.
-    void Animate(SInt16 i) override;
-    UInt8 CheckInputs(UInt8& click, SInt8& dir) { return GH3Buttons_Base::CheckInputs(click, dir, 0); }
-};
-
-// The main screen: the screen the program opens; the whole game runs inside
-// it. So far it shows the heroes on disk: the arrows select one, N makes a
-// new hero, Return opens the selected hero's settings and Delete removes him.
-// It serves the level editor's test-run requests and closes when the program
-// is asked to quit or on Escape.
-class MainScreen : public Screen {
-public:
-    MainScreen();
-    void Initialize() override;
-    void Open() override;
-    void OpenEffect() override;
-    void Main() override;
-    void CloseEffect() override;
-    // Paints the screen into the build pixmap.
-    void Draw();
-    // The selected hero becomes the one the next start selects (prevHERO).
-    void RememberSelectedHero();
-
-    // The program's frame limit (--frames): above 0, the main screen and the
-    // game screen close once `frames` (theirs together, CountFrame in
-    // game/shell/GameScreen.h) reaches it.
-    SInt32 frameLimit = 0;
-    SInt32 frames = 0;
-
-private:
-    UInt8 stale = 1;  // the build pixmap no longer shows the screen
-};
-extern MainScreen mainSCREEN;
-
 #include "platform/ColorCursors.h"
 
 // ---- Colour cursors
@@ -274,3 +139,7 @@ void SetCCursor2(mac::CCrsrHandle cursor, UInt8 force);
 // One animation tick of the last room's ocean ripples (still to come: does
 // nothing yet).
 void AnimateEndWater();
+
+#include "game/frontend/HeroList.h"
+#include "game/frontend/MainScreen.h"
+#include "game/frontend/Widgets.h"

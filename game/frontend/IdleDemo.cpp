@@ -1,0 +1,4 @@
+// The main screen's idle demo.
+#include "game/frontend/IdleDemo.h"
+
+void CheckIdleDemo() {}
