@@ -270,6 +270,11 @@ constexpr FrameSheet kFrameSheets[] = {
     // From the villain's sheet: the throne top his placement puts in the lift
     // pool (the throne itself is drawn from its own sheet).
     {mvthroneTopFRAME_ID, "Morvask"},
+    // From the dragon's pixmap: the bucket over his lair, its water and the
+    // column it pours (their layout is the fireplace's).
+    {bucketFRAME_ID, "Dragon"},
+    {bulkwaterFRAME_ID, "Dragon"},
+    {pourwaterFRAME_ID, "Dragon"},
 };
 
 // The sheet the array's frames lie on when it is not its layout's; null for

@@ -436,6 +436,8 @@ void PlaceGamePictures()
     PlaceSheet("Other Stuff (alpha)"_p, AlphaOf(otherPMAP), h, v);
     PlaceSheet("Chopper Pack"_p, chopperPMAP, 0, 0);
     PlaceSheet("Chopper Pack (overlay)"_p, chopOverlayPMAP, 0, 0);
+    PlaceSheet("Torches"_p, torchPMAP, 0, 0);
+    PlaceSheet("Torches (alpha)"_p, AlphaOf(torchPMAP), 0, 0);
     PopFile();
 
     // The flying machine in the hero's colours, its overlay laid on top.

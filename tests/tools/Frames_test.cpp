@@ -467,7 +467,9 @@ TEST_F(BuiltFrames, SheetPicturesLieOnFreePartsAndShowWhatTheyAre)
         {kHeadPictSheet, 640, 480, {"Hero Animations"}},
         {kPropPictSheet, 320, 240, {"Chopper Pack"}},
         {kSkyPictSheet, 640, 480, {"Sky Stuff"}},
-        {kFirePictSheet, 320, 208, {"Fireplace"}},
+        // The fireplace's layout lies on the dragon's sheet: its own sheet
+        // carries only the pictures.
+        {kFirePictSheet, 320, 208, {}},
     };
     std::map<std::string, mac::PixMapHandle> sheetOf;
     for (const SheetCase& c : sheetCases) {
@@ -479,7 +481,7 @@ TEST_F(BuiltFrames, SheetPicturesLieOnFreePartsAndShowWhatTheyAre)
         mac::PixMapHandle pm = sheetOf.at(c.picture);
         LoadOnSheet(pm, c.picture, c.layouts);
         const std::vector<Rect> frames = FramesOn(pm);
-        ASSERT_FALSE(frames.empty()) << c.picture;
+        if (!c.layouts.empty()) ASSERT_FALSE(frames.empty()) << c.picture;
         for (const SheetPicture& p : SheetPictureList()) {
             if (p.sheet != std::string(c.picture)) continue;
             SCOPED_TRACE(testing::Message() << p.table << "[" << p.index << "]");
@@ -607,16 +609,14 @@ TEST(FrameSources, BrokenSourcesAreRefused)
         {"an align point outside a frame of its own size", "frame | doorFRAME    | 7 | 64 | 88",
          "frame | doorFRAME | 7 | 64 | 88\nalign | doorFRAME | 6 | 0 | 95",
          "align point 6 of \"doorFRAME\" lies outside its 47 x 94 frames"},
-        {"a line that does not parse", "sheet | Wizard               | 640 | 240 | none",
-         "sheet | Wizard | 640 | 240 | shiny", "cannot read"},
+        {"a line that does not parse", "sheet | Wizard               | 320 | 240 | none",
+         "sheet | Wizard | 320 | 240 | shiny", "cannot read"},
         {"frames over a widget face", "| 312 | 344 | 32  | 32", "| 312 | 344 | 32  | 40",
          "the widget face \"check box\" on the sheet \"Special Stuff\" lies under"},
         {"frames over a picture", "array | hitwallFRAME    | 32 | 40", "array | hitwallFRAME    | 48 | 40",
          "the picture \"headPICT[0]\" on the sheet \"Hero Animations\" lies under"},
         {"the sky's frames over its stars", "area  | Sky Stuff   | 0 | 40 | 640 | 480", "#",
          "the picture \"starPICT[0]\" on the sheet \"Sky Stuff\" lies under"},
-        {"the fireplace's frames over its flames", "area  | Fireplace   | 176 | 0 | 320 | 208", "#",
-         "the picture \"FPLACE.sourceRect\" on the sheet \"Fireplace\" lies under"},
         {"a panel of another size", "sheet | Hero Config          | 384 | 320 | external",
          "sheet | Hero Config | 384 | 300 | external", "must be external and 384 x 320"},
         {"a panel drawn as frames", "sheet | Hero Config          | 384 | 320 | external",

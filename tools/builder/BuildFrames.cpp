@@ -7,18 +7,14 @@
 // place on its sheet: the frame rect, hot rect 0 equal to it (and the
 // further hot rects the source gives an array), one hot point (the middle of
 // its bottom edge) and the eight align points (the corners, the middles of
-// the edges and the centre, unless the source gives an array's own point). Each sheet is drawn here: every frame a simple shape
-// in its array's colour, outlined, labelled with the array's name and the
-// frame's index, on white (the key colour); the sheets
-// with a companion get an 8-bit alpha map or a 16-bit overlay of the same size.
-// Frames are packed from the top-left of the sheet, or of the sheet's frame
-// area when one is given; an array whose drawer cuts it from another sheet
-// than its layout's (kFrameSheets, game/render/SheetPictures.h) is packed on
-// that sheet, after the frames placed there before it. The widget faces (BuildWidgets.cpp) and the
-// pictures the game cuts by rect (BuildPictures.cpp) are painted into free
-// parts of their sheets, and the hero configuration panel, an
-// external sheet, is drawn by BuildWidgets.cpp at the size the layouts name,
-// and so is the status bar's face.
+// the edges and the centre, unless the source gives an array's own point). Each sheet is drawn here: every frame a
+// simple shape in its array's colour, outlined, labelled with the array's name and the frame's index, on white (the key
+// colour); the sheets with a companion get an 8-bit alpha map or a 16-bit overlay of the same size. Frames are packed
+// from the top-left of the sheet, or of the sheet's frame area when one is given; an array whose drawer cuts it from
+// another sheet than its layout's (kFrameSheets, game/render/SheetPictures.h) is packed on that sheet, after the frames
+// placed there before it. The widget faces (BuildWidgets.cpp) and the pictures the game cuts by rect
+// (BuildPictures.cpp) are painted into free parts of their sheets, and the hero configuration panel, an external sheet,
+// is drawn by BuildWidgets.cpp at the size the layouts name, and so is the status bar's face.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -72,7 +68,7 @@ struct LayoutSource {
     std::string sheet;
     int first = 0;
     int last = 0;
-    int width = 0;   // the frame size of its arrays, unless an array has its own
+    int width = 0;  // the frame size of its arrays, unless an array has its own
     int height = 0;
 };
 
@@ -98,7 +94,7 @@ struct FramesSource {
     std::vector<FrameArea> areas;
     std::vector<LayoutSource> layouts;
     std::map<std::string, FrameSize> arraySizes;
-    std::map<std::pair<std::string, int>, FrameSize> frameSizes;  // (array, frame index)
+    std::map<std::pair<std::string, int>, FrameSize> frameSizes;     // (array, frame index)
     std::map<std::pair<std::string, int>, AlignSource> alignPoints;  // (array, point)
     // Hot rects 1 and up of one array's frames, from the frame's top-left.
     std::map<std::pair<std::string, int>, Rect> hotRects;  // (array, index)
@@ -111,16 +107,19 @@ struct FramesSource {
 struct PlacedFrame {
     std::string sheet;  // the sheet it lies on
     int id = 0;         // frame-list id of its array
-    int index = 0;   // index in its array
+    int index = 0;      // index in its array
     std::string arrayName;
-    int count = 0;   // frames in its array
+    int count = 0;  // frames in its array
     Rect rect{};
     std::vector<Point> aligns;  // the eight align points on the sheet, as (v, h)
     std::vector<Rect> hots;     // hot rects 1 and up, on the sheet
     std::string look;           // the creature drawn, or empty for the labelled shape
 };
 
-void Fail(const std::string& what) { std::fprintf(stderr, "gh3_databuilder: frames: %s\n", what.c_str()); }
+void Fail(const std::string& what)
+{
+    std::fprintf(stderr, "gh3_databuilder: frames: %s\n", what.c_str());
+}
 
 // A length-prefixed copy of a name of at most 255 characters.
 void MacName(const std::string& s, Str255 out)
@@ -165,11 +164,10 @@ bool ReadSource(const std::string& path, FramesSource* src)
         if (f[0] == "sheet" && f.size() == 5) {
             SheetSource s;
             s.name = f[1];
-            const std::map<std::string, Companion> kinds{
-                {"none", Companion::none},
-                {"alpha", Companion::alpha},
-                {"overlay", Companion::overlay},
-                {"external", Companion::external}};
+            const std::map<std::string, Companion> kinds{{"none", Companion::none},
+                                                         {"alpha", Companion::alpha},
+                                                         {"overlay", Companion::overlay},
+                                                         {"external", Companion::external}};
             ok = !s.name.empty() && s.name.size() <= 31 - 10 && ToInt(f[2], 1, 2048, &s.width) &&
                  ToInt(f[3], 1, 2048, &s.height) && kinds.count(f[4]);
             if (ok) s.companion = kinds.at(f[4]);
@@ -204,9 +202,9 @@ bool ReadSource(const std::string& path, FramesSource* src)
             ok = !f[1].empty() && ToInt(f[2], 0, 7, &point) && ToInt(f[3], 0, 2048, &a.h) &&
                  ToInt(f[4], 0, 2048, &a.v) && src->alignPoints.emplace(std::make_pair(f[1], point), a).second;
         } else if (f[0] == "look" && f.size() == 3) {
-            static const char* const kLooks[] = {"rat",    "snake",  "grub",     "bat",  "splat", "mutant",
-                                                 "guard",  "eye",    "vulture",  "spider", "crow", "mosquito",
-                                                 "bird",   "broom",  "bucket",   "bottle", "pupil"};
+            static const char* const kLooks[] = {"rat",   "snake", "grub",    "bat",    "splat", "mutant",
+                                                 "guard", "eye",   "vulture", "spider", "crow",  "mosquito",
+                                                 "bird",  "broom", "bucket",  "bottle", "pupil", "storm"};
             ok = !f[1].empty() && std::find(std::begin(kLooks), std::end(kLooks), f[2]) != std::end(kLooks) &&
                  src->looks.emplace(f[1], f[2]).second;
         } else if (f[0] == "hot" && f.size() == 7) {
@@ -422,8 +420,7 @@ bool PlaceFrames(const FramesSource& src, std::vector<std::vector<PlacedFrame>>*
                 for (const auto& [a, point] : own)
                     if (point.h > frameSize.width || point.v > frameSize.height) {
                         Fail("align point " + std::to_string(a) + " of \"" + name + "\" lies outside its " +
-                             std::to_string(frameSize.width) + " x " + std::to_string(frameSize.height) +
-                             " frames");
+                             std::to_string(frameSize.width) + " x " + std::to_string(frameSize.height) + " frames");
                         return false;
                     }
                 PlacedFrame p{sheet, id, k, name, first->FrameCount(), {}, {}, {}, {}};
@@ -722,7 +719,8 @@ void DrawCreature(Canvas& c, const PlacedFrame& f)
         // A body with a head ahead and two wings that beat with the frame:
         // the vulture brown and broad, the crow black, the bird grey, the
         // mosquito small, red and long-nosed.
-        colour = f.look == "vulture" ? Rgb15(14, 9, 5) : f.look == "crow" ? Rgb15(4, 4, 6)
+        colour = f.look == "vulture" ? Rgb15(14, 9, 5)
+                 : f.look == "crow"  ? Rgb15(4, 4, 6)
                  : f.look == "bird"  ? Rgb15(20, 20, 22)
                                      : Rgb15(22, 6, 6);
         const double body = f.look == "mosquito" ? 0.24 : 0.26;
@@ -797,12 +795,10 @@ void DrawCreature(Canvas& c, const PlacedFrame& f)
     for (const auto& [x, y] : tongue) c.Set(r.left + x, r.top + y, kTongue);
 }
 
-// One frame: an outline, a shape in its array's colour and its label; or
-// the creature its array shows.
-void DrawFrame(Canvas& c, const PlacedFrame& f)
+// The labelled shape of one frame in r: an outline, a shape in its array's
+// colour and its label.
+void DrawLabelledShape(Canvas& c, const PlacedFrame& f, const Rect& r)
 {
-    if (!f.look.empty()) return DrawCreature(c, f);
-    const Rect& r = f.rect;
     const UInt16 colour = FramePaint(f.id);
     const int kind = (f.id + f.index) % 4;
     const Rect inner{SInt16(r.top + 1), SInt16(r.left + 1), SInt16(r.bottom - 1), SInt16(r.right - 1)};
@@ -822,6 +818,35 @@ void DrawFrame(Canvas& c, const PlacedFrame& f)
     int y = r.top + 2;
     DrawText(c, r, label, r.left + 2, &y);
     DrawText(c, r, "#" + std::to_string(f.index), r.left + 2, &y);
+}
+
+// A storm cloud's frame: the cloud, a square of the frame's width (at most
+// kStormCloud) centred at its top, as a labelled shape; a frame taller than
+// that holds the bolt too, hanging from the cloud's bottom kStormCloud / 2
+// right of its centre to the frame's bottom, jagged.
+constexpr int kStormCloud = 48;
+void DrawStorm(Canvas& c, const PlacedFrame& f)
+{
+    const Rect& r = f.rect;
+    const int w = r.right - r.left, h = r.bottom - r.top, side = std::min({w, h, kStormCloud});
+    const int mid = r.left + w / 2;
+    DrawLabelledShape(c, f, Rect{r.top, SInt16(mid - side / 2), SInt16(r.top + side), SInt16(mid - side / 2 + side)});
+    constexpr UInt16 kBolt = Rgb15(31, 31, 20);
+    const int column = std::min(mid + kStormCloud / 2, r.right - 3);
+    for (int y = r.top + side; y < r.bottom; ++y) {
+        // Jags of 16 rows, each leaning 4 px one way and then the other.
+        const int phase = (y - r.top) % 32;
+        const int x = column + (phase < 16 ? phase : 32 - phase) / 4 - 2;
+        for (int t = -1; t <= 1; ++t) c.Set(std::clamp(x + t, int(r.left), r.right - 1), y, t == 0 ? kBolt : kOutline);
+    }
+}
+
+// One frame: its labelled shape, or the creature or storm its array shows.
+void DrawFrame(Canvas& c, const PlacedFrame& f)
+{
+    if (f.look == "storm") return DrawStorm(c, f);
+    if (!f.look.empty()) return DrawCreature(c, f);
+    DrawLabelledShape(c, f, f.rect);
 }
 
 // The widget faces and the pictures on the sheet lie inside it, clear of its

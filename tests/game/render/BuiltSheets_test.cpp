@@ -420,4 +420,31 @@ TEST_F(BuiltSheetsTest, EachArrayIsCutFromThePixmapItsDrawerReads)
     SavePicture(buildPMAP, Rect{SInt16(kTop - 8), 12, SInt16(kTop + 72), SInt16(left + 4)}, "built-stuff-arrays");
 }
 
+// A boss's sheet is placed at play into a boss pixmap of 320 x 240
+// (`BossPixmap`, the size the game makes them): every frame of its arrays
+// lies on that pixmap and shows its own picture there.
+TEST_F(BuiltSheetsTest, EveryBossFrameLiesOnTheBossPixmapItsSheetIsPlacedInto)
+{
+    mac::PixMapHandle boss = pixmaps.Make(&bossPMAP[0], Rect{0, 0, 240, 320}, kKey);
+    const struct {
+        const char* sheet;
+        SInt16 first, last;
+    } sheets[] = {
+        {"Dragon", dragonFRAME_ID, dragsleepFRAME_ID},     {"Tentacle", tentacleFRAME_ID, tentacleFRAME_ID},
+        {"Skull Jaw", skulljawFRAME_ID, skulljawFRAME_ID}, {"Witch", witchstirFRAME_ID, witchspoonFRAME_ID},
+        {"Wizard", wizchantFRAME_ID, wizmagicFRAME_ID},
+    };
+    for (const auto& s : sheets) {
+        Fill(boss, kKey);
+        PushFile();
+        SwitchFile(&graphics);
+        PlacePicture_Point(mac::FourCC("PICT"), filetest::P(s.sheet), boss, 0, 0, nullptr, nullptr);
+        PopFile();
+        for (SInt16 id = s.first; id <= s.last; ++id)
+            for (SInt16 k = 0; k < frameLIST[id]->FrameCount(); ++k)
+                EXPECT_TRUE(OwnFrameAt(boss, frameLIST[id][k].frameRect))
+                    << s.sheet << ", frame id " << id << ", frame " << k;
+    }
+}
+
 }  // namespace

@@ -830,7 +830,7 @@ TEST_F(ConfigScreenTest, AMissingPanelPictureIsReported)
 
 // A game (and the main screen) places the sheets the screen's widgets draw
 // from: the button faces on the other stuff, the check box on the special
-// stuff, where the pixmaps were blank before.
+// stuff, and the torches' sheet, where the pixmaps were blank before.
 TEST_F(ConfigScreenTest, TheSheetsPlacedForAGameCarryTheWidgetFaces)
 {
     auto drawn = [](mac::PixMapHandle pm, const Rect& r) {
@@ -839,11 +839,22 @@ TEST_F(ConfigScreenTest, TheSheetsPlacedForAGameCarryTheWidgetFaces)
             for (SInt16 h = r.left; h < r.right; ++h) n += Pixel(pm, h, v) != 0x7FFF ? 1 : 0;
         return n;
     };
+    // The torches' sheet, in a pixmap of its size (the game's has an alpha
+    // map as well, placed from "Torches (alpha)": the torches in the built
+    // rooms' play test show it).
+    const mac::PixMapHandle savedTorch = torchPMAP;
+    torchPMAP = nullptr;
+    const Rect torchSheet{0, 0, 72, 128};
+    ASSERT_EQ(CreatePixMap(16, &torchPMAP, &torchSheet, 1, 0, 1), 0);
     ASSERT_EQ(drawn(otherPMAP, kSaveButtonPict), 0);
     ASSERT_EQ(drawn(specPMAP, kCheckboxPict), 0);
+    ASSERT_EQ(drawn(torchPMAP, torchSheet), 0);
     PlaceGamePictures();
     EXPECT_GT(drawn(otherPMAP, kSaveButtonPict), 80 * 24 / 2);
     EXPECT_GT(drawn(otherPMAP, kDefaultsButtonPict), 88 * 24 / 2);
     EXPECT_GT(drawn(specPMAP, kCheckboxPict), 16);
+    EXPECT_GT(drawn(torchPMAP, torchSheet), 100);
+    DestroyPixMap(&torchPMAP);
+    torchPMAP = savedTorch;
     EXPECT_EQ(mac::ReporterCount(), 0);
 }

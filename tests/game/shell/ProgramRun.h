@@ -287,6 +287,19 @@ inline constexpr const char* kStart =
     "  xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers Return\n"
     "}\n";
 
+// A shell function for the play scripts under Xvfb, for a room with a start,
+// whose test run opens without an alert: `begin ROOM` starts the game's test
+// run of ROOM of "My Levels" in the background (its process id in $game),
+// waits for its window (its id in $id; prints "window=0" once it shows) and
+// gives it the keyboard.
+inline constexpr const char* kBegin =
+    "begin() {\n"
+    "  \"$GH3_PROGRAM\" --test-run 'My Levels' \"$1\" & game=$!\n"
+    "  \"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.5 keep; echo \"window=$?\"\n"
+    "  id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' 2>/dev/null | head -n 1)\n"
+    "  xdotool windowfocus \"$id\" 2>/dev/null\n"
+    "}\n";
+
 // Shell functions for the play scripts under Xvfb, besides `shoot`:
 // `grab NAME` keeps the window as it is now as NAME.png and, at 640 x 480,
 // NAME.ppm. `hold KEYS CROP REF LIMIT NAME [LOOKS]` holds KEYS down (one or
