@@ -377,6 +377,59 @@ TEST_F(DemoFilesTest, ADemoWithoutHeroCopiesPlaysWithTheDefaults)
     EXPECT_EQ(gameTIME.hour * 10000 + gameTIME.minute * 100 + gameTIME.second, 20304);
 }
 
+// A demo that is missing is told from one that is refused: OpenDemoFile and
+// PlayDemo say nothing of a missing one, and name a refused one in their
+// alert, once, and the program goes on.
+TEST_F(DemoFilesTest, AMissingDemoIsToldFromARefusedOne)
+{
+    SetShutdownExitForTesting([](int) {});  // a fatal stop shows as errorShutdown
+    MakeDemo("Broken", NumVersion{1, 32, 128, 0});
+    filetest::DamageResourceFork(DemosFolder() + "/Broken");
+    MakeDemo("Old", NumVersion{1, 0, 128, 0});
+    FileClass bare;
+    ASSERT_EQ(CreateFile(&bare, P("Bare"), kGameCreator, kDemoFileType, demoFOLD.spec.vRefNum, demoFOLD.dirID, 0),
+              mac::noErr);
+    struct Case {
+        const char* name;
+        UInt8 opened, refusedOpening;
+        UInt8 refusedPlaying;  // when opened
+        const char* alert;     // "": none
+    } const cases[] = {
+        {"Nowhere", 0, 0, 0, ""},
+        {"Broken", 0, 1, 0, "The demo file \"Broken\" could not be opened."},
+        {"Bare", 1, 0, 1, "The demo file \"Bare\" could not be read."},
+        {"Old", 1, 0, 1, "The demo file \"Old\" is not compatible with this build of GH3."},
+        {"Fix", 1, 0, 1, "The demo \"Fix\" can't be played because the level \"Crypt\" is missing."},
+    };
+    MakeDemo("Fix", NumVersion{1, 32, 128, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mac::ReporterReset();
+        std::memcpy(demoINFO.demoName, P(c.name), std::strlen(c.name) + 1);
+        UInt8 refused = 9;
+        EXPECT_EQ(OpenDemoFile(P(c.name), &refused), c.opened);
+        EXPECT_EQ(refused, c.refusedOpening);
+        EXPECT_EQ(demoFILE.open, c.opened);
+        if (c.opened) {
+            refused = 9;
+            EXPECT_EQ(PlayDemo(&refused), 0);
+            EXPECT_EQ(refused, c.refusedPlaying);
+        }
+        EXPECT_EQ(mac::ReporterCount(), *c.alert ? 1 : 0);
+        if (*c.alert) EXPECT_TRUE(Reported(c.alert));
+        EXPECT_EQ(errorShutdown, 0);
+    }
+    // Without an open demo there is nothing to play, and nothing to say.
+    CloseFile(&demoFILE);
+    mac::ReporterReset();
+    UInt8 refused = 9;
+    EXPECT_EQ(PlayDemo(&refused), 0);
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(mac::ReporterCount(), 0);
+    SetShutdownExitForTesting(nullptr);
+    ResetStartupForTesting();
+}
+
 TEST_F(DemoFilesTest, OpenDemoFileFindsOnlyDemosByExactName)
 {
     MakeDemo("Exact", NumVersion{1, 32, 128, 0});
