@@ -16,8 +16,6 @@
 #include "engine/app/Demo.h"
 #include "engine/app/Events.h"
 #include "engine/core/Files.h"
-#include "engine/core/PLISTs.h"
-#include "engine/core/ResourceData.h"
 #include "game/frontend/HeroList.h"
 #include "game/shell/DemoFiles.h"
 #include "game/shell/GameGlobals.h"
@@ -31,10 +29,12 @@
 #include "platform/Reporter.h"
 #include "tests/game/GameScreenFixture.h"
 #include "tests/game/ReplayHarness.h"
+#include "tests/game/shell/HandMadeDemo.h"
 #include "tests/platform/FileTestSupport.h"
 
 namespace {
 
+using demotest::MakeDemo;
 using filetest::P;
 using filetest::Text;
 
@@ -51,6 +51,7 @@ protected:
         savedList = heroLIST;
         APPL.demoBufferSize = 32 * 1024;
         mac::ResetEventsForTesting();
+        theEVENT = mac::EventRecord{};  // no event of an earlier test's pass
         mac::ReporterReset();
         mac::ReporterSetEcho(false);
         demoINFO = DemoInfo{};
@@ -75,6 +76,7 @@ protected:
         EnableAllEvents();
         mac::ResetMenusForTesting();  // the menus of play mode and the alerts
         mac::ResetEventsForTesting();
+        theEVENT = mac::EventRecord{};
         mac::ReporterSetEcho(true);
         APPL = savedAppl;
         GameScreenTest::TearDown();
@@ -147,30 +149,6 @@ protected:
         return -1;
     }
 
-    // A demo file as the user may have it: of the given version, written by
-    // hand without hero copies.
-    void MakeDemoOfVersion(NumVersion version)
-    {
-        FileClass file;
-        ASSERT_EQ(
-            CreateFile(&file, kIdleDemoName, kGameCreator, kDemoFileType, demoFOLD.spec.vRefNum, demoFOLD.dirID, 0),
-            mac::noErr);
-        ASSERT_EQ(OpenFile(&file, 0, 1, 1), mac::noErr);
-        mainDEMO.Record();
-        DemoBit(1);
-        ASSERT_EQ(mainDEMO.Save(""_p), mac::noErr);
-        mainDEMO.Reset();
-        PlistTag tree;
-        tree.SetString("Level Name", "Ante Room"_p);
-        PlistTag* v = tree.FindDictionary("Version", 1);
-        v->SetNumber("Major Rev", version.majorRev);
-        v->SetNumber("Minor Rev", version.minorAndBugRev);
-        v->SetNumber("Stage", version.stage);
-        v->SetNumber("Non Release", version.nonRelRev);
-        ASSERT_EQ(SaveScrambledTree(&tree, kDemoInfoResType, nullptr, kDemoInfoID), mac::noErr);
-        ASSERT_EQ(CloseFile(&file), mac::noErr);
-    }
-
     filetest::TempFolder home;
     filetest::ScopedEnv env{"GH3_HOME", home.path().c_str()};
     replay::FreshFrames frames;
@@ -237,7 +215,7 @@ TEST_F(IdleDemoTest, AMinuteIdlePlaysTheClassicDemoAndAKeyBringsTheHeroBack)
     // The wait starts again after the playback.
     mac::ReporterReset();
     std::remove(DemoPath().c_str());
-    MakeDemoOfVersion(NumVersion{1, 0, 128, 0});
+    MakeDemo("Classic Demo", NumVersion{1, 0, 128, 0});
     EXPECT_EQ(MillisecondsUntilReport(70000), 60000);
 }
 
@@ -246,7 +224,7 @@ TEST_F(IdleDemoTest, AMinuteIdlePlaysTheClassicDemoAndAKeyBringsTheHeroBack)
 // minute after that. Each is seen here by a refused demo's alert.
 TEST_F(IdleDemoTest, InputOrACoveredScreenStartsTheWaitAgain)
 {
-    MakeDemoOfVersion(NumVersion{1, 0, 128, 0});
+    MakeDemo("Classic Demo", NumVersion{1, 0, 128, 0});
     struct Case {
         const char* what;
         std::function<void()> act;
@@ -299,7 +277,7 @@ TEST_F(IdleDemoTest, InputOrACoveredScreenStartsTheWaitAgain)
 TEST_F(IdleDemoTest, AMissingDemoIsLookedForAgainAndARefusedOneIsNamedOnce)
 {
     EXPECT_EQ(MillisecondsUntilReport(90000), -1);
-    MakeDemoOfVersion(NumVersion{1, 0, 128, 0});
+    MakeDemo("Classic Demo", NumVersion{1, 0, 128, 0});
     EXPECT_EQ(MillisecondsUntilReport(60000), 30000) << "a minute after the look at 60 s";
 
     struct Case {
@@ -309,13 +287,13 @@ TEST_F(IdleDemoTest, AMissingDemoIsLookedForAgainAndARefusedOneIsNamedOnce)
     };
     const Case cases[] = {
         {"version 1.0",
-         [this] {
-             MakeDemoOfVersion(NumVersion{1, 0, 128, 0});
+         [] {
+             MakeDemo("Classic Demo", NumVersion{1, 0, 128, 0});
          },
          "The demo file \"Classic Demo\" is not compatible with this build of GH3."},
         {"a damaged resource fork",
          [this] {
-             MakeDemoOfVersion(NumVersion{1, 32, 128, 0});
+             MakeDemo("Classic Demo", NumVersion{1, 32, 128, 0});
              filetest::DamageResourceFork(DemoPath());
          },
          "The demo file \"Classic Demo\" could not be opened."},

@@ -27,6 +27,7 @@
 #include "game/shell/GamePrefs.h"
 #include "game/shell/HeroFile.h"
 #include "game/shell/HeroFiles.h"
+#include "tests/game/shell/HandMadeDemo.h"
 #include "tests/platform/FileTestSupport.h"
 #include "platform/Memory.h"
 #include "platform/Reporter.h"
@@ -35,6 +36,7 @@ namespace {
 
 using filetest::P;
 using filetest::Text;
+using demotest::MakeDemo;
 
 class DemoFilesTest : public ::testing::Test {
 protected:
@@ -71,33 +73,6 @@ protected:
         for (int i = 0; const mac::ReportRecord* r = mac::ReporterRecent(i); ++i)
             if (Text(r->message) == text && (detail.empty() || Text(r->detail) == detail)) return true;
         return false;
-    }
-
-    // A demo file made by hand: a short stream and an information record of
-    // that version, clock 2:03:04, without hero copies.
-    void MakeDemo(const char* name, NumVersion version)
-    {
-        FileClass file;
-        ASSERT_EQ(CreateFile(&file, P(name), kGameCreator, kDemoFileType, demoFOLD.spec.vRefNum, demoFOLD.dirID, 0),
-                  mac::noErr);
-        ASSERT_EQ(OpenFile(&file, 0, 1, 1), mac::noErr);
-        mainDEMO.Record();
-        DemoBit(1);
-        EXPECT_EQ(mainDEMO.Save(""_p), mac::noErr);
-        mainDEMO.Reset();
-        PlistTag tree;
-        tree.SetString("Level Name", P("Crypt"));
-        tree.SetString("Hero Name", P("Someone"));
-        tree.SetNumber("Hour", 2);
-        tree.SetNumber("Minute", 3);
-        tree.SetNumber("Second", 4);
-        PlistTag* v = tree.FindDictionary("Version", 1);
-        v->SetNumber("Major Rev", version.majorRev);
-        v->SetNumber("Minor Rev", version.minorAndBugRev);
-        v->SetNumber("Stage", version.stage);
-        v->SetNumber("Non Release", version.nonRelRev);
-        EXPECT_EQ(SaveScrambledTree(&tree, kDemoInfoResType, nullptr, kDemoInfoID), mac::noErr);
-        EXPECT_EQ(CloseFile(&file), mac::noErr);
     }
 
     // The raw bytes and name of a resource of the current file.

@@ -204,6 +204,18 @@ protected:
         const FSSpec spec = filetest::SpecIn(folder.path(), name);
         mac::FSpCreateResFile(&spec, creator, type, 0);
     }
+    // "My Levels" as the editor writes it: its options with the room key
+    // "crypt" and the room "Crypt Entrance".
+    void MakeCryptLevels()
+    {
+        MakeFile("My Levels", kCustomLevelsType, kCustomLevelsCreator);
+        FileClass levels;
+        levels.spec = filetest::SpecIn(folder.path(), "My Levels");
+        ASSERT_EQ(OpenFile(&levels, 0, 1, 0), mac::noErr);
+        AddLevelsOptions("crypt");
+        ASSERT_EQ(AddCodeRoom(200, "Crypt Entrance", 60, 40, "crypt"_p), 0);
+        ASSERT_EQ(CloseFile(&levels), mac::noErr);
+    }
     void Request(const char* file, const char* room)
     {
         UInt8 message[kTestRunMessageSize];
@@ -281,16 +293,7 @@ TEST_F(TestRunServed, OnlyAnExactlyNamedCustomLevelsFileIsPlayed)
 
     mac::FSSpec spec = filetest::SpecIn(folder.path(), "My Levels");
     mac::FSpDelete(&spec);
-    MakeFile("My Levels", kCustomLevelsType, kCustomLevelsCreator);
-    {
-        // The room the request names, in a levels file as the editor writes it.
-        FileClass levels;
-        levels.spec = spec;
-        ASSERT_EQ(OpenFile(&levels, 0, 1, 0), mac::noErr);
-        AddLevelsOptions("crypt");
-        ASSERT_EQ(AddCodeRoom(200, "Crypt Entrance", 60, 40, "crypt"_p), 0);
-        ASSERT_EQ(CloseFile(&levels), mac::noErr);
-    }
+    MakeCryptLevels();
     Request("My Levels", "Crypt Entrance");
     EXPECT_EQ(ServeTestRun(&probe), 1);
     EXPECT_EQ(probe.modeDuringPlay, 1);  // the game screen ran in test-run mode
@@ -312,15 +315,7 @@ TEST_F(TestRunServed, AnUnreadableItemIsPassedOverAndAFileThatWillNotOpenIsNamed
     SetShutdownExitForTesting([](int) {});  // a fatal stop shows as errorShutdown
     heroLIST.current = 0;
     ASSERT_EQ(mkdir((folder / "A unreadable").c_str(), 0755), 0);
-    MakeFile("My Levels", kCustomLevelsType, kCustomLevelsCreator);
-    {
-        FileClass levels;
-        levels.spec = filetest::SpecIn(folder.path(), "My Levels");
-        ASSERT_EQ(OpenFile(&levels, 0, 1, 0), mac::noErr);
-        AddLevelsOptions("crypt");
-        ASSERT_EQ(AddCodeRoom(200, "Crypt Entrance", 60, 40, "crypt"_p), 0);
-        ASSERT_EQ(CloseFile(&levels), mac::noErr);
-    }
+    MakeCryptLevels();
     Request("My Levels", "Crypt Entrance");
     EXPECT_EQ(ServeTestRun(&probe), 1);
     EXPECT_EQ(Text(mainLEVEL.name), "Crypt Entrance");
