@@ -59,8 +59,8 @@ UInt8 DemoLevelPresent();
 // Plays the open demo file demoFILE; 1 when it played. Without an open demo
 // file, 0 and nothing is said. A demo that cannot be read, one written by
 // version "1.0" and one whose room is missing are refused, each with its
-// alert: 0, `refused` (when given) set, and the demo and hero in use
-// unchanged; `refused` is cleared otherwise.
+// alert: 0, `refused` (when given) set, the hero in use unchanged (and
+// demoINFO too, but for a missing room); `refused` is cleared otherwise.
 UInt8 PlayDemo(UInt8* refused = nullptr);
 // The save-demo hook: asks for a demo file and saves the recording, its
 // information and the hero's copies into it in one save (the file on disk
