@@ -391,7 +391,7 @@ TEST_F(DemoFilesTest, AMissingDemoIsToldFromARefusedOne)
             EXPECT_EQ(refused, c.refusedPlaying);
         }
         EXPECT_EQ(mac::ReporterCount(), *c.alert ? 1 : 0);
-        if (*c.alert) EXPECT_TRUE(Reported(c.alert));
+        EXPECT_TRUE(!*c.alert || Reported(c.alert)) << c.alert;
         EXPECT_EQ(errorShutdown, 0);
     }
     // Without an open demo there is nothing to play, and nothing to say.
