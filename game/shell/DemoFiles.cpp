@@ -198,30 +198,36 @@ UInt8 NewDemoFile(FileClass* file)
     }
 }
 
-UInt8 OpenDemoFile(const unsigned char* name)
+UInt8 OpenDemoFile(const unsigned char* name, UInt8* refused)
 {
+    if (refused) *refused = 0;
     if (!ValidFileName(name)) return 0;
-    UInt8 found = 0;
+    UInt8 found = 0, opened = 0;
     PushFile();
     FolderIterator walk;
     if (walk.Init(&demoFOLD) == mac::noErr) {
         FileClass item;
         while (!found && walk.Next(&item) == mac::noErr) {
             if (item.spec.name[0] != name[0] || std::memcmp(item.spec.name + 1, name + 1, name[0]) != 0) continue;
-            FileInfo info{};
             if (mac::FSpGetFInfo(&item.spec, &item.fInfo) != mac::noErr) continue;
-            info.fileType = item.fInfo.fdType;
-            if (info.fileType != kDemoFileType) continue;
+            if (item.fInfo.fdType != kDemoFileType) continue;
+            found = 1;
             CloseFile(&demoFILE);
             demoFILE = item;
             demoFILE.found = 1;
-            if (OpenFile(&demoFILE, 0, 1, 0) != mac::noErr)
-                ErrorDialog("An error occured while trying to open the demo file."_p, "OpenDemoFile"_p, 0, 1);
-            found = 1;
+            opened = OpenFile(&demoFILE, 0, 1, 0) == mac::noErr;
         }
     }
     PopFile();
-    return found;
+    if (found && !opened) {
+        // A damaged demo is the player's to remove: it is named, and the
+        // game goes on without it.
+        demoFILE.Init();
+        ParamText_(name, nullptr, nullptr, nullptr);
+        AlertDialog("The demo file \"^0\" could not be opened."_p, nullptr, "OK"_p);
+        if (refused) *refused = 1;
+    }
+    return opened;
 }
 
 OSErr LoadDemoInfo(DemoInfo* info)
@@ -327,8 +333,10 @@ UInt8 DemoLevelPresent()
     return 0;
 }
 
-void PlayDemo()
+UInt8 PlayDemo(UInt8* refused)
 {
+    if (refused) *refused = 0;
+    if (!demoFILE.open) return 0;
     const Time clock = gameTIME;
     // The demo's information goes into a record of its own first: a demo
     // that is refused changes nothing of the demo or the hero in use.
@@ -339,20 +347,22 @@ void PlayDemo()
     if (err == mac::noErr) err = mainDEMO.Load(SInt16(128));
     if (err == mac::noErr) LoadDemoInfo(&info);
     PopFile();
+    if (refused) *refused = 1;
     if (err != mac::noErr) {
         ParamText_(demoFILE.spec.name, nullptr, nullptr, nullptr);
         AlertDialog("The demo file \"^0\" could not be read."_p, nullptr, "OK"_p);
-        return;
+        return 0;
     }
     Str255 versionText;
     GetVersionString(info.version, versionText, 0);
     if (EqualStr(versionText, "1.0"_p, 1, 1)) {
         ParamText_(demoFILE.spec.name, nullptr, nullptr, nullptr);
         AlertDialog("The demo file \"^0\" is not compatible with this build of GH3."_p, versionText, "OK"_p);
-        return;
+        return 0;
     }
     demoINFO = info;
-    if (!DemoLevelPresent()) return;
+    if (!DemoLevelPresent()) return 0;
+    if (refused) *refused = 0;
     HideInterface();
     FadeOut_GH(1);
     mainDEMO.Play();
@@ -362,4 +372,5 @@ void PlayDemo()
     UpdateSkyColors(1);
     mainDEMO.Stop();
     mainDEMO.Reset();
+    return 1;
 }

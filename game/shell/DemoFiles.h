@@ -31,8 +31,11 @@ void OpenDemoFolder();
 // 0 when the player cancelled (the recorder is stopped then) or when the file
 // could not be made or opened (reported; nothing is left on disk).
 UInt8 NewDemoFile(FileClass* file);
-// Opens the demo of that name (case-sensitive) as demoFILE; whether found.
-UInt8 OpenDemoFile(const unsigned char* name);
+// Opens the demo of that name (case-sensitive) as demoFILE; 1 when opened.
+// A demo that is there but will not open is refused: the alert "The demo
+// file "^0" could not be opened." names it, no demo is in use and `refused`
+// (when given) is set; it is cleared otherwise.
+UInt8 OpenDemoFile(const unsigned char* name, UInt8* refused = nullptr);
 // Reads 'demx' 128 of the current resource file into demoINFO (missing keys
 // leave the fields as they were, except that the two preferences read as
 // absent; a number other than 0 reads as on); 0 or the read's error. The
@@ -53,8 +56,12 @@ void SetupDemo();
 // Whether the demo's room is in the built-in levels file or in a custom one
 // (which is then opened as levelsFILE); 1 or 0 (with its alert).
 UInt8 DemoLevelPresent();
-// Plays the open demo file demoFILE.
-void PlayDemo();
+// Plays the open demo file demoFILE; 1 when it played. Without an open demo
+// file, 0 and nothing is said. A demo that cannot be read, one written by
+// version "1.0" and one whose room is missing are refused, each with its
+// alert: 0, `refused` (when given) set, the hero in use unchanged (and
+// demoINFO too, but for a missing room); `refused` is cleared otherwise.
+UInt8 PlayDemo(UInt8* refused = nullptr);
 // The save-demo hook: asks for a demo file and saves the recording, its
 // information and the hero's copies into it in one save (the file on disk
 // holds all of them or none); 1 when saved, 0 when cancelled or when a write

@@ -118,36 +118,37 @@ OSErr QueueTestRunRequest(const UInt8 message[kTestRunMessageSize])
 
 namespace {
 
-// Looks for the custom levels file `name` in the custom levels folder; 1
-// with `found` naming it.
-UInt8 FindTestRunFile(const unsigned char* name, FileClass* found)
+// Names compare byte for byte: letter case and diacritics count.
+bool SameBytes(const unsigned char* a, const unsigned char* b) { return std::memcmp(a, b, size_t(a[0]) + 1) == 0; }
+
+// Whether the custom levels folder holds a custom levels file named exactly
+// `name`, whether or not it opens. Looked up by its name, nothing is opened.
+bool HoldsTestRunFile(const unsigned char* name)
 {
-    FolderIterator walk;
-    if (walk.Init(&levelsFOLD) != mac::noErr) return 0;
     FileClass item;
-    while (walk.Next(&item) == mac::noErr) {
-        FileInfo info{};
-        if (item.GetInfo(&info) != mac::noErr) {
-            ErrorDialog("Couldn't get file information.  A levels file may be corrupted."_p, "ServeTestRun()"_p, 0,
-                        1);
-            return 0;
-        }
-        if (item.folder || info.fileType != kCustomLevelsType || info.creator != kCustomLevelsCreator) continue;
-        // Names compare byte for byte: letter case and diacritics count.
-        if (std::memcmp(item.spec.name, name, size_t(name[0]) + 1) != 0) continue;
-        *found = item;
-        return 1;
-    }
-    return 0;
+    if (!name[0] || FindFile(&item, name, &levelsFOLD, kAnyType, kAnyType, 0) != mac::noErr) return false;
+    // The look-up finds a name of another letter case too.
+    if (!SameBytes(item.spec.name, name)) return false;
+    return mac::FSpGetFInfo(&item.spec, &item.fInfo) == mac::noErr && item.fInfo.fdType == kCustomLevelsType &&
+           item.fInfo.fdCreator == kCustomLevelsCreator;
+}
+
+enum TestRunFile { kNoTestRunFile, kTestRunFileOpen, kTestRunFileRefused };
+
+// Looks for the custom levels file `name` through the one walk of the custom
+// levels folder, which passes over an item it cannot read: kTestRunFileOpen
+// with it open and current as levelsFILE. A file of that name the walk could
+// not open is kTestRunFileRefused; without one, kNoTestRunFile (levelsFILE
+// closed either way).
+TestRunFile FindTestRunFile(const unsigned char* name)
+{
+    if (WalkCustomLevelsFiles([name] { return SameBytes(levelsFILE.spec.name, name); })) return kTestRunFileOpen;
+    return HoldsTestRunFile(name) ? kTestRunFileRefused : kNoTestRunFile;
 }
 
 }  // namespace
 
-bool TestRunFileExists(const UInt8 message[kTestRunMessageSize])
-{
-    FileClass found;
-    return FindTestRunFile(message, &found) != 0;
-}
+bool TestRunFileExists(const UInt8 message[kTestRunMessageSize]) { return HoldsTestRunFile(message); }
 
 UInt8 ServeTestRun(Screen* game)
 {
@@ -158,22 +159,21 @@ UInt8 ServeTestRun(Screen* game)
         testRunMODE = 0;
         return 0;
     }
-    FileClass file;
     UInt8 ran = 0;
-    if (FindTestRunFile(testRunFileNAME, &file)) {
-        if (levelsFILE.open) CloseFile(&levelsFILE);
-        levelsFILE = file;
-        if (OpenFile(&levelsFILE, 0, 0, 0) != mac::noErr) {
-            ParamText_(levelsFILE.spec.name, nullptr, nullptr, nullptr);
-            ErrorDialog("The file \"^0\" could not be opened."_p, "ServeTestRun()"_p, 0, 1);
-            testRunMODE = 0;
-            return 0;
-        }
+    switch (FindTestRunFile(testRunFileNAME)) {
+    case kTestRunFileOpen:
         // The file's own room key: its rooms are read with it.
         SwitchFile(&levelsFILE);
         ReadLevelsOptions();
         OpenScreen(game, false);
         ran = 1;
+        break;
+    case kTestRunFileRefused:
+        // A damaged levels file ends the request, not the game.
+        ParamText_(testRunFileNAME, nullptr, nullptr, nullptr);
+        AlertDialog("The file \"^0\" could not be opened."_p, nullptr, "OK"_p);
+        break;
+    case kNoTestRunFile: break;
     }
     testRunMODE = 0;
     return ran;

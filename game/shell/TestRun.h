@@ -54,14 +54,16 @@ bool MakeTestRunMessage(const char* fileName, const char* roomName, UInt8 messag
 OSErr QueueTestRunRequest(const UInt8 message[kTestRunMessageSize]);
 // Whether the custom levels folder (levelsFOLD, set by OpenDataFiles) holds
 // the levels file the message names: a 'CUST' 'GH3E' file of exactly that
-// name, as ServeTestRun looks for it.
+// name, as ServeTestRun looks for it (whether or not it opens).
 bool TestRunFileExists(const UInt8 message[kTestRunMessageSize]);
 
 // The main screen's handling of a pending test run, once per frame. Nothing
 // while none is pending. Without a selected hero: a beep, the alert "Please
 // select a hero before doing a test run from the Level Editor." and the
-// request is dropped. Otherwise the custom levels folder is searched for a
-// 'CUST' 'GH3E' file named exactly testRunFileNAME; when found it becomes
-// levelsFILE, is opened and `game` runs (OpenScreen) in test-run mode. Either
-// way the request is dropped afterwards. 1 when `game` ran.
+// request is dropped. Otherwise the custom levels folder is walked (an item
+// that cannot be read is passed over) for a 'CUST' 'GH3E' file named exactly
+// testRunFileNAME; when found it is opened as levelsFILE and `game` runs
+// (OpenScreen) in test-run mode; one that will not open gives the alert "The
+// file "^0" could not be opened.". Either way the request is dropped
+// afterwards. 1 when `game` ran.
 UInt8 ServeTestRun(Screen* game);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/AppleSingle.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"
 #include "platform/Resources.h"
@@ -127,6 +128,18 @@ inline FSSpec SpecIn(const std::string& folder, const std::string& name)
     OSErr err = mac::FSMakeFSSpec(0, DirIDOf(folder), P(name), &spec);
     EXPECT_TRUE(err == mac::noErr || err == mac::fnfErr) << err;
     return spec;
+}
+
+// Replaces the resource fork of the Mac file at `path` with bytes no
+// resource map can be read from, its Finder info (type, creator) kept: the
+// file is listed as before but will not open.
+inline void DamageResourceFork(const std::string& path)
+{
+    const std::vector<unsigned char> bytes = ReadPosix(path);
+    mac::MacFileContents file;
+    ASSERT_EQ(mac::DecodeMacFile(bytes.data(), bytes.size(), &file), mac::noErr) << path;
+    file.rsrc.assign(64, 0xFF);
+    WritePosix(path, mac::EncodeMacFile(file));
 }
 
 // Sets an environment variable for the life of the object.

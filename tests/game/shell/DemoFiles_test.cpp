@@ -27,6 +27,7 @@
 #include "game/shell/GamePrefs.h"
 #include "game/shell/HeroFile.h"
 #include "game/shell/HeroFiles.h"
+#include "tests/game/shell/HandMadeDemo.h"
 #include "tests/platform/FileTestSupport.h"
 #include "platform/Memory.h"
 #include "platform/Reporter.h"
@@ -35,6 +36,7 @@ namespace {
 
 using filetest::P;
 using filetest::Text;
+using demotest::MakeDemo;
 
 class DemoFilesTest : public ::testing::Test {
 protected:
@@ -71,33 +73,6 @@ protected:
         for (int i = 0; const mac::ReportRecord* r = mac::ReporterRecent(i); ++i)
             if (Text(r->message) == text && (detail.empty() || Text(r->detail) == detail)) return true;
         return false;
-    }
-
-    // A demo file made by hand: a short stream and an information record of
-    // that version, clock 2:03:04, without hero copies.
-    void MakeDemo(const char* name, NumVersion version)
-    {
-        FileClass file;
-        ASSERT_EQ(CreateFile(&file, P(name), kGameCreator, kDemoFileType, demoFOLD.spec.vRefNum, demoFOLD.dirID, 0),
-                  mac::noErr);
-        ASSERT_EQ(OpenFile(&file, 0, 1, 1), mac::noErr);
-        mainDEMO.Record();
-        DemoBit(1);
-        EXPECT_EQ(mainDEMO.Save(""_p), mac::noErr);
-        mainDEMO.Reset();
-        PlistTag tree;
-        tree.SetString("Level Name", P("Crypt"));
-        tree.SetString("Hero Name", P("Someone"));
-        tree.SetNumber("Hour", 2);
-        tree.SetNumber("Minute", 3);
-        tree.SetNumber("Second", 4);
-        PlistTag* v = tree.FindDictionary("Version", 1);
-        v->SetNumber("Major Rev", version.majorRev);
-        v->SetNumber("Minor Rev", version.minorAndBugRev);
-        v->SetNumber("Stage", version.stage);
-        v->SetNumber("Non Release", version.nonRelRev);
-        EXPECT_EQ(SaveScrambledTree(&tree, kDemoInfoResType, nullptr, kDemoInfoID), mac::noErr);
-        EXPECT_EQ(CloseFile(&file), mac::noErr);
     }
 
     // The raw bytes and name of a resource of the current file.
@@ -375,6 +350,59 @@ TEST_F(DemoFilesTest, ADemoWithoutHeroCopiesPlaysWithTheDefaults)
     EXPECT_EQ(heroFILE.noSave, 1);
     EXPECT_EQ(Text(heroFILE.spec.name), "Someone");
     EXPECT_EQ(gameTIME.hour * 10000 + gameTIME.minute * 100 + gameTIME.second, 20304);
+}
+
+// A demo that is missing is told from one that is refused: OpenDemoFile and
+// PlayDemo say nothing of a missing one, and name a refused one in their
+// alert, once, and the program goes on.
+TEST_F(DemoFilesTest, AMissingDemoIsToldFromARefusedOne)
+{
+    SetShutdownExitForTesting([](int) {});  // a fatal stop shows as errorShutdown
+    MakeDemo("Broken", NumVersion{1, 32, 128, 0});
+    filetest::DamageResourceFork(DemosFolder() + "/Broken");
+    MakeDemo("Old", NumVersion{1, 0, 128, 0});
+    FileClass bare;
+    ASSERT_EQ(CreateFile(&bare, P("Bare"), kGameCreator, kDemoFileType, demoFOLD.spec.vRefNum, demoFOLD.dirID, 0),
+              mac::noErr);
+    struct Case {
+        const char* name;
+        UInt8 opened, refusedOpening;
+        UInt8 refusedPlaying;  // when opened
+        const char* alert;     // "": none
+    } const cases[] = {
+        {"Nowhere", 0, 0, 0, ""},
+        {"Broken", 0, 1, 0, "The demo file \"Broken\" could not be opened."},
+        {"Bare", 1, 0, 1, "The demo file \"Bare\" could not be read."},
+        {"Old", 1, 0, 1, "The demo file \"Old\" is not compatible with this build of GH3."},
+        {"Fix", 1, 0, 1, "The demo \"Fix\" can't be played because the level \"Crypt\" is missing."},
+    };
+    MakeDemo("Fix", NumVersion{1, 32, 128, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mac::ReporterReset();
+        std::memcpy(demoINFO.demoName, P(c.name), std::strlen(c.name) + 1);
+        UInt8 refused = 9;
+        EXPECT_EQ(OpenDemoFile(P(c.name), &refused), c.opened);
+        EXPECT_EQ(refused, c.refusedOpening);
+        EXPECT_EQ(demoFILE.open, c.opened);
+        if (c.opened) {
+            refused = 9;
+            EXPECT_EQ(PlayDemo(&refused), 0);
+            EXPECT_EQ(refused, c.refusedPlaying);
+        }
+        EXPECT_EQ(mac::ReporterCount(), *c.alert ? 1 : 0);
+        EXPECT_TRUE(!*c.alert || Reported(c.alert)) << c.alert;
+        EXPECT_EQ(errorShutdown, 0);
+    }
+    // Without an open demo there is nothing to play, and nothing to say.
+    CloseFile(&demoFILE);
+    mac::ReporterReset();
+    UInt8 refused = 9;
+    EXPECT_EQ(PlayDemo(&refused), 0);
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(mac::ReporterCount(), 0);
+    SetShutdownExitForTesting(nullptr);
+    ResetStartupForTesting();
 }
 
 TEST_F(DemoFilesTest, OpenDemoFileFindsOnlyDemosByExactName)

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -148,14 +149,32 @@ void ExpectEndedAtFrameLimitWithOneReport(const ProgramRun& run, const std::stri
 // A test run whose levels file has no "Options" and not the room: the room
 // is reported missing once and play goes on in the built-in "Ante Room ll";
 // the frame limit counts the game's frames too, so the run ends by itself.
+// The folder walk passes over an item without file information (a folder,
+// listed before the file).
 TEST(Program, ATestRunOfAnUnreadableFileEndsInTheAnteRoomWithinItsFrames)
 {
     TestRunHome player;
     ASSERT_TRUE(player.ok);
+    const std::string levels = player.home / "GH3 Custom Levels";
+    ASSERT_EQ(mkdir((levels + "/A unreadable").c_str(), 0755), 0);
     ProgramRun run = RunProgram(
         {kProgram, "--headless", "--frames", "300", "--test-run", "My Levels", "Ante Room ll"}, {}, 240,
         player.home.path());
     ExpectEndedAtFrameLimitWithOneReport(run, "The level \"Ante Room ll\" is missing.");
+}
+
+// A test run of a levels file that is listed but will not open: it is named
+// once, the request is dropped and the main screen stays until the frame
+// limit ends the run.
+TEST(Program, ATestRunOfALevelsFileThatWillNotOpenIsNamedOnceAndTheScreenStays)
+{
+    TestRunHome player;
+    ASSERT_TRUE(player.ok);
+    filetest::DamageResourceFork(player.home / "GH3 Custom Levels/My Levels");
+    ProgramRun run = RunProgram(
+        {kProgram, "--headless", "--frames", "300", "--test-run", "My Levels", "Ante Room ll"}, {}, 240,
+        player.home.path());
+    ExpectEndedAtFrameLimitWithOneReport(run, "The file \"My Levels\" could not be opened.");
 }
 
 // A test run of a custom room numbered 129 (the number of the built-in room

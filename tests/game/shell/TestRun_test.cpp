@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <string>
 
+#include "engine/app/Engine.h"
 #include "engine/core/Files.h"
 #include "tests/game/GameScreenFixture.h"
 #include "tests/game/RoomFiles.h"
@@ -201,6 +204,18 @@ protected:
         const FSSpec spec = filetest::SpecIn(folder.path(), name);
         mac::FSpCreateResFile(&spec, creator, type, 0);
     }
+    // "My Levels" as the editor writes it: its options with the room key
+    // "crypt" and the room "Crypt Entrance".
+    void MakeCryptLevels()
+    {
+        MakeFile("My Levels", kCustomLevelsType, kCustomLevelsCreator);
+        FileClass levels;
+        levels.spec = filetest::SpecIn(folder.path(), "My Levels");
+        ASSERT_EQ(OpenFile(&levels, 0, 1, 0), mac::noErr);
+        AddLevelsOptions("crypt");
+        ASSERT_EQ(AddCodeRoom(200, "Crypt Entrance", 60, 40, "crypt"_p), 0);
+        ASSERT_EQ(CloseFile(&levels), mac::noErr);
+    }
     void Request(const char* file, const char* room)
     {
         UInt8 message[kTestRunMessageSize];
@@ -278,16 +293,7 @@ TEST_F(TestRunServed, OnlyAnExactlyNamedCustomLevelsFileIsPlayed)
 
     mac::FSSpec spec = filetest::SpecIn(folder.path(), "My Levels");
     mac::FSpDelete(&spec);
-    MakeFile("My Levels", kCustomLevelsType, kCustomLevelsCreator);
-    {
-        // The room the request names, in a levels file as the editor writes it.
-        FileClass levels;
-        levels.spec = spec;
-        ASSERT_EQ(OpenFile(&levels, 0, 1, 0), mac::noErr);
-        AddLevelsOptions("crypt");
-        ASSERT_EQ(AddCodeRoom(200, "Crypt Entrance", 60, 40, "crypt"_p), 0);
-        ASSERT_EQ(CloseFile(&levels), mac::noErr);
-    }
+    MakeCryptLevels();
     Request("My Levels", "Crypt Entrance");
     EXPECT_EQ(ServeTestRun(&probe), 1);
     EXPECT_EQ(probe.modeDuringPlay, 1);  // the game screen ran in test-run mode
@@ -296,6 +302,46 @@ TEST_F(TestRunServed, OnlyAnExactlyNamedCustomLevelsFileIsPlayed)
     EXPECT_EQ(mainLEVEL.sizeX, 60);
     EXPECT_EQ(Text(filePREFS.levelKey), "crypt");
     EXPECT_EQ(testRunMODE, 0);  // dropped after the play
+    mac::AERemoveEventHandler(kGameCreator, kTestRunEventID, AETestRunHandler, false);
+}
+
+// The folder walk passes over an item without file information (a folder,
+// listed first) and the request plays. A levels file of the requested name
+// that will not open is named once; the request is dropped and the program
+// goes on.
+TEST_F(TestRunServed, AnUnreadableItemIsPassedOverAndAFileThatWillNotOpenIsNamedOnce)
+{
+    InitLocalAppleEvents();
+    SetShutdownExitForTesting([](int) {});  // a fatal stop shows as errorShutdown
+    heroLIST.current = 0;
+    ASSERT_EQ(mkdir((folder / "A unreadable").c_str(), 0755), 0);
+    MakeCryptLevels();
+    Request("My Levels", "Crypt Entrance");
+    EXPECT_EQ(ServeTestRun(&probe), 1);
+    EXPECT_EQ(Text(mainLEVEL.name), "Crypt Entrance");
+    EXPECT_EQ(errorShutdown, 0);
+    for (int i = 0; const mac::ReportRecord* r = mac::ReporterRecent(i); ++i)
+        EXPECT_EQ(Text(r->message),
+                  "The level \"Crypt Entrance\" has no start: the hero starts in the middle of the room.");
+
+    mac::ReporterReset();
+    CloseFile(&levelsFILE);
+    filetest::DamageResourceFork(folder / "My Levels");
+    probe.modeDuringPlay = -1;
+    Request("My Levels", "Crypt Entrance");
+    UInt8 message[kTestRunMessageSize];
+    ASSERT_TRUE(MakeTestRunMessage("My Levels", "Crypt Entrance", message, nullptr));
+    EXPECT_TRUE(TestRunFileExists(message));  // listed: the option takes it
+    EXPECT_EQ(ServeTestRun(&probe), 0);
+    EXPECT_FALSE(probe.runs());
+    ASSERT_EQ(mac::ReporterCount(), 1);
+    EXPECT_EQ(Text(mac::ReporterRecent(0)->message), "The file \"My Levels\" could not be opened.");
+    EXPECT_EQ(testRunMODE, 0);
+    EXPECT_EQ(ServeTestRun(&probe), 0);  // dropped: no second alert
+    EXPECT_EQ(mac::ReporterCount(), 1);
+    EXPECT_EQ(errorShutdown, 0);
+    SetShutdownExitForTesting(nullptr);
+    ResetStartupForTesting();
     mac::AERemoveEventHandler(kGameCreator, kTestRunEventID, AETestRunHandler, false);
 }
 
