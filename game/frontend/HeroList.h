@@ -29,7 +29,9 @@ void SetHeroListPixMap(mac::PixMapHandle pixMap);
 //
 // Use: SetTitle, SetLook, SetPixMap and Place once; then each frame Events
 // and Draw. After a full-screen switch: SetPixMap with the new build pixmap
-// and InstallWheel.
+// and InstallWheel. Hide the list while its screen is not shown: a hidden
+// list takes no wheel, no events and draws nothing. A thumb dragged with the
+// mouse is presented as the game presents its frames (FlushToScreen_GH).
 class GH3List : public ScrollingList {
 public:
     GH3List();

@@ -148,8 +148,9 @@ protected:
         SizeEveryFrame(10, 20);
         pixmaps.Make(&savePMAP, kScreen, kGround);
         for (mac::PixMapHandle* pm : {&heroPMAP, &heroPMAP2}) pixmaps.Make(pm, kSheet, kFace);
-        saved = Saved{HERO.action, HERO.frameIndex, HERO.on, HERO.drawRect, HERO.lookup, HERO.spriteColor,
-                      HERO.flipH,  gamePLAY,        viewRECT,       HERO.facing};
+        savedHero = HERO;
+        savedPlay = gamePLAY;
+        savedView = viewRECT;
         HERO.on = 1;
         HERO.facing = 1;
         HERO.flipH = 0;
@@ -160,31 +161,15 @@ protected:
     }
     void TearDown() override
     {
-        HERO.action = saved.action;
-        HERO.frameIndex = saved.frameIndex;
-        HERO.on = saved.on;
-        HERO.drawRect = saved.drawRect;
-        HERO.lookup = saved.lookup;
-        HERO.spriteColor = saved.tint;
-        HERO.flipH = saved.flipH;
-        gamePLAY = saved.gamePlay;
-        viewRECT = saved.view;
-        HERO.facing = saved.facing;
+        HERO = savedHero;
+        gamePLAY = savedPlay;
+        viewRECT = savedView;
         shadowMode = 0;
         WidgetsTest::TearDown();
     }
-    struct Saved {
-        SInt16 action;
-        SInt8 frameIndex;
-        UInt8 on;
-        Rect drawRect;
-        Ptr lookup;
-        RGBAColor tint;
-        UInt16 flipH;
-        UInt8 gamePlay;
-        Rect view;
-        SInt8 facing;
-    } saved{};
+    Hero savedHero;
+    UInt8 savedPlay = 0;
+    Rect savedView{};
     SavedFrames frames;
 };
 
