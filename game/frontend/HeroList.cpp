@@ -269,8 +269,14 @@ void GH3List::Draw()
 
 // ---- The hero list ----------------------------------------------------------------
 
-void InstallScrollWheelHandler() { heroLIST.InstallWheel(); }
-void SetHeroListPixMap(mac::PixMapHandle pixMap) { heroLIST.SetPixMap(pixMap); }
+void InstallScrollWheelHandler()
+{
+    heroLIST.InstallWheel();
+}
+void SetHeroListPixMap(mac::PixMapHandle pixMap)
+{
+    heroLIST.SetPixMap(pixMap);
+}
 
 HeroList heroLIST;
 SInt8 mainSkill = 0;

@@ -30,7 +30,10 @@ constexpr Rect kFrame{100, 200, 340, 440};
 constexpr SInt16 kRowsTop = 136, kRowHeight = 22, kRows = 30;
 constexpr SInt16 kInside = 300;  // a column of the rows clear of their texts
 
-Point Global(SInt16 h, SInt16 v) { return Point{SInt16(v + kWinTop), SInt16(h + kWinLeft)}; }
+Point Global(SInt16 h, SInt16 v)
+{
+    return Point{SInt16(v + kWinTop), SInt16(h + kWinLeft)};
+}
 
 // A list of many rows that draws nothing of its own.
 class PlainList : public GH3List {
@@ -98,11 +101,11 @@ TEST_F(HeroListWidget, TheWheelScrollsALongListByRowsWithinItsEnds)
         OSStatus handled;
         SInt32 scroll;  // afterwards
     } cases[] = {
-        {-2, Global(kInside, 200), 0, 2 * kRowHeight},                  // down two rows
-        {-1, Global(430, 300), 0, 3 * kRowHeight},                      // over the scroll bar
-        {1, Global(100, 200), kWheelNotHandled, 3 * kRowHeight},        // beside the list
-        {5, Global(kInside, 200), 0, 0},                                // up past the top
-        {-100, Global(kInside, 200), 0, kRows * kRowHeight - 200},      // down past the bottom
+        {-2, Global(kInside, 200), 0, 2 * kRowHeight},              // down two rows
+        {-1, Global(430, 300), 0, 3 * kRowHeight},                  // over the scroll bar
+        {1, Global(100, 200), kWheelNotHandled, 3 * kRowHeight},    // beside the list
+        {5, Global(kInside, 200), 0, 0},                            // up past the top
+        {-100, Global(kInside, 200), 0, kRows * kRowHeight - 200},  // down past the bottom
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DispatchMouseWheel(kWheelAxisY, c.delta, c.at), c.handled) << c.delta;

@@ -88,7 +88,8 @@ TEST_F(WidgetRadios, AtMostOneIsOnHoweverItIsTurnedOn)
     for (const auto& s : steps) {
         s.act(radios);
         EXPECT_EQ(radios.Checked(), s.on) << s.how;
-        for (SInt16 i = 0; i < radios.Size(); ++i) EXPECT_EQ(radios.GetState(i), i == s.on ? 1 : 0) << s.how << " " << i;
+        for (SInt16 i = 0; i < radios.Size(); ++i)
+            EXPECT_EQ(radios.GetState(i), i == s.on ? 1 : 0) << s.how << " " << i;
     }
     // The one on draws its checked face (one box to the right on the sheet).
     Fill(specPMAP, Rect{8, 24, 24, 40}, Rgb15(31, 31, 0));
@@ -195,7 +196,8 @@ TEST_F(HeroRedraw, DrawsTheHeroWithHisFloorShadowOverTheSavedScreen)
         EXPECT_LT(under & 0x1F, kGround & 0x1F) << c.step;
         EXPECT_EQ(PixelAt(buildPMAP, kLeft + 5, kTop + 30), kGround) << c.step;
         EXPECT_EQ(PixelAt(buildPMAP, kLeft + 5, kTop + 60), kGround) << c.step;
-        SavePicture(buildPMAP, Rect{kTop - 10, kLeft - 10, kTop + 40, kLeft + 20}, std::string("hero-redraw-") + c.step);
+        SavePicture(buildPMAP, Rect{kTop - 10, kLeft - 10, kTop + 40, kLeft + 20},
+                    std::string("hero-redraw-") + c.step);
     }
 }
 
