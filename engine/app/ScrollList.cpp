@@ -86,6 +86,7 @@ void ScrollingList::Init(UInt8 flush)
     itemProc = nullptr;
     filterProc = nullptr;
     controlProc = nullptr;
+    flushProc = nullptr;
     lastClick = 0;
     period = 24;
     scroll = 0;
@@ -96,11 +97,16 @@ void ScrollingList::Init(UInt8 flush)
     lastMouse = Point{};
     if (mainWIND) lastMouse = GameMouse();
     visible = 1;
-    if (!wheelHandler) {
-        wheelProc = ScrollWheelHandler;
-        wheelHandler = this;
-        WheelLists().push_back(this);
-    }
+    if (!wheelHandler) InstallWheelHandler();
+}
+
+void ScrollingList::InstallWheelHandler()
+{
+    auto& lists = WheelLists();
+    lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
+    lists.push_back(this);
+    wheelHandler = this;
+    if (!wheelProc) wheelProc = ScrollWheelHandler;
 }
 
 void ScrollingList::Dispose()
@@ -409,7 +415,12 @@ SInt32 ScrollingList::TrackPart(SInt32 hitPart, Point start)
             inside = now;
         }
         last = m;
-        if (!noFlush) FlushToScreen();
+        if (!noFlush) {
+            if (flushProc)
+                flushProc();
+            else
+                FlushToScreen();
+        }
         ::GetEvent(kTrackMask, nullptr);
     }
     if (inside)

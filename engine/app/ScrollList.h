@@ -74,6 +74,8 @@ public:
     // Draws one scroll-bar part.
     using ControlProc = void (*)(ScrollingList* list, SInt32 part, UInt8 selected, UInt8 pressed);
     using WheelProc = OSStatus (*)(ScrollingList* list, UInt16 axis, SInt32 delta, Point globalMouse);
+    // Presents the frame while a scroll-bar part is tracked.
+    using FlushProc = void (*)();
 
     explicit ScrollingList(UInt8 noFlush = 0);
     ~ScrollingList();
@@ -84,6 +86,9 @@ public:
     void Init(UInt8 noFlush);
     // Removes the wheel handler.
     void Dispose();
+    // Installs the wheel handler again (the default one when none is set):
+    // the list is offered the wheel before every list installed earlier.
+    void InstallWheelHandler();
 
     // --- Items (only those the filter shows; a missing list is empty)
 
@@ -181,6 +186,9 @@ public:
     UInt8 visible = 1;
     WheelProc wheelProc = nullptr;
     void* wheelHandler = nullptr;
+    // The presentation while tracking (unless noFlush); null: the engine's
+    // FlushToScreen.
+    FlushProc flushProc = nullptr;
 
 private:
     bool Shown(const void* item) const;
