@@ -96,11 +96,16 @@ void ScrollingList::Init(UInt8 flush)
     lastMouse = Point{};
     if (mainWIND) lastMouse = GameMouse();
     visible = 1;
-    if (!wheelHandler) {
-        wheelProc = ScrollWheelHandler;
-        wheelHandler = this;
-        WheelLists().push_back(this);
-    }
+    if (!wheelHandler) InstallWheelHandler();
+}
+
+void ScrollingList::InstallWheelHandler()
+{
+    auto& lists = WheelLists();
+    lists.erase(std::remove(lists.begin(), lists.end(), this), lists.end());
+    lists.push_back(this);
+    wheelHandler = this;
+    if (!wheelProc) wheelProc = ScrollWheelHandler;
 }
 
 void ScrollingList::Dispose()

@@ -84,6 +84,9 @@ public:
     void Init(UInt8 noFlush);
     // Removes the wheel handler.
     void Dispose();
+    // Installs the wheel handler again (the default one when none is set):
+    // the list is offered the wheel before every list installed earlier.
+    void InstallWheelHandler();
 
     // --- Items (only those the filter shows; a missing list is empty)
 

@@ -459,12 +459,8 @@ void RedrawHero()
     const Rect area{HERO.drawRect.top, HERO.drawRect.left, viewRECT.bottom, HERO.drawRect.right};
     if (savePMAP && area.top < area.bottom && area.left < area.right)
         CopySprite(savePMAP, buildPMAP, nullptr, &area, &area, nullptr, 0, -1, nullptr, nullptr, 0, 0, 0, nullptr);
-    // The hero's current picture through his lookup table.
-    const Frame* frame = HERO.CurrentFrame();
-    if (!frame || !frame->pixMap) return;
-    const Rect* clip = viewRECT.bottom > viewRECT.top ? &viewRECT : nullptr;
-    ScaleSprite(frame->pixMap, buildPMAP, nullptr, &frame->frameRect, &HERO.drawRect, clip, HERO.lookup ? 3 : 1, -1,
-                HERO.lookup, nullptr, UInt8(HERO.flipH), 0, 0, nullptr);
+    // The hero in his new colours, with his shadow.
+    DrawHero2();
 }
 
 // ---------------------------------------------------------------------------
