@@ -50,7 +50,6 @@
 MainScreen mainSCREEN;
 RippleInfo ripInfo[kMoatBands];
 ScrollLayer mainCLOUDS{};
-GH3CheckList* mainSkills = nullptr;
 
 namespace {
 
@@ -79,11 +78,9 @@ constexpr Point kTorchPlaces[2] = {{262, 266}, {262, 374}};
 // The panels: the heroes on the left, the skills on the right, the buttons
 // along the bottom.
 constexpr Rect kListPanel{104, 12, 300, 224};
-constexpr SInt16 kListTop = 132, kRowHeight = 18, kVisibleRows = 9;
 constexpr Rect kSkillPanel{104, 476, 216, 628};
 constexpr SInt16 kSkillTop = 134, kSkillPitch = 20;
 constexpr SInt16 kButtonsTop = 446, kButtonsLeft = 20;
-constexpr const char* kSkillWords[4] = {"Novice", "Beginner", "Intermediate", "Advanced"};
 
 // Key codes as key events carry them (in the message's second byte).
 constexpr SInt32 kUpArrowKeyCode = 0x7E00, kDownArrowKeyCode = 0x7D00, kLeftArrowKeyCode = 0x7B00,
@@ -92,7 +89,7 @@ constexpr SInt32 kNKeyCode = 0x2D00, kReturnKeyCode = 0x2400, kEnterKeyCode = 0x
                  kForwardDeleteKeyCode = 0x7500, kSpaceKeyCode = 0x3100, kGKeyCode = 0x0500, kHKeyCode = 0x0400;
 
 GH3Buttons mainRow;
-GH3CheckList skillBoxes;
+GH3Radios skillRadios;
 UInt8 cloudTick = 0;
 UInt8 lastPadUp = 0, lastPadDown = 0;
 
@@ -229,26 +226,35 @@ void MakeWidgets()
     mainRow.GoTo(kChoosePlay, 0);
     mainButtons = &mainRow;
 
-    skillBoxes.Init(0, &checkboxSND, &checkboxSND, 0);
-    skillBoxes.pictMap = specPMAP;
-    skillBoxes.TurnOff(0);
-    for (SInt16 i = 0; i < 4; ++i) {
+    skillRadios.Init(0, &checkboxSND, &checkboxSND, 0);
+    skillRadios.pictMap = specPMAP;
+    skillRadios.font = genevaFONT;
+    skillRadios.fontSize = 12;
+    skillRadios.TurnOff(0);
+    for (SInt16 i = 0; i < GH3Radios::kSkills; ++i) {
         Rect box{SInt16(kSkillTop + i * kSkillPitch), SInt16(kSkillPanel.left + 8),
-                 SInt16(kSkillTop + i * kSkillPitch + 16), SInt16(kSkillPanel.left + 24)};
+                 SInt16(kSkillTop + i * kSkillPitch + 16), SInt16(kSkillPanel.right - 8)};
         box = Shifted(box);
-        skillBoxes.Add(&box);
-        skillBoxes.SetPict(UInt8(i), &kCheckboxPict);
+        skillRadios.Add(&box);
+        skillRadios.SetPict(UInt8(i), &kCheckboxPict);
+        skillRadios.SetText(i, GH3Radios::kSkillNames[i]);
     }
-    skillBoxes.TurnOn(0);
-    skillBoxes.Deselect();
-    mainSkills = &skillBoxes;
+    skillRadios.TurnOn(0);
+    skillRadios.Deselect();
+    mainRadios = &skillRadios;
+
+    // The hero list on its panel, drawn into the build pixmap.
+    heroLIST.SetPixMap(buildPMAP);
+    heroLIST.rowHeight = 18;
+    heroLIST.titleSize = 18;
+    heroLIST.Place(Shifted(kListPanel));
 }
 
 // The skill boxes show the selected hero's skill, or mainSkill without one.
 void ShowSkill()
 {
     const SInt8 skill = heroLIST.current >= 0 ? heroFILE.skill : mainSkill;
-    for (SInt16 i = 0; i < skillBoxes.Size(); ++i) skillBoxes.state[UInt32(i)] = i == skill ? 1 : 0;
+    for (SInt16 i = 0; i < skillRadios.Size(); ++i) skillRadios.state[UInt32(i)] = i == skill ? 1 : 0;
 }
 
 void StartMusic()
@@ -265,42 +271,6 @@ void StartMusic()
     PlayMusic(&mainMUSIC, 1);
 }
 
-// The hero list's panel: the title, the rows (the selected one marked) and
-// the scores.
-void DrawHeroList()
-{
-    const Rect panel = Shifted(kListPanel);
-    mac::RGBForeColor(&kPanel);
-    mac::PaintRect(&panel);
-    mac::RGBForeColor(&kGold);
-    mac::FrameRect(&panel);
-    const SInt16 midH = SInt16((panel.left + panel.right) / 2);
-    SetFont("Apple Chancery"_p, 18, 0);
-    DrawCentred("Heroes of Merit"_p, midH, SInt16(panel.top + 20));
-    SetFont("Geneva"_p, 12, 0);
-    const SInt16 first = SInt16(std::max(0, heroLIST.current - kVisibleRows + 1));
-    for (SInt16 i = first; i < heroLIST.Count() && i < first + kVisibleRows; ++i) {
-        const HeroListEntry& e = heroLIST.entries[size_t(i)];
-        const SInt16 top = SInt16(mainRECT.top + kListTop + (i - first) * kRowHeight);
-        if (i == heroLIST.current) {
-            const Rect row{top, SInt16(panel.left + 4), SInt16(top + kRowHeight), SInt16(panel.right - 4)};
-            mac::RGBForeColor(&kSelected);
-            mac::PaintRect(&row);
-        }
-        mac::RGBForeColor(&kPale);
-        mac::MoveTo(SInt16(panel.left + 10), SInt16(top + 13));
-        mac::DrawString(e.name);
-        Str255 score{};
-        AddNumToString(e.score, score);
-        mac::MoveTo(SInt16(panel.right - 10 - mac::StringWidth(score)), SInt16(top + 13));
-        mac::DrawString(score);
-    }
-    if (heroLIST.Count() == 0) {
-        mac::RGBForeColor(&kPale);
-        DrawCentred("No heroes yet."_p, midH, SInt16(mainRECT.top + kListTop + 13));
-    }
-}
-
 void DrawSkills()
 {
     const Rect panel = Shifted(kSkillPanel);
@@ -308,15 +278,6 @@ void DrawSkills()
     mac::PaintRect(&panel);
     mac::RGBForeColor(&kGold);
     mac::FrameRect(&panel);
-    SetFont("Geneva"_p, 12, 0);
-    mac::RGBForeColor(&kPale);
-    for (SInt16 i = 0; i < skillBoxes.Size(); ++i) {
-        const Rect box = skillBoxes.GetBounds(i);
-        Str255 word;
-        CToPStr(kSkillWords[i], word);
-        mac::MoveTo(SInt16(box.right + 8), SInt16(box.bottom - 3));
-        mac::DrawString(word);
-    }
 }
 
 // The widgets' looks: the current one highlighted, a pressed one pressed.
@@ -347,7 +308,6 @@ void DrawWidgets()
         "BlackChancery"_p,
         48, 0);
     DrawCentred("Gloamhold 3"_p, SInt16((mainRECT.left + mainRECT.right) / 2), SInt16(mainRECT.top + 72));
-    DrawHeroList();
     DrawSkills();
     // The version, small, in the corner.
     Str255 version{}, text{};
@@ -362,9 +322,11 @@ void DrawWidgets()
     mac::RGBForeColor(&kBlack);
     PopPort();
     PopTextParams();
-    mainRow.drawMap = skillBoxes.drawMap = buildPMAP;
+    heroLIST.SetPixMap(buildPMAP);
+    heroLIST.Draw();
+    mainRow.drawMap = skillRadios.drawMap = buildPMAP;
     DrawList(mainRow, [](SInt16 i) { mainRow.DrawButton(i, 32); });
-    DrawList(skillBoxes, [](SInt16 i) { skillBoxes.DrawCheckbox(i, 32); });
+    DrawList(skillRadios, [](SInt16 i) { skillRadios.DrawRadio(i, 32); });
 }
 
 // A picture of a pixmap over the frame, the key colour left out.
@@ -385,17 +347,13 @@ void StepHero(SInt16 dir)
     ShowSkill();
 }
 
-// A click in the hero list's rows selects that hero.
-void ClickHeroList()
+// The hero list's mouse (clicks, its arrows and bar; the wheel comes through
+// its handler): a row it selects becomes the selected hero.
+void HeroListMouse()
 {
-    SInt16 h = 0, v = 0;
-    if (!ClickEvent(&h, &v)) return;
-    const Rect panel = Shifted(kListPanel);
-    const SInt16 top = SInt16(mainRECT.top + kListTop);
-    if (h < panel.left || h >= panel.right || v < top) return;
-    const SInt16 first = SInt16(std::max(0, heroLIST.current - kVisibleRows + 1));
-    const SInt16 row = SInt16(first + (v - top) / kRowHeight);
-    if ((v - top) / kRowHeight >= kVisibleRows || row >= heroLIST.Count() || row == heroLIST.current) return;
+    SInt16 row = -1;
+    heroLIST.Events(6, nullptr, &row);
+    if (row < 0 || row == heroLIST.current) return;
     SelectHero(row);
     mainSCREEN.RememberSelectedHero();
     ShowSkill();
@@ -598,10 +556,10 @@ void MainScreen::Main()
         if (dir > 0 && !lastPadDown) StepHero(1);
         lastPadUp = dir < 0;
         lastPadDown = dir > 0;
-        ClickHeroList();
+        HeroListMouse();
         const SInt16 clicked = mainRow.CheckClick(press, nullptr);
         if (choice < 0 && clicked >= 0) choice = clicked;
-        const SInt16 skill = skillBoxes.CheckClick(0, nullptr);
+        const SInt16 skill = skillRadios.CheckClick(0, nullptr);
         if (skill >= 0) PickMainSkill(SInt8(skill));
     }
     if (choice >= 0) MainScreenChoose(choice);
@@ -635,9 +593,9 @@ void MainScreen::Close()
 {
     // The widgets go; the screen opens them again.
     mainButtons = nullptr;
-    mainSkills = nullptr;
+    mainRadios = nullptr;
     mainRow.Dispose();
-    skillBoxes.Dispose();
+    skillRadios.Dispose();
 }
 
 void MainScreen::Events()

@@ -6,8 +6,6 @@
 #include "game/render/SkyLayers.h"
 #include "platform/MacTypes.h"
 
-class GH3CheckList;
-
 // The main screen: the screen the program opens; the whole game runs inside
 // it. The title hero stands before the castle under the day-night sky, with
 // the heroes on disk, the four skills and the row of buttons over the scene.
@@ -64,8 +62,6 @@ constexpr int kMoatBands = 6;
 extern RippleInfo ripInfo[kMoatBands];
 // The clouds drifting over the main screen's sky.
 extern ScrollLayer mainCLOUDS;
-// The four skill choices (null while the screen is not open).
-extern GH3CheckList* mainSkills;
 
 // What the main screen does with the player's choices; the screen's keys,
 // buttons and pad all come here. Each returns at once while the input is
