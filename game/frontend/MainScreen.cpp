@@ -57,7 +57,6 @@ constexpr mac::RGBColor kBlack{0, 0, 0};
 constexpr mac::RGBColor kPanel{0x1000, 0x1400, 0x2C00};
 constexpr mac::RGBColor kGold{0xF000, 0xC800, 0x5000};
 constexpr mac::RGBColor kPale{0xD000, 0xD800, 0xF000};
-constexpr mac::RGBColor kSelected{0x3000, 0x4000, 0x9000};
 
 // Where the scene's pictures wait in the effects pixmap, which nothing else
 // uses outside play: the drawbridge's sheet at the top, the clouds and the
@@ -91,7 +90,7 @@ constexpr SInt32 kNKeyCode = 0x2D00, kReturnKeyCode = 0x2400, kEnterKeyCode = 0x
 GH3Buttons mainRow;
 GH3Radios skillRadios;
 UInt8 cloudTick = 0;
-UInt8 lastPadUp = 0, lastPadDown = 0;
+UInt8 lastPadUp = 0, lastPadDown = 0, lastPadClick = 0;
 
 void SetFont(const unsigned char* name, SInt16 size, mac::StyleParameter face)
 {
@@ -385,6 +384,7 @@ void MainScreen::Open()
     cursorVIS = 1;
     inputsLOCK = 0;
     gamePLAY = 0;
+    lastPadUp = lastPadDown = lastPadClick = 0;
     UInt32 now = 0;
     mac::GetDateTime(&now);
     mac::DateTimeRec today{};
@@ -551,7 +551,10 @@ void MainScreen::Main()
         // The pad: left and right move along the row, up and down through
         // the heroes (once per push), fire or action presses the button.
         SInt8 dir = 0;
-        mainRow.CheckInputs(press, dir, 0);
+        UInt8 padClick = 0;
+        mainRow.CheckInputs(padClick, dir, 0);
+        if (padClick && !lastPadClick) press = 1;
+        lastPadClick = padClick;
         if (dir < 0 && !lastPadUp) StepHero(-1);
         if (dir > 0 && !lastPadDown) StepHero(1);
         lastPadUp = dir < 0;
