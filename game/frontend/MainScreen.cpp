@@ -323,6 +323,18 @@ void DrawWidgets()
     PopTextParams();
     heroLIST.SetPixMap(buildPMAP);
     heroLIST.Draw();
+    if (heroLIST.Count() == 0) {
+        PushTextParams();
+        PushPort();
+        SetPort_PixMap(buildPMAP, nullptr);
+        SetFont("Geneva"_p, 12, 0);
+        mac::RGBForeColor(&kPale);
+        const Rect panel = Shifted(kListPanel);
+        DrawCentred("No heroes yet."_p, SInt16((panel.left + panel.right) / 2), SInt16(panel.top + 56));
+        mac::RGBForeColor(&kBlack);
+        PopPort();
+        PopTextParams();
+    }
     mainRow.drawMap = skillRadios.drawMap = buildPMAP;
     DrawList(mainRow, [](SInt16 i) { mainRow.DrawButton(i, 32); });
     DrawList(skillRadios, [](SInt16 i) { skillRadios.DrawRadio(i, 32); });
