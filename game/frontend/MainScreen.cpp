@@ -279,22 +279,6 @@ void DrawSkills()
     mac::FrameRect(&panel);
 }
 
-// The widgets' looks: the current one highlighted, a pressed one pressed.
-template <typename List, typename Highlight>
-void DrawList(List& list, Highlight highlight)
-{
-    for (SInt16 i = 0; i < list.Size(); ++i) {
-        if (i != list.Current())
-            list.Draw(i);
-        else if (list.Clicked(i))
-            list.DrawClicked(i, 0);
-        else if (list.MouseDown())
-            list.Draw(i);
-        else
-            highlight(i);
-    }
-}
-
 void DrawWidgets()
 {
     if (!buildPMAP) return;
@@ -336,8 +320,8 @@ void DrawWidgets()
         PopTextParams();
     }
     mainRow.drawMap = skillRadios.drawMap = buildPMAP;
-    DrawList(mainRow, [](SInt16 i) { mainRow.DrawButton(i, 32); });
-    DrawList(skillRadios, [](SInt16 i) { skillRadios.DrawRadio(i, 32); });
+    DrawListLooks(mainRow, [](SInt16 i) { mainRow.DrawButton(i, 32); });
+    DrawListLooks(skillRadios, [](SInt16 i) { skillRadios.DrawRadio(i, 32); });
 }
 
 // A picture of a pixmap over the frame, the key colour left out.

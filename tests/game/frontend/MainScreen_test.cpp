@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -30,10 +28,10 @@
 #include "game/shell/Startup.h"
 #include "platform/Events.h"
 #include "platform/Menus.h"
-#include "platform/Padwright.h"
 #include "platform/Reporter.h"
 #include "tests/engine/GameWindowFixture.h"
 #include "tests/game/HeroFrames.h"
+#include "tests/game/VirtualPad.h"
 #include "tests/platform/FileTestSupport.h"
 
 namespace {
@@ -347,28 +345,13 @@ protected:
         ResetInputDevicesForTesting();
         heroINPUT = InputData();
         InstallInputHooks();
-        bundle = mac::PadWCreateBundle();
-        ASSERT_NE(bundle, nullptr) << SDL_GetError();
-        ::PadWStartup = mac::PadWStartup;
-        ::PadWInit = mac::PadWInit;
-        ::PadWElementList_Flush = mac::PadWElementList_Flush;
-        ::PadWElement_GetComplexState = mac::PadWElement_GetComplexState;
-        ::PadWElementList_GetNextEvent = mac::PadWElementList_GetNextEvent;
-        ASSERT_EQ(::PadWStartup(bundle), 0);
-        ispREADY = 1;
-        device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
-        ASSERT_GE(device, 0) << SDL_GetError();
-        stick = SDL_JoystickOpen(device);
-        ASSERT_NE(stick, nullptr);
-        SDL_JoystickSetVirtualAxis(stick, 4, -32768);  // triggers at rest
-        SDL_JoystickSetVirtualAxis(stick, 5, -32768);
+        pad.Attach();
+        if (HasFatalFailure()) return;
         ISpReset();
     }
     void TearDown() override
     {
-        if (stick) SDL_JoystickClose(stick);
-        if (device >= 0) SDL_JoystickDetachVirtual(device);
-        mac::PadWShutdown();
+        pad.Detach();
         DisposeNeeds();
         ResetInputDevicesForTesting();
         APPL = savedAppl2;
@@ -378,7 +361,7 @@ protected:
     void Push(int button)
     {
         for (int down : {1, 0}) {
-            SDL_JoystickSetVirtualButton(stick, button, UInt8(down));
+            pad.Press(button, down != 0);
             theEVENT = mac::EventRecord{};
             HandleInputs();
             mainSCREEN.Main();
@@ -387,9 +370,7 @@ protected:
     static constexpr int kShoot = 2, kDown = 12, kLeft = 13, kRight = 14;  // X, the d-pad
 
     ApplInfo savedAppl2;
-    mac::PadWBundleRef bundle = nullptr;
-    int device = -1;
-    SDL_Joystick* stick = nullptr;
+    VirtualPad pad;
 };
 
 TEST_F(MainScreenPadTest, ThePadMovesAlongTheButtonsSelectsAHeroAndPressesPlay)

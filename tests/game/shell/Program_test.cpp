@@ -553,7 +553,8 @@ TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
     EXPECT_GT(count(logo, 0.25, 0.55, gold), logo.width * logo.height / 200);
     // The main screen: the night sky across the top (with its stars, the
     // clouds and the version), the title in gold.
-    EXPECT_GT(count(main, 0.0, 0.1, blueish), band / 2);
+    auto night = [](int r, int g, int b) { return b > r && b > g && r + g + b < 120; };
+    EXPECT_GT(count(main, 0.0, 0.1, night), band / 2);
     EXPECT_GT(count(main, 0.05, 0.25, gold), main.width * main.height / 200);
 }
 
