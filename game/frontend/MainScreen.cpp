@@ -268,6 +268,9 @@ void StartMusic()
     mainMUSIC.loop = 1;
     mainMUSIC.SetVolume(256);
     PlayMusic(&mainMUSIC, 1);
+    // The track goes with the picture when a game fades the screen out
+    // (FadeOut_GH stops the music only once it follows the fader).
+    musicFade = 1;
 }
 
 void DrawSkills()
