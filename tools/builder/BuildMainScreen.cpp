@@ -76,7 +76,7 @@ bool BuildCastle()
     c.Fill(R(0, 0, kMainCastleHeight, kMainCastleWidth), kKeyColour);
     // The far bank and the ground the castle stands on.
     c.Fill(R(kMainMoatTop - 14, 0, kMainMoatTop, kMainCastleWidth), kGrassDark);
-    Tower(c, 250, 120, 390, kMainMoatTop - 4, true);  // the keep
+    Tower(c, 250, 120, 390, kMainMoatTop - 4, true);   // the keep
     Tower(c, 150, 190, 490, kMainMoatTop - 4, false);  // the wall
     Tower(c, 120, 130, 190, kMainMoatTop - 2, true);
     Tower(c, 450, 130, 520, kMainMoatTop - 2, true);
@@ -133,8 +133,7 @@ bool BuildButtons()
     Canvas c(kMainButtonPitch * kMainButtonCount, kMainButtonHeight, 16);
     if (!c.Ok()) return Fail("no memory for the buttons");
     c.Fill(R(0, 0, kMainButtonHeight, kMainButtonPitch * kMainButtonCount), kKeyColour);
-    for (int i = 0; i < kMainButtonCount; ++i)
-        DrawButtonFace(c, MainButtonPict(i), kMainButtonWords[i]);
+    for (int i = 0; i < kMainButtonCount; ++i) DrawButtonFace(c, MainButtonPict(i), kMainButtonWords[i]);
     return SavePicture(c, kMainButtonsPict);
 }
 

@@ -36,7 +36,10 @@
 
 namespace {
 
-std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+std::string Text(const unsigned char* p)
+{
+    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
 
 std::vector<std::string> steps;
 
@@ -135,9 +138,8 @@ TEST_F(MainScreenPlayTest, OneTickRunsSkyCloudsHeroDoorStarsTorchesAndTheSixBand
     AnimationLoop_Main();
     gameStepTRACE = nullptr;
 
-    std::vector<std::string> expected = {"SetSpriteOldRects()", "DayNightProcess()", "ScrollClouds",
-                                         "AnimateHero()",       "AnimateDoor()",     "AnimateStars()",
-                                         "AnimateTorches()"};
+    std::vector<std::string> expected = {"SetSpriteOldRects()", "DayNightProcess()", "ScrollClouds",    "AnimateHero()",
+                                         "AnimateDoor()",       "AnimateStars()",    "AnimateTorches()"};
     for (int i = 0; i < kMoatBands; ++i) expected.emplace_back("AdvanceRipple(&band)");
     // The steps the callees report of their own come between; the main
     // screen's are these, in this order.
@@ -375,13 +377,19 @@ protected:
 
 TEST_F(MainScreenPadTest, ThePadMovesAlongTheButtonsSelectsAHeroAndPressesPlay)
 {
-    for (const char* name : {"\x03" "Ada", "\x02" "Bo"}) {
+    for (const char* name : {"\x03"
+                             "Ada",
+                             "\x02"
+                             "Bo"}) {
         HeroFile h;
         h.New(0);
         NewHeroFile(&h, reinterpret_cast<const unsigned char*>(name), 0, nullptr);
         if (h.open) CloseFile(&h);
     }
-    std::memcpy(prevHERO, "\x03" "Ada", 4);
+    std::memcpy(prevHERO,
+                "\x03"
+                "Ada",
+                4);
     mainSCREEN.Open();
     ASSERT_NE(mainButtons, nullptr);
     ASSERT_EQ(heroLIST.current, 0);

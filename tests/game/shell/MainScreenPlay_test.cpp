@@ -52,12 +52,12 @@ TEST(MainScreenPlay, ANewPlayerMakesAHeroPicksASkillPlaysAndQuitsUnderXvfb)
 {
     if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
     filetest::TempFolder home;
-    filetest::WritePosix(home / "GH3 Prefs.plist",
-                         "<dict>\r\t<key>Show Intros</key>\r\t<false/>\r</dict>\r");
+    filetest::WritePosix(home / "GH3 Prefs.plist", "<dict>\r\t<key>Show Intros</key>\r\t<false/>\r</dict>\r");
     const std::vector<std::string> shots =
         ArtifactShots({"main-road-empty", "main-road-made", "main-road-skill", "main-road-play", "main-road-back"});
     ASSERT_EQ(shots.size(), 5u);
-    const std::string script = std::string(kShoot) + kMainScreenTools +
+    const std::string script =
+        std::string(kShoot) + kMainScreenTools +
         "\"$GH3_PROGRAM\" & game=$!\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.02 0.02 keep; echo \"window=$?\"\n"
         "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' | head -n 1)\n"
@@ -98,10 +98,9 @@ TEST(MainScreenPlay, ANewPlayerMakesAHeroPicksASkillPlaysAndQuitsUnderXvfb)
         "rm -f \"$S0\".*.png \"$S3\".*.png\n"
         "grep -o '<key>Previous Hero</key>[[:space:]]*<string>[^<]*' \"$GH3_HOME/GH3 Prefs.plist\" | "
         "sed 's/.*<string>/previous=/'\n";
-    ProgramRun run = RunUnderXvfb(script,
-                                  {"S0=" + shots[0], "S1=" + shots[1], "S2=" + shots[2], "S3=" + shots[3],
-                                   "S4=" + shots[4]},
-                                  420, home.path());
+    ProgramRun run =
+        RunUnderXvfb(script, {"S0=" + shots[0], "S1=" + shots[1], "S2=" + shots[2], "S3=" + shots[3], "S4=" + shots[4]},
+                     420, home.path());
     ASSERT_FALSE(run.timedOut) << run.output;
     for (const char* step : {"window=0", "empty=0", "made=0", "play=0", "back=0", "game=0", "previous=Perrin"})
         EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
