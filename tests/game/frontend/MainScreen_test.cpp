@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -199,7 +200,9 @@ TEST_F(MainScreenPlayTest, PlayLowersTheBridgeAndSendsTheHeroInTrainingSendsHimO
             TickUntil([] { return false; }, 5);
             EXPECT_EQ(DOOR.frameIndex, 10) << "it stays down";
         }
-        if (!c.hero) EXPECT_EQ(ticks, -1);
+        if (!c.hero) {
+            EXPECT_EQ(ticks, -1);
+        }
         mainSCREEN.Close();
         mainScreenMode = 0;
         if (heroFILE.open) CloseFile(&heroFILE);
