@@ -86,6 +86,7 @@ void ScrollingList::Init(UInt8 flush)
     itemProc = nullptr;
     filterProc = nullptr;
     controlProc = nullptr;
+    flushProc = nullptr;
     lastClick = 0;
     period = 24;
     scroll = 0;
@@ -414,7 +415,12 @@ SInt32 ScrollingList::TrackPart(SInt32 hitPart, Point start)
             inside = now;
         }
         last = m;
-        if (!noFlush) FlushToScreen();
+        if (!noFlush) {
+            if (flushProc)
+                flushProc();
+            else
+                FlushToScreen();
+        }
         ::GetEvent(kTrackMask, nullptr);
     }
     if (inside)

@@ -74,6 +74,8 @@ public:
     // Draws one scroll-bar part.
     using ControlProc = void (*)(ScrollingList* list, SInt32 part, UInt8 selected, UInt8 pressed);
     using WheelProc = OSStatus (*)(ScrollingList* list, UInt16 axis, SInt32 delta, Point globalMouse);
+    // Presents the frame while a scroll-bar part is tracked.
+    using FlushProc = void (*)();
 
     explicit ScrollingList(UInt8 noFlush = 0);
     ~ScrollingList();
@@ -184,6 +186,9 @@ public:
     UInt8 visible = 1;
     WheelProc wheelProc = nullptr;
     void* wheelHandler = nullptr;
+    // The presentation while tracking (unless noFlush); null: the engine's
+    // FlushToScreen.
+    FlushProc flushProc = nullptr;
 
 private:
     bool Shown(const void* item) const;

@@ -9,6 +9,7 @@
 #include "engine/gfx/GraphicUtils.h"
 #include "engine/gfx/PixMaps.h"
 #include "engine/gfx/SpriteDrivers.h"
+#include "game/render/GameView.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/HeroFile.h"
@@ -131,10 +132,12 @@ OSStatus GH3List::Wheel(ScrollingList* list, UInt16 axis, SInt32 delta, Point gl
     return ScrollWheelHandler(list, axis, delta, globalMouse);
 }
 
-GH3List::GH3List() : ScrollingList(1)
+GH3List::GH3List() : ScrollingList(0)
 {
     itemProc = ListRowProc;
     controlProc = DrawControl;
+    // A dragged thumb shows as it moves, presented as the game presents.
+    flushProc = FlushToScreen_GH;
     wheelProc = Wheel;
     list = &items;
 }
@@ -266,8 +269,14 @@ void GH3List::Draw()
 
 // ---- The hero list ----------------------------------------------------------------
 
-void InstallScrollWheelHandler() { heroLIST.InstallWheel(); }
-void SetHeroListPixMap(mac::PixMapHandle pixMap) { heroLIST.SetPixMap(pixMap); }
+void InstallScrollWheelHandler()
+{
+    heroLIST.InstallWheel();
+}
+void SetHeroListPixMap(mac::PixMapHandle pixMap)
+{
+    heroLIST.SetPixMap(pixMap);
+}
 
 HeroList heroLIST;
 SInt8 mainSkill = 0;

@@ -29,7 +29,9 @@ void SetHeroListPixMap(mac::PixMapHandle pixMap);
 //
 // Use: SetTitle, SetLook, SetPixMap and Place once; then each frame Events
 // and Draw. After a full-screen switch: SetPixMap with the new build pixmap
-// and InstallWheel.
+// and InstallWheel. Hide the list while its screen is not shown: a hidden
+// list takes no wheel, no events and draws nothing. A thumb dragged with the
+// mouse is presented as the game presents its frames (FlushToScreen_GH).
 class GH3List : public ScrollingList {
 public:
     GH3List();
@@ -44,8 +46,8 @@ public:
     // arrows are drawn plainly) and the arrows' places on it, the sound of a
     // click on a row, the font, and the two display flags: the title shown
     // and the panel painted behind the rows.
-    void SetLook(mac::PixMapHandle picture, const Rect* upArrow, const Rect* downArrow, SndCommand2* sound,
-                 SInt16 font, UInt8 showTitle, UInt8 showPanel);
+    void SetLook(mac::PixMapHandle picture, const Rect* upArrow, const Rect* downArrow, SndCommand2* sound, SInt16 font,
+                 UInt8 showTitle, UInt8 showPanel);
     // The pixmap the list draws into. Nothing is drawn while it is null.
     void SetPixMap(mac::PixMapHandle map) { port = map; }
     // Places the list: `frame` is its whole area in that pixmap (the title

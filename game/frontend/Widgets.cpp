@@ -49,11 +49,20 @@ UInt8 GH3Buttons_Base::CheckInputs(UInt8& click, SInt8& dir, UInt8 swap)
     return PadInputs(*this, heldH, click, dir, swap);
 }
 
-void GH3Buttons_Base::AlignMouse() { AlignOnCurrent(*this); }
+void GH3Buttons_Base::AlignMouse()
+{
+    AlignOnCurrent(*this);
+}
 
-void GH3Buttons::FlushToScreen() { FlushToScreen_GH(); }
+void GH3Buttons::FlushToScreen()
+{
+    FlushToScreen_GH();
+}
 
-void GH3CheckList::FlushToScreen() { FlushToScreen_GH(); }
+void GH3CheckList::FlushToScreen()
+{
+    FlushToScreen_GH();
+}
 
 void GH3Buttons::DrawButton(SInt16 n, SInt16 state)
 {
@@ -145,8 +154,7 @@ void GH3CheckList::DrawCheckbox(SInt16 n, SInt16 state)
 
 GH3Radios* mainRadios = nullptr;
 
-const unsigned char* const GH3Radios::kSkillNames[kSkills] = {"Novice"_p, "Beginner"_p, "Intermediate"_p,
-                                                             "Advanced"_p};
+const unsigned char* const GH3Radios::kSkillNames[kSkills] = {"Novice"_p, "Beginner"_p, "Intermediate"_p, "Advanced"_p};
 
 SInt16 GH3Radios::Checked() const
 {
@@ -221,8 +229,7 @@ void GH3Radios::DrawRadio(SInt16 n, SInt16 look)
     // is given), gold while highlighted, dim while disabled.
     const Rect textArea{hit.top, SInt16(box.right), hit.bottom, hit.right};
     if (backMap && textArea.left < textArea.right)
-        CopySprite(backMap, drawMap, nullptr, &textArea, &textArea, nullptr, 0, -1, nullptr, nullptr, 0, 0, 0,
-                   nullptr);
+        CopySprite(backMap, drawMap, nullptr, &textArea, &textArea, nullptr, 0, -1, nullptr, nullptr, 0, 0, 0, nullptr);
     static constexpr mac::RGBColor kPlain{0xD000, 0xD800, 0xF000}, kLit{0xF000, 0xC800, 0x5000},
         kDim{0x6000, 0x6000, 0x7000}, kBlack{0, 0, 0};
     PushPort();
@@ -257,14 +264,20 @@ void GH3Radios::Animate(SInt16 i)
     if (autoFlush) FlushToScreen();
 }
 
-void GH3Radios::FlushToScreen() { FlushToScreen_GH(); }
+void GH3Radios::FlushToScreen()
+{
+    FlushToScreen_GH();
+}
 
 UInt8 GH3Radios::CheckInputs(UInt8& click, SInt8& dir, UInt8 swap)
 {
     return PadInputs(*this, heldH, click, dir, swap);
 }
 
-void GH3Radios::AlignMouse() { AlignOnCurrent(*this); }
+void GH3Radios::AlignMouse()
+{
+    AlignOnCurrent(*this);
+}
 
 // ---- The hero ------------------------------------------------------------------------
 

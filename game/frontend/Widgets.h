@@ -88,9 +88,9 @@ public:
     UInt8 CheckInputs(UInt8& click, SInt8& dir, UInt8 swap);
     void AlignMouse();
 
-    SInt16 font = 0;       // the texts' font (0: the list leaves the port's)
+    SInt16 font = 0;  // the texts' font (0: the list leaves the port's)
     SInt16 fontSize = 14;
-    SInt16 textGap = 6;    // between the box and its text
+    SInt16 textGap = 6;  // between the box and its text
 
 private:
     SInt8 heldH = 0;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/app/Events.h"
 #include "engine/gfx/PixMaps.h"
@@ -263,6 +264,45 @@ TEST_F(MainScreenTest, ListsTheHeroesOnDiskAndTheArrowsSelectOne)
     pass(mac::keyDown, 0x7E00);  // up arrow
     EXPECT_EQ(Text(prevHERO), "Ada");
     EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+// A hero whose file was damaged on the disk after the list was built is
+// refused when selected: reported once, and no hero is selected, so nothing
+// saves over the file.
+TEST_F(MainScreenTest, ADamagedHeroFileIsRefusedOnceAndNotSelected)
+{
+    HeroFile made;
+    made.New(0);
+    NewHeroFile(&made, "Dara"_p, 0, nullptr);
+    if (made.open) CloseFile(&made);
+    BuildHeroList();
+    ASSERT_EQ(heroLIST.SelectEntryString("Dara"_p, 0), 0);
+    SelectHero(0);
+    ASSERT_EQ(heroLIST.current, 0);
+    if (heroFILE.open) CloseFile(&heroFILE);
+
+    // The resource fork's data length made far too large (the fork is entry
+    // 2 of the file's container: 12-byte entries from byte 26).
+    const std::string path = home.path() + "/GH3 Heroes/Dara";
+    std::vector<unsigned char> bytes = filetest::ReadPosix(path);
+    auto be32 = [&](size_t at) {
+        return size_t(bytes[at]) << 24 | size_t(bytes[at + 1]) << 16 | size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+    };
+    size_t fork = 0;
+    for (size_t e = 0; e < size_t(bytes[24] << 8 | bytes[25]); ++e)
+        if (be32(26 + 12 * e) == 2) fork = be32(30 + 12 * e);
+    ASSERT_GT(fork, 0u);
+    for (size_t i = 0; i < 4; ++i) bytes[fork + 8 + i] = i < 3 ? 0xFF : 0xF0;
+    filetest::WritePosix(path, bytes);
+
+    mac::ReporterReset();
+    for (int pick = 0; pick < 2; ++pick) {
+        SelectHero(0);
+        EXPECT_EQ(heroLIST.current, -1) << pick;
+    }
+    ASSERT_EQ(mac::ReporterCount(), 1);
+    EXPECT_EQ(Text(mac::ReporterRecent(0)->message), "The hero file \"Dara\" could not be read.");
+    EXPECT_EQ(filetest::ReadPosix(path), bytes);
 }
 
 }  // namespace
