@@ -76,7 +76,7 @@ constexpr SInt16 kHeroCentre = 304, kHeroFeet = 420;
 constexpr Point kTorchPlaces[2] = {{262, 266}, {262, 374}};
 // The panels: the heroes on the left, the skills on the right, the buttons
 // along the bottom.
-constexpr Rect kListPanel{104, 12, 300, 224};
+constexpr Rect kListPanel{104, 8, 300, 252};
 constexpr Rect kSkillPanel{104, 476, 216, 628};
 constexpr SInt16 kSkillTop = 134, kSkillPitch = 20;
 constexpr SInt16 kButtonsTop = 446, kButtonsLeft = 20;
@@ -244,8 +244,6 @@ void MakeWidgets()
 
     // The hero list on its panel, drawn into the build pixmap.
     heroLIST.SetPixMap(buildPMAP);
-    heroLIST.rowHeight = 18;
-    heroLIST.titleSize = 18;
     heroLIST.Place(Shifted(kListPanel));
 }
 
