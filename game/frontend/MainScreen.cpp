@@ -1,47 +1,96 @@
 // The main screen.
 #include "game/frontend/MainScreen.h"
 
-#include "game/frontend/FrontEnd.h"
-#include "game/frontend/IdleDemo.h"
+#include <algorithm>
+#include <cstring>
+
 #include "engine/app/Engine.h"
 #include "engine/app/Events.h"
 #include "engine/app/GameWindow.h"
-#include "engine/gfx/GraphicUtils.h"
+#include "engine/app/Keys.h"
 #include "engine/app/OpenGL.h"
+#include "engine/core/Files.h"
+#include "engine/core/TextUtils.h"
+#include "engine/core/Version.h"
+#include "engine/gfx/GraphicUtils.h"
+#include "engine/gfx/PixMaps.h"
+#include "engine/gfx/SpriteDrivers.h"
+#include "engine/gfx/Sprites.h"
+#include "engine/sound/SoundAndMusic.h"
+#include "game/frontend/FrontEnd.h"
+#include "game/frontend/IdleDemo.h"
+#include "game/frontend/WidgetPictures.h"
+#include "game/creatures/PouringWater.h"
+#include "game/hero/HeroStates.h"
+#include "game/render/Drawers.h"
 #include "game/render/GameClock.h"
+#include "game/render/GameFrame.h"
+#include "game/render/HeroDraw.h"
+#include "game/render/Ripple.h"
+#include "game/render/SunMoonStars.h"
+#include "game/rooms/Doors.h"
+#include "game/rooms/ObjectPlacement.h"
+#include "game/rooms/RoomEntry.h"
+#include "game/shell/DataFiles.h"
+#include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GamePrefs.h"
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
 #include "game/shell/HeroFiles.h"
+#include "game/shell/SpritesGH.h"
 #include "game/shell/Startup.h"
 #include "game/shell/TestRun.h"
 #include "platform/Fonts.h"
 #include "platform/OSUtils.h"
+#include "platform/Time.h"
 
 // ---- The main screen --------------------------------------------------------
 
 MainScreen mainSCREEN;
+RippleInfo ripInfo[kMoatBands];
+ScrollLayer mainCLOUDS{};
 
 namespace {
 
 constexpr mac::RGBColor kBlack{0, 0, 0};
-constexpr mac::RGBColor kNight{0x1000, 0x1800, 0x4000};
+constexpr mac::RGBColor kPanel{0x1000, 0x1400, 0x2C00};
 constexpr mac::RGBColor kGold{0xF000, 0xC800, 0x5000};
 constexpr mac::RGBColor kPale{0xD000, 0xD800, 0xF000};
-constexpr mac::RGBColor kSelected{0x3000, 0x4000, 0x9000};
-constexpr SInt16 kListTop = 176, kRowHeight = 22, kVisibleRows = 10;
-// Key codes as key events carry them (in the message's second byte).
-constexpr SInt32 kEscapeKeyCode = 0x3500, kUpArrowKeyCode = 0x7E00, kDownArrowKeyCode = 0x7D00;
-constexpr SInt32 kNKeyCode = 0x2D00, kReturnKeyCode = 0x2400, kEnterKeyCode = 0x4C00, kDeleteKeyCode = 0x3300,
-                 kForwardDeleteKeyCode = 0x7500;
 
-// A line of text centred on h with its baseline at v, in the current font.
-void DrawCentred(const unsigned char* text, SInt16 h, SInt16 v)
-{
-    mac::MoveTo(SInt16(h - mac::StringWidth(text) / 2), v);
-    mac::DrawString(text);
-}
+// Where the scene's pictures wait in the effects pixmap, which nothing else
+// uses outside play: the drawbridge's sheet at the top, the clouds and the
+// button faces below it.
+constexpr SInt16 kCloudsTop = 240;
+constexpr SInt16 kButtonFacesTop = kCloudsTop + kMainCloudsHeight + 4;
+// The clouds show across the upper sky; they drift a pixel every few ticks.
+constexpr Rect kCloudsDest{24, 0, 24 + kMainCloudsHeight, 640};
+constexpr UInt8 kCloudTicks = 4;
+// The drawbridge stands in the gate and comes down across the moat.
+constexpr SInt16 kBridgeWidth = 64, kBridgeHeight = 96;
+constexpr Rect kBridgeRect{kMainMoatBottom - kBridgeHeight, kMainGateLeft, kMainMoatBottom,
+                           kMainGateLeft + kBridgeWidth};
+// The title hero stands on the path before the bridge.
+constexpr SInt16 kHeroCentre = 304, kHeroFeet = 420;
+// The two torches beside the gate.
+constexpr Point kTorchPlaces[2] = {{262, 266}, {262, 374}};
+// The panels: the heroes on the left, the skills on the right, the buttons
+// along the bottom.
+constexpr Rect kListPanel{104, 8, 300, 252};
+constexpr Rect kSkillPanel{104, 476, 216, 628};
+constexpr SInt16 kSkillTop = 134, kSkillPitch = 20;
+constexpr SInt16 kButtonsTop = 446, kButtonsLeft = 20;
+
+// Key codes as key events carry them (in the message's second byte).
+constexpr SInt32 kUpArrowKeyCode = 0x7E00, kDownArrowKeyCode = 0x7D00, kLeftArrowKeyCode = 0x7B00,
+                 kRightArrowKeyCode = 0x7C00;
+constexpr SInt32 kNKeyCode = 0x2D00, kReturnKeyCode = 0x2400, kEnterKeyCode = 0x4C00, kDeleteKeyCode = 0x3300,
+                 kForwardDeleteKeyCode = 0x7500, kSpaceKeyCode = 0x3100, kGKeyCode = 0x0500, kHKeyCode = 0x0400;
+
+GH3Buttons mainRow;
+GH3Radios skillRadios;
+UInt8 cloudTick = 0;
+UInt8 lastPadUp = 0, lastPadDown = 0, lastPadClick = 0;
 
 void SetFont(const unsigned char* name, SInt16 size, mac::StyleParameter face)
 {
@@ -50,6 +99,260 @@ void SetFont(const unsigned char* name, SInt16 size, mac::StyleParameter face)
     mac::TextFont(font);
     mac::TextSize(size);
     mac::TextFace(face);
+}
+
+void DrawCentred(const unsigned char* text, SInt16 h, SInt16 v)
+{
+    mac::MoveTo(SInt16(h - mac::StringWidth(text) / 2), v);
+    mac::DrawString(text);
+}
+
+Rect Shifted(const Rect& r)
+{
+    Rect out = r;
+    mac::OffsetRect(&out, mainRECT.left, mainRECT.top);
+    return out;
+}
+
+// A sheet of "GH3 Graphics" placed with its top-left at (h, v) of a pixmap.
+void PlaceSheet(const char* name, mac::PixMapHandle pixMap, SInt16 h, SInt16 v)
+{
+    if (!pixMap) return;
+    Str255 pName;
+    CToPStr(name, pName);
+    PlacePicture_Point(mac::FourCC("PICT"), pName, pixMap, h, v, nullptr, nullptr);
+}
+
+// The torches' sheet has no alpha picture: its alpha is made opaque under
+// every pixel that is not the key colour, so that the torches draw whole.
+void MakeTorchAlpha()
+{
+    mac::PixMapHandle alpha = torchPMAP ? GetPixMapAlpha(torchPMAP) : nullptr;
+    if (!alpha || !*torchPMAP || !*alpha) return;
+    const mac::PixMap& src = **torchPMAP;
+    mac::PixMap& dst = **alpha;
+    if (src.pixelSize != 16 || dst.pixelSize != 8 || !src.baseAddr || !dst.baseAddr) return;
+    const int width = std::min(src.bounds.right - src.bounds.left, dst.bounds.right - dst.bounds.left);
+    const int height = std::min(src.bounds.bottom - src.bounds.top, dst.bounds.bottom - dst.bounds.top);
+    const int srcRow = src.rowBytes & 0x3FFF, dstRow = dst.rowBytes & 0x3FFF;
+    for (int y = 0; y < height; ++y) {
+        const UInt16* in = reinterpret_cast<const UInt16*>(src.baseAddr + y * srcRow);
+        UInt8* out = reinterpret_cast<UInt8*>(dst.baseAddr + y * dstRow);
+        for (int x = 0; x < width; ++x) out[x] = (in[x] & 0x7FFF) == 0x7FFF ? 0 : 32;
+    }
+}
+
+void PlaceMainPictures()
+{
+    if (!grafxFILE.open) return;
+    PushFile();
+    SwitchFile(&grafxFILE);
+    PlaceSheet(kMainCastlePict, backPMAP, 0, 0);
+    PlaceSheet("Drawbridge", fxStuffPMAP, 0, 0);
+    PlaceSheet(kMainCloudsPict, fxStuffPMAP, 0, kCloudsTop);
+    PlaceSheet(kMainButtonsPict, fxStuffPMAP, 0, kButtonFacesTop);
+    PlaceSheet("Torches", torchPMAP, 0, 0);
+    PopFile();
+    MakeTorchAlpha();
+}
+
+// The scene's sprites as the screen opens: the torches lit, the drawbridge
+// raised (off; the frame draws its first picture), the hero in his stance.
+void SetUpScene()
+{
+    for (SInt8 n = 0; n < SInt8(std::size(kTorchPlaces)); ++n) {
+        SpriteGH& torch = _TORCH[UInt32(n)];
+        torch.Reset();
+        StartAction(torch, flameFRAME_ID);
+        torch.frameIndex = SInt8(n % 3);
+        CentreSprite(torch, kTorchPlaces[n].h, kTorchPlaces[n].v);
+        torch.clipRect = mainRECT;
+        torch.Activate();
+    }
+    DOOR.Reset();
+    StartAction(DOOR, drawbridgeFRAME_ID);
+    DOOR.pixMap = fxStuffPMAP;
+    DOOR.rect = kBridgeRect;
+    DOOR.clipRect = mainRECT;
+    DOOR.on = 0;
+
+    Hero& hero = HERO;
+    hero.Reset();
+    hero.on = 1;
+    hero.rect = Rect{SInt16(kHeroFeet - 32), SInt16(kHeroCentre - 10), kHeroFeet, SInt16(kHeroCentre + 10)};
+    hero.clipRect = mainRECT;
+    hero.entryChoice = 0;
+    hero.stanceTarget = 2;
+    hero.fadeLevel = 32;
+    hero.stepVolume = 255;
+    hero.spriteColor.Reset();
+    SetHeroAction(stanceFRAME_ID, 2, 0, -1);
+    hero.facing = 0;
+    hero.lookup = heroFILE.colorTable;
+    hero.Activate();
+    mainScreenMode = 0;
+
+    for (int i = 0; i < kMoatBands; ++i) {
+        ripInfo[i].Init();
+        ripInfo[i].target = SInt16(i < 5 ? i + 1 : 5);
+        ripInfo[i].scale = 256;
+    }
+    mainCLOUDS.pict = Rect{kCloudsTop, 0, SInt16(kCloudsTop + kMainCloudsHeight), kMainCloudsWidth};
+    mainCLOUDS.dest = kCloudsDest;
+    mainCLOUDS.Init(mainCLOUDS.position);
+}
+
+void MakeWidgets()
+{
+    mainRow.Init(0, &buttonSND, &buttonSND, 0);
+    mainRow.pictMap = fxStuffPMAP;
+    mainRow.QuickClick(0);
+    mainRow.Sticky(1);
+    mainRow.TurnOff(0);
+    for (SInt16 i = 0; i < kMainButtonCount; ++i) {
+        Rect r{kButtonsTop, SInt16(kButtonsLeft + i * kMainButtonPitch), SInt16(kButtonsTop + kMainButtonHeight),
+               SInt16(kButtonsLeft + i * kMainButtonPitch + kMainButtonWidth)};
+        r = Shifted(r);
+        mainRow.Add(&r);
+        Rect face = MainButtonPict(i);
+        mac::OffsetRect(&face, 0, kButtonFacesTop);
+        mainRow.SetPict(UInt8(i), &face);
+        Str255 word;
+        CToPStr(kMainButtonWords[i], word);
+        mainRow.SetText(i, word);
+    }
+    mainRow.TurnOn(0);
+    mainRow.GoTo(kChoosePlay, 0);
+    mainButtons = &mainRow;
+
+    skillRadios.Init(0, &checkboxSND, &checkboxSND, 0);
+    skillRadios.pictMap = specPMAP;
+    skillRadios.font = genevaFONT;
+    skillRadios.fontSize = 12;
+    skillRadios.TurnOff(0);
+    for (SInt16 i = 0; i < GH3Radios::kSkills; ++i) {
+        Rect box{SInt16(kSkillTop + i * kSkillPitch), SInt16(kSkillPanel.left + 8),
+                 SInt16(kSkillTop + i * kSkillPitch + 16), SInt16(kSkillPanel.right - 8)};
+        box = Shifted(box);
+        skillRadios.Add(&box);
+        skillRadios.SetPict(UInt8(i), &kCheckboxPict);
+        skillRadios.SetText(i, GH3Radios::kSkillNames[i]);
+    }
+    skillRadios.TurnOn(0);
+    skillRadios.Deselect();
+    mainRadios = &skillRadios;
+
+    // The hero list on its panel, drawn into the build pixmap.
+    heroLIST.SetPixMap(buildPMAP);
+    heroLIST.Place(Shifted(kListPanel));
+}
+
+// The skill boxes show the selected hero's skill, or mainSkill without one.
+void ShowSkill()
+{
+    const SInt8 skill = heroLIST.current >= 0 ? heroFILE.skill : mainSkill;
+    for (SInt16 i = 0; i < skillRadios.Size(); ++i) skillRadios.state[UInt32(i)] = i == skill ? 1 : 0;
+}
+
+void StartMusic()
+{
+    static const unsigned char kTrack[] = "\x08Main.ogg";
+    if (mainMUSIC.Playing() && std::memcmp(mainMUSIC.name, kTrack, sizeof kTrack - 1) == 0) return;
+    if (LoadMusicFile(&mainMUSIC, "Main.ogg") != 0) {
+        StopMusic(&mainMUSIC);
+        mainMUSIC.name[0] = 0;
+        return;
+    }
+    mainMUSIC.loop = 1;
+    mainMUSIC.SetVolume(256);
+    PlayMusic(&mainMUSIC, 1);
+    // The track goes with the picture when a game fades the screen out
+    // (FadeOut_GH stops the music only once it follows the fader).
+    musicFade = 1;
+}
+
+void DrawSkills()
+{
+    const Rect panel = Shifted(kSkillPanel);
+    mac::RGBForeColor(&kPanel);
+    mac::PaintRect(&panel);
+    mac::RGBForeColor(&kGold);
+    mac::FrameRect(&panel);
+}
+
+void DrawWidgets()
+{
+    if (!buildPMAP) return;
+    PushTextParams();
+    PushPort();
+    SetPort_PixMap(buildPMAP, nullptr);
+    mac::RGBForeColor(&kGold);
+    SetFont(
+        "\xA5"
+        "BlackChancery"_p,
+        48, 0);
+    DrawCentred("Gloamhold 3"_p, SInt16((mainRECT.left + mainRECT.right) / 2), SInt16(mainRECT.top + 72));
+    DrawSkills();
+    // The version, small, in the corner.
+    Str255 version{}, text{};
+    NumVersion number{};
+    GetApplicationVersion(&number, version, 0);
+    CopyString("Version "_p, text);
+    AddString(version, text);
+    SetFont("Geneva"_p, 9, 0);
+    mac::RGBForeColor(&kPale);
+    mac::MoveTo(SInt16(mainRECT.right - 8 - mac::StringWidth(text)), SInt16(mainRECT.top + 14));
+    mac::DrawString(text);
+    mac::RGBForeColor(&kBlack);
+    PopPort();
+    PopTextParams();
+    heroLIST.SetPixMap(buildPMAP);
+    heroLIST.Draw();
+    if (heroLIST.Count() == 0) {
+        PushTextParams();
+        PushPort();
+        SetPort_PixMap(buildPMAP, nullptr);
+        SetFont("Geneva"_p, 12, 0);
+        mac::RGBForeColor(&kPale);
+        const Rect panel = Shifted(kListPanel);
+        DrawCentred("No heroes yet."_p, SInt16((panel.left + panel.right) / 2), SInt16(panel.top + 56));
+        mac::RGBForeColor(&kBlack);
+        PopPort();
+        PopTextParams();
+    }
+    mainRow.drawMap = skillRadios.drawMap = buildPMAP;
+    DrawListLooks(mainRow, [](SInt16 i) { mainRow.DrawButton(i, 32); });
+    DrawListLooks(skillRadios, [](SInt16 i) { skillRadios.DrawRadio(i, 32); });
+}
+
+// A picture of a pixmap over the frame, the key colour left out.
+void Over(mac::PixMapHandle from, const Rect& src, const Rect& dst)
+{
+    if (!from || !buildPMAP || src.right <= src.left) return;
+    CopySprite(from, buildPMAP, nullptr, &src, &dst, &mainRECT, 1, -1, nullptr, nullptr, 0, 0, 0, nullptr);
+}
+
+// The hero list from the keyboard and the pad: one step up or down.
+void StepHero(SInt16 dir)
+{
+    if (heroLIST.Count() == 0) return;
+    const SInt16 pick = SInt16(std::clamp<SInt16>(SInt16(heroLIST.current + dir), 0, SInt16(heroLIST.Count() - 1)));
+    if (pick == heroLIST.current) return;
+    SelectHero(pick);
+    mainSCREEN.RememberSelectedHero();
+    ShowSkill();
+}
+
+// The hero list's mouse (clicks, its arrows and bar; the wheel comes through
+// its handler): a row it selects becomes the selected hero.
+void HeroListMouse()
+{
+    SInt16 row = -1;
+    heroLIST.Events(6, nullptr, &row);
+    if (row < 0 || row == heroLIST.current) return;
+    SelectHero(row);
+    mainSCREEN.RememberSelectedHero();
+    ShowSkill();
 }
 
 }  // namespace
@@ -76,12 +379,16 @@ void MainScreen::Open()
     EnableAllEvents();
     mac::ShowCursorFully();
     cursorVIS = 1;
+    inputsLOCK = 0;
+    gamePLAY = 0;
+    lastPadUp = lastPadDown = lastPadClick = 0;
     UInt32 now = 0;
     mac::GetDateTime(&now);
     mac::DateTimeRec today{};
     mac::SecondsToDate(now, &today);
     halloweenMODE = today.month == 10 && today.day >= 25 ? 1 : 0;
-    // The heroes on disk, the last one played selected again.
+    // The heroes on disk with their scores, the last one played selected
+    // again (also after a demo, whose profile heroFILE then holds).
     BuildHeroList();
     if (prevHERO[0]) {
         const SInt16 n = heroLIST.SelectEntryString(prevHERO, 0);
@@ -89,67 +396,28 @@ void MainScreen::Open()
     }
     // The widgets of the screens opened from here draw from the sheets.
     PlaceGamePictures();
-    Draw();
+    PlaceMainPictures();
+    // The sky of every room outside: the four skies blended by the clock.
+    mainLEVEL.SetXY(0, 0);
+    SetupDefaultSkyMap(0);
+    SetUpScene();
+    MakeWidgets();
+    ShowSkill();
+    StartMusic();
+    GraphicsLoop_Main();
 }
 
-void MainScreen::Draw()
+void MainScreen::OpenEffect()
 {
-    stale = 0;
-    if (!buildPMAP) return;
-    PushTextParams();
-    PushPort();
-    SetPort_PixMap(buildPMAP, nullptr);
-    // A night sky darkening towards the ground.
-    const SInt16 height = SInt16(mainRECT.bottom - mainRECT.top);
-    for (SInt16 band = 0; band < 16; ++band) {
-        const mac::RGBColor c{UInt16(kNight.red * (16 - band) / 16), UInt16(kNight.green * (16 - band) / 16),
-                              UInt16(kNight.blue * (16 - band) / 16)};
-        const Rect r{SInt16(mainRECT.top + height * band / 16), mainRECT.left,
-                     SInt16(mainRECT.top + height * (band + 1) / 16), mainRECT.right};
-        mac::RGBForeColor(&c);
-        mac::PaintRect(&r);
+    // Fades in from wherever the intros or the game left the brightness.
+    if (Brightness_GL() < 255) {
+        Brighter_GL(16);
+        FlushToScreen();
+        WaitTicks(1);
+        return;
     }
-    const SInt16 midH = SInt16((mainRECT.left + mainRECT.right) / 2);
-
-    mac::RGBForeColor(&kGold);
-    SetFont(
-        "\xA5"
-        "BlackChancery"_p,
-        56, 0);
-    DrawCentred("Gloamhold 3"_p, midH, SInt16(mainRECT.top + 96));
-
-    SetFont("Apple Chancery"_p, 24, 0);
-    DrawCentred("Heroes of Merit"_p, midH, SInt16(mainRECT.top + kListTop - 16));
-    SetFont("Geneva"_p, 14, 0);
-    const SInt16 first = SInt16(std::max(0, heroLIST.current - kVisibleRows + 1));
-    for (SInt16 i = first; i < heroLIST.Count() && i < first + kVisibleRows; ++i) {
-        const HeroListEntry& e = heroLIST.entries[size_t(i)];
-        const SInt16 top = SInt16(mainRECT.top + kListTop + (i - first) * kRowHeight);
-        if (i == heroLIST.current) {
-            const Rect row{top, SInt16(midH - 180), SInt16(top + kRowHeight), SInt16(midH + 180)};
-            mac::RGBForeColor(&kSelected);
-            mac::PaintRect(&row);
-        }
-        mac::RGBForeColor(&kPale);
-        mac::MoveTo(SInt16(midH - 168), SInt16(top + 16));
-        mac::DrawString(e.name);
-        Str255 score{};
-        AddNumToString(e.score, score);
-        mac::MoveTo(SInt16(midH + 168 - mac::StringWidth(score)), SInt16(top + 16));
-        mac::DrawString(score);
-    }
-    if (heroLIST.Count() == 0) {
-        mac::RGBForeColor(&kPale);
-        DrawCentred("No heroes yet."_p, midH, SInt16(mainRECT.top + kListTop + 16));
-    }
-
-    SetFont("Geneva"_p, 12, 0);
-    mac::RGBForeColor(&kPale);
-    DrawCentred("N  new hero      Return  hero settings      Delete  remove hero      Esc  quit"_p, midH,
-                SInt16(mainRECT.bottom - 24));
-    mac::RGBForeColor(&kBlack);
-    PopPort();
-    PopTextParams();
+    ResetFPSTimer();
+    AdvanceScreenState();
 }
 
 void MainScreen::RememberSelectedHero()
@@ -160,60 +428,160 @@ void MainScreen::RememberSelectedHero()
         prevHERO[0] = 0;
 }
 
-void MainScreen::OpenEffect()
+void MainScreenChoose(SInt16 choice)
 {
-    // Fades in from wherever the intros left the brightness.
-    if (Brightness_GL() < 255) {
-        Brighter_GL(16);
-        FlushToScreen();
-        WaitTicks(1);
-        return;
+    if (inputsLOCK) return;
+    switch (choice) {
+    case kChoosePlay:
+    case kChooseTraining:
+        // A game needs a hero; the hero turns and goes, the input locked
+        // meanwhile. For play the drawbridge comes down first.
+        if (heroLIST.current < 0 || HERO.entryChoice) {
+            Beep();
+            return;
+        }
+        mainSCREEN.RememberSelectedHero();
+        inputsLOCK = 1;
+        HERO.entryChoice = choice == kChoosePlay ? 1 : 2;
+        if (choice == kChoosePlay) {
+            DOOR.frameIndex = 0;
+            DOOR.stepCount = 0;
+            DOOR.on = 1;
+            DOOR.Activate();
+        }
+        break;
+    case kChooseNewHero:
+        NewHero(0);
+        mainSCREEN.RememberSelectedHero();
+        break;
+    case kChooseHeroPrefs:
+        if (heroLIST.current >= 0) heroFILE.Configure(0, 0);
+        break;
+    case kChooseDelete:
+        if (heroLIST.current >= 0) {
+            DeleteHero();
+            mainSCREEN.RememberSelectedHero();
+        }
+        break;
+    case kChooseQuit:
+        mainSCREEN.RememberSelectedHero();
+        CloseScreen();
+        break;
+    default: break;
     }
-    AdvanceScreenState();
+    HERO.lookup = heroFILE.colorTable;
+    ShowSkill();
+    // Back from a screen of its own: the frame clock starts afresh.
+    ResetFPSTimer();
+}
+
+void PickMainSkill(SInt8 skill)
+{
+    if (skill < 0 || skill > 3) return;
+    if (heroLIST.current < 0) {
+        mainSkill = skill;
+    } else if (skill != heroFILE.skill && !heroFILE.noSave) {
+        // The profile at the new skill, saved; its row follows.
+        heroFILE.Load(nullptr, char(skill), 0);
+        heroFILE.Save();
+        heroLIST.UpdateEntry(heroLIST.current, &heroFILE);
+        HERO.lookup = heroFILE.colorTable;
+    }
+    ShowSkill();
+}
+
+void NextVideoMode()
+{
+    if (heroLIST.current < 0 || heroFILE.noSave) return;
+    // Normal, grayscale, sepia, black and white; then the same mirrored.
+    const UInt8 unlocked[4] = {1, PREFS.grayscaleUnlock, PREFS.sepiaUnlock, PREFS.blackWhiteUnlock};
+    SInt32 n = heroFILE.videoMode + (heroFILE.videoFlipH ? 4 : 0);
+    const SInt32 count = PREFS.mirrorUnlock ? 8 : 4;
+    for (SInt32 tries = 0; tries < count; ++tries) {
+        n = (n + 1) % count;
+        if (unlocked[n % 4]) break;
+    }
+    const SInt8 mode = SInt8(n % 4);
+    const UInt8 flip = n >= 4 ? 1 : 0;
+    if (mode == heroFILE.videoMode && flip == heroFILE.videoFlipH) return;
+    heroFILE.videoMode = mode;
+    heroFILE.videoFlipH = flip;
+    heroFILE.SavePrefs();
 }
 
 void MainScreen::Main()
 {
-    // A game, the hero settings or a question draw over the screen: it is
-    // painted again afterwards, and otherwise only when its list changes.
-    if (ServeTestRun(&gameSCREEN)) stale = 1;
-    if (CountFrame() || applQUIT || KeyEvent(kEscapeKeyCode, -1)) {
+    // A test run plays from here, between two frames.
+    ServeTestRun(&gameSCREEN);
+    if (CountFrame() || applQUIT) {
         CloseScreen();
         return;
     }
-    // The hero list from the keyboard: the arrows select, N makes a new hero,
-    // Return opens the selected hero's settings, Delete removes it.
-    SInt16 pick = heroLIST.current;
-    if (AutoKeyEvent(kUpArrowKeyCode)) pick = SInt16(pick <= 0 ? 0 : pick - 1);
-    if (AutoKeyEvent(kDownArrowKeyCode))
-        pick = SInt16(std::min<SInt16>(SInt16(pick + 1), SInt16(heroLIST.Count() - 1)));
-    if (pick != heroLIST.current && pick >= 0) {
-        SelectHero(pick);
-        RememberSelectedHero();
-        stale = 1;
+    curTimer = LocalMilliseconds();
+    while (curTimer > prevTimer + TickMilliseconds()) {
+        prevTimer += TickMilliseconds();
+        timerLag += 1;
     }
-    if (KeyEvent(kNKeyCode, 0) || KeyEvent(kNKeyCode, mac::shiftKey)) {
-        NewHero(0);
-        RememberSelectedHero();
-        stale = 1;
-    } else if (heroLIST.current >= 0 && (KeyEvent(kReturnKeyCode, -1) || KeyEvent(kEnterKeyCode, -1))) {
-        heroFILE.Configure(0, 0);
-        stale = 1;
-    } else if (heroLIST.current >= 0 && (KeyEvent(kDeleteKeyCode, -1) || KeyEvent(kForwardDeleteKeyCode, -1))) {
-        DeleteHero();
-        RememberSelectedHero();
-        stale = 1;
+
+    // The keys: the arrows select a hero (up and down) or a button (left and
+    // right), N makes a new hero, Return opens the selected hero's settings,
+    // Delete removes him, Space presses the current button; G and H held
+    // together switch the video mode. Escape does nothing here.
+    SInt16 choice = -1;
+    UInt8 press = 0;
+    if (!inputsLOCK) {
+        if (AutoKeyEvent(kUpArrowKeyCode)) StepHero(-1);
+        if (AutoKeyEvent(kDownArrowKeyCode)) StepHero(1);
+        if (AutoKeyEvent(kLeftArrowKeyCode) && mainRow.Previous()) mainRow.AlignMouse();
+        if (AutoKeyEvent(kRightArrowKeyCode) && mainRow.Next()) mainRow.AlignMouse();
+        if (KeyEvent(kNKeyCode, 0) || KeyEvent(kNKeyCode, mac::shiftKey))
+            choice = kChooseNewHero;
+        else if (KeyEvent(kReturnKeyCode, -1) || KeyEvent(kEnterKeyCode, -1))
+            choice = kChooseHeroPrefs;
+        else if (KeyEvent(kDeleteKeyCode, -1) || KeyEvent(kForwardDeleteKeyCode, -1))
+            choice = kChooseDelete;
+        else if (KeyEvent(kSpaceKeyCode, -1))
+            press = 1;
+        if ((KeyEvent(kGKeyCode, -1) && KeyDown(KeyNumberFromCode(kHKeyCode >> 8))) ||
+            (KeyEvent(kHKeyCode, -1) && KeyDown(KeyNumberFromCode(kGKeyCode >> 8))))
+            NextVideoMode();
+        // The pad: left and right move along the row, up and down through
+        // the heroes (once per push), fire or action presses the button.
+        SInt8 dir = 0;
+        UInt8 padClick = 0;
+        mainRow.CheckInputs(padClick, dir, 0);
+        if (padClick && !lastPadClick) press = 1;
+        lastPadClick = padClick;
+        if (dir < 0 && !lastPadUp) StepHero(-1);
+        if (dir > 0 && !lastPadDown) StepHero(1);
+        lastPadUp = dir < 0;
+        lastPadDown = dir > 0;
+        HeroListMouse();
+        const SInt16 clicked = mainRow.CheckClick(press, nullptr);
+        if (choice < 0 && clicked >= 0) choice = clicked;
+        const SInt16 skill = skillRadios.CheckClick(0, nullptr);
+        if (skill >= 0) PickMainSkill(SInt8(skill));
     }
+    if (choice >= 0) MainScreenChoose(choice);
     // Asked to quit while the hero settings were open: they ended as Cancel
     // and the screen closes at once.
-    if (applQUIT) {
-        CloseScreen();
+    if (applQUIT || GetScreenState() != 1) {
+        if (applQUIT) CloseScreen();
         return;
     }
+
+    if (!(PREFS.enhancedFPS && !fpsInterpolate)) {
+        if (!PREFS.enhancedFPS) fpsInterpolate = 0;
+        AnimationLoop_Main();
+    }
+    fpsInterpolate = PREFS.enhancedFPS ? UInt8(!fpsInterpolate) : 0;
     CheckIdleDemo();
-    if (stale) Draw();
-    FlushToScreen();
-    WaitTicks(1);
+    GraphicsLoop_Main();
+
+    grafxTimer = curTimer;
+    if (nextTime != 0) mac::SleepUntilNanoseconds(nextTime);
+    nextTime = mac::UpTime() + mac::UInt64(FramePeriodMicroseconds()) * 1000u;
+    timerLag = 0;
 }
 
 void MainScreen::CloseEffect()
@@ -221,4 +589,89 @@ void MainScreen::CloseEffect()
     AdvanceScreenState();
 }
 
-void MainMenus() {}
+void MainScreen::Close()
+{
+    // The widgets go; the screen opens them again.
+    mainButtons = nullptr;
+    mainRadios = nullptr;
+    mainRow.Dispose();
+    skillRadios.Dispose();
+}
+
+void MainScreen::Events()
+{
+    SInt16 menu = 0, item = 0;
+    if (MenuEvent(&menu, &item) || applQUIT) MainMenus();
+}
+
+void MainMenus()
+{
+    SInt16 menu = 0, item = 0;
+    const bool chosen = MenuEvent(&menu, &item);
+    if (gamePLAY) {
+        // In play the game asks before it ends.
+        if (applQUIT) gameQUIT = 1;
+        return;
+    }
+    if (applQUIT) {
+        if (GetCurrentScreen() == &mainSCREEN) CloseScreen();
+        return;
+    }
+    if (!chosen || menu != 129 || GetCurrentScreen() != &mainSCREEN) return;
+    switch (item) {
+    case 1: MainScreenChoose(kChooseNewHero); break;
+    case 2: MainScreenChoose(kChooseHeroPrefs); break;
+    case 3: MainScreenChoose(kChooseDelete); break;
+    default: break;
+    }
+}
+
+void AnimationLoop_Main()
+{
+    STEP(SetSpriteOldRects());
+    STEP(DayNightProcess());
+    TraceStep("ScrollClouds", [] {
+        if (++cloudTick < kCloudTicks) return;
+        cloudTick = 0;
+        mainCLOUDS.Scroll(1, 0);
+    });
+    STEP(AnimateHero());
+    STEP(AnimateDoor());
+    STEP(AnimateStars());
+    STEP(AnimateTorches());
+    for (RippleInfo& band : ripInfo) STEP(AdvanceRipple(&band));
+}
+
+void GraphicsLoop_Main()
+{
+    if (!buildPMAP) return;
+    const Rect screen = mainRECT;
+    const Rect sky{0, 0, SInt16(screen.bottom - screen.top), SInt16(screen.right - screen.left)};
+    if (scenePMAP)
+        CopySprite(scenePMAP, buildPMAP, nullptr, &sky, &screen, &screen, 0, -1, nullptr, nullptr, 0, 0, 0, nullptr);
+    DrawSunMoon();
+    if (mainCLOUDS.src1.right > mainCLOUDS.src1.left) Over(fxStuffPMAP, mainCLOUDS.src1, Shifted(mainCLOUDS.dst1));
+    if (mainCLOUDS.src2.right > mainCLOUDS.src2.left) Over(fxStuffPMAP, mainCLOUDS.src2, Shifted(mainCLOUDS.dst2));
+    Over(backPMAP, sky, screen);
+    // The moat in six bands, each bent by its own ripple.
+    if (backPMAP) {
+        const SInt16 band = (kMainMoatBottom - kMainMoatTop) / kMoatBands;
+        for (int i = 0; i < kMoatBands; ++i) {
+            const Rect src{SInt16(kMainMoatTop + i * band), 0, SInt16(kMainMoatTop + (i + 1) * band), sky.right};
+            const Rect dst = Shifted(src);
+            RippleBits(backPMAP, buildPMAP, nullptr, &src, &dst, &screen, &ripInfo[i], nullptr, 0);
+        }
+    }
+    SetSpriteDrawRects_GH();
+    if (DOOR.on) {
+        DrawDoor();
+    } else if (const Frame* raised = frameLIST[drawbridgeFRAME_ID]) {
+        Over(fxStuffPMAP, raised->frameRect, Shifted(kBridgeRect));
+    }
+    Rect clip = screen;
+    DrawTorches(&clip);
+    DrawHero();
+    DrawWidgets();
+    CheckMainDate();
+    FlushToScreen_GH();
+}

@@ -36,3 +36,27 @@ static_assert(kSaveButtonPict.right - kSaveButtonPict.left == 80 &&
 static_assert(kCheckboxPict.right - kCheckboxPict.left == 16 && kCheckboxPict.bottom - kCheckboxPict.top == 16);
 // The check box's faces survive the panel being drawn over the pixmap's corner.
 static_assert(kCheckboxPict.top >= kHeroPanelHeight || kCheckboxPict.left >= kHeroPanelWidth);
+
+// The main screen's own pictures of "GH3 Graphics" (tools/builder/
+// BuildMainScreen.cpp): the castle over its moat, as large as the screen, on
+// the key colour where the sky shows; a strip of clouds that repeats across
+// its width; and the faces of the screen's six buttons side by side.
+constexpr const char* kMainCastlePict = "Main Castle";
+constexpr SInt16 kMainCastleWidth = 640, kMainCastleHeight = 480;
+// The moat's rows (the drawbridge spans them) and the gate's left edge; the
+// gate and the bridge are as wide as a drawbridge frame.
+constexpr SInt16 kMainMoatTop = 305, kMainMoatBottom = 353;
+constexpr SInt16 kMainGateLeft = 288;
+constexpr const char* kMainCloudsPict = "Main Clouds";
+constexpr SInt16 kMainCloudsWidth = 640, kMainCloudsHeight = 100;
+constexpr const char* kMainButtonsPict = "Main Buttons";
+constexpr SInt16 kMainButtonCount = 6;
+constexpr SInt16 kMainButtonWidth = 96, kMainButtonPitch = 100, kMainButtonHeight = 24;
+constexpr const char* kMainButtonWords[kMainButtonCount] = {"Play",       "Training", "New Hero",
+                                                            "Hero Prefs", "Delete",   "Quit"};
+// Button n's face in "Main Buttons".
+constexpr Rect MainButtonPict(int n)
+{
+    return Rect{0, SInt16(n * kMainButtonPitch), kMainButtonHeight, SInt16(n * kMainButtonPitch + kMainButtonWidth)};
+}
+static_assert((kMainMoatBottom - kMainMoatTop) % 6 == 0, "six ripple bands of equal height");

@@ -102,3 +102,21 @@ extern GH3Radios* mainRadios;
 // the hero over it. Off the game screen the stance and the run cast the
 // floor shadow (the picture upside down and squashed under his feet).
 void DrawHero2();
+
+// A widget list's looks for this frame: every button plain but the current
+// one, which shows pressed while clicked, plain while the mouse is held,
+// and otherwise highlighted by `highlight(i)`.
+template <typename List, typename Highlight>
+void DrawListLooks(List& list, Highlight highlight)
+{
+    for (SInt16 i = 0; i < list.Size(); ++i) {
+        if (i != list.Current())
+            list.Draw(i);
+        else if (list.Clicked(i))
+            list.DrawClicked(i, 0);
+        else if (list.MouseDown())
+            list.Draw(i);
+        else
+            highlight(i);
+    }
+}

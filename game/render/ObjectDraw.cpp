@@ -424,6 +424,12 @@ void DrawDoor()
             if (!shadowMode) DrawGate();
             break;
         case sidegateFRAME_ID: DrawSideGate(); break;
+        case drawbridgeFRAME_ID:
+            // The main screen's drawbridge draws from the sheet its screen
+            // placed for it, over the whole screen.
+            if (!shadowMode && DOOR.pixMap)
+                Copy(DOOR.pixMap, nullptr, Pict(DOOR), &DOOR.drawRect, &mainRECT, 1, nullptr, 0);
+            break;
         case secretdoorFRAME_ID:
             if (!shadowMode) Copy(specPMAP, nullptr, Pict(DOOR), &DOOR.drawRect, &DOOR.drawClipRect, 0, nullptr, 0);
             break;

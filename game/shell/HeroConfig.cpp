@@ -437,20 +437,8 @@ void HeroFile::DrawKey(char slot, char state, unsigned char flush)
 
 void UpdateConfigButtons()
 {
-    auto update = [](GH3Buttons_Base& list, auto highlight) {
-        for (SInt16 i = 0; i < list.Size(); ++i) {
-            if (i != list.Current())
-                list.Draw(i);
-            else if (list.Clicked(i))
-                list.DrawClicked(i, 0);
-            else if (list.MouseDown())
-                list.Draw(i);
-            else
-                highlight(i);
-        }
-    };
-    update(configButtons, [](SInt16 i) { configButtons.DrawButton(i, 32); });
-    update(configCheckList, [](SInt16 i) { configCheckList.DrawCheckbox(i, 32); });
+    DrawListLooks(configButtons, [](SInt16 i) { configButtons.DrawButton(i, 32); });
+    DrawListLooks(configCheckList, [](SInt16 i) { configCheckList.DrawCheckbox(i, 32); });
 }
 
 void RedrawHero()

@@ -91,6 +91,8 @@ void Well(Canvas& c, const Rect& r)
     FrameBox(c, r, 1, kFrameDark);
 }
 
+}  // namespace
+
 void DrawButtonFace(Canvas& c, const Rect& r, const std::string& word)
 {
     // The corners the rounding leaves show the panel under the button.
@@ -105,6 +107,8 @@ void DrawButtonFace(Canvas& c, const Rect& r, const std::string& word)
     const int w = LabelWidth(word, 2), h = LabelHeight(2);
     DrawLabel(c, word, (r.left + r.right - w) / 2, (r.top + r.bottom - h) / 2, 2, kButtonText);
 }
+
+namespace {
 
 void DrawCheckboxFace(Canvas& c, const Rect& r, bool checked)
 {

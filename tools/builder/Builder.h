@@ -10,6 +10,7 @@
 //                   and the hero configuration panel
 //   BuildAudio      synthesised sound effects and Ogg Vorbis music
 //   BuildRooms      rooms, piece sets, their sheets, the piece masks, skies
+//   BuildMainScreen the main screen's castle, clouds and button faces
 // Each part adds resources to the open files of the context (make a file
 // current with SwitchFile before writing to it) and writes plain files into
 // the folders; it prints what went wrong and returns false on failure.
@@ -41,3 +42,4 @@ bool BuildTables(BuildContext& ctx);
 bool BuildFrames(BuildContext& ctx);
 bool BuildAudio(BuildContext& ctx);
 bool BuildRooms(BuildContext& ctx);
+bool BuildMainScreen(BuildContext& ctx);

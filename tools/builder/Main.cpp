@@ -129,6 +129,7 @@ int main(int argc, char** argv)
     ok = ok && BuildFrames(ctx);
     ok = ok && BuildAudio(ctx);
     ok = ok && BuildRooms(ctx);
+    ok = ok && BuildMainScreen(ctx);
 
     // Closing in the reverse order of opening leaves no file current that is gone.
     bool saved = Close(&ctx.levelsFile, kLevelsName);

@@ -14,6 +14,9 @@ struct WidgetFace {
     Rect rect{};       // on its sheet
 };
 
+// A button's face at r: rounded wood with its word, the corners left as
+// parchment.
+void DrawButtonFace(Canvas& c, const Rect& r, const std::string& word);
 // The faces that lie on the named sheet: none for most sheets.
 std::vector<WidgetFace> WidgetFacesOn(const std::string& sheet);
 // Paints those faces onto the sheet's canvas.

@@ -14,6 +14,7 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
 #include "game/shell/InputHooks.h"
+#include "tests/game/VirtualPad.h"
 
 namespace {
 
@@ -51,35 +52,20 @@ protected:
     void SetUp() override
     {
         InputHooksTest::SetUp();
-        bundle = PadWCreateBundle();
-        ASSERT_NE(bundle, nullptr) << SDL_GetError();
-        ::PadWStartup = mac::PadWStartup;
-        ::PadWInit = mac::PadWInit;
-        ::PadWElementList_Flush = mac::PadWElementList_Flush;
-        ::PadWElement_GetComplexState = mac::PadWElement_GetComplexState;
-        ::PadWElementList_GetNextEvent = mac::PadWElementList_GetNextEvent;
-        ASSERT_EQ(::PadWStartup(bundle), 0);
-        ispREADY = 1;
-        device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
-        ASSERT_GE(device, 0) << SDL_GetError();
-        stick = SDL_JoystickOpen(device);
-        ASSERT_NE(stick, nullptr);
-        SDL_JoystickSetVirtualAxis(stick, 4, -32768);  // triggers at rest
-        SDL_JoystickSetVirtualAxis(stick, 5, -32768);
+        pad.Attach();
+        if (HasFatalFailure()) return;
+        stick = pad.stick;
         ISpReset();
         ASSERT_NE(APPL.inputNeeds, nullptr);
     }
     void TearDown() override
     {
-        if (stick) SDL_JoystickClose(stick);
-        if (device >= 0) SDL_JoystickDetachVirtual(device);
-        mac::PadWShutdown();
+        pad.Detach();
         InputHooksTest::TearDown();
     }
-    void Press(int button, bool down = true) { SDL_JoystickSetVirtualButton(stick, button, down ? 1 : 0); }
+    void Press(int button, bool down = true) { pad.Press(button, down); }
 
-    PadWBundleRef bundle = nullptr;
-    int device = -1;
+    VirtualPad pad;
     SDL_Joystick* stick = nullptr;
 };
 

@@ -522,7 +522,9 @@ TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
     const std::vector<std::string> shots = ArtifactShots({"logo-screen", "main-screen"});
     ASSERT_EQ(shots.size(), 2u);
     // The logo's panel lies mid-screen; the main screen's sky reaches the
-    // top edge.
+    // top edge. The main screen's scene moves by itself (the clouds, the
+    // torches, the moat and the hero): the band it fills is left out of the
+    // stillness test.
     const std::string script = std::string(kShoot) +
         "\"$GH3_PROGRAM\" & game=$!\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.4 keep; echo \"logo=$?\"\n"
@@ -530,7 +532,8 @@ TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
         "shoot \"$SHOT0\"; echo \"shot0=$?\"\n"
         "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers space\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 60 0.02 0.02 keep; echo \"main=$?\"\n"
-        "shoot \"$SHOT1\"; echo \"shot1=$?\"\n"
+        "eval $(xdotool getwindowgeometry --shell \"$id\")\n"
+        "shoot \"$SHOT1\" \"0,$((24 * HEIGHT / 480)) $WIDTH,$((432 * HEIGHT / 480))\"; echo \"shot1=$?\"\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 30 0.5 0.5; echo \"helper=$?\"\n"
         "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
         "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
@@ -567,8 +570,10 @@ TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
     EXPECT_EQ(count(logo, 0.0, 0.1, black), band);
     EXPECT_GT(count(logo, 0.25, 0.55, blueish), logo.width * logo.height / 50);
     EXPECT_GT(count(logo, 0.25, 0.55, gold), logo.width * logo.height / 200);
-    // The main screen: the night sky across the top, the title in gold.
-    EXPECT_EQ(count(main, 0.0, 0.1, blueish), band);
+    // The main screen: the night sky across the top (with its stars, the
+    // clouds and the version), the title in gold.
+    auto night = [](int r, int g, int b) { return b > r && b > g && r + g + b < 120; };
+    EXPECT_GT(count(main, 0.0, 0.1, night), band / 2);
     EXPECT_GT(count(main, 0.05, 0.25, gold), main.width * main.height / 200);
 }
 
@@ -763,7 +768,10 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         "fi\n"
         "eval $(xdotool getwindowgeometry --shell \"$id\"); X=$X; Y=$Y; W=$WIDTH; H=$HEIGHT\n"
         "echo \"geometry $X $Y $W $H\"\n"
-        "shoot root \"$S-main\"\n"
+        // The main screen's scene moves by itself: its band is left out of
+        // the stillness test of the main screen's shots.
+        "scene=\"$X,$((Y + 24 * H / 480)) $((X + W)),$((Y + 432 * H / 480))\"\n"
+        "shoot root \"$S-main\" \"$scene\"\n"
         // The cursor the X server shows at the pointer, over the screen.
         "xdotool mousemove $(at 600 440); echo \"main-$(\"$GH3_XHELPER\" --cursor)\"\n"
         "xdotool windowfocus \"$id\"; xdotool key --clearmodifiers n\n"
@@ -799,12 +807,12 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         // Save writes the hero, then closes the settings: a still screen
         // before the file is there may still show them.
         "for i in $(seq 1 100); do [ -e \"$GH3_HOME/GH3 Heroes/Perrin\" ] && break; sleep 0.1; done\n"
-        "shoot root \"$S-saved\"\n"
+        "shoot root \"$S-saved\" \"$scene\"\n"
         "echo \"heroes=$(ls \"$GH3_HOME/GH3 Heroes\" | tr '\\n' ' ')\"\n"
         "xdotool key --clearmodifiers Return\n"
         "shoot root \"$S-reopened\"\n"
         "click 379 336\n"
-        "shoot root \"$S-cancelled\"\n"
+        "shoot root \"$S-cancelled\" \"$scene\"\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 30 0.5 0.5; echo \"helper=$?\"\n"
         "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
         "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"

@@ -1,0 +1,150 @@
+// The main screen under Xvfb as a new player meets it, intros off: a new
+// hero made, a skill picked, a game played and left, and the program quit.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/Appl.h"
+#include "engine/core/Files.h"
+#include "game/shell/HeroFile.h"
+#include "tests/game/shell/ProgramRun.h"
+#include "tests/platform/FileTestSupport.h"
+
+namespace {
+
+using namespace programtest;
+
+// Shell functions besides `shoot`: `at X Y` turns a point of the 640 x 480
+// game into the window's pixels ($X $Y $W $H its place and size), `click X
+// Y` clicks there, `same CROP REF` waits (up to 60 s) until the part CROP
+// ("WxH+X+Y" of the 640 x 480 picture) looks like the picture REF again, and
+// `keep CROP NAME` keeps that part of the window now as NAME.
+constexpr const char* kMainScreenTools =
+    "at() { echo $((X + $1 * W / 640)) $((Y + $2 * H / 480)); }\n"
+    "click() { xdotool mousemove $(at $1 $2); xdotool mousemove_relative 1 0; "
+    "xdotool mousemove_relative -- -1 0; xdotool click 1; }\n"
+    "keep() { import -window \"$id\" \"$2.shot.png\" 2>/dev/null && convert \"$2.shot.png\" -filter point "
+    "-resize '640x480!' -crop \"$1\" +repage \"$2\"; rm -f \"$2.shot.png\"; }\n"
+    "same() {\n"
+    "  for i in $(seq 1 600); do\n"
+    "    keep \"$1\" \"$2.now.png\"\n"
+    "    moved=$(compare -metric AE -fuzz 5% \"$2.now.png\" \"$2\" null: 2>&1)\n"
+    "    case \"$moved\" in ''|*[!0-9]*) moved=100000;; esac\n"
+    "    if [ \"$moved\" -le 40 ]; then rm -f \"$2.now.png\"; return 0; fi\n"
+    "    sleep 0.1\n"
+    "  done\n"
+    "  rm -f \"$2.now.png\"; return 1\n"
+    "}\n";
+
+// Under Xvfb, as a new player with the intros off: the main screen shows
+// "No heroes yet."; "New Hero" opens the hero settings, whose Save makes
+// "Perrin", who then shows selected in the list; "Beginner" picked writes
+// his file at skill 1 (read back here, in another process); "Play" sends
+// him over the lowered drawbridge into the castle, and play starts in
+// "Ante Room ll" (its fireplace burns in the view, the status bar lies
+// below it); Escape there returns to the main screen without a question,
+// Perrin's row still there; "Quit" ends the program and saves him as the
+// "Previous Hero". Each screen is shot once still (the scene's moving band
+// left out) as test-artifacts/main-road-<step>.png.
+TEST(MainScreenPlay, ANewPlayerMakesAHeroPicksASkillPlaysAndQuitsUnderXvfb)
+{
+    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    filetest::TempFolder home;
+    filetest::WritePosix(home / "GH3 Prefs.plist", "<dict>\r\t<key>Show Intros</key>\r\t<false/>\r</dict>\r");
+    const std::vector<std::string> shots =
+        ArtifactShots({"main-road-empty", "main-road-made", "main-road-skill", "main-road-play", "main-road-back"});
+    ASSERT_EQ(shots.size(), 5u);
+    const std::string script =
+        std::string(kShoot) + kMainScreenTools +
+        "\"$GH3_PROGRAM\" & game=$!\n"
+        "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.02 0.02 keep; echo \"window=$?\"\n"
+        "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' | head -n 1)\n"
+        "xdotool windowfocus \"$id\" 2>/dev/null\n"
+        "eval $(xdotool getwindowgeometry --shell \"$id\"); X=$X; Y=$Y; W=$WIDTH; H=$HEIGHT\n"
+        "scene=\"0,$((24 * H / 480)) $W,$((432 * H / 480))\"\n"
+        // A part of the hero list's title where the hero settings' panel
+        // lies over it: the main screen is back when it looks as it did.
+        "title='90x20+130+106'\n"
+        "shoot \"$S0\" \"$scene\"; echo \"empty=$?\"\n"
+        "keep \"$title\" \"$S0.title.png\"\n"
+        "click 268 458\n"  // New Hero
+        "for i in $(seq 1 300); do [ -n \"$(import -window \"$id\" png:- 2>/dev/null | convert - -resize '640x480!' "
+        "-crop 80x30+150+100 +repage -resize '1x1!' -format '%[fx:int(255*r)]' info: 2>/dev/null | "
+        "awk '$1 > 200')\" ] && break; sleep 0.1; done\n"
+        "click 464 336\n"  // the settings' Save
+        "for i in $(seq 1 300); do [ -e \"$GH3_HOME/GH3 Heroes/Perrin\" ] && break; sleep 0.1; done\n"
+        "same \"$title\" \"$S0.title.png\"; echo \"made=$?\"\n"
+        "shoot \"$S1\" \"$scene\"\n"
+        "click 530 162\n"  // Beginner
+        "shoot \"$S2\" \"$scene\"\n"
+        "keep 640x40+0+440 \"$S0.bottom.png\"\n"
+        "click 68 458\n"  // Play
+        // Play has begun once the status bar has come and the view is still
+        // (the fireplace's flames left out).
+        "for i in $(seq 1 600); do keep 640x40+0+440 \"$S3.bottom.png\"; "
+        "moved=$(compare -metric AE -fuzz 5% \"$S3.bottom.png\" \"$S0.bottom.png\" null: 2>&1); "
+        "case \"$moved\" in ''|*[!0-9]*) moved=0;; esac; [ \"$moved\" -gt 8000 ] && break; sleep 0.1; done\n"
+        "shoot \"$S3\" \"$((200 * W / 640)),$((240 * H / 480)) $((440 * W / 640)),$((440 * H / 480))\"; "
+        "echo \"play=$?\"\n"
+        "xdotool key --clearmodifiers Escape\n"
+        "same \"$title\" \"$S0.title.png\"; echo \"back=$?\"\n"
+        "shoot \"$S4\" \"$scene\"\n"
+        "click 568 458\n"  // Quit
+        "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
+        "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
+        "wait $game; echo \"game=$?\"\n"
+        "rm -f \"$S0\".*.png \"$S3\".*.png\n"
+        "grep -o '<key>Previous Hero</key>[[:space:]]*<string>[^<]*' \"$GH3_HOME/GH3 Prefs.plist\" | "
+        "sed 's/.*<string>/previous=/'\n";
+    ProgramRun run =
+        RunUnderXvfb(script, {"S0=" + shots[0], "S1=" + shots[1], "S2=" + shots[2], "S3=" + shots[3], "S4=" + shots[4]},
+                     420, home.path());
+    ASSERT_FALSE(run.timedOut) << run.output;
+    for (const char* step : {"window=0", "empty=0", "made=0", "play=0", "back=0", "game=0", "previous=Perrin"})
+        EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
+    EXPECT_EQ(run.output.find("unstable"), std::string::npos) << run.output;
+
+    // The shots at 640 x 480.
+    std::vector<Screenshot> shot = ReadShots(shots, 0);
+    ASSERT_EQ(shot.size(), 5u);
+    for (const Screenshot& s : shot) ASSERT_EQ(s.width, 640) << run.output;
+    const Screenshot &empty = shot[0], &made = shot[1], &skill = shot[2], &play = shot[3], &back = shot[4];
+    // Pixels of a region passing a test of their colour.
+    auto count = [](const Screenshot& s, int left, int top, int right, int bottom, auto test) {
+        int n = 0;
+        for (int v = top; v < bottom; ++v)
+            for (int h = left; h < right; ++h) {
+                const std::uint32_t c = s.At(h, v);
+                n += test(int(c >> 16), int((c >> 8) & 0xFF), int(c & 0xFF)) ? 1 : 0;
+            }
+        return n;
+    };
+    // The first row of the hero list: Perrin shows there once made, and
+    // again after the game.
+    EXPECT_GT(Changed(empty, made, 20, 138, 200, 156), 100) << "Perrin's row";
+    EXPECT_LT(Changed(made, back, 20, 138, 200, 156), 40) << "his row after the game";
+    // The skill boxes: Novice's tick went to Beginner's.
+    EXPECT_GT(Changed(made, skill, 484, 134, 500, 170), 20);
+    // In play: the ante room's fire burns in the view, the status bar below.
+    auto fire = [](int r, int g, int b) { return r > 200 && g > 90 && b < 90; };
+    EXPECT_GT(count(play, 200, 240, 440, 440, fire), 1500);
+    EXPECT_LT(count(back, 200, 240, 440, 440, fire), 400) << "the main screen again";
+    EXPECT_GT(Changed(skill, play, 0, 440, 640, 480), 8000) << "the status bar";
+
+    // The hero's file at the skill picked, read in this process.
+    filetest::ScopedEnv env{"GH3_HOME", home.path().c_str()};
+    const ApplInfo saved = APPL;
+    APPL.gameDepth = 16;
+    HeroFile hero;
+    FileClass folder;
+    GetNewFolder(&folder, "GH3 Heroes"_p);
+    ASSERT_EQ(FindFile(&hero, "Perrin"_p, kAnyType, kAnyType, folder.spec.vRefNum, folder.dirID, 1), mac::noErr);
+    EXPECT_EQ(hero.Load(nullptr, -1, 1), mac::noErr);
+    EXPECT_EQ(hero.skill, 1);
+    CloseFile(&hero);
+    APPL = saved;
+}
+
+}  // namespace
