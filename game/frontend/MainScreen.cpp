@@ -123,25 +123,6 @@ void PlaceSheet(const char* name, mac::PixMapHandle pixMap, SInt16 h, SInt16 v)
     PlacePicture_Point(mac::FourCC("PICT"), pName, pixMap, h, v, nullptr, nullptr);
 }
 
-// The torches' sheet has no alpha picture: its alpha is made opaque under
-// every pixel that is not the key colour, so that the torches draw whole.
-void MakeTorchAlpha()
-{
-    mac::PixMapHandle alpha = torchPMAP ? GetPixMapAlpha(torchPMAP) : nullptr;
-    if (!alpha || !*torchPMAP || !*alpha) return;
-    const mac::PixMap& src = **torchPMAP;
-    mac::PixMap& dst = **alpha;
-    if (src.pixelSize != 16 || dst.pixelSize != 8 || !src.baseAddr || !dst.baseAddr) return;
-    const int width = std::min(src.bounds.right - src.bounds.left, dst.bounds.right - dst.bounds.left);
-    const int height = std::min(src.bounds.bottom - src.bounds.top, dst.bounds.bottom - dst.bounds.top);
-    const int srcRow = src.rowBytes & 0x3FFF, dstRow = dst.rowBytes & 0x3FFF;
-    for (int y = 0; y < height; ++y) {
-        const UInt16* in = reinterpret_cast<const UInt16*>(src.baseAddr + y * srcRow);
-        UInt8* out = reinterpret_cast<UInt8*>(dst.baseAddr + y * dstRow);
-        for (int x = 0; x < width; ++x) out[x] = (in[x] & 0x7FFF) == 0x7FFF ? 0 : 32;
-    }
-}
-
 void PlaceMainPictures()
 {
     if (!grafxFILE.open) return;
@@ -151,9 +132,7 @@ void PlaceMainPictures()
     PlaceSheet("Drawbridge", fxStuffPMAP, 0, 0);
     PlaceSheet(kMainCloudsPict, fxStuffPMAP, 0, kCloudsTop);
     PlaceSheet(kMainButtonsPict, fxStuffPMAP, 0, kButtonFacesTop);
-    PlaceSheet("Torches", torchPMAP, 0, 0);
     PopFile();
-    MakeTorchAlpha();
 }
 
 // The scene's sprites as the screen opens: the torches lit, the drawbridge

@@ -25,7 +25,10 @@
 
 namespace {
 
-std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+std::string Text(const unsigned char* p)
+{
+    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
 
 void SetName(HeroListEntry& e, const char* name)
 {
@@ -199,11 +202,16 @@ protected:
         savedList = heroLIST;
         std::memcpy(savedPrev, prevHERO, sizeof savedPrev);
         prevHERO[0] = 0;
+        // No event or held input of an earlier test's passes.
+        theEVENT = mac::EventRecord{};
+        heroINPUT = {};
     }
     void TearDown() override
     {
         if (heroFILE.open) CloseFile(&heroFILE);
         heroLIST = savedList;
+        theEVENT = mac::EventRecord{};
+        heroINPUT = {};
         std::memcpy(prevHERO, savedPrev, sizeof savedPrev);
         applQUIT = 0;
         mainSCREEN.frameLimit = 0;
@@ -245,7 +253,10 @@ TEST_F(MainScreenTest, ListsTheHeroesOnDiskAndTheArrowsSelectOne)
         NewHeroFile(&h, pname, 0, nullptr);
         if (h.open) CloseFile(&h);
     }
-    std::memcpy(prevHERO, "\x03" "Ada", 4);
+    std::memcpy(prevHERO,
+                "\x03"
+                "Ada",
+                4);
     // The screen's passes, each on the event it would have fetched.
     auto pass = [](UInt16 what, SInt32 keyCode) {
         theEVENT = mac::EventRecord{what, UInt32(keyCode), 0, Point{0, 0}, 0};

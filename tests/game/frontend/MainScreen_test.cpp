@@ -62,10 +62,19 @@ protected:
         savedPrefs = PREFS;
         onlyUpdate = 1;  // the castle run's game screen opens nothing here
         mainSEED = 12345;
+        // The screen's first opening starts the sky clock, as the program's does.
+        savedTimeInfo = timeINFO;
+        savedTime = gameTIME;
+        mainSCREEN.Initialize();
+        // No event or held input of an earlier test's passes.
+        theEVENT = mac::EventRecord{};
+        heroINPUT = {};
     }
     void TearDown() override
     {
         gameStepTRACE = nullptr;
+        theEVENT = mac::EventRecord{};
+        heroINPUT = {};
         if (heroFILE.open) CloseFile(&heroFILE);
         heroFILE.noSave = 0;
         heroLIST = savedList;
@@ -80,6 +89,8 @@ protected:
         helpSYST = HelpSystem{};
         onlyUpdate = savedOnlyUpdate;
         mainSEED = savedSeed;
+        timeINFO = savedTimeInfo;
+        gameTIME = savedTime;
         mainSCREEN.Close();
         mainSCREEN.frameLimit = 0;
         ResetScreensForTesting();
@@ -117,6 +128,8 @@ protected:
     Preferences savedPrefs;
     UInt8 savedOnlyUpdate = onlyUpdate;
     UInt32 savedSeed = mainSEED;
+    decltype(timeINFO) savedTimeInfo{};
+    Time savedTime{};
 };
 
 // One tick runs, in this order, the old rects, the clock and sky, the
