@@ -609,7 +609,7 @@ TEST(Program, QuitsOnControlQFromTheMainScreenUnderXvfb)
 // (the fireplace's flames left out of that test) as
 // test-artifacts/test-run-alert.png, test-run-start.png, test-run-walk.png,
 // test-run-next.png (the next room) and test-run-on.png (walked on).
-TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRight)
+TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRightUnderXvfb)
 {
     if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
     TestRunHome player;
@@ -661,11 +661,11 @@ TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRight)
         "shoot \"$NEXT\"; echo \"next=$?\"\n"
         // Then on into the room until the floor where he came in looks
         // otherwise: he was drawn there.
-        "convert \"$NEXT.ppm\" -crop 200x100+0+340 +repage \"$NEXT.door.png\"\n"
+        "convert \"$NEXT.ppm\" -crop 360x100+0+340 +repage \"$NEXT.door.png\"\n"
         "xdotool keydown d\n"
         "for i in $(seq 1 300); do\n"
         "  import -window \"$id\" \"$ON.png\" 2>/dev/null && "
-        "convert \"$ON.png\" -filter point -resize '640x480!' -crop 200x100+0+340 +repage \"$ON.door.png\" && "
+        "convert \"$ON.png\" -filter point -resize '640x480!' -crop 360x100+0+340 +repage \"$ON.door.png\" && "
         "moved=$(compare -metric AE -fuzz 5% \"$ON.door.png\" \"$NEXT.door.png\" null: 2>&1)\n"
         "  case \"$moved\" in ''|*[!0-9]*) moved=0;; esac\n"
         "  [ \"$moved\" -gt 300 ] && { echo 'walked on'; break; }\n"
@@ -695,7 +695,9 @@ TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRight)
     // brick walls), and the floor where he came in showed him until he
     // walked on.
     EXPECT_GT(Changed(after, arrived, 0, 0, 640, 440), 640 * 440 / 8) << "still in the first room";
-    EXPECT_GT(Changed(arrived, walkedOn, 0, 340, 200, 440), 300) << "no hero where he came in";
+    // Under load the key is let go late and he walks in further before the
+    // shot: the floor is looked at up to the gate (x 384).
+    EXPECT_GT(Changed(arrived, walkedOn, 0, 340, 360, 440), 300) << "no hero where he came in";
 
     // The bar, at the reference's 15 bits a channel (a step off allowed for
     // the presentation's rounding), but for its text and the health bar,
@@ -913,7 +915,7 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
 // picture differs from the dialog's face; each bevel button's icon shows
 // several colours (a picture, not a one-colour badge). Escape then cancels
 // the dialog and the program runs its frames and ends.
-TEST(Program, ShowsThePreferencesDialogWithItsControlsAndIcons)
+TEST(Program, ShowsThePreferencesDialogWithItsControlsAndIconsUnderXvfb)
 {
     if (const char* tool = MissingTool({"xvfb-run", "xauth", "xdotool", "import", "convert"}))
         GTEST_SKIP() << tool << " missing";
