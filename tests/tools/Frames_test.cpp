@@ -481,7 +481,9 @@ TEST_F(BuiltFrames, SheetPicturesLieOnFreePartsAndShowWhatTheyAre)
         mac::PixMapHandle pm = sheetOf.at(c.picture);
         LoadOnSheet(pm, c.picture, c.layouts);
         const std::vector<Rect> frames = FramesOn(pm);
-        if (!c.layouts.empty()) ASSERT_FALSE(frames.empty()) << c.picture;
+        if (!c.layouts.empty()) {
+            ASSERT_FALSE(frames.empty()) << c.picture;
+        }
         for (const SheetPicture& p : SheetPictureList()) {
             if (p.sheet != std::string(c.picture)) continue;
             SCOPED_TRACE(testing::Message() << p.table << "[" << p.index << "]");
