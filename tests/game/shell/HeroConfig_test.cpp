@@ -43,6 +43,9 @@
 #include "platform/Reporter.h"
 #include "tests/engine/GameWindowFixture.h"
 #include "tests/game/HeroFixture.h"
+#include "tests/game/VirtualPad.h"
+#include "engine/app/InputDevices.h"
+#include "game/shell/InputHooks.h"
 
 namespace {
 
@@ -503,6 +506,43 @@ TEST_F(ConfigScreenTest, ANewHeroIsNamedThenSaved)
     EXPECT_EQ(Str(heroFILE.spec.name), "Brom");
     EXPECT_EQ(HERO.lookup, heroFILE.colorTable) << "the sprite is never left on the dropped profile's table";
     EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+// With a controller only: the shoot button held as the screen opens (the
+// press that opened it) clicks nothing; a new press clicks "Save", the
+// current button, and the hero is made under the name offered, "Perrin".
+TEST_F(ConfigScreenTest, ThePadSavesANewHeroUnderTheOfferedName)
+{
+    const ApplInfo savedAppl = APPL;
+    ResetInputDevicesForTesting();
+    InstallInputHooks();
+    VirtualPad pad;
+    pad.Attach();
+    ASSERT_FALSE(HasFatalFailure());
+    ISpReset();
+    constexpr int kShoot = 2;  // X
+    const std::string made = home.path() + "/GH3 Heroes/Perrin";
+    bool savedWhileHeld = true;
+    pad.Press(kShoot);
+    Idle(5);
+    Do([&] {
+        savedWhileHeld = std::filesystem::exists(made);
+        pad.Press(kShoot, false);
+    });
+    Idle(2);
+    Do([&] { pad.Press(kShoot); });
+
+    NewHero(0);
+    pad.Detach();
+    DisposeNeeds();
+    ResetInputDevicesForTesting();
+    APPL = savedAppl;
+    heroINPUT.Reset();
+    EXPECT_FALSE(savedWhileHeld);
+    EXPECT_EQ(applQUIT, 0) << "saved before the script ran out";
+    EXPECT_TRUE(std::filesystem::exists(made));
+    ASSERT_GE(heroLIST.current, 0);
+    EXPECT_EQ(Str(heroLIST.entries[size_t(heroLIST.current)].name), "Perrin");
 }
 
 // Capture: a key another slot holds is refused with that slot framed red;
