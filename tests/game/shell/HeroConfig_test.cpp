@@ -45,6 +45,7 @@
 #include "tests/game/HeroFixture.h"
 #include "tests/game/VirtualPad.h"
 #include "engine/app/InputDevices.h"
+#include "engine/gfx/PixelTools.h"
 #include "game/shell/InputHooks.h"
 
 namespace {
@@ -509,8 +510,10 @@ TEST_F(ConfigScreenTest, ANewHeroIsNamedThenSaved)
 }
 
 // With a controller only: the shoot button held as the screen opens (the
-// press that opened it) clicks nothing; a new press clicks "Save", the
-// current button, and the hero is made under the name offered, "Perrin".
+// press that opened it) clicks nothing; up goes to the check box, where a
+// press ticks it; down comes back to the row (on "Defaults"), right
+// (the row's directions exchanged) twice reaches "Save", and a press there
+// makes the hero under the name offered, "Perrin".
 TEST_F(ConfigScreenTest, ThePadSavesANewHeroUnderTheOfferedName)
 {
     const ApplInfo savedAppl = APPL;
@@ -520,25 +523,35 @@ TEST_F(ConfigScreenTest, ThePadSavesANewHeroUnderTheOfferedName)
     pad.Attach();
     ASSERT_FALSE(HasFatalFailure());
     ISpReset();
-    constexpr int kShoot = 2;  // X
+    constexpr int kShoot = 2, kUp = 11, kDown = 12, kRight = 14;  // X, the d-pad
     const std::string made = home.path() + "/GH3 Heroes/Perrin";
     bool savedWhileHeld = true;
+    SInt32 marker = -1, ticked = -1;
     pad.Press(kShoot);
     Idle(5);
     Do([&] {
         savedWhileHeld = std::filesystem::exists(made);
+        marker = configCheckList.state[0];
         pad.Press(kShoot, false);
     });
-    Idle(2);
-    Do([&] { pad.Press(kShoot); });
+    for (int button : {kUp, kShoot, kDown, kRight, kRight}) {
+        Do([&pad, button] { pad.Press(button); });
+        Do([&pad, button] { pad.Press(button, false); });
+    }
+    Do([&] {
+        ticked = configCheckList.state[0];
+        pad.Press(kShoot);
+    });
 
     NewHero(0);
+    DisposeScratchPixMaps();  // the check box's pressed look made them
     pad.Detach();
     DisposeNeeds();
     ResetInputDevicesForTesting();
     APPL = savedAppl;
     heroINPUT.Reset();
     EXPECT_FALSE(savedWhileHeld);
+    EXPECT_NE(ticked, marker) << "the check box";
     EXPECT_EQ(applQUIT, 0) << "saved before the script ran out";
     EXPECT_TRUE(std::filesystem::exists(made));
     ASSERT_GE(heroLIST.current, 0);
