@@ -1,10 +1,17 @@
 #include "platform/Padwright.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Time.h"
@@ -57,12 +64,32 @@ struct Need {
     UInt8 down = 0;  // the state last seen
 };
 
+// The scripted controller of GH3_VIRTUAL_PAD: one SDL virtual game
+// controller, its buttons and axes numbered as SDL's standard layout, set
+// from the lines of a file read without blocking.
+struct ScriptedPad {
+    static constexpr int kButtons = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1;
+    static constexpr int kAxes = SDL_CONTROLLER_AXIS_MAX;
+    static constexpr std::size_t kLongestLine = 200;
+
+    int fd = -1;
+    int device = -1;
+    SDL_Joystick* stick = nullptr;
+    std::string partial;    // the start of a line whose end has not come yet
+    bool overlong = false;  // the line being read is dropped up to its end
+    bool waiting = false;   // a line changed the controller: no more until a look finds no event
+    bool warned = false;    // a line was ignored and said so
+    UInt8 buttons[kButtons] = {};
+    SInt16 axes[kAxes] = {};
+};
+
 struct Helper {
     bool started = false;
     bool subsystem = false;  // the game-controller subsystem is ours to stop
     std::vector<SDL_GameController*> pads;
     std::vector<Need> needs;
     std::deque<PadWEvent> queue;
+    ScriptedPad script;
 };
 
 Helper& State()
@@ -83,10 +110,162 @@ bool StartSubsystem()
     return true;
 }
 
-// Opens controllers that appeared and closes those that went away.
-void RefreshPads()
+// ---- The scripted controller ------------------------------------------------
+
+constexpr SInt16 kTriggerRest = -32768;  // a trigger's raw axis when let go
+
+bool IsTrigger(int axis)
+{
+    return axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+}
+
+// Attaches the controller and opens the file GH3_VIRTUAL_PAD names, when it
+// names one; a file that cannot be opened leaves no controller.
+void AttachScriptedPad()
+{
+    ScriptedPad& p = State().script;
+    const char* path = std::getenv("GH3_VIRTUAL_PAD");
+    if (!path || !*path || p.fd >= 0) return;
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        std::fprintf(stderr, "GH3_VIRTUAL_PAD: cannot open \"%s\" (%s); no virtual controller\n", path,
+                     std::strerror(errno));
+        return;
+    }
+    const int device =
+        SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, ScriptedPad::kAxes, ScriptedPad::kButtons, 0);
+    SDL_Joystick* stick = device >= 0 ? SDL_JoystickOpen(device) : nullptr;
+    if (!stick) {
+        std::fprintf(stderr, "GH3_VIRTUAL_PAD: no virtual controller (%s)\n", SDL_GetError());
+        if (device >= 0) SDL_JoystickDetachVirtual(device);
+        close(fd);
+        return;
+    }
+    p = ScriptedPad{};
+    p.fd = fd;
+    p.device = device;
+    p.stick = stick;
+    for (int axis = 0; axis < ScriptedPad::kAxes; ++axis) {
+        p.axes[axis] = IsTrigger(axis) ? kTriggerRest : 0;
+        SDL_JoystickSetVirtualAxis(stick, axis, p.axes[axis]);
+    }
+}
+
+void DetachScriptedPad()
+{
+    ScriptedPad& p = State().script;
+    if (p.stick) SDL_JoystickClose(p.stick);
+    if (p.device >= 0) SDL_JoystickDetachVirtual(p.device);
+    if (p.fd >= 0) close(p.fd);
+    p = ScriptedPad{};
+}
+
+// One line, "button NAME 0|1" or "axis NAME VALUE" (a stick from -32768 to
+// 32767, a trigger from 0 to 32767), names as SDL's game controller names
+// them. -1 when it does not parse, else whether it changed the controller.
+int ApplyScriptLine(ScriptedPad& p, std::string_view line)
+{
+    std::string_view word[3];
+    int words = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+            ++i;
+            continue;
+        }
+        const std::size_t end = line.find_first_of(" \t\r", i);
+        const std::size_t stop = end == std::string_view::npos ? line.size() : end;
+        if (words == 3) return -1;
+        word[words++] = line.substr(i, stop - i);
+        i = stop;
+    }
+    if (words != 3) return -1;
+    int value = 0;
+    const char* first = word[2].data();
+    const char* last = first + word[2].size();
+    const auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc{} || ptr != last) return -1;
+    const std::string name(word[1]);
+    if (word[0] == "button") {
+        const int b = SDL_GameControllerGetButtonFromString(name.c_str());
+        if (b < 0 || b >= ScriptedPad::kButtons || (value != 0 && value != 1)) return -1;
+        if (p.buttons[b] == value) return 0;
+        p.buttons[b] = UInt8(value);
+        SDL_JoystickSetVirtualButton(p.stick, b, UInt8(value));
+        return 1;
+    }
+    if (word[0] == "axis") {
+        const int a = SDL_GameControllerGetAxisFromString(name.c_str());
+        if (a < 0 || a >= ScriptedPad::kAxes) return -1;
+        if (IsTrigger(a) ? (value < 0 || value > 32767) : (value < -32768 || value > 32767)) return -1;
+        // A trigger's 0..32767 is its raw axis over the full range.
+        const SInt16 raw = IsTrigger(a) ? SInt16(value * 2 + kTriggerRest) : SInt16(value);
+        if (p.axes[a] == raw) return 0;
+        p.axes[a] = raw;
+        SDL_JoystickSetVirtualAxis(p.stick, a, raw);
+        return 1;
+    }
+    return -1;
+}
+
+// Applies the file's whole lines up to the first that changes the
+// controller; then no more is read until the event queue has been asked and
+// had nothing, so that a caller that asks until no event comes meets each
+// change on a look of its own.
+void ReadScript()
+{
+    ScriptedPad& p = State().script;
+    if (p.fd < 0 || p.waiting) return;
+    for (;;) {
+        const std::size_t end = p.partial.find('\n');
+        if (end == std::string::npos) {
+            char bytes[256];
+            const ssize_t n = read(p.fd, bytes, sizeof bytes);
+            if (n <= 0) return;  // nothing more now (or the writer is gone)
+            for (ssize_t i = 0; i < n; ++i) {
+                if (p.overlong) {
+                    p.overlong = bytes[i] != '\n';
+                    continue;
+                }
+                p.partial += bytes[i];
+                if (bytes[i] == '\n') continue;
+                const std::size_t start = p.partial.rfind('\n') + 1;  // the line being read
+                if (p.partial.size() - start > ScriptedPad::kLongestLine) {
+                    // A line this long is no command: dropped up to its end.
+                    if (!p.warned) std::fprintf(stderr, "GH3_VIRTUAL_PAD: ignored an overlong line\n");
+                    p.warned = true;
+                    p.partial.erase(start);
+                    p.overlong = true;
+                }
+            }
+            continue;
+        }
+        const std::string line = p.partial.substr(0, end);
+        p.partial.erase(0, end + 1);
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        const int changed = ApplyScriptLine(p, line);
+        if (changed < 0 && !p.warned) {
+            std::fprintf(stderr,
+                         "GH3_VIRTUAL_PAD: ignored \"%s\" (lines are \"button NAME 0|1\" or \"axis NAME VALUE\"); "
+                         "no further such line is reported\n",
+                         line.c_str());
+            p.warned = true;
+        }
+        if (changed > 0) {
+            p.waiting = true;
+            return;
+        }
+    }
+}
+
+// ---- The controllers ----------------------------------------------------------
+
+// Opens controllers that appeared and closes those that went away; the
+// scripted controller's lines are read first (not at the start nor by a
+// flush, which take what they find as seen).
+void RefreshPads(bool readScript = true)
 {
     Helper& h = State();
+    if (readScript) ReadScript();
     SDL_GameControllerUpdate();
     for (auto it = h.pads.begin(); it != h.pads.end();) {
         if (!SDL_GameControllerGetAttached(*it)) {
@@ -135,10 +314,10 @@ UInt8 NeedHeld(const Need& need)
 
 // Compares every need with its state last seen; changes are queued in need
 // order, or only taken as seen.
-void Poll(bool queueChanges)
+void Poll(bool queueChanges, bool readScript = true)
 {
     Helper& h = State();
-    RefreshPads();
+    RefreshPads(readScript);
     const UInt64 now = CurrentClock().Nanoseconds();
     for (std::size_t i = 0; i < h.needs.size(); ++i) {
         Need& need = h.needs[i];
@@ -166,7 +345,8 @@ SInt32 PadWStartup(PadWBundleRef bundle)
 {
     if (!bundle || !StartSubsystem()) return kPadWNotStartedErr;
     State().started = true;
-    RefreshPads();
+    AttachScriptedPad();
+    RefreshPads(false);
     return 0;
 }
 
@@ -193,7 +373,7 @@ UInt32 PadWInit(SInt32 count, const PadWNeed* needs, PadWElementRef* elements, O
         }
         elements[i] = PadWElementRef(i + 1);
     }
-    Poll(false);  // what is held now is no press
+    Poll(false, false);  // what is held now is no press
     return 0;
 }
 
@@ -202,7 +382,7 @@ SInt32 PadWElementList_Flush(PadWElementListRef)
     Helper& h = State();
     if (!h.started) return kPadWNotStartedErr;
     h.queue.clear();
-    Poll(false);
+    Poll(false, false);
     return 0;
 }
 
@@ -237,7 +417,10 @@ SInt32 PadWElementList_GetNextEvent(PadWElementListRef, UInt32 size, PadWEvent* 
     if (!h.started) return kPadWNotStartedErr;
     if (!event || !wasEvent || size < sizeof(PadWEvent)) return kPadWParamErr;
     if (h.queue.empty()) Poll(true);
-    if (h.queue.empty()) return 0;
+    if (h.queue.empty()) {
+        h.script.waiting = false;  // a look has ended: the script's next line may come
+        return 0;
+    }
     *event = h.queue.front();
     h.queue.pop_front();
     *wasEvent = 1;
@@ -271,6 +454,7 @@ void PadWShutdown()
     Helper& h = State();
     for (SDL_GameController* pad : h.pads) SDL_GameControllerClose(pad);
     h.pads.clear();
+    DetachScriptedPad();
     h.needs.clear();
     h.queue.clear();
     h.started = false;

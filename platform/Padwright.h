@@ -17,6 +17,21 @@
 //   "Pause": Start   "Escape": Back
 //   "Aiming" (an axis need): the right stick, as a complex state
 // Needs with other names are registered but never change.
+//
+// A scripted controller, for runs driven by a script (nothing of it runs
+// otherwise): when the environment variable GH3_VIRTUAL_PAD names a file
+// (a FIFO the script made), PadWStartup attaches one SDL virtual game
+// controller and opens the file without blocking; each later look at the
+// controllers (not a flush) reads its whole lines, "button NAME 0|1" or
+// "axis NAME VALUE" (NAME as SDL's game controller names it: a, b, x, y,
+// back, start, dpup, leftshoulder, leftx, righttrigger ...; VALUE -32768 to
+// 32767 for a stick, 0 to 32767 for a trigger), and applies them up to the
+// first that changes the controller; then no more is read until the event
+// queue has been asked and had no event, so that a caller that asks until no
+// event comes meets every change on a look of its own. A partial line waits
+// for its end; a line that does not parse, names no control or is out of
+// range is ignored (the first one said on stderr). A file that cannot be
+// opened is said on stderr and gives no controller.
 #pragma once
 
 #include "platform/MacTypes.h"

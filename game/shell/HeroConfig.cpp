@@ -665,6 +665,7 @@ void HeroFile::Configure(unsigned char newHero, unsigned char alignMouse)
     session.nameState = newHero ? kNameEditing : kNameBlack;
     UInt8 padNavigation = alignMouse;
     bool focusOnRow = true;
+    UInt8 padClickHeld = 1;  // a pad press held as the screen opens is no click here
     SInt8 caret = 0;
     LoadConfigSounds();
 
@@ -729,6 +730,16 @@ void HeroFile::Configure(unsigned char newHero, unsigned char alignMouse)
                 focusOnRow = true;
             }
         }
+        // The pad's shoot or action clicks the current button or the check
+        // box, once a press.
+        UInt8 padCheckClick = 0;
+        if (click && !padClickHeld) {
+            if (focusOnRow)
+                session.pendingClick = 1;
+            else
+                padCheckClick = 1;
+        }
+        padClickHeld = click;
 
         const bool isKey = event.what == mac::keyDown || event.what == mac::autoKey;
         const UInt8 keyCode = UInt8((event.message >> 8) & 0xFF);
@@ -760,7 +771,7 @@ void HeroFile::Configure(unsigned char newHero, unsigned char alignMouse)
         }
         session.pendingClick = 0;
 
-        if (configCheckList.CheckClick(0, nullptr) == 0) {
+        if (configCheckList.CheckClick(padCheckClick, nullptr) == 0) {
             configCheckList.state[0] = configCheckList.state[0] ? 0 : 1;
             showExitMarker = UInt8(configCheckList.state[0]);
             configCheckList.Draw(0);

@@ -1,15 +1,22 @@
 // The input-device helper over SDL's game controllers, driven by SDL's
 // virtual joystick: the fifteen needs and their bindings, events in need
-// order, the flush, the aiming stick's state, a controller going away, and
-// the checks on what a caller passes.
+// order, the flush, the aiming stick's state, a controller going away, the
+// checks on what a caller passes, and the scripted controller of
+// GH3_VIRTUAL_PAD fed through a FIFO.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/Padwright.h"
+#include "tests/platform/FileTestSupport.h"
 
 namespace {
 
@@ -271,6 +278,117 @@ TEST(PadwrightBundle, TheSixFunctionsAreFoundByName)
     EXPECT_EQ(was, 0);
     EXPECT_EQ(PadWConfigure(0), kPadWNotStartedErr);
     EXPECT_EQ(PadWStartup(nullptr), kPadWNotStartedErr);
+}
+
+// The scripted controller: GH3_VIRTUAL_PAD names a FIFO this test writes
+// to, and the helper, started, drives its one virtual controller from it.
+class ScriptedPad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        // Read and write, so that the open does not wait for a reader.
+        writer = open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(writer, 0);
+    }
+    void TearDown() override
+    {
+        PadWShutdown();
+        if (writer >= 0) close(writer);
+    }
+    // Starts the helper with the game's fifteen needs.
+    void Start()
+    {
+        ASSERT_EQ(PadWStartup(PadWCreateBundle()), 0);
+        for (int i = 0; i < 15; ++i) needs[i] = MakeNeed(kNeeds[i]);
+        ASSERT_EQ(PadWInit(15, needs, elements, FourCC("GH3x"), 1, 0, 128, 0), 0u);
+    }
+    void Write(const std::string& text)
+    {
+        ASSERT_EQ(write(writer, text.data(), text.size()), ssize_t(text.size()));
+    }
+    // One look of the game's: events until none comes.
+    std::vector<Seen> Look()
+    {
+        std::vector<Seen> out;
+        PadWEvent e{};
+        Boolean was = 0;
+        while (PadWElementList_GetNextEvent(nullptr, sizeof e, &e, &was) == 0 && was) out.push_back({e.refCon, e.data});
+        return out;
+    }
+
+    filetest::TempFolder folder;
+    std::string fifo = folder / "pad";
+    filetest::ScopedEnv env{"GH3_VIRTUAL_PAD", fifo.c_str()};
+    int writer = -1;
+    PadWNeed needs[15];
+    PadWElementRef elements[15] = {};
+};
+
+TEST_F(ScriptedPad, LinesWrittenAtOnceComeOneChangeToALook)
+{
+    Write("button x 1\nbutton x 0\nbutton x 1\naxis lefty -32768\naxis lefty 0\naxis righttrigger 32767\n"
+          "button x 1\naxis rightx 32767\n");
+    Start();
+    EXPECT_EQ(SDL_NumJoysticks(), 1);
+    const std::vector<std::vector<Seen>> looks = {
+        {{5, 1}}, {{5, 0}}, {{5, 1}}, {{0, 1}}, {{0, 0}}, {{9, 1}},
+    };
+    for (const std::vector<Seen>& look : looks) EXPECT_EQ(Look(), look);
+    // "button x 1" changes nothing and is passed over; the stick line is read
+    // by the look at the aiming state.
+    PadWAxisState aim{};
+    ASSERT_EQ(PadWElement_GetComplexState(elements[10], sizeof aim, &aim), 0);
+    EXPECT_EQ(aim.horizontal, 0xFFFFFFFFu);
+    EXPECT_EQ(aim.vertical, 0x80008000u);
+    EXPECT_TRUE(Look().empty());
+    // A flush reads nothing: the press written before it still comes after.
+    Write("button a 1\n");
+    ASSERT_EQ(PadWElementList_Flush(nullptr), 0);
+    EXPECT_EQ(Look(), (std::vector<Seen>{{4, 1}}));
+    // The trigger's own range: half way is where "Aim Down" lets go.
+    Write("axis righttrigger 16383\n");
+    EXPECT_EQ(Look(), (std::vector<Seen>{{9, 0}}));
+}
+
+TEST_F(ScriptedPad, APartialLineWaitsForItsEnd)
+{
+    Start();
+    Write("button b");
+    EXPECT_TRUE(Look().empty());
+    Write(" 1");
+    EXPECT_TRUE(Look().empty());
+    Write("\r\n");
+    EXPECT_EQ(Look(), (std::vector<Seen>{{6, 1}}));
+}
+
+TEST_F(ScriptedPad, BadLinesAreIgnoredAndSaidOnce)
+{
+    Start();
+    ::testing::internal::CaptureStderr();
+    for (const char* bad : {"button a 2", "button a -1", "button a 1x", "button a", "button a 1 1", "button fly 1",
+                            "press a 1", "axis leftx 32768", "axis lefty -32769", "axis lefttrigger -1",
+                            "axis lefttrigger 32768", "axis nothing 0", "axis leftx", "button 1 a"})
+        Write(std::string(bad) + "\n");
+    Write(std::string(300, 'y') + "\nbutton a 1\n");
+    EXPECT_EQ(Look(), (std::vector<Seen>{{4, 1}}));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("ignored \"button a 2\""), std::string::npos) << said;
+    EXPECT_EQ(said.find("GH3_VIRTUAL_PAD", said.find("GH3_VIRTUAL_PAD") + 1), std::string::npos) << said;
+}
+
+TEST_F(ScriptedPad, NoFileOrNoVariableGivesNoController)
+{
+    for (const char* path : {"missing", "", static_cast<const char*>(nullptr)}) {
+        const std::string full = path && *path ? folder / path : std::string(path ? path : "");
+        filetest::ScopedEnv other{"GH3_VIRTUAL_PAD", path ? full.c_str() : nullptr};
+        ::testing::internal::CaptureStderr();
+        Start();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(SDL_NumJoysticks(), 0) << full;
+        EXPECT_EQ(said.find("cannot open") != std::string::npos, path && *path) << said;
+        PadWShutdown();
+    }
 }
 
 }  // namespace

@@ -43,6 +43,10 @@
 #include "platform/Reporter.h"
 #include "tests/engine/GameWindowFixture.h"
 #include "tests/game/HeroFixture.h"
+#include "tests/game/VirtualPad.h"
+#include "engine/app/InputDevices.h"
+#include "engine/gfx/PixelTools.h"
+#include "game/shell/InputHooks.h"
 
 namespace {
 
@@ -503,6 +507,55 @@ TEST_F(ConfigScreenTest, ANewHeroIsNamedThenSaved)
     EXPECT_EQ(Str(heroFILE.spec.name), "Brom");
     EXPECT_EQ(HERO.lookup, heroFILE.colorTable) << "the sprite is never left on the dropped profile's table";
     EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+// With a controller only: the shoot button held as the screen opens (the
+// press that opened it) clicks nothing; up goes to the check box, where a
+// press ticks it; down comes back to the row (on "Defaults"), right
+// (the row's directions exchanged) twice reaches "Save", and a press there
+// makes the hero under the name offered, "Perrin".
+TEST_F(ConfigScreenTest, ThePadSavesANewHeroUnderTheOfferedName)
+{
+    const ApplInfo savedAppl = APPL;
+    ResetInputDevicesForTesting();
+    InstallInputHooks();
+    VirtualPad pad;
+    pad.Attach();
+    ASSERT_FALSE(HasFatalFailure());
+    ISpReset();
+    constexpr int kShoot = 2, kUp = 11, kDown = 12, kRight = 14;  // X, the d-pad
+    const std::string made = home.path() + "/GH3 Heroes/Perrin";
+    bool savedWhileHeld = true;
+    SInt32 marker = -1, ticked = -1;
+    pad.Press(kShoot);
+    Idle(5);
+    Do([&] {
+        savedWhileHeld = std::filesystem::exists(made);
+        marker = configCheckList.state[0];
+        pad.Press(kShoot, false);
+    });
+    for (int button : {kUp, kShoot, kDown, kRight, kRight}) {
+        Do([&pad, button] { pad.Press(button); });
+        Do([&pad, button] { pad.Press(button, false); });
+    }
+    Do([&] {
+        ticked = configCheckList.state[0];
+        pad.Press(kShoot);
+    });
+
+    NewHero(0);
+    DisposeScratchPixMaps();  // the check box's pressed look made them
+    pad.Detach();
+    DisposeNeeds();
+    ResetInputDevicesForTesting();
+    APPL = savedAppl;
+    heroINPUT.Reset();
+    EXPECT_FALSE(savedWhileHeld);
+    EXPECT_NE(ticked, marker) << "the check box";
+    EXPECT_EQ(applQUIT, 0) << "saved before the script ran out";
+    EXPECT_TRUE(std::filesystem::exists(made));
+    ASSERT_GE(heroLIST.current, 0);
+    EXPECT_EQ(Str(heroLIST.entries[size_t(heroLIST.current)].name), "Perrin");
 }
 
 // Capture: a key another slot holds is refused with that slot framed red;

@@ -1,5 +1,6 @@
 // The main screen under Xvfb as a new player meets it, intros off: a new
-// hero made, a skill picked, a game played and left, and the program quit.
+// hero made, a skill picked, a game played and left, and the program quit;
+// and the same road with a game controller only.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,8 +20,9 @@ using namespace programtest;
 // Shell functions besides `shoot`: `at X Y` turns a point of the 640 x 480
 // game into the window's pixels ($X $Y $W $H its place and size), `click X
 // Y` clicks there, `same CROP REF` waits (up to 60 s) until the part CROP
-// ("WxH+X+Y" of the 640 x 480 picture) looks like the picture REF again, and
-// `keep CROP NAME` keeps that part of the window now as NAME.
+// ("WxH+X+Y" of the 640 x 480 picture) looks like the picture REF again,
+// `keep CROP NAME` keeps that part of the window now as NAME; and the steps
+// of the road, below.
 constexpr const char* kMainScreenTools =
     "at() { echo $((X + $1 * W / 640)) $((Y + $2 * H / 480)); }\n"
     "click() { xdotool mousemove $(at $1 $2); xdotool mousemove_relative 1 0; "
@@ -36,6 +38,53 @@ constexpr const char* kMainScreenTools =
     "    sleep 0.1\n"
     "  done\n"
     "  rm -f \"$2.now.png\"; return 1\n"
+    "}\n"
+    // `opened` waits for the game's window, started before with its process
+    // id in $game, and finds its place ($id, $X $Y $W $H, the moving band of
+    // the scene in $scene), shoots the main screen still as $S0 ("empty=0"),
+    // and keeps a part of the hero list's title where the hero settings'
+    // panel lies over it ($title, as $S0.title.png): the main screen is back
+    // when it looks as it did.
+    "opened() {\n"
+    "  \"$GH3_XHELPER\" 'Gloamhold 3' 120 0.02 0.02 keep; echo \"window=$?\"\n"
+    "  id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' | head -n 1)\n"
+    "  eval $(xdotool getwindowgeometry --shell \"$id\"); X=$X; Y=$Y; W=$WIDTH; H=$HEIGHT\n"
+    "  scene=\"0,$((24 * H / 480)) $W,$((432 * H / 480))\"\n"
+    "  title='90x20+130+106'\n"
+    "  shoot \"$S0\" \"$scene\"; echo \"empty=$?\"\n"
+    "  keep \"$title\" \"$S0.title.png\"\n"
+    "}\n"
+    // `settings` waits until the hero settings' panel shows.
+    "settings() {\n"
+    "  for i in $(seq 1 300); do [ -n \"$(import -window \"$id\" png:- 2>/dev/null | convert - -resize '640x480!' "
+    "-crop 80x30+150+100 +repage -resize '1x1!' -format '%[fx:int(255*r)]' info: 2>/dev/null | "
+    "awk '$1 > 200')\" ] && break; sleep 0.1; done\n"
+    "}\n"
+    // `made` waits for Perrin's file and the main screen back ("made=0").
+    "made() {\n"
+    "  for i in $(seq 1 300); do [ -e \"$GH3_HOME/GH3 Heroes/Perrin\" ] && break; sleep 0.1; done\n"
+    "  same \"$title\" \"$S0.title.png\"; echo \"made=$?\"\n"
+    "}\n"
+    // `playing NAME` waits until play has begun, the status bar come in place
+    // of the part kept as $S0.bottom.png, and shoots the view still as NAME
+    // (the fireplace's flames left out; "play=0").
+    "playing() {\n"
+    "  for i in $(seq 1 600); do keep 640x40+0+440 \"$1.bottom.png\"; "
+    "moved=$(compare -metric AE -fuzz 5% \"$1.bottom.png\" \"$S0.bottom.png\" null: 2>&1); "
+    "case \"$moved\" in ''|*[!0-9]*) moved=0;; esac; [ \"$moved\" -gt 8000 ] && break; sleep 0.1; done\n"
+    "  rm -f \"$1.bottom.png\"\n"
+    "  shoot \"$1\" \"$((200 * W / 640)),$((240 * H / 480)) $((440 * W / 640)),$((440 * H / 480))\"; "
+    "echo \"play=$?\"\n"
+    "}\n"
+    // `ended` waits for the game to end ("game=" its status) and prints the
+    // "Previous Hero" it saved ("previous=NAME").
+    "ended() {\n"
+    "  for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
+    "  if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
+    "  wait $game; echo \"game=$?\"\n"
+    "  rm -f \"$S0\".*.png\n"
+    "  grep -o '<key>Previous Hero</key>[[:space:]]*<string>[^<]*' \"$GH3_HOME/GH3 Prefs.plist\" | "
+    "sed 's/.*<string>/previous=/'\n"
     "}\n";
 
 // Under Xvfb, as a new player with the intros off: the main screen shows
@@ -59,45 +108,23 @@ TEST(MainScreenPlay, ANewPlayerMakesAHeroPicksASkillPlaysAndQuitsUnderXvfb)
     const std::string script =
         std::string(kShoot) + kMainScreenTools +
         "\"$GH3_PROGRAM\" & game=$!\n"
-        "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.02 0.02 keep; echo \"window=$?\"\n"
-        "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' | head -n 1)\n"
+        "opened\n"
         "xdotool windowfocus \"$id\" 2>/dev/null\n"
-        "eval $(xdotool getwindowgeometry --shell \"$id\"); X=$X; Y=$Y; W=$WIDTH; H=$HEIGHT\n"
-        "scene=\"0,$((24 * H / 480)) $W,$((432 * H / 480))\"\n"
-        // A part of the hero list's title where the hero settings' panel
-        // lies over it: the main screen is back when it looks as it did.
-        "title='90x20+130+106'\n"
-        "shoot \"$S0\" \"$scene\"; echo \"empty=$?\"\n"
-        "keep \"$title\" \"$S0.title.png\"\n"
         "click 268 458\n"  // New Hero
-        "for i in $(seq 1 300); do [ -n \"$(import -window \"$id\" png:- 2>/dev/null | convert - -resize '640x480!' "
-        "-crop 80x30+150+100 +repage -resize '1x1!' -format '%[fx:int(255*r)]' info: 2>/dev/null | "
-        "awk '$1 > 200')\" ] && break; sleep 0.1; done\n"
+        "settings\n"
         "click 464 336\n"  // the settings' Save
-        "for i in $(seq 1 300); do [ -e \"$GH3_HOME/GH3 Heroes/Perrin\" ] && break; sleep 0.1; done\n"
-        "same \"$title\" \"$S0.title.png\"; echo \"made=$?\"\n"
+        "made\n"
         "shoot \"$S1\" \"$scene\"\n"
         "click 530 162\n"  // Beginner
         "shoot \"$S2\" \"$scene\"\n"
         "keep 640x40+0+440 \"$S0.bottom.png\"\n"
         "click 68 458\n"  // Play
-        // Play has begun once the status bar has come and the view is still
-        // (the fireplace's flames left out).
-        "for i in $(seq 1 600); do keep 640x40+0+440 \"$S3.bottom.png\"; "
-        "moved=$(compare -metric AE -fuzz 5% \"$S3.bottom.png\" \"$S0.bottom.png\" null: 2>&1); "
-        "case \"$moved\" in ''|*[!0-9]*) moved=0;; esac; [ \"$moved\" -gt 8000 ] && break; sleep 0.1; done\n"
-        "shoot \"$S3\" \"$((200 * W / 640)),$((240 * H / 480)) $((440 * W / 640)),$((440 * H / 480))\"; "
-        "echo \"play=$?\"\n"
+        "playing \"$S3\"\n"
         "xdotool key --clearmodifiers Escape\n"
         "same \"$title\" \"$S0.title.png\"; echo \"back=$?\"\n"
         "shoot \"$S4\" \"$scene\"\n"
         "click 568 458\n"  // Quit
-        "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
-        "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
-        "wait $game; echo \"game=$?\"\n"
-        "rm -f \"$S0\".*.png \"$S3\".*.png\n"
-        "grep -o '<key>Previous Hero</key>[[:space:]]*<string>[^<]*' \"$GH3_HOME/GH3 Prefs.plist\" | "
-        "sed 's/.*<string>/previous=/'\n";
+        "ended\n";
     ProgramRun run =
         RunUnderXvfb(script, {"S0=" + shots[0], "S1=" + shots[1], "S2=" + shots[2], "S3=" + shots[3], "S4=" + shots[4]},
                      420, home.path());
@@ -145,6 +172,78 @@ TEST(MainScreenPlay, ANewPlayerMakesAHeroPicksASkillPlaysAndQuitsUnderXvfb)
     EXPECT_EQ(hero.skill, 1);
     CloseFile(&hero);
     APPL = saved;
+}
+
+// The same road with a game controller only: the game's one controller is
+// the scripted one of GH3_VIRTUAL_PAD, fed through a FIFO, and after the
+// window shows no key or mouse event reaches it. `tap B...` pushes and lets
+// go of each button B in turn (the game meets each change on a frame of its
+// own). The pad's right twice and X press "New Hero"; the settings offer the
+// name "Perrin", and X presses their "Save", the current button (no name can
+// be typed with a pad); left to "Play" and X send him into the castle, and
+// play starts in "Ante Room ll"; Back returns to the main screen; right to
+// "Quit" and X end the program, which saves him as the "Previous Hero". The
+// pad has no way to the skill boxes, so he stays a Novice. Each screen is
+// shot still as test-artifacts/main-pad-<step>.png.
+TEST(MainScreenPlay, ANewPlayerMakesAHeroPlaysAndQuitsWithAControllerOnlyUnderXvfb)
+{
+    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    filetest::TempFolder home;
+    filetest::WritePosix(home / "GH3 Prefs.plist", "<dict>\r\t<key>Show Intros</key>\r\t<false/>\r</dict>\r");
+    const std::vector<std::string> shots =
+        ArtifactShots({"main-pad-empty", "main-pad-settings", "main-pad-made", "main-pad-play", "main-pad-back"});
+    ASSERT_EQ(shots.size(), 5u);
+    const std::string script =
+        std::string(kShoot) + kMainScreenTools +
+        "pad=\"$GH3_HOME/pad\"; mkfifo \"$pad\" && exec 3<>\"$pad\"\n"
+        "tap() { for b in \"$@\"; do echo \"button $b 1\" >&3; echo \"button $b 0\" >&3; done; }\n"
+        "GH3_VIRTUAL_PAD=\"$pad\" \"$GH3_PROGRAM\" & game=$!\n"
+        "opened\n"
+        "tap dpright dpright x\n"  // New Hero
+        "settings\n"
+        "shoot \"$S1\"; echo \"settings=$?\"\n"
+        "tap x\n"  // the settings' Save
+        "made\n"
+        "shoot \"$S2\" \"$scene\"\n"
+        "keep 640x40+0+440 \"$S0.bottom.png\"\n"
+        "tap dpleft dpleft dpleft dpleft dpleft x\n"  // Play
+        "playing \"$S3\"\n"
+        "tap back\n"
+        "same \"$title\" \"$S0.title.png\"; echo \"back=$?\"\n"
+        "shoot \"$S4\" \"$scene\"\n"
+        "tap dpright dpright dpright dpright dpright dpright x\n"  // Quit
+        "ended\n"
+        "rm -f \"$pad\"\n";
+    ProgramRun run =
+        RunUnderXvfb(script, {"S0=" + shots[0], "S1=" + shots[1], "S2=" + shots[2], "S3=" + shots[3], "S4=" + shots[4]},
+                     420, home.path());
+    ASSERT_FALSE(run.timedOut) << run.output;
+    for (const char* step :
+         {"window=0", "empty=0", "settings=0", "made=0", "play=0", "back=0", "game=0", "previous=Perrin"})
+        EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
+    EXPECT_EQ(run.output.find("unstable"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("GH3_VIRTUAL_PAD"), std::string::npos) << "every line taken\n" << run.output;
+
+    std::vector<Screenshot> shot = ReadShots(shots, 0);
+    ASSERT_EQ(shot.size(), 5u);
+    for (const Screenshot& s : shot) ASSERT_EQ(s.width, 640) << run.output;
+    const Screenshot &empty = shot[0], &settings = shot[1], &made = shot[2], &play = shot[3], &back = shot[4];
+    auto fire = [](const Screenshot& s) {
+        int n = 0;
+        for (int v = 240; v < 440; ++v)
+            for (int h = 200; h < 440; ++h) {
+                const std::uint32_t c = s.At(h, v);
+                n += (c >> 16) > 200 && ((c >> 8) & 0xFF) > 90 && (c & 0xFF) < 90 ? 1 : 0;
+            }
+        return n;
+    };
+    // The settings' panel over the hero list, gone again once he is made.
+    EXPECT_GT(Changed(empty, settings, 130, 106, 220, 126), 600) << "the settings";
+    EXPECT_GT(Changed(empty, made, 20, 138, 200, 156), 100) << "Perrin's row";
+    EXPECT_LT(Changed(made, back, 20, 138, 200, 156), 40) << "his row after the game";
+    EXPECT_GT(fire(play), 1500) << "the ante room's fire";
+    EXPECT_LT(fire(back), 400) << "the main screen again";
+    EXPECT_GT(Changed(made, play, 0, 440, 640, 480), 8000) << "the status bar";
 }
 
 }  // namespace
