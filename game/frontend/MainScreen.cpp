@@ -90,7 +90,7 @@ constexpr SInt32 kNKeyCode = 0x2D00, kReturnKeyCode = 0x2400, kEnterKeyCode = 0x
 GH3Buttons mainRow;
 GH3Radios skillRadios;
 UInt8 cloudTick = 0;
-UInt8 lastPadUp = 0, lastPadDown = 0, lastPadClick = 0;
+UInt8 lastPadUp = 0, lastPadDown = 0, lastPadClick = 0, lastPadJump = 0;
 
 void SetFont(const unsigned char* name, SInt16 size, mac::StyleParameter face)
 {
@@ -226,10 +226,16 @@ void MakeWidgets()
     heroLIST.Place(Shifted(kListPanel));
 }
 
-// The skill boxes show the selected hero's skill, or mainSkill without one.
+// The selected hero's skill, or mainSkill without one.
+SInt8 CurrentSkill()
+{
+    return heroLIST.current >= 0 ? heroFILE.skill : mainSkill;
+}
+
+// The skill boxes show the current skill.
 void ShowSkill()
 {
-    const SInt8 skill = heroLIST.current >= 0 ? heroFILE.skill : mainSkill;
+    const SInt8 skill = CurrentSkill();
     for (SInt16 i = 0; i < skillRadios.Size(); ++i) skillRadios.state[UInt32(i)] = i == skill ? 1 : 0;
 }
 
@@ -360,7 +366,7 @@ void MainScreen::Open()
     cursorVIS = 1;
     inputsLOCK = 0;
     gamePLAY = 0;
-    lastPadUp = lastPadDown = lastPadClick = 0;
+    lastPadUp = lastPadDown = lastPadClick = lastPadJump = 0;
     UInt32 now = 0;
     mac::GetDateTime(&now);
     mac::DateTimeRec today{};
@@ -525,7 +531,8 @@ void MainScreen::Main()
             (KeyEvent(kHKeyCode, -1) && KeyDown(KeyNumberFromCode(kGKeyCode >> 8))))
             NextVideoMode();
         // The pad: left and right move along the row, up and down through
-        // the heroes (once per push), fire or action presses the button.
+        // the heroes (once per push), fire or action presses the button,
+        // jump picks the next skill.
         SInt8 dir = 0;
         UInt8 padClick = 0;
         mainRow.CheckInputs(padClick, dir, 0);
@@ -535,6 +542,9 @@ void MainScreen::Main()
         if (dir > 0 && !lastPadDown) StepHero(1);
         lastPadUp = dir < 0;
         lastPadDown = dir > 0;
+        // The pad's jump button steps to the next skill, once a push.
+        if (heroINPUT.jump && !lastPadJump) PickMainSkill(SInt8((CurrentSkill() + 1) % 4));
+        lastPadJump = heroINPUT.jump;
         HeroListMouse();
         const SInt16 clicked = mainRow.CheckClick(press, nullptr);
         if (choice < 0 && clicked >= 0) choice = clicked;

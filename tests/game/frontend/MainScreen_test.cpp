@@ -385,7 +385,7 @@ protected:
             mainSCREEN.Main();
         }
     }
-    static constexpr int kShoot = 2, kDown = 12, kLeft = 13, kRight = 14;  // X, the d-pad
+    static constexpr int kJump = 0, kShoot = 2, kDown = 12, kLeft = 13, kRight = 14;  // A, X, the d-pad
 
     ApplInfo savedAppl2;
     VirtualPad pad;
@@ -419,6 +419,9 @@ TEST_F(MainScreenPadTest, ThePadMovesAlongTheButtonsSelectsAHeroAndPressesPlay)
     Push(kDown);
     EXPECT_EQ(heroLIST.current, 1);
     EXPECT_EQ(Text(prevHERO), "Bo");
+    // Jump picks the next skill, saved in his file.
+    Push(kJump);
+    EXPECT_EQ(heroFILE.skill, 1);
     Push(kShoot);
     EXPECT_EQ(HERO.entryChoice, 1);
     EXPECT_EQ(DOOR.on, 1);

@@ -87,6 +87,25 @@ constexpr const char* kMainScreenTools =
     "sed 's/.*<string>/previous=/'\n"
     "}\n";
 
+// The skill in the file of the hero "Perrin" in the player's folders `home`,
+// read in this process; -1 when it cannot be read.
+int PerrinsSkillOnDisk(const filetest::TempFolder& home)
+{
+    filetest::ScopedEnv env{"GH3_HOME", home.path().c_str()};
+    const ApplInfo saved = APPL;
+    APPL.gameDepth = 16;
+    HeroFile hero;
+    FileClass folder;
+    GetNewFolder(&folder, "GH3 Heroes"_p);
+    int skill = -1;
+    if (FindFile(&hero, "Perrin"_p, kAnyType, kAnyType, folder.spec.vRefNum, folder.dirID, 1) == mac::noErr &&
+        hero.Load(nullptr, -1, 1) == mac::noErr)
+        skill = hero.skill;
+    if (hero.open) CloseFile(&hero);
+    APPL = saved;
+    return skill;
+}
+
 // Under Xvfb, as a new player with the intros off: the main screen shows
 // "No heroes yet."; "New Hero" opens the hero settings, whose Save makes
 // "Perrin", who then shows selected in the list; "Beginner" picked writes
@@ -105,26 +124,25 @@ TEST(MainScreenPlay, ANewPlayerMakesAHeroPicksASkillPlaysAndQuitsUnderXvfb)
     const std::vector<std::string> shots =
         ArtifactShots({"main-road-empty", "main-road-made", "main-road-skill", "main-road-play", "main-road-back"});
     ASSERT_EQ(shots.size(), 5u);
-    const std::string script =
-        std::string(kShoot) + kMainScreenTools +
-        "\"$GH3_PROGRAM\" & game=$!\n"
-        "opened\n"
-        "xdotool windowfocus \"$id\" 2>/dev/null\n"
-        "click 268 458\n"  // New Hero
-        "settings\n"
-        "click 464 336\n"  // the settings' Save
-        "made\n"
-        "shoot \"$S1\" \"$scene\"\n"
-        "click 530 162\n"  // Beginner
-        "shoot \"$S2\" \"$scene\"\n"
-        "keep 640x40+0+440 \"$S0.bottom.png\"\n"
-        "click 68 458\n"  // Play
-        "playing \"$S3\"\n"
-        "xdotool key --clearmodifiers Escape\n"
-        "same \"$title\" \"$S0.title.png\"; echo \"back=$?\"\n"
-        "shoot \"$S4\" \"$scene\"\n"
-        "click 568 458\n"  // Quit
-        "ended\n";
+    const std::string script = std::string(kShoot) + kMainScreenTools +
+                               "\"$GH3_PROGRAM\" & game=$!\n"
+                               "opened\n"
+                               "xdotool windowfocus \"$id\" 2>/dev/null\n"
+                               "click 268 458\n"  // New Hero
+                               "settings\n"
+                               "click 464 336\n"  // the settings' Save
+                               "made\n"
+                               "shoot \"$S1\" \"$scene\"\n"
+                               "click 530 162\n"  // Beginner
+                               "shoot \"$S2\" \"$scene\"\n"
+                               "keep 640x40+0+440 \"$S0.bottom.png\"\n"
+                               "click 68 458\n"  // Play
+                               "playing \"$S3\"\n"
+                               "xdotool key --clearmodifiers Escape\n"
+                               "same \"$title\" \"$S0.title.png\"; echo \"back=$?\"\n"
+                               "shoot \"$S4\" \"$scene\"\n"
+                               "click 568 458\n"  // Quit
+                               "ended\n";
     ProgramRun run =
         RunUnderXvfb(script, {"S0=" + shots[0], "S1=" + shots[1], "S2=" + shots[2], "S3=" + shots[3], "S4=" + shots[4]},
                      420, home.path());
@@ -161,17 +179,7 @@ TEST(MainScreenPlay, ANewPlayerMakesAHeroPicksASkillPlaysAndQuitsUnderXvfb)
     EXPECT_GT(Changed(skill, play, 0, 440, 640, 480), 8000) << "the status bar";
 
     // The hero's file at the skill picked, read in this process.
-    filetest::ScopedEnv env{"GH3_HOME", home.path().c_str()};
-    const ApplInfo saved = APPL;
-    APPL.gameDepth = 16;
-    HeroFile hero;
-    FileClass folder;
-    GetNewFolder(&folder, "GH3 Heroes"_p);
-    ASSERT_EQ(FindFile(&hero, "Perrin"_p, kAnyType, kAnyType, folder.spec.vRefNum, folder.dirID, 1), mac::noErr);
-    EXPECT_EQ(hero.Load(nullptr, -1, 1), mac::noErr);
-    EXPECT_EQ(hero.skill, 1);
-    CloseFile(&hero);
-    APPL = saved;
+    EXPECT_EQ(PerrinsSkillOnDisk(home), 1);
 }
 
 // The same road with a game controller only: the game's one controller is
@@ -182,9 +190,9 @@ TEST(MainScreenPlay, ANewPlayerMakesAHeroPicksASkillPlaysAndQuitsUnderXvfb)
 // name "Perrin", and X presses their "Save", the current button (no name can
 // be typed with a pad); left to "Play" and X send him into the castle, and
 // play starts in "Ante Room ll"; Back returns to the main screen; right to
-// "Quit" and X end the program, which saves him as the "Previous Hero". The
-// pad has no way to the skill boxes, so he stays a Novice. Each screen is
-// shot still as test-artifacts/main-pad-<step>.png.
+// "Quit" and X end the program, which saves him as the "Previous Hero". A
+// before "Play" picks the next skill, "Beginner", which his file keeps. Each
+// screen is shot still as test-artifacts/main-pad-<step>.png.
 TEST(MainScreenPlay, ANewPlayerMakesAHeroPlaysAndQuitsWithAControllerOnlyUnderXvfb)
 {
     if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
@@ -206,6 +214,7 @@ TEST(MainScreenPlay, ANewPlayerMakesAHeroPlaysAndQuitsWithAControllerOnlyUnderXv
         "made\n"
         "shoot \"$S2\" \"$scene\"\n"
         "keep 640x40+0+440 \"$S0.bottom.png\"\n"
+        "tap a\n"                                     // Beginner
         "tap dpleft dpleft dpleft dpleft dpleft x\n"  // Play
         "playing \"$S3\"\n"
         "tap back\n"
@@ -244,6 +253,7 @@ TEST(MainScreenPlay, ANewPlayerMakesAHeroPlaysAndQuitsWithAControllerOnlyUnderXv
     EXPECT_GT(fire(play), 1500) << "the ante room's fire";
     EXPECT_LT(fire(back), 400) << "the main screen again";
     EXPECT_GT(Changed(made, play, 0, 440, 640, 480), 8000) << "the status bar";
+    EXPECT_EQ(PerrinsSkillOnDisk(home), 1) << "Beginner, picked with the pad";
 }
 
 }  // namespace
