@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/app/Events.h"
+#include "engine/core/Alerts.h"
 #include "engine/app/InputDevices.h"
 #include "engine/app/Screens.h"
 #include "engine/core/ProgramUtils.h"
@@ -20,6 +21,7 @@
 #include "game/render/GameView.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
+#include "game/shell/GameHooks.h"
 #include "game/shell/GamePrefs.h"
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
@@ -308,6 +310,32 @@ TEST_F(MainScreenPlayTest, AQuitRequestInPlayGoesThroughTheGamesQuit)
     gamePLAY = 1;
     MainMenus();
     EXPECT_EQ(gameQUIT, 1);
+}
+
+// The File menu's "Delete Hero…" (Command-Delete) on the main screen asks
+// to delete the selected hero: declined, he stays; confirmed, he is gone
+// from the disk and the list. The key goes through the engine's event
+// handling and the game's hooks to the current screen, as in the program.
+TEST_F(MainScreenPlayTest, TheFileMenusDeleteHeroAsksAndDeletesTheSelectedHero)
+{
+    MakePerrin();
+    InitLocalMenus();
+    const ApplInfo savedAppl = APPL;
+    APPL.customEvents = CustomEvents;
+    ASSERT_TRUE(screenSTACK.Push(&mainSCREEN));
+    mainSCREEN.Open();
+    ASSERT_EQ(heroLIST.current, 0);
+    for (const UInt32 answer : {kDialogCancel, kDialogOK}) {
+        SCOPED_TRACE(answer == kDialogOK ? "confirmed" : "declined");
+        mac::ReporterReset();
+        mac::ReporterScript(answer);
+        theEVENT = mac::EventRecord{mac::keyDown, 8, 0, Point{0, 0}, mac::cmdKey};
+        HandleEvents();
+        ASSERT_EQ(mac::ReporterCount(), 1);
+        EXPECT_EQ(Text(mac::ReporterRecent(0)->message), "Are you sure you want to delete the hero \"Perrin?\"");
+        EXPECT_EQ(heroLIST.Count(), answer == kDialogOK ? 0 : 1);
+    }
+    APPL = savedAppl;
 }
 
 // G and H held together step through the unlocked video modes, then the
