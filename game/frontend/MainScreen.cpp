@@ -114,24 +114,20 @@ Rect Shifted(const Rect& r)
     return out;
 }
 
-// A sheet of "GH3 Graphics" placed with its top-left at (h, v) of a pixmap.
-void PlaceSheet(const char* name, mac::PixMapHandle pixMap, SInt16 h, SInt16 v)
-{
-    if (!pixMap) return;
-    Str255 pName;
-    CToPStr(name, pName);
-    PlacePicture_Point(mac::FourCC("PICT"), pName, pixMap, h, v, nullptr, nullptr);
-}
-
 void PlaceMainPictures()
 {
     if (!grafxFILE.open) return;
     PushFile();
     SwitchFile(&grafxFILE);
-    PlaceSheet(kMainCastlePict, backPMAP, 0, 0);
-    PlaceSheet("Drawbridge", fxStuffPMAP, 0, 0);
-    PlaceSheet(kMainCloudsPict, fxStuffPMAP, 0, kCloudsTop);
-    PlaceSheet(kMainButtonsPict, fxStuffPMAP, 0, kButtonFacesTop);
+    Str255 name;
+    const auto place = [&name](const char* sheet, mac::PixMapHandle pixMap, SInt16 v) {
+        CToPStr(sheet, name);
+        PlaceSheet(name, pixMap, 0, v);
+    };
+    place(kMainCastlePict, backPMAP, 0);
+    place("Drawbridge", fxStuffPMAP, 0);
+    place(kMainCloudsPict, fxStuffPMAP, kCloudsTop);
+    place(kMainButtonsPict, fxStuffPMAP, kButtonFacesTop);
     PopFile();
 }
 

@@ -398,16 +398,10 @@ void GameScreen::Events()
     if (MenuEvent(&menu, &item) || applQUIT) MainMenus();
 }
 
-namespace {
-
-// A picture of the current resource file placed with its top-left at (h, v)
-// of a pixmap; nothing without the pixmap.
 void PlaceSheet(const unsigned char* name, mac::PixMapHandle pixMap, SInt16 h, SInt16 v)
 {
     if (pixMap) PlacePicture_Point(mac::FourCC("PICT"), name, pixMap, h, v, nullptr, nullptr);
 }
-
-}  // namespace
 
 void PlaceGamePictures()
 {

@@ -21,6 +21,7 @@
 
 #include "engine/app/Screens.h"
 #include "platform/MacTypes.h"
+#include "platform/QuickDraw.h"
 
 // Whether a demo state is recording or playing: every frame then runs one
 // logic step, and the pause is refused.
@@ -53,6 +54,9 @@ extern GameScreen gameSCREEN;
 // backdrop. Every game starts with it; the main screen too (its widgets draw
 // from these sheets).
 void PlaceGamePictures();
+// A picture of the current resource file placed with its top-left at (h, v)
+// of a pixmap; nothing without the pixmap.
+void PlaceSheet(const unsigned char* name, mac::PixMapHandle pixMap, SInt16 h, SInt16 v);
 
 // ---- The frame driver's clock (milliseconds of LocalMilliseconds) ----
 
