@@ -1,8 +1,9 @@
-// The front end: the main and end screens, menus, help boxes, training and
-// the story text.
-// Still to come: the title sequence, menus, training and the story text do
-// nothing yet; the main screen lists the heroes, opens their settings and
-// serves test runs.
+// The front end's remaining services: the end screen, training, the intros,
+// the prince and the colour cursors. The main screen, the hero list, the
+// widgets, the help box, the story text, the markers, the handbook, the
+// telescope and the choosers have units of their own.
+// Still to come: the end screen, training, the intros and the prince do
+// nothing yet.
 #include "game/frontend/FrontEnd.h"
 
 #include "engine/app/Engine.h"
@@ -19,27 +20,13 @@ EndScreen endSCREEN;
 HelpSystem helpSYST;
 UInt8 halloweenMODE = 0;
 UInt8 waterEdgesFIX = 0;
-SInt16 storyTextSIZE = 0;
 UInt32 endGameTIME = 0;
 UInt8 perrinEndSTAGE = 0, aldousEndSTAGE = 0, endGameSTAGE = 0;
 UInt8 morvaskEndSTAGE = 0;
-void StoryMode(UInt8 on)
-{
-    storyMODE = on ? 1 : 0;
-}
 UInt8 mvStartStory = 0, mvEndStory = 0;
-void ClearStoryText() {}
 void SetupEndWater() {}
 
-std::vector<UInt8> chooseCustomLevelsCALLS;
-void ChooseCustomLevels(UInt8 slot)
-{
-    chooseCustomLevelsCALLS.push_back(slot);
-}
-SInt16 storyTextNUM = 0;
-UInt8 letterboxOn = 0, storyTextPAUSE = 0;
-SInt16 storyTextDELAY = 0;
-UInt8 armorChase = 0, whiteFade = 0;
+UInt8 armorChase = 0;
 
 EndScreen::EndScreen()
 {
@@ -47,93 +34,13 @@ EndScreen::EndScreen()
     SetName("EndScreen"_p);
 }
 
-namespace {
-
-constexpr mac::RGBColor kBlack{0, 0, 0};
-constexpr mac::RGBColor kWhite{65535, 65535, 65535};
-constexpr UInt16 kReturnKey = 0x24, kEnterKey = 0x4C, kEscapeKey = 0x35;
-
-// The box: a black panel framed in white with the text, in the middle of the
-// game rect, presented at once.
-void DrawHelpBox(const unsigned char* text)
-{
-    if (!buildPMAP) return;
-    const SInt16 midH = SInt16((mainRECT.left + mainRECT.right) / 2);
-    const SInt16 midV = SInt16((mainRECT.top + mainRECT.bottom) / 2);
-    const Rect box{SInt16(midV - 60), SInt16(midH - 200), SInt16(midV + 60), SInt16(midH + 200)};
-    PushPort();
-    SetPort_PixMap(buildPMAP, nullptr);
-    mac::RGBForeColor(&kBlack);
-    mac::PaintRect(&box);
-    mac::RGBForeColor(&kWhite);
-    mac::FrameRect(&box);
-    mac::MoveTo(SInt16(box.left + 16), SInt16(box.top + 32));
-    mac::DrawString(text);
-    mac::RGBForeColor(&kBlack);
-    PopPort();
-    FlushToScreen();
-}
-
-}  // namespace
-
-SInt16 HelpBox(const unsigned char* text, UInt8, UInt8, SInt16 lock)
-{
-    // With confirmQuit the buttons are "Quit" (0) and "Cancel" (1); else one
-    // button (0). Without a display the reporter answers, by default Cancel,
-    // so that an unattended run never quits and loses progress.
-    const SInt16 cancel = confirmQuit ? 1 : 0;
-    SInt16 chosen = cancel;
-    if (mac::DialogsHeadless()) {
-        const UInt32 answer = mac::Report(mac::ReportKind::kConfirm, text, nullptr, UInt32(cancel));
-        chosen = answer <= UInt32(cancel) ? SInt16(answer) : cancel;
-    } else {
-        DrawHelpBox(text);
-        mac::FlushEvents(mac::everyEvent, 0);
-        for (SInt32 pass = 0;; ++pass) {
-            StartTicks();
-            mac::EventRecord e{};
-            const bool got = mac::GetNextEvent(mac::everyEvent, &e);
-            HandleInputs();
-            if (applQUIT) break;
-            if (pass < lock || !got) {
-                WaitTicks(1);
-                continue;
-            }
-            if (e.what == mac::keyDown) {
-                const UInt16 key = UInt16((e.message >> 8) & 0xFF);
-                if (key == kEscapeKey) {
-                    chosen = cancel;
-                    break;
-                }
-                if (key == kReturnKey || key == kEnterKey || !confirmQuit) {
-                    chosen = 0;
-                    break;
-                }
-            } else if (e.what == mac::mouseDown) {
-                chosen = 0;
-                break;
-            }
-            WaitTicks(1);
-        }
-    }
-    mac::FlushEvents(mac::everyEvent, 0);
-    FlushInputs();
-    ResetFPSTimer();
-    return chosen;
-}
 void LumbrelMovie() {}
 void TitleScreen() {}
 void TrainingProcess() {}
-void AnimateStoryText() {}
 void AnimateAldous() {}
 void DrawAldous() {}
-void DrawLetterbox() {}
 void AldousStand() {}
 void AldousTurnForward() {}
-void ShowHandbook(UInt8, UInt8) {}
-void LookTelescope() {}
-void AnimateMarker() {}
-void MoveMarker() {}
 
 void HelpSystem::NextStage(SInt16 ticks)
 {

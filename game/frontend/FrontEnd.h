@@ -62,34 +62,19 @@ void CheckTraining_Rocks();
 // it does nothing.
 void SetupEndWater();
 
-// Opens the chooser of the hero's custom levels file `slot` (0 to 3). Until
-// the chooser is built it opens nothing; the slots asked for are kept in
-// chooseCustomLevelsCALLS.
-void ChooseCustomLevels(UInt8 slot);
-extern std::vector<UInt8> chooseCustomLevelsCALLS;
-
 // Set by the main screen when it opens between 25 and 31 October: the
 // holiday look of a few creatures.
 extern UInt8 halloweenMODE;
 
 // The ending's state, cleared when a game starts.
-extern SInt16 storyTextSIZE;
 extern UInt32 endGameTIME;
 extern UInt8 perrinEndSTAGE, aldousEndSTAGE, endGameSTAGE;
 // The villain's part of the ending script; the throne room's stories clear it.
 extern UInt8 morvaskEndSTAGE;
-// Story mode on or off: sets storyMODE, under which the player's input is
-// ignored. Still to come: the letterbox and the story text it brings.
-void StoryMode(UInt8 on);
-extern SInt16 storyTextNUM;
-extern UInt8 letterboxOn, storyTextPAUSE;
 // The villain's story scenes of the throne room and of the ending: set while
 // one is to run.
 extern UInt8 mvStartStory, mvEndStory;
-// Empties the story text.
-void ClearStoryText();
-extern SInt16 storyTextDELAY;
-extern UInt8 armorChase, whiteFade;
+extern UInt8 armorChase;
 // While set, the next drawing of the ending's ocean puts its edge picture in
 // place once and clears it; opening the end screen and every room reset set
 // it.
@@ -101,30 +86,17 @@ extern UInt8 waterEdgesFIX;
 void LumbrelMovie();
 void TitleScreen();
 
-// Modal in-game message box; the number of the button chosen.
-SInt16 HelpBox(const unsigned char* text, UInt8 flag1, UInt8 flag2, SInt16 lock);
 // One logic tick of the training lesson's script.
 void TrainingProcess();
-// Types the story text by one step.
-void AnimateStoryText();
 // One animation tick of the prince.
 void AnimateAldous();
-// The prince in the game view (his shadow in the shadow pass), and the story
-// mode's letterbox bars with the story text over the view. Still to come:
-// both draw nothing yet.
+// The prince in the game view (his shadow in the shadow pass). Still to
+// come: draws nothing yet.
 void DrawAldous();
-void DrawLetterbox();
 // The prince stands (frame array 60), re-centred on his feet.
 void AldousStand();
 // The prince turns toward the hero (action 189, turning forward).
 void AldousTurnForward();
-// Runs the handbook screen modally from the game; returns when it closes.
-void ShowHandbook(UInt8 flag1, UInt8 flag2);
-// The telescope view: a fade to the starfield and back to the game view.
-void LookTelescope();
-// The exit marker: fades in or out by its animDir and bobs along its axis.
-void AnimateMarker();
-void MoveMarker();
 
 #include "platform/ColorCursors.h"
 
@@ -140,6 +112,12 @@ void SetCCursor2(mac::CCrsrHandle cursor, UInt8 force);
 // nothing yet).
 void AnimateEndWater();
 
+#include "game/frontend/Choosers.h"
+#include "game/frontend/Handbook.h"
+#include "game/frontend/HelpBox.h"
 #include "game/frontend/HeroList.h"
 #include "game/frontend/MainScreen.h"
+#include "game/frontend/Markers.h"
+#include "game/frontend/Story.h"
+#include "game/frontend/Telescope.h"
 #include "game/frontend/Widgets.h"

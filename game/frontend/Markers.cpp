@@ -1,0 +1,5 @@
+// The exit marker and the training marker.
+#include "game/frontend/Markers.h"
+
+void AnimateMarker() {}
+void MoveMarker() {}

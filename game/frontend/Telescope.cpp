@@ -1,0 +1,4 @@
+// The telescope's view of the night sky.
+#include "game/frontend/Telescope.h"
+
+void LookTelescope() {}
