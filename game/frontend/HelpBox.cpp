@@ -235,7 +235,9 @@ void PlaybackPasses()
 SInt16 ChoosingPasses(ShownBox& box, SInt16 cancel, SInt16 lock)
 {
     GH3Buttons& buttons = box.Buttons();
-    UInt8 padHeld = 1;  // a press held as the box opens chooses nothing
+    // A pad press held as the box opens (the pad's Escape that asked the
+    // quit question) chooses nothing.
+    UInt8 padHeld = 1, escapeHeld = 1;
     for (SInt32 pass = 0;; ++pass) {
         StartTicks();
         // The event-loop timers (the music's feed) run while the box waits,
@@ -255,6 +257,11 @@ SInt16 ChoosingPasses(ShownBox& box, SInt16 cancel, SInt16 lock)
         buttons.CheckInputs(click, dir, 0);
         UInt8 confirm = click && !padHeld ? 1 : 0;
         padHeld = click;
+        if (heroINPUT.escape && !escapeHeld) {
+            buttons.GoTo(cancel, 0);
+            confirm = 1;
+        }
+        escapeHeld = heroINPUT.escape;
         if (e.what == mac::keyDown) {
             const UInt16 key = UInt16((e.message >> 8) & 0xFF);
             if (key == kReturnKey || key == kEnterKey) {

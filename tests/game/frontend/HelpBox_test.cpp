@@ -141,17 +141,24 @@ protected:
 
 TEST_F(HelpBoxTest, KeysAndClicksChooseTheButtons)
 {
-    enum Input { kReturn, kEnter, kEscape, kClick0, kClick1 };
+    enum Input { kReturn, kEnter, kEscape, kClick0, kClick1, kPadAction, kPadRightAction, kPadEscape };
     struct Case {
         UInt8 quitQuestion;
         Input input;
         SInt16 chosen;
     } cases[] = {
-        {1, kReturn, 0}, {1, kEnter, 0}, {1, kEscape, 1}, {1, kClick0, 0},
-        {1, kClick1, 1}, {0, kReturn, 0}, {0, kEscape, 0}, {0, kClick0, 0},
+        {1, kReturn, 0},    {1, kEnter, 0},          {1, kEscape, 1},     {1, kClick0, 0},
+        {1, kClick1, 1},    {1, kPadAction, 0},      {1, kPadRightAction, 1}, {1, kPadEscape, 1},
+        {0, kReturn, 0},    {0, kEscape, 0},         {0, kClick0, 0},     {0, kPadAction, 0},
+    };
+    const InputData savedInput = heroINPUT;
+    // The pad's buttons as its input hook leaves them.
+    const auto pad = [](UInt8 InputData::*button, UInt8 down) {
+        dialogscript::Do([button, down] { heroINPUT.*button = down; });
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.quitQuestion) << " " << int(c.input));
+        heroINPUT = InputData{};
         BoxScript script;
         // A key that is neither leaves the box open.
         dialogscript::Key(mac::scan::A);
@@ -161,12 +168,29 @@ TEST_F(HelpBoxTest, KeysAndClicksChooseTheButtons)
         case kEscape: dialogscript::Key(mac::scan::Escape); break;
         case kClick0: script.Click(0, c.quitQuestion ? 2 : 1); break;
         case kClick1: script.Click(1, 2); break;
+        case kPadAction: pad(&InputData::action, 1); break;
+        case kPadRightAction:
+            pad(&InputData::right, 1);
+            pad(&InputData::right, 0);
+            pad(&InputData::action, 1);
+            break;
+        case kPadEscape: pad(&InputData::escape, 1); break;
         }
         confirmQuit = c.quitQuestion;
         EXPECT_EQ(HelpBox("Choose."_p, 0, 0, 0), c.chosen);
         EXPECT_EQ(script.Left(), 0u);
         EXPECT_TRUE(AllEventsEnabled());
     }
+    // The pad's Escape held as the quit question opens (it asked it) does
+    // not answer it.
+    BoxScript script;
+    heroINPUT = InputData{};
+    heroINPUT.escape = 1;
+    confirmQuit = 1;
+    pad(&InputData::escape, 0);
+    dialogscript::Key(mac::scan::Return);
+    EXPECT_EQ(HelpBox("Quit?"_p, 0, 0, 0), 0);
+    heroINPUT = savedInput;
 }
 
 // For the first `lock` passes a key changes nothing: the box waits for the
