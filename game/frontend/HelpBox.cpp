@@ -32,8 +32,7 @@ namespace {
 
 constexpr UInt16 kReturnKey = 0x24, kEnterKey = 0x4C, kEscapeKey = 0x35;
 // What the box flushes: the mouse and the keys (a quit request stays).
-constexpr UInt16 kMouseAndKeys =
-    mac::mDownMask | mac::mUpMask | mac::keyDownMask | mac::keyUpMask | mac::autoKeyMask;
+constexpr UInt16 kMouseAndKeys = mac::mDownMask | mac::mUpMask | mac::keyDownMask | mac::keyUpMask | mac::autoKeyMask;
 
 // The panel, centred in the game view; the text fills it above the button
 // row, kMargin from its edges.
@@ -84,13 +83,8 @@ private:
 class ShownBox {
 public:
     ShownBox(const unsigned char* text, bool quitQuestion)
-        : text_(text),
-          labels_(quitQuestion ? kQuitLabels : kOkLabels),
-          count_(quitQuestion ? 2 : 1),
-          view_(buildPMAP),
-          savedEvent_(theEVENT),
-          savedEventRec_(gEventREC),
-          allEventsBefore_(AllEventsEnabled())
+        : text_(text), labels_(quitQuestion ? kQuitLabels : kOkLabels), count_(quitQuestion ? 2 : 1), view_(buildPMAP),
+          savedEvent_(theEVENT), savedEventRec_(gEventREC), allEventsBefore_(AllEventsEnabled())
     {
         // All-events mode, the cursor shown however deep it was hidden, the
         // box's own event record.

@@ -49,8 +49,7 @@ Pixels Snapshot()
 // Pixels taken by Snapshot put into a 640 x 480 pixmap.
 void Put(mac::PixMapHandle pm, const Pixels& pixels)
 {
-    for (int y = 0; y < 480; ++y)
-        std::copy(pixels.begin() + y * 640, pixels.begin() + (y + 1) * 640, Row(pm, y));
+    for (int y = 0; y < 480; ++y) std::copy(pixels.begin() + y * 640, pixels.begin() + (y + 1) * 640, Row(pm, y));
 }
 
 // A picture with no two neighbours alike, so that a pixel moved or lost shows.
@@ -147,9 +146,9 @@ TEST_F(HelpBoxTest, KeysAndClicksChooseTheButtons)
         Input input;
         SInt16 chosen;
     } cases[] = {
-        {1, kReturn, 0},    {1, kEnter, 0},          {1, kEscape, 1},     {1, kClick0, 0},
-        {1, kClick1, 1},    {1, kPadAction, 0},      {1, kPadRightAction, 1}, {1, kPadEscape, 1},
-        {0, kReturn, 0},    {0, kEscape, 0},         {0, kClick0, 0},     {0, kPadAction, 0},
+        {1, kReturn, 0}, {1, kEnter, 0},     {1, kEscape, 1},         {1, kClick0, 0},
+        {1, kClick1, 1}, {1, kPadAction, 0}, {1, kPadRightAction, 1}, {1, kPadEscape, 1},
+        {0, kReturn, 0}, {0, kEscape, 0},    {0, kClick0, 0},         {0, kPadAction, 0},
     };
     const InputData savedInput = heroINPUT;
     // The pad's buttons as its input hook leaves them.
@@ -231,8 +230,8 @@ TEST_F(HelpBoxTest, LongTextsStayInsideThePanel)
     std::string words;
     while (words.size() < 255) words += "Beware the moat at night; ";
     const std::string texts[] = {
-        std::string(255, 'W'),                   // no place to break
-        words.substr(0, 255),                    // many lines
+        std::string(255, 'W'),                  // no place to break
+        words.substr(0, 255),                   // many lines
         std::string(200, '\r') + "Down here?",  // more lines than fit
     };
     for (size_t t = 0; t < std::size(texts); ++t) {
@@ -256,7 +255,9 @@ TEST_F(HelpBoxTest, LongTextsStayInsideThePanel)
             }
         EXPECT_EQ(offPanel, 0);
         EXPECT_EQ(outside, 0);
-        if (t < 2) EXPECT_GT(inText, 1000) << "the text is drawn";
+        if (t < 2) {
+            EXPECT_GT(inText, 1000) << "the text is drawn";
+        }
         if (t == 0) {
             // The picture of the longest hint, for a person to look at.
             pixmaps.Make(&picture, Rect{0, 0, 480, 640}, 0);

@@ -51,7 +51,10 @@ std::vector<Scene> Scenes()
         {200, kGround, 1, {{kRight, 12}, {0, 6}}, 0},
         // The scroll picked up (its box shows at the take frame), then a walk
         // back and a jump: the stream after the box must meet the same ticks.
-        {SInt16(kScrollX - kHeroW / 2), kGround, 1, {{0, 2}, {kAction, 3}, {0, 20}, {kLeft, 15}, {kJump, 4}, {0, 25}},
+        {SInt16(kScrollX - kHeroW / 2),
+         kGround,
+         1,
+         {{0, 2}, {kAction, 3}, {0, 20}, {kLeft, 15}, {kJump, 4}, {0, 25}},
          0},
     };
     for (Scene& s : scenes)
