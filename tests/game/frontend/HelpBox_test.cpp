@@ -15,6 +15,7 @@
 #include "engine/app/Screens.h"
 #include "engine/core/Appl.h"
 #include "engine/core/ProgramUtils.h"
+#include "engine/gfx/Frames.h"
 #include "game/render/GameView.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/GameGlobals.h"
@@ -265,6 +266,39 @@ TEST_F(HelpBoxTest, LongTextsStayInsideThePanel)
             rendertest::SavePicture(picture, Rect{0, 0, 480, 640}, "HelpBox-255-characters");
         }
     }
+}
+
+// The markers show under the box (drawn where the sprites' draw rects put
+// them), and go with it.
+TEST_F(HelpBoxTest, MarkersShowUnderTheBox)
+{
+    constexpr UInt16 kMarker = rendertest::Rgb15(0, 31, 0);
+    Level* const savedLevel = APPL.level;
+    APPL.level = nullptr;  // room and view coordinates alike
+    pixmaps.Make(&specPMAP, Rect{0, 0, 32, 32}, kMarker);
+    Frame picture[1];
+    picture[0].frameRect = Rect{0, 0, 20, 20};
+    picture[0].SetArraySize(1);
+    picture[0].SetFrameCount(1);
+    exitMARK.Reset();
+    exitMARK.frame = picture;
+    exitMARK.on = 1;
+    exitMARK.rect = Rect{20, 20, 40, 40};  // above the panel's left corner
+    exitMARK.drawRect = Rect{0, 0, 0, 0};
+    exitMARK.spriteColor.alpha = 32;
+
+    BoxScript script;
+    Pixels seen;
+    script.Look(&seen);
+    dialogscript::Key(mac::scan::Return);
+    HelpBox("Follow the arrow."_p, 0, 0, 0);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen[30 * 640 + 30], kMarker);
+    EXPECT_EQ(PixelAt(buildPMAP, 30, 30), kCanary) << "gone with the box";
+
+    exitMARK.Reset();
+    exitMARK.frame = nullptr;
+    APPL.level = savedLevel;
 }
 
 // A playback's box waits for nobody: alone it closes after two seconds with
