@@ -22,6 +22,7 @@
 #include "game/shell/GamePrefs.h"
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
+#include "tests/game/ReplayHarness.h"
 #include "tests/game/RoomFixture.h"
 #include "tests/game/render/RenderPixMaps.h"
 
@@ -59,11 +60,7 @@ protected:
         mainLEVEL.destRect = viewRECT;
         APPL.level = &mainLEVEL;
         SetCameraView();
-        HERO.Reset();
-        HERO.alive = 1;
-        HERO.rect = HERO.oldRect = HERO.realRect = Rect{568, 784, 632, 816};
-        CheckHeroScroll(1);
-        UpdateScrollView(1);
+        replay::HeroAtRest();
         PREFS.enhancedFPS = PREFS.spriteShadows = PREFS.showFPS = 0;
         appleChanceryFONT = GetFontNum("Apple Chancery");
         storyTEXT.ManualInit(0);
