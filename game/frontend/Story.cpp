@@ -89,8 +89,8 @@ void DrawWhiteFlash()
 {
     RGBAColor strength;
     strength.alpha = std::min(whiteFade, kFlashOpaque);
-    CopySpriteRGB(buildPMAP, buildPMAP, nullptr, &mainRECT, &mainRECT, &mainRECT, 0, kWhitePixel, nullptr,
-                  &strength, 0, 0, 0, nullptr, nullptr, nullptr);
+    CopySpriteRGB(buildPMAP, buildPMAP, nullptr, &mainRECT, &mainRECT, &mainRECT, 0, kWhitePixel, nullptr, &strength, 0,
+                  0, 0, nullptr, nullptr, nullptr);
 }
 
 }  // namespace

@@ -81,11 +81,7 @@ TEST_F(MarkersTest, TrainingMarkerBelowFullFadesByThreeAndSwitchesOff)
         UInt16 start;
         std::vector<int> alphas;  // after each tick while on
     } cases[] = {
-        {32, {32, 32, 32}},
-        {31, {28, 25, 22, 19, 16, 13, 10, 7, 4, 1}},
-        {3, {}},
-        {2, {}},
-        {0, {}},
+        {32, {32, 32, 32}}, {31, {28, 25, 22, 19, 16, 13, 10, 7, 4, 1}}, {3, {}}, {2, {}}, {0, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start);

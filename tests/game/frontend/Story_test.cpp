@@ -213,12 +213,14 @@ TEST_F(StoryTest, TextsAreTypedWithinTheirLengthAndDrawnInsideTheBar)
         std::string text;
     } longest[] = {
         {"one unbroken word", std::string(255, 'W')},
-        {"words", [] {
+        {"words",
+         [] {
              std::string s;
              while (s.size() < 255) s += "Wide words Mmm, ";
              return s.substr(0, 255);
          }()},
-        {"returns", [] {
+        {"returns",
+         [] {
              std::string s;
              while (s.size() < 255) s += "MW\r";
              return s.substr(0, 255);
