@@ -31,11 +31,11 @@ const char* const kStories[] = {
     "last. My castle has swallowed braver fools than you.\" Somewhere beyond this hall the prince waits in chains. "
     "Only one of you leaves this room.",
     "Morvask staggers, then throws back his head and laughs. \"Steel alone cannot end me, child. Come back when you "
-    "have walked the harder road.\" A gargoyle drops from the rafters and carries you off. This is not the end: a "
-    "harder quest awaits.",
+    "have walked the harder road.\" High in the rafters his gargoyle stirs. This is not the end: a harder quest "
+    "awaits you.",
 };
 
-// Seconds between the letterbox closing in and the first character, and of
+// Seconds between the letterbox showing and the first character, and of
 // the rest after a sentence's end.
 constexpr float kStartDelay = 1.0f, kSentenceRest = 0.5f;
 

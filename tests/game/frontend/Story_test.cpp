@@ -264,10 +264,10 @@ TEST_F(StoryTest, TheWhiteFlashFadesAStepEveryFrameShownOrNot)
             GraphicsLoop();
             ASSERT_EQ(whiteFade, 32 - frame);
             if (!shown) {
-                EXPECT_EQ(PixelAt(buildPMAP, 320, 200), kGround);
-                continue;
+                EXPECT_EQ(PixelAt(buildPMAP, 320, 200), kGround) << "nothing painted";
+            } else if (frame == 1) {
+                EXPECT_EQ(PixelAt(buildPMAP, 320, 200), kWhite) << "full strength";
             }
-            if (frame == 1) EXPECT_EQ(PixelAt(buildPMAP, 320, 200), kWhite) << "full strength";
         }
         GraphicsLoop();
         EXPECT_EQ(whiteFade, 0);
