@@ -59,9 +59,9 @@ TEST_F(MarkersTest, ExitMarkerFadesInToFullInFourTicksAndOutInFour)
     AnimateMarker();
     EXPECT_EQ(exitMARK.fadeLevel, 0) << "an off marker is left alone";
 
-    // Turned back half way in: off after two ticks, never below 0.
+    // Turned back part way in, at a level between the steps: off after two
+    // ticks, at 0 rather than below.
     PlaceExitMarker(-1);
-    AnimateMarker();
     AnimateMarker();
     exitMARK.animDir = -1;
     exitMARK.fadeLevel = 12;
