@@ -276,7 +276,8 @@ void GameViewState()
     // picture), the white birds' opacity, the bowl, the lasers' flicker,
     // the gargoyle's claw, the extras' shines, the pouring water's segments
     // and full flag, the eyes' pupils, the bar's armour icons, the bomb
-    // fires' lights and the sparks that leave the view.
+    // fires' lights, the sparks that leave the view and the white flash's
+    // fade.
     if (CATAPULT.active) DRAW_STEP(DrawFreeSprite(&CATAPULT, 1));
     DRAW_STEP(DrawChandelier());
     DRAW_STEP(DrawItems(0));
@@ -295,6 +296,7 @@ void GameViewState()
     DRAW_STEP(DrawWeaponsB());
     DRAW_STEP(DrawLights());
     DRAW_STEP(DrawSparks());
+    DRAW_STEP(DrawLetterbox());
     drawPAINT = 1;
 }
 

@@ -41,7 +41,8 @@ extern SInt16 ditherThreshold;
 // as in a drawn frame. Then, in the frame's order, the other drawers that
 // write state (items, the wizard, the door, the creatures, the treasure, the
 // gargoyle, the extras, the eyes, the front weapons with the bar's icons,
-// the lights and the sparks).
+// the lights, the sparks, and the letterbox, whose white flash fades a step
+// a frame: the villain's explosions shrink by it).
 void GameViewState();
 
 // Every sprite that is on gets its draw rect from its room rect; while

@@ -290,7 +290,7 @@ void ZoomFadeIn()
             IrisRegion(iris.get(), Brightness_GL());
             Copy(backPMAP, buildPMAP, mainRECT, mainRECT, iris.get());
         }
-        DrawLetterbox();
+        DrawLetterbox(false);
         FlushToScreen_GH();
         WaitTicks(1);
     }
@@ -309,7 +309,7 @@ void ZoomFadeOut()
     mac::RectRgn(view.get(), &mainRECT);
     while (Brightness_GL() != 0) {
         BeginStep();
-        DrawLetterbox();
+        DrawLetterbox(false);
         Darker_GL(kFadeStep);
         {
             BuildPort port;

@@ -28,6 +28,16 @@ UInt64 TickHash()
           shakeCOUNT, shakeDIR, deathExtend);
     // The stories and the ending.
     s.All(mvStartStory, mvEndStory, storyTextNUM, morvaskEndSTAGE, perrinEndSTAGE, endGameTIME, armorChase, whiteFade);
+    // The letterbox and the typing of its story.
+    s.All(letterboxOn, storyTextSIZE, storyTextDELAY, storyTextPAUSE);
+    // The markers: their fades (alpha and fade level), bob speeds and bounds.
+    for (const SpriteGH* marker : {&exitMARK, &trainMARK}) {
+        s.Add(marker->on);
+        if (marker->on) {
+            AddSprite(s, *marker);
+            s.Add(marker->extraFlags[0]);
+        }
+    }
 
     const Hero& hero = HERO;
     s.All(hero.rect, hero.realRect, hero.oldRect, hero.action, hero.prevAction, hero.queuedStep, hero.stepCount,

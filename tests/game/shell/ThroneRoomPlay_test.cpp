@@ -20,8 +20,9 @@ using namespace programtest;
 // into "Long Hall", pulls its chain, walks through the raised gate to the
 // door at the passage's end and goes through it with the up key ("w"). In
 // the throne room the villain sits on his throne, only turning his head and
-// drumming his fingers, until a key ends his opening story; then he drinks
-// and throws a mug at the hero, which the parapet by the door stops. The
+// drumming his fingers, while his opening story shows in the letterbox,
+// until a key ends it and the bars go; then he drinks and throws a mug at
+// the hero, which the parapet by the door stops. The
 // hero arrived between the room's two pull chains, which hang in its door;
 // the action key ("q") pulls the one before him, and turning about, the
 // other: the first shakes the chandelier, the second shakes it loose; it
@@ -32,12 +33,11 @@ TEST(ProgramPlay, TheThroneRoomsChainsDropTheChandelierAndTheVillainJumpsDownUnd
     if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
     TestRunHome player;
     ASSERT_TRUE(player.ok);
-    const std::vector<std::string> shots =
-        ArtifactShots({"throne-alert", "throne-hall-start", "throne-hall-leaving", "throne-hall-entered",
-                       "throne-hall-at-chain", "throne-hall-gate-risen", "throne-hall-at-door", "throne-entered",
-                       "throne-seated", "throne-mug", "throne-shake", "throne-turned", "throne-fall", "throne-jump",
-                       "throne-fight"});
-    ASSERT_EQ(shots.size(), 15u);
+    const std::vector<std::string> shots = ArtifactShots(
+        {"throne-alert", "throne-hall-start", "throne-hall-leaving", "throne-hall-entered", "throne-hall-at-chain",
+         "throne-hall-gate-risen", "throne-hall-at-door", "throne-entered", "throne-seated", "throne-story-over",
+         "throne-open", "throne-mug", "throne-shake", "throne-turned", "throne-fall", "throne-jump", "throne-fight"});
+    ASSERT_EQ(shots.size(), 17u);
     // In "Long Hall" the chain hangs in column 11 beside the gate's opening
     // (384..448 x 320..416), the door at the passage's end in columns 17
     // and 18, where the right wall stops him. In the throne room the villain
@@ -74,13 +74,19 @@ TEST(ProgramPlay, TheThroneRoomsChainsDropTheChandelierAndTheVillainJumpsDownUnd
         "done\n"
         "echo \"through=$through\"\n"
         // The opening story holds the villain still but for his head and
-        // fingers, which the still shots leave out.
+        // fingers, which the still shots leave out. Its letterbox's bars
+        // cover the view's top and bottom, where the parts compared below
+        // lie: any key ends the story, the down key ("s") tapped until the
+        // top bar is gone, and the parts are cut from the open view.
         "shoot \"$D/throne-seated\" \"$throne\"; echo \"seated=$?\"\n"
-        "cut \"$D/throne-seated\" 150x96+104+320 \"$D/between.png\"\n"
-        "cut \"$D/throne-seated\" 96x96+400+20 \"$D/chandelier.png\"\n"
-        "cut \"$D/throne-seated\" 96x96+400+320 \"$D/under.png\"\n"
-        // Any key ends the story: the down key ("s"), tapped until a mug flies.
-        "press s 150x96+104+320 \"$D/between.png\" 300 \"$D/throne-mug\"; echo \"mug=$?\"\n"
+        "cut \"$D/throne-seated\" 640x60+0+4 \"$D/bar.png\"\n"
+        "press s 640x60+0+4 \"$D/bar.png\" 10000 \"$D/throne-story-over\"; echo \"story=$?\"\n"
+        "shoot \"$D/throne-open\" \"$throne\"; echo \"open=$?\"\n"
+        "cut \"$D/throne-open\" 150x96+104+320 \"$D/between.png\"\n"
+        "cut \"$D/throne-open\" 96x96+400+20 \"$D/chandelier.png\"\n"
+        "cut \"$D/throne-open\" 96x96+400+320 \"$D/under.png\"\n"
+        // Seated again, he drinks and throws a mug.
+        "hold '' 150x96+104+320 \"$D/between.png\" 300 \"$D/throne-mug\"; echo \"mug=$?\"\n"
         // The first pull shakes stone from the chandelier.
         "press q 96x96+400+20 \"$D/chandelier.png\" 100 \"$D/throne-shake\"; echo \"shake=$?\"\n"
         // He stands facing the chain he pulled, the one on his right: once
@@ -95,23 +101,24 @@ TEST(ProgramPlay, TheThroneRoomsChainsDropTheChandelierAndTheVillainJumpsDownUnd
         // the wreck burns (left out of the still shot).
         "grab \"$D/throne-jump\"\n"
         "shoot \"$D/throne-fight\" \"$floor\"; echo \"fight=$?\"\n"
-        "rm -f \"$D/wall.png\" \"$D/chain.png\" \"$D/gate.png\" \"$D/door.png\" \"$D/hall.png\" \"$D/between.png\" "
+        "rm -f \"$D/wall.png\" \"$D/chain.png\" \"$D/gate.png\" \"$D/door.png\" \"$D/hall.png\" \"$D/bar.png\" "
+        "\"$D/between.png\" "
         "\"$D/chandelier.png\" \"$D/under.png\" \"$D/hero.png\"\n"
         "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
     const std::string folder = shots[0].substr(0, shots[0].rfind('/'));
     ProgramRun run = RunUnderXvfb(script, {"D=" + folder}, 900, player.home.path());
     ASSERT_FALSE(run.timedOut) << run.output;
-    for (const char* step : {"window=0", "alert=0", "start=0", "left=0", "entered=0", "at-chain=0", "risen=0",
-                             "at-door=0", "through=0", "seated=0", "mug=0", "shake=0", "still=0", "turned=0", "fall=0",
-                             "fight=0"})
+    for (const char* step :
+         {"window=0", "alert=0", "start=0", "left=0", "entered=0", "at-chain=0", "risen=0", "at-door=0", "through=0",
+          "seated=0", "story=0", "open=0", "mug=0", "shake=0", "still=0", "turned=0", "fall=0", "fight=0"})
         EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
-    const std::vector<Screenshot> pictures = ReadShots(shots, 8);
+    const std::vector<Screenshot> pictures = ReadShots(shots, 10);
     for (const Screenshot& picture : pictures) ASSERT_EQ(picture.width, 640) << run.output;
     // pictures[1] (the mug), [2] (the first shake), [3] (the turn) and [4]
     // (the fall) are kept to look at.
-    const Screenshot &seated = pictures[0], &jump = pictures[5], &fight = pictures[6];
-    EXPECT_GT(Changed(seated, jump, 272, 290, 370, 416), 1000) << "the villain still sits";
-    EXPECT_GT(Changed(seated, fight, 420, 40, 480, 110), 300) << "the chandelier still hangs";
+    const Screenshot &open = pictures[0], &jump = pictures[5], &fight = pictures[6];
+    EXPECT_GT(Changed(open, jump, 272, 290, 370, 416), 1000) << "the villain still sits";
+    EXPECT_GT(Changed(open, fight, 420, 40, 480, 110), 300) << "the chandelier still hangs";
 }
 #endif
 
