@@ -67,7 +67,7 @@ protected:
         passes = 0;
         handbookTickTRACE = [] {
             if (passes < int(script.size()) && script[size_t(passes)]) script[size_t(passes)]();
-            ++passes;
+            GiveUp(++passes);
         };
         handbookSoundTRACE = [](const SndCommand2* s) { sounds.push_back(s); };
         ResetFPSTimer();
@@ -77,6 +77,7 @@ protected:
         handbookTickTRACE = nullptr;
         handbookSoundTRACE = nullptr;
         script.clear();
+        applQUIT = quitEVENT = 0;
         heroINPUT = InputData{};
         heroFILE.info = savedHero;
         std::copy(std::begin(savedPowers), std::end(savedPowers), heroFILE.powers);
@@ -85,6 +86,11 @@ protected:
         GameWindowTest::TearDown();
     }
 
+    // A book that a failing test never closes is shut as the program quits.
+    static void GiveUp(int pass)
+    {
+        if (pass > 3000) applQUIT = 1;
+    }
     // A key pressed on pass `at` and let go on the next.
     static void KeyAt(int at, int scancode)
     {
@@ -216,6 +222,97 @@ TEST_F(HandbookTest, ThePagesTurnByTheArrowsThePageKeysAndTheHerosOwnKeysBetween
     EXPECT_EQ(shown.pages[1], shown.pages[3]);
     EXPECT_EQ(shown.pages[0], shown.pages[4]);
     EXPECT_EQ(handbookSPREAD, -1);
+}
+
+TEST_F(HandbookTest, TheMouseAndThePadWorkTheButtonsAndCloseSitsWhereNextWasAtTheLastPage)
+{
+    // The pad's action button is held from the stand as the book opens.
+    // Once the book rests: a click on "Next" (held still: no click), the
+    // button let go, then pressed twice (a press is counted as it starts).
+    static std::vector<std::function<void()>> rest;
+    static std::vector<SInt16> spreads;
+    rest = {[] {
+                Click(Rect{374, 424, 402, 520});
+            },
+            [] {},
+            [] { heroINPUT.action = 0; },
+            [] { heroINPUT.action = 1; },
+            [] { heroINPUT.action = 0; },
+            [] { heroINPUT.action = 1; },
+            [] { heroINPUT.action = 0; }};
+    spreads.clear();
+    handbookTickTRACE = [] {
+        GiveUp(++passes);
+        if (!AtRest()) return;
+        if (spreads.empty() || spreads.back() != handbookSPREAD) spreads.push_back(handbookSPREAD);
+        static size_t step = 0;
+        if (step < rest.size())
+            rest[step++]();
+        else
+            ++step;
+    };
+    heroINPUT.action = 1;  // held from the stand: no click
+
+    ShowHandbook(1, 1);
+
+    EXPECT_EQ(spreads, (std::vector<SInt16>{0, 1, 2}));
+    EXPECT_EQ(Count(&pageSND), 2);
+    EXPECT_EQ(Count(&bookSND[1]), 1) << "the second press clicked Close";
+    EXPECT_LT(passes, 200);
+}
+
+// Without a display, with frames not shown, and while a demo plays (whose
+// input the book must not take), it never waits for input.
+TEST_F(HandbookTest, WithoutADisplayOrWhileADemoPlaysItReadsNoInput)
+{
+    const struct {
+        mac::DialogDisplay display;
+        UInt8 shown;
+        bool playing;
+        int passes;  // more than this many (-1: none at all)
+    } cases[] = {
+        {mac::DialogDisplay::kHeadless, 1, false, -1},
+        {mac::DialogDisplay::kShown, 0, false, -1},
+        {mac::DialogDisplay::kShown, 1, true, 120},
+    };
+    const SInt32 savedBuffer = APPL.demoBufferSize;
+    APPL.demoBufferSize = 4096;
+    for (const auto& c : cases) {
+        const int row = int(&c - cases);
+        mac::SetDialogDisplay(c.display);
+        frameSHOWN = c.shown;
+        if (c.playing) {
+            mainDEMO.Record();
+            mainDEMO.Stop();
+            mainDEMO.Reset();
+            mainDEMO.Play();
+            ASSERT_EQ(mainDEMO.GetState(), Demo::kPlaying);
+        }
+        passes = 0;
+        sounds.clear();
+        script.clear();
+        KeyAt(0, mac::scan::Escape);
+        heroINPUT.actionLatch = 0;
+        const double start = LocalMilliseconds();
+
+        ShowHandbook(1, 1);
+
+        if (c.passes < 0) {
+            EXPECT_EQ(passes, 0) << row;
+            EXPECT_TRUE(sounds.empty()) << row;
+        } else {
+            EXPECT_GT(passes, c.passes) << row;
+            EXPECT_GE(LocalMilliseconds() - start, 2000.0) << row << ": the Escape was left to the demo";
+            EXPECT_EQ(Count(&pageSND), 0) << row;
+        }
+        EXPECT_EQ(curTimer, LocalMilliseconds()) << row;
+        EXPECT_EQ(timerLag, 0) << row;
+        EXPECT_EQ(heroINPUT.actionLatch, 1) << row;
+        mainDEMO.Stop();
+        mainDEMO.Reset();
+    }
+    APPL.demoBufferSize = savedBuffer;
+    frameSHOWN = 1;
 }
 
 // The keys page names the hero's keys as his settings show them, the
