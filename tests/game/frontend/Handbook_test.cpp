@@ -28,7 +28,7 @@
 #include "game/shell/SpritesGH.h"
 #include "game/shell/Startup.h"
 #include "platform/Controls.h"
-#include "tests/engine/GameWindowFixture.h"
+#include "tests/game/frontend/ModalViewFixture.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
 #include "tests/game/hero/HeroTestSupport.h"
@@ -40,57 +40,39 @@ using namespace rendertest;
 using enginewindowtest::kWinLeft;
 using enginewindowtest::kWinTop;
 
-constexpr UInt16 kGround = Rgb15(4, 20, 8);
+constexpr UInt16 kGround = modalviewtest::kViewGround;
 constexpr int kRightScan = 79, kPageUpScan = 75;
 
 // The game window with a 640 x 480 build pixmap holding a plain game view,
 // the book's shown path forced, the current hero with the default keys, and
 // a script of steps, one run on each pass of the book's loop.
-class HandbookTest : public enginewindowtest::GameWindowTest {
+class HandbookTest : public modalviewtest::ModalViewTest {
 protected:
     void SetUp() override
     {
-        GameWindowTest::SetUp();
+        ModalViewTest::SetUp();
         if (HasFatalFailure()) return;
-        APPL.gameDepth = 16;
-        pixmaps.Make(&buildPMAP, mainRECT, kGround);
-        mac::SetDialogDisplay(mac::DialogDisplay::kShown);
         savedHero = heroFILE.info;
         std::copy(std::begin(heroFILE.powers), std::end(heroFILE.powers), savedPowers);
         if (heroFILE.keyNum.Size() < UInt32(kNumHeroKeys)) heroFILE.NewPrefs();
         heroFILE.DefaultKeys();
-        heroINPUT = InputData{};
-        applQUIT = quitEVENT = 0;
-        frameSHOWN = 1;
         script.clear();
         sounds.clear();
-        passes = 0;
-        handbookTickTRACE = [] {
-            if (passes < int(script.size()) && script[size_t(passes)]) script[size_t(passes)]();
-            GiveUp(++passes);
+        step = [](int pass) {
+            if (pass < int(script.size()) && script[size_t(pass)]) script[size_t(pass)]();
         };
         handbookSoundTRACE = [](const SndCommand2* s) { sounds.push_back(s); };
-        ResetFPSTimer();
     }
     void TearDown() override
     {
-        handbookTickTRACE = nullptr;
         handbookSoundTRACE = nullptr;
         script.clear();
-        applQUIT = quitEVENT = 0;
-        heroINPUT = InputData{};
         heroFILE.info = savedHero;
         std::copy(std::begin(savedPowers), std::end(savedPowers), heroFILE.powers);
         heroFILE.DefaultKeys();
-        mac::SetDialogDisplay(mac::DialogDisplay::kAuto);
-        GameWindowTest::TearDown();
+        ModalViewTest::TearDown();
     }
 
-    // A book that a failing test never closes is shut as the program quits.
-    static void GiveUp(int pass)
-    {
-        if (pass > 3000) applQUIT = 1;
-    }
     // A key pressed on pass `at` and let go on the next.
     static void KeyAt(int at, int scancode)
     {
@@ -141,8 +123,6 @@ protected:
 
     static inline std::vector<std::function<void()>> script;
     static inline std::vector<const SndCommand2*> sounds;
-    static inline int passes = 0;
-    SwappedPixMaps pixmaps;
     HeroInfo savedHero{};
     UInt8 savedPowers[4]{};
 };
@@ -241,15 +221,11 @@ TEST_F(HandbookTest, TheMouseAndThePadWorkTheButtonsAndCloseSitsWhereNextWasAtTh
             [] { heroINPUT.action = 1; },
             [] { heroINPUT.action = 0; }};
     spreads.clear();
-    handbookTickTRACE = [] {
-        GiveUp(++passes);
+    step = [](int) {
         if (!AtRest()) return;
         if (spreads.empty() || spreads.back() != handbookSPREAD) spreads.push_back(handbookSPREAD);
-        static size_t step = 0;
-        if (step < rest.size())
-            rest[step++]();
-        else
-            ++step;
+        static size_t next = 0;
+        if (next < rest.size()) rest[next++]();
     };
     heroINPUT.action = 1;  // held from the stand: no click
 

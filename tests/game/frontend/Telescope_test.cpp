@@ -16,46 +16,17 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
 #include "game/shell/Startup.h"
-#include "platform/Controls.h"
-#include "tests/engine/GameWindowFixture.h"
+#include "tests/game/frontend/ModalViewFixture.h"
 #include "tests/game/render/RenderPixMaps.h"
 
 namespace {
 
 using namespace rendertest;
 
-constexpr UInt16 kGround = Rgb15(4, 20, 8);
+constexpr UInt16 kGround = modalviewtest::kViewGround;
 
-class TelescopeTest : public enginewindowtest::GameWindowTest {
+class TelescopeTest : public modalviewtest::ModalViewTest {
 protected:
-    void SetUp() override
-    {
-        GameWindowTest::SetUp();
-        if (HasFatalFailure()) return;
-        APPL.gameDepth = 16;
-        pixmaps.Make(&buildPMAP, mainRECT, kGround);
-        mac::SetDialogDisplay(mac::DialogDisplay::kShown);
-        heroINPUT = InputData{};
-        applQUIT = quitEVENT = 0;
-        frameSHOWN = 1;
-        passes = 0;
-        step = nullptr;
-        handbookTickTRACE = [] {
-            if (step) step(passes);
-            ++passes;
-        };
-        ResetFPSTimer();
-    }
-    void TearDown() override
-    {
-        handbookTickTRACE = nullptr;
-        step = nullptr;
-        heroINPUT = InputData{};
-        applQUIT = quitEVENT = 0;
-        mac::SetDialogDisplay(mac::DialogDisplay::kAuto);
-        GameWindowTest::TearDown();
-    }
-
     static int GroundPixels()
     {
         int n = 0;
@@ -63,10 +34,6 @@ protected:
             for (int x = 0; x < 640; ++x) n += PixelAt(buildPMAP, x, y) == kGround;
         return n;
     }
-
-    static inline int passes = 0;
-    static inline std::function<void(int)> step;
-    SwappedPixMaps pixmaps;
 };
 
 // Each way of ending the view, and none: a key, a click and a pad press end

@@ -36,8 +36,8 @@ TEST(ProgramPlay, TheHandbookOpensAtItsStandTurnsAPageAndClosesUnderXvfb)
         "start 'Ante Room ll' \"$D/book-alert\"\n"
         "shoot \"$D/book-start\" \"$flames\"; echo \"start=$?\"\n"
         "cut \"$D/book-start\" 200x200+90+100 \"$D/left.png\"\n"
-        "cut \"$D/book-start\" 48x64+496+352 \"$D/stand.png\"\n"
-        "hold d 48x64+496+352 \"$D/stand.png\" 300 \"$D/book-reached\"; echo \"reached=$?\"\n"
+        "cut \"$D/book-start\" 144x64+400+352 \"$D/stand.png\"\n"
+        "hold d 144x64+400+352 \"$D/stand.png\" 300 \"$D/book-reached\"; echo \"reached=$?\"\n"
         "open=1\n"
         "for i in $(seq 1 40); do\n"
         "  xdotool key --clearmodifiers q\n"
@@ -53,7 +53,7 @@ TEST(ProgramPlay, TheHandbookOpensAtItsStandTurnsAPageAndClosesUnderXvfb)
         "cut \"$D/book-turned\" 200x200+90+100 \"$D/page.png\"\n"
         "hold '' 200x200+90+100 \"$D/page.png\" 20000 \"$D/book-gone\" 100; echo \"gone=$?\"\n"
         "shoot \"$D/book-closed\" \"$flames\"; echo \"closed=$?\"\n"
-        "rm -f \"$D/left.png\" \"$D/right.png\" \"$D/page.png\" \"$D/stand.png\" \"$D\"/book-reached.* "
+        "rm -f \"$D/left.png\" \"$D/right.png\" \"$D/page.png\" \"$D/stand.png\" "
         "\"$D\"/book-opening.* \"$D\"/book-turning.* \"$D\"/book-gone.*\n"
         "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
     const std::string folder = shots[0].substr(0, shots[0].rfind('/'));
