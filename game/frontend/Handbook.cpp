@@ -371,7 +371,9 @@ public:
             buttons.CheckInputs(click, dir, 0);
             UInt8 confirm = click && !padHeld ? 1 : 0;
             padHeld = click;
-            if (event.what == mac::keyDown || event.what == mac::autoKey) confirm |= KeyPress(event);
+            // A key held down (the hero's own keys from the game) turns no
+            // further pages.
+            if (event.what == mac::keyDown) confirm |= KeyPress(event);
             if (heroINPUT.escape) closed = true;
             switch (buttons.CheckClick(confirm, nullptr)) {
             case BookButtons::kBack: Turn(-1); break;

@@ -14,12 +14,11 @@ using namespace programtest;
 
 #ifdef GH3_XHELPER_PATH
 // Under Xvfb, from the game's start left of the fireplace: the hero walks
-// right to the handbook stand (column 16, x 512..544 of the room) and the
-// action key ("q"), tapped as he steps up to it, opens the book, which
-// slides up over the room. The right arrow turns its page; Escape shuts it,
-// it slides away and the room is as it was. The window is shot still (the
-// fire's flames left out) at the start, with the book open, after the page
-// turned and once it has gone, as test-artifacts/book-*.png.
+// right to the handbook stand (column 16, x 512..544 of the room) with the
+// action key ("q") held, which opens the book as he reaches it; the book
+// slides up over the room and the keys are let go. The right arrow turns its page; Escape
+// shuts it, it slides away and the room is as it was. The window is shot still (the fire's flames left out) at the
+// start, with the book open, after the page turned and once it has gone, as test-artifacts/book-*.png.
 TEST(ProgramPlay, TheHandbookOpensAtItsStandTurnsAPageAndClosesUnderXvfb)
 {
     if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
@@ -36,24 +35,17 @@ TEST(ProgramPlay, TheHandbookOpensAtItsStandTurnsAPageAndClosesUnderXvfb)
         "start 'Ante Room ll' \"$D/book-alert\"\n"
         "shoot \"$D/book-start\" \"$flames\"; echo \"start=$?\"\n"
         "cut \"$D/book-start\" 200x200+90+100 \"$D/left.png\"\n"
-        "cut \"$D/book-start\" 144x64+400+352 \"$D/stand.png\"\n"
-        "hold d 144x64+400+352 \"$D/stand.png\" 300 \"$D/book-reached\"; echo \"reached=$?\"\n"
-        "open=1\n"
-        "for i in $(seq 1 40); do\n"
-        "  xdotool key --clearmodifiers q\n"
-        "  if hold '' 200x200+90+100 \"$D/left.png\" 20000 \"$D/book-opening\" 8; then open=0; break; fi\n"
-        "  xdotool keydown d; sleep 0.05; xdotool keyup d\n"
-        "done\n"
-        "echo \"opened=$open\"\n"
+        "hold 'd q' 200x200+90+100 \"$D/left.png\" 20000 \"$D/book-opening\"; echo \"opened=$?\"\n"
         "shoot \"$D/book-open\"; echo \"open=$?\"\n"
         "cut \"$D/book-open\" 200x200+340+100 \"$D/right.png\"\n"
-        "press Right 200x200+340+100 \"$D/right.png\" 500 \"$D/book-turning\"; echo \"turned=$?\"\n"
+        "xdotool key --clearmodifiers Right\n"
+        "hold '' 200x200+340+100 \"$D/right.png\" 500 \"$D/book-turning\" 100; echo \"turned=$?\"\n"
         "shoot \"$D/book-turned\"; echo \"turned-shot=$?\"\n"
-        "xdotool key --clearmodifiers Escape\n"
+        "xdotool keydown Escape; sleep 0.3; xdotool keyup Escape\n"
         "cut \"$D/book-turned\" 200x200+90+100 \"$D/page.png\"\n"
         "hold '' 200x200+90+100 \"$D/page.png\" 20000 \"$D/book-gone\" 100; echo \"gone=$?\"\n"
         "shoot \"$D/book-closed\" \"$flames\"; echo \"closed=$?\"\n"
-        "rm -f \"$D/left.png\" \"$D/right.png\" \"$D/page.png\" \"$D/stand.png\" "
+        "rm -f \"$D/left.png\" \"$D/right.png\" \"$D/page.png\" "
         "\"$D\"/book-opening.* \"$D\"/book-turning.* \"$D\"/book-gone.*\n"
         "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
     const std::string folder = shots[0].substr(0, shots[0].rfind('/'));
