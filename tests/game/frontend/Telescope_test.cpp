@@ -1,0 +1,106 @@
+// The telescope: the game view fades to the night sky with the planet and
+// the ship, held until a key, a click or a pad press or for 5 s at most,
+// then fades back to the game view as it was; play goes on without
+// catch-up. Without a display it shows nothing.
+#include "game/frontend/Telescope.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "engine/app/OpenGL.h"
+#include "engine/core/Appl.h"
+#include "engine/core/Clocks.h"
+#include "game/frontend/Handbook.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GameScreen.h"
+#include "game/shell/Startup.h"
+#include "tests/game/frontend/ModalViewFixture.h"
+#include "tests/game/render/RenderPixMaps.h"
+
+namespace {
+
+using namespace rendertest;
+
+constexpr UInt16 kGround = modalviewtest::kViewGround;
+
+class TelescopeTest : public modalviewtest::ModalViewTest {
+protected:
+    static int GroundPixels()
+    {
+        int n = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) n += PixelAt(buildPMAP, x, y) == kGround;
+        return n;
+    }
+};
+
+// Each way of ending the view, and none: a key, a click and a pad press end
+// it on the pass after they come; a pad button held as it opens is no
+// press; without any it holds for kTelescopeTicks.
+TEST_F(TelescopeTest, TheSkyHoldsUntilAPressThenTheGameViewIsBackWithoutCatchUp)
+{
+    const struct {
+        const char* what;
+        std::function<void(int)> press;
+        bool padHeld;
+        int passes;
+    } cases[] = {
+        {"key",
+         [](int pass) {
+             if (pass == 5) mac::InjectKey(mac::scan::Space, true);
+         },
+         false, 6},
+        {"click",
+         [](int pass) {
+             if (pass == 5)
+                 mac::InjectMouseButton(1, true, enginewindowtest::kWinLeft + 100, enginewindowtest::kWinTop + 100);
+         },
+         false, 6},
+        {"pad", [](int pass) { heroINPUT.jump = pass >= 5; }, false, 6},
+        {"pad held", [](int pass) { heroINPUT.jump = pass < 3 || pass >= 5; }, true, 6},
+        {"nothing", [](int) {}, false, int(kTelescopeTicks) - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fill(buildPMAP, kGround);
+        heroINPUT = InputData{};
+        heroINPUT.jump = c.padHeld;
+        passes = 0;
+        int sky = -1;
+        const auto press = c.press;
+        step = [&sky, press](int pass) {
+            if (pass == 2) sky = GroundPixels();
+            press(pass);
+        };
+        const double start = LocalMilliseconds();
+
+        LookTelescope();
+
+        EXPECT_EQ(passes, c.passes);
+        EXPECT_EQ(sky, 0) << "the sky covers the whole game view";
+        EXPECT_EQ(GroundPixels(), 640 * 480) << "the game view is back as it was";
+        EXPECT_EQ(glFADER.Bright(), 255);
+        EXPECT_GT(LocalMilliseconds() - start, 400.0) << "the fades took their time";
+        EXPECT_EQ(curTimer, LocalMilliseconds());
+        EXPECT_EQ(timerLag, 0);
+        mac::InjectKey(mac::scan::Space, false);
+        mac::InjectMouseButton(1, false, enginewindowtest::kWinLeft + 100, enginewindowtest::kWinTop + 100);
+    }
+}
+
+TEST_F(TelescopeTest, WithoutADisplayItShowsNothingAndPlayGoesOn)
+{
+    mac::SetDialogDisplay(mac::DialogDisplay::kHeadless);
+    clock.AdvanceMilliseconds(500);
+
+    LookTelescope();
+
+    EXPECT_EQ(passes, 0);
+    EXPECT_EQ(GroundPixels(), 640 * 480);
+    EXPECT_EQ(curTimer, LocalMilliseconds());
+    EXPECT_EQ(timerLag, 0);
+}
+
+}  // namespace
