@@ -41,7 +41,7 @@ namespace {
 constexpr UInt16 kFrameDark = Rgb15(8, 5, 3);
 constexpr UInt16 kFrameGold = Rgb15(24, 19, 8);
 constexpr UInt16 kParchment = Rgb15(29, 26, 19);
-constexpr UInt16 kWell = Rgb15(31, 29, 24);  // inside the slots and boxes
+constexpr UInt16 kWell = Rgb15(31, 29, 24);        // inside the slots and boxes
 constexpr UInt16 kLabelInk = Rgb15(10, 6, 3);
 constexpr UInt16 kButtonWood = Rgb15(19, 11, 5);
 constexpr UInt16 kButtonLight = Rgb15(25, 17, 9);  // the top edge of a button
@@ -49,14 +49,14 @@ constexpr UInt16 kButtonShade = Rgb15(13, 7, 3);   // its bottom edge
 constexpr UInt16 kButtonText = Rgb15(31, 28, 20);
 constexpr UInt16 kTick = Rgb15(20, 3, 2);
 
-constexpr int kBorder = 6;  // the dark frame's width
+constexpr int kBorder = 6;       // the dark frame's width
 constexpr int kCornerRadius = 6;
-constexpr int kLabelScale = 2;  // the controls' names and the check box's text
-constexpr int kLabelGap = 3;    // between a slot and its name
+constexpr int kLabelScale = 2;   // the controls' names and the check box's text
+constexpr int kLabelGap = 3;     // between a slot and its name
 
 // The names of the key slots' controls, in slot order.
-constexpr const char* kControlNames[kNumConfigKeys] = {"left", "right", "up",       "down",  "action",
-                                                       "duck", "jump",  "teleport", "weapon"};
+constexpr const char* kControlNames[kNumConfigKeys] = {"left", "right",    "up",    "down", "action",
+                                                       "duck", "jump", "teleport", "weapon"};
 // Where a control's name goes: above, below, left or right of its slot.
 enum class Side { above, below, left, right };
 constexpr Side kControlSides[kNumConfigKeys] = {Side::left,  Side::right, Side::above, Side::below, Side::above,

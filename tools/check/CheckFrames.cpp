@@ -37,34 +37,10 @@ constexpr OSType kPictType = mac::FourCC("PICT");
 
 // The layouts the game loads at start-up, in its order.
 constexpr const char* kLayoutNames[] = {
-    "Brewery Henchman",
-    "Chopper Pack",
-    "Dragon",
-    "Drawbridge",
-    "Enemies",
-    "Hero Animations",
-    "Hero Animations 2",
-    "Hero Animations Main",
-    "Hero Shield",
-    "Other Stuff",
-    "Rock Henchman",
-    "Shovel Henchman",
-    "Skull Jaw",
-    "Sky Stuff",
-    "Special Stuff",
-    "Torches",
-    "Giant Tree",
-    "Tentacle",
-    "Wizard",
-    "Witch",
-    "Status Bar",
-    "Buttons",
-    "Hero Config",
-    "Morvask",
-    "Morvask's Throne",
-    "Aldous",
-    "End Ship",
-    "Space",
+    "Brewery Henchman", "Chopper Pack", "Dragon", "Drawbridge", "Enemies", "Hero Animations",
+    "Hero Animations 2", "Hero Animations Main", "Hero Shield", "Other Stuff", "Rock Henchman", "Shovel Henchman",
+    "Skull Jaw", "Sky Stuff", "Special Stuff", "Torches", "Giant Tree", "Tentacle", "Wizard", "Witch",
+    "Status Bar", "Buttons", "Hero Config", "Morvask", "Morvask's Throne", "Aldous", "End Ship", "Space",
     "Fireplace",
 };
 
@@ -198,10 +174,8 @@ int CheckFilledFrames()
             const Rect& r = f.frameRect;
             const std::string which = name + " frame " + std::to_string(k) + " (id " + std::to_string(id) + ")";
             std::string fault;
-            if (r.right <= r.left || r.bottom <= r.top)
-                fault = " has no size";
-            else if (f.HotRectCount() < 1 || !SameRect(f.HotRect(0), r))
-                fault = ": hot rect 0 is not the frame rect";
+            if (r.right <= r.left || r.bottom <= r.top) fault = " has no size";
+            else if (f.HotRectCount() < 1 || !SameRect(f.HotRect(0), r)) fault = ": hot rect 0 is not the frame rect";
             for (SInt8 a = 0; a < Frame::kAlignPoints && fault.empty(); ++a) {
                 const Point p = f.AlignPoint(a);
                 if (p.h == 0 && p.v == 0) fault = ": align point " + std::to_string(a) + " is undefined";
@@ -423,7 +397,7 @@ int CheckFrames(const std::string& dataFolder)
 
     // The sheets, with their alpha maps and overlays.
     std::vector<mac::PixMapHandle> pixmaps;
-    std::vector<std::pair<std::string, mac::PixMapHandle>> sheetOf;   // layout -> sheet pixmap
+    std::vector<std::pair<std::string, mac::PixMapHandle>> sheetOf;  // layout -> sheet pixmap
     std::vector<std::pair<std::string, mac::PixMapHandle>> pictures;  // picture -> its pixmap
     for (const SheetCheck& s : kSheets) {
         PushFile();
@@ -455,8 +429,8 @@ int CheckFrames(const std::string& dataFolder)
         const int before = mac::ReporterCount();
         const OSErr err = LoadLayout(name, sheet);
         if (err != mac::noErr || mac::ReporterCount() != before)
-            faults +=
-                Fault(std::string("the layout \"") + layout + "\" does not load (error " + std::to_string(err) + ")");
+            faults += Fault(std::string("the layout \"") + layout + "\" does not load (error " + std::to_string(err) +
+                            ")");
     }
     MoveToDrawnSheets(pictures);
     faults += CheckFilledFrames();
