@@ -87,20 +87,24 @@ UInt8 CheckIdleDemo()
     // A missing demo: the wait starts again.
     idle.start = now;
     if (!PlayIdleDemo()) return 0;
-    // The playback was ended by input (which locked it) or ran out. The
-    // profile in heroFILE is still the demo's unless the main screen, opened
-    // again, has selected the hero already.
-    inputsLOCK = 0;
-    if (heroFILE.noSave) {
-        if (heroLIST.current >= 0) {
-            SelectHero(heroLIST.current);
-        } else {
-            heroFILE.New(mainSkill);
-            heroFILE.spec.name[0] = 0;
-        }
-    }
+    // The playback was ended by input (which locked it) or ran out.
+    RestoreHeroAfterDemo();
     StartWait(mac::TickCount());
     return 1;
+}
+
+void RestoreHeroAfterDemo()
+{
+    // The profile in heroFILE is still the demo's unless the main screen,
+    // opened again, has selected the hero already.
+    inputsLOCK = 0;
+    if (!heroFILE.noSave) return;
+    if (heroLIST.current >= 0) {
+        SelectHero(heroLIST.current);
+    } else {
+        heroFILE.New(mainSkill);
+        heroFILE.spec.name[0] = 0;
+    }
 }
 
 void ResetIdleDemo()

@@ -20,6 +20,10 @@ constexpr UInt32 kIdleDemoTicks = 60 * 60;
 // PlayDemo refuses shows that routine's alert and is not tried again in this
 // run. 1 when a demo played (the screen was covered).
 UInt8 CheckIdleDemo();
+// After a demo played from the main screen: the input unlocked, and the hero
+// selected before it selected again (his own file and clock) unless the main
+// screen, opened again, has done so; without one, a new profile of mainSkill.
+void RestoreHeroAfterDemo();
 // The wait starts again at the next check, and a refused demo may be tried
 // again (a new run).
 void ResetIdleDemo();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/app/Demo.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Events.h"
 #include "engine/app/GameWindow.h"
@@ -17,6 +18,7 @@
 #include "engine/gfx/SpriteDrivers.h"
 #include "engine/gfx/Sprites.h"
 #include "engine/sound/SoundAndMusic.h"
+#include "game/frontend/Choosers.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/frontend/IdleDemo.h"
 #include "game/frontend/WidgetPictures.h"
@@ -27,11 +29,14 @@
 #include "game/render/GameFrame.h"
 #include "game/render/HeroDraw.h"
 #include "game/render/Ripple.h"
+#include "game/render/ScreenEffects.h"
 #include "game/render/SunMoonStars.h"
 #include "game/rooms/Doors.h"
 #include "game/rooms/ObjectPlacement.h"
+#include "game/rooms/RoomChooser.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/shell/DataFiles.h"
+#include "game/shell/DemoFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GamePrefs.h"
@@ -48,6 +53,7 @@
 // ---- The main screen --------------------------------------------------------
 
 MainScreen mainSCREEN;
+UInt8 recordDEMO = 0;
 RippleInfo ripInfo[kMoatBands];
 ScrollLayer mainCLOUDS{};
 
@@ -80,15 +86,22 @@ constexpr Rect kListPanel{104, 8, 300, 252};
 constexpr Rect kSkillPanel{104, 476, 216, 628};
 constexpr SInt16 kSkillTop = 134, kSkillPitch = 20;
 constexpr SInt16 kButtonsTop = 446, kButtonsLeft = 20;
+// Under the skills: the "Record Demo" box and, below it, "Demos".
+constexpr Rect kDemoPanel{228, 476, 300, 628};
+constexpr Rect kRecordBox{240, 488, 256, 504};
+constexpr SInt16 kDemosTop = 266;
 
 // Key codes as key events carry them (in the message's second byte).
 constexpr SInt32 kUpArrowKeyCode = 0x7E00, kDownArrowKeyCode = 0x7D00, kLeftArrowKeyCode = 0x7B00,
                  kRightArrowKeyCode = 0x7C00;
 constexpr SInt32 kNKeyCode = 0x2D00, kReturnKeyCode = 0x2400, kEnterKeyCode = 0x4C00, kDeleteKeyCode = 0x3300,
-                 kForwardDeleteKeyCode = 0x7500, kSpaceKeyCode = 0x3100, kGKeyCode = 0x0500, kHKeyCode = 0x0400;
+                 kForwardDeleteKeyCode = 0x7500, kSpaceKeyCode = 0x3100, kGKeyCode = 0x0500, kHKeyCode = 0x0400,
+                 kDKeyCode = 0x0200, kRKeyCode = 0x0F00;
 
 GH3Buttons mainRow;
 GH3Radios skillRadios;
+GH3Buttons demosRow;
+GH3CheckList recordBox;
 UInt8 cloudTick = 0;
 UInt8 lastPadUp = 0, lastPadDown = 0, lastPadClick = 0, lastPadJump = 0;
 
@@ -217,6 +230,31 @@ void MakeWidgets()
     skillRadios.Deselect();
     mainRadios = &skillRadios;
 
+    // "Record Demo" as it was left, and "Demos" under it.
+    recordBox.Init(0, &checkboxSND, &checkboxSND, 0);
+    recordBox.pictMap = specPMAP;
+    recordBox.TurnOff(0);
+    Rect box = Shifted(kRecordBox);
+    recordBox.Add(&box);
+    recordBox.SetPict(0, &kCheckboxPict);
+    recordBox.SetText(0, "Record Demo"_p);
+    recordBox.state[0] = recordDEMO;
+    recordBox.TurnOn(0);
+    recordBox.Deselect();
+    demosRow.Init(0, &buttonSND, &buttonSND, 0);
+    demosRow.pictMap = otherPMAP;
+    demosRow.QuickClick(0);
+    demosRow.Sticky(1);
+    demosRow.TurnOff(0);
+    const SInt16 demosLeft = SInt16((kDemoPanel.left + kDemoPanel.right - kMainButtonWidth) / 2);
+    Rect demos = Shifted(
+        Rect{kDemosTop, demosLeft, SInt16(kDemosTop + kMainButtonHeight), SInt16(demosLeft + kMainButtonWidth)});
+    demosRow.Add(&demos);
+    demosRow.SetPict(0, &kDemosButtonPict);
+    demosRow.SetText(0, "Demos"_p);
+    demosRow.TurnOn(0);
+    demosRow.Deselect();
+
     // The hero list on its panel, drawn into the build pixmap.
     heroLIST.SetPixMap(buildPMAP);
     heroLIST.Place(Shifted(kListPanel));
@@ -254,11 +292,19 @@ void StartMusic()
 
 void DrawSkills()
 {
-    const Rect panel = Shifted(kSkillPanel);
-    mac::RGBForeColor(&kPanel);
-    mac::PaintRect(&panel);
-    mac::RGBForeColor(&kGold);
-    mac::FrameRect(&panel);
+    for (const Rect& r : {kSkillPanel, kDemoPanel}) {
+        const Rect panel = Shifted(r);
+        mac::RGBForeColor(&kPanel);
+        mac::PaintRect(&panel);
+        mac::RGBForeColor(&kGold);
+        mac::FrameRect(&panel);
+    }
+    // The record box's words, right of it.
+    const Rect box = Shifted(kRecordBox);
+    SetFont("Geneva"_p, 12, 0);
+    mac::RGBForeColor(&kPale);
+    mac::MoveTo(SInt16(box.right + 6), SInt16(box.bottom - 3));
+    mac::DrawString("Record Demo"_p);
 }
 
 void DrawWidgets()
@@ -301,9 +347,11 @@ void DrawWidgets()
         PopPort();
         PopTextParams();
     }
-    mainRow.drawMap = skillRadios.drawMap = buildPMAP;
+    mainRow.drawMap = skillRadios.drawMap = demosRow.drawMap = recordBox.drawMap = buildPMAP;
     DrawListLooks(mainRow, [](SInt16 i) { mainRow.DrawButton(i, 32); });
     DrawListLooks(skillRadios, [](SInt16 i) { skillRadios.DrawRadio(i, 32); });
+    DrawListLooks(demosRow, [](SInt16 i) { demosRow.DrawButton(i, 32); });
+    DrawListLooks(recordBox, [](SInt16 i) { recordBox.DrawCheckbox(i, 32); });
 }
 
 // A picture of a pixmap over the frame, the key colour left out.
@@ -311,6 +359,16 @@ void Over(mac::PixMapHandle from, const Rect& src, const Rect& dst)
 {
     if (!from || !buildPMAP || src.right <= src.left) return;
     CopySprite(from, buildPMAP, nullptr, &src, &dst, &mainRECT, 1, -1, nullptr, nullptr, 0, 0, 0, nullptr);
+}
+
+// "Record Demo" on or off.
+void ToggleRecordDemo()
+{
+    recordDEMO = recordDEMO ? 0 : 1;
+    if (recordBox.Size() > 0) {
+        recordBox.state[0] = recordDEMO;
+        recordBox.Draw(0);
+    }
 }
 
 // The hero list from the keyboard and the pad: one step up or down.
@@ -334,6 +392,37 @@ void HeroListMouse()
     SelectHero(row);
     mainSCREEN.RememberSelectedHero();
     ShowSkill();
+}
+
+// "Play" with "Record Demo" on: the room chosen, the game recorded there,
+// the demo saved.
+void RecordDemo()
+{
+    Str255 room{};
+    CopyString(demoINFO.levelName, room);
+    if (!GoToLevelDialog(room)) return;
+    const UInt8 n = std::min<UInt8>(room[0], sizeof demoINFO.levelName - 1);
+    std::memcpy(demoINFO.levelName + 1, room + 1, n);
+    demoINFO.levelName[0] = n;
+    HideInterface();
+    FadeOut_GH(1);
+    mainDEMO.Record();
+    OpenScreen(&gameSCREEN, false);
+    // The game's quit has saved it (or the player declined) unless it ended
+    // otherwise.
+    if (mainDEMO.GetState() == Demo::kRecording) SaveDemo();
+    mainDEMO.Stop();
+    mainDEMO.Reset();
+}
+
+// "Demos": one chosen and played; the hero selected before comes back.
+void PlayChosenDemo()
+{
+    OpenDemoFolder();
+    if (!ChooseDemo(mainWIND, &demoINFO)) return;
+    PlayDemo();
+    CloseFile(&demoFILE);
+    RestoreHeroAfterDemo();
 }
 
 }  // namespace
@@ -415,6 +504,11 @@ void MainScreenChoose(SInt16 choice)
     switch (choice) {
     case kChoosePlay:
     case kChooseTraining:
+        if (choice == kChoosePlay && recordDEMO && heroLIST.current >= 0 && !HERO.entryChoice) {
+            mainSCREEN.RememberSelectedHero();
+            RecordDemo();
+            break;
+        }
         // A game needs a hero; the hero turns and goes, the input locked
         // meanwhile. For play the drawbridge comes down first.
         if (heroLIST.current < 0 || HERO.entryChoice) {
@@ -448,6 +542,7 @@ void MainScreenChoose(SInt16 choice)
         mainSCREEN.RememberSelectedHero();
         CloseScreen();
         break;
+    case kChooseDemos: PlayChosenDemo(); break;
     default: break;
     }
     HERO.lookup = heroFILE.colorTable;
@@ -523,6 +618,9 @@ void MainScreen::Main()
             choice = kChooseDelete;
         else if (KeyEvent(kSpaceKeyCode, -1))
             press = 1;
+        else if (KeyEvent(kDKeyCode, 0) || KeyEvent(kDKeyCode, mac::shiftKey))
+            choice = kChooseDemos;
+        if (KeyEvent(kRKeyCode, 0) || KeyEvent(kRKeyCode, mac::shiftKey)) ToggleRecordDemo();
         if ((KeyEvent(kGKeyCode, -1) && KeyDown(KeyNumberFromCode(kHKeyCode >> 8))) ||
             (KeyEvent(kHKeyCode, -1) && KeyDown(KeyNumberFromCode(kGKeyCode >> 8))))
             NextVideoMode();
@@ -546,6 +644,8 @@ void MainScreen::Main()
         if (choice < 0 && clicked >= 0) choice = clicked;
         const SInt16 skill = skillRadios.CheckClick(0, nullptr);
         if (skill >= 0) PickMainSkill(SInt8(skill));
+        if (recordBox.CheckClick(0, nullptr) == 0) ToggleRecordDemo();
+        if (choice < 0 && demosRow.CheckClick(0, nullptr) == 0) choice = kChooseDemos;
     }
     if (choice >= 0) MainScreenChoose(choice);
     // Asked to quit while the hero settings were open: they ended as Cancel
@@ -581,6 +681,8 @@ void MainScreen::Close()
     mainRadios = nullptr;
     mainRow.Dispose();
     skillRadios.Dispose();
+    demosRow.Dispose();
+    recordBox.Dispose();
 }
 
 void MainScreen::Events()

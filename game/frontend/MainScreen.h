@@ -13,9 +13,10 @@
 // game starts; "Training" sends him off to the left into the training room.
 // Worked with the mouse, the keys (the arrows select a hero, N makes a new
 // one, Return opens his settings, Delete removes him, Space presses the
-// current button, G and H held together switch the unlocked video modes) and
-// the pad. It serves the level editor's test-run requests and closes only
-// when the program is asked to quit, by the menu, the window or "Quit".
+// current button, D opens the demos, R turns "Record Demo" on or off, G and H
+// held together switch the unlocked video modes) and the pad. Under the
+// skills, "Record Demo" makes "Play" record a demo, and "Demos" plays one. It serves the level editor's test-run
+// requests and closes only when the program is asked to quit, by the menu, the window or "Quit".
 class MainScreen : public Screen {
 public:
     MainScreen();
@@ -73,8 +74,18 @@ enum MainChoice : SInt16 {
     kChooseHeroPrefs,
     kChooseDelete,
     kChooseQuit,
+    // "Demos": a recorded demo chosen (ChooseDemo) and played (PlayDemo).
+    kChooseDemos,
 };
+// With "Record Demo" on, "Play" records a demo instead of sending the hero
+// into the castle: the room chosen (GoToLevelDialog, the last recorded room
+// offered first) goes into demoINFO's levelName; the screen fades out, the
+// recorder records the game played there until it ends; then the demo is
+// saved (SaveDemo) unless the game saved it already (its quit does), and the
+// recorder is stopped and reset. Cancelling the room changes nothing.
 void MainScreenChoose(SInt16 choice);
+// The "Record Demo" check box (it keeps its state while the program runs).
+extern UInt8 recordDEMO;
 // Picks a skill (0 Novice to 3 Advanced): the selected hero's profile takes
 // it and is saved; with no hero it becomes mainSkill, the next new hero's.
 void PickMainSkill(SInt8 skill);

@@ -22,6 +22,11 @@ constexpr SInt16 kButtonPictTop = 560;
 constexpr Rect kSaveButtonPict{kButtonPictTop, 8, kButtonPictTop + kButtonPictHeight, 88};
 constexpr Rect kCancelButtonPict{kButtonPictTop, 96, kButtonPictTop + kButtonPictHeight, 176};
 constexpr Rect kDefaultsButtonPict{kButtonPictTop, 184, kButtonPictTop + kButtonPictHeight, 272};
+// In the sheet's right-hand corner, right of the pause banner: the choosers'
+// "Choose" (their "Cancel" is the one above) and, below it, the main screen's
+// "Demos", as wide as the main screen's other buttons.
+constexpr Rect kChooseButtonPict{528, 584, 528 + kButtonPictHeight, 664};
+constexpr Rect kDemosButtonPict{kButtonPictTop, 584, kButtonPictTop + kButtonPictHeight, 680};
 
 // The check box's unchecked face on the "Special Stuff" sheet (the
 // special-stuff pixmap); the checked face lies one box to its right. Both
@@ -33,6 +38,7 @@ constexpr Rect kCheckboxPict{440, 8, 456, 24};
 static_assert(kSaveButtonPict.right - kSaveButtonPict.left == 80 &&
               kCancelButtonPict.right - kCancelButtonPict.left == 80 &&
               kDefaultsButtonPict.right - kDefaultsButtonPict.left == 88);
+static_assert(kChooseButtonPict.right - kChooseButtonPict.left == kCancelButtonPict.right - kCancelButtonPict.left);
 static_assert(kCheckboxPict.right - kCheckboxPict.left == 16 && kCheckboxPict.bottom - kCheckboxPict.top == 16);
 // The check box's faces survive the panel being drawn over the pixmap's corner.
 static_assert(kCheckboxPict.top >= kHeroPanelHeight || kCheckboxPict.left >= kHeroPanelWidth);
@@ -60,3 +66,5 @@ constexpr Rect MainButtonPict(int n)
     return Rect{0, SInt16(n * kMainButtonPitch), kMainButtonHeight, SInt16(n * kMainButtonPitch + kMainButtonWidth)};
 }
 static_assert((kMainMoatBottom - kMainMoatTop) % 6 == 0, "six ripple bands of equal height");
+static_assert(kDemosButtonPict.right - kDemosButtonPict.left == kMainButtonWidth &&
+              kDemosButtonPict.bottom - kDemosButtonPict.top == kMainButtonHeight);

@@ -88,10 +88,16 @@ void AddToList(Array<Str255>& list, const char* text)
 
 void ListCustomRooms(Array<Str255>& list)
 {
+    // Only the rooms the room entry can find: a file whose "Options" cannot
+    // be read is passed over by the search (FindCustomRoom), so its rooms
+    // would be offered, chosen and then reported missing. Reading the
+    // options fills filePREFS: what it held is kept.
+    const FilePrefs kept = filePREFS;
     WalkCustomLevelsFiles([&list] {
-        AddRoomNames(list);
+        if (ReadLevelsOptions() != kOptionsUnreadable) AddRoomNames(list);
         return false;
     });
+    filePREFS = kept;
 }
 
 SInt16 InstallCustomRadiosHandler(mac::ControlRef control)

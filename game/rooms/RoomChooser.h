@@ -39,9 +39,11 @@ UInt8 GoToLevelDialog(unsigned char* name);
 // The names of the 'levl' rooms of every custom levels file (type 'CUST',
 // creator 'GH3E') of levelsFOLD, appended to `list` file after file, each
 // file in its own order; a name found in several files is listed as often.
-// An item that cannot be read or opened, of another type or creator, a room
-// that cannot be read or has no name is passed over: a player's stray file
-// never ends the game. Each file is closed again; levelsFILE is left closed.
+// An item that cannot be read or opened, of another type or creator, a file
+// whose "Options" cannot be read (the room entry's search passes it over), a
+// room that cannot be read or has no name is passed over: a player's stray
+// file never ends the game. Each file is closed again; levelsFILE is left
+// closed and filePREFS as it was.
 void ListCustomRooms(Array<Str255>& list);
 
 // Appends a zero-terminated text (at most 255 characters are kept) as a new

@@ -104,16 +104,10 @@ inline void FreshPlayState()
 }
 
 // Everything the hash covers as a fresh process has it (earlier tests of the
-// program may have left it otherwise), then the game screen opened on the
-// demo's room, the fixture's built-in "Ante Room": the recorder's state
-// decides how it opens.
-inline void StartDemoRoomGame()
+// program may have left it otherwise).
+inline void FreshGameWorld()
 {
     FreshPlayState();
-    std::memcpy(demoINFO.levelName,
-                "\x09"
-                "Ante Room",
-                10);
     // The clock, the clouds, the stars, the sun and the moon as a fresh
     // process has them (an earlier test may have run the clock and
     // scattered the stars; the moon's restart scatters the clouds keeping
@@ -132,6 +126,17 @@ inline void StartDemoRoomGame()
         body.on = 0;
         body.rect = Rect{0, 0, 0, 0};
     }
+}
+
+// FreshGameWorld, then the game screen opened on the demo's room, the
+// fixture's built-in "Ante Room": the recorder's state decides how it opens.
+inline void StartDemoRoomGame()
+{
+    FreshGameWorld();
+    std::memcpy(demoINFO.levelName,
+                "\x09"
+                "Ante Room",
+                10);
     // A new profile, as the playback's loading of the demo's hero (this
     // demo carries none) gives it.
     heroFILE.New(1);

@@ -2,7 +2,8 @@
 //
 // The faces (game/frontend/WidgetPictures.h) are painted by BuildFrames onto
 // the sheets they lie on, in areas no frame uses: the three button faces of
-// the configuration screen ("Save", "Cancel", "Defaults") on "Other Stuff",
+// the configuration screen ("Save", "Cancel", "Defaults"), the choosers'
+// "Choose" and the main screen's "Demos" on "Other Stuff",
 // the check box's unchecked face and, one box to its right, its checked face
 // on "Special Stuff". The game copies a face opaquely onto its widget and
 // brightens it for the highlighted look.
@@ -139,6 +140,8 @@ std::vector<WidgetFace> WidgetFacesOn(const std::string& sheet)
         faces.push_back({"Save", kSaveButtonPict});
         faces.push_back({"Cancel", kCancelButtonPict});
         faces.push_back({"Defaults", kDefaultsButtonPict});
+        faces.push_back({"Choose", kChooseButtonPict});
+        faces.push_back({"Demos", kDemosButtonPict});
     }
     if (sheet == kCheckboxPictSheet) {
         faces.push_back({"check box", kCheckboxPict});

@@ -84,6 +84,8 @@ const FaceCheck kFaces[] = {
     {"Save", kButtonPictSheet, kSaveButtonPict},
     {"Cancel", kButtonPictSheet, kCancelButtonPict},
     {"Defaults", kButtonPictSheet, kDefaultsButtonPict},
+    {"Choose", kButtonPictSheet, kChooseButtonPict},
+    {"Demos", kButtonPictSheet, kDemosButtonPict},
     {"check box", kCheckboxPictSheet, kCheckboxPict},
     {"check box (checked)", kCheckboxPictSheet, kCheckedPict},
 };

@@ -220,8 +220,9 @@ TEST_F(PullSwitches, APlateComesUpWhenTheHeroLeavesOrFlies)
     }
 }
 
-// The custom-levels chain opens the chooser of the slot its sign shows, does
-// nothing while a demo plays, and only says why while one is recorded.
+// The custom-levels chain opens the chooser of the slot its sign shows (here
+// answered by the reporter, Cancel), does nothing while a demo plays, and
+// only says why while one is recorded.
 TEST_F(PullSwitches, TheCustomLevelsChainKeepsOutOfDemos)
 {
     const SInt32 chain = Cell(6, 6), above = Cell(6, 5);
@@ -229,27 +230,23 @@ TEST_F(PullSwitches, TheCustomLevelsChainKeepsOutOfDemos)
     Put(3, above - 3 * switchtest::kColumns - 1, 15564);  // slot 2
     const struct {
         SInt16 demo;
-        std::vector<UInt8> chosen;
-        bool told;
+        const char* told;  // the one report, or none
     } cases[] = {
-        {Demo::kIdle, {2}, false},
-        {Demo::kPlaying, {}, false},
-        {Demo::kRecording, {}, true},
+        {Demo::kIdle, "Custom Levels File 3"},
+        {Demo::kPlaying, nullptr},
+        {Demo::kRecording, "These switches are not used during demo recording."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.demo);
         Put(4, chain, 794);
         mainDEMO.state = c.demo;
-        chooseCustomLevelsCALLS.clear();
         mac::ReporterReset();
         DoPullChain(chain);
         Animate(12);
-        EXPECT_EQ(chooseCustomLevelsCALLS, c.chosen);
         ASSERT_EQ(mac::ReporterCount(), c.told ? 1 : 0);
         if (c.told) {
             const unsigned char* m = mac::ReporterRecent(0)->message;
-            EXPECT_EQ(std::string(reinterpret_cast<const char*>(m + 1), m[0]),
-                      "These switches are not used during demo recording.");
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(m + 1), m[0]), c.told);
         }
     }
 }

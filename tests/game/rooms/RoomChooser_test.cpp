@@ -30,7 +30,9 @@
 #include "platform/Nibs.h"
 #include "platform/Reporter.h"
 #include "platform/Resources.h"
+#include "game/rooms/RoomEntry.h"
 #include "tests/engine/DialogScript.h"
+#include "tests/game/RoomFiles.h"
 #include "tests/engine/GameWindowFixture.h"
 #include "tests/platform/FileTestSupport.h"
 
@@ -134,13 +136,19 @@ protected:
         GameWindowTest::TearDown();
     }
 
+    // What a file's "Options" record is: as the level editor writes it,
+    // missing, or present but empty (unreadable, as missing).
+    enum class Options { kWritten, kMissing, kEmpty };
     // A file of the folder with 'levl' records of those names (an empty
     // name: an unnamed record); the dialog reads only the names.
-    void MakeFile(const std::string& name, const Names& rooms, OSType type = mac::FourCC("CUST"))
+    void MakeFile(const std::string& name, const Names& rooms, OSType type = mac::FourCC("CUST"),
+                  Options options = Options::kWritten)
     {
         FileClass f;
         ASSERT_EQ(CreateFile(&f, P(name), mac::FourCC("GH3E"), type, 0, dirID, 0), mac::noErr);
         ASSERT_EQ(OpenFile(&f, 0, 1, 0), mac::noErr);
+        if (options == Options::kWritten) AddLevelsOptions("key");
+        if (options == Options::kEmpty) mac::AddResource(mac::NewHandle(0), mac::FourCC("data"), 128, "Options"_p);
         SInt16 id = 200;
         for (const std::string& room : rooms) {
             const UInt8 bytes[4] = {1, 2, 3, 4};
@@ -313,6 +321,30 @@ TEST_F(RoomChooserTest, StrayItemsAndRoomlessFilesAddNothing)
     EXPECT_EQ(Entries(list), (Names{"Earlier", "Keep", "Bridge"}));
     EXPECT_FALSE(levelsFILE.open);
     EXPECT_EQ(FileListCount(), openFiles);
+    EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+// A custom file whose "Options" cannot be read (missing, or empty) offers
+// no room: the room entry's search passes such a file over, so a room of it
+// would be chosen and then reported missing. The list and the search agree,
+// and the options the search last read are kept.
+TEST_F(RoomChooserTest, AFileWhoseOptionsCannotBeReadAddsNoRoom)
+{
+    MakeFile("A rooms", {"Keep"});
+    MakeFile("B no options", {"Loft"}, mac::FourCC("CUST"), Options::kMissing);
+    MakeFile("C empty options", {"Cellar"}, mac::FourCC("CUST"), Options::kEmpty);
+    filePREFS.flags = 7;
+    Array<Str255> list(0, "rooms"_p);
+    ListCustomRooms(list);
+    EXPECT_EQ(Entries(list), (Names{"Keep"}));
+    EXPECT_EQ(filePREFS.flags, 7);
+    EXPECT_FALSE(levelsFILE.open);
+    for (const char* room : {"Keep", "Loft", "Cellar"}) {
+        SCOPED_TRACE(room);
+        EXPECT_EQ(FindCustomRoom(P(room)), std::string(room) == "Keep");
+        CloseFile(&levelsFILE);
+    }
+    filePREFS = FilePrefs{};
     EXPECT_EQ(mac::ReporterCount(), 0);
 }
 

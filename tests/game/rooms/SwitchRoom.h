@@ -64,7 +64,6 @@ protected:
         mainDEMO.state = Demo::kIdle;
         HERO.actionCode = 0;
         weightstest::Forget();
-        chooseCustomLevelsCALLS.clear();
     }
     void TearDown() override
     {

@@ -87,6 +87,20 @@ constexpr const char* kMainScreenTools =
     "sed 's/.*<string>/previous=/'\n"
     "}\n";
 
+// Pixels of a region of a shot passing a test of their colour (red, green,
+// blue).
+template <typename Test>
+int CountPixels(const Screenshot& s, int left, int top, int right, int bottom, Test test)
+{
+    int n = 0;
+    for (int v = top; v < bottom; ++v)
+        for (int h = left; h < right; ++h) {
+            const std::uint32_t c = s.At(h, v);
+            n += test(int(c >> 16), int((c >> 8) & 0xFF), int(c & 0xFF)) ? 1 : 0;
+        }
+    return n;
+}
+
 // The skill in the file of the hero "Perrin" in the player's folders `home`,
 // read in this process; -1 when it cannot be read.
 int PerrinsSkillOnDisk(const filetest::TempFolder& home)
@@ -156,16 +170,6 @@ TEST(MainScreenPlay, ANewPlayerMakesAHeroPicksASkillPlaysAndQuitsUnderXvfb)
     ASSERT_EQ(shot.size(), 5u);
     for (const Screenshot& s : shot) ASSERT_EQ(s.width, 640) << run.output;
     const Screenshot &empty = shot[0], &made = shot[1], &skill = shot[2], &play = shot[3], &back = shot[4];
-    // Pixels of a region passing a test of their colour.
-    auto count = [](const Screenshot& s, int left, int top, int right, int bottom, auto test) {
-        int n = 0;
-        for (int v = top; v < bottom; ++v)
-            for (int h = left; h < right; ++h) {
-                const std::uint32_t c = s.At(h, v);
-                n += test(int(c >> 16), int((c >> 8) & 0xFF), int(c & 0xFF)) ? 1 : 0;
-            }
-        return n;
-    };
     // The first row of the hero list: Perrin shows there once made, and
     // again after the game.
     EXPECT_GT(Changed(empty, made, 20, 138, 200, 156), 100) << "Perrin's row";
@@ -174,8 +178,8 @@ TEST(MainScreenPlay, ANewPlayerMakesAHeroPicksASkillPlaysAndQuitsUnderXvfb)
     EXPECT_GT(Changed(made, skill, 484, 134, 500, 170), 20);
     // In play: the ante room's fire burns in the view, the status bar below.
     auto fire = [](int r, int g, int b) { return r > 200 && g > 90 && b < 90; };
-    EXPECT_GT(count(play, 200, 240, 440, 440, fire), 1500);
-    EXPECT_LT(count(back, 200, 240, 440, 440, fire), 400) << "the main screen again";
+    EXPECT_GT(CountPixels(play, 200, 240, 440, 440, fire), 1500);
+    EXPECT_LT(CountPixels(back, 200, 240, 440, 440, fire), 400) << "the main screen again";
     EXPECT_GT(Changed(skill, play, 0, 440, 640, 480), 8000) << "the status bar";
 
     // The hero's file at the skill picked, read in this process.
@@ -254,6 +258,96 @@ TEST(MainScreenPlay, ANewPlayerMakesAHeroPlaysAndQuitsWithAControllerOnlyUnderXv
     EXPECT_LT(fire(back), 400) << "the main screen again";
     EXPECT_GT(Changed(made, play, 0, 440, 640, 480), 8000) << "the status bar";
     EXPECT_EQ(PerrinsSkillOnDisk(home), 1) << "Beginner, picked with the pad";
+}
+
+// Under Xvfb, the hero "Tester" selected, intros off: "Record Demo" ticked,
+// "Play" asks for the room in the window "Choose a Room", whose Return takes
+// the first of the rooms he has visited, "Ante Room ll"; the game there is
+// recorded while the hero runs right a little, and Escape asks for the
+// demo's name ("Walk" typed over the one offered) and saves it in the demos
+// folder. Back on the main screen "Demos" lists it on its panel; Down and
+// Return play it in the game screen, a key ends the playback, and "Quit"
+// ends the program. Shots as test-artifacts/demo-road-<step>.png.
+TEST(MainScreenPlay, ADemoIsRecordedInAChosenRoomAndPlayedFromDemosUnderXvfb)
+{
+    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    TestRunHome player;
+    ASSERT_TRUE(player.ok);
+    const std::vector<std::string> shots =
+        ArtifactShots({"demo-road-main", "demo-road-ticked", "demo-road-room", "demo-road-recording",
+                       "demo-road-chooser", "demo-road-playback", "demo-road-back", "demo-road-name"});
+    ASSERT_EQ(shots.size(), 8u);
+    const std::string script =
+        std::string(kShoot) + kMainScreenTools +
+        // `other` waits for a window of the game besides the main one and
+        // prints its id.
+        "other() {\n"
+        "  for i in $(seq 1 300); do\n"
+        "    w=$(xdotool search --onlyvisible --pid $game 2>/dev/null | grep -v \"^$id$\" | head -n 1)\n"
+        "    [ -n \"$w\" ] && { echo \"$w\"; return 0; }; sleep 0.1\n"
+        "  done; return 1\n"
+        "}\n"
+        "\"$GH3_PROGRAM\" & game=$!\n"
+        "opened\n"
+        "xdotool windowfocus \"$id\" 2>/dev/null\n"
+        "keep 640x40+0+440 \"$S0.bottom.png\"\n"
+        "click 496 248\n"  // Record Demo
+        "shoot \"$S1\" \"$scene\"\n"
+        "click 68 458\n"  // Play
+        "other >/dev/null; echo \"room=$?\"; shoot root \"$S2\"\n"
+        "xdotool key --clearmodifiers Return\n"
+        "xdotool windowfocus \"$id\" 2>/dev/null\n"
+        "playing \"$S3\"\n"
+        "xdotool keydown Right; sleep 0.6; xdotool keyup Right\n"
+        // Escape held for a few ticks: the recorder reads the key's state.
+        "xdotool keydown Escape; sleep 0.3; xdotool keyup Escape\n"
+        // The name asked for, shown still before it is typed.
+        "name=$(other); echo \"named=$?\"; shoot root \"$S7\"\n"
+        "xdotool windowfocus --sync \"$name\" 2>/dev/null; xdotool type --delay 50 Walk; "
+        "xdotool key --clearmodifiers Return\n"
+        "same \"$title\" \"$S0.title.png\"; echo \"back=$?\"\n"
+        "ls \"$GH3_HOME/GH3 Demos\" | sed 's/^/demo=/'\n"
+        "xdotool windowfocus \"$id\" 2>/dev/null\n"
+        "click 552 278\n"  // Demos
+        "shoot \"$S4\" \"$scene\"\n"
+        "xdotool key --clearmodifiers Down Return\n"
+        "playing \"$S5\"\n"
+        "xdotool key --clearmodifiers space\n"
+        "same \"$title\" \"$S0.title.png\"; echo \"after=$?\"\n"
+        "shoot \"$S6\" \"$scene\"\n"
+        "click 568 458\n"  // Quit
+        "ended\n";
+    std::vector<std::string> env;
+    for (size_t i = 0; i < shots.size(); ++i) env.push_back("S" + std::to_string(i) + "=" + shots[i]);
+    ProgramRun run = RunUnderXvfb(script, env, 420, player.home.path());
+    ASSERT_FALSE(run.timedOut) << run.output;
+    for (const char* step : {"window=0", "empty=0", "room=0", "play=0", "named=0", "back=0", "demo=Walk", "after=0",
+                             "game=0", "previous=Tester"})
+        EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
+    EXPECT_EQ(run.output.find("unstable"), std::string::npos) << run.output;
+
+    std::vector<Screenshot> shot = ReadShots(shots, 0);
+    ASSERT_EQ(shot.size(), 8u);
+    const Screenshot &main = shot[0], &ticked = shot[1], &recording = shot[3], &chooser = shot[4], &playback = shot[5],
+                     &back = shot[6];
+    for (const Screenshot* s : {&main, &ticked, &recording, &chooser, &playback, &back})
+        ASSERT_EQ(s->width, 640) << run.output;
+    // The record box's tick.
+    EXPECT_GT(Changed(main, ticked, 488, 240, 504, 256), 20) << "the tick";
+    // In play, recording and playing back: the status bar below the view.
+    EXPECT_GT(Changed(main, recording, 0, 440, 640, 480), 8000) << "the status bar while recording";
+    EXPECT_GT(Changed(main, playback, 0, 440, 640, 480), 8000) << "the status bar in the playback";
+    // The chooser's panel over the middle of the main screen: its title
+    // "Demos" in gold, its one row (the demo's name) in pale letters; gone
+    // again after the playback.
+    auto gold = [](int r, int g, int b) { return r > 200 && g > 150 && g < 230 && b < 120; };
+    auto pale = [](int r, int g, int b) { return r > 170 && g > 170 && b > 200; };
+    EXPECT_GT(CountPixels(chooser, 260, 104, 380, 134, gold), 40) << "the chooser's title";
+    EXPECT_GT(CountPixels(chooser, 176, 138, 206, 156, pale), 20) << "the demo's row";
+    for (const Screenshot* s : {&main, &back}) {
+        EXPECT_LT(CountPixels(*s, 260, 104, 380, 134, gold), 10) << "no chooser";
+        EXPECT_LT(CountPixels(*s, 176, 138, 206, 156, pale), 10) << "no chooser";
+    }
 }
 
 }  // namespace
