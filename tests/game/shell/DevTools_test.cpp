@@ -34,7 +34,7 @@
 
 namespace {
 
-std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+using filetest::Text;
 
 constexpr UInt16 kFill = 0x1234;  // neither white nor black
 constexpr Rect kSquare{0, 0, 64, 64};
