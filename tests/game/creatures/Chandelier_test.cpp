@@ -25,7 +25,6 @@
 
 namespace {
 
-using throne::kFloorTop;
 
 // The chandelier hangs from the marker cell (9, 3): its chain's top (align
 // point 0 of its 64 x 256 frame) 20 px above the cell's top, at (304, 76);
@@ -285,7 +284,7 @@ TEST_F(Chandelier, TwoSwitchThrowsDropItIntoAWreckAndASwordFliesOut)
     const SpriteGH& wreck = _LIFT[15];
     ASSERT_TRUE(wreck.on);
     EXPECT_EQ(wreck.action, chandcrashFRAME_ID);
-    EXPECT_EQ(wreck.rect, (Rect{kFloorTop - 32, SInt16(lastCentre - 48), kFloorTop, SInt16(lastCentre + 48)}));
+    EXPECT_EQ(wreck.rect, (Rect{throne::kFloorTop - 32, SInt16(lastCentre - 48), throne::kFloorTop, SInt16(lastCentre + 48)}));
     const auto candles = debristest::Pieces(candleFRAME_ID);
     ASSERT_EQ(candles.size(), 6u);
     for (size_t n = 0; n < candles.size(); ++n) {
@@ -303,7 +302,7 @@ TEST_F(Chandelier, TwoSwitchThrowsDropItIntoAWreckAndASwordFliesOut)
     EXPECT_EQ(sword.facing, 1);
     EXPECT_EQ(sword.falling, 1);
     EXPECT_EQ(CentreH(sword.rect), lastCentre + 32);
-    EXPECT_EQ(sword.rect.top + (sword.rect.bottom - sword.rect.top) / 2, kFloorTop - 16);
+    EXPECT_EQ(sword.rect.top + (sword.rect.bottom - sword.rect.top) / 2, throne::kFloorTop - 16);
 }
 
 // At the fall the chandelier's turning point moves from the chain's top to
@@ -343,7 +342,7 @@ TEST_F(Chandelier, ACrashWithAFullPoolLeavesLess)
         Hang();
         for (UInt32 i = 0; i < _LIFT.Size(); ++i) _LIFT[i].on = c.liftsFull, _LIFT[i].action = 0;
         for (UInt32 i = 0; i < _WEAP.Size(); ++i) _WEAP[i].on = c.weaponsFull, _WEAP[i].action = 0;
-        ChandelierCrash(Rect{SInt16(kFloorTop - 40), 280, SInt16(kFloorTop - 2), 328});
+        ChandelierCrash(Rect{SInt16(throne::kFloorTop - 40), 280, SInt16(throne::kFloorTop - 2), 328});
         EXPECT_EQ(CHAND.active, 0);
         EXPECT_EQ(shakeCOUNT, 7);
         EXPECT_EQ(_LIFT[15].action == chandcrashFRAME_ID, c.wreck);
