@@ -9,7 +9,10 @@ namespace {
 
 using Bytes = std::vector<UInt8>;
 
-Bytes BytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes BytesOf(const std::string& s)
+{
+    return Bytes(s.begin(), s.end());
+}
 
 // A container built by hand, as another program would write it.
 Bytes Container(std::vector<std::pair<UInt32, Bytes>> entries, UInt32 version = mac::kAppleSingleVersion2)
@@ -101,7 +104,8 @@ TEST(AppleSingle, ContainersOfOtherWritersAreRead)
 
 TEST(AppleSingle, DamagedContainersAreRefused)
 {
-    const Bytes good = Container({{mac::kAppleSingleDataFork, BytesOf("body")}, {mac::kAppleSingleResourceFork, BytesOf("rs")}});
+    const Bytes good =
+        Container({{mac::kAppleSingleDataFork, BytesOf("body")}, {mac::kAppleSingleResourceFork, BytesOf("rs")}});
     struct Damage {
         const char* what;
         Bytes bytes;

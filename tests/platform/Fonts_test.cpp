@@ -13,7 +13,10 @@
 namespace {
 
 std::string Pascal(const std::string& s) { return std::string(1, char(s.size())) + s; }
-const unsigned char* PascalBytes(const std::string& pascal) { return reinterpret_cast<const unsigned char*>(pascal.data()); }
+const unsigned char* PascalBytes(const std::string& pascal)
+{
+    return reinterpret_cast<const unsigned char*>(pascal.data());
+}
 
 const std::vector<std::string> kFontNames = {
     "Chicago", "Geneva", "New York", "Monaco", "Apple Chancery", "Blackmoor LET",

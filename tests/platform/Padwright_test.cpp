@@ -56,7 +56,10 @@ struct SeenEvent {
     bool operator==(const SeenEvent&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const SeenEvent& s) { return os << "(" << s.refCon << "," << s.data << ")"; }
+std::ostream& operator<<(std::ostream& os, const SeenEvent& s)
+{
+    return os << "(" << s.refCon << "," << s.data << ")";
+}
 
 // The virtual controller's buttons and axes, in the order of SDL's mapping
 // for it.

@@ -429,8 +429,7 @@ TEST_F(ButtonListTest, APressLastsAtLeastEightTicks)
 
     // Held for 20 ticks: no padding.
     PressAt(70, 40);
-    listScript = {[&] { clock.Advance(mac::TicksToNanoseconds(20)); },
-              [&] { Button(false, 70, 40); }};
+    listScript = {[&] { clock.Advance(mac::TicksToNanoseconds(20)); }, [&] { Button(false, 70, 40); }};
     start = Ticks();
     EXPECT_EQ(list.CheckClick(0, nullptr), 0);
     EXPECT_EQ(Ticks() - start, 20u);

@@ -289,7 +289,10 @@ TEST_F(VBLTask, ADisplayGoingAwayStopsItsTask)
 // Dialogs
 
 int exitStatus = -1;
-void RecordExitStatus(int status) { exitStatus = status; }
+void RecordExitStatus(int status)
+{
+    exitStatus = status;
+}
 
 TEST(DisplayDialogs, DepthTexts)
 {

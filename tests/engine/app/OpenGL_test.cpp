@@ -365,15 +365,20 @@ TEST_P(TexClip, CutsToTheTexture)
     EXPECT_EQ(got, p.want);
 }
 
-constexpr UInt32 Sample(UInt32 r, UInt32 c) { return 0xFF000100u | (r << 4) | c; }
+constexpr UInt32 Sample(UInt32 r, UInt32 c)
+{
+    return 0xFF000100u | (r << 4) | c;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TexClip,
     ::testing::Values(
         // Inside: placed as given.
-        ClipCase{1, 1, 2, 2, {0, 0, 0, 0, 0, Sample(0, 0), Sample(0, 1), 0, 0, Sample(1, 0), Sample(1, 1), 0, 0, 0, 0, 0}},
+        ClipCase{
+            1, 1, 2, 2, {0, 0, 0, 0, 0, Sample(0, 0), Sample(0, 1), 0, 0, Sample(1, 0), Sample(1, 1), 0, 0, 0, 0, 0}},
         // Negative origin: the first column and row are skipped.
-        ClipCase{-1, -1, 3, 3, {Sample(1, 1), Sample(1, 2), 0, 0, Sample(2, 1), Sample(2, 2), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        ClipCase{
+            -1, -1, 3, 3, {Sample(1, 1), Sample(1, 2), 0, 0, Sample(2, 1), Sample(2, 2), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         // Right and bottom edges cut.
         ClipCase{3, 2, 3, 3, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, Sample(0, 0), 0, 0, 0, Sample(1, 0)}},
         // At or beyond the texture: nothing.

@@ -299,9 +299,8 @@ TEST_F(ScrollListTest, ThumbDragScrollsAndAnArrowReleasedOutsideDoesNothing)
     list.GetHeight();  // thumb 26..60, travel 34
     mac::EventRecord e = Press(118, 30);
     scrollScript = {
-        [] { MoveMouse(118, 47); },  // half the travel down
-        [] {}, [] {},
-        [] { Release(); },  // after the three part redraws
+        [] { MoveMouse(118, 47); },       // half the travel down
+        [] {}, [] {}, [] { Release(); },  // after the three part redraws
     };
     EXPECT_EQ(list.HandleEvents(6, &e), kListThumbMouse);
     EXPECT_EQ(list.GetScroll(), 50);

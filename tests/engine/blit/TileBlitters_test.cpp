@@ -31,10 +31,7 @@ struct TileCanvas {
 
     TileCanvas() = default;
     TileCanvas(int pixelSize, int w, int h, int slackPixels = 3)
-        : size(pixelSize),
-          width(w),
-          height(h),
-          rowBytes(SInt16(((w + slackPixels) * pixelSize + 7) & ~7)),
+        : size(pixelSize), width(w), height(h), rowBytes(SInt16(((w + slackPixels) * pixelSize + 7) & ~7)),
           bytes(std::size_t(rowBytes) * h)
     {
     }

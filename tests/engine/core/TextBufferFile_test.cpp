@@ -17,7 +17,10 @@ using enginefiletest::Bytes;
 
 using enginefiletest::Pattern;
 
-Bytes DataBytes(const TextBuffer& b) { return Bytes(b.Start(), b.Start() + b.DataSize()); }
+Bytes DataBytes(const TextBuffer& b)
+{
+    return Bytes(b.Start(), b.Start() + b.DataSize());
+}
 
 // A plain file "notes" in a scratch folder, opened on its data fork for writing.
 class TextFileTest : public ::testing::Test {

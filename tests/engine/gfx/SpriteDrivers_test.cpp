@@ -22,10 +22,7 @@ template <typename Pixel>
 class DriverPixMap {
 public:
     DriverPixMap(SInt16 left, SInt16 top, SInt16 width, SInt16 height, SInt16 border = 0)
-        : width_(width),
-          height_(height),
-          border_(border),
-          stride_(width + 2 * border),
+        : width_(width), height_(height), border_(border), stride_(width + 2 * border),
           store_(std::size_t(stride_) * std::size_t(height + 2 * border))
     {
         pm_.baseAddr = reinterpret_cast<Ptr>(store_.data() + std::size_t(border) * stride_ + border);
@@ -1033,7 +1030,7 @@ void RandomCanaryBlits(std::mt19937& rng, const std::vector<std::pair<Driver, bo
         if (!copies) dw = pick(1, 50), dh = pick(1, 50);
         DriverPixMap<Pixel> src(SInt16(pick(-50, 50)), SInt16(pick(-50, 50)), SInt16(sw), SInt16(sh), 3);
         DriverPixMap<Pixel> dst(SInt16(pick(-50, 50)), SInt16(pick(-50, 50)), SInt16(pick(1, 40)), SInt16(pick(1, 40)),
-                              3);
+                                3);
         src.FillAll(kSentinel);
         for (SInt32 y = 0; y < sh; ++y)
             for (SInt32 x = 0; x < sw; ++x) src.At(x, y) = value();
@@ -1052,7 +1049,7 @@ void RandomCanaryBlits(std::mt19937& rng, const std::vector<std::pair<Driver, bo
         const int maskKind = pick(0, 2);
         const bool maskRectGiven = maskKind == 2;
         DriverPixMap<Pixel> mask(0, 0, SInt16(maskRectGiven ? dw : dst.Width()),
-                               SInt16(maskRectGiven ? dh : dst.Height()), 3);
+                                 SInt16(maskRectGiven ? dh : dst.Height()), 3);
         mask.FillAll(kCanary);
         for (SInt32 y = 0; y < mask.Height(); ++y)
             for (SInt32 x = 0; x < mask.Width(); ++x) mask.At(x, y) = pick(0, 1) ? key : Pixel(1);
@@ -1275,7 +1272,8 @@ TEST(SpriteBlit, ASourceRectReachingOutsideItsPixmapIsClippedToIt)
         const Rect alphaRect = smallAlpha.Global(c.r.left, c.r.top, c.r.right, c.r.bottom);
         const Rect d{6, 5, SInt16(6 + c.dh), SInt16(5 + c.dw)};
         const Rect inside = InsideImage(c.r, kW, kH, c.turns, c.flipH, c.flipV, 5, 6, c.dw, c.dh);
-        auto blit = [&](DriverPixMap<UInt16>& src, DriverPixMap<UInt8>& alpha, DriverPixMap<UInt16>& dst, const Rect* clip) {
+        auto blit = [&](DriverPixMap<UInt16>& src, DriverPixMap<UInt8>& alpha, DriverPixMap<UInt16>& dst,
+                        const Rect* clip) {
             const SInt8 turns = SInt8(c.turns);
             switch (c.kind) {
             case Blit::kCopy:

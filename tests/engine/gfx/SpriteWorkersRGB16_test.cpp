@@ -186,7 +186,10 @@ CallRGB16 MakeCall(unsigned slot, SInt32 mode, Scene& s, const Effects& e, Geome
     return c;
 }
 
-void Blit(SpriteWorkerRGB* table, unsigned slot, const CallRGB16& c) { table[slot](c.a, c.x); }
+void Blit(SpriteWorkerRGB* table, unsigned slot, const CallRGB16& c)
+{
+    table[slot](c.a, c.x);
+}
 
 // ---------------------------------------------------------------------------
 // A slow reference: the effects channel by channel, for pixels with bit 15
@@ -477,8 +480,16 @@ const Example kExamples[] = {
     {"lookup, mode 3: a key pixel whose entry is not key is drawn", kLookupF, 3, kKey, 0x2222, 0x0123, 32, {}, 0x0123},
     {"lookup, mode 1: an entry of key white is stored", kLookupF, 1, 0x1111, 0x2222, kKey, 32, {}, kKey},
     {"lookup, mode 3: an entry of key white is skipped", kLookupF, 3, 0x1111, 0x2222, 0x2222, 32, {}, kKey},
-    {"lookup, mode 19: a mask pixel other than key white admits", kLookupF | kMaskF, 19, 0x1111, 0x2222, 0x0777, 32,
-     {}, 0x0777, 0x0001},
+    {"lookup, mode 19: a mask pixel other than key white admits",
+     kLookupF | kMaskF,
+     19,
+     0x1111,
+     0x2222,
+     0x0777,
+     32,
+     {},
+     0x0777,
+     0x0001},
     {"colour, mode 0: fills whatever the source", kColorF, 0, kKey, 0x2222, 0x03E0, 32, Colour(0x03E0)},
     {"colour, mode 1: a silhouette without the key pixels", kColorF, 1, kKey, 0x2222, 0x2222, 32, Colour(0x03E0)},
     {"brightness 0 with the full add: white, stored in mode 1", kBrightF, 1, 0x1234, 0x2222, kKey, 32,
@@ -506,7 +517,14 @@ const Example kExamples[] = {
     {"byte 64: black over white", kAlphaF, 0, 0x0000, kKey, 0x0001, 64},
     {"colour, mode 0: the alpha map alone gives the shape", kAlphaF | kColorF, 0, kKey, 0x0000, 0x3DEF, 16,
      Colour(0x7FFF)},
-    {"lookup, mode 2: an entry of key white blends as white", kAlphaF | kLookupF, 2, 0x1111, 0x0000, 0x3DEF, 16, {},
+    {"lookup, mode 2: an entry of key white blends as white",
+     kAlphaF | kLookupF,
+     2,
+     0x1111,
+     0x0000,
+     0x3DEF,
+     16,
+     {},
      kKey},
     {"byte 8 over a destination with bit 15", kAlphaF, 0, kGrey16Mid, kHigh | kGrey16Mid, C(8, 16, 16), 8},
     {"byte 8 over the same destination without bit 15", kAlphaF, 0, kGrey16Mid, kGrey16Mid, kGrey16Mid, 8},
@@ -536,8 +554,7 @@ const Example kExamples[] = {
      Mapping(Map(32, 16, 8))},
     {"byte 0 keeps the destination's fields", kMappingF | kAlphaF, 0, kKey, kHigh | 0x0421, 0x0421, 0,
      Mapping(Map(32, 16, 8))},
-    {"red 48: black maps to red 16", kMappingF | kAlphaF, 0, 0, 0x1234, C(16, 0, 0), 32,
-     Mapping(Map(16, 32, 32, 512))},
+    {"red 48: black maps to red 16", kMappingF | kAlphaF, 0, 0, 0x1234, C(16, 0, 0), 32, Mapping(Map(16, 32, 32, 512))},
     {"a source with bit 15 maps as without", kMappingF | kAlphaF, 1, 0xFFFF, 0, C(31, 31, 15), 32,
      Mapping(Map(32, 32, 16))},
     {"byte 16 over (16, 25, 1)", kMappingF | kAlphaF, 0, C(4, 17, 20), C(16, 25, 1), C(10, 16, 3), 16,

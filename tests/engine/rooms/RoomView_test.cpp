@@ -744,8 +744,10 @@ TEST_F(RoomViewTest, ShadowPiecesDarkenOnlyOverCachedPixels)
     for (SInt32 y = 0; y < kPiece; ++y)
         for (SInt32 x = 0; x < kPiece; ++x) {
             const UInt16 below = SheetPixel(Partial(0), x, y);
-            if (below == kKey) ASSERT_EQ(Pixel16Ref(dest, x, y), Pixel16Ref(back, x, y)) << x << ", " << y;
-            else ASSERT_NE(Pixel16Ref(dest, x, y), below) << x << ", " << y;
+            if (below == kKey)
+                ASSERT_EQ(Pixel16Ref(dest, x, y), Pixel16Ref(back, x, y)) << x << ", " << y;
+            else
+                ASSERT_NE(Pixel16Ref(dest, x, y), below) << x << ", " << y;
         }
     // Without a table the piece is not drawn (the model draws no property 3).
     room.transTable = nullptr;
@@ -1071,7 +1073,8 @@ TEST_F(RoomSpriteTest, LayerMasksCutHolesThroughTheTable)
         const bool cut = layers == (UInt32(1) << 2);
         for (SInt32 y = 0; y < 32; ++y)
             for (SInt32 x = 0; x < 32; ++x)
-                ASSERT_EQ(Pixel16Ref(dest, left + x, top + y), cut ? Pixel16Ref(sprite, x, y) : kMarker) << x << ", " << y;
+                ASSERT_EQ(Pixel16Ref(dest, left + x, top + y), cut ? Pixel16Ref(sprite, x, y) : kMarker)
+                    << x << ", " << y;
     }
     // A hidden set adds no holes.
     set->hidden = 1;

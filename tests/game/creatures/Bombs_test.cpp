@@ -13,7 +13,6 @@
 
 namespace {
 
-
 class BombTest : public movertest::MoverRoom {
 protected:
     void SetUp() override

@@ -25,7 +25,6 @@
 
 namespace {
 
-
 // The chandelier hangs from the marker cell (9, 3): its chain's top (align
 // point 0 of its 64 x 256 frame) 20 px above the cell's top, at (304, 76);
 // drawn at half size it covers (288, 76) - (320, 204).
@@ -36,12 +35,12 @@ constexpr SInt16 kPictureBottom = kHangV + 128;
 // centre (align point 0) at (304, 412).
 constexpr SInt16 kThroneRow = 12;
 
-SInt32 Cell(SInt16 column, SInt16 row)
+SInt32 ChandelierCell(SInt16 column, SInt16 row)
 {
     return SInt32(row) * 20 + column;
 }
 
-Rect CellRect(SInt16 column, SInt16 row)
+Rect ChandelierCellRect(SInt16 column, SInt16 row)
 {
     return Rect{SInt16(row * 32), SInt16(column * 32), SInt16(row * 32 + 32), SInt16(column * 32 + 32)};
 }
@@ -115,10 +114,10 @@ protected:
         shakeDIR = Point{0, 0};
     }
 
-    void Hang() { PlaceChandelier(CellRect(kColumn, kRow), Cell(kColumn, kRow)); }
+    void Hang() { PlaceChandelier(ChandelierCellRect(kColumn, kRow), ChandelierCell(kColumn, kRow)); }
     void PlaceTheThrone()
     {
-        PlaceThrone(CellRect(kColumn, kThroneRow), Cell(kColumn, kThroneRow));
+        PlaceThrone(ChandelierCellRect(kColumn, kThroneRow), ChandelierCell(kColumn, kThroneRow));
         MoveChandelier();
     }
     static void Tick(int n = 1)
@@ -212,8 +211,8 @@ TEST_F(Chandelier, TheCreakPlaysOncePerSwingWhileTheAngleGrowsFast)
 TEST_F(Chandelier, TwoSwitchThrowsDropItIntoAWreckAndASwordFliesOut)
 {
     Hang();
-    mainLEVEL.SetPiece(8, Cell(9, 2), kSwitchMarkerFirst);      // action 0
-    mainLEVEL.SetPiece(8, Cell(8, 2), kSwitchMarkerFirst + 1);  // action 1
+    mainLEVEL.SetPiece(8, ChandelierCell(9, 2), kSwitchMarkerFirst);      // action 0
+    mainLEVEL.SetPiece(8, ChandelierCell(8, 2), kSwitchMarkerFirst + 1);  // action 1
     MORVASK.on = 1;
 
     ASSERT_EQ(DoSwitchAction(0, -1, 0), 1);
@@ -284,7 +283,8 @@ TEST_F(Chandelier, TwoSwitchThrowsDropItIntoAWreckAndASwordFliesOut)
     const SpriteGH& wreck = _LIFT[15];
     ASSERT_TRUE(wreck.on);
     EXPECT_EQ(wreck.action, chandcrashFRAME_ID);
-    EXPECT_EQ(wreck.rect, (Rect{throne::kFloorTop - 32, SInt16(lastCentre - 48), throne::kFloorTop, SInt16(lastCentre + 48)}));
+    EXPECT_EQ(wreck.rect,
+              (Rect{throne::kFloorTop - 32, SInt16(lastCentre - 48), throne::kFloorTop, SInt16(lastCentre + 48)}));
     const auto candles = debristest::Pieces(candleFRAME_ID);
     ASSERT_EQ(candles.size(), 6u);
     for (size_t n = 0; n < candles.size(); ++n) {
@@ -404,7 +404,7 @@ TEST_F(Chandelier, OnlyAChandelierThatIsOnShakesOrFalls)
 // starts to topple. A count that has passed five leaves it standing.
 TEST_F(Chandelier, TheThroneRocksAndTopplesOnlyAtExactlyFiveSupports)
 {
-    const SInt32 support = Cell(4, 12);
+    const SInt32 support = ChandelierCell(4, 12);
     mainLEVEL.SetPiece(8, support, kSwitchMarkerFirst);
     const struct {
         UInt8 goneBefore;
@@ -462,7 +462,7 @@ TEST_F(Chandelier, AToppledThroneTiltsTwiceCrumblesAndFallsAway)
                   {2, 6, 11, 13621, 13365},
                   {2, 12, 11, 13877, 13365},
                   {3, 2, 5, 13876, 13876}};
-    for (const auto& p : pieces) mainLEVEL.SetPiece(char(p.layer), Cell(p.column, p.row), p.before);
+    for (const auto& p : pieces) mainLEVEL.SetPiece(char(p.layer), ChandelierCell(p.column, p.row), p.before);
     ItemGH& armour = _ITEM[31];
     ItemGH& treasure = _ITEM[30];
     for (ItemGH* item : {&armour, &treasure}) {
@@ -486,7 +486,7 @@ TEST_F(Chandelier, AToppledThroneTiltsTwiceCrumblesAndFallsAway)
     EXPECT_TRUE(Playing(crumbleSND));
     for (const auto& p : pieces) {
         SCOPED_TRACE(testing::Message() << p.column << "," << p.row);
-        const SInt32 cell = Cell(p.column, p.row);
+        const SInt32 cell = ChandelierCell(p.column, p.row);
         EXPECT_EQ(mainLEVEL.GetPiece(char(p.layer), cell), p.after);
         if (p.after != p.before) {
             EXPECT_EQ(mainLEVEL.GetPiece(char(p.layer), cell + 1), p.after + 1);

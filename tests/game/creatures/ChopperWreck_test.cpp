@@ -17,7 +17,6 @@
 
 namespace {
 
-
 // More mask tiles: swamp water and trees.
 constexpr SInt16 kSwamp = 5, kTree = 6;
 // The wreck's pictures are 40 x 20, turning about their middle; the hero's

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 // A cloud 64 px wide; its bolt (frame 2) reaches 328 px down from its top,
 // onto the floor whose top is at 320.
 constexpr SInt16 kWidth = 64, kPlainHeight = 24, kFlashHeight = 200, kBoltReach = 328;
@@ -64,7 +63,8 @@ protected:
     // The hero `w` px wide standing on the floor with his left edge at `left`.
     static void HeroAt(SInt16 left, SInt16 action, SInt16 w = 16)
     {
-        HERO.rect = HERO.realRect = Rect{SInt16(hazardtest::kFloorTop - 40), left, hazardtest::kFloorTop, SInt16(left + w)};
+        HERO.rect = HERO.realRect =
+            Rect{SInt16(hazardtest::kFloorTop - 40), left, hazardtest::kFloorTop, SInt16(left + w)};
         HERO.action = action;
         HERO.frameIndex = 2;
     }

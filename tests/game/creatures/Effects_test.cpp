@@ -72,7 +72,10 @@ protected:
     UInt32 savedSeed = 0;
 };
 
-Rect EffectAt(SInt16 left, SInt16 top, SInt16 w, SInt16 h) { return Rect{top, left, SInt16(top + h), SInt16(left + w)}; }
+Rect EffectAt(SInt16 left, SInt16 top, SInt16 w, SInt16 h)
+{
+    return Rect{top, left, SInt16(top + h), SInt16(left + w)};
+}
 // A colour's red, green, blue and alpha.
 std::array<SInt32, 4> Rgba(const RGBAColor& c) { return {c.red, c.green, c.blue, c.alpha}; }
 using Four = std::array<SInt32, 4>;

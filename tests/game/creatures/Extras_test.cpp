@@ -117,9 +117,10 @@ TEST_F(Extras, TheDriversRunTheirStepsInOrder)
 {
     gameStepTRACE = [](const char* step) { extraSteps.emplace_back(step); };
     MoveExtras();
-    EXPECT_EQ(extraSteps, (std::vector<std::string>{"MoveMugs()", "MoveRoomExtras()", "CheckTorches()", "MoveItems()",
-                                               "MoveBombs()", "MoveMoths()", "MoveFireballs()", "MoveSpells()",
-                                               "MoveMarker()", "MoveSparks()", "MoveClouds()", "MoveSpikeWall()"}));
+    EXPECT_EQ(extraSteps,
+              (std::vector<std::string>{"MoveMugs()", "MoveRoomExtras()", "CheckTorches()", "MoveItems()",
+                                        "MoveBombs()", "MoveMoths()", "MoveFireballs()", "MoveSpells()", "MoveMarker()",
+                                        "MoveSparks()", "MoveClouds()", "MoveSpikeWall()"}));
 
     const std::vector<std::string> animation = {
         "AnimateItems()",        "AnimateWeaponSplashes()", "AnimateMugs()",        "AnimateRoomExtras()",

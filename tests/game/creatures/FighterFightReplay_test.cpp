@@ -33,13 +33,13 @@ namespace {
 using namespace creaturefight;
 
 const ReplayPlan kFighterPlan{"GH3_FIGHTER_FIGHT_REPLAY_FOLDER",
-                       "FighterFightReplayTest.ReplaysTheRecordedFightWhenAsked",
-                       "fighter-fight-hashes.txt",
-                       "fighter-fight-replay-output.txt",
-                       "Fighter fight"_p,
-                       "Scripted fight"_p,
-                       0x61C8864Fu,
-                       0x1B873593u};
+                              "FighterFightReplayTest.ReplaysTheRecordedFightWhenAsked",
+                              "fighter-fight-hashes.txt",
+                              "fighter-fight-replay-output.txt",
+                              "Fighter fight"_p,
+                              "Scripted fight"_p,
+                              0x61C8864Fu,
+                              0x1B873593u};
 
 constexpr int kBrawlTicks = 1200, kGuardTicks = 400, kCarrierTicks = 400;
 // The low block the carriers throw at: columns 3 to 6 of row 8, 64 px over
@@ -145,7 +145,8 @@ protected:
         Mark(25, 4, kMutantStamp, ActivateMutant);
         Mark(19, 4, kGuardStamp, [](Rect r, SInt32 cell, UInt16 stamp) { ActivateGuard(r, cell, stamp, 0); });
         // At the room's side the guard comes out of a door.
-        Mark(creaturefight::kColumns - 1, 9, kGuardStamp, [](Rect r, SInt32 cell, UInt16 stamp) { ActivateGuard(r, cell, stamp, 0); });
+        Mark(creaturefight::kColumns - 1, 9, kGuardStamp,
+             [](Rect r, SInt32 cell, UInt16 stamp) { ActivateGuard(r, cell, stamp, 0); });
         ActivateSlaves(mainLEVEL.GetPieceRect(creaturefight::Cell(12, 9)), creaturefight::Cell(12, 9), 0);
         PlaceHenchman(14, 9, 0, kWhipHenchStamp);
         PlaceHenchman(21, 4, 1, kRockHenchStamp);

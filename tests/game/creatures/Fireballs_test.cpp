@@ -138,7 +138,8 @@ TEST_F(FireballsTest, APuddleSlidesItsEndsOverTheGroundItLandedOn)
         {100, kFireballFloorTop, 92, "over the ground: stays"},
         {70, kFireballFloorTop, 64, "its left end overhanging: slid right onto the ledge"},
         {186, kFireballFloorTop, 176, "its right end overhanging: slid left onto the ledge"},
-        {331, kFireballFloorTop, 320, "a ledge narrower than it: its right end on the last column, its left end over the gap"},
+        {331, kFireballFloorTop, 320,
+         "a ledge narrower than it: its right end on the last column, its left end over the gap"},
         {500, 128, 492, "no ground under the probe anywhere: the slides find no end and it stays"},
     };
     for (const auto& c : cases) {

@@ -19,7 +19,7 @@ namespace {
 
 using gentest::GeneratorRoom;
 
-std::string Text(const unsigned char* p)
+std::string GeneratorText(const unsigned char* p)
 {
     return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
 }
@@ -281,10 +281,10 @@ TEST_F(Generators, RespawnTimesFollowTheKindTheLossAndTheSkill)
     ResetGenerator(&s, 1);
     EXPECT_EQ(g.countdown, 500);
     ASSERT_EQ(mac::ReporterCount(), 2);
-    EXPECT_EQ(Text(mac::ReporterRecent(1)->message), "Unknown generator type: logfloatFRAME");
-    EXPECT_EQ(Text(mac::ReporterRecent(1)->detail), "270");
-    EXPECT_EQ(Text(mac::ReporterRecent(0)->message), "Sprite action: ratwalkFRAME");
-    EXPECT_EQ(Text(mac::ReporterRecent(0)->detail), "");
+    EXPECT_EQ(GeneratorText(mac::ReporterRecent(1)->message), "Unknown generator type: logfloatFRAME");
+    EXPECT_EQ(GeneratorText(mac::ReporterRecent(1)->detail), "270");
+    EXPECT_EQ(GeneratorText(mac::ReporterRecent(0)->message), "Sprite action: ratwalkFRAME");
+    EXPECT_EQ(GeneratorText(mac::ReporterRecent(0)->detail), "");
 
     s.generator = -1;
     ResetGenerator(&s, 1);

@@ -31,7 +31,7 @@ namespace {
 
 using herotest::AllOff;
 
-constexpr Rect kHitHero{100, 200, 132, 232};   // where he stands, his realRect too
+constexpr Rect kHitHero{100, 200, 132, 232};      // where he stands, his realRect too
 constexpr Rect kHazardRight{100, 210, 132, 242};  // a hazard over him, its centre right of his
 constexpr Rect kHazardLeft{100, 190, 132, 222};   // the same, left of his
 constexpr Rect kAway{0, 0, 10, 10};         // far from him (left)

@@ -172,8 +172,7 @@ TEST_F(HitEnemiesTest, EachWalkReachesItsTargetsInOrderAndStopsWhereItShould)
          [] {
              for (UInt32 i = 0; i < 3; ++i) EXPECT_EQ(_PEST[i].action, splatFRAME_ID) << i;
          }},
-        {"a bolt passes a bucket and goes on to the rat behind it", kBolt, 0,
-         [] { Bucket(), Targets::Rat(kAt); }, 1,
+        {"a bolt passes a bucket and goes on to the rat behind it", kBolt, 0, [] { Bucket(), Targets::Rat(kAt); }, 1,
          [] {
              EXPECT_TRUE(Targets::Untouched(_ENEMY[0]));
              EXPECT_EQ(_ENEMY[0].velH, 0);
@@ -241,8 +240,7 @@ TEST_F(HitEnemiesTest, EachWalkReachesItsTargetsInOrderAndStopsWhereItShould)
              EXPECT_EQ(_MUTANT[0].action, mutdieFRAME_ID);
              EXPECT_TRUE(Targets::Struck(_EYE[0]));
          }},
-        {"a sword bursts a rolling barrel", kSword, 1,
-         [] { Place(_BOULD[0], barrelFRAME_ID).velH = 4; }, 1,
+        {"a sword bursts a rolling barrel", kSword, 1, [] { Place(_BOULD[0], barrelFRAME_ID).velH = 4; }, 1,
          [] {
              EXPECT_EQ(_BOULD[0].action, barrsplatFRAME_ID);
              EXPECT_EQ(_BOULD[0].velH, 0);

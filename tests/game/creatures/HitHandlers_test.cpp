@@ -34,8 +34,8 @@
 
 namespace {
 
-constexpr SInt16 kHandlerSize = 32;               // every frame
-constexpr Rect kHandlerAt{96, 128, 128, 160};     // where the creature stands
+constexpr SInt16 kHandlerSize = 32;            // every frame
+constexpr Rect kHandlerAt{96, 128, 128, 160};  // where the creature stands
 constexpr SInt16 kShieldBottom = 96 + 16;  // a bomb carrier's hot rect 1: its upper half
 
 enum class Pool { guard, pest, boss, gargoyle, broom, mutant, crow, eye };
@@ -66,10 +66,10 @@ const char* TabName(Ptr p)
     return "other";
 }
 
-const std::vector<SndCommand2*> kHandlerSounds = {&guardhitSND, &blastSND,   &crumbleSND, &secretSND,   &batSND[1],  &ratSND[1],
-                                &splatSND,    &birdSND[2], &spiderSND[1], &dragonSND, &bigbirdSND, &broomSND[0],
-                                &broomSND[1], &mutantSND[0], &mutantSND[1], &ripSND,   &crowSND[1], &hiteyeSND,
-                                &freezeSND};
+const std::vector<SndCommand2*> kHandlerSounds = {
+    &guardhitSND,  &blastSND,     &crumbleSND, &secretSND,  &batSND[1],   &ratSND[1],   &splatSND,
+    &birdSND[2],   &spiderSND[1], &dragonSND,  &bigbirdSND, &broomSND[0], &broomSND[1], &mutantSND[0],
+    &mutantSND[1], &ripSND,       &crowSND[1], &hiteyeSND,  &freezeSND};
 
 class HitHandlers : public ::testing::Test {
 protected:
@@ -592,7 +592,8 @@ TEST_F(HitHandlers, ABombCarriersShieldTauntsAndNarrowsItsCollisionRect)
     m.lookup = bombMutantTABLE;
     Projectile(kShieldBottom + 1);
     EXPECT_EQ(Hit(Pool::mutant, 0), 0);
-    EXPECT_EQ(m.realRect, (Rect{kHandlerAt.top, SInt16(kHandlerAt.left + 4), kHandlerAt.bottom, SInt16(kHandlerAt.right - 4)}));
+    EXPECT_EQ(m.realRect,
+              (Rect{kHandlerAt.top, SInt16(kHandlerAt.left + 4), kHandlerAt.bottom, SInt16(kHandlerAt.right - 4)}));
     EXPECT_TRUE(Played(mutantSND[0]));
 
     // A frame with no hot rect 1 shields nothing: the rock kills.

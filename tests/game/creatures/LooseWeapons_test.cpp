@@ -14,7 +14,6 @@
 
 namespace {
 
-
 constexpr SInt16 kLooseFloorTop = 320;  // row 10
 constexpr UInt16 kBeltRight = 2680;  // a layer-6 belt piece carrying right
 

@@ -14,7 +14,6 @@
 
 namespace {
 
-
 constexpr SInt16 kPointH = 300, kPointV = 200;
 
 class Moths : public hazardtest::HazardRoom {

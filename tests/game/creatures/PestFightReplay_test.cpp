@@ -24,13 +24,13 @@ namespace {
 using namespace creaturefight;
 
 const ReplayPlan kPestPlan{"GH3_PEST_FIGHT_REPLAY_FOLDER",
-                       "PestFightReplayTest.ReplaysTheRecordedFightWhenAsked",
-                       "pest-fight-hashes.txt",
-                       "pest-fight-replay-output.txt",
-                       "Pest fight"_p,
-                       "Scripted fight"_p,
-                       0x2F6E1D3Bu,
-                       0x5A5A0F0Fu};
+                           "PestFightReplayTest.ReplaysTheRecordedFightWhenAsked",
+                           "pest-fight-hashes.txt",
+                           "pest-fight-replay-output.txt",
+                           "Pest fight"_p,
+                           "Scripted fight"_p,
+                           0x2F6E1D3Bu,
+                           0x5A5A0F0Fu};
 
 constexpr int kPestTicks = 2000;
 

@@ -15,14 +15,13 @@
 
 namespace {
 
-
 constexpr SInt16 kRope = 5;  // a mask tile of the rope class (41)
 
 using drawtest::After;
 using drawtest::Draws;
 using drawtest::SeedWhere;
 
-void SizeFrame(Frame* array, int i, SInt16 w, SInt16 h)
+void PestSizeFrame(Frame* array, int i, SInt16 w, SInt16 h)
 {
     array[i].setFrame(0, 0, w, h);
     array[i].setHotRect(0, 0, 0, w, h);
@@ -42,18 +41,18 @@ protected:
         for (SndCommand2* s : Sounds()) s->sampleHandle = mac::NewHandleClear(64);
         savedLevelNum = levelNUM;
         // Frames whose sizes differ, so that a refit shows what it kept.
-        SizeFrame(bathangFRAME, 0, 12, 20);
-        SizeFrame(batflapFRAME, 0, 20, 10);
-        SizeFrame(batflapFRAME, 2, 20, 14);
-        SizeFrame(batdeadFRAME, 0, 24, 8);
-        SizeFrame(bookFRAME, 2, 14, 22);
-        SizeFrame(bookFRAME, 3, 30, 6);
-        SizeFrame(snakeFRAME, 0, 20, 10);
-        SizeFrame(snakeFRAME, 1, 24, 10);
-        SizeFrame(snakeFRAME, 2, 30, 12);
-        for (int i = 1; i < 5; ++i) SizeFrame(splatFRAME, i, SInt16(16 + 2 * i), SInt16(16 + 2 * i));
-        for (int i = 0; i < 4; ++i) SizeFrame(bottleslideFRAME, i, SInt16(16 + 2 * i), 16);
-        SizeFrame(bottleFRAME, 0, 12, 12);
+        PestSizeFrame(bathangFRAME, 0, 12, 20);
+        PestSizeFrame(batflapFRAME, 0, 20, 10);
+        PestSizeFrame(batflapFRAME, 2, 20, 14);
+        PestSizeFrame(batdeadFRAME, 0, 24, 8);
+        PestSizeFrame(bookFRAME, 2, 14, 22);
+        PestSizeFrame(bookFRAME, 3, 30, 6);
+        PestSizeFrame(snakeFRAME, 0, 20, 10);
+        PestSizeFrame(snakeFRAME, 1, 24, 10);
+        PestSizeFrame(snakeFRAME, 2, 30, 12);
+        for (int i = 1; i < 5; ++i) PestSizeFrame(splatFRAME, i, SInt16(16 + 2 * i), SInt16(16 + 2 * i));
+        for (int i = 0; i < 4; ++i) PestSizeFrame(bottleslideFRAME, i, SInt16(16 + 2 * i), 16);
+        PestSizeFrame(bottleFRAME, 0, 12, 12);
     }
     void TearDown() override
     {
@@ -196,7 +195,7 @@ TEST_F(PestRoom, PestsMadeOnARopeHangOrFall)
 TEST_F(PestRoom, PestsMadeOffTheRopesStandOrFall)
 {
     Row(6, 0, 19, movertest::kFloor);  // surface 192
-    for (int i = 0; i < 3; ++i) SizeFrame(snakeFRAME, i, 16, 16);
+    for (int i = 0; i < 3; ++i) PestSizeFrame(snakeFRAME, i, 16, 16);
     const auto frame3 = [](const std::vector<SInt32>& d) { return (d[1] & 3) == 3; };
     const auto frame1 = [](const std::vector<SInt32>& d) { return (d[1] & 3) == 1; };
     const auto any = [](const std::vector<SInt32>&) { return true; };

@@ -338,9 +338,12 @@ TEST_F(RollingObjects, AnObjectStartedInAColumnEndsWithinTheRoom)
         SInt16 kind, h, v;
         SInt32 dh, dv;
     } cases[] = {
-        {boulderFRAME_ID, column, 16, 1536, 0},        {barrelFRAME_ID, column, 16, -1536, 0},
-        {barrelFRAME_ID, column, -40, 1536, -2048},    {drumFRAME_ID, column - 20, 100, -1536, 512},
-        {drumFRAME_ID, column + 20, 200, 1536, 512},   {barrelFRAME_ID, 6 * kRollingSize + 16, 40, 256, 2048},
+        {boulderFRAME_ID, column, 16, 1536, 0},
+        {barrelFRAME_ID, column, 16, -1536, 0},
+        {barrelFRAME_ID, column, -40, 1536, -2048},
+        {drumFRAME_ID, column - 20, 100, -1536, 512},
+        {drumFRAME_ID, column + 20, 200, 1536, 512},
+        {barrelFRAME_ID, 6 * kRollingSize + 16, 40, 256, 2048},
         {steelballFRAME_ID, 6 * kRollingSize + 16, -20, -256, 4096},
     };
     // Within a walk's reach of the room: a walk up out of the stairs stops

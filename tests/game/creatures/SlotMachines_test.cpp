@@ -12,7 +12,6 @@
 
 namespace {
 
-
 // The switch's slot piece in cell (8, 9), on the floor: the machine's win
 // and final pieces go into layer 6 at (7, 8) and (8, 8).
 constexpr SInt16 kSlotColumn = 8, kSlotRow = 9;
@@ -44,7 +43,10 @@ protected:
         m.timer = 1;
         return m;
     }
-    static std::pair<UInt16, UInt16> TopPieces() { return {blasttest::At(6, kSlotColumn - 1, kSlotRow - 1), blasttest::At(6, kSlotColumn, kSlotRow - 1)}; }
+    static std::pair<UInt16, UInt16> TopPieces()
+    {
+        return {blasttest::At(6, kSlotColumn - 1, kSlotRow - 1), blasttest::At(6, kSlotColumn, kSlotRow - 1)};
+    }
 };
 
 // The reels stop on the 35th, 40th and 45th animation tick (a step sound an

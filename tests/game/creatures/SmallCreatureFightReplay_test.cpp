@@ -28,18 +28,19 @@ namespace {
 using namespace creaturefight;
 
 const ReplayPlan kSmallPlan{"GH3_SMALL_CREATURE_FIGHT_REPLAY_FOLDER",
-                       "SmallCreatureFightReplayTest.ReplaysTheRecordedFightWhenAsked",
-                       "small-creature-fight-hashes.txt",
-                       "small-creature-fight-replay-output.txt",
-                       "Small creature fight"_p,
-                       "Scripted fight"_p,
-                       0x27D4EB2Fu,
-                       0x165667B1u};
+                            "SmallCreatureFightReplayTest.ReplaysTheRecordedFightWhenAsked",
+                            "small-creature-fight-hashes.txt",
+                            "small-creature-fight-replay-output.txt",
+                            "Small creature fight"_p,
+                            "Scripted fight"_p,
+                            0x27D4EB2Fu,
+                            0x165667B1u};
 
 constexpr int kSmallTicks = 2000;
 // Marker stamps.
-constexpr UInt16 kFireEyeStamp = 1027, kSmallBossEyeStamp = 1294, kVultureStamp = 264, kSpiderStamp = 261, kCrowStamp = 259,
-                 kMosquitoStamp = 260, kBroomStamp = 269, kBucketStamp = 270, kBottleShelfStamp = 1296;
+constexpr UInt16 kFireEyeStamp = 1027, kSmallBossEyeStamp = 1294, kVultureStamp = 264, kSpiderStamp = 261,
+                 kCrowStamp = 259, kMosquitoStamp = 260, kBroomStamp = 269, kBucketStamp = 270,
+                 kBottleShelfStamp = 1296;
 constexpr UInt8 kBirdKind = 6;
 
 std::vector<Scene> SmallFight()

@@ -18,8 +18,14 @@
 
 namespace {
 
-Rect FxAt(SInt16 left, SInt16 top, SInt16 w, SInt16 h) { return Rect{top, left, SInt16(top + h), SInt16(left + w)}; }
-SInt16 FxCentreH(const Rect& r) { return SInt16(r.left + (r.right - r.left) / 2); }
+Rect FxAt(SInt16 left, SInt16 top, SInt16 w, SInt16 h)
+{
+    return Rect{top, left, SInt16(top + h), SInt16(left + w)};
+}
+SInt16 FxCentreH(const Rect& r)
+{
+    return SInt16(r.left + (r.right - r.left) / 2);
+}
 SInt16 CentreV(const Rect& r) { return SInt16(r.top + (r.bottom - r.top) / 2); }
 
 // Frame i of every array is (10 + 2i) x (20 + 2i), so that a resize shows

@@ -19,13 +19,13 @@ namespace {
 using namespace creaturefight;
 
 const ReplayPlan kWreckPlan{"GH3_WRECK_REPLAY_FOLDER",
-                       "WreckReplayTest.ReplaysTheRecordedCrashWhenAsked",
-                       "wreck-hashes.txt",
-                       "wreck-replay-output.txt",
-                       "Wreck crash"_p,
-                       "Scripted crash"_p,
-                       0x3C6EF372u,
-                       0x5851F42Du};
+                            "WreckReplayTest.ReplaysTheRecordedCrashWhenAsked",
+                            "wreck-hashes.txt",
+                            "wreck-replay-output.txt",
+                            "Wreck crash"_p,
+                            "Scripted crash"_p,
+                            0x3C6EF372u,
+                            0x5851F42Du};
 
 constexpr int kWreckTicks = 90;
 constexpr SInt16 kStartLeft = 300;

@@ -185,7 +185,8 @@ protected:
             room.Put(3, c, 10, kClimbReplayFloorMask);
             room.Put(3, c, 11, kClimbReplayFloorMask);
         }
-        for (SInt16 c = kLadderColumn - 1; c <= kLadderColumn + 1; ++c) room.Put(3, c, kPlatformRow, kClimbReplayFloorMask);
+        for (SInt16 c = kLadderColumn - 1; c <= kLadderColumn + 1; ++c)
+            room.Put(3, c, kPlatformRow, kClimbReplayFloorMask);
         for (SInt16 r = kPlatformRow; r <= 9; ++r) Piece(4, kLadderColumn, r, 3192);
         for (SInt16 r = 6; r <= 9; ++r) Piece(4, kRungColumn, r, 3198);
         room.Put(4, kStairColumn, 9, kStairMask);

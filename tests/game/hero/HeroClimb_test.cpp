@@ -29,7 +29,7 @@ constexpr SInt16 kClimbEmptyMask = 2;    // nothing
 constexpr SInt16 kClimbRopeMask = 3;     // rope (41) in x 10..19
 constexpr SInt16 kClimbStopperMask = 4;  // the same rope, stopper (139) in rows 12..15
 constexpr SInt16 kWallMask = 5;     // class 255 throughout
-constexpr SInt16 kClimbRopeColumn = 8;   // the rope hangs in column 8: x 266..275
+constexpr SInt16 kClimbRopeColumn = 8;  // the rope hangs in column 8: x 266..275
 
 // A 20 x 14 cell room (640 x 448) with a floor along row 10 (y 320), and a
 // living hero whose frames are all 20 x 40, standing on it facing right.
@@ -764,7 +764,7 @@ TEST_F(HeroClimbTest, RopeSideProbesBlockOnlyStoppersAndOneSidedWalls)
     for (SInt16 r = 2; r <= 9; ++r) room.Put(3, 9, r, kWallMask);  // x 288..319
     EXPECT_EQ(RopeCheckSide(-40), 1);                              // walls on both sides
     EXPECT_EQ(RopeCheckSide(-2), 1);                               // the rope itself
-    room.Put(4, kClimbRopeColumn, 5, kClimbStopperMask);                     // a stopper at y 172, B - 18
+    room.Put(4, kClimbRopeColumn, 5, kClimbStopperMask);           // a stopper at y 172, B - 18
     EXPECT_EQ(RopeCheckSide(-2), 0);
 }
 

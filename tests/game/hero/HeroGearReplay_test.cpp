@@ -38,13 +38,13 @@ using namespace heroreplay;
 // The demo, its files, and the test that replays it in a process of its own
 // (run only when the folder variable names the demo's folder).
 const ReplayPlan kGearPlan{"GH3_HERO_GEAR_REPLAY_FOLDER",
-                       "HeroGearReplayTest.ReplaysTheRecordedRunWhenAsked",
-                       "hero-gear-hashes.txt",
-                       "hero-gear-replay-output.txt",
-                       "Hero gear"_p,
-                       "Scripted gear"_p,
-                       0x1357BDF1u,
-                       0x0BADCAFEu};
+                           "HeroGearReplayTest.ReplaysTheRecordedRunWhenAsked",
+                           "hero-gear-hashes.txt",
+                           "hero-gear-replay-output.txt",
+                           "Hero gear"_p,
+                           "Scripted gear"_p,
+                           0x1357BDF1u,
+                           0x0BADCAFEu};
 
 // ---- The room: 40 x 12 cells (1280 x 384), floor along rows 10 and 11.
 

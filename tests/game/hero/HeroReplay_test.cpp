@@ -50,17 +50,17 @@ constexpr int kTicks = 1500;
 // The demo, its files, and the test that replays it in a process of its own
 // (run only when the folder variable names the demo's folder).
 const ReplayPlan kWalkPlan{"GH3_HERO_REPLAY_FOLDER",
-                       "HeroReplayTest.ReplaysTheRecordedMovesWhenAsked",
-                       "hero-hashes.txt",
-                       "hero-replay-output.txt",
-                       "Hero moves"_p,
-                       "Scripted hero"_p,
-                       0x13579BDFu,
-                       0x0BADF00Du};
+                           "HeroReplayTest.ReplaysTheRecordedMovesWhenAsked",
+                           "hero-hashes.txt",
+                           "hero-replay-output.txt",
+                           "Hero moves"_p,
+                           "Scripted hero"_p,
+                           0x13579BDFu,
+                           0x0BADF00Du};
 
 // ---- The room: 32 x 10 cells (1024 x 320), every frame of the hero 20 x 40.
 
-constexpr SInt16 kWalkGround = 256;    // row 8 and 9: floor all along
+constexpr SInt16 kWalkGround = 256;  // row 8 and 9: floor all along
 constexpr SInt16 kLedgeTop = 224;  // row 7, columns 4 to 7: a step 32 up
 constexpr SInt16 kLedgeLeft = 128, kLedgeRight = 256;
 // Column 3 of row 7, left of the ledge: the top edge of stairs going down

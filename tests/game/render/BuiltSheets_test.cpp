@@ -118,7 +118,8 @@ protected:
         const int left = r.left, top = r.top, right = r.right - 1, bottom = r.bottom - 1;
         for (const auto& [x, y] :
              {std::pair{left, top}, std::pair{right, top}, std::pair{left, bottom}, std::pair{right, bottom}})
-            if (PixelAt(sheet, x, y) == kSheetKey) return ::testing::AssertionFailure() << "no corner at " << x << ", " << y;
+            if (PixelAt(sheet, x, y) == kSheetKey)
+                return ::testing::AssertionFailure() << "no corner at " << x << ", " << y;
         if (r.right < b.right && PixelAt(sheet, r.right, r.top) != kSheetKey)
             return ::testing::AssertionFailure() << "a picture goes on right of it";
         if (r.bottom < b.bottom && PixelAt(sheet, r.left, r.bottom) != kSheetKey)
@@ -346,7 +347,10 @@ TEST_F(BuiltSheetsTest, TheGateSlidesIntoItsWallBehindTheArch)
                 const bool open = PixelAt(otherPMAP, doormaskPICT.left + x, doormaskPICT.top + y) == kSheetKey;
                 const UInt16 a = PixelAt(otherPMAP, doormaskUpPICT.left + x, doormaskUpPICT.top + y);
                 const UInt16 g = PixelAt(otherPMAP, frame.frameRect.left + x, frame.frameRect.top + y);
-                const UInt16 expected = !open ? kSheetGround : a != kSheetKey ? a : raised == 0 && g != kSheetKey ? g : kSheetGround;
+                const UInt16 expected = !open                           ? kSheetGround
+                                        : a != kSheetKey                ? a
+                                        : raised == 0 && g != kSheetKey ? g
+                                                                        : kSheetGround;
                 ASSERT_EQ(PixelAt(buildPMAP, kLeft + x, kTop + y), expected) << x << ", " << y;
                 gate += expected == g && g != kSheetKey;
                 arch += expected == a && a != kSheetKey;

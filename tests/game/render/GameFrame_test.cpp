@@ -579,7 +579,8 @@ TEST(DitherRect, ChannelSumsBecomeBlackOrWhiteWithTheErrorPassedOnByAddress)
         for (SInt32 x = 0; x < 3; ++x) FramePixel(line, x, 0) = row.in[x];
         const Rect all{0, 0, 1, 3};
         DitherRect(line, &all, 2);
-        for (SInt32 x = 0; x < 3; ++x) EXPECT_EQ(FramePixel(line, x, 0), row.out[x]) << std::hex << row.in[0] << " " << x;
+        for (SInt32 x = 0; x < 3; ++x)
+            EXPECT_EQ(FramePixel(line, x, 0), row.out[x]) << std::hex << row.in[0] << " " << x;
         DestroyPixMap(&line);
     }
 }

@@ -145,7 +145,9 @@ protected:
                 const bool skipped = InStatusTextBox(x, y);
                 const bool differs = !skipped && frame.px[i] != expected[i];
                 wrong += differs;
-                diff[i] = differs ? goldenroom::Rgb15(31, 0, 0) : skipped ? goldenroom::Rgb15(0, 0, 16) : Mix(frame.px[i], 0, 2, 3);
+                diff[i] = differs   ? goldenroom::Rgb15(31, 0, 0)
+                          : skipped ? goldenroom::Rgb15(0, 0, 16)
+                                    : Mix(frame.px[i], 0, 2, 3);
             }
         if (wrong) {
             const std::string folder = OutputFolder();

@@ -42,7 +42,8 @@ protected:
         SizeEveryFrame(10, 20);
         const Rect screen{0, 0, 480, 640}, sheet{0, 0, 64, 64};
         pixmaps.Make(&buildPMAP, screen, kHeroGround);
-        for (mac::PixMapHandle* pm : {&heroPMAP, &heroPMAP2, &otherPMAP, &chopperPMAP}) pixmaps.Make(pm, sheet, kHeroBody);
+        for (mac::PixMapHandle* pm : {&heroPMAP, &heroPMAP2, &otherPMAP, &chopperPMAP})
+            pixmaps.Make(pm, sheet, kHeroBody);
         pixmaps.Make(&chopOverlayPMAP, sheet, kOverlay);
         pixmaps.Make(&overlayPMAP, sheet, kOverlay);
         saved = Saved{HERO.action, HERO.frameIndex, HERO.on,        HERO.drawRect,  HERO.drawClipRect,
@@ -257,7 +258,8 @@ TEST_F(HeroDrawTest, TheStandingHeroWearsHisHeadFromTheBuiltSheet)
                 ASSERT_EQ(PixelAt(buildPMAP, left + x, top + y), src) << x << ", " << y;
             }
         EXPECT_GT(drawn, 80);
-        SavePicture(buildPMAP, Rect{SInt16(kHeroTop - 4), SInt16(kHeroLeft - 8), SInt16(kHeroTop + 22), SInt16(kHeroLeft + 18)},
+        SavePicture(buildPMAP,
+                    Rect{SInt16(kHeroTop - 4), SInt16(kHeroLeft - 8), SInt16(kHeroTop + 22), SInt16(kHeroLeft + 18)},
                     facing > 0 ? "hero-stand-right" : "hero-stand-left");
     }
     HERO.subFrame = savedPose;

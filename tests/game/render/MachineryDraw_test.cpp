@@ -471,8 +471,8 @@ TEST_F(MachineryDrawTest, SpecialsDrawInTheirOwnPassOnly)
         for (UInt8 pass : {0, 1}) {
             tiledroom::Fill(dest, kGround);
             const bool column = c.action == pourwaterFRAME_ID;
-            SpriteGH& s =
-                Put(_SPEC[31], c.action, column ? sections.First() : base.First(), MachineAt(40, 40, 8, column ? 16 : 8));
+            SpriteGH& s = Put(_SPEC[31], c.action, column ? sections.First() : base.First(),
+                              MachineAt(40, 40, 8, column ? 16 : 8));
             s.kind = c.kind;
             s.glow = 32;
             s.pixMap = ownSheet;
@@ -519,7 +519,8 @@ TEST_F(MachineryDrawTest, OrbAndItsGlowsByPassAndStrength)
                 Put(ORB, orbFRAME_ID, base.First(), MachineAt(40, 40, 8, 8)).frontFlag = c.held;
                 ORB.fadeLevel = UInt8(c.orbGlow);
             } else {
-                SpriteGH& g = Put(c.what == 1 ? _SPEC[9] : SPELL, glowFRAME_ID, halo.First(), MachineAt(40, 40, 16, 16));
+                SpriteGH& g =
+                    Put(c.what == 1 ? _SPEC[9] : SPELL, glowFRAME_ID, halo.First(), MachineAt(40, 40, 16, 16));
                 g.floating = c.ownStrength;
                 g.glow = c.ownGlow;
             }
@@ -541,7 +542,8 @@ TEST_F(MachineryDrawTest, PouringWaterColumnIsBuiltFromTheBottomUp)
 {
     const UInt16 colour[4] = {Rgb15(31, 31, 31) - 1, Rgb15(4, 4, 28), Rgb15(4, 28, 28), Rgb15(28, 28, 4)};
     Frames water{{Picture(kOwn, MachineAt(0, 16, 8, 16), colour[0]), Picture(kOwn, MachineAt(8, 16, 8, 16), colour[1]),
-                  Picture(kOwn, MachineAt(16, 16, 8, 16), colour[2]), Picture(kOwn, MachineAt(24, 16, 8, 16), colour[3])}};
+                  Picture(kOwn, MachineAt(16, 16, 8, 16), colour[2]),
+                  Picture(kOwn, MachineAt(24, 16, 8, 16), colour[3])}};
     const struct Case {
         const char* name;
         UInt8 splash;

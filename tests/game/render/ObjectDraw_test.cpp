@@ -40,7 +40,7 @@ constexpr UInt16 kSpecColour = Rgb15(0, 31, 0);
 constexpr UInt16 kSkyColour = Rgb15(0, 0, 31);
 constexpr UInt16 kEnemyColour = Rgb15(31, 31, 0);
 constexpr UInt16 kHeroSheet = Rgb15(31, 0, 31);
-constexpr UInt16 kOwnColour = Rgb15(0, 31, 31);      // a sprite's own sheet
+constexpr UInt16 kOwnColour = Rgb15(0, 31, 31);  // a sprite's own sheet
 constexpr UInt16 kMapped = Rgb15(10, 20, 30);  // what the test's lookup table makes of any pixel
 
 // Column k of every sheet (x 8k to 8k + 8) is painted in Stripe(k).
@@ -107,9 +107,9 @@ protected:
         if (!scaleTABLE) InitScaleTable();
         const Rect sheet{0, 0, 64, 64};
         pixmaps.Make(&buildPMAP, Rect{0, 0, 120, 160}, kObjectGround);
-        for (auto [pm, colour] :
-             {std::pair{&otherPMAP, kOtherColour}, std::pair{&specPMAP, kSpecColour}, std::pair{&skyStuffPMAP, kSkyColour},
-              std::pair{&enemyPMAP, kEnemyColour}, std::pair{&heroPMAP, kHeroSheet}, std::pair{&ownSheet, kOwnColour}}) {
+        for (auto [pm, colour] : {std::pair{&otherPMAP, kOtherColour}, std::pair{&specPMAP, kSpecColour},
+                                  std::pair{&skyStuffPMAP, kSkyColour}, std::pair{&enemyPMAP, kEnemyColour},
+                                  std::pair{&heroPMAP, kHeroSheet}, std::pair{&ownSheet, kOwnColour}}) {
             pixmaps.MakeWithAlpha(pm, sheet, colour);
             for (int k = 1; k < 8; ++k) Fill(*pm, StripeRect(k), Stripe(k));
             rendertest::FillAlpha(*pm, 32);

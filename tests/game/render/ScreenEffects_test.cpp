@@ -45,7 +45,7 @@ namespace {
 using namespace rendertest;
 
 constexpr UInt16 kFrame = Rgb15(20, 10, 5);  // the frame in buildPMAP
-constexpr UInt16 kEffectsBack = Rgb15(3, 6, 9);     // what backPMAP held before
+constexpr UInt16 kEffectsBack = Rgb15(3, 6, 9);  // what backPMAP held before
 constexpr UInt16 kBar = Rgb15(9, 9, 27);     // the status bar's clean picture
 constexpr UInt16 kBlack = 0;
 

@@ -138,7 +138,8 @@ TEST_F(PrimitivesTest, ShadowFallsOffsetOnTheSceneryTilesOnly)
         shadOffsH = shadOffsV = c.offset;
         RGBAColor rgba;
         rgba.alpha = c.spriteAlpha;
-        const UInt16 drawn = c.spriteAlpha == 32 ? kSpriteBlue : Blended(kGround, kSpriteBlue, -1, SInt16(c.spriteAlpha));
+        const UInt16 drawn =
+            c.spriteAlpha == 32 ? kSpriteBlue : Blended(kGround, kSpriteBlue, -1, SInt16(c.spriteAlpha));
         tiledroom::Fill(dest, kGround);
         c.draw(*this, rgba);
         for (SInt32 y = 0; y < 96; ++y)
@@ -526,7 +527,8 @@ TEST_F(EffectsTest, SplashesAndLeavesPaintThemselvesInEitherPass)
         DrawSprite_Splash(sprite);
         EXPECT_EQ(Pixel(buildPMAP, 45, 45), Blended(kGround, kSpriteBlue, -1, 24)) << int(pass);
         DrawSprite_Leaves(sprite);
-        EXPECT_EQ(Pixel(buildPMAP, 45, 45), Blended(Blended(kGround, kSpriteBlue, -1, 24), 0x7C00, -1, 20)) << int(pass);
+        EXPECT_EQ(Pixel(buildPMAP, 45, 45), Blended(Blended(kGround, kSpriteBlue, -1, 24), 0x7C00, -1, 20))
+            << int(pass);
         EXPECT_EQ(Pixel(buildPMAP, 60, 45), kGround) << int(pass);
     }
     specPMAP = sheet;

@@ -61,7 +61,10 @@ protected:
         herotest::AllOff(_GUARD);
         PlacementRoom::TearDown();
     }
-    static void Stamp(SInt16 column, SInt16 row, UInt16 stamp) { mainLEVEL.SetPiece(8, placementtest::Cell(column, row), stamp); }
+    static void Stamp(SInt16 column, SInt16 row, UInt16 stamp)
+    {
+        mainLEVEL.SetPiece(8, placementtest::Cell(column, row), stamp);
+    }
     static UInt16 StampAt(SInt16 column, SInt16 row) { return mainLEVEL.GetPiece(8, placementtest::Cell(column, row)); }
     static void FreeSheets()
     {

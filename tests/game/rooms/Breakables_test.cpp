@@ -218,7 +218,11 @@ TEST_F(Breakables, RevealSecretClearsConnectedCoverInsideTheRoomOnly)
     EXPECT_EQ(Layer(5), (Pieces{{{5, 5}, 99}, {{0, 1}, 99}}));
     EXPECT_EQ(RevealSecret(2, 2, nullptr), 0);
 
-    for (auto [c, r] : {std::pair{-1, 1}, {blasttest::kColumns, 0}, {0, blasttest::kRows}, {0, -1}, {blasttest::kColumns, blasttest::kRows}})
+    for (auto [c, r] : {std::pair{-1, 1},
+                        {blasttest::kColumns, 0},
+                        {0, blasttest::kRows},
+                        {0, -1},
+                        {blasttest::kColumns, blasttest::kRows}})
         EXPECT_EQ(RevealSecret(SInt16(c), SInt16(r), nullptr), 0) << c << ", " << r;
     EXPECT_EQ(Layer(5), (Pieces{{{5, 5}, 99}, {{0, 1}, 99}}));
 }

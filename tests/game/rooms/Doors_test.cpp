@@ -353,9 +353,11 @@ TEST_F(DoorsTest, ClosingALockedDoorTakesOffItsRailsAndArmsTheSwitchesUnderIt)
     SetUp();
     const SInt32 d = DoorCell(10, 4);
     for (SInt32 row = 0; row < 3; ++row)
-        for (SInt32 column = 0; column < 3; ++column) Put(3, d + row * kDoorColumns + column, UInt16(3145 + 256 * row + column));
+        for (SInt32 column = 0; column < 3; ++column)
+            Put(3, d + row * kDoorColumns + column, UInt16(3145 + 256 * row + column));
     for (SInt32 row = 1; row <= 2; ++row)
-        for (SInt32 column = 0; column < 3; ++column) Put(4, d + row * kDoorColumns + column, UInt16(3465 + 256 * (row - 1) + column));
+        for (SInt32 column = 0; column < 3; ++column)
+            Put(4, d + row * kDoorColumns + column, UInt16(3465 + 256 * (row - 1) + column));
     CloseDoor(d, 0);
     for (SInt32 row = 0; row < 3; ++row)
         for (SInt32 column = 0; column < 3; ++column) {

@@ -242,7 +242,8 @@ protected:
             set->numPieces = SInt16(spec.across * spec.down);
             set->layerTable.ManualInit(UInt32(set->numPieces));
             for (SInt16 i = 0; i < set->numPieces; ++i)
-                set->layerTable[UInt32(i)] = HedgeLayerOf(UInt16(spec.base + 256 * (i / spec.across) + i % spec.across));
+                set->layerTable[UInt32(i)] =
+                    HedgeLayerOf(UInt16(spec.base + 256 * (i / spec.across) + i % spec.across));
             psetLIST.AddItem(set);
             sets.push_back(set);
         }

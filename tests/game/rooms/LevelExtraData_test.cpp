@@ -61,12 +61,12 @@ TEST_F(ExtraText, RoundTripKeepsUnsignedRoomNumbersAndAddsMissingKeys)
     for (const char* key : {"Right", "Top", "Bottom", "Door1", "Door2", "Door3", "Left2", "Right2", "Top2", "Bottom2",
                             "Door4", "Door6", "Door7"})
         exits += Int(key, "7");
-    std::string text =
-        DictText(Dict("Exits", Int("Left", "40000") + Int("Door0", "65535") + exits) + Dict("Editor", Int("Zoom", "3")) +
-             Dict("Pieces",
-                  "\t\t<key>12</key>\r\t\t<dict>\r"
-                  "\t\t\t<key>Note</key>\r\t\t\t<string>Hello there</string>\r"
-                  "\t\t</dict>\r"));
+    std::string text = DictText(Dict("Exits", Int("Left", "40000") + Int("Door0", "65535") + exits) +
+                                Dict("Editor", Int("Zoom", "3")) +
+                                Dict("Pieces",
+                                     "\t\t<key>12</key>\r\t\t<dict>\r"
+                                     "\t\t\t<key>Note</key>\r\t\t\t<string>Hello there</string>\r"
+                                     "\t\t</dict>\r"));
     SetExtra(room, text);
     extra.doorExit[5] = 99;
     GH3_LoadLevelExtra(&room, &extra);

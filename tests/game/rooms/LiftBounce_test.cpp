@@ -13,7 +13,6 @@
 
 namespace {
 
-
 class LiftBounce : public lifttest::LiftRoom {
 protected:
     void SetUp() override

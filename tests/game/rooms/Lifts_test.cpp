@@ -297,7 +297,8 @@ TEST_F(Lifts, ACrushedPlatformFallsAndFades)
 // cell back the way it does not go, trimmed as the room's stoppers are.
 TEST_F(Lifts, AStopTaggedLiftLeavesAStopperAtItsStart)
 {
-    Tag(lifttest::Cell(5, 5), "Platform", [](PlistTag* platform) { platform->NewDictionary("Beginner")->NewBoolean("Stop", 1); });
+    Tag(lifttest::Cell(5, 5), "Platform",
+        [](PlistTag* platform) { platform->NewDictionary("Beginner")->NewBoolean("Stop", 1); });
     ASSERT_NE(Make(5, 5, 2305), nullptr);
     ASSERT_EQ(stopLIST.Count(), 1);
     const Stopper* s = stopLIST.FirstItem();

@@ -9,7 +9,6 @@
 
 namespace {
 
-
 class Logs : public lifttest::LiftRoom {
 protected:
     void SetUp() override
@@ -67,7 +66,7 @@ TEST_F(Logs, BobLogPullsTowardTheWaterLine)
 // splash, comes back up and floats on at the new water line.
 TEST_F(Logs, ALogTipsAtALipPlungesAndFloatsAtTheNewWaterLine)
 {
-    mainLEVEL.SetPiece(6, lifttest::Cell(10, 8), 16188);                             // the lip: x 320..351
+    mainLEVEL.SetPiece(6, lifttest::Cell(10, 8), 16188);                   // the lip: x 320..351
     for (SInt16 c = 0; c < 20; ++c) room.Put(3, c, 12, lifttest::kWater);  // water from y 384
     SpriteGH& log = Float(200, 256, 1);
     Ride(log);

@@ -65,7 +65,8 @@ TEST_F(MechanismPlacement, TwoChainMarkersWithThreeFreeLiftSlotsGetTwoLiftsAndOn
     SizeFrame(chainliftFRAME_ID, 0, 20, 40);
     for (UInt32 i = 0; i < 13; ++i) _LIFT[i].on = 1, _LIFT[i].action = 0;
     Set(8, 5, 2, kFourUp);
-    PlaceChains(placementtest::Cell(5, 3), placementtest::CellRect(5, 3));  // q: (160, 92) - (192, 124), centre (176, 108)
+    PlaceChains(placementtest::Cell(5, 3),
+                placementtest::CellRect(5, 3));  // q: (160, 92) - (192, 124), centre (176, 108)
     PlaceChains(placementtest::Cell(12, 3), placementtest::CellRect(12, 3));
 
     const struct {

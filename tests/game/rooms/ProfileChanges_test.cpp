@@ -213,7 +213,8 @@ TEST_F(ProfileChanges, TheLaboratoryPutsTrophiesOnPedestalsAndTheStartBesideTheS
     heroFILE.trophies[0][0] = heroFILE.trophies[0][3] = 1;
     heroFILE.trophies[1][0] = 1;  // the next skill's first: what a fifth slot would read
     heroFILE.info.customLevelsSlot = 2;
-    for (const auto& [column, row] : {std::pair{10, 4}, {7, 4}, {4, 4}, {1, 4}, {2, 2}}) SetProfilePiece(2, column, row, 18125);
+    for (const auto& [column, row] : {std::pair{10, 4}, {7, 4}, {4, 4}, {1, 4}, {2, 2}})
+        SetProfilePiece(2, column, row, 18125);
     SetProfilePiece(8, 5, 0, 3603);
     SetProfilePiece(8, 11, 5, 3603);
     SetProfilePiece(8, 9, 5, 3602);

@@ -19,7 +19,6 @@
 
 namespace {
 
-
 constexpr UInt16 kWeight = 4048;
 
 class PullSwitches : public switchtest::SwitchRoom {

@@ -46,7 +46,6 @@ TEST(SetPieceSafe, WritesOnlyInsideTheRoomAndTheRow)
 
 namespace {
 
-
 // The options record of a custom levels file, stored scrambled as the level
 // editor stores it.
 class LevelsOptionsTest : public enginefiletest::ResourceFileTest {

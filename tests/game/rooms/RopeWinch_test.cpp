@@ -13,7 +13,6 @@
 
 namespace {
 
-
 // The winch at cell (5, 2) (x 160..191, y 64..95): its frame 24 x 16 and
 // the rope's 8 x 40 put the rope's hidden end at y 79.
 class RopeWinch : public lifttest::LiftRoom {

@@ -148,7 +148,8 @@ TEST_F(Stalactites, HostileRoomsEndTheirTicks)
         SCOPED_TRACE(c.what);
         Fresh(blasttest::kColumns, blasttest::kRows);
         if (c.fill != kBottomless)
-            for (SInt16 row = 0; row < blasttest::kRows; ++row) Fill(row, 0, blasttest::kColumns - 1, c.fill == kRock ? kSolid : kWater);
+            for (SInt16 row = 0; row < blasttest::kRows; ++row)
+                Fill(row, 0, blasttest::kColumns - 1, c.fill == kRock ? kSolid : kWater);
         mainLEVEL.viewRect = Rect{0, 0, 30000, 640};
         const SpriteGH& s = Hang(160, 100, 0);
 

@@ -14,7 +14,6 @@
 
 namespace {
 
-
 constexpr UInt16 kHangingWeight = 4048;  // a hanging weight, layer 7
 
 class SwitchActions : public switchtest::SwitchRoom {};
@@ -24,7 +23,8 @@ class SwitchActions : public switchtest::SwitchRoom {};
 // its own cell.
 TEST_F(SwitchActions, MarkersDecideWhichCellsAnswer)
 {
-    const SInt32 plain = switchtest::Cell(1, 1), combo = switchtest::Cell(5, 5), own = switchtest::Cell(2, 2), other = switchtest::Cell(7, 2);
+    const SInt32 plain = switchtest::Cell(1, 1), combo = switchtest::Cell(5, 5), own = switchtest::Cell(2, 2),
+                 other = switchtest::Cell(7, 2);
     Put(7, combo, kHangingWeight);
     Put(8, combo, kComboMarker);
     Put(7, own, kHangingWeight);

@@ -9,7 +9,6 @@
 
 namespace {
 
-
 class SwitchMechanisms : public switchtest::SwitchRoom {
 protected:
     void SetUp() override

@@ -26,7 +26,6 @@ namespace {
 
 using filetest::Text;
 
-
 constexpr UInt8 kDefaults[kNumGamePrefs] = {1, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0};
 
 class GamePrefsTest : public ::testing::Test {
@@ -122,7 +121,8 @@ TEST_F(GamePrefsTest, MissingOrUnreadableValuesKeepTheirDefaults)
     want[kPrefEnhancedFPS] = 0;
     ExpectValues(want);
     EXPECT_EQ(PREFS.sepiaUnlock, 0);
-    EXPECT_EQ(Text(prevHERO), std::string("Tamsin of the Long Road, Keeper of Seven Keys, Warden of the Gate").substr(0, 63));
+    EXPECT_EQ(Text(prevHERO),
+              std::string("Tamsin of the Long Road, Keeper of Seven Keys, Warden of the Gate").substr(0, 63));
     EXPECT_EQ(Text(prevLEVEL), "Stair Hall");
 }
 

@@ -342,7 +342,8 @@ int RedPixels(mac::PixMapHandle pm, const Rect& r)
 {
     int n = 0;
     for (SInt16 v = std::max<SInt16>(r.top, 0); v < std::min<SInt16>(r.bottom, 480); ++v)
-        for (SInt16 h = std::max<SInt16>(r.left, 0); h < std::min<SInt16>(r.right, 640); ++h) n += IsRed(PixelValue(pm, h, v));
+        for (SInt16 h = std::max<SInt16>(r.left, 0); h < std::min<SInt16>(r.right, 640); ++h)
+            n += IsRed(PixelValue(pm, h, v));
     return n;
 }
 
@@ -436,7 +437,10 @@ protected:
         for (char c : text) Key(4 + (std::tolower(c) - 'a'), std::isupper(static_cast<unsigned char>(c)) != 0);
     }
     // A step that clicks button n of the row (its place is known once open).
-    static void ClickButton(SInt16 n) { playerScript.push_back([=] { Click(configButtons.GetBounds(n)); }); }
+    static void ClickButton(SInt16 n)
+    {
+        playerScript.push_back([=] { Click(configButtons.GetBounds(n)); });
+    }
     static void Do(std::function<void()> f) { playerScript.push_back(std::move(f)); }
     // Ticks in which the screen takes what is queued (one event a pass: a
     // click's release comes a pass after its press).
