@@ -22,7 +22,7 @@ namespace {
 
 using namespace mac;
 
-const unsigned char* PStr(const char* s)
+const unsigned char* PascalOf(const char* s)
 {
     static unsigned char buffers[8][256];
     static int next = 0;
@@ -62,7 +62,7 @@ protected:
     }
     ControlRef Make(OSType kind, Rect r, const char* title = "", SInt32 value = 0, SInt32 min = 0, SInt32 max = 1)
     {
-        return NewControlOfKind(window, &r, kind, PStr(title), value, min, max);
+        return NewControlOfKind(window, &r, kind, PascalOf(title), value, min, max);
     }
     void Type(const char* s)
     {
@@ -336,7 +336,7 @@ TEST_F(ControlsTest, TimersFireFromTheLoopOnThePlatformClock)
 TEST_F(ControlsTest, HeadlessLoopReportsTheTextsAndClicksTheAnswer)
 {
     SetDialogDisplay(DialogDisplay::kHeadless);
-    ParamText(PStr("abc"), nullptr, nullptr, nullptr);
+    ParamText(PascalOf("abc"), nullptr, nullptr, nullptr);
     ControlRef message = Make(kControlKindStaticText, {10, 10, 40, 300}, "", 0, 0, 0);
     SetControlData(message, 0, kControlEditTextTextTag, 9, "Hello ^0.");
     ControlRef detail = Make(kControlKindStaticText, {50, 10, 66, 300}, "", 0, 0, 0);
@@ -433,9 +433,9 @@ TEST_F(ControlsTest, ControlsAreDrawnIntoTheWindowsPort)
 TEST_F(ControlsTest, APopupWithAMenuShowsItsCurrentItem)
 {
     ShowWindow(window);
-    MenuRef menu = NewMenu(300, PStr(""));
-    AppendMenuItemText(menu, PStr("Bridge"));
-    AppendMenuItemText(menu, PStr("Keep"));
+    MenuRef menu = NewMenu(300, PascalOf(""));
+    AppendMenuItemText(menu, PascalOf("Bridge"));
+    AppendMenuItemText(menu, PascalOf("Keep"));
     const Rect r{20, 20, 42, 320};
     ControlRef popup = Make(kControlKindPopupButton, r, "R", 1, 1, 2);
     // Inked pixels (not white) of the popup's inside between two columns.

@@ -36,7 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 const std::string kGeneratedData = GH3_DATA_FOLDER;
-constexpr OSType kPictureType = mac::FourCC("PICT");
+constexpr OSType kPictResType = mac::FourCC("PICT");
 
 class GeneratedRoomsData : public ::testing::Test {
 protected:
@@ -61,7 +61,7 @@ protected:
         ASSERT_EQ(CreatePixMap(8, &masks, &screen, 1, 0, 1), mac::noErr);
         PushFile();
         SwitchFile(&levels);
-        const Rect drawn = PlacePicture_Point(kPictureType, "\xA5 Piece Masks"_p, masks, 0, 0, nullptr, nullptr);
+        const Rect drawn = PlacePicture_Point(kPictResType, "\xA5 Piece Masks"_p, masks, 0, 0, nullptr, nullptr);
         PopFile();
         ASSERT_FALSE(mac::EmptyRect(&drawn));
         for (int i = 0; i < 8; ++i) {
