@@ -484,8 +484,6 @@ class LiftPlacement : public placementtest::PlacementRoom {};
 // leaves from; an up-and-down one keeps its centre.
 TEST_F(LiftPlacement, AResetFitsAPlacedLiftToItsMarkerCellsEdge)
 {
-    using placementtest::Cell;
-    using placementtest::CellRect;
     SizeFrame(platformFRAME_ID, 1, 64, 16);
     levelEXTRA.plist.DeleteChildren();
     levelEXTRA.piecesTag = nullptr;
@@ -494,13 +492,13 @@ TEST_F(LiftPlacement, AResetFitsAPlacedLiftToItsMarkerCellsEdge)
         UInt16 stamp;
         SInt16 left, right;
     } cases[] = {{3, 2305, 96, 160}, {10, 2304, 288, 352}, {16, 2561, 496, 560}};
-    for (const auto& c : cases) mainLEVEL.SetPiece(8, lifttest::Cell(c.column, 2), c.stamp);
+    for (const auto& c : cases) mainLEVEL.SetPiece(8, placementtest::Cell(c.column, 2), c.stamp);
     PlaceObjects();
     for (const auto& c : cases) {
         const SpriteGH* found = nullptr;
         for (UInt32 i = 0; i < _LIFT.Size(); ++i)
-            if (_LIFT[i].on && _LIFT[i].rect.left < lifttest::CellRect(c.column, 2).right &&
-                _LIFT[i].rect.right > lifttest::CellRect(c.column, 2).left)
+            if (_LIFT[i].on && _LIFT[i].rect.left < placementtest::CellRect(c.column, 2).right &&
+                _LIFT[i].rect.right > placementtest::CellRect(c.column, 2).left)
                 found = &_LIFT[i];
         ASSERT_NE(found, nullptr) << c.stamp;
         EXPECT_EQ(found->rect, (Rect{64, c.left, 80, c.right})) << c.stamp;
