@@ -19,6 +19,12 @@ namespace enginewindowtest {
 
 constexpr SInt16 kWinLeft = 30, kWinTop = 40;  // the game window's place on the screen
 
+// A rectangle from its left, top, right and bottom.
+inline Rect R(SInt16 left, SInt16 top, SInt16 right, SInt16 bottom)
+{
+    return Rect{top, left, bottom, right};
+}
+
 class GameWindowTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,15 @@ inline Bytes AlphaGreyRamp()
 inline OSErr FailEveryWrite(mac::SaveStep step, const char*)
 {
     return step == mac::kSaveWriting ? mac::dskFulErr : mac::noErr;
+}
+
+// `n` bytes drawn from a generator seeded with `seed`.
+inline Bytes Pattern(std::size_t n, unsigned seed)
+{
+    std::mt19937 random(seed);
+    Bytes bytes(n);
+    for (auto& b : bytes) b = UInt8(random());
+    return bytes;
 }
 
 class ResourceFileTest : public ::testing::Test {

@@ -9,7 +9,10 @@ namespace {
 
 using Bytes = std::vector<UInt8>;
 
-Bytes Of(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes BytesOf(const std::string& s)
+{
+    return Bytes(s.begin(), s.end());
+}
 
 // A container built by hand, as another program would write it.
 Bytes Container(std::vector<std::pair<UInt32, Bytes>> entries, UInt32 version = mac::kAppleSingleVersion2)
@@ -30,10 +33,10 @@ Bytes Container(std::vector<std::pair<UInt32, Bytes>> entries, UInt32 version = 
 TEST(AppleSingle, ForksAndFinderInfoRoundTrip)
 {
     mac::MacFileContents file;
-    file.data = Of("the data fork");
-    file.rsrc = Of("the resource fork");
+    file.data = BytesOf("the data fork");
+    file.rsrc = BytesOf("the resource fork");
     for (std::size_t i = 0; i < mac::kFinderInfoSize; ++i) file.finderInfo[i] = UInt8(i + 1);
-    file.others.push_back({mac::kAppleSingleRealName, Of("Castle")});
+    file.others.push_back({mac::kAppleSingleRealName, BytesOf("Castle")});
     Bytes stored = mac::EncodeMacFile(file);
 
     EXPECT_EQ(mac::ReadBE32(&stored[0]), mac::kAppleSingleMagic);
@@ -53,14 +56,14 @@ TEST(AppleSingle, ForksAndFinderInfoRoundTrip)
     EXPECT_EQ(back.rsrc, file.rsrc);
     EXPECT_EQ(Bytes(back.finderInfo, back.finderInfo + 32), Bytes(file.finderInfo, file.finderInfo + 32));
     ASSERT_EQ(back.others.size(), 1u);
-    EXPECT_EQ(back.others[0].bytes, Of("Castle"));
+    EXPECT_EQ(back.others[0].bytes, BytesOf("Castle"));
     EXPECT_EQ(mac::EncodeMacFile(back), stored);
 }
 
 TEST(AppleSingle, AFileWithoutMacPartsIsPlain)
 {
     mac::MacFileContents file;
-    file.data = Of("just text");
+    file.data = BytesOf("just text");
     EXPECT_FALSE(mac::NeedsAppleSingle(file));
     EXPECT_EQ(mac::EncodeMacFile(file), file.data);
     mac::MacFileContents back;
@@ -71,7 +74,7 @@ TEST(AppleSingle, AFileWithoutMacPartsIsPlain)
     EXPECT_TRUE(back.data.empty());
 
     // Data that would read as a container is wrapped in one.
-    file.data = Container({{mac::kAppleSingleDataFork, Of("inner")}});
+    file.data = Container({{mac::kAppleSingleDataFork, BytesOf("inner")}});
     EXPECT_TRUE(mac::NeedsAppleSingle(file));
     Bytes stored = mac::EncodeMacFile(file);
     ASSERT_EQ(mac::DecodeMacFile(stored.data(), stored.size(), &back), mac::noErr);
@@ -82,11 +85,11 @@ TEST(AppleSingle, ContainersOfOtherWritersAreRead)
 {
     // Version 1, entries in another order, a short Finder info entry.
     Bytes info = {'T', 'E', 'X', 'T', 't', 't', 'x', 't'};
-    Bytes stored = Container({{mac::kAppleSingleDataFork, Of("body")}, {mac::kAppleSingleFinderInfo, info}},
+    Bytes stored = Container({{mac::kAppleSingleDataFork, BytesOf("body")}, {mac::kAppleSingleFinderInfo, info}},
                              mac::kAppleSingleVersion1);
     mac::MacFileContents back;
     ASSERT_EQ(mac::DecodeMacFile(stored.data(), stored.size(), &back), mac::noErr);
-    EXPECT_EQ(back.data, Of("body"));
+    EXPECT_EQ(back.data, BytesOf("body"));
     EXPECT_TRUE(back.rsrc.empty());
     EXPECT_EQ(mac::ReadBE32(back.finderInfo), mac::FourCC("TEXT"));
     EXPECT_EQ(mac::ReadBE32(back.finderInfo + 4), mac::FourCC("ttxt"));
@@ -101,7 +104,8 @@ TEST(AppleSingle, ContainersOfOtherWritersAreRead)
 
 TEST(AppleSingle, DamagedContainersAreRefused)
 {
-    const Bytes good = Container({{mac::kAppleSingleDataFork, Of("body")}, {mac::kAppleSingleResourceFork, Of("rs")}});
+    const Bytes good =
+        Container({{mac::kAppleSingleDataFork, BytesOf("body")}, {mac::kAppleSingleResourceFork, BytesOf("rs")}});
     struct Damage {
         const char* what;
         Bytes bytes;

@@ -22,7 +22,7 @@ namespace {
 
 using namespace mac;
 
-const unsigned char* P(const char* s)
+const unsigned char* PascalOf(const char* s)
 {
     static unsigned char buffers[8][256];
     static int next = 0;
@@ -33,7 +33,7 @@ const unsigned char* P(const char* s)
     return b;
 }
 
-std::string Text(ControlRef c)
+std::string ControlText(ControlRef c)
 {
     char buffer[256];
     Size size = 0;
@@ -62,7 +62,7 @@ protected:
     }
     ControlRef Make(OSType kind, Rect r, const char* title = "", SInt32 value = 0, SInt32 min = 0, SInt32 max = 1)
     {
-        return NewControlOfKind(window, &r, kind, P(title), value, min, max);
+        return NewControlOfKind(window, &r, kind, PascalOf(title), value, min, max);
     }
     void Type(const char* s)
     {
@@ -136,9 +136,9 @@ TEST_F(ControlsTest, EditTextTakesKeysAndTabMovesTheFocus)
     Type("helo");
     SendRawKey(window, kEventRawKeyDown, 28, 0, 0);  // left arrow
     Type("l");
-    EXPECT_EQ(Text(a), "hello");
+    EXPECT_EQ(ControlText(a), "hello");
     SendRawKey(window, kEventRawKeyDown, 8, 0, 0);  // backspace
-    EXPECT_EQ(Text(a), "helo");
+    EXPECT_EQ(ControlText(a), "helo");
     // Tab moves on and selects the next field's text, which typing replaces.
     SetControlData(b, 0, kControlEditTextTextTag, 3, "old");
     SendRawKey(window, kEventRawKeyDown, 9, 0, 0);
@@ -153,19 +153,19 @@ TEST_F(ControlsTest, EditTextTakesKeysAndTabMovesTheFocus)
     GetKeyboardFocus(window, &focus);
     EXPECT_EQ(focus, b);
     Type("new");
-    EXPECT_EQ(Text(b), "new");
+    EXPECT_EQ(ControlText(b), "new");
     // The edit commands work on the focused field.
     ProcessWindowCommand(window, FourCC("sall"));
     ProcessWindowCommand(window, FourCC("cut "));
-    EXPECT_EQ(Text(b), "");
+    EXPECT_EQ(ControlText(b), "");
     ProcessWindowCommand(window, FourCC("past"));
     ProcessWindowCommand(window, FourCC("past"));
-    EXPECT_EQ(Text(b), "newnew");
+    EXPECT_EQ(ControlText(b), "newnew");
     // At most 255 characters.
     std::string many(300, 'x');
     SetToolkitClipboard(reinterpret_cast<const unsigned char*>(many.data()), Size(many.size()));
     ProcessWindowCommand(window, FourCC("past"));
-    EXPECT_EQ(Text(b).size(), 255u);
+    EXPECT_EQ(ControlText(b).size(), 255u);
 }
 
 struct Trace {
@@ -212,14 +212,14 @@ TEST_F(ControlsTest, HandlersRunControlFirstThenWindowThenTheDefault)
     // The control's handler ran the window's handler and the field's own
     // typing before finishing.
     EXPECT_EQ(trace.calls, (std::vector<std::string>{"gained", "pass", "after:handled"}));
-    EXPECT_EQ(Text(field), "a");
+    EXPECT_EQ(ControlText(field), "a");
 
     // A swallowing window handler keeps the key from the field.
     RemoveEventHandler(windowHandler);
     InstallWindowEventHandler(window, Swallow, 1, &keys, &trace, nullptr);
     trace.calls.clear();
     Type("b");
-    EXPECT_EQ(Text(field), "a");
+    EXPECT_EQ(ControlText(field), "a");
     ClearKeyboardFocus(window);
     EXPECT_EQ(trace.calls.back(), "lost");
 }
@@ -336,7 +336,7 @@ TEST_F(ControlsTest, TimersFireFromTheLoopOnThePlatformClock)
 TEST_F(ControlsTest, HeadlessLoopReportsTheTextsAndClicksTheAnswer)
 {
     SetDialogDisplay(DialogDisplay::kHeadless);
-    ParamText(P("abc"), nullptr, nullptr, nullptr);
+    ParamText(PascalOf("abc"), nullptr, nullptr, nullptr);
     ControlRef message = Make(kControlKindStaticText, {10, 10, 40, 300}, "", 0, 0, 0);
     SetControlData(message, 0, kControlEditTextTextTag, 9, "Hello ^0.");
     ControlRef detail = Make(kControlKindStaticText, {50, 10, 66, 300}, "", 0, 0, 0);
@@ -433,9 +433,9 @@ TEST_F(ControlsTest, ControlsAreDrawnIntoTheWindowsPort)
 TEST_F(ControlsTest, APopupWithAMenuShowsItsCurrentItem)
 {
     ShowWindow(window);
-    MenuRef menu = NewMenu(300, P(""));
-    AppendMenuItemText(menu, P("Bridge"));
-    AppendMenuItemText(menu, P("Keep"));
+    MenuRef menu = NewMenu(300, PascalOf(""));
+    AppendMenuItemText(menu, PascalOf("Bridge"));
+    AppendMenuItemText(menu, PascalOf("Keep"));
     const Rect r{20, 20, 42, 320};
     ControlRef popup = Make(kControlKindPopupButton, r, "R", 1, 1, 2);
     // Inked pixels (not white) of the popup's inside between two columns.

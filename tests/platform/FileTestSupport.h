@@ -22,6 +22,9 @@
 
 namespace filetest {
 
+// The creator code of the files the tests make.
+constexpr OSType kCreator = mac::FourCC("GLM3");
+
 inline int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
 
 // A fresh folder under the system's temporary folder, removed with all it holds.

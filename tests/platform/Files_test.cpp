@@ -18,7 +18,6 @@ using namespace filetest;
 namespace {
 
 constexpr OSType kType = mac::FourCC("HERO");
-constexpr OSType kCreator = mac::FourCC("GLM3");
 
 class Files : public ::testing::Test {
 protected:

@@ -13,7 +13,10 @@
 namespace {
 
 std::string Pascal(const std::string& s) { return std::string(1, char(s.size())) + s; }
-const unsigned char* P(const std::string& pascal) { return reinterpret_cast<const unsigned char*>(pascal.data()); }
+const unsigned char* PascalBytes(const std::string& pascal)
+{
+    return reinterpret_cast<const unsigned char*>(pascal.data());
+}
 
 const std::vector<std::string> kFontNames = {
     "Chicago", "Geneva", "New York", "Monaco", "Apple Chancery", "Blackmoor LET",
@@ -24,7 +27,7 @@ SInt16 FontNumber(const std::string& name)
 {
     SInt16 num = -1;
     std::string p = Pascal(name);
-    mac::GetFNum(P(p), &num);
+    mac::GetFNum(PascalBytes(p), &num);
     return num;
 }
 
@@ -108,8 +111,8 @@ Box DrawAt(const std::string& s)
     mac::MoveTo(10, 40);
     mac::FontInfo info{};
     mac::GetFontInfo(&info);
-    SInt16 width = mac::StringWidth(P(p));
-    mac::DrawString(P(p));
+    SInt16 width = mac::StringWidth(PascalBytes(p));
+    mac::DrawString(PascalBytes(p));
     return Box{10, 40 - info.ascent, 10 + width, 40 + info.descent};
 }
 
@@ -158,13 +161,13 @@ TEST_F(TextWorld, ProportionalFontsMeasureNarrowLettersNarrowerThanMonaco)
     std::string narrow = Pascal("iii"), wide = Pascal("WWW");
     for (const char* font : {"Geneva", "New York", "Chicago"}) {
         mac::TextFont(FontNumber(font));
-        EXPECT_LT(mac::StringWidth(P(narrow)), mac::StringWidth(P(wide))) << font;
+        EXPECT_LT(mac::StringWidth(PascalBytes(narrow)), mac::StringWidth(PascalBytes(wide))) << font;
     }
     mac::TextFont(FontNumber("Monaco"));
     for (SInt16 size : {9, 12, 24}) {
         mac::TextSize(size);
-        EXPECT_EQ(mac::StringWidth(P(narrow)), mac::StringWidth(P(wide)));
-        EXPECT_GT(mac::StringWidth(P(narrow)), 0);
+        EXPECT_EQ(mac::StringWidth(PascalBytes(narrow)), mac::StringWidth(PascalBytes(wide)));
+        EXPECT_GT(mac::StringWidth(PascalBytes(narrow)), 0);
     }
 }
 
@@ -172,13 +175,13 @@ TEST_F(TextWorld, FaceBitsChooseTheBoldAndItalicFaces)
 {
     std::string p = Pascal("Wide words");
     mac::TextFont(FontNumber("Geneva"));
-    SInt16 plain = mac::StringWidth(P(p));
+    SInt16 plain = mac::StringWidth(PascalBytes(p));
     mac::TextFace(mac::bold);
-    SInt16 heavy = mac::StringWidth(P(p));
+    SInt16 heavy = mac::StringWidth(PascalBytes(p));
     EXPECT_GT(heavy, plain);
     mac::TextFont(FontNumber("Chicago"));
     mac::TextFace(mac::normal);
-    EXPECT_EQ(mac::StringWidth(P(p)), heavy);
+    EXPECT_EQ(mac::StringWidth(PascalBytes(p)), heavy);
 
     // The italic face draws other pixels than the plain one.
     auto pixels = [this] {
@@ -204,20 +207,20 @@ TEST_F(TextWorld, WidthsAddUpAndGrowWithSize)
     for (SInt16 i = 2; i < 16; ++i) sum = SInt16(sum + mac::CharWidth(SInt16(UInt8(text[i]))));
     std::string p = Pascal(std::string(text + 2, 14));
     EXPECT_EQ(mac::TextWidth(text, 2, 14), sum);
-    EXPECT_EQ(mac::StringWidth(P(p)), sum);
+    EXPECT_EQ(mac::StringWidth(PascalBytes(p)), sum);
     EXPECT_EQ(mac::TextWidth(text, 2, 0), 0);
 
     mac::FontInfo small{}, standard{}, large{};
     mac::TextSize(0);
     mac::GetFontInfo(&standard);
-    SInt16 standardWidth = mac::StringWidth(P(p));
+    SInt16 standardWidth = mac::StringWidth(PascalBytes(p));
     mac::TextSize(12);
     mac::GetFontInfo(&small);
-    EXPECT_EQ(mac::StringWidth(P(p)), standardWidth);
+    EXPECT_EQ(mac::StringWidth(PascalBytes(p)), standardWidth);
     EXPECT_EQ(small.ascent, standard.ascent);
     mac::TextSize(36);
     mac::GetFontInfo(&large);
-    EXPECT_GT(mac::StringWidth(P(p)), 2 * standardWidth);
+    EXPECT_GT(mac::StringWidth(PascalBytes(p)), 2 * standardWidth);
     EXPECT_GT(large.ascent, 2 * small.ascent);
     EXPECT_GT(large.descent, small.descent);
     EXPECT_GE(large.widMax, mac::CharWidth('W'));
@@ -231,22 +234,22 @@ TEST_F(TextWorld, DrawingMovesThePenByTheWidth)
     std::string p = Pascal("Pen moves");
     Point pen;
     mac::MoveTo(5, 30);
-    mac::DrawString(P(p));
+    mac::DrawString(PascalBytes(p));
     mac::GetPen(&pen);
-    EXPECT_EQ(pen.h, 5 + mac::StringWidth(P(p)));
+    EXPECT_EQ(pen.h, 5 + mac::StringWidth(PascalBytes(p)));
     EXPECT_EQ(pen.v, 30);
     mac::DrawText("abcdef", 1, 3);
     mac::GetPen(&pen);
-    EXPECT_EQ(pen.h, 5 + mac::StringWidth(P(p)) + mac::TextWidth("bcd", 0, 3));
+    EXPECT_EQ(pen.h, 5 + mac::StringWidth(PascalBytes(p)) + mac::TextWidth("bcd", 0, 3));
     SInt16 before = pen.h;
     mac::DrawChar('Q');
     mac::GetPen(&pen);
     EXPECT_EQ(pen.h, before + mac::CharWidth('Q'));
     // Text off the pixmap moves the pen all the same.
     mac::MoveTo(-500, -500);
-    mac::DrawString(P(p));
+    mac::DrawString(PascalBytes(p));
     mac::GetPen(&pen);
-    EXPECT_EQ(pen.h, -500 + mac::StringWidth(P(p)));
+    EXPECT_EQ(pen.h, -500 + mac::StringWidth(PascalBytes(p)));
 }
 
 TEST_F(TextWorld, ClipRegionLimitsTheText)

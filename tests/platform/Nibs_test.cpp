@@ -14,7 +14,7 @@ using namespace mac;
 
 using filetest::SourceNibFolder;
 
-OSStatus Build(const std::string& text, WindowRef* window)
+OSStatus BuildNib(const std::string& text, WindowRef* window)
 {
     return CreateWindowFromNibText(text.data(), text.size(), window);
 }
@@ -53,7 +53,7 @@ TEST_F(NibsTest, ReadsAWindowWithItsControls)
         "  command \"ok  \"\n"
         "  default\n"
         "  disabled\n";
-    ASSERT_EQ(Build(text, &window), noErr) << NibLastError();
+    ASSERT_EQ(BuildNib(text, &window), noErr) << NibLastError();
     EXPECT_EQ(GetWindowClass(window), kSheetWindowClass);
     EXPECT_FALSE(IsWindowVisible(window));
     Str255 title;
@@ -108,7 +108,7 @@ TEST_F(NibsTest, RefusesBadDescriptionsNamingTheLine)
     };
     for (const Case& c : cases) {
         WindowRef w = nullptr;
-        EXPECT_EQ(Build(c.text, &w), nibParseErr) << c.text;
+        EXPECT_EQ(BuildNib(c.text, &w), nibParseErr) << c.text;
         EXPECT_EQ(w, nullptr);
         EXPECT_NE(std::string(NibLastError()).find(c.line), std::string::npos) << c.text << ": " << NibLastError();
     }

@@ -50,13 +50,16 @@ PadWNeed MakeNeed(const NeedSpec& spec)
     return need;
 }
 
-struct Seen {
+struct SeenEvent {
     UInt32 refCon;
     SInt32 data;
-    bool operator==(const Seen&) const = default;
+    bool operator==(const SeenEvent&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const Seen& s) { return os << "(" << s.refCon << "," << s.data << ")"; }
+std::ostream& operator<<(std::ostream& os, const SeenEvent& s)
+{
+    return os << "(" << s.refCon << "," << s.data << ")";
+}
 
 // The virtual controller's buttons and axes, in the order of SDL's mapping
 // for it.
@@ -103,9 +106,9 @@ protected:
     static SInt16 Rest(int axis) { return axis == LTrigger || axis == RTrigger ? -32768 : 0; }
 
     // Every event the helper has now.
-    std::vector<Seen> Drain()
+    std::vector<SeenEvent> Drain()
     {
-        std::vector<Seen> out;
+        std::vector<SeenEvent> out;
         PadWEvent e{};
         Boolean was = 0;
         while (PadWElementList_GetNextEvent(nullptr, sizeof e, &e, &was) == 0 && was) {
@@ -153,10 +156,10 @@ TEST_F(Padwright, EveryButtonNeedFiresFromItsControl)
     for (const Case& c : cases) {
         if (c.button >= 0) Press(c.button);
         else Axis(c.axis, c.value);
-        EXPECT_EQ(Drain(), (std::vector<Seen>{{c.need, 1}})) << "need " << c.need;
+        EXPECT_EQ(Drain(), (std::vector<SeenEvent>{{c.need, 1}})) << "need " << c.need;
         if (c.button >= 0) Press(c.button, false);
         else Axis(c.axis, Rest(c.axis));
-        EXPECT_EQ(Drain(), (std::vector<Seen>{{c.need, 0}})) << "need " << c.need;
+        EXPECT_EQ(Drain(), (std::vector<SeenEvent>{{c.need, 0}})) << "need " << c.need;
     }
     // Less than half way is no press; the aiming stick makes no events.
     Axis(LeftX, 16000);
@@ -170,10 +173,10 @@ TEST_F(Padwright, ChangesComeInNeedOrderAndAHeldControlRepeatsNothing)
     Press(Back);
     Press(A);
     Press(DUp);
-    EXPECT_EQ(Drain(), (std::vector<Seen>{{0, 1}, {4, 1}, {14, 1}}));
+    EXPECT_EQ(Drain(), (std::vector<SeenEvent>{{0, 1}, {4, 1}, {14, 1}}));
     EXPECT_TRUE(Drain().empty());
     Press(A, false);
-    EXPECT_EQ(Drain(), (std::vector<Seen>{{4, 0}}));
+    EXPECT_EQ(Drain(), (std::vector<SeenEvent>{{4, 0}}));
 }
 
 TEST_F(Padwright, AFlushForgetsPressesButNotTheirRelease)
@@ -182,7 +185,7 @@ TEST_F(Padwright, AFlushForgetsPressesButNotTheirRelease)
     ASSERT_EQ(PadWElementList_Flush(nullptr), 0);
     EXPECT_TRUE(Drain().empty()) << "the press was flushed";
     Press(B, false);
-    EXPECT_EQ(Drain(), (std::vector<Seen>{{6, 0}}));
+    EXPECT_EQ(Drain(), (std::vector<SeenEvent>{{6, 0}}));
 
     // Queued but not yet taken events go too.
     Press(Y);
@@ -218,12 +221,12 @@ TEST_F(Padwright, TheAimingStickCoversTheFullRange)
 TEST_F(Padwright, AControllerThatGoesAwayReleasesWhatItHeld)
 {
     Press(A);
-    EXPECT_EQ(Drain(), (std::vector<Seen>{{4, 1}}));
+    EXPECT_EQ(Drain(), (std::vector<SeenEvent>{{4, 1}}));
     Detach();
-    EXPECT_EQ(Drain(), (std::vector<Seen>{{4, 0}}));
+    EXPECT_EQ(Drain(), (std::vector<SeenEvent>{{4, 0}}));
     Attach();
     Press(X);
-    EXPECT_EQ(Drain(), (std::vector<Seen>{{5, 1}})) << "a controller plugged in later counts";
+    EXPECT_EQ(Drain(), (std::vector<SeenEvent>{{5, 1}})) << "a controller plugged in later counts";
 }
 
 TEST_F(Padwright, BadArgumentsAreRefused)
@@ -308,9 +311,9 @@ protected:
         ASSERT_EQ(write(writer, text.data(), text.size()), ssize_t(text.size()));
     }
     // One look of the game's: events until none comes.
-    std::vector<Seen> Look()
+    std::vector<SeenEvent> Look()
     {
-        std::vector<Seen> out;
+        std::vector<SeenEvent> out;
         PadWEvent e{};
         Boolean was = 0;
         while (PadWElementList_GetNextEvent(nullptr, sizeof e, &e, &was) == 0 && was) out.push_back({e.refCon, e.data});
@@ -331,10 +334,10 @@ TEST_F(ScriptedPad, LinesWrittenAtOnceComeOneChangeToALook)
           "button x 1\naxis rightx 32767\n");
     Start();
     EXPECT_EQ(SDL_NumJoysticks(), 1);
-    const std::vector<std::vector<Seen>> looks = {
+    const std::vector<std::vector<SeenEvent>> looks = {
         {{5, 1}}, {{5, 0}}, {{5, 1}}, {{0, 1}}, {{0, 0}}, {{9, 1}},
     };
-    for (const std::vector<Seen>& look : looks) EXPECT_EQ(Look(), look);
+    for (const std::vector<SeenEvent>& look : looks) EXPECT_EQ(Look(), look);
     // "button x 1" changes nothing and is passed over; the stick line is read
     // by the look at the aiming state.
     PadWAxisState aim{};
@@ -345,10 +348,10 @@ TEST_F(ScriptedPad, LinesWrittenAtOnceComeOneChangeToALook)
     // A flush reads nothing: the press written before it still comes after.
     Write("button a 1\n");
     ASSERT_EQ(PadWElementList_Flush(nullptr), 0);
-    EXPECT_EQ(Look(), (std::vector<Seen>{{4, 1}}));
+    EXPECT_EQ(Look(), (std::vector<SeenEvent>{{4, 1}}));
     // The trigger's own range: half way is where "Aim Down" lets go.
     Write("axis righttrigger 16383\n");
-    EXPECT_EQ(Look(), (std::vector<Seen>{{9, 0}}));
+    EXPECT_EQ(Look(), (std::vector<SeenEvent>{{9, 0}}));
 }
 
 TEST_F(ScriptedPad, APartialLineWaitsForItsEnd)
@@ -359,7 +362,7 @@ TEST_F(ScriptedPad, APartialLineWaitsForItsEnd)
     Write(" 1");
     EXPECT_TRUE(Look().empty());
     Write("\r\n");
-    EXPECT_EQ(Look(), (std::vector<Seen>{{6, 1}}));
+    EXPECT_EQ(Look(), (std::vector<SeenEvent>{{6, 1}}));
 }
 
 TEST_F(ScriptedPad, BadLinesAreIgnoredAndSaidOnce)
@@ -371,7 +374,7 @@ TEST_F(ScriptedPad, BadLinesAreIgnoredAndSaidOnce)
                             "axis lefttrigger 32768", "axis nothing 0", "axis leftx", "button 1 a"})
         Write(std::string(bad) + "\n");
     Write(std::string(300, 'y') + "\nbutton a 1\n");
-    EXPECT_EQ(Look(), (std::vector<Seen>{{4, 1}}));
+    EXPECT_EQ(Look(), (std::vector<SeenEvent>{{4, 1}}));
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("ignored \"button a 2\""), std::string::npos) << said;
     EXPECT_EQ(said.find("GH3_VIRTUAL_PAD", said.find("GH3_VIRTUAL_PAD") + 1), std::string::npos) << said;

@@ -25,7 +25,6 @@ using Bytes = std::vector<UInt8>;
 constexpr ResType kLevl = mac::FourCC("levl");
 constexpr ResType kText = mac::FourCC("TEXT");
 constexpr ResType kSnd = mac::FourCC("snd ");
-constexpr OSType kCreator = mac::FourCC("GLM3");
 
 Bytes Of(const std::string& s) { return Bytes(s.begin(), s.end()); }
 

@@ -619,7 +619,7 @@ struct LiveStream {
 };
 
 template <class Pred>
-bool WaitFor(Pred done)
+bool WaitUntil(Pred done)
 {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done()) {
@@ -656,8 +656,8 @@ TEST_P(SoundDeviceThreads, DeviceThreadPlaysStreamsUntilTheChannelIsDisposed)
     LiveStream stream;
     ASSERT_EQ(mac::CarbonSndPlayDoubleBuffer(chan, &stream.header, &stream.finished), mac::noErr);
     EXPECT_STREQ(mac::SoundOutputName(), GetParam().name);
-    EXPECT_TRUE(WaitFor([] { return LiveStream::fills >= 6; }));
-    EXPECT_TRUE(WaitFor([&] { return ClockMicros(clock) > 0; }));
+    EXPECT_TRUE(WaitUntil([] { return LiveStream::fills >= 6; }));
+    EXPECT_TRUE(WaitUntil([&] { return ClockMicros(clock) > 0; }));
 
     // Switching to manual output while channels exist stops the thread.
     mac::SetSoundOutputManual(true);
@@ -667,7 +667,7 @@ TEST_P(SoundDeviceThreads, DeviceThreadPlaysStreamsUntilTheChannelIsDisposed)
     EXPECT_EQ(LiveStream::fills, before + 1);
     mac::SetSoundOutputManual(false);
     EXPECT_STREQ(mac::SoundOutputName(), GetParam().name);
-    EXPECT_TRUE(WaitFor([&] { return LiveStream::fills > before + 2; }));
+    EXPECT_TRUE(WaitUntil([&] { return LiveStream::fills > before + 2; }));
 
     ASSERT_EQ(mac::SndDisposeChannel(chan, true), mac::noErr);
     LiveStream::disposed = true;
@@ -709,17 +709,17 @@ TEST_P(SoundDeviceThreads, FillRunsWhileTheMainThreadChangesChannels)
         EXPECT_GE(t, lastTime);
         lastTime = t;
     }
-    EXPECT_TRUE(WaitFor([&] { return mac::SndQueuedCommands(stream) == 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return mac::SndQueuedCommands(stream) == 0; }));
 
     // The song stop: mark both buffers last, quiet through the kit (swallowed
     // while the device plays), and wait for the end without sleeping.
     int fillsBefore = LiveStream::fills;
-    EXPECT_TRUE(WaitFor([&] { return LiveStream::fills > fillsBefore; }));
+    EXPECT_TRUE(WaitUntil([&] { return LiveStream::fills > fillsBefore; }));
     live.finished = 1;
     live.MarkLast();
     mac::SndCommand quiet = Cmd(mac::quietCmd);
     EXPECT_EQ(mac::MySndDoImmediate(mixer, &quiet), mac::noErr);
-    EXPECT_TRUE(WaitFor([&] { return live.finished == 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return live.finished == 0; }));
     EXPECT_FALSE(mac::SndDoubleBufferRunning(mixer));
 
     // Paused, nothing plays the stream on: the swallowed quiet ends it at once.
@@ -756,7 +756,7 @@ TEST(SoundDeviceDeathTest, AForkedChildCanStillDisposeItsChannels)
     live.header.dbhDoubleBack = SlowFill;
     gInSlowFill = false;
     ASSERT_EQ(mac::CarbonSndPlayDoubleBuffer(chan, &live.header, &live.finished), mac::noErr);
-    ASSERT_TRUE(WaitFor([] { return gInSlowFill.load(); }));
+    ASSERT_TRUE(WaitUntil([] { return gInSlowFill.load(); }));
     EXPECT_EXIT(
         {
             alarm(10);  // a hang becomes a failure
@@ -832,7 +832,7 @@ TEST_P(SoundDeviceThreads, TheAlertPlaysWithoutBlocking)
     // Returned before its tone has played (the device takes 0.1 s for it).
     EXPECT_GT(mac::AlertSoundFramesLeft(), 0);
     EXPECT_STREQ(mac::SoundOutputName(), GetParam().name);
-    EXPECT_TRUE(WaitFor([] { return mac::AlertSoundFramesLeft() == 0; }));
+    EXPECT_TRUE(WaitUntil([] { return mac::AlertSoundFramesLeft() == 0; }));
     ASSERT_EQ(mac::SndDisposeChannel(chan, true), mac::noErr);
     EXPECT_STREQ(mac::SoundOutputName(), "");
 }

@@ -15,10 +15,11 @@
 #include "platform/Memory.h"
 #include "platform/Reporter.h"
 #include "platform/Time.h"
+#include "tests/platform/FileTestSupport.h"
 
 namespace {
 
-std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+using filetest::Text;
 
 float DisplayRed(int entry)
 {

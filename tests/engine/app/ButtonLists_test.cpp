@@ -51,24 +51,24 @@ int Red(UInt16 p) { return (p >> 10) & 31; }
 
 // What the tracking loops do on each pass, one step per pass; with no step
 // left the button is released so that no loop can run away.
-std::vector<std::function<void()>> script;
-int passes = 0;
+std::vector<std::function<void()>> listScript;
+int scriptPasses = 0;
 void RunScriptStep()
 {
-    passes++;
-    if (script.empty()) {
+    scriptPasses++;
+    if (listScript.empty()) {
         Point p{};
         mac::GetGlobalMouse(&p);
         mac::InjectMouseButton(1, false, p.h, p.v);
         return;
     }
-    auto step = script.front();
-    script.erase(script.begin());
+    auto step = listScript.front();
+    listScript.erase(listScript.begin());
     step();
 }
 
 // A list whose event fetch inside the tracking loops first runs the next
-// step of the script (the loops fetch once per pass).
+// step of the listScript (the loops fetch once per pass).
 template <class List>
 class Scripted : public List {
 public:
@@ -79,7 +79,7 @@ public:
     }
 };
 
-Rect R(SInt16 left, SInt16 top, SInt16 right, SInt16 bottom) { return Rect{top, left, bottom, right}; }
+using enginewindowtest::R;
 
 class ButtonListTest : public enginewindowtest::GameWindowTest {
 protected:
@@ -97,8 +97,8 @@ protected:
         Fill(build, kBuild);
         Fill(pict, kPict);
         Fill(back, kBack);
-        script.clear();
-        passes = 0;
+        listScript.clear();
+        scriptPasses = 0;
         MoveMouse(600, 400);  // away from every button
     }
     void TearDown() override
@@ -364,7 +364,7 @@ TEST_F(ButtonListTest, TrackedPressReleasedInsideClicksWithThePressedLook)
     PressAt(170, 40);
     UInt16 pressed = 0;
     UInt8 clickedDuring = 0, downDuring = 0;
-    script = {
+    listScript = {
         [&] {},
         [&] {
             pressed = Pixel(build, 170, 40);
@@ -379,7 +379,7 @@ TEST_F(ButtonListTest, TrackedPressReleasedInsideClicksWithThePressedLook)
     UInt8 hit = 9;
     EXPECT_EQ(list.CheckClick(0, &hit), 1);
     EXPECT_EQ(frames, 2);
-    EXPECT_EQ(passes, 2);
+    EXPECT_EQ(scriptPasses, 2);
     EXPECT_EQ(hit, 1);  // the click selected button 1 first
     EXPECT_LT(Red(pressed), Red(kPict));
     EXPECT_EQ(clickedDuring, 1);
@@ -397,7 +397,7 @@ TEST_F(ButtonListTest, TrackedPressReleasedOutsideIsNoClick)
     MoveMouse(170, 40);
     PressAt(170, 40);
     UInt16 outside = 0, backInside = 0;
-    script = {
+    listScript = {
         [&] { MoveMouse(300, 300); },
         [&] { outside = Pixel(build, 170, 40); },
         [&] { MoveMouse(171, 41); },
@@ -422,15 +422,14 @@ TEST_F(ButtonListTest, APressLastsAtLeastEightTicks)
     // Released at once: padded to 8 ticks.
     MoveMouse(70, 40);
     PressAt(70, 40);
-    script = {[&] { Button(false, 70, 40); }};
+    listScript = {[&] { Button(false, 70, 40); }};
     UInt32 start = Ticks();
     EXPECT_EQ(list.CheckClick(0, nullptr), 0);
     EXPECT_EQ(Ticks() - start, 8u);
 
     // Held for 20 ticks: no padding.
     PressAt(70, 40);
-    script = {[&] { clock.Advance(mac::TicksToNanoseconds(20)); },
-              [&] { Button(false, 70, 40); }};
+    listScript = {[&] { clock.Advance(mac::TicksToNanoseconds(20)); }, [&] { Button(false, 70, 40); }};
     start = Ticks();
     EXPECT_EQ(list.CheckClick(0, nullptr), 0);
     EXPECT_EQ(Ticks() - start, 20u);
@@ -455,7 +454,7 @@ TEST_F(ButtonListTest, QuickClickEndsAtOnceAndAClickOutsideTheButtonIsNotTracked
     PressAt(70, 40);
     UInt32 start = Ticks();
     EXPECT_EQ(list.CheckClick(0, nullptr), 0);
-    EXPECT_EQ(passes, 0);  // no tracking loop
+    EXPECT_EQ(scriptPasses, 0);  // no tracking loop
     EXPECT_EQ(Ticks() - start, 8u);
     Button(false, 70, 40);
 
@@ -496,21 +495,21 @@ TEST_F(CheckListTest, PressReleasedInsideTogglesAndDraggedOutKeepsTheState)
     BuildChecks(list);
     MoveMouse(70, 40);
     PressAt(70, 40);
-    script = {[&] { Button(false, 70, 40); }};
+    listScript = {[&] { Button(false, 70, 40); }};
     EXPECT_EQ(list.CheckClick(0, nullptr), 0);
     EXPECT_EQ(list.GetState(0), 1);
     EXPECT_EQ(Pixel(build, 25, 40), kBox1);  // the checked box at the left edge
     EXPECT_EQ(Pixel(build, 35, 40), kPict);  // then the label
 
     PressAt(70, 40);
-    script = {[&] { MoveMouse(300, 300); }, [&] { Button(false, 300, 300); }};
+    listScript = {[&] { MoveMouse(300, 300); }, [&] { Button(false, 300, 300); }};
     EXPECT_EQ(list.CheckClick(0, nullptr), -1);
     EXPECT_EQ(list.GetState(0), 1);
     EXPECT_EQ(Pixel(build, 25, 40), kBox1);
 
     // Out and back in: toggles.
     PressAt(70, 40);
-    script = {[&] { MoveMouse(300, 300); }, [&] { MoveMouse(60, 30); }, [&] { Button(false, 60, 30); }};
+    listScript = {[&] { MoveMouse(300, 300); }, [&] { MoveMouse(60, 30); }, [&] { Button(false, 60, 30); }};
     EXPECT_EQ(list.CheckClick(0, nullptr), 0);
     EXPECT_EQ(list.GetState(0), 0);
     EXPECT_EQ(Pixel(build, 25, 40), kBox0);
@@ -610,7 +609,7 @@ TEST_F(ThumbListTest, DraggingPastTheEndsClampsAndReportsEachChangeOnce)
     MoveMouse(225, 210);
     PressAt(225, 210);  // grabbed 5 pixels into the thumb
     std::vector<SInt16> seen;
-    script = {
+    listScript = {
         [&] { MoveMouse(600, 210); },  // far past the right end
         [&] { seen.push_back(list.GetState(0)); },
         [&] { MoveMouse(650, 210); },  // further still: no new value
@@ -673,7 +672,7 @@ TEST_F(ThumbListTest, ASliderWithoutATrackWidthStaysAtItsMinimumWhenDragged)
     Rect thumbAt = list.GetBounds(0);
     MoveMouse(SInt16(thumbAt.left + 5), 210);
     PressAt(SInt16(thumbAt.left + 5), 210);
-    script = {[&] { MoveMouse(400, 210); }, [&] { Button(false, 400, 210); }};
+    listScript = {[&] { MoveMouse(400, 210); }, [&] { Button(false, 400, 210); }};
     EXPECT_EQ(list.CheckClick(0, nullptr), 0);
     EXPECT_EQ(list.GetState(0), 0);
     EXPECT_EQ(changes, 0);

@@ -34,7 +34,7 @@ UInt8 CountDemoSave()
     return 1;
 }
 
-std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+using filetest::Text;
 
 class DemoTest : public enginefiletest::ResourceFileTest {
 protected:

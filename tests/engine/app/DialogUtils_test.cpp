@@ -9,10 +9,11 @@
 #include "engine/gfx/GraphicUtils.h"
 #include "platform/Fonts.h"
 #include "platform/Reporter.h"
+#include "tests/engine/DialogScript.h"
 
 namespace {
 
-std::string S(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+using dialogscript::S;
 
 class DialogUtilsTest : public ::testing::Test {
 protected:

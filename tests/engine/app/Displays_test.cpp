@@ -13,10 +13,11 @@
 #include "engine/app/Dialogs.h"
 #include "engine/app/Engine.h"
 #include "platform/Reporter.h"
+#include "tests/platform/FileTestSupport.h"
 
 namespace {
 
-std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+using filetest::Text;
 
 mac::DisplayModeInfo Mode(SInt32 number, SInt32 w, SInt32 h, SInt32 bits, float hz, SInt32 flags = 3)
 {
@@ -288,7 +289,10 @@ TEST_F(VBLTask, ADisplayGoingAwayStopsItsTask)
 // Dialogs
 
 int exitStatus = -1;
-void RecordExit(int status) { exitStatus = status; }
+void RecordExitStatus(int status)
+{
+    exitStatus = status;
+}
 
 TEST(DisplayDialogs, DepthTexts)
 {
@@ -305,7 +309,7 @@ TEST(DisplayDialogs, ErrorDialogExplainsAndShutsDown)
 {
     APPL.SetName("Gloamhold3"_p, ""_p);
     mac::ReporterReset();
-    SetShutdownExitForTesting(RecordExit);
+    SetShutdownExitForTesting(RecordExitStatus);
     exitStatus = -1;
     DisplayErrorDialog(640, 480, 16);
     SetShutdownExitForTesting(nullptr);

@@ -25,7 +25,7 @@
 
 namespace {
 
-std::string ItemText(mac::MenuRef menu, SInt16 item)
+std::string MenuItemText(mac::MenuRef menu, SInt16 item)
 {
     Str255 text{};
     mac::GetMenuItemText(menu, item, text);
@@ -83,8 +83,8 @@ TEST_F(AllEventsTest, GameModeAppendsTheHideItemsOnceAndRemovesExactlyThem)
     DisableAllEvents();
     EXPECT_FALSE(AllEventsEnabled());
     ASSERT_EQ(mac::CountMenuItems(apple), baseCount + 2);
-    EXPECT_EQ(ItemText(apple, hideItemId), "hide");
-    EXPECT_EQ(ItemText(apple, hideOthersItemId), "hide others");
+    EXPECT_EQ(MenuItemText(apple, hideItemId), "hide");
+    EXPECT_EQ(MenuItemText(apple, hideOthersItemId), "hide others");
     EXPECT_EQ(hideOthersItemId, hideItemId + 1);
     SInt16 key = 0;
     mac::GetItemCmd(apple, hideOthersItemId, &key);
@@ -107,8 +107,8 @@ TEST_F(AllEventsTest, GameModeAppendsTheHideItemsOnceAndRemovesExactlyThem)
     EnableAllEvents();
     EXPECT_TRUE(AllEventsEnabled());
     ASSERT_EQ(mac::CountMenuItems(apple), baseCount);
-    EXPECT_EQ(ItemText(apple, 1), "About");
-    EXPECT_EQ(ItemText(apple, SInt16(baseCount)), "Quit");
+    EXPECT_EQ(MenuItemText(apple, 1), "About");
+    EXPECT_EQ(MenuItemText(apple, SInt16(baseCount)), "Quit");
     for (OSType cmd : {mac::FourCC("pref"), mac::FourCC("hide"), mac::FourCC("hido"), mac::FourCC("quit")})
         EXPECT_TRUE(CommandEnabled(cmd)) << std::hex << cmd;
     EXPECT_TRUE(mac::IsMenuItemEnabled(apple, 0));
@@ -410,7 +410,7 @@ TEST(SetPortTest, MakesThePortCurrentWithoutADevice)
 
 namespace {
 
-mac::DisplayModeInfo Mode(SInt32 id, SInt32 w, SInt32 h)
+mac::DisplayModeInfo ModeOf(SInt32 id, SInt32 w, SInt32 h)
 {
     return mac::DisplayModeInfo{id, w, h, 32, mac::kDisplayModeValidFlag | mac::kDisplayModeSafeFlag, 60.0f};
 }
@@ -451,9 +451,9 @@ TEST_P(InitGameWindowTest, CreatesTheWindowsAndEntersGameMode)
     const StartCase& c = GetParam();
     mac::FakeDisplay display;
     display.bounds = mac::DisplayRect{0, 0, double(c.currentW), double(c.currentH)};
-    display.current = Mode(1, c.currentW, c.currentH);
+    display.current = ModeOf(1, c.currentW, c.currentH);
     SInt32 id = 1;
-    for (const auto& [w, h] : c.modes) display.modes.push_back(Mode(id++, w, h));
+    for (const auto& [w, h] : c.modes) display.modes.push_back(ModeOf(id++, w, h));
     mac::SetFakeDisplaysForTesting({display});
     APPL.gameWindow = 1;
     APPL.gameDepth = 16;

@@ -22,7 +22,7 @@
 
 namespace {
 
-using Frame = ShownFrame;
+using GLFrame = ShownFrame;
 
 // 5-bit and 8-bit channels as the display shows them.
 int Expand5(int c) { return (c << 3) | (c >> 2); }
@@ -48,7 +48,7 @@ RGB8 PatternColour(SInt32 x, SInt32 y, SInt32 w, SInt32 h)
     return RGB8{255, 255, 255};
 }
 
-mac::GWorldPtr MakePicture(SInt16 depth, SInt16 w, SInt16 h)
+mac::GWorldPtr MakeGLPicture(SInt16 depth, SInt16 w, SInt16 h)
 {
     mac::GWorldPtr world = nullptr;
     Rect bounds{0, 0, h, w};
@@ -104,7 +104,7 @@ protected:
         mainWIND = window;
     }
 
-    Frame frame;
+    GLFrame frame;
     mac::WindowRef window = nullptr;
     mac::GWorldPtr picture = nullptr;
     Rect savedRect{};
@@ -123,7 +123,7 @@ TEST_P(PresentFitted, KeepsAspectWithBlackBars)
 {
     mainPREFS.SetGraphicsMode(GetParam().mode);
     OpenWindow(1280, 800);
-    picture = MakePicture(GetParam().depth, 640, 480);
+    picture = MakeGLPicture(GetParam().depth, 640, 480);
     ASSERT_TRUE(FlushGWorldToWindowGL(picture, window));
     ASSERT_EQ(frame.swaps, 1);
     ASSERT_EQ(frame.width, 1280);
@@ -165,7 +165,7 @@ TEST_F(OpenGLTest, BothGraphicsModesShowTheSameFrame)
                 UInt16(((x / 20) << 10) | ((y / 15) << 5) | ((x + y) / 40 % 32));
     mainPREFS.SetGraphicsMode(0);
     ASSERT_TRUE(FlushGWorldToWindowGL(picture, window));
-    const Frame drawn = frame;
+    const GLFrame drawn = frame;
     mainPREFS.SetGraphicsMode(1);
     ASSERT_TRUE(FlushGWorldToWindowGL(picture, window));
     int differ = 0;
@@ -204,7 +204,7 @@ TEST_F(OpenGLTest, SmallerWindowStillShowsTheWholePicture)
     // Mode 0 cannot copy from a back buffer smaller than the picture.
     mainPREFS.SetGraphicsMode(0);
     OpenWindow(320, 240);
-    picture = MakePicture(16, 640, 480);
+    picture = MakeGLPicture(16, 640, 480);
     ASSERT_TRUE(FlushGWorldToWindowGL(picture, window));
     EXPECT_TRUE(Near(frame.At(2, 2), RGB8{255, 0, 0}, 8));
     EXPECT_TRUE(Near(frame.At(317, 237), RGB8{255, 255, 255}, 8));
@@ -217,7 +217,7 @@ TEST_F(OpenGLTest, SmallerWindowStillShowsTheWholePicture)
 TEST_F(OpenGLTest, AnUnchangedFrameIsShownWithoutDrawingAgain)
 {
     OpenWindow(800, 600);
-    picture = MakePicture(16, 640, 480);
+    picture = MakeGLPicture(16, 640, 480);
     mac::PixMapHandle pm = mac::GetGWorldPixMap(picture);
     auto* corner = reinterpret_cast<UInt16*>((*pm)->baseAddr);
     for (UInt8 mode : {0, 1}) {
@@ -261,7 +261,7 @@ TEST_F(OpenGLTest, AnUnchangedFrameIsShownWithoutDrawingAgain)
 TEST_F(OpenGLTest, VeilAtBrightnessZeroIsBlackAndHalfDims)
 {
     OpenWindow(640, 480);
-    picture = MakePicture(16, 640, 480);
+    picture = MakeGLPicture(16, 640, 480);
     MinBright_GL();
     ASSERT_TRUE(FlushGWorldToWindowGL(picture, window));
     for (SInt32 y : {0, 240, 479})
@@ -312,7 +312,7 @@ TEST(GLFaderTest, FadesEndEvenWithAZeroStep)
 TEST_F(OpenGLTest, SoftwareGammaIsLaidOverTheFrame)
 {
     OpenWindow(640, 480);
-    picture = MakePicture(16, 640, 480);
+    picture = MakeGLPicture(16, 640, 480);
     std::vector<float> half(256), ident(256);
     for (int i = 0; i < 256; ++i) {
         ident[size_t(i)] = float(i) / 255.0f;
@@ -365,17 +365,22 @@ TEST_P(TexClip, CutsToTheTexture)
     EXPECT_EQ(got, p.want);
 }
 
-constexpr UInt32 S(UInt32 r, UInt32 c) { return 0xFF000100u | (r << 4) | c; }
+constexpr UInt32 Sample(UInt32 r, UInt32 c)
+{
+    return 0xFF000100u | (r << 4) | c;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TexClip,
     ::testing::Values(
         // Inside: placed as given.
-        ClipCase{1, 1, 2, 2, {0, 0, 0, 0, 0, S(0, 0), S(0, 1), 0, 0, S(1, 0), S(1, 1), 0, 0, 0, 0, 0}},
+        ClipCase{
+            1, 1, 2, 2, {0, 0, 0, 0, 0, Sample(0, 0), Sample(0, 1), 0, 0, Sample(1, 0), Sample(1, 1), 0, 0, 0, 0, 0}},
         // Negative origin: the first column and row are skipped.
-        ClipCase{-1, -1, 3, 3, {S(1, 1), S(1, 2), 0, 0, S(2, 1), S(2, 2), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        ClipCase{
+            -1, -1, 3, 3, {Sample(1, 1), Sample(1, 2), 0, 0, Sample(2, 1), Sample(2, 2), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         // Right and bottom edges cut.
-        ClipCase{3, 2, 3, 3, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, S(0, 0), 0, 0, 0, S(1, 0)}},
+        ClipCase{3, 2, 3, 3, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, Sample(0, 0), 0, 0, 0, Sample(1, 0)}},
         // At or beyond the texture: nothing.
         ClipCase{4, 0, 2, 2, std::vector<UInt32>(16, 0)}, ClipCase{0, 4, 2, 2, std::vector<UInt32>(16, 0)},
         // Entirely before it: nothing.
@@ -439,7 +444,7 @@ TEST_F(OpenGLTest, MinimisedWindowLeavesTheMouseAlone)
     EXPECT_EQ(p, (Point{300, 700}));
     ScaleMouseForOpenGL(&p, 1);
     EXPECT_EQ(p, (Point{300, 700}));
-    picture = MakePicture(16, 640, 480);
+    picture = MakeGLPicture(16, 640, 480);
     EXPECT_FALSE(FlushGWorldToWindowGL(picture, window));
     mac::PostWindowSizeEventForTesting(window, 1280, 800);
 }
@@ -449,7 +454,7 @@ TEST_F(OpenGLTest, MinimisedWindowLeavesTheMouseAlone)
 TEST_F(OpenGLTest, FlushToScreenPresentsOnlyWhileTheWindowIsLocked)
 {
     OpenWindow(640, 480);
-    picture = MakePicture(16, 640, 480);
+    picture = MakeGLPicture(16, 640, 480);
     mac::GWorldPtr savedBuild = buildWORLD;
     buildWORLD = picture;
     EXPECT_TRUE(FlushToScreen());
@@ -493,7 +498,7 @@ TEST_F(OpenGLTest, FlushToScreenPresentsOnlyWhileTheWindowIsLocked)
 TEST_F(OpenGLTest, PresentWaitsForTheVerticalBlankOnlyWhileSyncIsOn)
 {
     OpenWindow(320, 200);
-    picture = MakePicture(16, 320, 200);
+    picture = MakeGLPicture(16, 320, 200);
     mac::GWorldPtr savedBuild = buildWORLD;
     buildWORLD = picture;
     mac::GLContext context = GetGLWindowInfo(window)->context;

@@ -32,7 +32,7 @@ namespace {
 
 mac::ControlRef Find(mac::WindowRef w, const char (&command)[5]) { return GetControlByCommand(w, mac::FourCC(command)); }
 
-std::string Text(mac::ControlRef c)
+std::string ControlText(mac::ControlRef c)
 {
     Str255 text;
     GetControlText(c, text);
@@ -121,19 +121,19 @@ TEST_F(PrefsDialogs, TheAudioControlsDriveTheRecordAndTheMixers)
     mac::WindowRef w = NewAudioPrefsWindow();
     ASSERT_NE(w, nullptr) << mac::NibLastError();
     EXPECT_EQ(mac::GetControl32BitValue(Find(w, "svol")), 75);
-    EXPECT_EQ(Text(Find(w, "sprc")), "75");
+    EXPECT_EQ(ControlText(Find(w, "sprc")), "75");
     EXPECT_EQ(mac::GetControl32BitValue(Find(w, "chan")), 4);
 
     mac::SetControl32BitValue(Find(w, "svol"), 1);
     mac::SendControlHit(Find(w, "svol"), mac::kControlIndicatorPart);
     EXPECT_EQ(audioPREFS.soundVol, 3) << "the smallest volume that shows as 1%";
-    EXPECT_EQ(Text(Find(w, "sprc")), "1");
+    EXPECT_EQ(ControlText(Find(w, "sprc")), "1");
 
     // A typed percentage counts when the field loses the focus, kept to 0..100.
     SetControlText(Find(w, "mprc"), "250"_p);
     mac::SetKeyboardFocus(w, Find(w, "mprc"), mac::kControlEditTextPart);
     mac::SetKeyboardFocus(w, Find(w, "sprc"), mac::kControlEditTextPart);
-    EXPECT_EQ(Text(Find(w, "mprc")), "100");
+    EXPECT_EQ(ControlText(Find(w, "mprc")), "100");
     EXPECT_EQ(audioPREFS.musicVol, 256);
     EXPECT_EQ(mac::GetControl32BitValue(Find(w, "mvol")), 100);
 
@@ -351,7 +351,7 @@ TEST_F(PrefsShown, TabMovesTheFocusBetweenTheFields)
         record();
     }
     dialogscript::Type("5");  // replaces the selected text of the focused field
-    Do([&] { focused.push_back(Text(GetControlByCommand(mac::FrontWindow(), mac::FourCC("sprc")))); });
+    Do([&] { focused.push_back(ControlText(GetControlByCommand(mac::FrontWindow(), mac::FourCC("sprc")))); });
     Click(kDialogCancel);
     EXPECT_EQ(AudioPrefsDialog(nullptr), kDialogCancel);
     EXPECT_EQ(focused, (std::vector<std::string>{"none", "sprc", "mprc", "sprc", "5"}));

@@ -20,9 +20,9 @@ using Log = std::vector<std::string>;
 // A screen that records every operation as "<tag> <operation>" and runs a
 // script from Main (pass number from 1). Without a script Main advances the
 // state as the base does; the effects always advance.
-class Scripted final : public Screen {
+class ScriptedScreen final : public Screen {
 public:
-    Scripted(std::string tag, Log* log, bool wantsEvents = false) : tag(std::move(tag)), log(log)
+    ScriptedScreen(std::string tag, Log* log, bool wantsEvents = false) : tag(std::move(tag)), log(log)
     {
         wantsSystemEvents = wantsEvents ? 1 : 0;
     }
@@ -83,7 +83,7 @@ protected:
 
 TEST_F(ScreenStack, OpeningAScreenFromAnotherClosesAndReopensTheOneBelow)
 {
-    Scripted a("A", &log), b("B", &log);
+    ScriptedScreen a("A", &log), b("B", &log);
     int nullEvents = 0;
     a.script = [&](int pass) {
         if (theEVENT.what == mac::nullEvent) ++nullEvents;
@@ -136,7 +136,7 @@ TEST_F(ScreenStack, BaseOperationsPassThroughEveryStateInThreePasses)
 
 TEST_F(ScreenStack, ReplaceOpensTheNewScreenInPlaceOfTheCurrentOne)
 {
-    Scripted base("Base", &log), a("A", &log), b("B", &log);
+    ScriptedScreen base("Base", &log), a("A", &log), b("B", &log);
     base.script = [&](int pass) {
         if (pass == 1)
             OpenScreen(&a, false);
@@ -166,7 +166,7 @@ TEST_F(ScreenStack, ReplaceOpensTheNewScreenInPlaceOfTheCurrentOne)
 
 TEST_F(ScreenStack, ReplaceOnAnEmptyStackOpensNormally)
 {
-    Scripted a("A", &log);
+    ScriptedScreen a("A", &log);
     OpenScreen(&a, true);
     const Log expected = {"A Initialize", "A Open", "A OpenEffect", "A Main", "A CloseEffect", "A Close",
                           "A Dispose"};
@@ -175,7 +175,7 @@ TEST_F(ScreenStack, ReplaceOnAnEmptyStackOpensNormally)
 
 TEST_F(ScreenStack, AScreenOpenedOnTopOfItselfIsNotInitializedOrDisposedTwice)
 {
-    Scripted a("A", &log);
+    ScriptedScreen a("A", &log);
     int depthSeen = 0;
     a.script = [&](int pass) {
         if (pass == 1) {
@@ -198,7 +198,7 @@ TEST_F(ScreenStack, AScreenOpenedOnTopOfItselfIsNotInitializedOrDisposedTwice)
 
 TEST_F(ScreenStack, CloseScreenInTheOpeningStateGoesStraightToClosing)
 {
-    Scripted a("A", &log);
+    ScriptedScreen a("A", &log);
     a.advanceOnOpen = false;  // the opening effect never finishes by itself
     a.script = [&](int) {
         EXPECT_EQ(GetScreenState(), 0);
@@ -213,11 +213,11 @@ TEST_F(ScreenStack, CloseScreenInTheOpeningStateGoesStraightToClosing)
 
 TEST_F(ScreenStack, AFullStackRefusesThePush)
 {
-    std::vector<std::unique_ptr<Scripted>> screens;
-    for (int i = 0; i <= kScreenStackSize; ++i) screens.push_back(std::make_unique<Scripted>("S", &log));
+    std::vector<std::unique_ptr<ScriptedScreen>> screens;
+    for (int i = 0; i <= kScreenStackSize; ++i) screens.push_back(std::make_unique<ScriptedScreen>("S", &log));
     int deepest = 0;
     for (int i = 0; i <= kScreenStackSize; ++i) {
-        Scripted* next = i < kScreenStackSize ? screens[i + 1].get() : nullptr;
+        ScriptedScreen* next = i < kScreenStackSize ? screens[i + 1].get() : nullptr;
         screens[i]->script = [&, next](int pass) {
             deepest = std::max<int>(deepest, screenSTACK.Size());
             if (pass == 1 && next)
@@ -238,7 +238,7 @@ TEST_F(ScreenStack, AFullStackRefusesThePush)
 
 TEST_F(ScreenStack, CallsDuringAnUpdateChangeNothing)
 {
-    Scripted a("A", &log), b("B", &log);
+    ScriptedScreen a("A", &log), b("B", &log);
     a.script = [&](int pass) {
         if (pass > 1) {
             CloseScreen();
@@ -265,7 +265,7 @@ TEST_F(ScreenStack, CallsDuringAnUpdateChangeNothing)
 
 TEST_F(ScreenStack, OnlyScreensThatWantSystemEventsGetOtherThanUpdates)
 {
-    Scripted quiet("Q", &log, false), wanting("W", &log, true);
+    ScriptedScreen quiet("Q", &log, false), wanting("W", &log, true);
     gEventREC = &theEVENT;
     theEVENT = mac::EventRecord{mac::keyDown, 0x0C00 | 'q', 0, Point{0, 0}, 0};
 
@@ -282,7 +282,7 @@ TEST_F(ScreenStack, OnlyScreensThatWantSystemEventsGetOtherThanUpdates)
 
 TEST_F(ScreenStack, AllEventsModeFollowsTheScreensThatWantSystemEvents)
 {
-    Scripted a("A", &log, true), b("B", &log, false), c("C", &log, true);
+    ScriptedScreen a("A", &log, true), b("B", &log, false), c("C", &log, true);
     bool inB = true, inC = false, aAfterReturn = false;
     a.script = [&](int pass) {
         if (pass == 1) {
@@ -315,7 +315,7 @@ TEST_F(ScreenStack, AllEventsModeFollowsTheScreensThatWantSystemEvents)
 TEST_F(ScreenStack, AScreenThatGetsNoEventsNeverFetchesThem)
 {
     for (UInt8 gets : {UInt8(1), UInt8(0)}) {
-        Scripted a("A", &log);
+        ScriptedScreen a("A", &log);
         a.getsEvents = gets;
         UInt16 seen = 0xFFFF;
         a.script = [&](int pass) {

@@ -23,7 +23,7 @@ namespace {
 using enginewindowtest::kWinLeft;
 using enginewindowtest::kWinTop;
 
-Rect R(SInt16 left, SInt16 top, SInt16 right, SInt16 bottom) { return Rect{top, left, bottom, right}; }
+using enginewindowtest::R;
 
 // Items are ints: the item's height, negative for an item the filter hides.
 void LayItem(ScrollingList* list, void* item, Rect* r, UInt8, UInt8, SInt32)
@@ -38,19 +38,19 @@ void LayItem(ScrollingList* list, void* item, Rect* r, UInt8, UInt8, SInt32)
 }
 UInt8 ShowPositive(ScrollingList*, void* item) { return *static_cast<int*>(item) > 0; }
 
-// controlProc: records the calls and runs one scripted step per call.
+// controlProc: records the controlCalls and runs one scripted step per call.
 struct ControlCall {
     SInt32 part;
     UInt8 selected, pressed;
 };
-std::vector<ControlCall> calls;
-std::vector<std::function<void()>> script;
+std::vector<ControlCall> controlCalls;
+std::vector<std::function<void()>> scrollScript;
 void Control(ScrollingList*, SInt32 part, UInt8 selected, UInt8 pressed)
 {
-    calls.push_back({part, selected, pressed});
-    if (!script.empty()) {
-        auto step = script.front();
-        script.erase(script.begin());
+    controlCalls.push_back({part, selected, pressed});
+    if (!scrollScript.empty()) {
+        auto step = scrollScript.front();
+        scrollScript.erase(scrollScript.begin());
         step();
     }
 }
@@ -61,8 +61,8 @@ protected:
     {
         GameWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        calls.clear();
-        script.clear();
+        controlCalls.clear();
+        scrollScript.clear();
         for (int i = 0; i < 10; i++) heights[i] = 20;
     }
 
@@ -268,9 +268,9 @@ TEST_F(ScrollListTest, ArrowAndPageClicksScroll)
     mac::EventRecord e = ClickAt(115, 100);  // down arrow
     EXPECT_EQ(list.HandleEvents(6, &e), kListDownMouse);
     EXPECT_EQ(list.GetScroll(), 20);
-    ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.front().part, kListDownPart);
-    EXPECT_EQ(calls.back().pressed, 0);  // released inside: drawn unpressed
+    ASSERT_FALSE(controlCalls.empty());
+    EXPECT_EQ(controlCalls.front().part, kListDownPart);
+    EXPECT_EQ(controlCalls.back().pressed, 0);  // released inside: drawn unpressed
     e = ClickAt(115, 15);  // up arrow
     EXPECT_EQ(list.HandleEvents(6, &e), kListUpMouse);
     EXPECT_EQ(list.GetScroll(), 0);
@@ -298,23 +298,22 @@ TEST_F(ScrollListTest, ThumbDragScrollsAndAnArrowReleasedOutsideDoesNothing)
     FillList(list);
     list.GetHeight();  // thumb 26..60, travel 34
     mac::EventRecord e = Press(118, 30);
-    script = {
-        [] { MoveMouse(118, 47); },  // half the travel down
-        [] {}, [] {},
-        [] { Release(); },  // after the three part redraws
+    scrollScript = {
+        [] { MoveMouse(118, 47); },       // half the travel down
+        [] {}, [] {}, [] { Release(); },  // after the three part redraws
     };
     EXPECT_EQ(list.HandleEvents(6, &e), kListThumbMouse);
     EXPECT_EQ(list.GetScroll(), 50);
-    EXPECT_EQ(calls.back().part, kListThumbPart);
+    EXPECT_EQ(controlCalls.back().part, kListThumbPart);
     EXPECT_EQ(gEventREC->what, mac::nullEvent);
 
-    calls.clear();
+    controlCalls.clear();
     e = Press(115, 100);
-    script = {[] { MoveMouse(300, 300); }, [] { Release(); }};
+    scrollScript = {[] { MoveMouse(300, 300); }, [] { Release(); }};
     EXPECT_EQ(list.HandleEvents(6, &e), kListNothing);
     EXPECT_EQ(list.GetScroll(), 50);
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[1].selected, 0);  // drawn unselected when the pointer left
+    ASSERT_EQ(controlCalls.size(), 2u);
+    EXPECT_EQ(controlCalls[1].selected, 0);  // drawn unselected when the pointer left
 }
 
 TEST_F(ScrollListTest, APressKeptForSixCallsKeepsTheListActive)
@@ -330,7 +329,7 @@ TEST_F(ScrollListTest, APressKeptForSixCallsKeepsTheListActive)
     EXPECT_EQ(list.held, 1);
     // Held: the mouse over the down arrow acts without a new click.
     MoveMouse(115, 100);
-    script = {[] { Release(); }};
+    scrollScript = {[] { Release(); }};
     EXPECT_EQ(list.HandleEvents(6, &idle), kListDownMouse);
     EXPECT_EQ(list.GetScroll(), 20);
     list.HandleEvents(6, &idle);

@@ -24,17 +24,14 @@ Rect R(int left, int top, int right, int bottom) { return Rect{SInt16(top), SInt
 
 // A pixmap in plain memory, its rows padded to a multiple of 8 bytes plus
 // some slack, so that writes beyond a row show in the comparison.
-struct Canvas {
+struct TileCanvas {
     int size = 1, width = 0, height = 0;
     SInt16 rowBytes = 0;
     std::vector<UInt8> bytes;
 
-    Canvas() = default;
-    Canvas(int pixelSize, int w, int h, int slackPixels = 3)
-        : size(pixelSize),
-          width(w),
-          height(h),
-          rowBytes(SInt16(((w + slackPixels) * pixelSize + 7) & ~7)),
+    TileCanvas() = default;
+    TileCanvas(int pixelSize, int w, int h, int slackPixels = 3)
+        : size(pixelSize), width(w), height(h), rowBytes(SInt16(((w + slackPixels) * pixelSize + 7) & ~7)),
           bytes(std::size_t(rowBytes) * h)
     {
     }
@@ -56,7 +53,7 @@ struct Canvas {
 // Everything one call can take.
 struct Job {
     Rect src{}, dst{}, mask{}, mask2{}, clip{};
-    Canvas *srcC = nullptr, *dstC = nullptr, *maskC = nullptr, *mask2C = nullptr, *alphaC = nullptr;
+    TileCanvas *srcC = nullptr, *dstC = nullptr, *maskC = nullptr, *mask2C = nullptr, *alphaC = nullptr;
     const UInt8* table = nullptr;
     UInt32 colour = 0;
 };
@@ -219,7 +216,7 @@ struct Member {
 
 // The destination the model expects: every pixel of the drawn area run
 // through ModelPixel.
-void Model(const Member& mb, const Job& j, bool interlaced, int parity, Canvas& out)
+void Model(const Member& mb, const Job& j, bool interlaced, int parity, TileCanvas& out)
 {
     const int w = j.dst.right - j.dst.left, h = j.dst.bottom - j.dst.top;
     if (w <= 0 || h <= 0) return;
@@ -341,7 +338,7 @@ UInt32 RandomPixel(std::mt19937& rng, int depth)
     return r % 17 == 0 ? 0xFFFFFFFFu : UInt32(rng());
 }
 
-void Randomise(Canvas& c, std::mt19937& rng, int depth)
+void Randomise(TileCanvas& c, std::mt19937& rng, int depth)
 {
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x) c.Set(x, y, RandomPixel(rng, depth));
@@ -373,8 +370,8 @@ TEST_F(TileBlitTest, EveryMemberAndDispatcherMatchesTheModel)
         const int size = mb.depth / 8;
         for (int trial = 0; trial < kTrials; ++trial) {
             SCOPED_TRACE("trial " + std::to_string(trial));
-            Canvas dst(size, kW, kH), src(size, 40, 36), mask(size, 44, 30), mask2(size, 36, 40), alpha(1, 40, 36);
-            for (Canvas* c : {&dst, &src, &mask, &mask2}) Randomise(*c, rng, mb.depth);
+            TileCanvas dst(size, kW, kH), src(size, 40, 36), mask(size, 44, 30), mask2(size, 36, 40), alpha(1, 40, 36);
+            for (TileCanvas* c : {&dst, &src, &mask, &mask2}) Randomise(*c, rng, mb.depth);
             for (int y = 0; y < alpha.height; ++y)
                 for (int x = 0; x < alpha.width; ++x) {
                     const UInt32 r = rng();
@@ -423,7 +420,7 @@ TEST_F(TileBlitTest, EveryMemberAndDispatcherMatchesTheModel)
             lineINTERLACE = UInt8(rng() % 2);
             const bool interlaced = APPL.lineSkipping && lineSKIPPING;
 
-            Canvas expected = dst;
+            TileCanvas expected = dst;
             Model(mb, j, interlaced, lineINTERLACE, expected);
 
             // Through the dispatcher in half the trials, with a depth that
@@ -463,7 +460,7 @@ TEST_F(TileBlitTest, EveryMemberAndDispatcherMatchesTheModel)
 // A 16-bit scene: a source whose pixel (x, y) is C(x, y, 7), a destination of
 // 0x1234 everywhere.
 struct Scene16 {
-    Canvas src{2, 40, 40}, dst{2, 64, 48};
+    TileCanvas src{2, 40, 40}, dst{2, 64, 48};
     Scene16()
     {
         for (int y = 0; y < src.height; ++y)
@@ -504,10 +501,10 @@ TEST_F(TileBlitTest, OpaqueCopiesOfAnOddWidthCoverWholeMovesUnclipped)
 TEST_F(TileBlitTest, DoublesFillsSetEveryPixel)
 {
     const Rect r = R(8, 4, 40, 36);
-    Canvas c16(2, 48, 40);
+    TileCanvas c16(2, 48, 40);
     SetTile_Doubles_NoClip2(&r, c16.Base(), c16.rowBytes, 0x7FFF);
     APPL.gameDepth = 8;
-    Canvas c8(1, 48, 40);
+    TileCanvas c8(1, 48, 40);
     SetTile_Doubles_NoClip2(&r, c8.Base(), c8.rowBytes, 0x23);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 48; ++x) {
@@ -532,7 +529,7 @@ TEST_F(TileBlitTest, ClippedMembersReadEverySourceFromTheCutOffset)
     }
     {
         Scene16 s;
-        Canvas keys(2, 40, 40);
+        TileCanvas keys(2, 40, 40);
         keys.Fill(0x7FFF);
         BlitTileMask_Chars_Clip(&src, &dst, &mask, keys.Base(), s.dst.Base(), s.src.Base(), keys.rowBytes,
                                 s.dst.rowBytes, s.src.rowBytes, clip);
@@ -540,7 +537,7 @@ TEST_F(TileBlitTest, ClippedMembersReadEverySourceFromTheCutOffset)
     }
     {
         Scene16 s;
-        Canvas alpha(1, 40, 40);
+        TileCanvas alpha(1, 40, 40);
         alpha.Set(7, 4, 32);  // source weight 32 only at (5, 3) of the source rect
         BlitTile_AlphaSolid_Clip(&src, &dst, s.src.Base(), s.dst.Base(), alpha.Base(), s.src.rowBytes, s.dst.rowBytes,
                                  alpha.rowBytes, clip);

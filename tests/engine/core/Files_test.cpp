@@ -15,6 +15,7 @@
 #include "platform/OSUtils.h"
 #include "platform/Reporter.h"
 #include "platform/Resources.h"
+#include "tests/engine/ResourceFileFixture.h"
 
 using namespace filetest;
 
@@ -25,10 +26,7 @@ constexpr OSType kLevl = mac::FourCC("LEVL");
 constexpr OSType kGame = mac::FourCC("GLM3");
 constexpr OSType kOther = mac::FourCC("OTHR");
 
-OSErr FailEveryWrite(mac::SaveStep step, const char*)
-{
-    return step == mac::kSaveWriting ? mac::dskFulErr : mac::noErr;
-}
+using enginefiletest::FailEveryWrite;
 
 // A scratch folder with the home file set to an application inside it.
 class FileLayer : public ::testing::Test {

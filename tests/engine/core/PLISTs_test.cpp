@@ -10,12 +10,13 @@
 #include "engine/core/TextUtils.h"
 #include "platform/Memory.h"
 #include "platform/Reporter.h"
+#include "tests/platform/FileTestSupport.h"
 
 namespace {
 
-std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+using filetest::Text;
 
-std::string Data(const TextBuffer& b)
+std::string DataString(const TextBuffer& b)
 {
     return std::string(reinterpret_cast<const char*>(b.Start()), std::size_t(b.DataSize()));
 }
@@ -29,7 +30,7 @@ std::string Save(PlistTag& root)
 {
     TextBuffer b;
     root.SaveBuffer(&b);
-    return Data(b);
+    return DataString(b);
 }
 
 OSErr Load(PlistTag& root, const std::string& text)

@@ -24,13 +24,7 @@ using enginefiletest::ResourceFileTest;
 
 constexpr UInt32 kType = mac::FourCC("test");
 
-Bytes Pattern(std::size_t n, unsigned seed)
-{
-    std::mt19937 random(seed);
-    Bytes bytes(n);
-    for (auto& b : bytes) b = UInt8(random());
-    return bytes;
-}
+using enginefiletest::Pattern;
 
 Ptr MakeBlock(const Bytes& bytes)
 {
@@ -41,7 +35,7 @@ Ptr MakeBlock(const Bytes& bytes)
 
 Bytes BlockBytes(Ptr p) { return p ? Bytes(p, p + mac::GetPtrSize(p)) : Bytes(); }
 
-std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+using filetest::Text;
 
 // The bytes of resource `id` of the type, read through the Resource Manager.
 Bytes RawBytes(UInt32 type, SInt16 id)

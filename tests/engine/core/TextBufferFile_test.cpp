@@ -15,15 +15,12 @@ namespace {
 
 using enginefiletest::Bytes;
 
-Bytes Pattern(std::size_t n, unsigned seed)
-{
-    std::mt19937 random(seed);
-    Bytes bytes(n);
-    for (auto& b : bytes) b = UInt8(random());
-    return bytes;
-}
+using enginefiletest::Pattern;
 
-Bytes Data(const TextBuffer& b) { return Bytes(b.Start(), b.Start() + b.DataSize()); }
+Bytes DataBytes(const TextBuffer& b)
+{
+    return Bytes(b.Start(), b.Start() + b.DataSize());
+}
 
 // A plain file "notes" in a scratch folder, opened on its data fork for writing.
 class TextFileTest : public ::testing::Test {
@@ -59,7 +56,7 @@ TEST_F(TextFileTest, LoadFileTakesTheWholeDataFork)
     TextBuffer buffer;
     buffer.WriteText("left over"_p);
     ASSERT_EQ(buffer.LoadFile(&file), mac::noErr);
-    EXPECT_EQ(Data(buffer), original);
+    EXPECT_EQ(DataBytes(buffer), original);
     EXPECT_EQ(buffer.BuffSize(), 50000);
     EXPECT_EQ(buffer.GetPos(), 0);
 }
@@ -75,7 +72,7 @@ TEST_F(TextFileTest, SaveFileReplacesTheContentsAndReachesTheDisk)
     Reopen();
     TextBuffer again;
     ASSERT_EQ(again.LoadFile(&file), mac::noErr);
-    EXPECT_EQ(Data(again), shorter);
+    EXPECT_EQ(DataBytes(again), shorter);
 }
 
 TEST_F(TextFileTest, AFailedSaveReturnsTheErrorAndLeavesTheOldFile)
@@ -134,18 +131,18 @@ TEST_F(TextResourceTest, LoadDataTakesAResourceOfTheCurrentFile)
     AddRaw(mac::FourCC("TEXT"), 200, "Hero Data", record);
     TextBuffer byID;
     ASSERT_EQ(byID.LoadData_ID(mac::FourCC("TEXT"), 200), 0);
-    EXPECT_EQ(Data(byID), record);
+    EXPECT_EQ(DataBytes(byID), record);
     EXPECT_EQ(byID.GetPos(), 0);
 
     TextBuffer byName;
     ASSERT_EQ(byName.LoadData_Name(mac::FourCC("TEXT"), "hero data"_p), 0);
-    EXPECT_EQ(Data(byName), record);
+    EXPECT_EQ(DataBytes(byName), record);
 
     // Nothing changes when the resource is missing.
     byName.SetPos(7);
     EXPECT_EQ(byName.LoadData_ID(mac::FourCC("TEXT"), 201), mac::resNotFound);
     EXPECT_EQ(byName.LoadData_Name(mac::FourCC("TEXT"), "Other"_p), mac::resNotFound);
-    EXPECT_EQ(Data(byName), record);
+    EXPECT_EQ(DataBytes(byName), record);
     EXPECT_EQ(byName.GetPos(), 7);
 }
 

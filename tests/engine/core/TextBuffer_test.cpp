@@ -8,10 +8,11 @@
 
 #include "engine/core/Crypt.h"
 #include "platform/Memory.h"
+#include "tests/platform/FileTestSupport.h"
 
 namespace {
 
-std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+using filetest::Text;
 
 std::string Data(const TextBuffer& b)
 {

@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/FileTestSupport.h"
+
 namespace {
 
 // A length-prefixed string from a std::string (the test's own buffer).
-struct P {
+struct PBuf {
     Str255 s;
-    explicit P(const std::string& text)
+    explicit PBuf(const std::string& text)
     {
         std::memset(s, 0xEE, sizeof s);
         s[0] = static_cast<unsigned char>(text.size() > 255 ? 255 : text.size());
@@ -25,7 +27,7 @@ struct P {
     operator const unsigned char*() const { return s; }
 };
 
-std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+using filetest::Text;
 std::string Text(const char* c) { return std::string(c); }
 
 std::string Chars(int n, char c = 'x') { return std::string(std::size_t(n), c); }
@@ -55,11 +57,11 @@ TEST(Str, ConstructsFromCStringsAndLengthPrefixedStrings)
     EXPECT_EQ(Text(Str(Chars(255).c_str())), Chars(255));
     EXPECT_EQ(Str(Chars(255).c_str()).len(), 255);
     EXPECT_EQ(Text(Str(Alphabet(300).c_str())), Alphabet(255));
-    P full(Alphabet(255));
+    PBuf full(Alphabet(255));
     EXPECT_EQ(Text(Str(static_cast<const unsigned char*>(full))), Alphabet(255));
 
     // A length-prefixed string may hold a zero byte: the C string stops there.
-    EXPECT_STREQ(Str(P(std::string("a\0b", 3))), "a");
+    EXPECT_STREQ(Str(PBuf(std::string("a\0b", 3))), "a");
 }
 
 TEST(Str, AssignsAndSets)
@@ -190,7 +192,7 @@ TEST(JoinPStrs2, JoinsUpToTheNullPointer)
     EXPECT_EQ(Text(JoinPStrs2("ab"_p, "cd"_p, nullptr)), "abcd");
     EXPECT_EQ(Text(JoinPStrs2(nullptr, nullptr)), "");
     EXPECT_EQ(Text(JoinPStrs2(""_p, ""_p, nullptr)), "");
-    P a(Alphabet(200)), b(Chars(100, '#'));
+    PBuf a(Alphabet(200)), b(Chars(100, '#'));
     JoinPStrs2 joined(static_cast<const unsigned char*>(a), static_cast<const unsigned char*>(b), nullptr);
     EXPECT_EQ(Text(joined), Alphabet(200) + Chars(55, '#'));
 }
@@ -473,20 +475,20 @@ TEST(PStringRoutines, CopyAddClear)
     EXPECT_EQ(Text(dst), "");
     EXPECT_EQ(CopyString(nullptr, dst), -1);
     EXPECT_EQ(CopyString("x"_p, nullptr), -1);
-    P full(Alphabet(255));
+    PBuf full(Alphabet(255));
     EXPECT_EQ(CopyString(full, dst), 0);
     EXPECT_EQ(Text(dst), Alphabet(255));
 
     // 200 + 100 characters: 255, ending with the first 155 of the appended one.
-    P a(Chars(100, 'a')), b(Alphabet(200));
+    PBuf a(Chars(100, 'a')), b(Alphabet(200));
     EXPECT_EQ(AddString(b, a), 0);
     EXPECT_EQ(Text(a), Chars(100, 'a') + Alphabet(155));
     EXPECT_EQ(AddString("more"_p, a), 0);
     EXPECT_EQ(a.s[0], 255);
-    P e("");
+    PBuf e("");
     EXPECT_EQ(AddString(""_p, e), 0);
     EXPECT_EQ(Text(e), "");
-    P self("ab");
+    PBuf self("ab");
     EXPECT_EQ(AddString(self, self), 0);
     EXPECT_EQ(Text(self), "abab");
     EXPECT_EQ(AddString(nullptr, self), -1);
@@ -504,19 +506,19 @@ TEST(PStringRoutines, AddNumberAndCharacter)
         const char* text;
     } rows[] = {{0, "0"}, {7, "7"}, {-7, "-7"}, {123456, "123456"}, {INT32_MAX, "2147483647"}, {INT32_MIN, "-2147483648"}};
     for (const Row& r : rows) {
-        P s("n=");
+        PBuf s("n=");
         EXPECT_EQ(AddNumToString(r.n, s), 0);
         EXPECT_EQ(Text(s), std::string("n=") + r.text);
     }
-    P nearlyFull(Chars(253));
+    PBuf nearlyFull(Chars(253));
     AddNumToString(-123, nearlyFull);
     EXPECT_EQ(Text(nearlyFull), Chars(253) + "-1");
     EXPECT_EQ(AddNumToString(1, nullptr), -1);
 
-    P s("ab");
+    PBuf s("ab");
     EXPECT_EQ(AddCharToString('c', s), 0);
     EXPECT_EQ(Text(s), "abc");
-    P full(Chars(255));
+    PBuf full(Chars(255));
     EXPECT_EQ(AddCharToString('y', full), 0);
     EXPECT_EQ(Text(full), Chars(255));
     EXPECT_EQ(AddCharToString('y', nullptr), -1);
@@ -529,7 +531,7 @@ TEST(PStringRoutines, Words)
         short words;
     } rows[] = {{"  two  words ", 2}, {"", 0}, {"   ", 0}, {"one", 1}, {"a b c", 3}, {"tab\tis\tno\tspace", 1},
                 {"\xCA" "x", 1}};
-    for (const Row& r : rows) EXPECT_EQ(CountWords(P(r.text)), r.words) << r.text;
+    for (const Row& r : rows) EXPECT_EQ(CountWords(PBuf(r.text)), r.words) << r.text;
     EXPECT_EQ(CountWords(nullptr), 0);
 
     struct WordRow {
@@ -542,17 +544,17 @@ TEST(PStringRoutines, Words)
         {"", 1, ""},
     };
     for (const WordRow& w : words) {
-        P dst("<");
-        EXPECT_EQ(AddStringWord(char(w.n), P(w.src), dst), 0);
+        PBuf dst("<");
+        EXPECT_EQ(AddStringWord(char(w.n), PBuf(w.src), dst), 0);
         EXPECT_EQ(Text(dst), std::string("<") + w.appended) << w.src << " " << w.n;
     }
     // The destination's buffer stops the copy at 255 characters.
-    P dst(Chars(250));
-    P src("x " + Alphabet(100));
+    PBuf dst(Chars(250));
+    PBuf src("x " + Alphabet(100));
     AddStringWord(2, src, dst);
     EXPECT_EQ(Text(dst), Chars(250) + Alphabet(5));
     // Source and destination may be the same string.
-    P same("alpha beta");
+    PBuf same("alpha beta");
     AddStringWord(2, same, same);
     EXPECT_EQ(Text(same), "alpha betabeta");
     EXPECT_EQ(AddStringWord(1, nullptr, dst), -1);
@@ -571,22 +573,22 @@ TEST(PStringRoutines, CompStringFoldsAsciiCaseOnly)
         // Bytes compare unsigned; Mac Roman letters are not folded.
         {"\x80", "z", 1},      {"\x8A", "\x80", 1}, {"\xE9", "\x8F", 1}, {"[", "a", -1},  // '[' 0x5B < 'a'
     };
-    for (const Row& r : rows) EXPECT_EQ(CompString(P(r.a), P(r.b)), r.result) << r.a << " | " << r.b;
-    EXPECT_EQ(CompString(P(Chars(255, 'a')), P(Chars(255, 'A'))), 0);
-    EXPECT_EQ(CompString(P(Chars(254, 'a')), P(Chars(255, 'A'))), -1);
+    for (const Row& r : rows) EXPECT_EQ(CompString(PBuf(r.a), PBuf(r.b)), r.result) << r.a << " | " << r.b;
+    EXPECT_EQ(CompString(PBuf(Chars(255, 'a')), PBuf(Chars(255, 'A'))), 0);
+    EXPECT_EQ(CompString(PBuf(Chars(254, 'a')), PBuf(Chars(255, 'A'))), -1);
 }
 
 TEST(PStringRoutines, EqualStrFlags)
 {
-    EXPECT_FALSE(EqualStr(P("Abc"), P("abc"), 1, 1));
-    EXPECT_TRUE(EqualStr(P("Abc"), P("abc"), 0, 0));
-    EXPECT_TRUE(EqualStr(P("Abc"), P("abc"), 0, 1));
-    EXPECT_FALSE(EqualStr(P("Abc"), P("abc"), 1, 0));
-    EXPECT_TRUE(EqualStr(P("abc"), P("abc")));
-    EXPECT_TRUE(EqualStr(P(""), P(""), 1, 1));
-    EXPECT_FALSE(EqualStr(P("ab"), P("abc"), 0, 0));
-    EXPECT_FALSE(EqualStr(nullptr, P("a"), 0, 0));
-    EXPECT_TRUE(EqualStr(P(Alphabet(255)), P(Text(StrToUpper(Alphabet(255).c_str()))), 0, 1));
+    EXPECT_FALSE(EqualStr(PBuf("Abc"), PBuf("abc"), 1, 1));
+    EXPECT_TRUE(EqualStr(PBuf("Abc"), PBuf("abc"), 0, 0));
+    EXPECT_TRUE(EqualStr(PBuf("Abc"), PBuf("abc"), 0, 1));
+    EXPECT_FALSE(EqualStr(PBuf("Abc"), PBuf("abc"), 1, 0));
+    EXPECT_TRUE(EqualStr(PBuf("abc"), PBuf("abc")));
+    EXPECT_TRUE(EqualStr(PBuf(""), PBuf(""), 1, 1));
+    EXPECT_FALSE(EqualStr(PBuf("ab"), PBuf("abc"), 0, 0));
+    EXPECT_FALSE(EqualStr(nullptr, PBuf("a"), 0, 0));
+    EXPECT_TRUE(EqualStr(PBuf(Alphabet(255)), PBuf(Text(StrToUpper(Alphabet(255).c_str()))), 0, 1));
 
     struct Row {
         const char* a;
@@ -633,11 +635,11 @@ TEST(PStringRoutines, EqualStrFlags)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.a) + " | " + r.b);
-        EXPECT_EQ(EqualStr(P(r.a), P(r.b), 1, 1), r.exact);
-        EXPECT_EQ(EqualStr(P(r.a), P(r.b), 0, 1), r.caseless);
-        EXPECT_EQ(EqualStr(P(r.a), P(r.b), 1, 0), r.diacless);
-        EXPECT_EQ(EqualStr(P(r.a), P(r.b), 0, 0), r.both);
-        EXPECT_EQ(EqualStr(P(r.b), P(r.a), 0, 0), r.both);
+        EXPECT_EQ(EqualStr(PBuf(r.a), PBuf(r.b), 1, 1), r.exact);
+        EXPECT_EQ(EqualStr(PBuf(r.a), PBuf(r.b), 0, 1), r.caseless);
+        EXPECT_EQ(EqualStr(PBuf(r.a), PBuf(r.b), 1, 0), r.diacless);
+        EXPECT_EQ(EqualStr(PBuf(r.a), PBuf(r.b), 0, 0), r.both);
+        EXPECT_EQ(EqualStr(PBuf(r.b), PBuf(r.a), 0, 0), r.both);
     }
 }
 
@@ -670,7 +672,7 @@ TEST(PStringRoutines, MacRomanTables)
 
 TEST(PStringRoutines, CaseChangesInPlaceAreAsciiOnly)
 {
-    P s("Hello \x8A\x80 World 1");
+    PBuf s("Hello \x8A\x80 World 1");
     EXPECT_EQ(LowercaseString(s), 0);
     EXPECT_EQ(Text(s), "hello \x8A\x80 world 1");
     EXPECT_EQ(UppercaseString(s), 0);
@@ -691,7 +693,7 @@ TEST(PStringRoutines, CaseChangesInPlaceAreAsciiOnly)
         {"tab\tsEP", "Tab\tsep"},
     };
     for (const Row& r : rows) {
-        P p(r.in);
+        PBuf p(r.in);
         EXPECT_EQ(SmartcaseString(p), 0);
         EXPECT_EQ(Text(p), r.out) << r.in;
     }
@@ -708,7 +710,7 @@ TEST(PStringRoutines, StripSpaces)
         {" a \xCA b", "a b"}, {"a\tb", "a\tb"},
     };
     for (const Row& r : rows) {
-        P p(r.in);
+        PBuf p(r.in);
         EXPECT_EQ(StripSpaces(p), 0);
         EXPECT_EQ(Text(p), r.out) << r.in;
     }
@@ -717,32 +719,32 @@ TEST(PStringRoutines, StripSpaces)
 
 TEST(PStringRoutines, ExtensionsAndArrays)
 {
-    EXPECT_EQ(CharInPStr('b', P("abc")), 1);
-    EXPECT_EQ(CharInPStr('d', P("abc")), 0);
-    EXPECT_EQ(CharInPStr('a', P("")), 0);
-    EXPECT_EQ(CharInPStr(0, P(std::string("a\0b", 3))), 1);
+    EXPECT_EQ(CharInPStr('b', PBuf("abc")), 1);
+    EXPECT_EQ(CharInPStr('d', PBuf("abc")), 0);
+    EXPECT_EQ(CharInPStr('a', PBuf("")), 0);
+    EXPECT_EQ(CharInPStr(0, PBuf(std::string("a\0b", 3))), 1);
 
-    P name("name.tar.gz");
+    PBuf name("name.tar.gz");
     Str255 ext;
     EXPECT_EQ(GetStringExtension(name, ext, '.'), 0);
     EXPECT_EQ(Text(ext), "tar.gz");
     EXPECT_EQ(StripStringExtension(name, '.'), 0);
     EXPECT_EQ(Text(name), "name");
-    P plain("plain");
+    PBuf plain("plain");
     EXPECT_EQ(GetStringExtension(plain, ext, '.'), 0);
     EXPECT_EQ(Text(ext), "");
     EXPECT_EQ(StripStringExtension(plain, '.'), 0);
     EXPECT_EQ(Text(plain), "plain");
-    P dotEnd("end.");
+    PBuf dotEnd("end.");
     GetStringExtension(dotEnd, ext, '.');
     EXPECT_EQ(Text(ext), "");
-    P inPlace("a.b");
+    PBuf inPlace("a.b");
     GetStringExtension(inPlace, inPlace, '.');
     EXPECT_EQ(Text(inPlace), "b");
     EXPECT_EQ(GetStringExtension(nullptr, ext, '.'), -1);
     EXPECT_EQ(StripStringExtension(nullptr, '.'), -1);
 
-    P sprites("Sprites[3]");
+    PBuf sprites("Sprites[3]");
     EXPECT_EQ(StripStringArray(sprites), 0);
     EXPECT_EQ(Text(sprites), "Sprites");
 
@@ -750,17 +752,17 @@ TEST(PStringRoutines, ExtensionsAndArrays)
         const char* text;
         short dims;
     } dims[] = {{"a[1][2", -2}, {"abc", 0}, {"a[1]", 1}, {"Grid[4][7]", 2}, {"]", -2}, {"", 0}};
-    for (const DimRow& d : dims) EXPECT_EQ(GetStringArrayDimensions(P(d.text)), d.dims) << d.text;
+    for (const DimRow& d : dims) EXPECT_EQ(GetStringArrayDimensions(PBuf(d.text)), d.dims) << d.text;
     EXPECT_EQ(GetStringArrayDimensions(nullptr), -1);
 
-    EXPECT_EQ(GetStringArraySize(P("Grid[4][7]"), 0), 4);
-    EXPECT_EQ(GetStringArraySize(P("Grid[4][7]"), 1), 7);
-    EXPECT_EQ(GetStringArraySize(P("Grid[4][7]"), 2), -3);
-    EXPECT_EQ(GetStringArraySize(P("Grid[4][7]"), -1), -3);
-    EXPECT_EQ(GetStringArraySize(P("Grid[12][-4]"), 1), -4);  // StringToNum reads the sign
-    EXPECT_EQ(GetStringArraySize(P("List[100]"), 0), 100);
-    EXPECT_EQ(GetStringArraySize(P("abc"), 0), 0);
-    EXPECT_EQ(GetStringArraySize(P("a[1][2"), 0), -2);
+    EXPECT_EQ(GetStringArraySize(PBuf("Grid[4][7]"), 0), 4);
+    EXPECT_EQ(GetStringArraySize(PBuf("Grid[4][7]"), 1), 7);
+    EXPECT_EQ(GetStringArraySize(PBuf("Grid[4][7]"), 2), -3);
+    EXPECT_EQ(GetStringArraySize(PBuf("Grid[4][7]"), -1), -3);
+    EXPECT_EQ(GetStringArraySize(PBuf("Grid[12][-4]"), 1), -4);  // StringToNum reads the sign
+    EXPECT_EQ(GetStringArraySize(PBuf("List[100]"), 0), 100);
+    EXPECT_EQ(GetStringArraySize(PBuf("abc"), 0), 0);
+    EXPECT_EQ(GetStringArraySize(PBuf("a[1][2"), 0), -2);
     EXPECT_EQ(GetStringArraySize(nullptr, 0), -1);
 }
 
@@ -775,11 +777,11 @@ TEST(PStringRoutines, FourCharacterCodes)
     EXPECT_EQ(Text(s), std::string(4, '\0'));
     EXPECT_EQ(GetStringFromCode(nullptr, 1), -1);
 
-    EXPECT_EQ(GetCodeFromString(P("TEXT")), 0x54455854u);
-    EXPECT_EQ(GetCodeFromString(P("TEXTmore")), 0x54455854u);
-    EXPECT_EQ(GetCodeFromString(P("ok")), mac::FourCC("ok  "));
-    EXPECT_EQ(GetCodeFromString(P("")), 0x20202020u);
-    EXPECT_EQ(GetCodeFromString(P("\xFF\x80")), 0xFF802020u);
+    EXPECT_EQ(GetCodeFromString(PBuf("TEXT")), 0x54455854u);
+    EXPECT_EQ(GetCodeFromString(PBuf("TEXTmore")), 0x54455854u);
+    EXPECT_EQ(GetCodeFromString(PBuf("ok")), mac::FourCC("ok  "));
+    EXPECT_EQ(GetCodeFromString(PBuf("")), 0x20202020u);
+    EXPECT_EQ(GetCodeFromString(PBuf("\xFF\x80")), 0xFF802020u);
     for (UInt32 code : {0x00000000u, 0x54455854u, 0xFFFFFFFFu, 0x01020304u}) {
         GetStringFromCode(s, code);
         EXPECT_EQ(GetCodeFromString(s), code);
@@ -799,7 +801,7 @@ TEST(PStringRoutines, NumbersFromText)
         {"4294967296", 0},
     };
     for (const Row& r : rows) {
-        EXPECT_EQ(NumStr(static_cast<const unsigned char*>(P(r.text))), r.value) << r.text;
+        EXPECT_EQ(NumStr(static_cast<const unsigned char*>(PBuf(r.text))), r.value) << r.text;
         EXPECT_EQ(NumStr(r.text), r.value) << r.text;
     }
 }
@@ -807,25 +809,25 @@ TEST(PStringRoutines, NumbersFromText)
 TEST(PStringRoutines, DoublesFromText)
 {
     double d = 5.0;
-    EXPECT_EQ(PStringToDouble(P(""), &d), 0);
+    EXPECT_EQ(PStringToDouble(PBuf(""), &d), 0);
     EXPECT_TRUE(std::isnan(d));
-    EXPECT_EQ(PStringToDouble(P("."), &d), 0);
+    EXPECT_EQ(PStringToDouble(PBuf("."), &d), 0);
     EXPECT_EQ(d, 0.0);
-    EXPECT_EQ(PStringToDouble(P("x"), &d), 0);
+    EXPECT_EQ(PStringToDouble(PBuf("x"), &d), 0);
     EXPECT_EQ(d, 0.0);
-    EXPECT_EQ(PStringToDouble(P("1.5"), &d), 0);
+    EXPECT_EQ(PStringToDouble(PBuf("1.5"), &d), 0);
     EXPECT_EQ(d, 1.5);
-    EXPECT_EQ(PStringToDouble(P("-2.25e1"), &d), 0);
+    EXPECT_EQ(PStringToDouble(PBuf("-2.25e1"), &d), 0);
     EXPECT_EQ(d, -22.5);
-    EXPECT_EQ(PStringToDouble(P(" 3abc"), &d), 0);
+    EXPECT_EQ(PStringToDouble(PBuf(" 3abc"), &d), 0);
     EXPECT_EQ(d, 3.0);
-    EXPECT_EQ(PStringToDouble(P(Chars(255, '1')), &d), 0);
+    EXPECT_EQ(PStringToDouble(PBuf(Chars(255, '1')), &d), 0);
     EXPECT_GT(d, 1e250);
     EXPECT_EQ(PStringToDouble(nullptr, &d), -1);
-    EXPECT_EQ(PStringToDouble(P("1"), nullptr), -1);
+    EXPECT_EQ(PStringToDouble(PBuf("1"), nullptr), -1);
 
-    EXPECT_TRUE(std::isnan(DoubStr(static_cast<const unsigned char*>(P("")))));
-    EXPECT_EQ(DoubStr(static_cast<const unsigned char*>(P("0.25"))), 0.25);
+    EXPECT_TRUE(std::isnan(DoubStr(static_cast<const unsigned char*>(PBuf("")))));
+    EXPECT_EQ(DoubStr(static_cast<const unsigned char*>(PBuf("0.25"))), 0.25);
     EXPECT_TRUE(std::isnan(DoubStr("")));
     EXPECT_EQ(DoubStr("."), 0.0);
     EXPECT_EQ(DoubStr("4.5"), 4.5);
@@ -879,7 +881,7 @@ TEST(Conversions, BetweenTheForms)
     EXPECT_STREQ(c, "abc");
     EXPECT_EQ(PToCStr(""_p, c), c);
     EXPECT_STREQ(c, "");
-    P full(Alphabet(255));
+    PBuf full(Alphabet(255));
     EXPECT_EQ(PToCStr(full, c), c + 255);
     EXPECT_EQ(std::string(c), Alphabet(255));
 }
@@ -927,7 +929,7 @@ TEST(CStringRoutines, CharactersAndEquality)
     EXPECT_FALSE(EqualStr("abcd", "abc"_p));
     EXPECT_FALSE(EqualStr("abc", "aBc"_p));
     EXPECT_TRUE(EqualStr("", ""_p));
-    EXPECT_FALSE(EqualStr("a", P(std::string("a\0", 2))));
+    EXPECT_FALSE(EqualStr("a", PBuf(std::string("a\0", 2))));
 }
 
 TEST(CStringRoutines, BoundedCopies)

@@ -17,7 +17,7 @@ namespace {
 
 using Bytes = std::vector<UInt8>;
 
-std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+using filetest::Text;
 
 // ---------------------------------------------------------------------------
 // 'layo' bytes, written by hand

@@ -19,13 +19,10 @@ namespace {
 // pixels on every side, outside the pixmap's bounds, for canaries.
 
 template <typename Pixel>
-class TestPixMap {
+class DriverPixMap {
 public:
-    TestPixMap(SInt16 left, SInt16 top, SInt16 width, SInt16 height, SInt16 border = 0)
-        : width_(width),
-          height_(height),
-          border_(border),
-          stride_(width + 2 * border),
+    DriverPixMap(SInt16 left, SInt16 top, SInt16 width, SInt16 height, SInt16 border = 0)
+        : width_(width), height_(height), border_(border), stride_(width + 2 * border),
           store_(std::size_t(stride_) * std::size_t(height + 2 * border))
     {
         pm_.baseAddr = reinterpret_cast<Ptr>(store_.data() + std::size_t(border) * stride_ + border);
@@ -35,8 +32,8 @@ public:
         pm_.pmTable = nullptr;
         master_ = &pm_;
     }
-    TestPixMap(const TestPixMap&) = delete;
-    TestPixMap& operator=(const TestPixMap&) = delete;
+    DriverPixMap(const DriverPixMap&) = delete;
+    DriverPixMap& operator=(const DriverPixMap&) = delete;
 
     mac::PixMap** H() { return &master_; }
     const Rect& Bounds() const { return pm_.bounds; }
@@ -119,7 +116,7 @@ struct Call {
 };
 std::vector<Call> calls;
 
-void Record(int table, int slot, const SpriteBlitArgs& a, const SpriteBlitArgsRGB* rgb)
+void RecordCall(int table, int slot, const SpriteBlitArgs& a, const SpriteBlitArgsRGB* rgb)
 {
     Call c{table, slot, a, rgb ? *rgb : SpriteBlitArgsRGB{}, {}};
     if (scaleTABLE && a.width >= 0) c.scale.assign(scaleTABLE, scaleTABLE + std::min(a.width + 1, scaleTABLESize));
@@ -129,12 +126,12 @@ void Record(int table, int slot, const SpriteBlitArgs& a, const SpriteBlitArgsRG
 template <int T, int S>
 void RecordPlain(const SpriteBlitArgs& a)
 {
-    Record(T, S, a, nullptr);
+    RecordCall(T, S, a, nullptr);
 }
 template <int T, int S>
 void RecordRGB(const SpriteBlitArgs& a, const SpriteBlitArgsRGB& x)
 {
-    Record(T, S, a, &x);
+    RecordCall(T, S, a, &x);
 }
 template <int T, std::size_t... S>
 std::array<SpriteWorker, kSpriteWorkerSlots> PlainRecorders(std::index_sequence<S...>)
@@ -209,9 +206,9 @@ protected:
 
 TEST_F(RecordingDrivers, EntryPointsPickTheDriverByTheDestinationsDepth)
 {
-    TestPixMap<UInt8> s8(0, 0, 4, 4), d8(0, 0, 4, 4);
-    TestPixMap<UInt16> s16(0, 0, 4, 4), d16(0, 0, 4, 4);
-    TestPixMap<UInt32> s32(0, 0, 4, 4), d32(0, 0, 4, 4);
+    DriverPixMap<UInt8> s8(0, 0, 4, 4), d8(0, 0, 4, 4);
+    DriverPixMap<UInt16> s16(0, 0, 4, 4), d16(0, 0, 4, 4);
+    DriverPixMap<UInt32> s32(0, 0, 4, 4), d32(0, 0, 4, 4);
     Rect r{0, 0, 4, 4};
     CopySprite(s8.H(), d8.H(), nullptr, &r, &r, nullptr, 0, -1, nullptr, nullptr, 0, 0, 0, nullptr);
     CopySprite(s16.H(), d16.H(), nullptr, &r, &r, nullptr, 0, -1, nullptr, nullptr, 0, 0, 0, nullptr);
@@ -248,7 +245,7 @@ TEST_F(RecordingDrivers, EntryPointsPickTheDriverByTheDestinationsDepth)
 
 TEST_F(RecordingDrivers, CopyArgumentsPointAtTheVisiblePixels)
 {
-    TestPixMap<UInt16> src(100, 50, 8, 6), dst(-10, 20, 40, 30), mask(-10, 20, 40, 30);
+    DriverPixMap<UInt16> src(100, 50, 8, 6), dst(-10, 20, 40, 30), mask(-10, 20, 40, 30);
     Rect s = src.Global(1, 2, 6, 6);  // 5 x 4
     Rect d = dst.Global(5, 5, 10, 9);
     CopySprite16(src.H(), dst.H(), mask.H(), &s, &d, nullptr, 17, -1, nullptr, nullptr, 0, 0, 0, nullptr);
@@ -290,7 +287,7 @@ TEST_F(RecordingDrivers, CopyArgumentsPointAtTheVisiblePixels)
 
 TEST_F(RecordingDrivers, MaskRectIsTakenInDestinationCoordinates)
 {
-    TestPixMap<UInt16> src(0, 0, 32, 32), dst(10, 10, 64, 64), mask(200, 300, 40, 40);
+    DriverPixMap<UInt16> src(0, 0, 32, 32), dst(10, 10, 64, 64), mask(200, 300, 40, 40);
     Rect s{0, 0, 32, 32};
     Rect d{10, 10, 42, 42};
     Rect m{10, 10, 42, 42};
@@ -314,7 +311,7 @@ TEST_F(RecordingDrivers, MaskRectIsTakenInDestinationCoordinates)
 // or left edge, or a mask smaller than the drawn part, clips the drawing.
 TEST_F(RecordingDrivers, PixelsWhoseMaskLiesOutsideTheMaskAreClippedAway)
 {
-    TestPixMap<UInt16> src(0, 0, 32, 32), dst(10, 10, 64, 64), mask(0, 0, 20, 24);
+    DriverPixMap<UInt16> src(0, 0, 32, 32), dst(10, 10, 64, 64), mask(0, 0, 20, 24);
     Rect s{0, 0, 32, 32};
     Rect d{10, 10, 42, 42};
     // In dst's coordinates (10, 10 is local 0, 0): the mask's top-left lies
@@ -382,17 +379,17 @@ TEST_P(PlainSlots, FlagsPickTheSlotAndTheColourIsFolded)
     const void* lookup = nullptr;
     calls.clear();
     if (c.depth == 8) {
-        TestPixMap<UInt8> s(0, 0, 4, 4), d(0, 0, 4, 4), m(0, 0, 4, 4);
+        DriverPixMap<UInt8> s(0, 0, 4, 4), d(0, 0, 4, 4), m(0, 0, 4, 4);
         lookup = c.lookup ? lut8.data() : nullptr;
         CopySprite(s.H(), d.H(), c.mask ? m.H() : nullptr, &r, &r, nullptr, c.mode, c.color, lookup,
                    c.trans ? trans.data() : nullptr, 0, 0, 0, nullptr);
     } else if (c.depth == 16) {
-        TestPixMap<UInt16> s(0, 0, 4, 4), d(0, 0, 4, 4), m(0, 0, 4, 4);
+        DriverPixMap<UInt16> s(0, 0, 4, 4), d(0, 0, 4, 4), m(0, 0, 4, 4);
         lookup = c.lookup ? lut16.data() : nullptr;
         CopySprite(s.H(), d.H(), c.mask ? m.H() : nullptr, &r, &r, nullptr, c.mode, c.color, lookup,
                    c.trans ? trans.data() : nullptr, 0, 0, 0, nullptr);
     } else {
-        TestPixMap<UInt32> s(0, 0, 4, 4), d(0, 0, 4, 4), m(0, 0, 4, 4);
+        DriverPixMap<UInt32> s(0, 0, 4, 4), d(0, 0, 4, 4), m(0, 0, 4, 4);
         lookup = c.lookup ? lut32.data() : nullptr;
         CopySprite(s.H(), d.H(), c.mask ? m.H() : nullptr, &r, &r, nullptr, c.mode, c.color, lookup,
                    c.trans ? trans.data() : nullptr, 0, 0, 0, nullptr);
@@ -429,7 +426,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RecordingDrivers, NothingIsCalledWhenNothingIsVisible)
 {
-    TestPixMap<UInt16> src(0, 0, 10, 20), dst(0, 0, 50, 50);
+    DriverPixMap<UInt16> src(0, 0, 10, 20), dst(0, 0, 50, 50);
     Rect s{0, 0, 20, 10};
     Rect d{5, 5, 25, 15};
     Rect far{100, 100, 120, 110};
@@ -470,7 +467,7 @@ TEST_F(RecordingDrivers, NothingIsCalledWhenNothingIsVisible)
 TEST_F(RecordingDrivers, AScaledBlitWiderThanTheScaleTableDrawsNothing)
 {
     const SInt32 fits = scaleTABLESize - 1;  // a visible width needs width + 1 entries
-    TestPixMap<UInt8> src(0, 0, 4, 1), dst(0, 0, SInt16(fits + 1), 1);
+    DriverPixMap<UInt8> src(0, 0, 4, 1), dst(0, 0, SInt16(fits + 1), 1);
     Rect s{0, 0, 1, 4};
     Rect wide{0, 0, 1, SInt16(fits + 1)};
     ScaleSprite8(src.H(), dst.H(), nullptr, &s, &wide, nullptr, 0, -1, nullptr, nullptr, 0, 0, 0, nullptr);
@@ -485,7 +482,7 @@ TEST_F(RecordingDrivers, AScaledBlitWiderThanTheScaleTableDrawsNothing)
 
 TEST_F(RecordingDrivers, ScaledArgumentsCarryTheRowErrorAndTheTable)
 {
-    TestPixMap<UInt16> src(0, 0, 10, 30), dst(0, 0, 40, 40);
+    DriverPixMap<UInt16> src(0, 0, 10, 30), dst(0, 0, 40, 40);
     Rect s{0, 0, 30, 10};  // 10 wide, 30 high
     Rect d{0, 0, 15, 20};  // 20 wide, 15 high
     ScaleSprite16(src.H(), dst.H(), nullptr, &s, &d, nullptr, 0, -1, nullptr, nullptr, 0, 0, 0, nullptr);
@@ -519,9 +516,9 @@ TEST_F(RecordingDrivers, ScaledArgumentsCarryTheRowErrorAndTheTable)
 
 TEST_F(RecordingDrivers, EffectAndTestDriversUseTheirOwnTables)
 {
-    TestPixMap<UInt8> s8(0, 0, 4, 4), d8(0, 0, 8, 8), m8(0, 0, 8, 8);
-    TestPixMap<UInt16> s16(0, 0, 4, 4), d16(0, 0, 8, 8), m16(0, 0, 8, 8);
-    TestPixMap<UInt32> s32(0, 0, 4, 4), d32(0, 0, 8, 8), m32(0, 0, 8, 8);
+    DriverPixMap<UInt8> s8(0, 0, 4, 4), d8(0, 0, 8, 8), m8(0, 0, 8, 8);
+    DriverPixMap<UInt16> s16(0, 0, 4, 4), d16(0, 0, 8, 8), m16(0, 0, 8, 8);
+    DriverPixMap<UInt32> s32(0, 0, 4, 4), d32(0, 0, 8, 8), m32(0, 0, 8, 8);
     std::vector<UInt32> lut(256);
     std::vector<UInt8> trans(65536);
     Rect s{0, 0, 4, 4}, d{0, 0, 8, 8};
@@ -588,7 +585,7 @@ class RGBRecords : public RecordingDrivers, public ::testing::WithParamInterface
 TEST_P(RGBRecords, RecordTurnsIntoFactorsAddsAndFlags)
 {
     const RGBCase& c = GetParam();
-    TestPixMap<UInt16> src(0, 0, 4, 4), dst(0, 0, 4, 4);
+    DriverPixMap<UInt16> src(0, 0, 4, 4), dst(0, 0, 4, 4);
     Rect r{0, 0, 4, 4};
     RGBAColor* rgba = c.record ? TempRGBA(c.red, c.green, c.blue, c.alpha) : nullptr;
     CopySpriteRGB16(src.H(), dst.H(), nullptr, &r, &r, nullptr, 1, c.color, nullptr, rgba, 0, 0, 0, nullptr, nullptr,
@@ -633,7 +630,7 @@ INSTANTIATE_TEST_SUITE_P(Records, RGBRecords,
 
 TEST_F(RecordingDrivers, LookupFoldingComesBeforeTheColourTransform)
 {
-    TestPixMap<UInt16> src(0, 0, 4, 4), dst(0, 0, 4, 4), mask(0, 0, 4, 4);
+    DriverPixMap<UInt16> src(0, 0, 4, 4), dst(0, 0, 4, 4), mask(0, 0, 4, 4);
     Rect r{0, 0, 4, 4};
     std::vector<UInt16> lut(32768, 0);
     lut[0x0005] = 0x7C00;
@@ -653,8 +650,8 @@ TEST_F(RecordingDrivers, LookupFoldingComesBeforeTheColourTransform)
 
 TEST_F(RecordingDrivers, AlphaMapIsReadWithTheSourcesStartAndSteps)
 {
-    TestPixMap<UInt16> src(40, 60, 12, 10), dst(0, 0, 30, 30);
-    TestPixMap<UInt8> alpha(0, 0, 16, 12);  // its own bounds do not matter without an alpha rect
+    DriverPixMap<UInt16> src(40, 60, 12, 10), dst(0, 0, 30, 30);
+    DriverPixMap<UInt8> alpha(0, 0, 16, 12);  // its own bounds do not matter without an alpha rect
     Rect s = src.Global(2, 1, 8, 5);        // 6 x 4
     Rect d{0, 0, 4, 6};
     Rect clip{1, 2, 30, 30};  // cuts 2 columns and 1 row
@@ -688,8 +685,8 @@ TEST_F(RecordingDrivers, AlphaMapIsReadWithTheSourcesStartAndSteps)
 
 TEST_F(RecordingDrivers, WithAnAlphaMapTheScaleTableCountsSourcePixels)
 {
-    TestPixMap<UInt16> src(0, 0, 20, 4), dst(0, 0, 10, 4);
-    TestPixMap<UInt8> alpha(0, 0, 20, 4);
+    DriverPixMap<UInt16> src(0, 0, 20, 4), dst(0, 0, 10, 4);
+    DriverPixMap<UInt8> alpha(0, 0, 20, 4);
     Rect s{0, 0, 4, 20}, d{0, 0, 4, 10};
     ScaleSpriteRGB16(src.H(), dst.H(), nullptr, &s, &d, nullptr, 0, -1, nullptr, nullptr, 1, 0, 0, nullptr, nullptr,
                      nullptr);
@@ -708,7 +705,7 @@ TEST_F(RecordingDrivers, WithAnAlphaMapTheScaleTableCountsSourcePixels)
 
 TEST_F(RecordingDrivers, TestRGBDriverIsTheCopyDriverWithItsOwnTable)
 {
-    TestPixMap<UInt16> src(0, 0, 4, 4), dst(0, 0, 4, 4);
+    DriverPixMap<UInt16> src(0, 0, 4, 4), dst(0, 0, 4, 4);
     Rect r{0, 0, 4, 4}, wide{0, 0, 4, 5};
     TestSpriteRGB16(src.H(), dst.H(), nullptr, &r, &r, nullptr, 0, -1, nullptr, TempRGBA(32, 32, 32, 20), 0, 0, 0,
                     nullptr, nullptr, nullptr);
@@ -721,7 +718,7 @@ TEST_F(RecordingDrivers, TestRGBDriverIsTheCopyDriverWithItsOwnTable)
 
 TEST(RGBDrivers, AnEmptySlotDrawsNothingAndLeavesTheScaleTable)
 {
-    TestPixMap<UInt16> src(0, 0, 4, 4), dst(0, 0, 8, 8);
+    DriverPixMap<UInt16> src(0, 0, 4, 4), dst(0, 0, 8, 8);
     Rect s{0, 0, 4, 4}, d{0, 0, 8, 8};
     std::fill(scaleTABLE, scaleTABLE + scaleTABLESize, 0x5A5A5A5A);
     SpriteWorkerRGB saved = ScaleSpriteRGB16Jump[0];
@@ -785,8 +782,8 @@ template <typename Pixel>
 void CheckBlit(bool scaled, const Geometry& g)
 {
     const Pixel kBlank = Pixel(0xA5);
-    TestPixMap<Pixel> src(-3, 9, SInt16(g.srcW + 4), SInt16(g.srcH + 4), 2);
-    TestPixMap<Pixel> dst(5, -6, 48, 40, 3);
+    DriverPixMap<Pixel> src(-3, 9, SInt16(g.srcW + 4), SInt16(g.srcH + 4), 2);
+    DriverPixMap<Pixel> dst(5, -6, 48, 40, 3);
     src.FillAll(Pixel(0xEE));
     for (SInt32 y = 0; y < g.srcH; ++y)
         for (SInt32 x = 0; x < g.srcW; ++x) src.At(x + 2, y + 2) = SourceValue<Pixel>(x, y);
@@ -856,7 +853,7 @@ TEST(SpriteBlit, AllSixteenOrientationsMatchTheReferenceRotation)
 
 TEST(SpriteBlit, FlippingBothWaysIsAHalfTurn)
 {
-    TestPixMap<UInt16> src(0, 0, 6, 4), a(0, 0, 6, 4), b(0, 0, 6, 4);
+    DriverPixMap<UInt16> src(0, 0, 6, 4), a(0, 0, 6, 4), b(0, 0, 6, 4);
     for (SInt32 y = 0; y < 4; ++y)
         for (SInt32 x = 0; x < 6; ++x) src.At(x, y) = SourceValue<UInt16>(x, y);
     Rect r{0, 0, 4, 6};
@@ -869,7 +866,7 @@ TEST(SpriteBlit, FlippingBothWaysIsAHalfTurn)
 // The source columns a one-row 8-bit scaled blit shows, left to right.
 std::vector<SInt32> ScaledColumns(SInt32 srcW, SInt32 dstW, SInt32 cut, UInt8 flipH = 0)
 {
-    TestPixMap<UInt8> src(0, 0, SInt16(srcW), 1), dst(0, 0, SInt16(dstW), 1);
+    DriverPixMap<UInt8> src(0, 0, SInt16(srcW), 1), dst(0, 0, SInt16(dstW), 1);
     for (SInt32 x = 0; x < srcW; ++x) src.At(x, 0) = UInt8(x + 1);
     Rect s{0, 0, 1, SInt16(srcW)}, d{0, 0, 1, SInt16(dstW)}, clip{0, SInt16(cut), 1, SInt16(dstW)};
     ScaleSprite(src.H(), dst.H(), nullptr, &s, &d, &clip, 0, -1, nullptr, nullptr, flipH, 0, 0, nullptr);
@@ -900,7 +897,7 @@ TEST(SpriteBlit, ScaledColumnsSampleAtTheirCentres)
 TEST(SpriteBlit, ScaledRowsSampleAtTheirCentres)
 {
     auto rows = [](SInt32 srcH, SInt32 dstH) {
-        TestPixMap<UInt16> src(0, 0, 1, SInt16(srcH)), dst(0, 0, 1, SInt16(dstH));
+        DriverPixMap<UInt16> src(0, 0, 1, SInt16(srcH)), dst(0, 0, 1, SInt16(dstH));
         for (SInt32 y = 0; y < srcH; ++y) src.At(0, y) = UInt16(y + 1);
         Rect s{0, 0, SInt16(srcH), 1}, d{0, 0, SInt16(dstH), 1};
         ScaleSprite(src.H(), dst.H(), nullptr, &s, &d, nullptr, 0, -1, nullptr, nullptr, 0, 0, 0, nullptr);
@@ -959,7 +956,7 @@ TEST(SpriteBlit, ClippedEqualsUnclippedAfterTheFirstVisibleRowAndColumn)
         const UInt8 flipH = UInt8(pick(0, 1)), flipV = UInt8(pick(0, 1));
         SInt32 dw = (turns & 1) ? sh : sw, dh = (turns & 1) ? sw : sh;
         if (scaled) dw = pick(1, 60), dh = pick(1, 60);
-        TestPixMap<UInt16> src(0, 0, SInt16(sw), SInt16(sh)), a(0, 0, SInt16(dw), SInt16(dh)),
+        DriverPixMap<UInt16> src(0, 0, SInt16(sw), SInt16(sh)), a(0, 0, SInt16(dw), SInt16(dh)),
             b(0, 0, SInt16(dw), SInt16(dh));
         for (SInt32 y = 0; y < sh; ++y)
             for (SInt32 x = 0; x < sw; ++x) src.At(x, y) = UInt16(x * 64 + y);
@@ -1000,7 +997,7 @@ const UInt8* PassThroughTrans()
 }
 
 template <typename Pixel>
-Pixel Key()
+Pixel KeyPixel()
 {
     return sizeof(Pixel) == 1 ? Pixel(0) : sizeof(Pixel) == 2 ? Pixel(0x7FFF) : Pixel(0x00FFFFFF);
 }
@@ -1014,7 +1011,7 @@ void RandomCanaryBlits(std::mt19937& rng, const std::vector<std::pair<Driver, bo
     auto pick = [&](SInt32 lo, SInt32 hi) { return std::uniform_int_distribution<SInt32>(lo, hi)(rng); };
     const Pixel kSentinel = Pixel(0x5B);  // outside the source rect
     const Pixel kCanary = Pixel(0x3C);    // around the destination and the mask
-    const Pixel key = Key<Pixel>();
+    const Pixel key = KeyPixel<Pixel>();
     // Pixel values of the source and the destination: the key sometimes,
     // never the sentinel (nor at 16 bits with bit 15 set).
     auto value = [&]() {
@@ -1031,9 +1028,9 @@ void RandomCanaryBlits(std::mt19937& rng, const std::vector<std::pair<Driver, bo
         const SInt32 sw = pick(1, 24), sh = pick(1, 24), turns = pick(0, 3);
         SInt32 dw = (turns & 1) ? sh : sw, dh = (turns & 1) ? sw : sh;
         if (!copies) dw = pick(1, 50), dh = pick(1, 50);
-        TestPixMap<Pixel> src(SInt16(pick(-50, 50)), SInt16(pick(-50, 50)), SInt16(sw), SInt16(sh), 3);
-        TestPixMap<Pixel> dst(SInt16(pick(-50, 50)), SInt16(pick(-50, 50)), SInt16(pick(1, 40)), SInt16(pick(1, 40)),
-                              3);
+        DriverPixMap<Pixel> src(SInt16(pick(-50, 50)), SInt16(pick(-50, 50)), SInt16(sw), SInt16(sh), 3);
+        DriverPixMap<Pixel> dst(SInt16(pick(-50, 50)), SInt16(pick(-50, 50)), SInt16(pick(1, 40)), SInt16(pick(1, 40)),
+                                3);
         src.FillAll(kSentinel);
         for (SInt32 y = 0; y < sh; ++y)
             for (SInt32 x = 0; x < sw; ++x) src.At(x, y) = value();
@@ -1051,8 +1048,8 @@ void RandomCanaryBlits(std::mt19937& rng, const std::vector<std::pair<Driver, bo
         // destination rect's size placed by a mask rect.
         const int maskKind = pick(0, 2);
         const bool maskRectGiven = maskKind == 2;
-        TestPixMap<Pixel> mask(0, 0, SInt16(maskRectGiven ? dw : dst.Width()),
-                               SInt16(maskRectGiven ? dh : dst.Height()), 3);
+        DriverPixMap<Pixel> mask(0, 0, SInt16(maskRectGiven ? dw : dst.Width()),
+                                 SInt16(maskRectGiven ? dh : dst.Height()), 3);
         mask.FillAll(kCanary);
         for (SInt32 y = 0; y < mask.Height(); ++y)
             for (SInt32 x = 0; x < mask.Width(); ++x) mask.At(x, y) = pick(0, 1) ? key : Pixel(1);
@@ -1116,7 +1113,7 @@ TEST(SpriteBlit, MaskIsReadUnderEachVisiblePixel)
         const SInt32 sw = pick(1, 20), sh = pick(1, 20), turns = pick(0, 3);
         SInt32 dw = (turns & 1) ? sh : sw, dh = (turns & 1) ? sw : sh;
         if (scaled) dw = pick(1, 30), dh = pick(1, 30);
-        TestPixMap<UInt16> src(0, 0, SInt16(sw), SInt16(sh)), dst(4, 4, 30, 30), mask(0, 0, 30, 30);
+        DriverPixMap<UInt16> src(0, 0, SInt16(sw), SInt16(sh)), dst(4, 4, 30, 30), mask(0, 0, 30, 30);
         src.FillAll(0x0100);  // never the key, never the destination's value
         const SInt32 dl = pick(-5, 20), dt = pick(-5, 20);
         for (SInt32 y = 0; y < 30; ++y)
@@ -1154,7 +1151,7 @@ TEST(SpriteBlit, TestDriversDrawLikeTheirPlainTwins)
         const SInt32 mode = pick(0, 3);
         const bool withLookup = pick(0, 1), withMask = pick(0, 1);
         const SInt32 color = pick(0, 2) == 0 ? pick(0, 0x7FFF) : -1;
-        TestPixMap<UInt16> src(0, 0, 12, 9), mask(0, 0, 20, 20), a(0, 0, 20, 20), b(0, 0, 20, 20);
+        DriverPixMap<UInt16> src(0, 0, 12, 9), mask(0, 0, 20, 20), a(0, 0, 20, 20), b(0, 0, 20, 20);
         for (SInt32 y = 0; y < 9; ++y)
             for (SInt32 x = 0; x < 12; ++x) src.At(x, y) = pick(0, 3) ? UInt16(pick(0, 0x7FFF)) : 0x7FFF;
         for (SInt32 y = 0; y < 20; ++y)
@@ -1173,7 +1170,7 @@ TEST(SpriteBlit, TestDriversDrawLikeTheirPlainTwins)
     // Through an identity shadow table the shadow driver draws what a plain
     // scaled blit draws in modes 0 to 2.
     for (SInt32 mode = 0; mode < 3; ++mode) {
-        TestPixMap<UInt16> src(0, 0, 7, 5), a(0, 0, 20, 20), b(0, 0, 20, 20);
+        DriverPixMap<UInt16> src(0, 0, 7, 5), a(0, 0, 20, 20), b(0, 0, 20, 20);
         for (SInt32 y = 0; y < 5; ++y)
             for (SInt32 x = 0; x < 7; ++x) src.At(x, y) = UInt16((x + y) % 3 ? x * 32 + y : 0x7FFF);
         for (SInt32 i = 0; i < 20; ++i) a.At(i, i) = b.At(i, i) = 0x7FFF;
@@ -1226,9 +1223,9 @@ TEST(SpriteBlit, ASourceRectReachingOutsideItsPixmapIsClippedToIt)
     // The source with a border of sentinels, and the larger pixmap with the
     // same pixels at the same coordinates; alpha maps beside each (the large
     // one's rect at the small one's coordinates is the same rect).
-    TestPixMap<UInt16> small(kLeft, kTop, kW, kH, kPad);
-    TestPixMap<UInt16> large(kLeft - kPad, kTop - kPad, kW + 2 * kPad, kH + 2 * kPad);
-    TestPixMap<UInt8> smallAlpha(0, 0, kW, kH, kPad), largeAlpha(-kPad, -kPad, kW + 2 * kPad, kH + 2 * kPad);
+    DriverPixMap<UInt16> small(kLeft, kTop, kW, kH, kPad);
+    DriverPixMap<UInt16> large(kLeft - kPad, kTop - kPad, kW + 2 * kPad, kH + 2 * kPad);
+    DriverPixMap<UInt8> smallAlpha(0, 0, kW, kH, kPad), largeAlpha(-kPad, -kPad, kW + 2 * kPad, kH + 2 * kPad);
     small.FillAll(kSentinel);
     large.FillAll(0x1111);
     smallAlpha.FillAll(0xEE);
@@ -1275,7 +1272,8 @@ TEST(SpriteBlit, ASourceRectReachingOutsideItsPixmapIsClippedToIt)
         const Rect alphaRect = smallAlpha.Global(c.r.left, c.r.top, c.r.right, c.r.bottom);
         const Rect d{6, 5, SInt16(6 + c.dh), SInt16(5 + c.dw)};
         const Rect inside = InsideImage(c.r, kW, kH, c.turns, c.flipH, c.flipV, 5, 6, c.dw, c.dh);
-        auto blit = [&](TestPixMap<UInt16>& src, TestPixMap<UInt8>& alpha, TestPixMap<UInt16>& dst, const Rect* clip) {
+        auto blit = [&](DriverPixMap<UInt16>& src, DriverPixMap<UInt8>& alpha, DriverPixMap<UInt16>& dst,
+                        const Rect* clip) {
             const SInt8 turns = SInt8(c.turns);
             switch (c.kind) {
             case Blit::kCopy:
@@ -1296,7 +1294,7 @@ TEST(SpriteBlit, ASourceRectReachingOutsideItsPixmapIsClippedToIt)
                 break;
             }
         };
-        TestPixMap<UInt16> a(0, 0, 40, 40, 2), b(0, 0, 40, 40, 2);
+        DriverPixMap<UInt16> a(0, 0, 40, 40, 2), b(0, 0, 40, 40, 2);
         a.FillAll(kBlank);
         b.FillAll(kBlank);
         blit(small, smallAlpha, a, nullptr);

@@ -64,11 +64,11 @@ std::string Message(const mac::ReportRecord* r)
 
 // A pixel buffer of width x height with a border of canary pixels around it.
 template <class P>
-struct Canvas {
+struct CanvasRGB16 {
     int width, height, border, row;
     std::vector<P> pixels;
 
-    Canvas(int w, int h, P fill, int b = 3, P canary = P(0x5A))
+    CanvasRGB16(int w, int h, P fill, int b = 3, P canary = P(0x5A))
         : width(w), height(h), border(b), row(w + 2 * b), pixels(std::size_t(row) * (h + 2 * b), canary)
     {
         for (int y = 0; y < h; ++y)
@@ -79,22 +79,22 @@ struct Canvas {
 };
 
 // Points the global scale table at a table of the test's own for one scope.
-class ScaleTableScope {
+class ScaleTableScopeRGB16 {
 public:
-    ScaleTableScope() : entries_(1024, 0)
+    ScaleTableScopeRGB16() : entries_(1024, 0)
     {
         savedTable_ = scaleTABLE;
         savedSize_ = scaleTABLESize;
         scaleTABLE = entries_.data();
         scaleTABLESize = SInt32(entries_.size());
     }
-    ~ScaleTableScope()
+    ~ScaleTableScopeRGB16()
     {
         scaleTABLE = savedTable_;
         scaleTABLESize = savedSize_;
     }
-    ScaleTableScope(const ScaleTableScope&) = delete;
-    ScaleTableScope& operator=(const ScaleTableScope&) = delete;
+    ScaleTableScopeRGB16(const ScaleTableScopeRGB16&) = delete;
+    ScaleTableScopeRGB16& operator=(const ScaleTableScopeRGB16&) = delete;
 
 private:
     std::vector<SInt32> entries_;
@@ -114,8 +114,8 @@ struct Effects {
 // Source, destination, mask, alpha map and lookup table of one blit; rows of
 // four different lengths.
 struct Scene {
-    Canvas<UInt16> src, dst, mask;
-    Canvas<UInt8> alpha;
+    CanvasRGB16<UInt16> src, dst, mask;
+    CanvasRGB16<UInt8> alpha;
     std::vector<UInt16> lookup;
 
     Scene(int sw, int sh, int dw, int dh)
@@ -125,19 +125,19 @@ struct Scene {
     }
 };
 
-struct Call {
+struct CallRGB16 {
     SpriteBlitArgs a{};
     SpriteBlitArgsRGB x{};
 };
 
-enum class Geometry { kCopy, kScale };
+enum class GeometryRGB16 { kCopy, kScale };
 
 // The whole source onto the whole destination, read left to right (or right
 // to left with flipH). A scaled call gets the scale table its driver would
 // build: in unit steps with an alpha map, in column steps without.
-Call MakeCall(unsigned slot, SInt32 mode, Scene& s, const Effects& e, Geometry g, bool flipH = false)
+CallRGB16 MakeCall(unsigned slot, SInt32 mode, Scene& s, const Effects& e, GeometryRGB16 g, bool flipH = false)
 {
-    Call c;
+    CallRGB16 c;
     SpriteBlitArgs& a = c.a;
     SpriteBlitArgsRGB& x = c.x;
     const int sw = s.src.width, sh = s.src.height;
@@ -153,7 +153,7 @@ Call MakeCall(unsigned slot, SInt32 mode, Scene& s, const Effects& e, Geometry g
     a.maskRow = s.mask.row;
     a.lookup = (slot & kLookupF) ? s.lookup.data() : nullptr;
     a.color = (slot & kColorF) ? e.color : -1;
-    if (g == Geometry::kCopy) {
+    if (g == GeometryRGB16::kCopy) {
         a.srcRowSkip = s.src.row - step * sw;
         a.dstEnd = s.dst.ptr(0, sh);
         a.width = sw;
@@ -186,7 +186,10 @@ Call MakeCall(unsigned slot, SInt32 mode, Scene& s, const Effects& e, Geometry g
     return c;
 }
 
-void Blit(SpriteWorkerRGB* table, unsigned slot, const Call& c) { table[slot](c.a, c.x); }
+void Blit(SpriteWorkerRGB* table, unsigned slot, const CallRGB16& c)
+{
+    table[slot](c.a, c.x);
+}
 
 // ---------------------------------------------------------------------------
 // A slow reference: the effects channel by channel, for pixels with bit 15
@@ -337,9 +340,9 @@ private:
 
 // A 4 x 4 blit (scaled 1:1) whose every pointer leads into faulting memory,
 // with the arguments of the slot's flags set and the others neutral.
-Call UntouchableCall(const NoAccess& none, unsigned slot, SInt32 mode)
+CallRGB16 UntouchableCall(const NoAccess& none, unsigned slot, SInt32 mode)
 {
-    Call c;
+    CallRGB16 c;
     c.a.mode = mode;
     c.a.src = none.At<UInt16>(0x1000);
     c.a.dst = none.At<UInt16>(0x2000);
@@ -376,7 +379,7 @@ TEST(RGBWorkerStubs, AlertOnceWithTheirOwnNameAndTouchNothing)
 {
     NoAccess none;
     ASSERT_TRUE(none.Ok());
-    ScaleTableScope scale;
+    ScaleTableScopeRGB16 scale;
     std::fill(scaleTABLE, scaleTABLE + 8, 1);
     mac::ReporterSetEcho(false);
     for (SpriteWorkerRGB* table : {CopySpriteRGB16Jump, ScaleSpriteRGB16Jump}) {
@@ -402,7 +405,7 @@ TEST(RGBWorkers, WhatDrawsNothingReadsNothing)
 {
     NoAccess none;
     ASSERT_TRUE(none.Ok());
-    ScaleTableScope scale;
+    ScaleTableScopeRGB16 scale;
     std::fill(scaleTABLE, scaleTABLE + 8, 1);
     mac::ReporterSetEcho(false);
     mac::ReporterReset();
@@ -410,12 +413,12 @@ TEST(RGBWorkers, WhatDrawsNothingReadsNothing)
         for (unsigned slot : Members()) {
             const std::vector<SInt32> drawing = DrawingModes(slot);
             for (SInt32 mode = -2; mode <= 24; ++mode) {
-                Call c = UntouchableCall(none, slot, mode);
+                CallRGB16 c = UntouchableCall(none, slot, mode);
                 if (std::find(drawing.begin(), drawing.end(), mode) == drawing.end()) {
                     Blit(table, slot, c);
                     continue;
                 }
-                Call empty = c;
+                CallRGB16 empty = c;
                 empty.a.dstEnd = empty.a.dst;
                 Blit(table, slot, empty);
                 empty = c;
@@ -459,7 +462,7 @@ Effects Mapping(std::array<UInt32, 6> m, UInt32 o = 32) { return Effects{.opacit
 Effects Colour(SInt32 c, UInt32 o = 32) { return Effects{.opacity = o, .color = c}; }
 
 constexpr UInt16 kHigh = 0x8000;  // bit 15, no colour bit
-constexpr UInt16 kGrey16 = C(16, 16, 16);
+constexpr UInt16 kGrey16Mid = C(16, 16, 16);
 constexpr UInt16 kGrey30 = C(30, 30, 30);
 
 const Example kExamples[] = {
@@ -477,8 +480,16 @@ const Example kExamples[] = {
     {"lookup, mode 3: a key pixel whose entry is not key is drawn", kLookupF, 3, kKey, 0x2222, 0x0123, 32, {}, 0x0123},
     {"lookup, mode 1: an entry of key white is stored", kLookupF, 1, 0x1111, 0x2222, kKey, 32, {}, kKey},
     {"lookup, mode 3: an entry of key white is skipped", kLookupF, 3, 0x1111, 0x2222, 0x2222, 32, {}, kKey},
-    {"lookup, mode 19: a mask pixel other than key white admits", kLookupF | kMaskF, 19, 0x1111, 0x2222, 0x0777, 32,
-     {}, 0x0777, 0x0001},
+    {"lookup, mode 19: a mask pixel other than key white admits",
+     kLookupF | kMaskF,
+     19,
+     0x1111,
+     0x2222,
+     0x0777,
+     32,
+     {},
+     0x0777,
+     0x0001},
     {"colour, mode 0: fills whatever the source", kColorF, 0, kKey, 0x2222, 0x03E0, 32, Colour(0x03E0)},
     {"colour, mode 1: a silhouette without the key pixels", kColorF, 1, kKey, 0x2222, 0x2222, 32, Colour(0x03E0)},
     {"brightness 0 with the full add: white, stored in mode 1", kBrightF, 1, 0x1234, 0x2222, kKey, 32,
@@ -506,10 +517,17 @@ const Example kExamples[] = {
     {"byte 64: black over white", kAlphaF, 0, 0x0000, kKey, 0x0001, 64},
     {"colour, mode 0: the alpha map alone gives the shape", kAlphaF | kColorF, 0, kKey, 0x0000, 0x3DEF, 16,
      Colour(0x7FFF)},
-    {"lookup, mode 2: an entry of key white blends as white", kAlphaF | kLookupF, 2, 0x1111, 0x0000, 0x3DEF, 16, {},
+    {"lookup, mode 2: an entry of key white blends as white",
+     kAlphaF | kLookupF,
+     2,
+     0x1111,
+     0x0000,
+     0x3DEF,
+     16,
+     {},
      kKey},
-    {"byte 8 over a destination with bit 15", kAlphaF, 0, kGrey16, kHigh | kGrey16, C(8, 16, 16), 8},
-    {"byte 8 over the same destination without bit 15", kAlphaF, 0, kGrey16, kGrey16, kGrey16, 8},
+    {"byte 8 over a destination with bit 15", kAlphaF, 0, kGrey16Mid, kHigh | kGrey16Mid, C(8, 16, 16), 8},
+    {"byte 8 over the same destination without bit 15", kAlphaF, 0, kGrey16Mid, kGrey16Mid, kGrey16Mid, 8},
 
     // Per-channel mapping
     {"factors 32, 32, 16 map white in mode 0", kMappingF, 0, kKey, 0x0000, C(31, 31, 15), 32, Mapping(Map(32, 32, 16))},
@@ -536,8 +554,7 @@ const Example kExamples[] = {
      Mapping(Map(32, 16, 8))},
     {"byte 0 keeps the destination's fields", kMappingF | kAlphaF, 0, kKey, kHigh | 0x0421, 0x0421, 0,
      Mapping(Map(32, 16, 8))},
-    {"red 48: black maps to red 16", kMappingF | kAlphaF, 0, 0, 0x1234, C(16, 0, 0), 32,
-     Mapping(Map(16, 32, 32, 512))},
+    {"red 48: black maps to red 16", kMappingF | kAlphaF, 0, 0, 0x1234, C(16, 0, 0), 32, Mapping(Map(16, 32, 32, 512))},
     {"a source with bit 15 maps as without", kMappingF | kAlphaF, 1, 0xFFFF, 0, C(31, 31, 15), 32,
      Mapping(Map(32, 32, 16))},
     {"byte 16 over (16, 25, 1)", kMappingF | kAlphaF, 0, C(4, 17, 20), C(16, 25, 1), C(10, 16, 3), 16,
@@ -559,24 +576,24 @@ const Example kExamples[] = {
      Bright(16, 0), kKey},
     {"lookup, mode 3: an entry of key white is skipped", kBrightF | kLookupF, 3, 0x1111, 0x2222, 0x2222, 32,
      Bright(16, 0), kKey},
-    {"a pixel with bit 15 gains the factor in red", kBrightF, 1, kHigh | kGrey16, 0, C(24, 8, 8), 32, Bright(16, 0)},
+    {"a pixel with bit 15 gains the factor in red", kBrightF, 1, kHigh | kGrey16Mid, 0, C(24, 8, 8), 32, Bright(16, 0)},
     {"translucent, opacity 0: the destination's fields", kBrightF | kTransF, 0, 0x1234, kHigh | 0x0421, 0x0421, 32,
      Bright(16, 0, 0)},
 
     // Brightness through an alpha map
-    {"darkened by 16 at byte 16 over black", kBrightF | kAlphaF, 0, kGrey16, 0, C(4, 4, 4), 16, Bright(16, 0)},
-    {"brightened by 48 at byte 32", kBrightF | kAlphaF, 0, 0, 0x1234, kGrey16, 32, Bright(16, Packed(16))},
+    {"darkened by 16 at byte 16 over black", kBrightF | kAlphaF, 0, kGrey16Mid, 0, C(4, 4, 4), 16, Bright(16, 0)},
+    {"brightened by 48 at byte 32", kBrightF | kAlphaF, 0, 0, 0x1234, kGrey16Mid, 32, Bright(16, Packed(16))},
     {"component 64 at byte 32: key white", kBrightF | kAlphaF, 0, 0x1234, 0, kKey, 32, Bright(0, 0x03E07C1F)},
     {"negative differences round down", kBrightF | kAlphaF, 0, C(31, 0, 0), C(0, 0, 31), C(7, 0, 15), 16,
      Bright(16, 0)},
     {"byte 0: the destination's fields", kBrightF | kAlphaF, 0, 0x1234, kHigh | 0x0421, 0x0421, 0, Bright(16, 0)},
     {"byte 31 times opacity 31 weighs 30", kBrightF | kAlphaF | kTransF, 0, 0x1234, 0, C(29, 29, 29), 31,
      Bright(0, 0x03E07C1F, 31)},
-    {"byte 8 over a destination with bit 15", kBrightF | kAlphaF, 0, kGrey16, kHigh | kGrey16, C(6, 14, 14), 8,
+    {"byte 8 over a destination with bit 15", kBrightF | kAlphaF, 0, kGrey16Mid, kHigh | kGrey16Mid, C(6, 14, 14), 8,
      Bright(16, 0)},
-    {"byte 8 over the same destination without bit 15", kBrightF | kAlphaF, 0, kGrey16, kGrey16, C(14, 14, 14), 8,
+    {"byte 8 over the same destination without bit 15", kBrightF | kAlphaF, 0, kGrey16Mid, kGrey16Mid, C(14, 14, 14), 8,
      Bright(16, 0)},
-    {"a source with bit 15 at byte 32", kBrightF | kAlphaF, 1, kHigh | kGrey16, 0, C(24, 8, 8), 32, Bright(16, 0)},
+    {"a source with bit 15 at byte 32", kBrightF | kAlphaF, 1, kHigh | kGrey16Mid, 0, C(24, 8, 8), 32, Bright(16, 0)},
     {"lookup, mode 3: an entry of key white is skipped", kBrightF | kAlphaF | kLookupF, 3, 0x1111, 0x2222, 0x2222, 32,
      Bright(16, 0), kKey},
     {"lookup, mode 1: an entry of key white is brightened", kBrightF | kAlphaF | kLookupF, 1, 0x1111, 0, C(15, 15, 15),
@@ -589,17 +606,17 @@ TEST_P(RGBExamples, HoldPixelForPixel)
 {
     const Example& ex = GetParam();
     ASSERT_FALSE(IsStub(ex.slot));
-    ScaleTableScope scale;
-    for (Geometry g : {Geometry::kCopy, Geometry::kScale}) {
+    ScaleTableScopeRGB16 scale;
+    for (GeometryRGB16 g : {GeometryRGB16::kCopy, GeometryRGB16::kScale}) {
         Scene s(1, 1, 1, 1);
         s.src.at(0, 0) = ex.src;
         s.dst.at(0, 0) = ex.dst;
         s.mask.at(0, 0) = ex.mask;
         s.alpha.at(0, 0) = ex.alpha;
         if (ex.entry) s.lookup[ex.src & 0x7FFF] = *ex.entry;
-        Blit(g == Geometry::kCopy ? CopySpriteRGB16Jump : ScaleSpriteRGB16Jump, ex.slot,
+        Blit(g == GeometryRGB16::kCopy ? CopySpriteRGB16Jump : ScaleSpriteRGB16Jump, ex.slot,
              MakeCall(ex.slot, ex.mode, s, ex.e, g));
-        EXPECT_EQ(s.dst.at(0, 0), ex.expected) << (g == Geometry::kCopy ? "unscaled" : "scaled");
+        EXPECT_EQ(s.dst.at(0, 0), ex.expected) << (g == GeometryRGB16::kCopy ? "unscaled" : "scaled");
     }
 }
 
@@ -611,15 +628,15 @@ INSTANTIATE_TEST_SUITE_P(Effects, RGBExamples, ::testing::ValuesIn(kExamples));
 
 struct Shape {
     const char* name;
-    Geometry geometry;
+    GeometryRGB16 geometry;
     int sw, sh, dw, dh;
 };
 
 const Shape kShapes[] = {
-    {"unscaled", Geometry::kCopy, 9, 7, 9, 7},
-    {"scaled 1:1", Geometry::kScale, 9, 7, 9, 7},
-    {"shrunk", Geometry::kScale, 13, 11, 5, 4},
-    {"enlarged", Geometry::kScale, 5, 4, 13, 9},
+    {"unscaled", GeometryRGB16::kCopy, 9, 7, 9, 7},
+    {"scaled 1:1", GeometryRGB16::kScale, 9, 7, 9, 7},
+    {"shrunk", GeometryRGB16::kScale, 13, 11, 5, 4},
+    {"enlarged", GeometryRGB16::kScale, 5, 4, 13, 9},
 };
 
 // The destination as the reference draws it: destination pixel (x, y) shows
@@ -628,7 +645,7 @@ const Shape kShapes[] = {
 // with the alpha byte of that source pixel.
 std::vector<UInt16> ReferenceBlit(unsigned slot, SInt32 mode, Scene& s, const Effects& e, bool flipH)
 {
-    Canvas<UInt16> out = s.dst;
+    CanvasRGB16<UInt16> out = s.dst;
     const int sw = s.src.width, sh = s.src.height, dw = s.dst.width, dh = s.dst.height;
     for (int y = 0; y < dh; ++y) {
         for (int x = 0; x < dw; ++x) {
@@ -645,7 +662,7 @@ std::vector<UInt16> ReferenceBlit(unsigned slot, SInt32 mode, Scene& s, const Ef
 
 TEST(RGBWorkers, EveryMemberMatchesTheChannelReference)
 {
-    ScaleTableScope scale;
+    ScaleTableScopeRGB16 scale;
     std::mt19937 rng(20240611);
     for (unsigned slot : Members()) {
         for (SInt32 mode : DrawingModes(slot)) {
@@ -655,7 +672,7 @@ TEST(RGBWorkers, EveryMemberMatchesTheChannelReference)
                     Randomise(s, rng);
                     const Effects e = RandomEffects(rng);
                     const std::vector<UInt16> expected = ReferenceBlit(slot, mode, s, e, flipH);
-                    Blit(shape.geometry == Geometry::kCopy ? CopySpriteRGB16Jump : ScaleSpriteRGB16Jump, slot,
+                    Blit(shape.geometry == GeometryRGB16::kCopy ? CopySpriteRGB16Jump : ScaleSpriteRGB16Jump, slot,
                          MakeCall(slot, mode, s, e, shape.geometry, flipH));
                     ASSERT_EQ(s.dst.pixels, expected) << SpriteWorkerRGBName(CopySpriteRGB16Jump, int(slot))
                                                       << " mode " << mode << ", " << shape.name
@@ -671,7 +688,7 @@ TEST(RGBWorkers, EveryMemberMatchesTheChannelReference)
 // and wrapping channel sums included; so does the generic test worker.
 TEST(RGBWorkers, ScaledAtOneToOneEqualsUnscaledOnAnyInput)
 {
-    ScaleTableScope scale;
+    ScaleTableScopeRGB16 scale;
     std::mt19937 rng(77);
     for (unsigned slot : Members()) {
         for (SInt32 mode : DrawingModes(slot)) {
@@ -692,9 +709,9 @@ TEST(RGBWorkers, ScaledAtOneToOneEqualsUnscaledOnAnyInput)
             e.color = SInt32(rng() & 0x7FFFFFFF);
             Scene scaled = s, test = s;
             const bool flipH = (slot + UInt32(mode)) % 2 != 0;
-            Blit(CopySpriteRGB16Jump, slot, MakeCall(slot, mode, s, e, Geometry::kCopy, flipH));
-            Blit(ScaleSpriteRGB16Jump, slot, MakeCall(slot, mode, scaled, e, Geometry::kScale, flipH));
-            Blit(TestSpriteRGB16Jump, slot, MakeCall(slot, mode, test, e, Geometry::kCopy, flipH));
+            Blit(CopySpriteRGB16Jump, slot, MakeCall(slot, mode, s, e, GeometryRGB16::kCopy, flipH));
+            Blit(ScaleSpriteRGB16Jump, slot, MakeCall(slot, mode, scaled, e, GeometryRGB16::kScale, flipH));
+            Blit(TestSpriteRGB16Jump, slot, MakeCall(slot, mode, test, e, GeometryRGB16::kCopy, flipH));
             const char* name = SpriteWorkerRGBName(CopySpriteRGB16Jump, int(slot));
             ASSERT_EQ(scaled.dst.pixels, s.dst.pixels) << name << " mode " << mode;
             ASSERT_EQ(test.dst.pixels, s.dst.pixels) << name << " mode " << mode;
@@ -727,12 +744,12 @@ TEST(RGBWorkers, PixelWordsMatchTheRotateForms)
 
 TEST(RGBWorkers, LookupReadsNoFurtherThanItsEntries)
 {
-    ScaleTableScope scale;
+    ScaleTableScopeRGB16 scale;
     std::mt19937 rng(3);
     for (unsigned slot : Members()) {
         if (!(slot & kLookupF)) continue;
         for (SInt32 mode : DrawingModes(slot)) {
-            for (Geometry g : {Geometry::kCopy, Geometry::kScale}) {
+            for (GeometryRGB16 g : {GeometryRGB16::kCopy, GeometryRGB16::kScale}) {
                 Scene high(3, 2, 3, 2);
                 Randomise(high, rng);
                 const Effects e = RandomEffects(rng);
@@ -753,7 +770,7 @@ TEST(RGBWorkers, LookupReadsNoFurtherThanItsEntries)
                     low.src.at(1, y) = 0x1234;
                     low.src.at(2, y) = 0x0001;
                 }
-                SpriteWorkerRGB* table = g == Geometry::kCopy ? CopySpriteRGB16Jump : ScaleSpriteRGB16Jump;
+                SpriteWorkerRGB* table = g == GeometryRGB16::kCopy ? CopySpriteRGB16Jump : ScaleSpriteRGB16Jump;
                 Blit(table, slot, MakeCall(slot, mode, high, e, g));
                 Blit(table, slot, MakeCall(slot, mode, low, e, g));
                 ASSERT_EQ(high.dst.pixels, low.dst.pixels) << SpriteWorkerRGBName(table, int(slot)) << " mode " << mode;

@@ -828,7 +828,7 @@ TEST(TestEffectWorker16, ShadowTable)
 
 // The oriented image (u along the destination's rows, v down) of a W x H
 // source rect turned and flipped: the source rect position it shows.
-struct Orientation {
+struct WorkerOrientation {
     int turns;
     bool flipH, flipV;
     int W, H;
@@ -990,7 +990,7 @@ TYPED_TEST(RandomBlits, MatchTheModelAndStayInsideTheirRects)
         if (sizeof(P) == 1 && model.color != -1) model.color = P(model.color);
 
         // Source rect in a larger canvas of random pixels.
-        Orientation o{pick(4), pick(2) == 1, pick(2) == 1, 1 + pick(9), 1 + pick(9)};
+        WorkerOrientation o{pick(4), pick(2) == 1, pick(2) == 1, 1 + pick(9), 1 + pick(9)};
         const bool scaled = kind != Kind::kCopy && kind != Kind::kTest;
         const int dw = scaled ? 1 + pick(14) : o.Sx(), dh = scaled ? 1 + pick(14) : o.Sy();
         // The visible part of the destination rect.

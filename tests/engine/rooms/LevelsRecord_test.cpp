@@ -22,9 +22,9 @@ namespace {
 
 using enginefiletest::Bytes;
 
-std::string S(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+using filetest::Text;
 
-void Str31(const char* text, unsigned char* out)
+void PutStr31(const char* text, unsigned char* out)
 {
     out[0] = UInt8(std::strlen(text));
     std::memcpy(out + 1, text, out[0]);
@@ -97,7 +97,7 @@ TEST_F(RoomRecord, VersionTwoExampleIsWrittenByteForByteAndReadBack)
     ASSERT_EQ(room.AddPieceSet("Set"_p), 1);
     room.version = 2;
     room.compressed = 0;
-    Str31("Room", room.name);
+    PutStr31("Room", room.name);
     ASSERT_EQ(room.Save_Resource(128), 0);
 
     Bytes expected = {2, 0, 0, 0, 0, 4, 0, 2, 0, 1, 0, 1, 0x01, 0x05, 0, 0, 1};
@@ -107,14 +107,14 @@ TEST_F(RoomRecord, VersionTwoExampleIsWrittenByteForByteAndReadBack)
     EXPECT_EQ(RawResource(kRoomRecordType, "Room"), expected);
 
     EXPECT_EQ(other.Load_Resource(128, 0, 1, nullptr), 0);
-    EXPECT_EQ(S(other.name), "Room");
+    EXPECT_EQ(Text(other.name), "Room");
     EXPECT_EQ(other.resID, 128);
     EXPECT_EQ(other.NumPieces(), 2);
     EXPECT_EQ(other.numLayers, 1);
     EXPECT_EQ(other.piece[0][0], 0x0105);
     EXPECT_EQ(other.piece[0][1], 0);
     ASSERT_EQ(other.numPsets, 1);
-    EXPECT_EQ(S(other.psetName[0]), "Set");
+    EXPECT_EQ(Text(other.psetName[0]), "Set");
     EXPECT_EQ(other.version, 2);
     EXPECT_EQ(mac::GetHandleSize(other.extraData), 0);
     EXPECT_EQ(other.bounds, (Rect{0, 0, 32, 64}));
@@ -129,8 +129,8 @@ TEST_F(RoomRecord, KeyedCompressedRoomRoundTripsCellForCell)
     room.compressed = 1;
     room.AddPieceSet("Alpha"_p);
     room.AddPieceSet("Beta"_p);
-    Str31("Keyed", room.name);
-    Str31("Sky", room.sky.name);
+    PutStr31("Keyed", room.name);
+    PutStr31("Sky", room.sky.name);
     room.SetCryptKey("lanternkey"_p);
     const char extra[] = "<dict></dict>";
     room.extraData = mac::NewHandleClear(sizeof extra);
@@ -164,7 +164,7 @@ TEST_F(RoomRecord, KeyedCompressedRoomRoundTripsCellForCell)
         for (UInt32 c = 0; c < 35; ++c) ASSERT_EQ(other.piece[l][c], room.piece[l][c]) << l << " " << c;
     EXPECT_EQ(other.compressed, 1);
     EXPECT_EQ(other.numPsets, 2);
-    EXPECT_EQ(S(other.psetName[1]), "Beta");
+    EXPECT_EQ(Text(other.psetName[1]), "Beta");
     ASSERT_EQ(mac::GetHandleSize(other.extraData), SInt32(sizeof extra));
     EXPECT_EQ(std::memcmp(*other.extraData, extra, sizeof extra), 0);
 
@@ -199,7 +199,7 @@ TEST_F(RoomRecord, AssemblySetsFollowTheRoomsOwnSets)
     room.AddAssemblyPieceSet("Tools"_p);
     ASSERT_EQ(room.ReadRecord(b.data(), SInt32(b.size()), 1), 0);
     ASSERT_EQ(room.numPsets, 3);
-    EXPECT_EQ(S(room.psetName[2]), "Tools");
+    EXPECT_EQ(Text(room.psetName[2]), "Tools");
 }
 
 // Every damaged record is refused with one alert, and the room keeps what
@@ -279,7 +279,7 @@ TEST_F(RoomRecord, RevertOfARoomBuiltInCodeFindsNoRecord)
 {
     room.Init(2, 2, 1, 0);
     room.resID = -1;
-    Str31("Maze", room.name);
+    PutStr31("Maze", room.name);
     room.piece[0][3] = 9;
     dataPARAMS.reportErrors = 0;
     EXPECT_EQ(room.Revert_Resource(), -1);
@@ -324,12 +324,12 @@ TEST_F(RoomRecord, ANewSkyMapReleasesThePreviousPicturesAndAMissingOneKeepsThem)
     ASSERT_EQ(room.ReadRecord(dawn.data(), SInt32(dawn.size()), 1), 0);
     EXPECT_EQ(mac::GetHandleSize(reinterpret_cast<Handle>(room.sky.pict[0])), 50);
     EXPECT_EQ(mac::LiveBlockCount(), live) << "the previous picture was not released";
-    EXPECT_EQ(S(room.sky.name), "Dawn");
+    EXPECT_EQ(Text(room.sky.name), "Dawn");
 
     mac::PicHandle kept = room.sky.pict[0];
     ASSERT_EQ(room.ReadRecord(none.data(), SInt32(none.size()), 1), 0);
     EXPECT_EQ(room.sky.pict[0], kept);
-    EXPECT_EQ(S(room.sky.name), "Dawn");
+    EXPECT_EQ(Text(room.sky.name), "Dawn");
     room.sky.Dispose();
 }
 
@@ -348,8 +348,8 @@ TEST_F(RoomRecord, PropertyListFileRoundTrips)
     Pattern(room);
     room.AddPieceSet("Stone"_p);
     room.AddPieceSet("Moss"_p);
-    Str31("Garden", room.name);
-    Str31("Night", room.sky.name);
+    PutStr31("Garden", room.name);
+    PutStr31("Night", room.sky.name);
     FileClass saved;
     ASSERT_EQ(room.Save(&saved, &folderRecord), 0);
 
@@ -360,8 +360,8 @@ TEST_F(RoomRecord, PropertyListFileRoundTrips)
     for (UInt32 l = 0; l < 2; ++l)
         for (UInt32 c = 0; c < 12; ++c) EXPECT_EQ(other.piece[l][c], room.piece[l][c]);
     ASSERT_EQ(other.numPsets, 2);
-    EXPECT_EQ(S(other.psetName[0]), "Stone");
-    EXPECT_EQ(S(other.psetName[1]), "Moss");
+    EXPECT_EQ(Text(other.psetName[0]), "Stone");
+    EXPECT_EQ(Text(other.psetName[1]), "Moss");
 }
 
 // A room property-list file of the given numbers, with a "Pieces" block of

@@ -20,9 +20,9 @@ namespace {
 
 using enginefiletest::Bytes;
 
-std::string S(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+using filetest::Text;
 
-UInt16 Pixel16(mac::PixMapHandle pm, SInt32 row, SInt32 column)
+UInt16 Pixel16At(mac::PixMapHandle pm, SInt32 row, SInt32 column)
 {
     auto* base = reinterpret_cast<UInt8*>(mac::GetPixBaseAddr(pm));
     return reinterpret_cast<UInt16*>(base + row * mac::GetPixRowBytes(pm))[column];
@@ -129,7 +129,7 @@ TEST_F(PieceSets, TheTwentyFiveByteRecordLoadsItsTablesAndSheet)
 
     PieceSet* set = new PieceSet;
     ASSERT_EQ(set->Load_Resource("Tiles"_p, pm, &roomA, 0), 0);
-    EXPECT_EQ(S(set->name), "Tiles");
+    EXPECT_EQ(Text(set->name), "Tiles");
     EXPECT_EQ(set->resID, 130);
     EXPECT_EQ(set->dataSize, 25u);
     EXPECT_EQ(set->version, 3);
@@ -145,7 +145,7 @@ TEST_F(PieceSets, TheTwentyFiveByteRecordLoadsItsTablesAndSheet)
     EXPECT_EQ(set->pictRect, (Rect{0, 0, 32, 64}));
     EXPECT_EQ(set->pixmap, pm);
     EXPECT_EQ(GetPixMapInUse(pm), 1);
-    EXPECT_EQ(Pixel16(pm, 31, 63), 0x1234);
+    EXPECT_EQ(Pixel16At(pm, 31, 63), 0x1234);
     EXPECT_EQ(set->GlobalPiece(1), 0x0106);
     EXPECT_EQ(set->LocalPiece(0x0106), 1);
     set->Dispose(&roomA);
@@ -181,7 +181,7 @@ TEST_F(PieceSets, OlderVersionsAndABadVersionByte)
     EXPECT_EQ(one.version, 3);
     EXPECT_EQ(one.animTable[0], 0x0106);
     ASSERT_EQ(mac::ReporterCount(), 1);
-    EXPECT_EQ(S(mac::ReporterRecent(0)->detail), "9");
+    EXPECT_EQ(Text(mac::ReporterRecent(0)->detail), "9");
 }
 
 TEST_F(PieceSets, DamagedRecordsAreRefusedAndTheSetIsKept)
@@ -251,7 +251,7 @@ TEST_F(PieceSets, AHiddenSetGetsNoPictureButItsTables)
     EXPECT_EQ(GetPixMapInUse(pm), 0);
     EXPECT_EQ(set.rect.Size(), 2u);
     ASSERT_EQ(set.Load_Resource("Hidden"_p, pm, &roomA, 1), 0);
-    EXPECT_EQ(Pixel16(pm, 0, 0), 0x0F0F);
+    EXPECT_EQ(Pixel16At(pm, 0, 0), 0x0F0F);
     set.Dispose(&roomA);
 }
 
@@ -295,7 +295,7 @@ TEST_F(PieceSets, TwoRoomsShareOneSetAndEitherMayReleaseItFirst)
         first.AddPieceSet("Other"_p);
         ASSERT_EQ(first.LoadPieceSets(), 0);
         EXPECT_NE(first.pset[0]->pixmap, sheet);
-        EXPECT_EQ(Pixel16(sheet, 5, 40), 0x2222);
+        EXPECT_EQ(Pixel16At(sheet, 5, 40), 0x2222);
         EXPECT_EQ(second.psetTable[0x0106], 0);
         EXPECT_EQ(second.maskTable[0x0106], 4);
 
@@ -330,7 +330,7 @@ TEST_F(PieceSets, PiecesNoSetCoversAreClearedAndTheirEntriesReset)
     EXPECT_EQ(roomA.psetTable[0x0105], 0);
     EXPECT_EQ(roomA.propTable[0x0106], 2);  // the low byte of 0x0102
     ASSERT_EQ(mac::ReporterCount(), 1);
-    EXPECT_EQ(S(mac::ReporterRecent(0)->message),
+    EXPECT_EQ(Text(mac::ReporterRecent(0)->message),
               "Some pieces were removed because their parent piece sets are not available.");
 }
 
@@ -356,7 +356,7 @@ TEST_F(PieceSets, ASetThatCannotBeReadIsNeverListed)
     EXPECT_EQ(roomA.pset[0], nullptr);
     EXPECT_EQ(roomA.pset[1], nullptr);
     EXPECT_EQ(psetLIST.Count(), listed);
-    EXPECT_EQ(S(mac::ReporterRecent(0)->message),
+    EXPECT_EQ(Text(mac::ReporterRecent(0)->message),
               "The piece set \"Broken\" could not be found.  Would you like to remove it from the level \"Hall?\"");
 
     // Accepted: the set's name and slot go, the cells of its pieces too.
@@ -367,9 +367,9 @@ TEST_F(PieceSets, ASetThatCannotBeReadIsNeverListed)
     EXPECT_EQ(roomA.LoadPieceSets(), 0);
     mac::ReporterSetEcho(true);
     ASSERT_EQ(roomA.numPsets, 1);
-    EXPECT_EQ(S(roomA.psetName[0]), "Tiles");
+    EXPECT_EQ(Text(roomA.psetName[0]), "Tiles");
     ASSERT_NE(roomA.pset[0], nullptr);
-    EXPECT_EQ(S(roomA.pset[0]->name), "Tiles");
+    EXPECT_EQ(Text(roomA.pset[0]->name), "Tiles");
     EXPECT_EQ(roomA.modified, 1);
     EXPECT_EQ(psetLIST.Count(), listed + 1);
 }
@@ -386,7 +386,7 @@ TEST_F(PieceSets, APrivateSetIsOnlyForAssemblyOrBuiltInRooms)
     mac::ReporterScript(kDialogOK);  // the alert
     mac::ReporterScript(kDialogCancel);
     EXPECT_EQ(roomA.LoadPieceSets(), -1);
-    EXPECT_EQ(S(mac::ReporterRecent(1)->message), "This is not an assembly piece set!");
+    EXPECT_EQ(Text(mac::ReporterRecent(1)->message), "This is not an assembly piece set!");
     roomA.AddAssemblyPieceSet("Private"_p);
     EXPECT_EQ(roomA.LoadPieceSets(), 0);
     mac::ReporterSetEcho(true);
@@ -475,7 +475,7 @@ TEST_F(PieceSets, ARoomRecordLoadsItsSetsAndAnUnnamedSlotStaysEmpty)
     ASSERT_EQ(roomA.Load_Resource(128, 1, 1, nullptr), 0);
     mac::ReporterSetEcho(true);
     ASSERT_EQ(mac::ReporterCount(), 1);
-    EXPECT_EQ(S(mac::ReporterRecent(0)->message), "Unnamed pset in level \"Hall\".");
+    EXPECT_EQ(Text(mac::ReporterRecent(0)->message), "Unnamed pset in level \"Hall\".");
     EXPECT_EQ(roomA.pset[0], nullptr);
     ASSERT_NE(roomA.pset[1], nullptr);
     EXPECT_EQ(roomA.psetTable[0x0105], 1);
@@ -610,7 +610,7 @@ TEST_F(PieceSetAlpha, ADamagedSheetOrAlphaPictureIsReportedAndRecordsNothing)
         EXPECT_EQ(set.hasAlpha, 0);
         EXPECT_TRUE(mac::EmptyRect(&set.pictRect));
         ASSERT_EQ(mac::ReporterCount(), 1);
-        EXPECT_EQ(S(mac::ReporterRecent(0)->message),
+        EXPECT_EQ(Text(mac::ReporterRecent(0)->message),
                   std::string("Error:  The picture \"") + c.picture + "\" is damaged and could not be drawn whole.");
         set.Dispose(&roomA);
     }
@@ -621,7 +621,7 @@ TEST_F(PieceSetAlpha, ADamagedSheetOrAlphaPictureIsReportedAndRecordsNothing)
     EXPECT_EQ(GetPixMapInUse(withAlpha), 1);
     EXPECT_EQ(whole.pixmap, withAlpha);
     EXPECT_EQ(whole.hasAlpha, 1);
-    EXPECT_EQ(Pixel16(withAlpha, 31, 63), 0x3333);
+    EXPECT_EQ(Pixel16At(withAlpha, 31, 63), 0x3333);
     EXPECT_EQ(AlphaAt(31, 63), 0x40);
     EXPECT_EQ(mac::ReporterCount(), 0);
     mac::ReporterSetEcho(true);

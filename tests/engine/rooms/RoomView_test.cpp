@@ -28,7 +28,7 @@ constexpr SInt16 kPiece = 32;
 constexpr UInt16 kBase = 0x0101;  // the set's first piece: row 1, column 1
 constexpr SInt16 kAcross = 8, kDown = 4;
 
-UInt16& Pixel16(mac::PixMapHandle pm, SInt32 x, SInt32 y)
+UInt16& Pixel16Ref(mac::PixMapHandle pm, SInt32 x, SInt32 y)
 {
     return reinterpret_cast<UInt16*>((*pm)->baseAddr + y * ((*pm)->rowBytes & 0x7FFF))[x];
 }
@@ -84,7 +84,7 @@ protected:
                     UInt16 c = UInt16(((local * 997 + y * 31 + x * 7) & 0x3FFF) | (local << 10 & 0x4000));
                     if (c == kKey) c = 0;
                     if (local >= 8 && local < 16 && (x + y + local) % 3 == 0) c = kKey;
-                    Pixel16(sheet, r.left + x, r.top + y) = c;
+                    Pixel16Ref(sheet, r.left + x, r.top + y) = c;
                 }
         set->pixmap = sheet;
         set->baseAddr = (*sheet)->baseAddr;
@@ -137,7 +137,7 @@ protected:
             const Rect& r = set->rect[UInt32(local)];
             for (SInt32 y = 0; y < kPiece; ++y)
                 for (SInt32 x = 0; x < kPiece; ++x)
-                    if ((x * 3 + y + local) % 4 == 0) Pixel16(sheet, r.left + x, r.top + y) = kKey;
+                    if ((x * 3 + y + local) % 4 == 0) Pixel16Ref(sheet, r.left + x, r.top + y) = kKey;
         }
         UInt8* alpha = reinterpret_cast<UInt8*>(set->alphaBaseAddr);
         for (SInt32 local = 0; local < 32; ++local) {
@@ -193,7 +193,7 @@ protected:
         dest = MakePixMap(16, 200, 150);
         back = MakePixMap(16, 200, 150);
         for (SInt32 y = 0; y < 150; ++y)
-            for (SInt32 x = 0; x < 200; ++x) Pixel16(back, x, y) = UInt16((x * 3 + y * 5) & 0x3FFF);
+            for (SInt32 x = 0; x < 200; ++x) Pixel16Ref(back, x, y) = UInt16((x * 3 + y * 5) & 0x3FFF);
         room.SetDestRect(&view);
         room.SetDestPmap(dest);
         room.SetBackPmap(back);
@@ -202,7 +202,7 @@ protected:
     void DrawFrame()
     {
         for (SInt32 y = 0; y < 150; ++y)
-            for (SInt32 x = 0; x < 200; ++x) Pixel16(dest, x, y) = kMarker;
+            for (SInt32 x = 0; x < 200; ++x) Pixel16Ref(dest, x, y) = kMarker;
         for (SInt16 l = 0; l < 8; ++l) room.Draw(l);
     }
 
@@ -210,7 +210,7 @@ protected:
     UInt16 SheetPixel(UInt16 p, SInt32 ox, SInt32 oy)
     {
         const Rect& r = set->rect[set->LocalPiece(p)];
-        return Pixel16(sheet, r.left + ox, r.top + oy);
+        return Pixel16Ref(sheet, r.left + ox, r.top + oy);
     }
     UInt8 AlphaPixel(UInt16 p, SInt32 ox, SInt32 oy)
     {
@@ -315,7 +315,7 @@ protected:
                 code = prop;
                 if (prop == 1 || prop == 8 || prop == 9) break;
             }
-            const UInt16 background = Pixel16(back, dx, dy);
+            const UInt16 background = Pixel16Ref(back, dx, dy);
             if (code == 1) value = cached;
             else if (code == 0) value = background;
             else if (code != 5 && code != 6) value = cached != kKey ? cached : background;
@@ -336,10 +336,10 @@ protected:
                 const bool inside = x >= v.left && x < v.right && y >= v.top && y < v.bottom;
                 const UInt16 expected =
                     inside ? Model(room.levelX + x - v.left, room.levelY + y - v.top, x, y) : kMarker;
-                if (Pixel16(dest, x, y) != expected)
+                if (Pixel16Ref(dest, x, y) != expected)
                     return ::testing::AssertionFailure()
                            << "view at (" << room.levelX << ", " << room.levelY << "): pixel (" << x << ", " << y
-                           << ") is " << Pixel16(dest, x, y) << ", not " << expected;
+                           << ") is " << Pixel16Ref(dest, x, y) << ", not " << expected;
             }
         return ::testing::AssertionSuccess();
     }
@@ -348,7 +348,7 @@ protected:
     void PoisonCache()
     {
         for (SInt32 y = 0; y < room.tempRows * kPiece; ++y)
-            for (SInt32 x = 0; x < room.tempCols * kPiece; ++x) Pixel16(room.tempPmap, x, y) = kMarker;
+            for (SInt32 x = 0; x < room.tempCols * kPiece; ++x) Pixel16Ref(room.tempPmap, x, y) = kMarker;
     }
     // The slots composed since PoisonCache.
     std::vector<SInt32> ComposedSlots()
@@ -356,7 +356,7 @@ protected:
         std::vector<SInt32> slots;
         for (SInt32 s = 0; s < room.tempCols * room.tempRows; ++s) {
             const Rect& r = room.tempRect[UInt32(s)];
-            if (Pixel16(room.tempPmap, r.left, r.top) != kMarker) slots.push_back(s);
+            if (Pixel16Ref(room.tempPmap, r.left, r.top) != kMarker) slots.push_back(s);
         }
         return slots;
     }
@@ -662,10 +662,10 @@ TEST_F(RoomViewTest, OpaqueUpperPieceHidesTheCellBelow)
     // Neither the cache copy nor layer 5 ran: drawing only up to layer 5
     // leaves the cell as it was.
     for (SInt32 y = 0; y < 150; ++y)
-        for (SInt32 x = 0; x < 200; ++x) Pixel16(dest, x, y) = kMarker;
+        for (SInt32 x = 0; x < 200; ++x) Pixel16Ref(dest, x, y) = kMarker;
     for (SInt16 l = 0; l <= 5; ++l) room.Draw(l);
-    EXPECT_EQ(Pixel16(dest, 5, 5), kMarker);
-    EXPECT_EQ(Pixel16(dest, 40, 5), Pixel16(back, 40, 5));
+    EXPECT_EQ(Pixel16Ref(dest, 5, 5), kMarker);
+    EXPECT_EQ(Pixel16Ref(dest, 40, 5), Pixel16Ref(back, 40, 5));
 }
 
 TEST_F(RoomViewTest, BackgroundProcedureDrawsBehindSeeThroughCells)
@@ -717,8 +717,8 @@ TEST_F(RoomViewTest, OverlayIsMergedIntoThePieceBelowIt)
                                 SInt16((*expected)->rowBytes & 0x7FFF), SInt16(set->alphaRowBytes));
     for (SInt32 y = 0; y < kPiece; ++y)
         for (SInt32 x = 0; x < kPiece; ++x) {
-            UInt16 e = Pixel16(expected, x, y);
-            ASSERT_EQ(Pixel16(room.tempPmap, x, y), e) << x << ", " << y;
+            UInt16 e = Pixel16Ref(expected, x, y);
+            ASSERT_EQ(Pixel16Ref(room.tempPmap, x, y), e) << x << ", " << y;
             if (x < 16 && SheetPixel(overlay, x, y) != kKey) {
                 ASSERT_EQ(e, SheetPixel(overlay, x, y));
             }
@@ -744,8 +744,10 @@ TEST_F(RoomViewTest, ShadowPiecesDarkenOnlyOverCachedPixels)
     for (SInt32 y = 0; y < kPiece; ++y)
         for (SInt32 x = 0; x < kPiece; ++x) {
             const UInt16 below = SheetPixel(Partial(0), x, y);
-            if (below == kKey) ASSERT_EQ(Pixel16(dest, x, y), Pixel16(back, x, y)) << x << ", " << y;
-            else ASSERT_NE(Pixel16(dest, x, y), below) << x << ", " << y;
+            if (below == kKey)
+                ASSERT_EQ(Pixel16Ref(dest, x, y), Pixel16Ref(back, x, y)) << x << ", " << y;
+            else
+                ASSERT_NE(Pixel16Ref(dest, x, y), below) << x << ", " << y;
         }
     // Without a table the piece is not drawn (the model draws no property 3).
     room.transTable = nullptr;
@@ -765,12 +767,12 @@ TEST_F(RoomViewTest, ReinitialisedRoomHasNoCacheUntilPlaced)
     room.piece[4][0] = Opaque(0);
     room.PrepareTempPmap(1);
     DrawFrame();
-    EXPECT_EQ(Pixel16(dest, 3, 3), kMarker);
+    EXPECT_EQ(Pixel16Ref(dest, 3, 3), kMarker);
     EXPECT_EQ(SetUpdatePiece(2, 0, Opaque(1)), (Rect{0, 0, 32, 32}));
     const Rect view{0, 0, 64, 96};
     room.SetDestRect(&view);
     DrawFrame();
-    EXPECT_EQ(Pixel16(dest, 3, 3), SheetPixel(Opaque(0), 3, 3));
+    EXPECT_EQ(Pixel16Ref(dest, 3, 3), SheetPixel(Opaque(0), 3, 3));
 }
 
 // ---------------------------------------------------------------------------
@@ -794,7 +796,7 @@ TEST_F(RoomViewTest, SetUpdatePieceRecomposesOneSlot)
     EXPECT_EQ(ComposedSlots(), (std::vector<SInt32>{index}));
     for (SInt32 y = 0; y < kPiece; ++y)
         for (SInt32 x = 0; x < kPiece; ++x)
-            ASSERT_EQ(Pixel16(room.tempPmap, slot.left + x, slot.top + y), CachedModel(cell, x, y));
+            ASSERT_EQ(Pixel16Ref(room.tempPmap, slot.left + x, slot.top + y), CachedModel(cell, x, y));
     // The (x, y) form is the same cell.
     PoisonCache();
     SetUpdatePiece(2, 3, 2, Partial(1));
@@ -942,9 +944,9 @@ protected:
         room.PrepareTempPmap(1);
         sprite = MakePixMap(16, 64, 64);
         for (SInt32 y = 0; y < 64; ++y)
-            for (SInt32 x = 0; x < 64; ++x) Pixel16(sprite, x, y) = UInt16(0x0421 * (1 + (x + y) % 20));
+            for (SInt32 x = 0; x < 64; ++x) Pixel16Ref(sprite, x, y) = UInt16(0x0421 * (1 + (x + y) % 20));
         for (SInt32 y = 0; y < 150; ++y)
-            for (SInt32 x = 0; x < 200; ++x) Pixel16(dest, x, y) = kMarker;
+            for (SInt32 x = 0; x < 200; ++x) Pixel16Ref(dest, x, y) = kMarker;
     }
     void TearDown() override
     {
@@ -957,7 +959,7 @@ protected:
         const SInt32 rx = room.levelX + x - room.destRect.left, ry = room.levelY + y - room.destRect.top;
         Rect slot;
         if (!room.GetTempRect(SInt16(rx / kPiece), SInt16(ry / kPiece), &slot)) return kMarker;
-        return Pixel16(room.tempPmap, slot.left + rx % kPiece, slot.top + ry % kPiece);
+        return Pixel16Ref(room.tempPmap, slot.left + rx % kPiece, slot.top + ry % kPiece);
     }
     mac::PixMapHandle sprite = nullptr;
 };
@@ -970,7 +972,7 @@ TEST_F(RoomSpriteTest, BehindAndInFrontOfTheTiles)
     for (SInt8 mode : {SInt8(0), SInt8(16)}) {
         SCOPED_TRACE(int(mode));
         for (SInt32 y = 0; y < 150; ++y)
-            for (SInt32 x = 0; x < 200; ++x) Pixel16(dest, x, y) = kMarker;
+            for (SInt32 x = 0; x < 200; ++x) Pixel16Ref(dest, x, y) = kMarker;
         room.CopyTempSprite(sprite, dest, nullptr, &src, &dst, &clip, mode, -1, nullptr, nullptr, 0, 0, 0, 0, nullptr,
                             0);
         for (SInt32 y = 0; y < 150; ++y)
@@ -978,8 +980,8 @@ TEST_F(RoomSpriteTest, BehindAndInFrontOfTheTiles)
                 const bool inSprite = x >= dst.left && x < dst.right && y >= dst.top && y < 60 && y < dst.bottom;
                 const UInt16 under = CacheUnder(x, y);
                 const bool shows = inSprite && (mode == 16 ? under != kKey : under == kKey);
-                const UInt16 expected = shows ? Pixel16(sprite, x - dst.left, y - dst.top) : kMarker;
-                ASSERT_EQ(Pixel16(dest, x, y), expected) << x << ", " << y;
+                const UInt16 expected = shows ? Pixel16Ref(sprite, x - dst.left, y - dst.top) : kMarker;
+                ASSERT_EQ(Pixel16Ref(dest, x, y), expected) << x << ", " << y;
             }
     }
 }
@@ -994,7 +996,7 @@ TEST_F(RoomSpriteTest, AScaledSpriteShowsItsWholeBlitCellByCell)
     const Rect clip{0, 0, 50, 200};
     mac::PixMapHandle whole = MakePixMap(16, 200, 150);
     for (SInt32 y = 0; y < 150; ++y)
-        for (SInt32 x = 0; x < 200; ++x) Pixel16(whole, x, y) = kMarker;
+        for (SInt32 x = 0; x < 200; ++x) Pixel16Ref(whole, x, y) = kMarker;
     // The room's cells in destination pixels: a cell edge wherever the room
     // pixel under it is a multiple of the piece size.
     const SInt16 dh = SInt16(room.levelX - room.destRect.left), dv = SInt16(room.levelY - room.destRect.top);
@@ -1009,7 +1011,7 @@ TEST_F(RoomSpriteTest, AScaledSpriteShowsItsWholeBlitCellByCell)
     for (SInt8 mode : {SInt8(0), SInt8(16)}) {
         SCOPED_TRACE(int(mode));
         for (SInt32 y = 0; y < 150; ++y)
-            for (SInt32 x = 0; x < 200; ++x) Pixel16(dest, x, y) = kMarker;
+            for (SInt32 x = 0; x < 200; ++x) Pixel16Ref(dest, x, y) = kMarker;
         room.CopyTempSpriteRGB(sprite, dest, nullptr, &src, &dst, &clip, mode, -1, nullptr, nullptr, 1, 0, 0, nullptr,
                                nullptr, nullptr, 0, nullptr, 0);
         SInt32 drawn = 0;
@@ -1017,8 +1019,8 @@ TEST_F(RoomSpriteTest, AScaledSpriteShowsItsWholeBlitCellByCell)
             for (SInt32 x = 0; x < 200; ++x) {
                 const UInt16 under = CacheUnder(x, y);
                 const bool shows = mode == 16 ? under != kKey : under == kKey;
-                const UInt16 expected = shows ? Pixel16(whole, x, y) : kMarker;
-                ASSERT_EQ(Pixel16(dest, x, y), expected) << x << ", " << y;
+                const UInt16 expected = shows ? Pixel16Ref(whole, x, y) : kMarker;
+                ASSERT_EQ(Pixel16Ref(dest, x, y), expected) << x << ", " << y;
                 drawn += expected != kMarker;
             }
         EXPECT_GT(drawn, 20);
@@ -1038,8 +1040,8 @@ TEST_F(RoomSpriteTest, PartlyOutsideTheRoomDrawsOnlyOverTheRoom)
         for (SInt32 x = 0; x < dst.right; ++x) {
             const bool inRoom = x >= room.destRect.left && y >= room.destRect.top;
             const UInt16 expected =
-                inRoom && CacheUnder(x, y) == kKey ? Pixel16(sprite, x - dst.left, y - dst.top) : kMarker;
-            ASSERT_EQ(Pixel16(dest, x, y), expected) << x << ", " << y;
+                inRoom && CacheUnder(x, y) == kKey ? Pixel16Ref(sprite, x - dst.left, y - dst.top) : kMarker;
+            ASSERT_EQ(Pixel16Ref(dest, x, y), expected) << x << ", " << y;
         }
 }
 
@@ -1063,7 +1065,7 @@ TEST_F(RoomSpriteTest, LayerMasksCutHolesThroughTheTable)
     const Rect src{0, 0, 32, 32};
     for (UInt32 layers : {UInt32(1) << 2, UInt32(1) << 3}) {
         for (SInt32 y = 0; y < 150; ++y)
-            for (SInt32 x = 0; x < 200; ++x) Pixel16(dest, x, y) = kMarker;
+            for (SInt32 x = 0; x < 200; ++x) Pixel16Ref(dest, x, y) = kMarker;
         room.CopyTempSprite(sprite, dest, nullptr, &src, &dst, nullptr, 0, -1, nullptr, nullptr, 0, 0, 0, layers,
                             table.data(), 0);
         // The cell's picture is opaque: only the hole of layer 2 lets the
@@ -1071,15 +1073,16 @@ TEST_F(RoomSpriteTest, LayerMasksCutHolesThroughTheTable)
         const bool cut = layers == (UInt32(1) << 2);
         for (SInt32 y = 0; y < 32; ++y)
             for (SInt32 x = 0; x < 32; ++x)
-                ASSERT_EQ(Pixel16(dest, left + x, top + y), cut ? Pixel16(sprite, x, y) : kMarker) << x << ", " << y;
+                ASSERT_EQ(Pixel16Ref(dest, left + x, top + y), cut ? Pixel16Ref(sprite, x, y) : kMarker)
+                    << x << ", " << y;
     }
     // A hidden set adds no holes.
     set->hidden = 1;
     for (SInt32 y = 0; y < 150; ++y)
-        for (SInt32 x = 0; x < 200; ++x) Pixel16(dest, x, y) = kMarker;
+        for (SInt32 x = 0; x < 200; ++x) Pixel16Ref(dest, x, y) = kMarker;
     room.CopyTempSprite(sprite, dest, nullptr, &src, &dst, nullptr, 0, -1, nullptr, nullptr, 0, 0, 0, UInt32(1) << 2,
                         table.data(), 0);
-    EXPECT_EQ(Pixel16(dest, left + 3, top + 3), kMarker);
+    EXPECT_EQ(Pixel16Ref(dest, left + 3, top + 3), kMarker);
     set->hidden = 0;
     room.SetInfoPmap(0, nullptr);
     DestroyPixMap(&mask);
@@ -1091,7 +1094,7 @@ TEST(CopyRectTable, KeysTheDestinationWhereTheTableSaysSo)
     for (SInt32 y = 0; y < 8; ++y)
         for (SInt32 x = 0; x < 8; ++x) {
             (*src)->baseAddr[y * ((*src)->rowBytes & 0x7FFF) + x] = char(x);
-            Pixel16(dst, x, y) = 0x0123;
+            Pixel16Ref(dst, x, y) = 0x0123;
         }
     std::vector<UInt16> table(256, kKey);
     table[1] = table[3] = 0x0001;
@@ -1100,18 +1103,18 @@ TEST(CopyRectTable, KeysTheDestinationWhereTheTableSaysSo)
     for (SInt32 y = 0; y < 8; ++y)
         for (SInt32 x = 0; x < 8; ++x) {
             const bool keyed = y >= 2 && y < 6 && x < 5 && (x == 1 || x == 3);
-            ASSERT_EQ(Pixel16(dst, x, y), keyed ? kKey : 0x0123) << x << ", " << y;
+            ASSERT_EQ(Pixel16Ref(dst, x, y), keyed ? kKey : 0x0123) << x << ", " << y;
         }
     // Rects of different sizes, or no table, change nothing.
     std::vector<UInt16> all(256, 0);
     const Rect other{0, 0, 4, 7};
     CopyRectTable(src, dst, &other, &r, &clip, all.data());
     CopyRectTable(src, dst, &r, &r, &clip, nullptr);
-    EXPECT_EQ(Pixel16(dst, 0, 2), 0x0123);
+    EXPECT_EQ(Pixel16Ref(dst, 0, 2), 0x0123);
     // A table of nothing but non-key entries keys the whole clipped rect.
     CopyRectTable(src, dst, &r, &r, &clip, all.data());
-    EXPECT_EQ(Pixel16(dst, 0, 2), kKey);
-    EXPECT_EQ(Pixel16(dst, 5, 2), 0x0123);
+    EXPECT_EQ(Pixel16Ref(dst, 0, 2), kKey);
+    EXPECT_EQ(Pixel16Ref(dst, 5, 2), 0x0123);
     DestroyPixMap(&src);
     DestroyPixMap(&dst);
 }

@@ -19,7 +19,7 @@ namespace {
 
 using enginefiletest::Bytes;
 
-std::string S(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+using filetest::Text;
 
 mac::PicHandle Picture(SInt32 n, UInt8 fill)
 {
@@ -74,7 +74,7 @@ TEST_F(SkyMapRecord, FourPicturesRoundTripThroughTheResourceFile)
 
     SkyMap read;
     ASSERT_EQ(read.Load("Seasons"_p), 0);
-    EXPECT_EQ(S(read.name), "Seasons");
+    EXPECT_EQ(Text(read.name), "Seasons");
     EXPECT_EQ(read.multi, 1);
     EXPECT_EQ(read.dayCycle, 1);
     EXPECT_EQ(read.scrollV, 0.125);

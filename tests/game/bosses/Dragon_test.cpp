@@ -33,23 +33,23 @@ using bossanim::BossAnimationRoom;
 using bossanim::kFloor;
 using bossanim::kSolid;
 
-constexpr SInt16 kWaterMask = 6;   // mask tile 6: the water class
+constexpr SInt16 kDragonWaterMask = 6;  // mask tile 6: the water class
 constexpr SInt16 kGroundRow = 10;  // the floor's top at y 320
-constexpr SInt16 kGroundTop = 320;
-constexpr SInt16 kDragonW = 64, kDragonH = 40, kSleepH = 32;
+constexpr SInt16 kDragonGroundTop = 320;
+constexpr SInt16 kDragonFrameW = 64, kDragonFrameH = 40, kSleepH = 32;
 
 class DragonTest : public BossAnimationRoom {
 protected:
     void SetUp() override
     {
         BossAnimationRoom::SetUp();
-        Size(dragonFRAME, kDragonW, kDragonH);
-        Size(dragsleepFRAME, kDragonW, kSleepH);
+        Size(dragonFRAME, kDragonFrameW, kDragonFrameH);
+        Size(dragsleepFRAME, kDragonFrameW, kSleepH);
         Size(bucketFRAME, 32, 32);
         Size(bulkwaterFRAME, 16, 16);
         Size(pourwaterFRAME, 16, 32);
         Size(splashFRAME, 16, 16);
-        room.FillMask(kWaterMask, UInt8(kWaterClass));
+        room.FillMask(kDragonWaterMask, UInt8(kWaterClass));
         for (SInt16 c = 0; c < 20; ++c) room.Put(3, c, kGroundRow, kFloor);
         herotest::AllOff(_TRAP);
         herotest::AllOff(_SPEC);
@@ -223,7 +223,7 @@ TEST_F(DragonTest, ABusyBucketKeepsADragonAtHomeInButNotOneOut)
         d.timer = 0;
         MoveOut(d, out);
         for (int t = 0; t < 10; ++t) Tick(1);
-        EXPECT_EQ(Out(d), out == 0 ? 0 : kDragonW) << out;
+        EXPECT_EQ(Out(d), out == 0 ? 0 : kDragonFrameW) << out;
     }
 }
 
@@ -234,7 +234,7 @@ TEST_F(DragonTest, ABusyBucketKeepsADragonAtHomeInButNotOneOut)
 // hit the dragon.
 TEST_F(DragonTest, OnlyAFallingColumnPutsAnAwakeDragonToSleep)
 {
-    const SInt16 h = 100 + kDragonW / 2;  // under the middle of the dragon out of kHomeRight
+    const SInt16 h = 100 + kDragonFrameW / 2;  // under the middle of the dragon out of kHomeRight
     const struct {
         const char* name;
         SInt16 dragonAction;
@@ -257,10 +257,10 @@ TEST_F(DragonTest, OnlyAFallingColumnPutsAnAwakeDragonToSleep)
             heroFILE.skill = skill;
             herotest::AllOff(_SPEC);
             Boss& d = Dragon(2, 1, kHomeRight);
-            MoveOut(d, kDragonW);
-            OffsetSprite(d, 0, c.floorUnder ? SInt16(kGroundTop + 4 - d.rect.bottom) : 0);
+            MoveOut(d, kDragonFrameW);
+            OffsetSprite(d, 0, c.floorUnder ? SInt16(kDragonGroundTop + 4 - d.rect.bottom) : 0);
             // Row 7 (224..256) of the column's cell holds the column's bottom.
-            room.Put(3, SInt16((h + kDragonW) / 32), 7, c.floorAtColumn ? kFloor : -1);
+            room.Put(3, SInt16((h + kDragonFrameW) / 32), 7, c.floorAtColumn ? kFloor : -1);
             if (c.dragonAction == dragsleepFRAME_ID) {
                 StartAction(d, dragsleepFRAME_ID);
                 d.timer2 = 77;
@@ -268,7 +268,7 @@ TEST_F(DragonTest, OnlyAFallingColumnPutsAnAwakeDragonToSleep)
                 d.alive = 0;
             }
             // The column's bottom inside the ground when the dragon stands on it.
-            SpriteGH& col = Column(31, SInt16(h + kDragonW), SInt16(d.rect.top + 40));
+            SpriteGH& col = Column(31, SInt16(h + kDragonFrameW), SInt16(d.rect.top + 40));
             col.marked = c.falling;
             col.timer2 = c.noSplash;
             if (c.falling) col.rect.bottom = SInt16(col.rect.bottom - 16);  // it grows 16 on the tick
@@ -344,7 +344,7 @@ TEST_F(DragonTest, ASleeperDropsBouncesStirsWakesAndGoesHome)
 {
     TestVoices sounds({&hlandSND});
     Boss& d = Dragon(0, 1, kHomeRight);
-    MoveOut(d, kDragonW);
+    MoveOut(d, kDragonFrameW);
     d.timer = 0;
     SpriteGH& col = Column(31, SInt16(d.rect.left + 32), SInt16(d.rect.top + 40));
     col.rect.bottom = SInt16(col.rect.bottom - 16);
@@ -368,7 +368,7 @@ TEST_F(DragonTest, ASleeperDropsBouncesStirsWakesAndGoesHome)
         }
     }
     EXPECT_TRUE(heard);
-    EXPECT_EQ(lyingBottom, kGroundTop + 6) << "at rest, its bottom - 7 just above the floor";
+    EXPECT_EQ(lyingBottom, kDragonGroundTop + 6) << "at rest, its bottom - 7 just above the floor";
     // The first change is the landing's frame 1; then the stirring.
     ASSERT_GE(stirs.size(), 4u);
     const std::vector<std::pair<UInt16, SInt8>> stirring(stirs.end() - 3, stirs.end());
@@ -530,7 +530,7 @@ TEST_F(DragonTest, PixelWalksEndWithinTheBoundInSolidAndWaterReachingTheEdges)
     } cases[] = {
         {"solid row across the room", kSolid, true},
         {"solid column from top to bottom", kSolid, false},
-        {"water column from top to bottom", kWaterMask, false},
+        {"water column from top to bottom", kDragonWaterMask, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -540,7 +540,7 @@ TEST_F(DragonTest, PixelWalksEndWithinTheBoundInSolidAndWaterReachingTheEdges)
         if (c.row) {
             for (SInt16 col = 0; col < 20; ++col) room.Put(3, col, 6, c.mask);  // y 192..224: the dragon's middle
         } else {
-            MoveOut(d, kDragonW);
+            MoveOut(d, kDragonFrameW);
             for (SInt16 r = 0; r < 12; ++r) room.Put(3, SInt16(CentreX(d.rect) / 32), r, c.mask);
             StartAction(d, dragsleepFRAME_ID);
             d.animDir = -1;

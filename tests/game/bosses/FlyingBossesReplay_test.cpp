@@ -58,12 +58,12 @@ const ReplayPlan kJawPlan{"GH3_SKULL_JAW_REPLAY_FOLDER",
                           0xBB67AE85u};
 
 // The pool: layer 6 water over the ground, columns 12 to 21, rows 8 and 9.
-constexpr SInt16 kWaterMask = 6, kPoolFirst = 12, kPoolLast = 21;
+constexpr SInt16 kFlyingWaterMask = 6, kPoolFirst = 12, kPoolLast = 21;
 // The jaw's room: nine orbs on their pedestals along row 3, the empty
 // pedestal under the hero's way at column 10 of the ground's row 9.
 constexpr SInt16 kPedestalColumn = 10;
 
-enum Encounter { kBird = 1, kBanshee, kJaw };
+enum FlyingEncounter { kBird = 1, kBanshee, kJaw };
 
 std::vector<Scene> WithTicks(std::vector<Scene> scenes)
 {
@@ -112,7 +112,7 @@ std::vector<Scene> LastOrb()
 }
 
 // What an encounter came to.
-struct Seen {
+struct FlyingSeen {
     // The bird.
     int calls = 0;            // ticks on which it entered
     bool hit = false;         // it fell
@@ -171,9 +171,9 @@ protected:
 
     void Furnish() override
     {
-        room.FillMask(kWaterMask, 6);
+        room.FillMask(kFlyingWaterMask, 6);
         for (SInt16 c = kPoolFirst; c <= kPoolLast; ++c)
-            for (SInt16 r = 8; r <= 9; ++r) room.Put(6, c, r, kWaterMask);
+            for (SInt16 r = 8; r <= 9; ++r) room.Put(6, c, r, kFlyingWaterMask);
     }
 
     // Each scene: the pools fresh, nobody carried, noon, the room's trigger
@@ -233,7 +233,7 @@ protected:
         jaw.vDirection = 1;
     }
 
-    std::vector<UInt64> Play(const std::vector<Scene>& scenes, bool live, Seen* seen)
+    std::vector<UInt64> Play(const std::vector<Scene>& scenes, bool live, FlyingSeen* seen)
     {
         size_t scene = 0;
         int tick = 0;
@@ -307,7 +307,7 @@ protected:
 
 TEST_F(FlyingBossesReplayTest, RecordedBigBirdShotDownIntoWaterReplaysTickForTickInAFreshProcess)
 {
-    Seen seen;
+    FlyingSeen seen;
     RecordAndReplayInChild(
         kBirdPlan, [&] { return Play(BirdHunt(), true, &seen); },
         [&] {
@@ -329,7 +329,7 @@ TEST_F(FlyingBossesReplayTest, ReplaysTheRecordedBigBirdWhenAsked)
 TEST_F(FlyingBossesReplayTest, RecordedBansheeCarryReplaysTickForTickInAFreshProcess)
 {
     RoomsToEnter rooms({{130, "Ante Room ll"}});
-    Seen seen;
+    FlyingSeen seen;
     RecordAndReplayInChild(
         kBansheePlan, [&] { return Play(BansheeWatch(), true, &seen); },
         [&] {
@@ -350,7 +350,7 @@ TEST_F(FlyingBossesReplayTest, ReplaysTheRecordedBansheeWhenAsked)
 
 TEST_F(FlyingBossesReplayTest, RecordedSkullJawOpeningReplaysTickForTickInAFreshProcess)
 {
-    Seen seen;
+    FlyingSeen seen;
     RecordAndReplayInChild(
         kJawPlan, [&] { return Play(LastOrb(), true, &seen); },
         [&] {

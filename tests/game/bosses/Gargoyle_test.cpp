@@ -28,8 +28,8 @@ namespace {
 using bossanim::kFloor;
 using bossanim::kSolid;
 
-constexpr SInt16 kGroundRow = 11;  // the floor's cells (y 352 .. 383): the view's bottom row
-constexpr SInt16 kGroundTop = 352;
+constexpr SInt16 kGargoyleGroundRow = 11;  // the floor's cells (y 352 .. 383): the view's bottom row
+constexpr SInt16 kGargoyleGroundTop = 352;
 constexpr SInt16 kGargW = 48, kGargH = 32;
 constexpr SInt16 kHeroW = 16, kHeroH = 40;
 constexpr SInt8 kFireHit = 1;   // a fireball's hit kind
@@ -101,14 +101,15 @@ protected:
     // outside it air.
     void Ground(SInt16 from, SInt16 to)
     {
-        for (SInt16 c = 0; c < 20; ++c) room.Put(3, c, kGroundRow, c >= from && c <= to ? kSolid : -1);
+        for (SInt16 c = 0; c < 20; ++c) room.Put(3, c, kGargoyleGroundRow, c >= from && c <= to ? kSolid : -1);
     }
     // The hero standing on the floor with his left edge at `left`, in play.
     static void HeroStandingAt(SInt16 left)
     {
         HERO.Reset();
         StartAction(HERO, standFRAME_ID);
-        HERO.rect = HERO.realRect = Rect{SInt16(kGroundTop - kHeroH), left, kGroundTop, SInt16(left + kHeroW)};
+        HERO.rect = HERO.realRect =
+            Rect{SInt16(kGargoyleGroundTop - kHeroH), left, kGargoyleGroundTop, SInt16(left + kHeroW)};
         HERO.on = HERO.alive = 1;
         HERO.health = 100;
     }
@@ -221,7 +222,7 @@ TEST_F(Gargoyle, ScreechesComeCloserEvery21TicksFromTheSideAwayFromTheHero)
         EXPECT_EQ(g.velH, 14 * side.facing);
         EXPECT_EQ(g.marked, 1) << "it may grab";
         EXPECT_EQ(CentreX(g.rect), 320 - 350 * side.facing);
-        EXPECT_EQ(g.rect.bottom, kGroundTop - 56);
+        EXPECT_EQ(g.rect.bottom, kGargoyleGroundTop - 56);
         EXPECT_EQ(g.rect.right - g.rect.left, kGargW);
         EXPECT_TRUE(mac::EqualRect(&g.realRect, &g.rect));
         UInt32 draws = seed;
@@ -344,7 +345,7 @@ TEST_F(Gargoyle, CarryingTheHeroItTurnsAtTheViewsEdgeAndDropsHimIntoTheSeenPit)
     for (const auto& way : ways) {
         SCOPED_TRACE(int(way.facing));
         Ground(0, 19);
-        for (SInt16 c = way.pitFrom; c <= way.pitTo; ++c) room.Put(3, c, kGroundRow, -1);
+        for (SInt16 c = way.pitFrom; c <= way.pitTo; ++c) room.Put(3, c, kGargoyleGroundRow, -1);
         HeroStandingAt(way.heroLeft);
         levelEXTRA.heroCarried = 0;
         Boss& g = Flying(way.startH, 250, way.facing);
@@ -405,8 +406,8 @@ TEST_F(Gargoyle, APitIsAirAtTwelvePointsAroundTheClaw)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (SInt16 col = 0; col < 20; ++col) room.Put(3, col, kGroundRow, -1);
-        if (c.mask >= 0) room.Put(3, c.column, kGroundRow, c.mask);
+        for (SInt16 col = 0; col < 20; ++col) room.Put(3, col, kGargoyleGroundRow, -1);
+        if (c.mask >= 0) room.Put(3, c.column, kGargoyleGroundRow, c.mask);
         Boss& g = Flying(SInt16(c.claw - 12 * c.facing), 100, c.facing);
         bossNum = 2;
         EXPECT_EQ(GargoyleCheckPit(), c.pit);
@@ -472,7 +473,7 @@ TEST_F(Gargoyle, AFireballBurnsItDownOntoAFloorOrALiftAndBackToWaiting)
             if (!landed && g.marked == 0) {
                 landed = tick;
                 // Out of the lift; on the floor, until its row 2 px up is clear.
-                EXPECT_EQ(g.rect.bottom, c.lift ? 200 : kGroundTop + 1);
+                EXPECT_EQ(g.rect.bottom, c.lift ? 200 : kGargoyleGroundTop + 1);
                 EXPECT_EQ(g.velV, 0);
                 EXPECT_EQ(g.platform, lift);
                 bool puff = false;

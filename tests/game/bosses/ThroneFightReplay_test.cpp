@@ -100,7 +100,7 @@ constexpr SInt16 kStrikeSpot = kStepColumn * 32 + 16, kStrike = 180;
 
 // The aim to the left, level, and its click (the window's
 // coordinates are half the game's, about its centre).
-constexpr Mouse kLevelLeft{-300, -10, false}, kSwingLeft{-300, -10, true};
+constexpr Mouse kThroneLevelLeft{-300, -10, false}, kSwingLeft{-300, -10, true};
 
 // The tick of the hero's first key (the opening story holds until then), and
 // the longest a fight may take.
@@ -306,7 +306,7 @@ protected:
     // The hero's keys for this tick, chosen from the game's state.
     struct Keys {
         UInt8 keys = 0;
-        Mouse mouse = kLevelLeft;
+        Mouse mouse = kThroneLevelLeft;
     };
     Keys Choose(int tick)
     {

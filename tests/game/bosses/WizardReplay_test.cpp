@@ -57,10 +57,10 @@ const ReplayPlan kWitchPlan{"GH3_WITCH_REPLAY_FOLDER",
 constexpr SInt16 kWizardColumn = 20, kWitchColumn = 8, kPlaceRow = 9;
 constexpr SInt16 kWizardHeroStart = 3 * 32, kWitchHeroStart = 25 * 32;
 // The longest an encounter may take.
-constexpr int kMaxTicks = 1500;
+constexpr int kWizardMaxTicks = 1500;
 
 // What an encounter came to.
-struct Seen {
+struct WizardSeen {
     int chants = 0;             // the boss's chant began
     bool heldAtChant = false;   // the hero was held (turned to the viewer, out of play)
     int heldTicks = 0;          // ticks he stayed held
@@ -220,7 +220,7 @@ protected:
     // or walks; the witch's encounter places him at his start again once she
     // has faded him and gone back to stirring, for the second approach. It
     // ends a little after the Ante Room is entered.
-    std::vector<UInt64> Play(bool witch, bool live, Seen* seen)
+    std::vector<UInt64> Play(bool witch, bool live, WizardSeen* seen)
     {
         std::vector<UInt64> hashes;
         PushFile();
@@ -233,7 +233,7 @@ protected:
         int endAt = -1, approach = 1, vanishedAt = -1, zapAt = -1, countdownAt = -1;
         SInt16 bossBefore = b.action;
         bool heldBefore = false, ringBefore = false, spellBefore = false, zapBefore = false, bossHeld = false;
-        for (int tick = 0; tick < kMaxTicks && (endAt < 0 || tick < endAt); ++tick) {
+        for (int tick = 0; tick < kWizardMaxTicks && (endAt < 0 || tick < endAt); ++tick) {
             if (live) {
                 const bool free = HERO.on && (HERO.action == standFRAME_ID || HERO.action == runFRAME_ID);
                 pad.Hold(free && !InAnteRoom() ? walk : 0);
@@ -251,7 +251,7 @@ protected:
                 if (seen) seen->secondChantCasts = 0;
             }
             if (seen && inRoom) {
-                Seen& s = *seen;
+                WizardSeen& s = *seen;
                 const bool held = HERO.action == turnforwFRAME_ID && HERO.actionCode == kCodeStare;
                 if (held && !heldBefore) {
                     ++s.chants;
@@ -315,7 +315,7 @@ protected:
 
 TEST_F(WizardReplayTest, RecordedWizardReplaysTickForTickInAFreshProcess)
 {
-    Seen seen;
+    WizardSeen seen;
     RecordAndReplayInChild(
         kWizardPlan, [&] { return Play(false, true, &seen); },
         [&] {
@@ -345,7 +345,7 @@ TEST_F(WizardReplayTest, ReplaysTheRecordedWizardWhenAsked)
 
 TEST_F(WizardReplayTest, RecordedWitchReplaysTickForTickInAFreshProcess)
 {
-    Seen seen;
+    WizardSeen seen;
     RecordAndReplayInChild(
         kWitchPlan, [&] { return Play(true, true, &seen); },
         [&] {

@@ -42,7 +42,7 @@ protected:
 // ticks, rests 11 and is gone on the 20th.
 TEST_F(Bolts, ABoltAtTwentyStepsEightEightFourSticksQuiversRestsAndGoes)
 {
-    room.Put(3, 4, 5, kThin);  // solid at x 132 .. 135
+    room.Put(3, 4, 5, projtest::kThin);  // solid at x 132 .. 135
     const struct {
         SInt16 left;
         bool sticks;
@@ -98,7 +98,7 @@ TEST_F(Bolts, ATargetSwitchIsWorkedAndHoldsTheBoltsTip)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.piece);
         Piece(8, 5, c.piece, 0);
-        mainLEVEL.SetPiece(8, Cell(8, 5), UInt16(kSwitchMarkerFirst + 3));
+        mainLEVEL.SetPiece(8, projtest::Cell(8, 5), UInt16(kSwitchMarkerFirst + 3));
         BarrierFor(1, 1, 3);
         const SpriteGH& b = Fire(c.left, 176, c.facing);
         MoveRocks();
@@ -120,7 +120,7 @@ TEST_F(Bolts, ABarrierAheadBreaksAndTurnsTheBoltBack)
     const SpriteGH& b = Fire(160, 176, 1);
     MoveRocks();
     EXPECT_TRUE(BARRIER.on);
-    EXPECT_EQ(BARRIER.cell, Cell(6, 4));
+    EXPECT_EQ(BARRIER.cell, projtest::Cell(6, 4));
     EXPECT_EQ(b.action, arrowFRAME_ID);
     EXPECT_EQ(b.rect.left, 172);  // backed out: front probe on x 191
     EXPECT_EQ(b.velH, -20);
@@ -136,8 +136,8 @@ TEST_F(Bolts, ABarrierAheadBreaksAndTurnsTheBoltBack)
 // wall flies on out of it.
 TEST_F(Bolts, ABoltFiredFromInsideAWallFliesOn)
 {
-    room.Put(3, 4, 5, kSolid);
-    room.Put(3, 5, 5, kSolid);
+    room.Put(3, 4, 5, projtest::kSolid);
+    room.Put(3, 5, 5, projtest::kSolid);
     const SpriteGH& b = Fire(140, 160, 1);  // x 128 .. 191 solid, both probes inside
     MoveRocks();
     EXPECT_EQ(b.action, arrowFRAME_ID);

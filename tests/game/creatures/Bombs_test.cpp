@@ -13,8 +13,6 @@
 
 namespace {
 
-using blasttest::CountOn;
-
 class BombTest : public movertest::MoverRoom {
 protected:
     void SetUp() override
@@ -110,7 +108,7 @@ TEST_F(BombTest, NoSlotLaysNoBomb)
     for (UInt8 slot : {UInt8(255), UInt8(4)}) {
         HERO.bombPending = slot;
         PlaceBomb();
-        EXPECT_EQ(CountOn(_BOMB), 0);
+        EXPECT_EQ(blasttest::CountOn(_BOMB), 0);
     }
 }
 
@@ -159,7 +157,7 @@ TEST_F(BombTest, TheBlastSpreadsLeftRightAndUpToNinetyPixels)
     EXPECT_TRUE(hittest::Targets::Struck(crow));
     EXPECT_TRUE(hittest::Targets::Burnt(crow));
     EXPECT_FALSE(rat.on);
-    EXPECT_EQ(CountOn(_EXPL), 3);
+    EXPECT_EQ(blasttest::CountOn(_EXPL), 3);
 
     SpreadAndMove(6);
     std::set<std::pair<int, int>> reached, expected;

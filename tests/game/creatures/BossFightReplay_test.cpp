@@ -64,7 +64,7 @@ std::vector<Scene> HogFight()
     }
     int ticks = 0;
     for (const Hold& h : plan) ticks += h.ticks;
-    return {Scene{8 * 32, kGround, 1, plan, ticks}};
+    return {Scene{8 * 32, creaturefight::kGround, 1, plan, ticks}};
 }
 
 const ReplayPlan kTentaclePlan{"GH3_TENTACLE_FIGHT_REPLAY_FOLDER",
@@ -174,8 +174,8 @@ protected:
         FreshPool(_BOSS);
         FreshPool(_BOSSPOW);
         LongSword();
-        mainLEVEL.SetPiece(kStampLayer, Cell(kComboColumn, kMarkerRow), kComboMarker);
-        mainLEVEL.SetPiece(4, Cell(kComboColumn, kMarkerRow), kBarrierTop);
+        mainLEVEL.SetPiece(kStampLayer, creaturefight::Cell(kComboColumn, kMarkerRow), kComboMarker);
+        mainLEVEL.SetPiece(4, creaturefight::Cell(kComboColumn, kMarkerRow), kBarrierTop);
         PlaceTentacle();
         ArmHero(kWeaponSword);
     }
@@ -187,7 +187,7 @@ protected:
     static void PlaceTentacle()
     {
         Boss& b = _BOSS[kTentacleSlot];
-        const Rect cell = mainLEVEL.GetPieceRect(Cell(kTentacleColumn, kMarkerRow));
+        const Rect cell = mainLEVEL.GetPieceRect(creaturefight::Cell(kTentacleColumn, kMarkerRow));
         b.Reset();
         StartAction(b, tentacleFRAME_ID);
         b.rect = cell;

@@ -25,14 +25,14 @@
 
 namespace {
 
-std::vector<std::string> steps;
+std::vector<std::string> poolSteps;
 
-void Record(const char* step)
+void PoolRecord(const char* step)
 {
-    steps.emplace_back(step);
+    poolSteps.emplace_back(step);
 }
 
-void AllOff(Array<SpriteGH>& pool)
+void PoolAllOff(Array<SpriteGH>& pool)
 {
     for (UInt32 i = 0; i < pool.Size(); ++i) pool[i].on = 0;
 }
@@ -53,8 +53,8 @@ protected:
             _BOSS[i].Reset();
             _BOSS[i].on = 0;
         }
-        AllOff(_SPEC);
-        AllOff(_BOSSPOW);
+        PoolAllOff(_SPEC);
+        PoolAllOff(_BOSSPOW);
         SetupFrames();  // registered again over the empty frames
         for (Frame& f : tentacleFRAME) f.setFrame(0, 0, 48, 96);
         orbshineFRAME[0].setFrame(0, 0, 16, 16);
@@ -68,15 +68,15 @@ protected:
         HERO.rect = Rect{280, 20, 320, 40};
         savedLevel = APPL.level;
         APPL.level = &mainLEVEL;  // the sounds are placed in it
-        steps.clear();
-        gameStepTRACE = Record;
+        poolSteps.clear();
+        gameStepTRACE = PoolRecord;
     }
     void TearDown() override
     {
         gameStepTRACE = nullptr;
         for (UInt32 i = 0; i < _BOSS.Size(); ++i) _BOSS[i].on = 0;
-        AllOff(_SPEC);
-        AllOff(_BOSSPOW);
+        PoolAllOff(_SPEC);
+        PoolAllOff(_BOSSPOW);
         heroFILE.skill = savedSkill;
         stoneTABLE = savedStone;
         APPL.level = savedLevel;
@@ -115,7 +115,7 @@ TEST_F(BossPool, RunsTheVillainThenTheSlotsFromTheTopThenTheArmourAndTheProjecti
     const std::vector<std::string> expected = {"MoveMorvask()",        "MoveAldous()",  "MoveGargoyle()",
                                                "MoveDragon()",         "MoveBanshee()", "MoveMorvaskArmor()",
                                                "MoveBossProjectiles()"};
-    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(poolSteps, expected);
 }
 
 TEST_F(BossPool, EachActionGoesToItsMover)
@@ -148,17 +148,17 @@ TEST_F(BossPool, EachActionGoesToItsMover)
         b.timer = 100;  // the inline kinds wait
         b.frameIndex = 1;
         b.rect = Rect{288, 300, 320, 348};
-        steps.clear();
+        poolSteps.clear();
         MoveBosses();
         std::vector<std::string> expected = {"MoveMorvask()", "MoveAldous()"};
         if (c.step) expected.push_back(c.step);
         expected.insert(expected.end(), {"MoveMorvaskArmor()", "MoveBossProjectiles()"});
-        EXPECT_EQ(steps, expected);
+        EXPECT_EQ(poolSteps, expected);
         // A slot that is off is skipped.
         b.on = 0;
-        steps.clear();
+        poolSteps.clear();
         MoveBosses();
-        EXPECT_EQ(steps.size(), 4u);
+        EXPECT_EQ(poolSteps.size(), 4u);
     }
 }
 
@@ -194,7 +194,7 @@ TEST_F(Tentacle, RisesDriftsTowardsTheHeroSinksAndComesUpElsewhereBySkill)
         heroFILE.skill = c.skill;
         Boss& t = Place();
         t.alive = c.alive ? 1 : 0;
-        AllOff(_EXTRA);
+        PoolAllOff(_EXTRA);
         // Out of the swamp: a full-size splash with its sound, 32 px up.
         MoveBosses();
         EXPECT_EQ(OnWith(_EXTRA, splashFRAME_ID), 1);
@@ -252,7 +252,7 @@ TEST_F(Tentacle, BubblesAtFrameThreeAndAtFrameZeroOutOfTheSwamp)
         t.held = c.state;
         t.frameIndex = c.frame;
         t.timer = 10;  // waiting: nothing but the bubbles
-        AllOff(_EXTRA);
+        PoolAllOff(_EXTRA);
         MoveBosses();
         EXPECT_EQ(OnWith(_EXTRA, splashFRAME_ID), c.bubbles ? 1 : 0);
         EXPECT_EQ(t.rect, (Rect{144, 150, 240, 198}));
@@ -291,7 +291,7 @@ TEST_F(FadingSpell, FadesTheHeroInSparklesWhileTheWitchHoldsHerCast)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AllOff(_SPEC);
+        PoolAllOff(_SPEC);
         Witch(c.frame).heldSprite = c.held;
         HERO.spriteColor.alpha = c.alpha;
         HERO.timer2 = c.timer2;
@@ -495,7 +495,7 @@ TEST_F(BossPool, FireJetsBurstSixTicksEachPeriodBySkillAndOnlyUpwardOnesHiss)
             ASSERT_EQ(jet.period, s.period);
             std::vector<int> burning, hissing;
             for (int tick = 1; tick <= 2 * s.period; ++tick) {
-                AllOff(_BOSSPOW);
+                PoolAllOff(_BOSSPOW);
                 sounds.Hush();
                 MoveBosses();
                 const int flames = OnWith(_BOSSPOW, dragfireFRAME_ID);

@@ -59,13 +59,13 @@ TEST_F(BossProjectiles, AKnifeSticksWhereItsPointMeetsAWallWithItsBackFree)
         SInt8 facing;
         SInt16 leftAfter;
     } cases[] = {
-        {"solid, flying right", 10, kSolid, 290, 1, 304},
-        {"wood", 10, kWood, 290, 1, 304},
+        {"solid, flying right", 10, bossanim::kSolid, 290, 1, 304},
+        {"wood", 10, bossanim::kWood, 290, 1, 304},
         {"the lowest solid class", 10, kLowSolid, 290, 1, 304},
-        {"a floor class", 10, kFloor, 290, 1, 310},
-        {"a thin wall between two tests", 10, kThin, 300, 1, 320},
-        {"solid, flying left", 5, kSolid, 200, -1, 192},
-        {"inside the wall", 10, kSolid, 322, 1, 342},
+        {"a floor class", 10, bossanim::kFloor, 290, 1, 310},
+        {"a thin wall between two tests", 10, bossanim::kThin, 300, 1, 320},
+        {"solid, flying left", 5, bossanim::kSolid, 200, -1, 192},
+        {"inside the wall", 10, bossanim::kSolid, 322, 1, 342},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,7 +87,7 @@ TEST_F(BossProjectiles, AKnifeSticksWhereItsPointMeetsAWallWithItsBackFree)
 // of the view it is gone.
 TEST_F(BossProjectiles, AKnockedAwayKnifeFallsThroughWallsAndGoesOffOutOfTheView)
 {
-    Wall(10, kSolid);
+    Wall(10, bossanim::kSolid);
     mvknifeFRAME[0].SetAlignPoint(1, 12, 6);
     orbshineFRAME[0].SetAlignPoint(0, 3, 3);
     SpriteGH& shine = Put(_BOSSPOW, 39, orbshineFRAME_ID, 0, 50, 50);

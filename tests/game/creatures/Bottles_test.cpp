@@ -17,8 +17,8 @@ protected:
     void SetUp() override
     {
         SmallsRoom::SetUp();
-        for (int i = 0; i < 4; ++i) SizeFrame(bottleslideFRAME, i, 16, 16);
-        for (int i = 0; i < 4; ++i) SizeFrame(bottleFRAME, i, 12, 12);
+        for (int i = 0; i < 4; ++i) smallstest::SizeFrame(bottleslideFRAME, i, 16, 16);
+        for (int i = 0; i < 4; ++i) smallstest::SizeFrame(bottleFRAME, i, 12, 12);
     }
     // Generator 15, a bottle shelf whose rect is cell (5, 4).
     static Generator& Shelf()
@@ -27,7 +27,7 @@ protected:
         g.Reset();
         g.enabled = 1;
         g.spawnType = bottleFRAME_ID;
-        g.cellRect = CellRect(5, 4);
+        g.cellRect = smallstest::CellRect(5, 4);
         return g;
     }
     // One animation tick, then one logic tick, of the pest pool.
@@ -49,7 +49,7 @@ TEST_F(Bottles, NewBottleNeedsItsShelf)
     EXPECT_EQ(b.action, bottleslideFRAME_ID);
     EXPECT_EQ(b.kind, kPestBottle);
     EXPECT_EQ(b.rect, (Rect{136, 168, 152, 184}));
-    EXPECT_EQ(b.auxRect, CellRect(5, 4));
+    EXPECT_EQ(b.auxRect, smallstest::CellRect(5, 4));
     EXPECT_EQ(b.timer, 15);
     EXPECT_EQ(b.generator, 15);
     EXPECT_EQ(g.count, 1);
@@ -70,8 +70,8 @@ TEST_F(Bottles, NewBottleNeedsItsShelf)
 // break sound, eight glass pieces from where it touched, its slot free.
 TEST_F(Bottles, RocksSlidesFallsThroughItsShelfAndBreaksBelow)
 {
-    Row(4, 0, 19, kFloor);  // the shelf: its whole cell is floor
-    Row(9, 0, 19, kFloor);  // the floor below: surface 288
+    Row(4, 0, 19, smallstest::kFloor);  // the shelf: its whole cell is floor
+    Row(9, 0, 19, smallstest::kFloor);  // the floor below: surface 288
     Shelf();
     ASSERT_EQ(NewBottle(176, 144, 15), 1);
     SpriteGH& b = _PEST[UInt32(pestNum)];
@@ -110,7 +110,7 @@ TEST_F(Bottles, RocksSlidesFallsThroughItsShelfAndBreaksBelow)
 // switched off once its top passes the room's bottom, without glass.
 TEST_F(Bottles, FallingOutOfTheRoomEndsIt)
 {
-    Row(4, 4, 6, kFloor);
+    Row(4, 4, 6, smallstest::kFloor);
     Shelf();
     ASSERT_EQ(NewBottle(176, 144, 15), 1);
     SpriteGH& b = _PEST[UInt32(pestNum)];

@@ -20,7 +20,7 @@ protected:
     {
         SmallsRoom::SetUp();
         room->PaintMask(kPost, [](int x, int) { return x < 28 ? 140 : 0; });
-        Row(8, 0, 19, kFloor);  // the floor: surface 256
+        Row(8, 0, 19, smallstest::kFloor);  // the floor: surface 256
     }
     // A broom of `size` made with its feet on the floor at x going `facing`
     // (its draws picked: the sweep steps up); with `marching` its stand is
@@ -136,8 +136,8 @@ TEST_F(Brooms, DivideOffsetsStopAtANearWall)
         SCOPED_TRACE(c.walls * 100 + c.offset);
         Off();
         // Walls from x 128 to 159 and from 192 to 223 above the floor.
-        Wall(4, 0, 7, c.walls ? kSolid : -1);
-        Wall(6, 0, 7, c.walls ? kSolid : -1);
+        Wall(4, 0, 7, c.walls ? smallstest::kSolid : -1);
+        Wall(6, 0, 7, c.walls ? smallstest::kSolid : -1);
         const SpriteGH& b = Broom(1, 172, 1, false, c.offset);
         EXPECT_EQ(CentreX(b.rect), c.centre);
         EXPECT_EQ(b.rect.bottom, 256);
@@ -147,8 +147,8 @@ TEST_F(Brooms, DivideOffsetsStopAtANearWall)
 // A broom made from its marker marches on its first tick.
 TEST_F(Brooms, MarkersBroomMarchesOnItsFirstTick)
 {
-    mainLEVEL.SetPiece(8, Cell(10, 6), 269);
-    ActivateBroom(CellRect(10, 6), Cell(10, 6), 269);
+    mainLEVEL.SetPiece(8, smallstest::Cell(10, 6), 269);
+    ActivateBroom(smallstest::CellRect(10, 6), smallstest::Cell(10, 6), 269);
     ASSERT_EQ(broomNum, 11);
     SpriteGH& b = _BROOM[11];
     EXPECT_EQ(b.mode, 0);
@@ -214,10 +214,10 @@ TEST_F(Brooms, MarchingTurnsAndFalls)
         SpriteGH& b = Broom(c.size, c.x, 1, true);
         b.broomState = c.edgeFlag;
         const SInt16 row = SInt16(CentreY(b.rect) / 32);
-        if (c.stampColumn >= 0) mainLEVEL.SetPiece(8, Cell(c.stampColumn, row), c.stamp);
+        if (c.stampColumn >= 0) mainLEVEL.SetPiece(8, smallstest::Cell(c.stampColumn, row), c.stamp);
         const Rect before = b.rect;
         Tick(MoveBrooms);
-        if (c.stampColumn >= 0) mainLEVEL.SetPiece(8, Cell(c.stampColumn, row), 0);
+        if (c.stampColumn >= 0) mainLEVEL.SetPiece(8, smallstest::Cell(c.stampColumn, row), 0);
         EXPECT_EQ(b.facing, c.facing);
         EXPECT_EQ(b.rect.left - before.left, c.moved);
         EXPECT_EQ(b.velV, c.fall);
@@ -247,14 +247,14 @@ TEST_F(Brooms, BroomsFarFromTheViewGo)
     for (SInt8 size : {SInt8(0), SInt8(1)}) {
         SCOPED_TRACE(int(size));
         Off();
-        mainLEVEL.SetPiece(8, Cell(3, 3), 0);
+        mainLEVEL.SetPiece(8, smallstest::Cell(3, 3), 0);
         SpriteGH& b = Broom(size, 320, 1, true);
-        b.markerCell = Cell(3, 3);
+        b.markerCell = smallstest::Cell(3, 3);
         b.markerPiece = 269;
         mainLEVEL.liveRect = Rect{0, 0, 100, 100};
         Tick(MoveBrooms);
         EXPECT_FALSE(b.on);
-        EXPECT_EQ(mainLEVEL.GetPiece(8, Cell(3, 3)), size == 0 ? 269 : 0);
+        EXPECT_EQ(mainLEVEL.GetPiece(8, smallstest::Cell(3, 3)), size == 0 ? 269 : 0);
         mainLEVEL.liveRect = Rect{-32, -32, 416, 672};
     }
 }

@@ -15,8 +15,8 @@ protected:
     void SetUp() override
     {
         SmallsRoom::SetUp();
-        for (int i = 0; i < 3; ++i) SizeFrame(buckethopFRAME, i, 24, 24);
-        Row(8, 0, 19, kFloor);  // the floor: surface 256
+        for (int i = 0; i < 3; ++i) smallstest::SizeFrame(buckethopFRAME, i, 24, 24);
+        Row(8, 0, 19, smallstest::kFloor);  // the floor: surface 256
         HERO.conditionFlags[kCondUntouchable] = 0;
         HeroNear(0, 0);
     }
@@ -115,7 +115,7 @@ TEST_F(Buckets, LandedBucketJumpsAgainAfterFourFloorTicks)
 // higher than the room's top (the lift used to run on for ever there).
 TEST_F(Buckets, LiftOutOfAFloorStopsAtTheRoomsTop)
 {
-    Wall(9, 0, 8, kFloor);
+    Wall(9, 0, 8, smallstest::kFloor);
     SpriteGH& b = Bucket(Rect{100, 292, 124, 316}, 0);
     Tick(MoveBuckets);
     EXPECT_TRUE(b.on);
@@ -139,13 +139,13 @@ TEST_F(Buckets, BouncesOffTheRoomsEdge)
 TEST_F(Buckets, KeepTheirStampFarFromTheView)
 {
     SpriteGH& b = Bucket(Standing(), 0);
-    b.markerCell = Cell(9, 7);
+    b.markerCell = smallstest::Cell(9, 7);
     b.markerPiece = 270;
-    mainLEVEL.SetPiece(8, Cell(9, 7), 0);
+    mainLEVEL.SetPiece(8, smallstest::Cell(9, 7), 0);
     mainLEVEL.liveRect = Rect{0, 0, 100, 100};
     Tick(MoveBuckets, 5);
     EXPECT_TRUE(b.on);
-    EXPECT_EQ(mainLEVEL.GetPiece(8, Cell(9, 7)), 0);
+    EXPECT_EQ(mainLEVEL.GetPiece(8, smallstest::Cell(9, 7)), 0);
 }
 
 // A flash fades by 2 an animation tick from 48 to 32: blue follows the

@@ -25,8 +25,6 @@
 
 namespace {
 
-using throne::kFloorTop;
-
 // The chandelier hangs from the marker cell (9, 3): its chain's top (align
 // point 0 of its 64 x 256 frame) 20 px above the cell's top, at (304, 76);
 // drawn at half size it covers (288, 76) - (320, 204).
@@ -37,12 +35,12 @@ constexpr SInt16 kPictureBottom = kHangV + 128;
 // centre (align point 0) at (304, 412).
 constexpr SInt16 kThroneRow = 12;
 
-SInt32 Cell(SInt16 column, SInt16 row)
+SInt32 ChandelierCell(SInt16 column, SInt16 row)
 {
     return SInt32(row) * 20 + column;
 }
 
-Rect CellRect(SInt16 column, SInt16 row)
+Rect ChandelierCellRect(SInt16 column, SInt16 row)
 {
     return Rect{SInt16(row * 32), SInt16(column * 32), SInt16(row * 32 + 32), SInt16(column * 32 + 32)};
 }
@@ -116,10 +114,10 @@ protected:
         shakeDIR = Point{0, 0};
     }
 
-    void Hang() { PlaceChandelier(CellRect(kColumn, kRow), Cell(kColumn, kRow)); }
+    void Hang() { PlaceChandelier(ChandelierCellRect(kColumn, kRow), ChandelierCell(kColumn, kRow)); }
     void PlaceTheThrone()
     {
-        PlaceThrone(CellRect(kColumn, kThroneRow), Cell(kColumn, kThroneRow));
+        PlaceThrone(ChandelierCellRect(kColumn, kThroneRow), ChandelierCell(kColumn, kThroneRow));
         MoveChandelier();
     }
     static void Tick(int n = 1)
@@ -213,8 +211,8 @@ TEST_F(Chandelier, TheCreakPlaysOncePerSwingWhileTheAngleGrowsFast)
 TEST_F(Chandelier, TwoSwitchThrowsDropItIntoAWreckAndASwordFliesOut)
 {
     Hang();
-    mainLEVEL.SetPiece(8, Cell(9, 2), kSwitchMarkerFirst);      // action 0
-    mainLEVEL.SetPiece(8, Cell(8, 2), kSwitchMarkerFirst + 1);  // action 1
+    mainLEVEL.SetPiece(8, ChandelierCell(9, 2), kSwitchMarkerFirst);      // action 0
+    mainLEVEL.SetPiece(8, ChandelierCell(8, 2), kSwitchMarkerFirst + 1);  // action 1
     MORVASK.on = 1;
 
     ASSERT_EQ(DoSwitchAction(0, -1, 0), 1);
@@ -285,7 +283,8 @@ TEST_F(Chandelier, TwoSwitchThrowsDropItIntoAWreckAndASwordFliesOut)
     const SpriteGH& wreck = _LIFT[15];
     ASSERT_TRUE(wreck.on);
     EXPECT_EQ(wreck.action, chandcrashFRAME_ID);
-    EXPECT_EQ(wreck.rect, (Rect{kFloorTop - 32, SInt16(lastCentre - 48), kFloorTop, SInt16(lastCentre + 48)}));
+    EXPECT_EQ(wreck.rect,
+              (Rect{throne::kFloorTop - 32, SInt16(lastCentre - 48), throne::kFloorTop, SInt16(lastCentre + 48)}));
     const auto candles = debristest::Pieces(candleFRAME_ID);
     ASSERT_EQ(candles.size(), 6u);
     for (size_t n = 0; n < candles.size(); ++n) {
@@ -303,7 +302,7 @@ TEST_F(Chandelier, TwoSwitchThrowsDropItIntoAWreckAndASwordFliesOut)
     EXPECT_EQ(sword.facing, 1);
     EXPECT_EQ(sword.falling, 1);
     EXPECT_EQ(CentreH(sword.rect), lastCentre + 32);
-    EXPECT_EQ(sword.rect.top + (sword.rect.bottom - sword.rect.top) / 2, kFloorTop - 16);
+    EXPECT_EQ(sword.rect.top + (sword.rect.bottom - sword.rect.top) / 2, throne::kFloorTop - 16);
 }
 
 // At the fall the chandelier's turning point moves from the chain's top to
@@ -343,7 +342,7 @@ TEST_F(Chandelier, ACrashWithAFullPoolLeavesLess)
         Hang();
         for (UInt32 i = 0; i < _LIFT.Size(); ++i) _LIFT[i].on = c.liftsFull, _LIFT[i].action = 0;
         for (UInt32 i = 0; i < _WEAP.Size(); ++i) _WEAP[i].on = c.weaponsFull, _WEAP[i].action = 0;
-        ChandelierCrash(Rect{SInt16(kFloorTop - 40), 280, SInt16(kFloorTop - 2), 328});
+        ChandelierCrash(Rect{SInt16(throne::kFloorTop - 40), 280, SInt16(throne::kFloorTop - 2), 328});
         EXPECT_EQ(CHAND.active, 0);
         EXPECT_EQ(shakeCOUNT, 7);
         EXPECT_EQ(_LIFT[15].action == chandcrashFRAME_ID, c.wreck);
@@ -405,7 +404,7 @@ TEST_F(Chandelier, OnlyAChandelierThatIsOnShakesOrFalls)
 // starts to topple. A count that has passed five leaves it standing.
 TEST_F(Chandelier, TheThroneRocksAndTopplesOnlyAtExactlyFiveSupports)
 {
-    const SInt32 support = Cell(4, 12);
+    const SInt32 support = ChandelierCell(4, 12);
     mainLEVEL.SetPiece(8, support, kSwitchMarkerFirst);
     const struct {
         UInt8 goneBefore;
@@ -463,7 +462,7 @@ TEST_F(Chandelier, AToppledThroneTiltsTwiceCrumblesAndFallsAway)
                   {2, 6, 11, 13621, 13365},
                   {2, 12, 11, 13877, 13365},
                   {3, 2, 5, 13876, 13876}};
-    for (const auto& p : pieces) mainLEVEL.SetPiece(char(p.layer), Cell(p.column, p.row), p.before);
+    for (const auto& p : pieces) mainLEVEL.SetPiece(char(p.layer), ChandelierCell(p.column, p.row), p.before);
     ItemGH& armour = _ITEM[31];
     ItemGH& treasure = _ITEM[30];
     for (ItemGH* item : {&armour, &treasure}) {
@@ -487,7 +486,7 @@ TEST_F(Chandelier, AToppledThroneTiltsTwiceCrumblesAndFallsAway)
     EXPECT_TRUE(Playing(crumbleSND));
     for (const auto& p : pieces) {
         SCOPED_TRACE(testing::Message() << p.column << "," << p.row);
-        const SInt32 cell = Cell(p.column, p.row);
+        const SInt32 cell = ChandelierCell(p.column, p.row);
         EXPECT_EQ(mainLEVEL.GetPiece(char(p.layer), cell), p.after);
         if (p.after != p.before) {
             EXPECT_EQ(mainLEVEL.GetPiece(char(p.layer), cell + 1), p.after + 1);

@@ -17,10 +17,6 @@
 
 namespace {
 
-using blasttest::CountOn;
-using blasttest::kFloor;
-using blasttest::kWater;
-
 // More mask tiles: swamp water and trees.
 constexpr SInt16 kSwamp = 5, kTree = 6;
 // The wreck's pictures are 40 x 20, turning about their middle; the hero's
@@ -149,7 +145,7 @@ TEST_F(ChopperWreckTest, SwampWaterSinksTheWreckOnceAndKillsAHeroStillAlive)
         EXPECT_EQ(HERO.alive, 0);
         EXPECT_EQ(HERO.conditionFlags[kCondDeathTimer] != 0, alive == 1) << "only a living hero is killed by it";
         // One swamp splash on the surface, full size, with its sound.
-        ASSERT_EQ(CountOn(_EXTRA, splashFRAME_ID), 1);
+        ASSERT_EQ(blasttest::CountOn(_EXTRA, splashFRAME_ID), 1);
         const SpriteGH& splash = _EXTRA[UInt32(extraNum)];
         EXPECT_EQ(splash.kind, 1);
         EXPECT_GE(splash.rect.bottom, 320);
@@ -165,20 +161,20 @@ TEST_F(ChopperWreckTest, SwampWaterSinksTheWreckOnceAndKillsAHeroStillAlive)
         HERO.conditionFlags[kCondDeathTimer] = 0;
         TicksUntilItEnds();
         EXPECT_EQ(freeCHOP.active, 0);
-        EXPECT_EQ(CountOn(_EXTRA, splashFRAME_ID), 1) << "one splash a wreck";
+        EXPECT_EQ(blasttest::CountOn(_EXTRA, splashFRAME_ID), 1) << "one splash a wreck";
         EXPECT_NE(HERO.conditionFlags[kCondDeathTimer], 0) << "leaving the room kills";
     }
 }
 
 TEST_F(ChopperWreckTest, ClearWaterNeitherStopsNorClipsTheWreck)
 {
-    Rows(10, 13, kWater);
+    Rows(10, 13, blasttest::kWater);
     Tumbling(choplostFRAME_ID, 320, 200);
     const Rect clip = freeCHOP.clipRect;
     TicksUntilItEnds();
     EXPECT_EQ(freeCHOP.active, 0) << "it fell out of the room";
     EXPECT_EQ(freeCHOP.physFlags[kWreckSettled], 0);
-    EXPECT_EQ(CountOn(_EXTRA), 0);
+    EXPECT_EQ(blasttest::CountOn(_EXTRA), 0);
     EXPECT_EQ(freeCHOP.clipRect, clip);
     EXPECT_EQ(HERO.alive, 0);
 }
@@ -187,10 +183,10 @@ TEST_F(ChopperWreckTest, TreesBurstOnceAndTheWreckFallsOnThroughThemToLandAndBur
 {
     TestVoices voices({&leavesSND});
     Rows(5, 8, kTree);     // y 160 to 287
-    Rows(11, 11, kFloor);  // its top at 352
+    Rows(11, 11, blasttest::kFloor);  // its top at 352
     Tumbling(chopdieFRAME_ID, 320, 100);
     TicksUntilItEnds();
-    ASSERT_EQ(CountOn(_EXTRA, hayFRAME_ID), 1) << "one burst of leaves for all the trees";
+    ASSERT_EQ(blasttest::CountOn(_EXTRA, hayFRAME_ID), 1) << "one burst of leaves for all the trees";
     for (UInt32 i = 0; i < _EXTRA.Size(); ++i) {
         const SpriteGH& leaves = _EXTRA[i];
         if (!leaves.on || leaves.action != hayFRAME_ID) continue;
@@ -211,7 +207,7 @@ TEST_F(ChopperWreckTest, WhileTheHeroHasFallenOutOfTheRoomTheWreckFallsThroughFl
 {
     for (const UInt8 sank : {UInt8(0), UInt8(1)}) {
         Clean();
-        Rows(11, 11, kFloor);
+        Rows(11, 11, blasttest::kFloor);
         Tumbling(choplostFRAME_ID, 320, 100);
         HERO.conditionFlags[kCondDrowned] = sank;
         TicksUntilItEnds();
@@ -222,7 +218,7 @@ TEST_F(ChopperWreckTest, WhileTheHeroHasFallenOutOfTheRoomTheWreckFallsThroughFl
 
 TEST_F(ChopperWreckTest, ACrashSettlesTheWreckOnTheFloorThrowsOutTheHeroAboardAndBlowsUp)
 {
-    Rows(11, 13, kFloor);  // solid from 352 down
+    Rows(11, 13, blasttest::kFloor);  // solid from 352 down
     const struct {
         SInt16 heroAction;
         SInt16 wreck;  // the wreck before the crash; -1 none
@@ -237,7 +233,7 @@ TEST_F(ChopperWreckTest, ACrashSettlesTheWreckOnTheFloorThrowsOutTheHeroAboardAn
     };
     for (const auto& c : cases) {
         Clean();
-        Rows(11, 13, kFloor);
+        Rows(11, 13, blasttest::kFloor);
         herotest::AllOff(_BOMB);
         if (c.wreck >= 0) ChopperTumble(320, 100, c.wreck);
         SetHeroAction(c.heroAction, 0, 0, -1);
@@ -258,7 +254,7 @@ TEST_F(ChopperWreckTest, ACrashSettlesTheWreckOnTheFloorThrowsOutTheHeroAboardAn
         EXPECT_EQ(freeCHOP.physFlags[kWreckSpeedH] | freeCHOP.physFlags[kWreckSpeedV], 0) << c.what;
         EXPECT_EQ(CHOP.drift | CHOP.driftTarget, 0) << c.what;
         // The blast at its foot.
-        EXPECT_EQ(CountOn(_BOMB, bombexplFRAME_ID), 1) << c.what;
+        EXPECT_EQ(blasttest::CountOn(_BOMB, bombexplFRAME_ID), 1) << c.what;
         if (c.aboard) {
             EXPECT_EQ(HERO.action, fallFRAME_ID) << c.what;
             EXPECT_EQ(HERO.frameIndex, 0);
@@ -280,7 +276,7 @@ TEST_F(ChopperWreckTest, ACrashWithNoFloorToSettleOnOrNoFreeBombStaysWhereItIs)
     // Nothing under it: it stays centred where it crashed.
     CrashChopper(320, 200);
     EXPECT_EQ(freeCHOP.GetBounds(), (Rect{190, 300, 210, 340}));
-    EXPECT_EQ(CountOn(_BOMB, bombexplFRAME_ID), 1);
+    EXPECT_EQ(blasttest::CountOn(_BOMB, bombexplFRAME_ID), 1);
     // A column solid up to the room's top: the same.
     Clean();
     Rows(0, 13, blasttest::kSolid);
@@ -294,12 +290,12 @@ TEST_F(ChopperWreckTest, ACrashWithNoFloorToSettleOnOrNoFreeBombStaysWhereItIs)
     }
     CrashChopper(320, 200);
     EXPECT_EQ(freeCHOP.state[0], chopcrashFRAME_ID);
-    EXPECT_EQ(CountOn(_BOMB, bombexplFRAME_ID), 0);
+    EXPECT_EQ(blasttest::CountOn(_BOMB, bombexplFRAME_ID), 0);
 }
 
 TEST_F(ChopperWreckTest, ABurningWreckIsLeftAloneByAnotherCrashAndFlamesAndSmokesEveryTick)
 {
-    Rows(11, 11, kFloor);
+    Rows(11, 11, blasttest::kFloor);
     SetHeroAction(chopfallFRAME_ID, 0, 0, -1);
     CrashChopper(320, 300);
     const Rect b = freeCHOP.GetBounds();
@@ -310,14 +306,14 @@ TEST_F(ChopperWreckTest, ABurningWreckIsLeftAloneByAnotherCrashAndFlamesAndSmoke
     CrashChopper(100, 100);
     EXPECT_EQ(freeCHOP.GetBounds(), b);
     EXPECT_EQ(HERO.action, chopfallFRAME_ID) << "nobody is thrown out";
-    EXPECT_EQ(CountOn(_BOMB), 0) << "no second blast";
+    EXPECT_EQ(blasttest::CountOn(_BOMB), 0) << "no second blast";
 
     herotest::AllOff(_EXTRA);
     herotest::AllOff(_BOSSPOW);
     for (int t = 1; t <= 3; ++t) {
         MoveChopperWreck();
-        EXPECT_EQ(CountOn(_BOSSPOW, smallfireFRAME_ID), t);
-        EXPECT_EQ(CountOn(_EXTRA, puffFRAME_ID), t);
+        EXPECT_EQ(blasttest::CountOn(_BOSSPOW, smallfireFRAME_ID), t);
+        EXPECT_EQ(blasttest::CountOn(_EXTRA, puffFRAME_ID), t);
     }
     EXPECT_EQ(freeCHOP.GetBounds(), b) << "it does not move";
 }

@@ -55,7 +55,7 @@ protected:
     {
         FreshClouds();
         gameTIME.Set(23, 0, 0);
-        const SInt16 heights[3] = {24, 200, kGround + 8};
+        const SInt16 heights[3] = {24, 200, creaturefight::kGround + 8};
         for (int i = 0; i < 3; ++i) {
             lightCloudFRAME[i].setFrame(0, 0, 64, heights[i]);
             lightCloudFRAME[i].setHotRect(0, 0, 0, 64, heights[i]);
@@ -71,7 +71,7 @@ protected:
     }
     std::vector<UInt64> Play(bool live, int* charged, int* groundStrikes)
     {
-        const std::vector<Scene> scenes{{kHeroLeft, kGround, 1, {{0, kTicks}}, kTicks}};
+        const std::vector<Scene> scenes{{kHeroLeft, creaturefight::kGround, 1, {{0, kTicks}}, kTicks}};
         bool striking[2] = {false, false};
         auto observe = [&] {
             if (!charged) return;

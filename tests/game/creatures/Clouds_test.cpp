@@ -13,8 +13,6 @@
 
 namespace {
 
-using hazardtest::kFloorTop;
-
 // A cloud 64 px wide; its bolt (frame 2) reaches 328 px down from its top,
 // onto the floor whose top is at 320.
 constexpr SInt16 kWidth = 64, kPlainHeight = 24, kFlashHeight = 200, kBoltReach = 328;
@@ -65,7 +63,8 @@ protected:
     // The hero `w` px wide standing on the floor with his left edge at `left`.
     static void HeroAt(SInt16 left, SInt16 action, SInt16 w = 16)
     {
-        HERO.rect = HERO.realRect = Rect{SInt16(kFloorTop - 40), left, kFloorTop, SInt16(left + w)};
+        HERO.rect = HERO.realRect =
+            Rect{SInt16(hazardtest::kFloorTop - 40), left, hazardtest::kFloorTop, SInt16(left + w)};
         HERO.action = action;
         HERO.frameIndex = 2;
     }
@@ -343,7 +342,7 @@ TEST_F(Clouds, TheBoltTracerStrikesAFloorOrTheRaisedShield)
 
     // The floor at 320: the point just above its surface.
     EXPECT_EQ(LightningRegion(320, 0), 1);
-    EXPECT_EQ(lightningPOINT.v, kFloorTop - 1);
+    EXPECT_EQ(lightningPOINT.v, hazardtest::kFloorTop - 1);
     EXPECT_EQ(hitShield, 0);
 
     // The raised shield at frame 2 across the room: the bolt ends 16 px
@@ -362,7 +361,7 @@ TEST_F(Clouds, TheBoltTracerStrikesAFloorOrTheRaisedShield)
         Cond(kCondShieldStruck) = k == 1;
         EXPECT_EQ(LightningRegion(320, 0), 1) << k;
         EXPECT_EQ(hitShield, 0) << k;
-        EXPECT_EQ(lightningPOINT.v, kFloorTop - 1) << k;
+        EXPECT_EQ(lightningPOINT.v, hazardtest::kFloorTop - 1) << k;
     }
     Cond(kCondShieldStruck) = 0;
     HERO.alive = 1;

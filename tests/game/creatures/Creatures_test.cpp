@@ -13,16 +13,16 @@ namespace {
 
 using gentest::GeneratorRoom;
 
-// Each step reported, with the index global of the inline steps' pool.
-std::vector<std::string> steps;
+// Each step reported, with the index global of the inline creatureSteps' pool.
+std::vector<std::string> creatureSteps;
 
-void Record(const char* step)
+void CreatureRecord(const char* step)
 {
     std::string s = step;
     if (s == "AnimateEye()") s += std::to_string(eyeNum);
     if (s == "AnimateBucket()") s += std::to_string(enemyNum);
     if (s == "AnimateBroom()") s += std::to_string(broomNum);
-    steps.push_back(s);
+    creatureSteps.push_back(s);
 }
 
 class Creatures : public GeneratorRoom {
@@ -30,8 +30,8 @@ protected:
     void SetUp() override
     {
         GeneratorRoom::SetUp();
-        steps.clear();
-        gameStepTRACE = Record;
+        creatureSteps.clear();
+        gameStepTRACE = CreatureRecord;
     }
     void TearDown() override
     {
@@ -59,10 +59,10 @@ TEST_F(Creatures, MoveEnemiesRunsEveryMoverInItsOrder)
         "MoveFireballs()", "MoveSpells()", "MoveMarker()", "MoveSparks()", "MoveClouds()", "MoveSpikeWall()",
         "MoveSpecials()", "MoveEyes()",
     };
-    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(creatureSteps, expected);
 }
 
-// The inline steps run over their pools from the top slot down, skipping
+// The inline creatureSteps run over their pools from the top slot down, skipping
 // slots that are off; a stone eye or broom is left to its mover, a stone
 // bucket still fades its flash.
 TEST_F(Creatures, AnimateEnemiesRunsThePoolsAndTheInlineStepsInOrder)
@@ -84,14 +84,14 @@ TEST_F(Creatures, AnimateEnemiesRunsThePoolsAndTheInlineStepsInOrder)
         "AnimateVultures()", "AnimateTraps()",   "AnimateBucket()15",
         "AnimateBucket()3", "AnimateBroom()11",  "AnimateBroom()0",
     };
-    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(creatureSteps, expected);
 
     _EYE[1].lookup = nullptr;
-    steps.clear();
+    creatureSteps.clear();
     AnimateEnemies();
-    ASSERT_GE(steps.size(), 7u);
-    EXPECT_EQ(steps[5], "AnimateEye()1");
-    EXPECT_EQ(steps[6], "AnimateEye()0");
+    ASSERT_GE(creatureSteps.size(), 7u);
+    EXPECT_EQ(creatureSteps[5], "AnimateEye()1");
+    EXPECT_EQ(creatureSteps[6], "AnimateEye()0");
 }
 
 // A creature leaving play tells its generator: one fewer on, and the next

@@ -67,7 +67,7 @@ protected:
 };
 
 // The draws of one call, taken in order from a copy of the seed.
-struct Draws {
+struct DebrisDraws {
     UInt32 seed;
     UInt32 Next() { return UInt32(SubRandom_Seed(&seed)); }
 };
@@ -92,7 +92,7 @@ TEST_F(Debris, EachPieceTakesItsDrawsInOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         herotest::AllOff(_SPEC);
-        Draws d{mainSEED};
+        DebrisDraws d{mainSEED};
         DoShatter(&source, c.frames, 3, c.allSmall, c.dark, c.burst);
         const auto pieces = debristest::Pieces();
         ASSERT_EQ(pieces.size(), 3u);
@@ -145,7 +145,7 @@ TEST_F(Debris, OffsetsDrawOnlyWhereTheSizesDiffer)
     };
     for (const Case& c : cases) {
         herotest::AllOff(_SPEC);
-        Draws d{mainSEED};
+        DebrisDraws d{mainSEED};
         DoShatter(&c.source, glassFRAME_ID, 1, 0, 0, 0);
         for (int n = 0; n < c.draws; ++n) d.Next();
         EXPECT_EQ(mainSEED, d.seed) << c.draws;
@@ -221,7 +221,7 @@ TEST_F(Debris, ARestingPieceSlowsThenFadesAway)
 TEST_F(Debris, InTheAirItFallsFasterAndTumbles)
 {
     SpriteGH& p = Piece(glassFRAME_ID, 40, 20, 0, 15);
-    Draws d{mainSEED};
+    DebrisDraws d{mainSEED};
     MoveBricks();
     EXPECT_EQ(p.velV, 17);
     EXPECT_EQ(p.frameIndex, SInt8(d.Next() & 3));

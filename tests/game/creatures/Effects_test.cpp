@@ -72,7 +72,10 @@ protected:
     UInt32 savedSeed = 0;
 };
 
-Rect At(SInt16 left, SInt16 top, SInt16 w, SInt16 h) { return Rect{top, left, SInt16(top + h), SInt16(left + w)}; }
+Rect EffectAt(SInt16 left, SInt16 top, SInt16 w, SInt16 h)
+{
+    return Rect{top, left, SInt16(top + h), SInt16(left + w)};
+}
 // A colour's red, green, blue and alpha.
 std::array<SInt32, 4> Rgba(const RGBAColor& c) { return {c.red, c.green, c.blue, c.alpha}; }
 using Four = std::array<SInt32, 4>;
@@ -101,7 +104,7 @@ TEST_F(Effects, EachSpawnerTakesTheHighestFreeSlotItsDrawsAndItsValues)
         {"dust left", [] { return DoDust(100, 203, -1); }, false, 0, kSeed,
          [](const SpriteGH& s, const D&) {
              EXPECT_EQ(s.action, puffFRAME_ID);
-             EXPECT_EQ(s.rect, At(95, 197, 11, 7)) << "centred 3 px above the point";
+             EXPECT_EQ(s.rect, EffectAt(95, 197, 11, 7)) << "centred 3 px above the point";
              EXPECT_EQ(s.velH, -768);
              EXPECT_EQ(s.velV, 0);
              EXPECT_EQ(s.posH, 100 * 256);
@@ -121,7 +124,7 @@ TEST_F(Effects, EachSpawnerTakesTheHighestFreeSlotItsDrawsAndItsValues)
         {"leaf", [] { return DoLeaf(100, 200, -1); }, false, 1, kSeed,
          [&](const SpriteGH& s, const D& d) {
              EXPECT_EQ(s.action, leafFRAME_ID);
-             EXPECT_EQ(s.rect, At(95, 197, 11, 7));
+             EXPECT_EQ(s.rect, EffectAt(95, 197, 11, 7));
              EXPECT_EQ(s.velH, -SInt32(u(d[0]) % 4));
              EXPECT_EQ(s.velV, 2);
              EXPECT_EQ(s.facing, -1);
@@ -132,7 +135,7 @@ TEST_F(Effects, EachSpawnerTakesTheHighestFreeSlotItsDrawsAndItsValues)
         {"smoke puff", [] { return DoSmokePuff(100, 200); }, false, 0, kSeed,
          [](const SpriteGH& s, const D&) {
              EXPECT_EQ(s.action, smokepuffFRAME_ID);
-             EXPECT_EQ(s.rect, At(95, 193, 11, 7)) << "standing";
+             EXPECT_EQ(s.rect, EffectAt(95, 193, 11, 7)) << "standing";
              EXPECT_EQ(Rgba(s.spriteColor), (Four{16, 16, 16, 16}));
              EXPECT_EQ(s.stepCount, 0);
              EXPECT_EQ(s.velH | s.velV, 0);
@@ -145,7 +148,7 @@ TEST_F(Effects, EachSpawnerTakesTheHighestFreeSlotItsDrawsAndItsValues)
          false, 1, kSeed,
          [&](const SpriteGH& s, const D& d) {
              EXPECT_EQ(s.action, smokecloudFRAME_ID);
-             EXPECT_EQ(s.rect, At(95, 197, 11, 7));
+             EXPECT_EQ(s.rect, EffectAt(95, 197, 11, 7));
              EXPECT_EQ(s.velV, -1 - SInt32(d[0] & 1));
              EXPECT_EQ(s.velH, 0);
              EXPECT_EQ(s.counter, 2);
@@ -160,7 +163,7 @@ TEST_F(Effects, EachSpawnerTakesTheHighestFreeSlotItsDrawsAndItsValues)
          false, 0, kSeed,
          [](const SpriteGH& s, const D&) {
              EXPECT_EQ(s.action, flashFRAME_ID);
-             EXPECT_EQ(s.rect, At(95, 193, 11, 7));
+             EXPECT_EQ(s.rect, EffectAt(95, 193, 11, 7));
          }},
         {"fire",
          [] {
@@ -173,7 +176,7 @@ TEST_F(Effects, EachSpawnerTakesTheHighestFreeSlotItsDrawsAndItsValues)
              const SInt16 f = SInt16(d[0] & 3);
              EXPECT_EQ(s.action, fireFRAME_ID);
              EXPECT_EQ(s.frameIndex, f);
-             EXPECT_EQ(s.rect, At(SInt16(95 - f), SInt16(190 - f), SInt16(10 + 2 * f), SInt16(20 + 2 * f)));
+             EXPECT_EQ(s.rect, EffectAt(SInt16(95 - f), SInt16(190 - f), SInt16(10 + 2 * f), SInt16(20 + 2 * f)));
              EXPECT_EQ(s.stepCount, 1);
              EXPECT_EQ(s.frontFlag, 0);
          }},
@@ -186,7 +189,7 @@ TEST_F(Effects, EachSpawnerTakesTheHighestFreeSlotItsDrawsAndItsValues)
          [&](const SpriteGH& s, const D& d) {
              const SInt16 h = SInt16(90 + u(d[0]) % 40);
              EXPECT_EQ(s.action, puffFRAME_ID);
-             EXPECT_EQ(s.rect, At(SInt16(h - 5), 199, 11, 7)) << "8 px above the bottom";
+             EXPECT_EQ(s.rect, EffectAt(SInt16(h - 5), 199, 11, 7)) << "8 px above the bottom";
              EXPECT_EQ(s.posH, h * 256);
              EXPECT_EQ(s.posV, 202 * 256);
              EXPECT_EQ(s.velH, SInt32(d[1] & 127) - 64);
@@ -211,7 +214,7 @@ TEST_F(Effects, EachSpawnerTakesTheHighestFreeSlotItsDrawsAndItsValues)
              EXPECT_EQ(s.velV, (-4 - SInt32(d[1] & 3)) * 256);
              EXPECT_EQ(s.posH, h * 256);
              EXPECT_EQ(s.posV, 202 * 256);
-             EXPECT_EQ(s.rect, At(SInt16(h - 5), 199, 11, 7));
+             EXPECT_EQ(s.rect, EffectAt(SInt16(h - 5), 199, 11, 7));
              EXPECT_EQ(s.scale, 100) << "percent";
              EXPECT_EQ(s.quarterTurns, 1);
              EXPECT_EQ(s.variant, 1);
@@ -227,7 +230,7 @@ TEST_F(Effects, EachSpawnerTakesTheHighestFreeSlotItsDrawsAndItsValues)
          true, 7, scaled,
          [&](const SpriteGH& s, const D& d) {
              EXPECT_EQ(s.action, dragfireFRAME_ID);
-             EXPECT_EQ(s.rect, At(95, 197, 11, 7));
+             EXPECT_EQ(s.rect, EffectAt(95, 197, 11, 7));
              EXPECT_EQ(s.scale, 25 + SInt32(u(d[1]) % 76));
              EXPECT_EQ(s.velH, -(14 + SInt32(d[2] & 7)) * 256);
              EXPECT_EQ(s.velV, SInt32(d[3] & 2047) - 1024);
@@ -304,7 +307,7 @@ TEST_F(Effects, AFullPoolMakesNothingAndDrawsNothing)
 {
     Rect burning{170, 90, 210, 130};
     SpriteGH platform;
-    platform.rect = At(100, 100, 48, 16);
+    platform.rect = EffectAt(100, 100, 48, 16);
     Fill(_EXTRA);
     Fill(_BOSSPOW);
     EXPECT_EQ(DoDust(10, 10, 1), 0);
@@ -396,7 +399,7 @@ TEST_F(Effects, ACrushedPlatformBreaksIntoThreeOrFourShards)
         Fill(_EXTRA, c.free);
         mainSEED = kSeed;
         SpriteGH platform;
-        platform.rect = At(200, 100, c.width, 16);
+        platform.rect = EffectAt(200, 100, c.width, 16);
         const SInt16 centre = SInt16(200 + c.width / 2);
         DoPlatformCrush(&platform);
         const int n = int(c.offsets.size());
@@ -406,7 +409,7 @@ TEST_F(Effects, ACrushedPlatformBreaksIntoThreeOrFourShards)
             const SpriteGH& shard = _EXTRA[UInt32(c.free - 1 - UInt32(i))];
             ASSERT_TRUE(shard.on) << i;
             EXPECT_EQ(shard.action, platcrushFRAME_ID);
-            EXPECT_EQ(shard.rect, At(SInt16(centre + c.offsets[size_t(i)] - 5), 105, 11, 7)) << i;
+            EXPECT_EQ(shard.rect, EffectAt(SInt16(centre + c.offsets[size_t(i)] - 5), 105, 11, 7)) << i;
             EXPECT_EQ(shard.velH, 0);
             EXPECT_EQ(shard.velV, SInt32(UInt32(d[size_t(2 * i)]) % 3) + 1) << i;
             EXPECT_EQ(shard.flipH, d[size_t(2 * i + 1)] & 1) << i;
@@ -443,7 +446,7 @@ TEST_F(Effects, ACandleTakesItsMarkerAFlashDoesNot)
         const SpriteGH& glow = _EXTRA[31];
         EXPECT_TRUE(glow.on);
         EXPECT_EQ(glow.action, glowFRAME_ID);
-        EXPECT_EQ(glow.rect, At(95, 197, 11, 7));
+        EXPECT_EQ(glow.rect, EffectAt(95, 197, 11, 7));
         EXPECT_EQ(glow.glow, c.glow);
         EXPECT_EQ(glow.counter, c.counter);
         EXPECT_EQ(glow.glowColor, c.light);
@@ -466,7 +469,7 @@ TEST_F(Effects, MoveSpecialsMovesOnlyTheSmokeClouds)
         SpriteGH& s = _SPEC[slot];
         s.Reset();
         s.action = action;
-        s.rect = At(100, 100, 10, 10);
+        s.rect = EffectAt(100, 100, 10, 10);
         s.Activate();
         s.on = on;
         s.velH = 3;
@@ -480,11 +483,11 @@ TEST_F(Effects, MoveSpecialsMovesOnlyTheSmokeClouds)
     const SpriteGH& splash = put(6, splashFRAME_ID, 1);
     const SpriteGH& puff = put(7, smokepuffFRAME_ID, 1);
     MoveSpecials();
-    EXPECT_EQ(cloud.rect, At(103, 98, 10, 10));
+    EXPECT_EQ(cloud.rect, EffectAt(103, 98, 10, 10));
     EXPECT_EQ(cloud.moveDeltaH, 3);
     EXPECT_EQ(cloud.moveDeltaV, -2);
-    EXPECT_EQ(rising.rect, At(99, 98, 10, 10));
-    for (const SpriteGH* still : {&idle, &splash, &puff}) EXPECT_EQ(still->rect, At(100, 100, 10, 10));
+    EXPECT_EQ(rising.rect, EffectAt(99, 98, 10, 10));
+    for (const SpriteGH* still : {&idle, &splash, &puff}) EXPECT_EQ(still->rect, EffectAt(100, 100, 10, 10));
     EXPECT_EQ(specNum, -1);
 }
 

@@ -24,7 +24,7 @@ using drawtest::After;
 using drawtest::Draws;
 using drawtest::SeedWhere;
 
-std::vector<std::string> steps;
+std::vector<std::string> extraSteps;
 
 int SparksOn()
 {
@@ -52,7 +52,7 @@ protected:
         levelEXTRA.backStripKind = 0;
         Off();
         for (SndCommand2* s : {&sparkSND, &bombSND}) s->sampleHandle = mac::NewHandleClear(64);
-        steps.clear();
+        extraSteps.clear();
     }
     void TearDown() override
     {
@@ -115,11 +115,12 @@ protected:
 
 TEST_F(Extras, TheDriversRunTheirStepsInOrder)
 {
-    gameStepTRACE = [](const char* step) { steps.emplace_back(step); };
+    gameStepTRACE = [](const char* step) { extraSteps.emplace_back(step); };
     MoveExtras();
-    EXPECT_EQ(steps, (std::vector<std::string>{"MoveMugs()", "MoveRoomExtras()", "CheckTorches()", "MoveItems()",
-                                               "MoveBombs()", "MoveMoths()", "MoveFireballs()", "MoveSpells()",
-                                               "MoveMarker()", "MoveSparks()", "MoveClouds()", "MoveSpikeWall()"}));
+    EXPECT_EQ(extraSteps,
+              (std::vector<std::string>{"MoveMugs()", "MoveRoomExtras()", "CheckTorches()", "MoveItems()",
+                                        "MoveBombs()", "MoveMoths()", "MoveFireballs()", "MoveSpells()", "MoveMarker()",
+                                        "MoveSparks()", "MoveClouds()", "MoveSpikeWall()"}));
 
     const std::vector<std::string> animation = {
         "AnimateItems()",        "AnimateWeaponSplashes()", "AnimateMugs()",        "AnimateRoomExtras()",
@@ -145,11 +146,11 @@ TEST_F(Extras, TheDriversRunTheirStepsInOrder)
         gamePLAY = c.play;
         levelEXTRA.backStripKind = c.strip;
         FPLACE.on = c.fireplace;
-        steps.clear();
+        extraSteps.clear();
         AnimateExtras();
         std::vector<std::string> expected = animation;
         expected.insert(expected.end(), c.more.begin(), c.more.end());
-        EXPECT_EQ(steps, expected) << int(c.play) << " " << int(c.strip) << " " << int(c.fireplace);
+        EXPECT_EQ(extraSteps, expected) << int(c.play) << " " << int(c.strip) << " " << int(c.fireplace);
     }
 }
 
@@ -667,7 +668,7 @@ TEST_F(Extras, ADustPuffFadesInSlowsAndFadesOut)
     }
 }
 
-// A smoke cloud drifts for its counter's steps, then stops; a scaled one
+// A smoke cloud drifts for its counter's extraSteps, then stops; a scaled one
 // keeps its scaled size about its middle.
 TEST_F(Extras, ASmokeCloudStopsDriftingAndKeepsItsScale)
 {

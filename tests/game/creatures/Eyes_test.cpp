@@ -27,9 +27,6 @@
 namespace {
 
 using namespace movertest;
-using blasttest::Cell;
-using blasttest::CellRect;
-using blasttest::CountOn;
 
 constexpr SInt16 kFoliage = 5;  // a mask tile of the tree class
 constexpr UInt16 kBossEyeStamp = 1294;
@@ -247,11 +244,11 @@ TEST_F(EyesTest, AFireballStartsUnderTheEyeWithItsFlightFields)
     SpriteGH& eye = Eye(1, kFire);
     eye.velH = 2;
     eye.targetColumn = eye.lookH = 2;
-    for (int t = 0; t < 600 && CountOn(_FIRE) == 0; ++t) {
+    for (int t = 0; t < 600 && blasttest::CountOn(_FIRE) == 0; ++t) {
         eye.rect = kEyeAt;
         Tick();
     }
-    ASSERT_EQ(CountOn(_FIRE, fireballFRAME_ID), 1);
+    ASSERT_EQ(blasttest::CountOn(_FIRE, fireballFRAME_ID), 1);
     const SpriteGH& ball = _FIRE[15];
     EXPECT_EQ(ball.rect, (Rect{158, 302, 174, 318}));
     EXPECT_EQ(ball.speed, 6);
@@ -288,7 +285,7 @@ TEST_F(EyesTest, AnAcidDropTakesNoSlotAMutantReserved)
         Clear();
         herotest::ClearRoomPieces();
         heroFILE.skill = c.skill;
-        if (c.floorUnder) room->Put(2, 9, 5, kFloor);
+        if (c.floorUnder) room->Put(2, 9, 5, movertest::kFloor);
         for (UInt32 i = 0; i < _FIRE.Size(); ++i) _FIRE[i].on = 1;
         _FIRE[15].on = 0;
         _FIRE[15].fireLink = &_MUTANT[0];
@@ -297,7 +294,7 @@ TEST_F(EyesTest, AnAcidDropTakesNoSlotAMutantReserved)
         AcidDrop(&eye);
         EXPECT_FALSE(_FIRE[15].on);
         EXPECT_EQ(_FIRE[15].fireLink, &_MUTANT[0]);
-        EXPECT_EQ(CountOn(_FIRE, aciddropFRAME_ID), c.made ? 1 : 0);
+        EXPECT_EQ(blasttest::CountOn(_FIRE, aciddropFRAME_ID), c.made ? 1 : 0);
         EXPECT_EQ(_FIRE[4].on != 0 && _FIRE[4].action == aciddropFRAME_ID, c.made);
         EXPECT_EQ(eye.cooldown, c.cooldown);
         EXPECT_EQ(eye.pupilState, c.lid);
@@ -335,7 +332,7 @@ TEST_F(EyesTest, ABossEyeAlternatesFiveAndFourBallFansEvery49TicksOnScreen)
         sounds->Hush();
         mainLEVEL.viewRect = c.onScreen ? mainLEVEL.bounds : Rect{0, -2000, 384, -1360};
         HeroAt(c.heroX, 300);
-        ActivateEye(CellRect(10, 5), Cell(10, 5), kBossEyeStamp);
+        ActivateEye(blasttest::CellRect(10, 5), blasttest::Cell(10, 5), kBossEyeStamp);
         SpriteGH& eye = _EYE[1];
         ASSERT_TRUE(eye.on);
         ASSERT_EQ(eye.kind, kBoss);
@@ -369,7 +366,7 @@ TEST_F(EyesTest, ABossEyeAlternatesFiveAndFourBallFansEvery49TicksOnScreen)
 TEST_F(EyesTest, ABossEyesFireballStartsSixteenPixelsOutInItsColours)
 {
     HeroAt(100, 300);
-    ActivateEye(CellRect(10, 5), Cell(10, 5), kBossEyeStamp);
+    ActivateEye(blasttest::CellRect(10, 5), blasttest::Cell(10, 5), kBossEyeStamp);
     const SpriteGH& eye = _EYE[1];
     Tick();
     // Where the eye is after its first tick's hover and bob.
@@ -415,16 +412,16 @@ TEST_F(EyesTest, ADeadBossEyeFallsAndExplodesAtTheSurfaceItReached)
         herotest::ClearRoomPieces();
         heroFILE.skill = 0;
         switch (c.under) {
-        case floor: room->Put(2, 10, 10, kFloor); break;
-        case water: room->Put(6, 10, 10, kWater); break;
+        case floor: room->Put(2, 10, 10, movertest::kFloor); break;
+        case water: room->Put(6, 10, 10, movertest::kWater); break;
         case foliage: room->Put(0, 10, 10, kFoliage); break;
         case waterToTheTop:
-            for (SInt16 row = 0; row < 12; ++row) room->Put(6, 10, row, kWater);
+            for (SInt16 row = 0; row < 12; ++row) room->Put(6, 10, row, movertest::kWater);
             break;
         case nothing: break;
         }
         HeroAt(100, 300);
-        ActivateEye(CellRect(10, 2), Cell(10, 2), kBossEyeStamp);
+        ActivateEye(blasttest::CellRect(10, 2), blasttest::Cell(10, 2), kBossEyeStamp);
         SpriteGH& eye = _EYE[1];
         if (c.disabled) {
             DisableEyes();
@@ -517,7 +514,7 @@ TEST_F(EyesTest, AMedusaEyeSpitsBallsUnlessShutByABlowOrOverAFloor)
         Clear();
         herotest::ClearRoomPieces();
         heroFILE.skill = 3;
-        if (c.floorUnder) room->Put(2, 9, 5, kFloor);
+        if (c.floorUnder) room->Put(2, 9, 5, movertest::kFloor);
         SpriteGH& eye = Eye(1, kMedusa);
         eye.pupilState = 1;
         eye.targetColumn = 2;  // the look still turns
@@ -622,7 +619,7 @@ TEST_F(EyesTest, ThePupilTurnsOneStepEverySecondTickInTheLookOrder)
 TEST_F(EyesTest, ABossEyeStaysWideOpenAfterAVolleyAndShutsBeforeTheNext)
 {
     HeroAt(100, 300);
-    ActivateEye(CellRect(10, 5), Cell(10, 5), kBossEyeStamp);
+    ActivateEye(blasttest::CellRect(10, 5), blasttest::Cell(10, 5), kBossEyeStamp);
     SpriteGH& eye = _EYE[1];
     Tick();
     ASSERT_EQ(eye.pupilState, 2);

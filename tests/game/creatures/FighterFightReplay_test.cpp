@@ -32,14 +32,14 @@ namespace {
 
 using namespace creaturefight;
 
-const ReplayPlan kPlan{"GH3_FIGHTER_FIGHT_REPLAY_FOLDER",
-                       "FighterFightReplayTest.ReplaysTheRecordedFightWhenAsked",
-                       "fighter-fight-hashes.txt",
-                       "fighter-fight-replay-output.txt",
-                       "Fighter fight"_p,
-                       "Scripted fight"_p,
-                       0x61C8864Fu,
-                       0x1B873593u};
+const ReplayPlan kFighterPlan{"GH3_FIGHTER_FIGHT_REPLAY_FOLDER",
+                              "FighterFightReplayTest.ReplaysTheRecordedFightWhenAsked",
+                              "fighter-fight-hashes.txt",
+                              "fighter-fight-replay-output.txt",
+                              "Fighter fight"_p,
+                              "Scripted fight"_p,
+                              0x61C8864Fu,
+                              0x1B873593u};
 
 constexpr int kBrawlTicks = 1200, kGuardTicks = 400, kCarrierTicks = 400;
 // The low block the carriers throw at: columns 3 to 6 of row 8, 64 px over
@@ -66,7 +66,7 @@ std::vector<Scene> Fight()
         {kWeapon, 2},       {0, 20},
     };
     std::vector<Scene> scenes = CyclePlan(cycle, 8 * 32, kBrawlTicks);
-    scenes.push_back({SInt16(2 * 32), kGround, 1, {{0, kGuardTicks}}, kGuardTicks, kGuardDuel});
+    scenes.push_back({SInt16(2 * 32), creaturefight::kGround, 1, {{0, kGuardTicks}}, kGuardTicks, kGuardDuel});
     scenes.push_back({SInt16(kBlockFirst * 32 + 20), kBlockTop, 1, {{0, kCarrierTicks}}, kCarrierTicks, kCarriers});
     return scenes;
 }
@@ -80,7 +80,7 @@ protected:
     {
         ASSERT_TRUE(FindFreeSlot(_HENCH, henchNum));
         Henchman& h = _HENCH[UInt32(henchNum)];
-        const SInt32 cell = Cell(column, row);
+        const SInt32 cell = creaturefight::Cell(column, row);
         const Rect r = mainLEVEL.GetPieceRect(cell);
         h.Reset();
         StartAction(h, henchstandFRAME_ID);
@@ -119,7 +119,7 @@ protected:
 
     void Furnish() override
     {
-        for (SInt16 c = kBlockFirst; c <= kBlockLast; ++c) room.Put(3, c, kBlockRow, kFloorMask);
+        for (SInt16 c = kBlockFirst; c <= kBlockLast; ++c) room.Put(3, c, kBlockRow, creaturefight::kFloorMask);
     }
 
     // A scene's set-up once the hero stands.
@@ -145,8 +145,9 @@ protected:
         Mark(25, 4, kMutantStamp, ActivateMutant);
         Mark(19, 4, kGuardStamp, [](Rect r, SInt32 cell, UInt16 stamp) { ActivateGuard(r, cell, stamp, 0); });
         // At the room's side the guard comes out of a door.
-        Mark(kColumns - 1, 9, kGuardStamp, [](Rect r, SInt32 cell, UInt16 stamp) { ActivateGuard(r, cell, stamp, 0); });
-        ActivateSlaves(mainLEVEL.GetPieceRect(Cell(12, 9)), Cell(12, 9), 0);
+        Mark(creaturefight::kColumns - 1, 9, kGuardStamp,
+             [](Rect r, SInt32 cell, UInt16 stamp) { ActivateGuard(r, cell, stamp, 0); });
+        ActivateSlaves(mainLEVEL.GetPieceRect(creaturefight::Cell(12, 9)), creaturefight::Cell(12, 9), 0);
         PlaceHenchman(14, 9, 0, kWhipHenchStamp);
         PlaceHenchman(21, 4, 1, kRockHenchStamp);
         ArmHero(kWeaponMace);
@@ -189,15 +190,15 @@ TEST_F(FighterFightReplayTest, RecordedFightReplaysTickForTickInAFreshProcess)
         {"mace swing", false, false, true, true},
     };
     RecordAndReplayInChild(
-        kPlan, [&] { return Play(true, &families); }, [&] { ExpectFamilies(families); });
+        kFighterPlan, [&] { return Play(true, &families); }, [&] { ExpectFamilies(families); });
 }
 
 // The replaying half, run in a process of its own by the test above.
 TEST_F(FighterFightReplayTest, ReplaysTheRecordedFightWhenAsked)
 {
-    const char* folder = ReplayFolder(kPlan);
+    const char* folder = ReplayFolder(kFighterPlan);
     if (!folder) GTEST_SKIP() << "run by RecordedFightReplaysTickForTickInAFreshProcess";
-    ReplayRecorded(kPlan, folder, [&] { return Play(false, nullptr); });
+    ReplayRecorded(kFighterPlan, folder, [&] { return Play(false, nullptr); });
 }
 
 }  // namespace

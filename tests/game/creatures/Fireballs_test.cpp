@@ -17,19 +17,18 @@
 namespace {
 
 using namespace movertest;
-using blasttest::CountOn;
 
 // More mask tiles: swamp water; a ledge 8 px wide (x 8 to 15 of its cell);
 // a floor 1 px thick (its top row).
-constexpr SInt16 kSwamp = 6, kNarrowLedge = 7, kThinFloor = 8;
-constexpr SInt16 kFloorRow = 8, kFloorTop = kFloorRow * 32;
+constexpr SInt16 kFireballSwamp = 6, kNarrowLedge = 7, kThinFloor = 8;
+constexpr SInt16 kFloorRow = 8, kFireballFloorTop = kFloorRow * 32;
 
 class FireballsTest : public MoverRoom {
 protected:
     void SetUp() override
     {
         MoverRoom::SetUp();
-        room->FillMask(kSwamp, 40);
+        room->FillMask(kFireballSwamp, 40);
         room->PaintMask(kNarrowLedge, [](int x, int) { return x >= 8 && x < 16 ? 140 : 0; });
         room->PaintMask(kThinFloor, [](int, int y) { return y == 0 ? 140 : 0; });
         ResetFire();
@@ -99,11 +98,11 @@ TEST_F(FireballsTest, AnAcidDropFallsOnePixelATickFasterUpToSixteenAndTurnsEvery
 
 TEST_F(FireballsTest, ALandedDropIsAPuddleThatFadesFromItsFourteenthTickAndIsGoneOnItsFortyFifth)
 {
-    Row(kFloorRow, 0, 19, kFloor);
+    Row(kFloorRow, 0, 19, movertest::kFloor);
     SpriteGH& puddle = DropUntilPuddle(100, 200);
     // Raised out of the floor, then laid 8 px into it; the landing tick is
     // its first.
-    EXPECT_EQ(puddle.rect.bottom, kFloorTop - 1 + 8);
+    EXPECT_EQ(puddle.rect.bottom, kFireballFloorTop - 1 + 8);
     EXPECT_EQ(puddle.timer3, 44);
     const UInt16 landingAlpha = puddle.spriteColor.alpha;
     for (int tick = 2; tick <= 45; ++tick) {
@@ -129,17 +128,18 @@ TEST_F(FireballsTest, APuddleSlidesItsEndsOverTheGroundItLandedOn)
     // On row 8 (its top at 256) a ledge from x 64 to 191 and a narrow one
     // from 328 to 335; on row 4 (its top at 128) a floor from 448 to 575,
     // too thin for the probe 2 px into the ground.
-    Row(kFloorRow, 2, 5, kFloor);
+    Row(kFloorRow, 2, 5, movertest::kFloor);
     Row(kFloorRow, 10, 10, kNarrowLedge);
     Row(4, 14, 17, kThinFloor);
     const struct {
         SInt16 h, top, left;
         const char* what;
     } cases[] = {
-        {100, kFloorTop, 92, "over the ground: stays"},
-        {70, kFloorTop, 64, "its left end overhanging: slid right onto the ledge"},
-        {186, kFloorTop, 176, "its right end overhanging: slid left onto the ledge"},
-        {331, kFloorTop, 320, "a ledge narrower than it: its right end on the last column, its left end over the gap"},
+        {100, kFireballFloorTop, 92, "over the ground: stays"},
+        {70, kFireballFloorTop, 64, "its left end overhanging: slid right onto the ledge"},
+        {186, kFireballFloorTop, 176, "its right end overhanging: slid left onto the ledge"},
+        {331, kFireballFloorTop, 320,
+         "a ledge narrower than it: its right end on the last column, its left end over the gap"},
         {500, 128, 492, "no ground under the probe anywhere: the slides find no end and it stays"},
     };
     for (const auto& c : cases) {
@@ -153,7 +153,7 @@ TEST_F(FireballsTest, APuddleSlidesItsEndsOverTheGroundItLandedOn)
 
 TEST_F(FireballsTest, ADropInsideAColumnSolidToTheRoomsTopRisesNoFurtherThanTheRoom)
 {
-    Column(6, 0, kFloorRow, kSolid);  // x 192 to 223
+    Column(6, 0, kFloorRow, movertest::kSolid);  // x 192 to 223
     SpriteGH& drop = Shot(aciddropFRAME_ID, 208, 100);
     MoveFireballs();
     EXPECT_EQ(drop.action, acidpuddleFRAME_ID) << "it landed";
@@ -311,18 +311,18 @@ TEST_F(FireballsTest, AnAngleFlierLeavingTheViewGoesAtOnceAStraightOneLeavesWith
 TEST_F(FireballsTest, AFireballFallingIntoWaterOrSwampGoesOutBehindASilentSplashOfItsColour)
 {
     TestVoices voices({&bloopSND, &splashSND[0], &splashSND[1]});
-    for (const SInt16 liquid : {kWater, kSwamp}) {
+    for (const SInt16 liquid : {movertest::kWater, kFireballSwamp}) {
         ResetFire();
         herotest::AllOff(_EXTRA);
         Row(kFloorRow, 0, 19, liquid);
-        SpriteGH& ball = Shot(fireballFRAME_ID, 100, kFloorTop - 12);
+        SpriteGH& ball = Shot(fireballFRAME_ID, 100, kFireballFloorTop - 12);
         ball.kind = 0;
         ball.velV = 6;
         MoveFireballs();
         EXPECT_EQ(ball.on, 0) << liquid;
-        ASSERT_EQ(CountOn(_EXTRA, splashFRAME_ID), 1) << liquid;
+        ASSERT_EQ(blasttest::CountOn(_EXTRA, splashFRAME_ID), 1) << liquid;
         const SpriteGH& splash = _EXTRA[UInt32(extraNum)];
-        EXPECT_EQ(splash.kind, liquid == kSwamp ? 1 : 0);
+        EXPECT_EQ(splash.kind, liquid == kFireballSwamp ? 1 : 0);
         EXPECT_EQ(splash.scale, 21845);
         EXPECT_FALSE(voices.Playing(bloopSND) || voices.Playing(splashSND[0]) || voices.Playing(splashSND[1]));
     }

@@ -17,12 +17,9 @@
 
 namespace {
 
-using blasttest::At;
-using blasttest::Cell;
-using blasttest::Set;
 using gentest::GeneratorRoom;
 
-std::string Text(const unsigned char* p)
+std::string GeneratorText(const unsigned char* p)
 {
     return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
 }
@@ -111,7 +108,7 @@ TEST_F(Generators, WithoutALimitAGeneratorKeepsMaking)
 TEST_F(Generators, ScrolledAwayAGeneratorSwitchesOffAndLetsItsCreaturesGo)
 {
     Generator& rats = Make(6, ratwalkFRAME_ID, 320, 200, 2, 3, 6);
-    rats.stampCell = Cell(10, 6);
+    rats.stampCell = blasttest::Cell(10, 6);
     rats.stamp = 777;
     Ticks(40);
     ASSERT_EQ(MadeBy(_PEST, 6), 2);
@@ -129,19 +126,19 @@ TEST_F(Generators, ScrolledAwayAGeneratorSwitchesOffAndLetsItsCreaturesGo)
     _FLY[7].generator = 2;
     _FLY[6].on = 1;
     _FLY[6].generator = -1;
-    Set(8, 0, 0, 1234);
+    blasttest::Set(8, 0, 0, 1234);
 
     mainLEVEL.liveRect = Rect{-32, 400, 416, 1100};  // the view moved right
     Ticks(1);
     EXPECT_FALSE(rats.enabled);
-    EXPECT_EQ(At(8, 10, 6), 777);
+    EXPECT_EQ(blasttest::At(8, 10, 6), 777);
     EXPECT_EQ(MadeBy(_PEST, 6), 0);
     EXPECT_EQ(MadeBy(_PEST, -1), 2) << "the rats stay on";
     EXPECT_EQ(rats.count, 2);
     EXPECT_TRUE(bottles.enabled);
     EXPECT_FALSE(stampless.enabled);
     EXPECT_FALSE(pastTheRoom.enabled);
-    EXPECT_EQ(At(8, 0, 0), 1234);
+    EXPECT_EQ(blasttest::At(8, 0, 0), 1234);
     EXPECT_FALSE(moths.enabled);
     EXPECT_FALSE(_FLY[7].on);
     EXPECT_TRUE(_FLY[6].on);
@@ -284,10 +281,10 @@ TEST_F(Generators, RespawnTimesFollowTheKindTheLossAndTheSkill)
     ResetGenerator(&s, 1);
     EXPECT_EQ(g.countdown, 500);
     ASSERT_EQ(mac::ReporterCount(), 2);
-    EXPECT_EQ(Text(mac::ReporterRecent(1)->message), "Unknown generator type: logfloatFRAME");
-    EXPECT_EQ(Text(mac::ReporterRecent(1)->detail), "270");
-    EXPECT_EQ(Text(mac::ReporterRecent(0)->message), "Sprite action: ratwalkFRAME");
-    EXPECT_EQ(Text(mac::ReporterRecent(0)->detail), "");
+    EXPECT_EQ(GeneratorText(mac::ReporterRecent(1)->message), "Unknown generator type: logfloatFRAME");
+    EXPECT_EQ(GeneratorText(mac::ReporterRecent(1)->detail), "270");
+    EXPECT_EQ(GeneratorText(mac::ReporterRecent(0)->message), "Sprite action: ratwalkFRAME");
+    EXPECT_EQ(GeneratorText(mac::ReporterRecent(0)->detail), "");
 
     s.generator = -1;
     ResetGenerator(&s, 1);

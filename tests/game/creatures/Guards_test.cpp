@@ -15,9 +15,6 @@
 namespace {
 
 using namespace guardtest;
-using blasttest::Cell;
-using movertest::kFloor;
-using movertest::kSolid;
 
 constexpr SInt8 kRock = 0, kFireball = 1;
 
@@ -94,7 +91,7 @@ TEST_F(Guards, ANewGuardStandsOnTheFloorFacingIntoTheRoomOrAwayFromTheHero)
         EXPECT_TRUE(g.on);
         EXPECT_EQ(g.action, guardwalkFRAME_ID);
         EXPECT_EQ(g.frameIndex, 0);
-        EXPECT_EQ(g.rect, (Rect{208, SInt16(c.h - 16), kFloorTop, SInt16(c.h + 16)}));
+        EXPECT_EQ(g.rect, (Rect{208, SInt16(c.h - 16), guardtest::kFloorTop, SInt16(c.h + 16)}));
         EXPECT_EQ(g.realRect, g.rect);
         EXPECT_EQ(g.facing, c.facing);
         EXPECT_EQ(g.flipH, c.facing < 0 ? 1 : 0);
@@ -138,14 +135,14 @@ TEST_F(Guards, VillainsColoursGeneratorsCountAndAFullPool)
 // floor, one placed high above it lands on it.
 TEST_F(Guards, TheDropStopsAtTheRoomsBottomOverAColumnWithNoFloor)
 {
-    room->Put(2, 3, kFloorRow, -1);  // x 96 .. 127
+    room->Put(2, 3, guardtest::kFloorRow, -1);  // x 96 .. 127
     ASSERT_EQ(NewGuard(112, 200, -1, 0), 1);
     EXPECT_EQ(_GUARD[7].rect.bottom, 384);
     ASSERT_EQ(NewGuardDoor(112, 240, -1), 1);
     EXPECT_EQ(_GDOOR[UInt32(guardNum)].rect.bottom, 384);
 
     ASSERT_EQ(NewGuard(500, -40, -1, 0), 1);
-    EXPECT_EQ(_GUARD[UInt32(guardNum)].rect.bottom, kFloorTop);
+    EXPECT_EQ(_GUARD[UInt32(guardNum)].rect.bottom, guardtest::kFloorTop);
 }
 
 // A door opens in 7 animation ticks, lets a guard out on the 5th (16 px
@@ -199,7 +196,7 @@ TEST_F(Guards, AGuardDoorOpensReleasesAGuardWaitsClosesAndGoes)
                 ASSERT_TRUE(_GUARD[7].on);
                 const SpriteGH& g = _GUARD[7];
                 EXPECT_EQ(CentreX(g.rect), c.guardCentre);
-                EXPECT_EQ(g.rect.bottom, kFloorTop);
+                EXPECT_EQ(g.rect.bottom, guardtest::kFloorTop);
                 EXPECT_EQ(g.facing, c.facing);
                 EXPECT_EQ(g.generator, 2);
                 EXPECT_EQ(g.genPointH, c.h);
@@ -225,7 +222,7 @@ TEST_F(Guards, AGuardDoorOpensReleasesAGuardWaitsClosesAndGoes)
 // once.
 TEST_F(Guards, ASecondDoorOnItsFloorLineStaysShut)
 {
-    Row(4, 0, 5, kFloor);  // a second floor, its top at y 128
+    Row(4, 0, 5, movertest::kFloor);  // a second floor, its top at y 128
     Occupy(7);
     ASSERT_EQ(NewGuardDoor(100, 240, -1), 1);
     const SpriteGH& first = _GDOOR[UInt32(guardNum)];
@@ -276,8 +273,8 @@ TEST_F(Guards, HePatrolsAndTurnsAtWallsLedgesEdgesAndNowAndThen)
 {
     const UInt32 turnSeed = drawtest::SeedWhere(1, [](const auto& d) { return d[0] % 200 == 0; });
     const auto chestWall = [this] { room->Put(3, 10, 7, kChestWall); };  // x 320.., y 224 .. 239
-    const auto step = [this] { room->Put(3, 10, 7, kFloor); };
-    const auto ledge = [this] { room->Put(2, 10, kFloorRow, -1); };
+    const auto step = [this] { room->Put(3, 10, 7, movertest::kFloor); };
+    const auto ledge = [this] { room->Put(2, 10, guardtest::kFloorRow, -1); };
     const auto heroLeft = [] { HeroAt(100, 100); };
     const auto inHay = [] {
         HeroAt(100, 100);
@@ -314,7 +311,7 @@ TEST_F(Guards, HePatrolsAndTurnsAtWallsLedgesEdgesAndNowAndThen)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Pools();
-        Row(kFloorRow, 0, 19, kFloor);
+        Row(guardtest::kFloorRow, 0, 19, movertest::kFloor);
         for (SInt16 col = 0; col < 20; ++col) room->Put(3, col, 7, -1);
         HERO.rect = HERO.realRect = Rect{-500, -500, -440, -470};
         Cond(kCondInHay) = 0;
@@ -376,7 +373,7 @@ TEST_F(Guards, TheShieldAndEachPounderZoneTurnHim)
         for (int i = 0; i < c.pounders; ++i) pounder(UInt32(31 - i));
         SpriteGH& g = Walker(200, 1);
         if (c.villain) g.lookup = mvguardTABLE;
-        HeroAt(200, kFloorTop);
+        HeroAt(200, guardtest::kFloorTop);
         HERO.action = c.heroAction;
         Move();
         EXPECT_EQ(g.facing, c.facing);
@@ -414,7 +411,7 @@ TEST_F(Guards, HeNoticesTheHeroOnHisFloor)
         SpriteGH& g = Walker(200, 1);
         g.marked = c.before;
         g.cooldown = c.waitBefore;
-        HeroAt(500, SInt16(kFloorTop + c.apart));
+        HeroAt(500, SInt16(guardtest::kFloorTop + c.apart));
         HERO.action = c.heroAction;
         Move();
         EXPECT_EQ(g.marked, c.aware);
@@ -431,7 +428,7 @@ TEST_F(Guards, HeRaisesAndLowersHisCrossbow)
         SCOPED_TRACE(facing);
         Pools();
         SpriteGH& g = Walker(320, facing);
-        HeroAt(SInt16(320 + 200 * facing), kFloorTop);
+        HeroAt(SInt16(320 + 200 * facing), guardtest::kFloorTop);
         std::vector<int> stages;
         for (int t = 0; t < 4; ++t) {
             Move();
@@ -462,7 +459,7 @@ TEST_F(Guards, HeShootsOnHisChanceUnlessSomethingStopsHim)
         drawtest::SeedWhere(3, [](const auto& d) { return d[0] % 200 != 0 && d[1] % 50 == 0 && d[2] % 100 >= 50; });
     const UInt32 lost =
         drawtest::SeedWhere(3, [](const auto& d) { return d[0] % 200 != 0 && d[1] % 50 == 0 && d[2] % 100 < 50; });
-    const auto shelter = [] { mainLEVEL.SetPiece(8, Cell(11, 7), 3084); };  // under (372, 248)
+    const auto shelter = [] { mainLEVEL.SetPiece(8, blasttest::Cell(11, 7), 3084); };  // under (372, 248)
     const auto boltOn = [] {
         _ARROW[7].Reset();
         StartAction(_ARROW[7], arrowstickFRAME_ID);
@@ -492,14 +489,14 @@ TEST_F(Guards, HeShootsOnHisChanceUnlessSomethingStopsHim)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Pools();
-        mainLEVEL.SetPiece(8, Cell(11, 7), 0);
+        mainLEVEL.SetPiece(8, blasttest::Cell(11, 7), 0);
         HERO.alive = 1;
         heroFILE.skill = c.skill;
         Hush();
         SpriteGH& g = Walker(200, 1);
         g.marked = 1;
         g.subFrame = 4;
-        HeroAt(372, kFloorTop);
+        HeroAt(372, guardtest::kFloorTop);
         c.setUp();
         mainSEED = c.seed;
         Move();
@@ -553,7 +550,7 @@ TEST_F(Guards, AnAwareGuardAtSkill0WithHisWaitOverDrawsThreeNumbersATick)
         g.marked = c.aware;
         g.cooldown = c.wait;
         if (c.down) StartAction(g, guardfallFRAME_ID);
-        HeroAt(500, SInt16(c.aware ? kFloorTop : 100));
+        HeroAt(500, SInt16(c.aware ? guardtest::kFloorTop : 100));
         const UInt32 seed = mainSEED;
         Move();
         EXPECT_EQ(DrawsSince(seed), c.draws);
@@ -565,7 +562,7 @@ TEST_F(Guards, AnAwareGuardAtSkill0WithHisWaitOverDrawsThreeNumbersATick)
 // ticks, rests for 11 and goes.
 TEST_F(Guards, ABoltFliesLevelSticksQuiversRestsAndGoes)
 {
-    for (SInt16 row = 0; row < 12; ++row) room->Put(3, 15, row, kSolid);  // x 480 ..
+    for (SInt16 row = 0; row < 12; ++row) room->Put(3, 15, row, movertest::kSolid);  // x 480 ..
     const SpriteGH& b = Bolt(20, 200, 1);
     std::vector<int> tops;
     for (int tick = 1; tick <= 22; ++tick) {
@@ -595,16 +592,16 @@ TEST_F(Guards, AtABarrierTheBarrierFlickersAndTheBoltFliesBack)
 {
     const UInt16 pieces[3] = {285, 541, 797};
     for (SInt16 i = 0; i < 3; ++i) {
-        mainLEVEL.maskTable[pieces[i]] = kSolid;
-        mainLEVEL.SetPiece(4, Cell(15, SInt16(6 + i)), pieces[i]);
+        mainLEVEL.maskTable[pieces[i]] = movertest::kSolid;
+        mainLEVEL.SetPiece(4, blasttest::Cell(15, SInt16(6 + i)), pieces[i]);
     }
     const SpriteGH& b = Bolt(380, 200, 1);
     Move(4);
     EXPECT_TRUE(BARRIER.on);
-    EXPECT_EQ(BARRIER.cell, Cell(15, 6));
+    EXPECT_EQ(BARRIER.cell, blasttest::Cell(15, 6));
     EXPECT_EQ(BARRIER.action, 0) << "the flicker, not the break";
     EXPECT_TRUE(Played(barrierSND[0]));
-    EXPECT_EQ(mainLEVEL.GetPiece(4, Cell(15, 6)), 285);
+    EXPECT_EQ(mainLEVEL.GetPiece(4, blasttest::Cell(15, 6)), 285);
     EXPECT_EQ(b.action, arrowFRAME_ID);
     EXPECT_EQ(b.rect.left, 456);
     EXPECT_EQ(b.velH, -20);
@@ -620,7 +617,7 @@ TEST_F(Guards, ABoltFliesOnOutOfTheViewAndEndsAtTheRoomsEdge)
 {
     mainLEVEL.viewRect = Rect{0, 0, 100, 100};
     mainLEVEL.maskTable[3365] = 0;
-    mainLEVEL.SetPiece(4, Cell(12, 5), 3365);  // where a hero's bolt would stick in it
+    mainLEVEL.SetPiece(4, blasttest::Cell(12, 5), 3365);  // where a hero's bolt would stick in it
     const SpriteGH& b = Bolt(360, 200, 1);
     Move(3);
     EXPECT_TRUE(b.on);
@@ -658,7 +655,7 @@ TEST_F(Guards, KnockedDownHeFallsLiesAndGetsUp)
             if (tick <= 3) widths.push_back(g.rect.right - g.rect.left);
             if (Played(guardfallSND) && soundAt == 0) soundAt = tick;
             EXPECT_EQ(g.action, guardfallFRAME_ID);
-            EXPECT_EQ(g.rect.bottom, kFloorTop);
+            EXPECT_EQ(g.rect.bottom, guardtest::kFloorTop);
         }
         std::vector<int> expected = {1, 2, 3};
         expected.insert(expected.end(), size_t(lies), 3);
@@ -673,7 +670,7 @@ TEST_F(Guards, KnockedDownHeFallsLiesAndGetsUp)
         EXPECT_EQ(SInt8(g.subFrame), 1);
         EXPECT_EQ(g.marked, 0);
         EXPECT_TRUE(g.parts[0].on);
-        EXPECT_EQ(g.rect, (Rect{208, 184, kFloorTop, 216}));
+        EXPECT_EQ(g.rect, (Rect{208, 184, guardtest::kFloorTop, 216}));
     }
 }
 
@@ -735,13 +732,13 @@ TEST_F(Guards, ABurningGuardGoesUpInSmokeAndFadesAwayOnTheEighthTick)
 TEST_F(Guards, AGuardOutOfTheActivityRectGoesAndHisMarkerComesBack)
 {
     SpriteGH& g = Walker(200, 1);
-    g.markerCell = Cell(6, 7);
+    g.markerCell = blasttest::Cell(6, 7);
     g.markerPiece = 268;
     const SpriteGH& b = Bolt(300, 100, 1);
     mainLEVEL.liveRect = Rect{0, 240, 384, 640};
     Move();
     EXPECT_FALSE(g.on);
-    EXPECT_EQ(mainLEVEL.GetPiece(8, Cell(6, 7)), 268);
+    EXPECT_EQ(mainLEVEL.GetPiece(8, blasttest::Cell(6, 7)), 268);
     EXPECT_EQ(b.rect.left, 320);
 }
 

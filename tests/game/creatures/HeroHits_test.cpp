@@ -31,15 +31,15 @@ namespace {
 
 using herotest::AllOff;
 
-constexpr Rect kHero{100, 200, 132, 232};   // where he stands, his realRect too
-constexpr Rect kRight{100, 210, 132, 242};  // a hazard over him, its centre right of his
-constexpr Rect kLeft{100, 190, 132, 222};   // the same, left of his
+constexpr Rect kHitHero{100, 200, 132, 232};      // where he stands, his realRect too
+constexpr Rect kHazardRight{100, 210, 132, 242};  // a hazard over him, its centre right of his
+constexpr Rect kHazardLeft{100, 190, 132, 222};   // the same, left of his
 constexpr Rect kAway{0, 0, 10, 10};         // far from him (left)
 
-constexpr int kHelmet = 0, kBodyArmour = 1, kBoots = 3;
+constexpr int kHelmet = 0, kHitBodyArmour = 1, kBoots = 3;
 
 // Stand-ins for the colour tables: only which one a sprite carries counts.
-char tableBytes[5];
+char hitTableBytes[5];
 
 enum class Hz {
     spikeWall,
@@ -117,11 +117,11 @@ protected:
         mainLEVEL.viewRect = mainLEVEL.actionRect = mainLEVEL.bounds;
 
         saved = {stoneTABLE, poisonTABLE, laserTABLE, medusaTABLE, splatTABLE};
-        stoneTABLE = &tableBytes[0];
-        poisonTABLE = &tableBytes[1];
-        laserTABLE = &tableBytes[2];
-        medusaTABLE = &tableBytes[3];
-        splatTABLE = &tableBytes[4];
+        stoneTABLE = &hitTableBytes[0];
+        poisonTABLE = &hitTableBytes[1];
+        laserTABLE = &hitTableBytes[2];
+        medusaTABLE = &hitTableBytes[3];
+        splatTABLE = &hitTableBytes[4];
         savedFile = heroFILE;
         sounds = std::make_unique<TestVoices>(kSounds);
         Fresh(0);
@@ -140,7 +140,7 @@ protected:
     }
 
     // Every hazard gone, no armour, no glow, the given skill, and the hero
-    // standing at kHero, whole and still.
+    // standing at kHitHero, whole and still.
     static void Fresh(SInt8 skill)
     {
         for (auto* pool : {&_PEST, &_MUG, &_BOSSPOW, &_STALAC, &_CROW, &_GUARD, &_ARROW, &_BOULD, &_ENEMY, &_BROOM,
@@ -161,7 +161,7 @@ protected:
 
         HERO.Reset();
         for (UInt8& c : HERO.conditionFlags) c = 0;  // Reset keeps two of them
-        herotest::StandHeroAt(kHero);
+        herotest::StandHeroAt(kHitHero);
         HERO.on = HERO.alive = 1;
         HERO.health = 100;
         HERO.facing = 1;
@@ -173,7 +173,7 @@ protected:
     // A hazard of the pool's slot: reset, in `action` (its frames), at `at`
     // (rect and realRect), on, alive, facing left.
     template <typename T>
-    static T& Put(Array<T>& pool, SInt16 action, const Rect& at = kRight, UInt32 slot = 0)
+    static T& Put(Array<T>& pool, SInt16 action, const Rect& at = kHazardRight, UInt32 slot = 0)
     {
         T& s = pool[slot];
         s.Reset();
@@ -183,7 +183,7 @@ protected:
         s.facing = -1;
         return s;
     }
-    static SpriteGH& Pest(UInt8 kind, SInt16 action, const Rect& at = kRight, UInt32 slot = 0)
+    static SpriteGH& Pest(UInt8 kind, SInt16 action, const Rect& at = kHazardRight, UInt32 slot = 0)
     {
         SpriteGH& p = Put(_PEST, action, at, slot);
         p.kind = kind;
@@ -196,15 +196,15 @@ protected:
         case Hz::spikeWall:
             BARRIER.Reset();
             StartAction(BARRIER, spikewallFRAME_ID);
-            BARRIER.rect = BARRIER.realRect = kRight;
+            BARRIER.rect = BARRIER.realRect = kHazardRight;
             BARRIER.on = 1;
             break;
         case Hz::villain:
         case Hz::lunge:
             MORVASK.Reset();
             StartAction(MORVASK, hz == Hz::lunge ? mvlungeFRAME_ID : mvsitFRAME_ID);
-            MORVASK.rect = kRight;
-            MORVASK.realRect = hz == Hz::lunge ? kAway : kRight;
+            MORVASK.rect = kHazardRight;
+            MORVASK.realRect = hz == Hz::lunge ? kAway : kHazardRight;
             MORVASK.on = MORVASK.alive = 1;
             MORVASK.facing = -1;
             MORVASK.velH = hz == Hz::lunge ? -8 : 0;
@@ -220,14 +220,14 @@ protected:
         case Hz::cloud: Put(_BOSSPOW, smokecloudFRAME_ID).spriteColor.alpha = 32; break;
         case Hz::stalactite: Put(_STALAC, stalacFRAME_ID); break;
         case Hz::crow: Put(_CROW, crowflyFRAME_ID); break;
-        case Hz::crowLeft: Put(_CROW, crowflyFRAME_ID, kLeft); break;
+        case Hz::crowLeft: Put(_CROW, crowflyFRAME_ID, kHazardLeft); break;
         case Hz::guard: Put(_GUARD, guardwalkFRAME_ID); break;
         case Hz::guardArm: {
             // Only his raised arm reaches the hero; he is thrown away from
             // the guard's body, which stands left of him.
             SpriteGH& g = Put(_GUARD, guardwalkFRAME_ID, kAway);
             g.parts[0].on = 1;
-            g.parts[0].rect = kRight;
+            g.parts[0].rect = kHazardRight;
             g.marked = 1;
             g.subFrame = 4;
             break;
@@ -274,7 +274,7 @@ protected:
         case Hz::spikes:
         case Hz::rat:
         case Hz::snake: return kBoots;
-        default: return kBodyArmour;
+        default: return kHitBodyArmour;
         }
     }
 
@@ -465,9 +465,9 @@ TEST_F(HeroHitsTest, ARatBitesAgainAfter25TicksWithAnElixirAnd10Without)
 
 TEST_F(HeroHitsTest, OfTwoMugsOnlyTheHigherSlotStrikesThenNoneFor11Ticks)
 {
-    heroFILE.armor[kBodyArmour] = 1;
-    Put(_MUG, mugFRAME_ID, kRight, 3);
-    Put(_MUG, mugFRAME_ID, kRight, 1);
+    heroFILE.armor[kHitBodyArmour] = 1;
+    Put(_MUG, mugFRAME_ID, kHazardRight, 3);
+    Put(_MUG, mugFRAME_ID, kHazardRight, 1);
     HeroCheckHits();
     EXPECT_EQ(HERO.health, 65);
     for (int t = 0; t < 10; ++t) Tick();
@@ -546,7 +546,7 @@ TEST_F(HeroHitsTest, TheBootsStompOnlyAPestTheHeroComesDownOn)
 TEST_F(HeroHitsTest, LandingIntoStandingStompsEveryLivePestUnderTheBoots)
 {
     heroFILE.armor[kBoots] = 1;
-    SpriteGH& near = Pest(2, ratwalkFRAME_ID, kRight, 5);
+    SpriteGH& near = Pest(2, ratwalkFRAME_ID, kHazardRight, 5);
     SpriteGH& far = Pest(2, ratwalkFRAME_ID, Rect{100, 400, 132, 432}, 3);
     HERO.action = jumpFRAME_ID;
     HeroStand();
@@ -571,7 +571,7 @@ TEST_F(HeroHitsTest, TenStrongDragonFlamesBurnTheHeroNineDoNot)
     for (const auto& c : cases) {
         Fresh(0);
         for (int i = 0; i < c.strong + c.weak; ++i)
-            Put(_BOSSPOW, dragfireFRAME_ID, kRight, UInt32(i)).scale = i < c.strong ? 50 : 49;
+            Put(_BOSSPOW, dragfireFRAME_ID, kHazardRight, UInt32(i)).scale = i < c.strong ? 50 : 49;
         Put(_BOSSPOW, dragfireFRAME_ID, kAway, 90).scale = 100;  // not on him
         HeroCheckHits();
         EXPECT_EQ(HERO.action == burnFRAME_ID, c.burnt) << c.strong << " + " << c.weak;
@@ -589,7 +589,7 @@ TEST_F(HeroHitsTest, TheSwingingBladeKillsAtTheHeadCatchesLowerAndEndsTheTests)
         Fresh(0);
         swingBLADE.active = 1;
         swingBLADE.physFlags[kBladeSpeed] = UInt8(c.speed);
-        const SInt16 bottom = SInt16(kHero.top + c.bottomBelowTop);
+        const SInt16 bottom = SInt16(kHitHero.top + c.bottomBelowTop);
         swingBLADE.hitRect = Rect{SInt16(bottom - 22), 210, bottom, 242};
         Place(Hz::laser);
         HeroCheckHits();
@@ -600,8 +600,8 @@ TEST_F(HeroHitsTest, TheSwingingBladeKillsAtTheHeadCatchesLowerAndEndsTheTests)
 
 TEST_F(HeroHitsTest, UnderTheBodyArmoursGlowABoltStillStunsAThrownKnifeDoesNothing)
 {
-    heroFILE.armor[kBodyArmour] = 1;
-    StatusArmor(kBodyArmour, 1, 0);
+    heroFILE.armor[kHitBodyArmour] = 1;
+    StatusArmor(kHitBodyArmour, 1, 0);
     Place(Hz::bolt);
     HeroCheckHits();
     EXPECT_EQ(HERO.health, 70);
@@ -610,8 +610,8 @@ TEST_F(HeroHitsTest, UnderTheBodyArmoursGlowABoltStillStunsAThrownKnifeDoesNothi
     EXPECT_FALSE(sounds->Playing(pummelSND));
 
     Fresh(0);
-    heroFILE.armor[kBodyArmour] = 1;
-    StatusArmor(kBodyArmour, 1, 0);
+    heroFILE.armor[kHitBodyArmour] = 1;
+    StatusArmor(kHitBodyArmour, 1, 0);
     Place(Hz::thrownKnife);
     HeroCheckHits();
     EXPECT_EQ(HERO.health, 100);
@@ -622,11 +622,11 @@ TEST_F(HeroHitsTest, UnderTheBodyArmoursGlowABoltStillStunsAThrownKnifeDoesNothi
     for (Hz hz : {Hz::bolt, Hz::thrownKnife}) {
         Fresh(0);
         sounds->Hush();
-        heroFILE.armor[kBodyArmour] = 1;
+        heroFILE.armor[kHitBodyArmour] = 1;
         Place(hz);
         HeroCheckHits();
         EXPECT_EQ(HERO.health, 70);
-        EXPECT_EQ(statARMOR[kBodyArmour].on, 1);
+        EXPECT_EQ(statARMOR[kHitBodyArmour].on, 1);
         EXPECT_TRUE(sounds->Playing(pummelSND));
     }
 }
@@ -640,8 +640,8 @@ TEST_F(HeroHitsTest, SpikesHurtOnlyFeetComingDownOntoThem)
     } cases[] = {
         {"landing on them", [](SpriteGH&) {}, true},
         {"rising past them", [](SpriteGH&) { HERO.velV = -1; }, false},
-        {"feet 1 px below their bottom", [](SpriteGH& s) { s.rect.bottom = SInt16(kHero.bottom - 1); }, true},
-        {"feet 2 px below their bottom", [](SpriteGH& s) { s.rect.bottom = SInt16(kHero.bottom - 2); }, false},
+        {"feet 1 px below their bottom", [](SpriteGH& s) { s.rect.bottom = SInt16(kHitHero.bottom - 1); }, true},
+        {"feet 2 px below their bottom", [](SpriteGH& s) { s.rect.bottom = SInt16(kHitHero.bottom - 2); }, false},
         {"landing into a jump",
          [](SpriteGH&) {
              HERO.action = landFRAME_ID;
@@ -670,13 +670,13 @@ TEST_F(HeroHitsTest, AFallingBookThatStrikesIsKnockedAsideAndTheHelmetKeepsHimSt
         book.velV = 9;
         HeroCheckHits();
         EXPECT_EQ(book.alive, 0);
-        EXPECT_EQ(book.rect.bottom, kHero.top);  // pushed up clear of him
+        EXPECT_EQ(book.rect.bottom, kHitHero.top);  // pushed up clear of him
         EXPECT_TRUE(book.velH == 2 || book.velH == -2);
         EXPECT_EQ(book.velV, -4);
         EXPECT_EQ(HERO.nextAction, helmet ? standFRAME_ID : dizzyFRAME_ID) << helmet;
         // A knocked-aside book cannot strike again.
         const SInt8 health = HERO.health;
-        book.rect = kRight;
+        book.rect = kHazardRight;
         HeroCheckHits();
         EXPECT_EQ(HERO.health, health);
     }
@@ -696,7 +696,7 @@ TEST_F(HeroHitsTest, InTheFlyingMachineMosquitoesAndBirdsSplatFirst)
         Hz hz;
         bool splat;
         Ptr table;
-    } cases[] = {{Hz::mosquito, true, &tableBytes[4]}, {Hz::bird, true, nullptr}, {Hz::vulture, false, nullptr}};
+    } cases[] = {{Hz::mosquito, true, &hitTableBytes[4]}, {Hz::bird, true, nullptr}, {Hz::vulture, false, nullptr}};
     for (const auto& c : cases) {
         Fresh(0);
         HERO.conditionFlags[kCondFlyingMachine] = 1;

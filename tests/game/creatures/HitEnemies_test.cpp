@@ -32,7 +32,7 @@ using hittest::Targets;
 
 constexpr SInt16 kSize = 32;            // every frame
 constexpr Rect kAt{96, 128, 128, 160};  // where every target stands
-constexpr SInt8 kRock = 0, kFireball = 1, kStoneBall = 2, kBlast = 3, kSwing = 5, kBolt = 6, kSword = 7;
+constexpr SInt8 kEnemyRock = 0, kEnemyFireball = 1, kStoneBall = 2, kBlast = 3, kSwing = 5, kBolt = 6, kSword = 7;
 
 class HitEnemiesTest : public ::testing::Test {
 protected:
@@ -155,7 +155,7 @@ struct Walk {
 TEST_F(HitEnemiesTest, EachWalkReachesItsTargetsInOrderAndStopsWhereItShould)
 {
     const Walk walks[] = {
-        {"a rock over a crow and a rat hits the crow only", kRock, 0,
+        {"a rock over a crow and a rat hits the crow only", kEnemyRock, 0,
          [] { Targets::Crow(kAt), Targets::Rat(kAt); }, 1,
          [] {
              EXPECT_TRUE(Targets::Struck(_CROW[0]));
@@ -172,8 +172,7 @@ TEST_F(HitEnemiesTest, EachWalkReachesItsTargetsInOrderAndStopsWhereItShould)
          [] {
              for (UInt32 i = 0; i < 3; ++i) EXPECT_EQ(_PEST[i].action, splatFRAME_ID) << i;
          }},
-        {"a bolt passes a bucket and goes on to the rat behind it", kBolt, 0,
-         [] { Bucket(), Targets::Rat(kAt); }, 1,
+        {"a bolt passes a bucket and goes on to the rat behind it", kBolt, 0, [] { Bucket(), Targets::Rat(kAt); }, 1,
          [] {
              EXPECT_TRUE(Targets::Untouched(_ENEMY[0]));
              EXPECT_EQ(_ENEMY[0].velH, 0);
@@ -200,13 +199,13 @@ TEST_F(HitEnemiesTest, EachWalkReachesItsTargetsInOrderAndStopsWhereItShould)
              EXPECT_TRUE(Targets::Stone(_ENEMY[0]));
              EXPECT_TRUE(Targets::Untouched(_PEST[0]));
          }},
-        {"a rock on a stone bucket ends the walk with nothing hit", kRock, 0,
+        {"a rock on a stone bucket ends the walk with nothing hit", kEnemyRock, 0,
          [] { StoneBucket(), Targets::Rat(kAt); }, 0,
          [] {
              EXPECT_TRUE(_ENEMY[0].on);
              EXPECT_TRUE(Targets::Untouched(_PEST[0]));
          }},
-        {"a rock knocks a bucket away from the hero, flashing", kRock, 0,
+        {"a rock knocks a bucket away from the hero, flashing", kEnemyRock, 0,
          [] { Bucket(), Rock(rockFRAME_ID, kAt); }, 1,
          [] {
              const SpriteGH& b = _ENEMY[0];
@@ -224,7 +223,7 @@ TEST_F(HitEnemiesTest, EachWalkReachesItsTargetsInOrderAndStopsWhereItShould)
          }},
         {"a bolt strikes the first henchman and ends there", kBolt, 0, [] { Fighter(0), Fighter(1); }, 1,
          [] { EXPECT_EQ(henchNum, 1); }},
-        {"a rock passes a standing broom and hits a marching one, split flag and all", kRock, 0,
+        {"a rock passes a standing broom and hits a marching one, split flag and all", kEnemyRock, 0,
          [] {
              Place(_BROOM[1], broomFRAME_ID).mode = 1;
              Place(_BROOM[0], broomFRAME_ID).marked = 1;
@@ -241,21 +240,20 @@ TEST_F(HitEnemiesTest, EachWalkReachesItsTargetsInOrderAndStopsWhereItShould)
              EXPECT_EQ(_MUTANT[0].action, mutdieFRAME_ID);
              EXPECT_TRUE(Targets::Struck(_EYE[0]));
          }},
-        {"a sword bursts a rolling barrel", kSword, 1,
-         [] { Place(_BOULD[0], barrelFRAME_ID).velH = 4; }, 1,
+        {"a sword bursts a rolling barrel", kSword, 1, [] { Place(_BOULD[0], barrelFRAME_ID).velH = 4; }, 1,
          [] {
              EXPECT_EQ(_BOULD[0].action, barrsplatFRAME_ID);
              EXPECT_EQ(_BOULD[0].velH, 0);
          }},
         {"a barrel at rest is passed", kSword, 1, [] { Place(_BOULD[0], barrelFRAME_ID); }, 0,
          [] { EXPECT_EQ(_BOULD[0].action, barrelFRAME_ID); }},
-        {"a rock on the villain's guard glances off him", kRock, 0,
+        {"a rock on the villain's guard glances off him", kEnemyRock, 0,
          [] {
              Place(_GUARD[0], guardwalkFRAME_ID).lookup = mvguardTABLE;
              Rock(rockFRAME_ID, kAt);
          },
          1, [] { EXPECT_EQ(_ROCK[0].dropping, 1); }},
-        {"a rock on any other guard fells him and is spent", kRock, 0,
+        {"a rock on any other guard fells him and is spent", kEnemyRock, 0,
          [] {
              Place(_GUARD[0], guardwalkFRAME_ID);
              Rock(rockFRAME_ID, kAt);
@@ -283,12 +281,12 @@ TEST_F(HitEnemiesTest, ARectThatOnlyTouchesATargetMissesIt)
     Targets::Rat(kAt);
     Rect left{kAt.top, SInt16(kAt.left - 8), kAt.bottom, kAt.left};
     Rect below{kAt.bottom, kAt.left, SInt16(kAt.bottom + 8), kAt.right};
-    EXPECT_EQ(HitEnemies(nullptr, &left, kRock, 0), 0);
-    EXPECT_EQ(HitEnemies(nullptr, &below, kRock, 0), 0);
+    EXPECT_EQ(HitEnemies(nullptr, &left, kEnemyRock, 0), 0);
+    EXPECT_EQ(HitEnemies(nullptr, &below, kEnemyRock, 0), 0);
     EXPECT_TRUE(Targets::Untouched(_PEST[0]));
     EXPECT_EQ(pestNum, -1) << "a full scan leaves the index below the pool";
     Rect corner{SInt16(kAt.bottom - 1), SInt16(kAt.right - 1), SInt16(kAt.bottom + 8), SInt16(kAt.right + 8)};
-    EXPECT_EQ(HitEnemies(nullptr, &corner, kRock, 0), 1);
+    EXPECT_EQ(HitEnemies(nullptr, &corner, kEnemyRock, 0), 1);
     EXPECT_EQ(pestNum, 0);
 }
 
@@ -308,7 +306,7 @@ TEST_F(HitEnemiesTest, AnEyeIsStruckOnItsOpenPartOnly)
         Fresh();
         Place(_EYE[1], burneyeFRAME_ID).kind = c.kind;
         Rect at = c.at;
-        EXPECT_EQ(HitEnemies(nullptr, &at, kRock, 0), c.result);
+        EXPECT_EQ(HitEnemies(nullptr, &at, kEnemyRock, 0), c.result);
         EXPECT_EQ(Targets::Struck(_EYE[1]), c.result == 1);
     }
 }
@@ -393,7 +391,7 @@ TEST_F(VillainTest, AFireballInHisFaceBurnsItAndBurstsThere)
 {
     SpriteGH& ball = Rock(fireballFRAME_ID, Rect{96, 120, 112, 136});
     Rect at = ball.rect;
-    EXPECT_EQ(HitEnemies(&ball, &at, kFireball, 0), 1);
+    EXPECT_EQ(HitEnemies(&ball, &at, kEnemyFireball, 0), 1);
     EXPECT_EQ(MORVASK.action, mvhitFRAME_ID);
     EXPECT_EQ(MORVASK.stepCount, 2);
     EXPECT_EQ(MORVASK.timer3, 1);
@@ -410,7 +408,7 @@ TEST_F(VillainTest, AFireballInHisFaceBurnsItAndBurstsThere)
     for (UInt32 i = 0; i < _SPEC.Size(); ++i) _SPEC[i].on = 1;
     Rock(fireballFRAME_ID, Head());
     at = Head();
-    EXPECT_EQ(HitEnemies(&_ROCK[0], &at, kFireball, 0), 1);
+    EXPECT_EQ(HitEnemies(&_ROCK[0], &at, kEnemyFireball, 0), 1);
     EXPECT_EQ(MORVASK.action, mvhitFRAME_ID);
     EXPECT_EQ(MORVASK.heldSprite, nullptr);
 }
@@ -424,8 +422,8 @@ TEST_F(VillainTest, MissilesOnHisHeadOrBodyAndBlowsOnHimAnswerByKind)
         UInt8 result;
         bool bounced, turnedToStone;
     } cases[] = {
-        {"a fireball on his body glances off", kFireball, false, false, 1, true, false},
-        {"a rock on his head glances off", kRock, true, false, 1, true, false},
+        {"a fireball on his body glances off", kEnemyFireball, false, false, 1, true, false},
+        {"a rock on his head glances off", kEnemyRock, true, false, 1, true, false},
         {"a stone ball on his head turns him to stone", kStoneBall, true, false, 1, false, true},
         {"a stone ball on his body glances off", kStoneBall, false, false, 1, false, false},
         {"stone, he ends the walk with nothing", kBlast, false, true, 0, false, false},
@@ -511,7 +509,7 @@ TEST_F(HitEnemiesTest, BlowsHurtTheTentacleWithoutAHitAndItsLastOneKillsIt)
 
     // Dead, it stops nothing.
     SpriteGH& rock = Rock(rockFRAME_ID, kAt);
-    EXPECT_EQ(HitEnemies(&rock, &at, kRock, 0), 0);
+    EXPECT_EQ(HitEnemies(&rock, &at, kEnemyRock, 0), 0);
     EXPECT_EQ(rock.dropping, 0);
 }
 

@@ -34,25 +34,25 @@
 
 namespace {
 
-constexpr SInt16 kSize = 32;               // every frame
-constexpr Rect kAt{96, 128, 128, 160};     // where the creature stands
+constexpr SInt16 kHandlerSize = 32;            // every frame
+constexpr Rect kHandlerAt{96, 128, 128, 160};  // where the creature stands
 constexpr SInt16 kShieldBottom = 96 + 16;  // a bomb carrier's hot rect 1: its upper half
 
 enum class Pool { guard, pest, boss, gargoyle, broom, mutant, crow, eye };
 enum class Tab { none, stone, fire, splat, villain, bomb, medusa };
 
 // Distinct stand-ins for the colour tables: only their identity matters.
-char tableBytes[7];
+char handlerTableBytes[7];
 Ptr TableOf(Tab t)
 {
     switch (t) {
     case Tab::none: return nullptr;
-    case Tab::stone: return &tableBytes[0];
-    case Tab::fire: return &tableBytes[1];
-    case Tab::splat: return &tableBytes[2];
-    case Tab::villain: return &tableBytes[3];
-    case Tab::bomb: return &tableBytes[4];
-    case Tab::medusa: return &tableBytes[5];
+    case Tab::stone: return &handlerTableBytes[0];
+    case Tab::fire: return &handlerTableBytes[1];
+    case Tab::splat: return &handlerTableBytes[2];
+    case Tab::villain: return &handlerTableBytes[3];
+    case Tab::bomb: return &handlerTableBytes[4];
+    case Tab::medusa: return &handlerTableBytes[5];
     }
     return nullptr;
 }
@@ -66,21 +66,21 @@ const char* TabName(Ptr p)
     return "other";
 }
 
-const std::vector<SndCommand2*> kSounds = {&guardhitSND, &blastSND,   &crumbleSND, &secretSND,   &batSND[1],  &ratSND[1],
-                                &splatSND,    &birdSND[2], &spiderSND[1], &dragonSND, &bigbirdSND, &broomSND[0],
-                                &broomSND[1], &mutantSND[0], &mutantSND[1], &ripSND,   &crowSND[1], &hiteyeSND,
-                                &freezeSND};
+const std::vector<SndCommand2*> kHandlerSounds = {
+    &guardhitSND,  &blastSND,     &crumbleSND, &secretSND,  &batSND[1],   &ratSND[1],   &splatSND,
+    &birdSND[2],   &spiderSND[1], &dragonSND,  &bigbirdSND, &broomSND[0], &broomSND[1], &mutantSND[0],
+    &mutantSND[1], &ripSND,       &crowSND[1], &hiteyeSND,  &freezeSND};
 
 class HitHandlers : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SizeEveryFrame(kSize, kSize);
+        SizeEveryFrame(kHandlerSize, kHandlerSize);
         // Bomb carriers' frames hold their bomb in their lower half.
         for (Frame& f : mutwalkFRAME) {
             f.InitHotRects(2);
-            f.setHotRect(0, 0, 0, kSize, kSize);
-            f.setHotRect(1, 0, 0, kSize, kSize / 2);
+            f.setHotRect(0, 0, 0, kHandlerSize, kHandlerSize);
+            f.setHotRect(1, 0, 0, kHandlerSize, kHandlerSize / 2);
         }
         room = std::make_unique<RoomFixture>(20, 14);
         room->FillMask(1, 255);
@@ -94,7 +94,7 @@ protected:
         mvguardTABLE = TableOf(Tab::villain);
         bombMutantTABLE = TableOf(Tab::bomb);
         medusaTABLE = TableOf(Tab::medusa);
-        purpleTABLE = &tableBytes[6];
+        purpleTABLE = &handlerTableBytes[6];
 
         savedSkill = heroFILE.skill;
         savedCrossbow = heroFILE.gotCrossbow;
@@ -103,7 +103,7 @@ protected:
         heroFILE.gotCrossbow = 1;
         spaceLevel = 0;
 
-        sounds = std::make_unique<TestVoices>(kSounds);
+        sounds = std::make_unique<TestVoices>(kHandlerSounds);
         Fresh();
     }
     void TearDown() override
@@ -143,13 +143,13 @@ protected:
         guardNum = pestNum = bossNum = broomNum = mutantNum = crowNum = eyeNum = rockNum = 0;
     }
 
-    // Slot `slot` of the pool, reset, on and alive in `action` at kAt.
+    // Slot `slot` of the pool, reset, on and alive in `action` at kHandlerAt.
     static SpriteGH& Make(Pool pool, SInt16 action, UInt8 slot = 0)
     {
         SpriteGH& s = Slot(pool, slot);
         s.Reset();
         StartAction(s, action);
-        s.rect = kAt;
+        s.rect = kHandlerAt;
         s.on = s.alive = 1;
         s.facing = 1;
         return s;
@@ -180,7 +180,7 @@ protected:
     // The pool's handler on slot `slot`; HitBoss answers nothing (0).
     UInt8 Hit(Pool pool, SInt8 hitKind, UInt8 slot = 0)
     {
-        Rect struck = kAt;
+        Rect struck = kHandlerAt;
         switch (pool) {
         case Pool::guard: guardNum = SInt8(slot); return HitGuard(&attacker, hitKind, &struck);
         case Pool::pest: pestNum = SInt8(slot); return HitPest(hitKind);
@@ -361,7 +361,7 @@ TEST_F(HitHandlers, AFelledGuardLiesByTheSkillAndFallsWithHisFallSoundPending)
         EXPECT_EQ(guard.frameIndex, 0) << "a walking guard falls from frame 0";
         EXPECT_EQ(guard.fallSound, 1);
         EXPECT_EQ(guard.animDir, 1);
-        EXPECT_EQ(guard.rect.bottom, kAt.bottom);
+        EXPECT_EQ(guard.rect.bottom, kHandlerAt.bottom);
         ASSERT_NE(guard.channel, nullptr);
         EXPECT_EQ(guard.channel->CurrentSound(), &guardhitSND) << "the hit plays on the guard's own voice";
     }
@@ -411,7 +411,7 @@ TEST_F(HitHandlers, TheFirstShatteredGuardDropsTheCrossbowWithTheSecretOnce)
         const Weapon& crossbow = _WEAP[_WEAP.Size() - 1];
         EXPECT_TRUE(crossbow.on) << "round " << round;
         EXPECT_EQ(crossbow.action, crossbowFRAME_ID);
-        EXPECT_EQ(crossbow.rect, kAt) << "centred on the guard";
+        EXPECT_EQ(crossbow.rect, kHandlerAt) << "centred on the guard";
         EXPECT_EQ(Played(secretSND), round == 0) << "round " << round;
         EXPECT_EQ(heroFILE.gotCrossbow, 1);
         EXPECT_EQ(debristest::Pieces(stoneFRAME_ID).size(), 20u);
@@ -592,7 +592,8 @@ TEST_F(HitHandlers, ABombCarriersShieldTauntsAndNarrowsItsCollisionRect)
     m.lookup = bombMutantTABLE;
     Projectile(kShieldBottom + 1);
     EXPECT_EQ(Hit(Pool::mutant, 0), 0);
-    EXPECT_EQ(m.realRect, (Rect{kAt.top, SInt16(kAt.left + 4), kAt.bottom, SInt16(kAt.right - 4)}));
+    EXPECT_EQ(m.realRect,
+              (Rect{kHandlerAt.top, SInt16(kHandlerAt.left + 4), kHandlerAt.bottom, SInt16(kHandlerAt.right - 4)}));
     EXPECT_TRUE(Played(mutantSND[0]));
 
     // A frame with no hot rect 1 shields nothing: the rock kills.
@@ -606,7 +607,7 @@ TEST_F(HitHandlers, ABombCarriersShieldTauntsAndNarrowsItsCollisionRect)
 
 TEST_F(HitHandlers, AMutantDiesOnTheSpotOrFallsDead)
 {
-    // kAt's bottom row is 127: a floor 16 px lower lies in cell row 4.
+    // kHandlerAt's bottom row is 127: a floor 16 px lower lies in cell row 4.
     struct Case {
         const char* name;
         SInt16 action;
@@ -627,8 +628,8 @@ TEST_F(HitHandlers, AMutantDiesOnTheSpotOrFallsDead)
         ASSERT_EQ(Hit(Pool::mutant, 5), 1) << c.name;
         EXPECT_EQ(m.action, c.wantAction) << c.name;
         EXPECT_EQ(m.frameIndex, c.wantFrame) << c.name;
-        EXPECT_EQ(m.rect.left, kAt.left + c.dh) << c.name;
-        EXPECT_EQ(m.rect.bottom, kAt.bottom + c.dv) << c.name;
+        EXPECT_EQ(m.rect.left, kHandlerAt.left + c.dh) << c.name;
+        EXPECT_EQ(m.rect.bottom, kHandlerAt.bottom + c.dv) << c.name;
         EXPECT_EQ(m.alive, 0) << c.name;
         EXPECT_TRUE(Played(mutantSND[1])) << c.name;
     }
@@ -665,7 +666,7 @@ TEST_F(HitHandlers, AFallingCrowTakesItsSpeedLimit)
     EXPECT_EQ(crow.velV, 0);
     EXPECT_EQ(crow.timer, 0);
     EXPECT_EQ(crow.burning, 0);
-    EXPECT_EQ(crow.rect.bottom, kAt.bottom);
+    EXPECT_EQ(crow.rect.bottom, kHandlerAt.bottom);
 }
 
 }  // namespace

@@ -23,9 +23,9 @@
 namespace {
 
 constexpr SInt16 kColumns = 20, kRows = 8;
-constexpr SInt16 kRow = 3;  // the emitters' row: y 96 .. 128, centre 112
+constexpr SInt16 kLaserRow = 3;  // the emitters' row: y 96 .. 128, centre 112
 
-SInt32 Cell(SInt16 column, SInt16 row = kRow)
+SInt32 LaserCell(SInt16 column, SInt16 row = kLaserRow)
 {
     return SInt32(row) * kColumns + column;
 }
@@ -61,7 +61,7 @@ protected:
         mainSEED = savedSeed;
         SizeEveryFrame(16, 16);
     }
-    static void Emitter(SInt16 column, UInt16 piece) { mainLEVEL.SetPiece(7, Cell(column), piece); }
+    static void Emitter(SInt16 column, UInt16 piece) { mainLEVEL.SetPiece(7, LaserCell(column), piece); }
     // Whether the laser was fired on the tick just run: lit, growing, and
     // still two end frames long.
     static bool JustFired(const SpriteGH& laser)
@@ -134,7 +134,7 @@ TEST_F(Lasers, AShotGrowsToTheEmitterOppositeThenItsTailFollowsAndItGoesIdle)
         const bool fromLeft = c.emitter == 140 || c.emitter == 908 || c.emitter == 911;
         Emitter(fromLeft ? 2 : 12, c.emitter);
         Emitter(fromLeft ? 12 : 2, c.farPiece);
-        PlaceLaser(Cell(fromLeft ? 4 : 10), fromLeft ? 3592 : 3591);
+        PlaceLaser(LaserCell(fromLeft ? 4 : 10), fromLeft ? 3592 : 3591);
         ASSERT_EQ(laserTIMER.count, 2);
         laserTIMER.order[0] = laserTIMER.order[1] = UInt8(c.lane);  // this lane alone
         laserTIMER.step = 1;
@@ -196,7 +196,7 @@ TEST_F(Lasers, ABeamTurnsOnItsFirstStepOrGrowsOnToTheRoomsEdge)
 {
     Emitter(2, 140);
     Emitter(4, 141);  // x 128: the probe at right - 8 finds it after 3 steps
-    PlaceLaser(Cell(3), 3592);
+    PlaceLaser(LaserCell(3), 3592);
     laserTIMER.count = 1;
     laserTIMER.step = 1;
     laserTIMER.spacing = laserTIMER.cyclePause = 200;
@@ -215,7 +215,7 @@ TEST_F(Lasers, ABeamTurnsOnItsFirstStepOrGrowsOnToTheRoomsEdge)
     EXPECT_EQ(laser.mode, 1);
 
     // No far end: 32 px a tick, then held at the room's right edge.
-    mainLEVEL.SetPiece(7, Cell(4), 0);
+    mainLEVEL.SetPiece(7, LaserCell(4), 0);
     laserTIMER.countdown = 0;
     Tick();  // fired again from its emitter: 84 .. 116
     EXPECT_EQ(laser.rect.right, 116);
@@ -238,8 +238,8 @@ TEST_F(Lasers, TheTimerFiresTheOrderInItsRhythmForwardsOrBackwards)
     Emitter(12, 141);
     Emitter(4, 908);
     Emitter(14, 909);
-    PlaceLaser(Cell(3), 3592);   // slots 0 and 1
-    PlaceLaser(Cell(13), 3591);  // slots 2 and 3, from 909
+    PlaceLaser(LaserCell(3), 3592);   // slots 0 and 1
+    PlaceLaser(LaserCell(13), 3591);  // slots 2 and 3, from 909
     ASSERT_EQ(laserTIMER.count, 4);
     const UInt8 order[6] = {2, 0, 3, 1, 0, 0};
     const struct {
@@ -304,7 +304,7 @@ TEST_F(Lasers, AnOrderEntryOutsideThePlacedSlotsFiresNothing)
             _LASER[i].Reset();
             _LASER[i].on = 1;
             _LASER[i].action = -1;
-            _LASER[i].homeIndex = Cell(2);
+            _LASER[i].homeIndex = LaserCell(2);
             _LASER[i].facing = 1;
         }
         laserTIMER = LaserTimer{};
@@ -328,7 +328,7 @@ TEST_F(Lasers, OnlyALitBeamBurnsTheHero)
     heroFILE.info.exitToLevel = 0;
     Emitter(2, 140);
     Emitter(12, 141);
-    PlaceLaser(Cell(3), 3592);
+    PlaceLaser(LaserCell(3), 3592);
     laserTIMER.count = 1;
     laserTIMER.step = 1;
     laserTIMER.spacing = laserTIMER.cyclePause = 3;

@@ -14,10 +14,7 @@
 
 namespace {
 
-using movertest::kFloor;
-using movertest::kSolid;
-
-constexpr SInt16 kFloorTop = 320;  // row 10
+constexpr SInt16 kLooseFloorTop = 320;  // row 10
 constexpr UInt16 kBeltRight = 2680;  // a layer-6 belt piece carrying right
 
 class LooseWeaponTest : public movertest::MoverRoom {
@@ -25,7 +22,7 @@ protected:
     void SetUp() override
     {
         MoverRoom::SetUp();
-        Row(10, 0, 19, kFloor);
+        Row(10, 0, 19, movertest::kFloor);
         heroFILE.weapon = 0;
         heroFILE.info.weaponState = heroFILE.info.attackFlag = 0;
         statPOW.on = 0;
@@ -132,8 +129,8 @@ TEST_F(LooseWeaponTest, DroppingFromNoSpriteIsFatal)
 // in are clear.
 TEST_F(LooseWeaponTest, AWeaponDroppedInAWallComesOutBesideIt)
 {
-    Column(3, 0, 9, kSolid);  // x 96 .. 127
-    Column(6, 0, 9, kSolid);  // x 192 .. 223
+    Column(3, 0, 9, movertest::kSolid);  // x 96 .. 127
+    Column(6, 0, 9, movertest::kSolid);  // x 192 .. 223
     const struct {
         SInt8 facing;
         SInt16 heldLeft;
@@ -158,7 +155,7 @@ TEST_F(LooseWeaponTest, AWeaponDroppedInAWallComesOutBesideIt)
 // does the loose weapons' tick of a weapon falling in solid rock.
 TEST_F(LooseWeaponTest, InASolidRoomTheDropAndTheFallFinish)
 {
-    for (SInt16 row = 0; row < blasttest::kRows; ++row) Row(row, 0, 19, kSolid);
+    for (SInt16 row = 0; row < blasttest::kRows; ++row) Row(row, 0, 19, movertest::kSolid);
     HERO.facing = -1;
     Weapon& w = Loose(kWeaponMace, 500, 200);
     HERO.LinkWeapon(&w);
@@ -196,7 +193,7 @@ TEST_F(LooseWeaponTest, AWeaponAtRestLiesInItsFrameWithTheFlipOfItsTurn)
         EXPECT_EQ(w.onFloor, 1);
         EXPECT_EQ(w.velV, 0);
         EXPECT_EQ(w.falling, 3) << "the phase is kept";
-        EXPECT_EQ(w.rect.bottom, kFloorTop);
+        EXPECT_EQ(w.rect.bottom, kLooseFloorTop);
     }
 }
 
@@ -236,7 +233,7 @@ TEST_F(LooseWeaponTest, AFallingSwordSpinsAndComesToRest)
     Ticks(30);
     EXPECT_EQ(w.onFloor, 1);
     EXPECT_EQ(w.frameIndex, 1);
-    EXPECT_EQ(w.rect.bottom, kFloorTop);
+    EXPECT_EQ(w.rect.bottom, kLooseFloorTop);
 }
 
 // Hitting the floor at 4 px per tick or less the weapon rests at once; at
@@ -246,7 +243,7 @@ TEST_F(LooseWeaponTest, OnlyASoftLandingRestsAtOnce)
     for (SInt32 speed : {4, 6}) {
         SCOPED_TRACE(speed);
         for (auto& v : voices) v.Stop();
-        Weapon& w = Loose(kWeaponMace, 300, kFloorTop - 16 - 3);
+        Weapon& w = Loose(kWeaponMace, 300, kLooseFloorTop - 16 - 3);
         w.falling = 1;
         w.velV = speed;
         Ticks(1);
@@ -264,7 +261,7 @@ TEST_F(LooseWeaponTest, AMorningStarLandsAsItsLyingPicture)
     Ticks(20);
     EXPECT_EQ(w.action, mstarfloorFRAME_ID);
     EXPECT_EQ(w.onFloor, 1);
-    EXPECT_EQ(w.rect.bottom, kFloorTop);
+    EXPECT_EQ(w.rect.bottom, kLooseFloorTop);
     EXPECT_TRUE(VoiceOf(weaponSND[0]));
 }
 
@@ -277,7 +274,7 @@ TEST_F(LooseWeaponTest, ACrossbowHangsOrSlidesToAStop)
     Ticks(10);
     EXPECT_EQ(hung.rect.top, 100);
 
-    Weapon& w = Loose(kWeaponCrossbow, 300, kFloorTop - 16);
+    Weapon& w = Loose(kWeaponCrossbow, 300, kLooseFloorTop - 16);
     w.velH = 4;
     std::vector<SInt32> speeds;
     for (int i = 0; i < 5; ++i) {
@@ -287,7 +284,7 @@ TEST_F(LooseWeaponTest, ACrossbowHangsOrSlidesToAStop)
     EXPECT_EQ(speeds, (std::vector<SInt32>{3, 2, 1, 0, 0}));
     EXPECT_EQ(w.rect.left, 300 + 4 + 3 + 2 + 1);
     EXPECT_EQ(w.onFloor, 1);
-    EXPECT_EQ(w.rect.bottom, kFloorTop);
+    EXPECT_EQ(w.rect.bottom, kLooseFloorTop);
 }
 
 // A lying weapon at the end of a belt running right is carried 3 px along it
@@ -298,7 +295,7 @@ TEST_F(LooseWeaponTest, AWeaponDropsOffTheEndOfABelt)
     Row(10, 5, 19, -1);  // the floor ends at x 160
     mainLEVEL.maskTable[kBeltRight] = 0;
     movertest::Set(6, 4, 10, kBeltRight);
-    Weapon& w = Loose(kWeaponMace, 150, kFloorTop - 16);
+    Weapon& w = Loose(kWeaponMace, 150, kLooseFloorTop - 16);
     w.falling = 1;
     w.onFloor = 1;
     Ticks(1);
@@ -306,7 +303,7 @@ TEST_F(LooseWeaponTest, AWeaponDropsOffTheEndOfABelt)
     EXPECT_EQ(w.falling, 2);
     EXPECT_EQ(w.velV, 4);
     EXPECT_EQ(w.rect.left, 150 + 3 + 2);
-    EXPECT_EQ(w.rect.top, kFloorTop - 12);
+    EXPECT_EQ(w.rect.top, kLooseFloorTop - 12);
     Ticks(1);
     EXPECT_EQ(w.frameIndex, 0);
     EXPECT_EQ(w.falling, 3);
@@ -328,7 +325,7 @@ TEST_F(LooseWeaponTest, AThrownCleaverBreaksABarrierOrBouncesOffAWall)
             MaskPiece(285, 0);
             mainLEVEL.SetPiece(4, blasttest::Cell(12, 6), 285);
         } else {
-            Column(12, 0, 9, kSolid);
+            Column(12, 0, 9, movertest::kSolid);
         }
         Weapon& w = Loose(knifeFRAME_ID, 352, 200);  // row 6; the probe, 8 px ahead, reaches x 384 after two steps
         w.marked = 1;

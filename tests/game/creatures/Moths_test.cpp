@@ -14,8 +14,6 @@
 
 namespace {
 
-using blasttest::Cell;
-
 constexpr SInt16 kPointH = 300, kPointV = 200;
 
 class Moths : public hazardtest::HazardRoom {
@@ -39,7 +37,7 @@ protected:
         pieces.NewDictionary(std::to_string(cell).c_str())->NewDictionary("Flies")->NewBoolean("Use Light", 1);
     }
     // A pair about (kPointH, kPointV) from the marker at `cell`.
-    static void Pair(SInt32 cell = Cell(9, 6))
+    static void Pair(SInt32 cell = blasttest::Cell(9, 6))
     {
         blasttest::Set(8, SInt16(cell % blasttest::kColumns), SInt16(cell / blasttest::kColumns), 1038);
         ActivateMoths(cell, 1038, kPointH, kPointV);
@@ -58,7 +56,7 @@ TEST_F(Moths, AMarkerMakesAGeneratorAndAPairAboutItsPoint)
     for (bool light : {false, true}) {
         SCOPED_TRACE(light);
         Off();
-        const SInt32 cell = Cell(9, 6);
+        const SInt32 cell = blasttest::Cell(9, 6);
         if (light) UseLight(cell);
         const UInt32 seed = mainSEED;
         const auto d = drawtest::Draws(seed, 4);
@@ -116,7 +114,7 @@ TEST_F(Moths, AFullPoolMakesFewerMothsOrNone)
 // ticks) and, with "Use Light", the colour follows it; without, it stays.
 TEST_F(Moths, WingsBeatEveryTickAndALightMothPulses)
 {
-    UseLight(Cell(9, 6));
+    UseLight(blasttest::Cell(9, 6));
     Pair();
     SpriteGH &first = _FLY[15], &second = _FLY[14];
     const SInt8 glows[6] = {41, 42, 43, 44, 45, 46};

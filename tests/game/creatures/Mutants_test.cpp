@@ -114,7 +114,7 @@ TEST_F(Mutants, NewMutantFailsWithoutAFloorOrAFreeSlot)
     EXPECT_EQ(_MUTANT[7].inBounds, 0);
     EXPECT_EQ(g.count, 1);
 
-    for (SInt16 c = 0; c < 20; ++c) Set(2, c, 8, 0);
+    for (SInt16 c = 0; c < 20; ++c) mutanttest::Set(2, c, 8, 0);
     EXPECT_EQ(NewMutant(656, 200, 2, 81, 1), 0);
     EXPECT_EQ(mutantNum, -1);
     EXPECT_FALSE(_MUTANT[6].on);
@@ -174,21 +174,21 @@ TEST_F(Mutants, TheAirborneWaveEndsWithTheLastExplosion)
     levelEXTRA.noMarkers = 1;
     levelEXTRA.parachuteCount = 35;
     for (UInt32 i = 0; i < levelEXTRA.switchReady.Size(); ++i) levelEXTRA.switchReady[i] = 1;
-    const SInt32 weight = Cell(10, 10);
-    Set(7, 10, 10, 4048);  // a hanging weight the combination marker drops
-    Set(8, 10, 10, 1810);
+    const SInt32 weight = mutanttest::Cell(10, 10);
+    mutanttest::Set(7, 10, 10, 4048);  // a hanging weight the combination marker drops
+    mutanttest::Set(8, 10, 10, 1810);
     const SInt16 zones[] = {3, 15};
     for (SInt16 c : zones) {
-        Set(8, SInt16(c - 1), 1, 2310);
-        Set(8, SInt16(c + 1), 1, 2310);
-        Set(8, c, 1, 1034);
-        ActivateMutantParachute(CellRect(c, 1), Cell(c, 1), 1034);
+        mutanttest::Set(8, SInt16(c - 1), 1, 2310);
+        mutanttest::Set(8, SInt16(c + 1), 1, 2310);
+        mutanttest::Set(8, c, 1, 1034);
+        ActivateMutantParachute(mutanttest::CellRect(c, 1), mutanttest::Cell(c, 1), 1034);
     }
     Generator& other = _GENER[0];
     other.enabled = 1;
     other.spawnType = 139;
     other.countdown = 60000;
-    ASSERT_EQ(CountOn(_MUTANT), 0);
+    ASSERT_EQ(mutanttest::CountOn(_MUTANT), 0);
 
     int firings = 0, made = 0;
     std::vector<UInt32> kept;
@@ -240,7 +240,7 @@ TEST_F(Mutants, TheAirborneWaveEndsWithTheLastExplosion)
         CheckGenerators();
         Tick();
     }
-    EXPECT_EQ(CountOn(_MUTANT), 0);
+    EXPECT_EQ(mutanttest::CountOn(_MUTANT), 0);
     for (SInt16 c : zones) EXPECT_EQ(blasttest::At(8, c, 1), 0);
 }
 
@@ -275,7 +275,7 @@ TEST_F(Mutants, AWalkerWalksOnOrTurnsBack)
         EmptyRoom();
         Empty();
         Floor(8, 0, c.ledge ? 9 : 19);
-        if (c.wall) Column(10, 0, 7, kSolid);
+        if (c.wall) Column(10, 0, 7, mutanttest::kSolid);
         SpriteGH& m = Mutant(7, mutwalkFRAME_ID, c.x, kGround);
         m.lookup = bombMutantTABLE;
         m.leaving = c.leaving;
@@ -293,7 +293,7 @@ TEST_F(Mutants, AWalkerWalksOnOrTurnsBack)
 TEST_F(Mutants, AWalkerLeavesThroughAnExit)
 {
     Floor(8);
-    Set(8, 19, 7, 3601);
+    mutanttest::Set(8, 19, 7, 3601);
     for (SInt16 dx : {-8, 8}) {
         SpriteGH& m = Mutant(7, mutwalkFRAME_ID, SInt16(624 + dx), kGround);
         EXPECT_EQ(CheckMutantExit(&m), 0) << dx;
@@ -381,7 +381,7 @@ TEST_F(Mutants, ARopeRouteTakesItsChosenRope)
         Empty();
         Floor(8, 0, 17);
         for (SInt16 c : {4, 8, 12, 16}) Rope(c, 8, 9);
-        if (stamped) Set(8, 12, 8, 2310);
+        if (stamped) mutanttest::Set(8, 12, 8, 2310);
         SpriteGH& m = Mutant(7, mutwalkFRAME_ID, 100, kGround);
         m.mutantState = 1;
         m.mutantState2 = 2;
@@ -409,7 +409,7 @@ TEST_F(Mutants, ARopeRouteTakesItsChosenRope)
 TEST_F(Mutants, ASliderLandsAndWalks)
 {
     Floor(8);
-    Set(8, 4, 4, 3341);
+    mutanttest::Set(8, 4, 4, 3341);
     SpriteGH& m = Mutant(7, mutslideFRAME_ID, 100, 100);
     m.velH = 12;
     m.velV = 12;
@@ -456,7 +456,7 @@ TEST_F(Mutants, AFallEndsByWhatFalls)
         SCOPED_TRACE(c.what);
         EmptyRoom();
         Empty();
-        Row(8, 0, 19, c.water ? kWater : kFloor);
+        Row(8, 0, 19, c.water ? mutanttest::kWater : mutanttest::kFloor);
         _GENER[4].enabled = 1;
         _GENER[4].spawnType = 125;
         _GENER[4].count = 1;
@@ -499,7 +499,7 @@ TEST_F(Mutants, AFallEndsByWhatFalls)
 // still ends its tick, resting where it met the floor.
 TEST_F(Mutants, AFallThroughLeavesAndIntoSolidEnds)
 {
-    for (SInt16 r = 2; r <= 5; ++r) room->Put(2, 6, r, kTree);
+    for (SInt16 r = 2; r <= 5; ++r) room->Put(2, 6, r, mutanttest::kTree);
     Floor(8);
     SpriteGH& m = Mutant(7, mutfallFRAME_ID, 200, 40);
     m.velH = 0;
@@ -509,7 +509,7 @@ TEST_F(Mutants, AFallThroughLeavesAndIntoSolidEnds)
     EXPECT_EQ(m.action, mutdieFRAME_ID);
     EXPECT_TRUE(m.marked);
 
-    Column(12, 0, 11, kSolid);
+    Column(12, 0, 11, mutanttest::kSolid);
     SpriteGH& buried = Mutant(6, mutfallFRAME_ID, 400, -20);
     buried.velH = 0;
     MoveMutants();

@@ -23,16 +23,16 @@ namespace {
 
 using namespace creaturefight;
 
-const ReplayPlan kPlan{"GH3_PEST_FIGHT_REPLAY_FOLDER",
-                       "PestFightReplayTest.ReplaysTheRecordedFightWhenAsked",
-                       "pest-fight-hashes.txt",
-                       "pest-fight-replay-output.txt",
-                       "Pest fight"_p,
-                       "Scripted fight"_p,
-                       0x2F6E1D3Bu,
-                       0x5A5A0F0Fu};
+const ReplayPlan kPestPlan{"GH3_PEST_FIGHT_REPLAY_FOLDER",
+                           "PestFightReplayTest.ReplaysTheRecordedFightWhenAsked",
+                           "pest-fight-hashes.txt",
+                           "pest-fight-replay-output.txt",
+                           "Pest fight"_p,
+                           "Scripted fight"_p,
+                           0x2F6E1D3Bu,
+                           0x5A5A0F0Fu};
 
-constexpr int kTicks = 2000;
+constexpr int kPestTicks = 2000;
 
 // The rope (layer 4) hanging from the ledge in column 22 down to the ground.
 constexpr SInt16 kRopeMask = 23, kRopeColumn = 22;
@@ -59,7 +59,7 @@ const PestFrames kPestFrames[] = {
 // ---- The plan: one scene of 2,000 ticks from the ground's middle, a cycle
 // of swings, the mace put away, rocks thrown, the mace taken out again.
 
-std::vector<Scene> Fight()
+std::vector<Scene> PestFight()
 {
     const std::vector<Hold> cycle = {
         {kRight, 16},        {0, 2, kAimRight}, {0, 2, kFireRight}, {0, 14, kAimRight},  {kJump, 3},
@@ -67,7 +67,7 @@ std::vector<Scene> Fight()
         {kWeapon, 2},        {0, 20},           {0, 2, kAimRight},  {0, 10, kFireRight}, {0, 14, kAimRight},
         {0, 2, kAimLeft},    {0, 10, kFireLeft}, {0, 14, kAimLeft}, {kWeapon, 2},        {0, 20},
     };
-    return CyclePlan(cycle, 12 * 32, kTicks);
+    return CyclePlan(cycle, 12 * 32, kPestTicks);
 }
 
 // ---- What the recording saw.
@@ -106,7 +106,7 @@ protected:
         ASSERT_TRUE(FindFreeSlot(_GENER, generNum));
         Generator& g = _GENER[UInt32(generNum)];
         g.Reset();
-        const SInt32 cell = SInt32(row) * kColumns + column;
+        const SInt32 cell = SInt32(row) * creaturefight::kColumns + column;
         g.cellRect = mainLEVEL.GetPieceRect(cell);
         g.maxCount = quota;
         g.enabled = 1;
@@ -129,11 +129,11 @@ protected:
     {
         FreshGenerators();
         FreshPools();
-        Hole(4, 9, ratwalkFRAME_ID, 265, 2, 0, 1, kGround);
-        Hole(14, 9, grubFRAME_ID, 262, 3, 0, 0, kGround);
-        Hole(25, 4, snakeFRAME_ID, 266, 2, 1, 1, kLedge);
-        Hole(19, 4, ratwalkFRAME_ID, 265, 2, 2, 1, kLedge);
-        const SInt32 batCell = 1 * kColumns + 12;
+        Hole(4, 9, ratwalkFRAME_ID, 265, 2, 0, 1, creaturefight::kGround);
+        Hole(14, 9, grubFRAME_ID, 262, 3, 0, 0, creaturefight::kGround);
+        Hole(25, 4, snakeFRAME_ID, 266, 2, 1, 1, creaturefight::kLedge);
+        Hole(19, 4, ratwalkFRAME_ID, 265, 2, 2, 1, creaturefight::kLedge);
+        const SInt32 batCell = 1 * creaturefight::kColumns + 12;
         ASSERT_EQ(ActivateBat(mainLEVEL.GetPieceRect(batCell), batCell, 256), 1);
         _PEST[UInt32(pestNum)].timer = 45;
         ArmHero(kWeaponMace);
@@ -141,7 +141,7 @@ protected:
 
     std::vector<UInt64> Play(bool live, Coverage* seen)
     {
-        return Run(Fight(), live, BeginFight, [seen] {
+        return Run(PestFight(), live, BeginFight, [seen] {
             if (seen) Observe(*seen);
         });
     }
@@ -165,7 +165,7 @@ TEST_F(PestFightReplayTest, RecordedFightReplaysTickForTickInAFreshProcess)
 {
     Coverage seen;
     RecordAndReplayInChild(
-        kPlan, [&] { return Play(true, &seen); },
+        kPestPlan, [&] { return Play(true, &seen); },
         [&] {
             EXPECT_TRUE(seen.swung) << "the mace was never swung";
             EXPECT_TRUE(seen.threw) << "no rock was thrown";
@@ -178,9 +178,9 @@ TEST_F(PestFightReplayTest, RecordedFightReplaysTickForTickInAFreshProcess)
 // mainSEED.
 TEST_F(PestFightReplayTest, ReplaysTheRecordedFightWhenAsked)
 {
-    const char* folder = ReplayFolder(kPlan);
+    const char* folder = ReplayFolder(kPestPlan);
     if (!folder) GTEST_SKIP() << "run by RecordedFightReplaysTickForTickInAFreshProcess";
-    ReplayRecorded(kPlan, folder, [&] { return Play(false, nullptr); });
+    ReplayRecorded(kPestPlan, folder, [&] { return Play(false, nullptr); });
 }
 
 }  // namespace

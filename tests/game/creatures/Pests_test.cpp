@@ -15,17 +15,13 @@
 
 namespace {
 
-using movertest::kFloor;
-using movertest::kSolid;
-using movertest::kWater;
-
 constexpr SInt16 kRope = 5;  // a mask tile of the rope class (41)
 
 using drawtest::After;
 using drawtest::Draws;
 using drawtest::SeedWhere;
 
-void SizeFrame(Frame* array, int i, SInt16 w, SInt16 h)
+void PestSizeFrame(Frame* array, int i, SInt16 w, SInt16 h)
 {
     array[i].setFrame(0, 0, w, h);
     array[i].setHotRect(0, 0, 0, w, h);
@@ -45,18 +41,18 @@ protected:
         for (SndCommand2* s : Sounds()) s->sampleHandle = mac::NewHandleClear(64);
         savedLevelNum = levelNUM;
         // Frames whose sizes differ, so that a refit shows what it kept.
-        SizeFrame(bathangFRAME, 0, 12, 20);
-        SizeFrame(batflapFRAME, 0, 20, 10);
-        SizeFrame(batflapFRAME, 2, 20, 14);
-        SizeFrame(batdeadFRAME, 0, 24, 8);
-        SizeFrame(bookFRAME, 2, 14, 22);
-        SizeFrame(bookFRAME, 3, 30, 6);
-        SizeFrame(snakeFRAME, 0, 20, 10);
-        SizeFrame(snakeFRAME, 1, 24, 10);
-        SizeFrame(snakeFRAME, 2, 30, 12);
-        for (int i = 1; i < 5; ++i) SizeFrame(splatFRAME, i, SInt16(16 + 2 * i), SInt16(16 + 2 * i));
-        for (int i = 0; i < 4; ++i) SizeFrame(bottleslideFRAME, i, SInt16(16 + 2 * i), 16);
-        SizeFrame(bottleFRAME, 0, 12, 12);
+        PestSizeFrame(bathangFRAME, 0, 12, 20);
+        PestSizeFrame(batflapFRAME, 0, 20, 10);
+        PestSizeFrame(batflapFRAME, 2, 20, 14);
+        PestSizeFrame(batdeadFRAME, 0, 24, 8);
+        PestSizeFrame(bookFRAME, 2, 14, 22);
+        PestSizeFrame(bookFRAME, 3, 30, 6);
+        PestSizeFrame(snakeFRAME, 0, 20, 10);
+        PestSizeFrame(snakeFRAME, 1, 24, 10);
+        PestSizeFrame(snakeFRAME, 2, 30, 12);
+        for (int i = 1; i < 5; ++i) PestSizeFrame(splatFRAME, i, SInt16(16 + 2 * i), SInt16(16 + 2 * i));
+        for (int i = 0; i < 4; ++i) PestSizeFrame(bottleslideFRAME, i, SInt16(16 + 2 * i), 16);
+        PestSizeFrame(bottleFRAME, 0, 12, 12);
     }
     void TearDown() override
     {
@@ -164,7 +160,7 @@ TEST_F(PestRoom, PestsMadeOnARopeHangOrFall)
         {"grub", kPestGrub, grubfallFRAME_ID, 176, 0, 0, nullptr},
     };
     Rope(5, 4);
-    room->Put(2, 5, 4, kFloor);  // the rope's cell is also a floor
+    room->Put(2, 5, 4, movertest::kFloor);  // the rope's cell is also a floor
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AllPoolsOff();
@@ -198,8 +194,8 @@ TEST_F(PestRoom, PestsMadeOnARopeHangOrFall)
 // standing in a floor is lifted out of it either way.
 TEST_F(PestRoom, PestsMadeOffTheRopesStandOrFall)
 {
-    Row(6, 0, 19, kFloor);  // surface 192
-    for (int i = 0; i < 3; ++i) SizeFrame(snakeFRAME, i, 16, 16);
+    Row(6, 0, 19, movertest::kFloor);  // surface 192
+    for (int i = 0; i < 3; ++i) PestSizeFrame(snakeFRAME, i, 16, 16);
     const auto frame3 = [](const std::vector<SInt32>& d) { return (d[1] & 3) == 3; };
     const auto frame1 = [](const std::vector<SInt32>& d) { return (d[1] & 3) == 1; };
     const auto any = [](const std::vector<SInt32>&) { return true; };
@@ -251,7 +247,7 @@ TEST_F(PestRoom, PestsMadeOffTheRopesStandOrFall)
 // to take, 1..n; the draws come facing, rope, frame.
 TEST_F(PestRoom, GeneratorsGiveFacingAndRopes)
 {
-    Row(6, 0, 19, kFloor);
+    Row(6, 0, 19, movertest::kFloor);
     struct Case {
         SInt8 facing, ropes;
         int draws;
@@ -293,8 +289,8 @@ TEST_F(PestRoom, GeneratorsGiveFacingAndRopes)
 // start and other rooms keep the facing given.
 TEST_F(PestRoom, NearWallsTurnPestsInTwoRooms)
 {
-    Row(6, 0, 19, kFloor);
-    Column(8, 0, 5, kSolid);  // a wall from x = 256
+    Row(6, 0, 19, movertest::kFloor);
+    Column(8, 0, 5, movertest::kSolid);  // a wall from x = 256
     Rope(7, 4);
     struct Case {
         const char* name;
@@ -576,18 +572,18 @@ TEST_F(Bats, BatsBounceOffCeilingsFloorsWaterAndWalls)
         SInt32 wantH, wantV;
         SInt16 wantLeft, wantTop;  // before the wing beat's refit (its top and centre kept)
     } cases[] = {
-        {"ceiling", 9, 2, kSolid, -1, {98, 290, 108, 310}, 0, -4, 0, 4, 290, 96},
-        {"water above", 9, 2, kWater, -1, {98, 290, 108, 310}, 0, -4, 0, 4, 290, 96},
-        {"floor", 9, 6, kSolid, -1, {178, 290, 188, 310}, 0, 6, 0, -6, 290, 181},
-        {"wall on the left", 3, 3, kSolid, -1, {100, 130, 110, 150}, -5, 0, 5, 0, 128, 100},
-        {"wall on the right", 5, 3, kSolid, -1, {100, 138, 110, 158}, 5, 0, -5, 0, 140, 100},
-        {"between two walls", 3, 3, kSolid, 5, {100, 120, 110, 165}, -2, 0, -2, 0, 118, 100},
+        {"ceiling", 9, 2, movertest::kSolid, -1, {98, 290, 108, 310}, 0, -4, 0, 4, 290, 96},
+        {"water above", 9, 2, movertest::kWater, -1, {98, 290, 108, 310}, 0, -4, 0, 4, 290, 96},
+        {"floor", 9, 6, movertest::kSolid, -1, {178, 290, 188, 310}, 0, 6, 0, -6, 290, 181},
+        {"wall on the left", 3, 3, movertest::kSolid, -1, {100, 130, 110, 150}, -5, 0, 5, 0, 128, 100},
+        {"wall on the right", 5, 3, movertest::kSolid, -1, {100, 138, 110, 158}, 5, 0, -5, 0, 140, 100},
+        {"between two walls", 3, 3, movertest::kSolid, 5, {100, 120, 110, 165}, -2, 0, -2, 0, 118, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         herotest::ClearRoomPieces();
         room->Put(2, c.column, c.row, c.mask);
-        if (c.column2 >= 0) room->Put(2, c.column2, c.row, kSolid);
+        if (c.column2 >= 0) room->Put(2, c.column2, c.row, movertest::kSolid);
         SpriteGH& bat = Bat(batflapFRAME_ID, 0, 0);
         bat.rect = bat.oldRect = c.rect;
         bat.velH = c.dh;
@@ -608,7 +604,7 @@ TEST_F(Bats, BatsBounceOffCeilingsFloorsWaterAndWalls)
 // the room: down through the bottom, then up out of the top.
 TEST_F(Bats, PushOutsEndAtTheRoomsEdges)
 {
-    Column(9, 0, 11, kSolid);
+    Column(9, 0, 11, movertest::kSolid);
     SpriteGH& bat = Bat(batflapFRAME_ID, 300, 200);
     bat.velV = -1;
     bat.timer = 2;
@@ -623,7 +619,7 @@ TEST_F(Bats, PushOutsEndAtTheRoomsEdges)
 // it meanwhile, it falls again.
 TEST_F(Bats, DeadBatsFallLieAndGo)
 {
-    Row(6, 0, 19, kFloor);  // surface 192
+    Row(6, 0, 19, movertest::kFloor);  // surface 192
     SpriteGH& bat = Bat(bathangFRAME_ID, 300, 60);
     bat.alive = 0;
     bat.velV = 12;
@@ -710,7 +706,7 @@ TEST_F(Books, BooksLetGoByChanceBySkill)
 // centre kept), falls and lands open (frame 3) with a wooden thud.
 TEST_F(Books, ABookRattlesThenFalls)
 {
-    Row(6, 0, 19, kFloor);
+    Row(6, 0, 19, movertest::kFloor);
     SpriteGH& book = Book(300, 100);
     book.marked = 1;
     book.timer = 4;

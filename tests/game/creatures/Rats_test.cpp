@@ -72,7 +72,7 @@ TEST_F(RatTest, TheRopeCounterAndTheNoDescentStampChooseTheRopeTaken)
         Rope(6, 8, 10);
         Rope(10, 8, 10);
         // The first rope on the rat's way.
-        Set(8, c.facing > 0 ? 6 : 10, 8, c.stampOnFirst ? kNoRopeDescentStamp : 0);
+        walkertest::Set(8, c.facing > 0 ? 6 : 10, 8, c.stampOnFirst ? kNoRopeDescentStamp : 0);
         SpriteGH& rat = Rat(c.facing > 0 ? 150 : 450, 256, c.facing, c.counter);
         RunWhileRunning(140);
         EXPECT_EQ(SInt8(rat.ropeIndex), c.counterLeft);
@@ -180,7 +180,7 @@ TEST_F(RatTest, TheDropOffStampMakesARatWalkOffTheLedgeOnOneDrawInThree)
         EmptyRoom();
         Ledge(3, 0, 9);
         Ledge(10, 0, 19);
-        Set(8, 9, 3, c.stamp ? kDropOffLedgeStamp : 0);
+        walkertest::Set(8, 9, 3, c.stamp ? kDropOffLedgeStamp : 0);
         SpriteGH& rat = Rat(c.x, 96, 1, 1);
         mainSEED = SeedWhere([&](UInt32 d) { return (d % 3 == 0) == c.hit; });
         Tick(MoveRats);

@@ -124,12 +124,12 @@ TEST_F(Rocks, ARockAtAWallComesBackLevelAtSpeedOneAndHitsNothingAfter)
         SInt32 angle, back;
         const SndCommand2* sound;
     } cases[] = {
-        {{{15, 5}, {15, 6}}, kSolid, 440, 192, 0, 180, &rockSND[0]},  // x 480, tick 2
-        {{{4, 5}, {4, 6}}, kWood, 200, 192, 180, 0, &rockSND[1]},     // x 152, tick 2
-        {{{10, 5}}, kSolid, 336, 100, 90, 180, &rockSND[0]},          // a floor below
-        {{{10, 5}}, kSolid, 336, 250, 270, 180, &rockSND[0]},         // a ceiling above
-        {{{15, 5}, {15, 6}}, kSolid, 440, 176, 1, 180, &rockSND[0]},
-        {{{4, 5}, {4, 6}}, kSolid, 200, 192, 179, 0, &rockSND[0]},
+        {{{15, 5}, {15, 6}}, projtest::kSolid, 440, 192, 0, 180, &rockSND[0]},  // x 480, tick 2
+        {{{4, 5}, {4, 6}}, projtest::kWood, 200, 192, 180, 0, &rockSND[1]},     // x 152, tick 2
+        {{{10, 5}}, projtest::kSolid, 336, 100, 90, 180, &rockSND[0]},          // a floor below
+        {{{10, 5}}, projtest::kSolid, 336, 250, 270, 180, &rockSND[0]},         // a ceiling above
+        {{{15, 5}, {15, 6}}, projtest::kSolid, 440, 176, 1, 180, &rockSND[0]},
+        {{{4, 5}, {4, 6}}, projtest::kSolid, 200, 192, 179, 0, &rockSND[0]},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.angle);
@@ -177,8 +177,8 @@ TEST_F(Rocks, OnAWallAStoneBallAndAnEggBurstAFireballGlances)
         {rockFRAME_ID, 1, true, &splatSND},
         {fireballFRAME_ID, 1, false, nullptr},
     };
-    room.Put(3, 15, 5, kSolid);
-    room.Put(3, 15, 6, kSolid);
+    room.Put(3, 15, 5, projtest::kSolid);
+    room.Put(3, 15, 6, projtest::kSolid);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);
         halloweenMODE = c.halloween;
@@ -294,7 +294,7 @@ TEST_F(Rocks, TheLastLooseBrickPlaysTheSecretAndRunsSwitchActionZero)
     ASSERT_TRUE(brick.on);
     EXPECT_EQ(brick.action, breakbrickFRAME_ID);
     EXPECT_EQ(brick.rect, (Rect{160, 480, 192, 512}));
-    EXPECT_EQ(brick.cell, Cell(15, 5));
+    EXPECT_EQ(brick.cell, projtest::Cell(15, 5));
     EXPECT_EQ(brick.spriteColor.red, 48);
     EXPECT_EQ(brick.spriteColor.alpha, 32);
     EXPECT_TRUE(Played(hiteyeSND));
@@ -308,7 +308,7 @@ TEST_F(Rocks, TheLastLooseBrickPlaysTheSecretAndRunsSwitchActionZero)
     EXPECT_TRUE(_EXTRA[30].on);
     EXPECT_TRUE(Played(secretSND));
     EXPECT_TRUE(BARRIER.on) << "switch action 0 broke its barrier";
-    EXPECT_EQ(BARRIER.cell, Cell(1, 1));
+    EXPECT_EQ(BARRIER.cell, projtest::Cell(1, 1));
 }
 
 TEST_F(Rocks, WithNoExtraFreeTheBrickStaysAndTheRockGlancesOff)
@@ -316,7 +316,7 @@ TEST_F(Rocks, WithNoExtraFreeTheBrickStaysAndTheRockGlancesOff)
     Piece(15, 5, 149);
     for (UInt32 i = 0; i < _EXTRA.Size(); ++i) _EXTRA[i].on = 1;
     const SpriteGH& s = Launch(rockFRAME_ID, 440, 176, 0);
-    EXPECT_EQ(BreakBrick(Cell(15, 5)), 0);
+    EXPECT_EQ(BreakBrick(projtest::Cell(15, 5)), 0);
     Ticks(2);
     EXPECT_TRUE(s.on);
     EXPECT_EQ(s.dropping, 1);
@@ -332,7 +332,7 @@ TEST_F(Rocks, ABarrierPieceStartsTheBarrierWithoutTheRocksSound)
     const SpriteGH& s = Launch(rockFRAME_ID, 440, 176, 0);
     Ticks(2);
     EXPECT_TRUE(BARRIER.on);
-    EXPECT_EQ(BARRIER.cell, Cell(15, 4));
+    EXPECT_EQ(BARRIER.cell, projtest::Cell(15, 4));
     EXPECT_FALSE(Played(rockSND[0]));
     EXPECT_EQ(s.dropping, 1);
 }
@@ -391,8 +391,8 @@ TEST_F(Rocks, TheFireplacePieceGivesTheFiresCellAndRect)
         SInt32 cell;
         Rect rect;
     } cases[] = {
-        {7782, Cell(15, 6), Rect{168, 488, 216, 520}},
-        {8038, Cell(15, 5), Rect{136, 488, 184, 520}},
+        {7782, projtest::Cell(15, 6), Rect{168, 488, 216, 520}},
+        {8038, projtest::Cell(15, 5), Rect{136, 488, 184, 520}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.piece);
@@ -439,7 +439,7 @@ TEST_F(Rocks, TheRockInTheHandGoesWhenTheHeroLeavesTheStandingStep)
 // A flight ends in water (behind a splash) or out of the active rect.
 TEST_F(Rocks, WaterAndTheEdgeOfTheActiveRectEndTheFlight)
 {
-    room.Put(2, 10, 8, kWater);
+    room.Put(2, 10, 8, projtest::kWater);
     const SpriteGH& sinking = Launch(rockFRAME_ID, 336, 240, 90);
     Ticks(2);
     EXPECT_FALSE(sinking.on);

@@ -23,12 +23,12 @@
 
 namespace {
 
-constexpr SInt16 kSize = 32;  // every frame: 32 x 32
+constexpr SInt16 kRollingSize = 32;  // every frame: 32 x 32
 // A rolling object resting on the floor has its bottom 1 px into it (its
 // probes, 2 px above the bottom, are just clear).
 constexpr SInt16 kRestBottom = EffectRoom::kFloorTop + 1;
-constexpr SInt16 kRestCentre = kRestBottom - kSize / 2;
-constexpr UInt16 kBeltLeft = 2424, kBeltRight = 2680;
+constexpr SInt16 kRestCentre = kRestBottom - kRollingSize / 2;
+constexpr UInt16 kBeltLeft = 2424, kRollingBeltRight = 2680;
 constexpr UInt16 kPassWalls = 3599;
 constexpr SInt16 kBarrierColumn = 13;
 // Mask tiles the effects room leaves free.
@@ -38,7 +38,7 @@ class RollingObjects : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SizeEveryFrame(kSize, kSize);
+        SizeEveryFrame(kRollingSize, kRollingSize);
         room = std::make_unique<EffectRoom>();
         APPL.level = &mainLEVEL;
         mainLEVEL.viewRect = mainLEVEL.actionRect = mainLEVEL.bounds;
@@ -195,7 +195,7 @@ TEST_F(RollingObjects, AnObjectRollingIntoThePoolSinks)
 TEST_F(RollingObjects, AWallTurnsAnObjectAndStrikesABarrier)
 {
     Barrier(kBarrierColumn);
-    const SInt16 wall = kBarrierColumn * kSize + 12;  // the bar's left side
+    const SInt16 wall = kBarrierColumn * kRollingSize + 12;  // the bar's left side
     SpriteGH& b = Throw(barrelFRAME_ID, SInt16(wall - 40), kRestCentre, 1536, 0);
     b.mode = 1;
     int ticks = 0;
@@ -257,7 +257,7 @@ TEST_F(RollingObjects, ABlowSendsAnObjectRollingAtTheHeroBack)
 TEST_F(RollingObjects, APassWallsStampLetsAnObjectThroughWallsAndOut)
 {
     for (SInt16 r = 7; r <= 9; ++r) room->Put(2, 12, r, EffectRoom::kSolidMask);  // a wall on the floor
-    const SInt16 wall = 12 * kSize;
+    const SInt16 wall = 12 * kRollingSize;
     const struct {
         SInt16 row;  // of the stamps beside and in the wall
         bool passes;
@@ -296,7 +296,7 @@ TEST_F(RollingObjects, AnObjectStartedJustOutsideASideRollsIn)
     for (SInt8 side : {SInt8(-1), SInt8(1)}) {
         SCOPED_TRACE(side);
         Off();
-        const SInt16 h = side < 0 ? SInt16(-kSize / 2) : SInt16(640 + kSize / 2);
+        const SInt16 h = side < 0 ? SInt16(-kRollingSize / 2) : SInt16(640 + kRollingSize / 2);
         SpriteGH& b = Throw(boulderFRAME_ID, h, kRestCentre, -side * 1536, 0);
         Ticks(5);
         EXPECT_TRUE(b.on);
@@ -333,15 +333,18 @@ TEST_F(RollingObjects, AnObjectStartedInAColumnEndsWithinTheRoom)
     // Column 6: stairs from the room's top down to the floor.
     room->FillMask(kStairColumnMask, UInt8(kStairClass));
     for (SInt16 r = 0; r <= 9; ++r) room->Put(7, 6, r, kStairColumnMask);
-    const SInt16 column = EffectRoom::kColumnLeft + kSize / 2;
+    const SInt16 column = EffectRoom::kColumnLeft + kRollingSize / 2;
     const struct {
         SInt16 kind, h, v;
         SInt32 dh, dv;
     } cases[] = {
-        {boulderFRAME_ID, column, 16, 1536, 0},        {barrelFRAME_ID, column, 16, -1536, 0},
-        {barrelFRAME_ID, column, -40, 1536, -2048},    {drumFRAME_ID, column - 20, 100, -1536, 512},
-        {drumFRAME_ID, column + 20, 200, 1536, 512},   {barrelFRAME_ID, 6 * kSize + 16, 40, 256, 2048},
-        {steelballFRAME_ID, 6 * kSize + 16, -20, -256, 4096},
+        {boulderFRAME_ID, column, 16, 1536, 0},
+        {barrelFRAME_ID, column, 16, -1536, 0},
+        {barrelFRAME_ID, column, -40, 1536, -2048},
+        {drumFRAME_ID, column - 20, 100, -1536, 512},
+        {drumFRAME_ID, column + 20, 200, 1536, 512},
+        {barrelFRAME_ID, 6 * kRollingSize + 16, 40, 256, 2048},
+        {steelballFRAME_ID, 6 * kRollingSize + 16, -20, -256, 4096},
     };
     // Within a walk's reach of the room: a walk up out of the stairs stops
     // once the object has left the room.
@@ -379,7 +382,7 @@ TEST_F(RollingObjects, ASpriteInWaterIsClippedAtTheSurface)
         {100, 310, EffectRoom::kWaterTop - 1},
         {100, EffectRoom::kWaterTop + 3, -1},  // bottom - 4 is above the surface
         {200, 310, -1},                        // beside the pool
-        {17 * kSize + 16, 300, 0},
+        {17 * kRollingSize + 16, 300, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.h << ", " << c.bottom);
@@ -402,7 +405,7 @@ TEST_F(RollingObjects, ASpriteInWaterIsClippedAtTheSurface)
 // CheckBelts answers for the nearest edge cell beyond the room.
 TEST_F(RollingObjects, BeltsCarryTheHeroAndItems3Px)
 {
-    for (UInt16 piece : {kBeltLeft, kBeltRight}) {
+    for (UInt16 piece : {kBeltLeft, kRollingBeltRight}) {
         const SInt8 dir = piece == kBeltLeft ? -1 : 1;
         SCOPED_TRACE(dir);
         for (SInt16 c = 5; c <= 7; ++c) Belt(c, EffectRoom::kFloorRow, piece);

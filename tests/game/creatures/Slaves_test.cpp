@@ -17,12 +17,12 @@
 
 namespace {
 
-constexpr SInt16 kColumns = 20, kRows = 10;
-constexpr SInt16 kRow = 4;  // the holders' row: y 128 .. 160
+constexpr SInt16 kSlaveColumns = 20, kSlaveRows = 10;
+constexpr SInt16 kSlaveRow = 4;  // the holders' row: y 128 .. 160
 
-SInt32 Cell(SInt16 column, SInt16 row = kRow)
+SInt32 SlaveCell(SInt16 column, SInt16 row = kSlaveRow)
 {
-    return SInt32(row) * kColumns + column;
+    return SInt32(row) * kSlaveColumns + column;
 }
 
 // The hero's rect (32 x 48, top at y 136) where his head is on each holder
@@ -41,9 +41,9 @@ protected:
         APPL.level = &mainLEVEL;
         savedSide = levelEXTRA.trapKeySide;
         savedSlaves = SLAVES;
-        mainLEVEL.SetPiece(4, Cell(6), 1304);
-        mainLEVEL.SetPiece(4, Cell(12), 1305);
-        ActivateSlaves(mainLEVEL.GetPieceRect(Cell(8)), Cell(8), 4040);
+        mainLEVEL.SetPiece(4, SlaveCell(6), 1304);
+        mainLEVEL.SetPiece(4, SlaveCell(12), 1305);
+        ActivateSlaves(mainLEVEL.GetPieceRect(SlaveCell(8)), SlaveCell(8), 4040);
         SLAVES.countdown = SLAVES.swing = 0;
         HERO.Reset();
         HERO.on = HERO.alive = 1;
@@ -70,7 +70,7 @@ protected:
         return poses;
     }
 
-    RoomFixture room{kColumns, kRows};
+    RoomFixture room{kSlaveColumns, kSlaveRows};
     herotest::SavedApplRoom savedAppl;
     Slaves savedSlaves{};
     UInt8 savedSide = 0;
@@ -109,7 +109,7 @@ TEST_F(SlaveHeads, HeadsShakeOnlyWhileTheHeroIsAtTheTrapSideHolder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ActivateSlaves(mainLEVEL.GetPieceRect(Cell(8)), Cell(8), 4040);
+        ActivateSlaves(mainLEVEL.GetPieceRect(SlaveCell(8)), SlaveCell(8), 4040);
         SLAVES.swing = 0;
         levelEXTRA.trapKeySide = c.side;
         HERO.action = c.action;

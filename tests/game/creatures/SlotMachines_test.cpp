@@ -12,26 +12,23 @@
 
 namespace {
 
-using blasttest::At;
-using blasttest::Cell;
-
 // The switch's slot piece in cell (8, 9), on the floor: the machine's win
 // and final pieces go into layer 6 at (7, 8) and (8, 8).
-constexpr SInt16 kColumn = 8, kRow = 9;
+constexpr SInt16 kSlotColumn = 8, kSlotRow = 9;
 
 class SlotMachines : public hazardtest::HazardRoom {
 protected:
     void SetUp() override
     {
         HazardRoom::SetUp();
-        blasttest::Set(4, kColumn, kRow, 1759);
+        blasttest::Set(4, kSlotColumn, kSlotRow, 1759);
         for (UInt32 i = 0; i < levelEXTRA.switchReady.Size(); ++i) levelEXTRA.switchReady[i] = 1;
     }
     // The machine its switch `action` starts (in the top slot of _EXTRA).
     static SpriteGH& Start(SInt8 action)
     {
-        blasttest::Set(8, kColumn, kRow, UInt16(kSwitchMarkerFirst + action));
-        DoSwitchPiece(UInt16(Cell(kColumn, kRow)), 0);
+        blasttest::Set(8, kSlotColumn, kSlotRow, UInt16(kSwitchMarkerFirst + action));
+        DoSwitchPiece(UInt16(blasttest::Cell(kSlotColumn, kSlotRow)), 0);
         return _EXTRA[31];
     }
     // The next draw pays at `chance` in 100 (or, with `pays` false, does not).
@@ -46,7 +43,10 @@ protected:
         m.timer = 1;
         return m;
     }
-    static std::pair<UInt16, UInt16> TopPieces() { return {At(6, kColumn - 1, kRow - 1), At(6, kColumn, kRow - 1)}; }
+    static std::pair<UInt16, UInt16> TopPieces()
+    {
+        return {blasttest::At(6, kSlotColumn - 1, kSlotRow - 1), blasttest::At(6, kSlotColumn, kSlotRow - 1)};
+    }
 };
 
 // The reels stop on the 35th, 40th and 45th animation tick (a step sound an

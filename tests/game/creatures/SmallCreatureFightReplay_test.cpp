@@ -27,29 +27,30 @@ namespace {
 
 using namespace creaturefight;
 
-const ReplayPlan kPlan{"GH3_SMALL_CREATURE_FIGHT_REPLAY_FOLDER",
-                       "SmallCreatureFightReplayTest.ReplaysTheRecordedFightWhenAsked",
-                       "small-creature-fight-hashes.txt",
-                       "small-creature-fight-replay-output.txt",
-                       "Small creature fight"_p,
-                       "Scripted fight"_p,
-                       0x27D4EB2Fu,
-                       0x165667B1u};
+const ReplayPlan kSmallPlan{"GH3_SMALL_CREATURE_FIGHT_REPLAY_FOLDER",
+                            "SmallCreatureFightReplayTest.ReplaysTheRecordedFightWhenAsked",
+                            "small-creature-fight-hashes.txt",
+                            "small-creature-fight-replay-output.txt",
+                            "Small creature fight"_p,
+                            "Scripted fight"_p,
+                            0x27D4EB2Fu,
+                            0x165667B1u};
 
-constexpr int kTicks = 2000;
+constexpr int kSmallTicks = 2000;
 // Marker stamps.
-constexpr UInt16 kFireEyeStamp = 1027, kBossEyeStamp = 1294, kVultureStamp = 264, kSpiderStamp = 261, kCrowStamp = 259,
-                 kMosquitoStamp = 260, kBroomStamp = 269, kBucketStamp = 270, kBottleShelfStamp = 1296;
+constexpr UInt16 kFireEyeStamp = 1027, kSmallBossEyeStamp = 1294, kVultureStamp = 264, kSpiderStamp = 261,
+                 kCrowStamp = 259, kMosquitoStamp = 260, kBroomStamp = 269, kBucketStamp = 270,
+                 kBottleShelfStamp = 1296;
 constexpr UInt8 kBirdKind = 6;
 
-std::vector<Scene> Fight()
+std::vector<Scene> SmallFight()
 {
     const std::vector<Hold> cycle = {
         {kRight, 14},     {0, 2, kAimRight},  {0, 2, kFireRight}, {0, 14, kAimRight}, {kJump, 3},   {0, 10},
         {kLeft, 14},      {0, 2, kAimLeft},   {0, 2, kFireLeft},  {0, 14, kAimLeft},  {kWeapon, 2}, {0, 20},
         {0, 2, kAimLeft}, {0, 10, kFireLeft}, {0, 14, kAimLeft},  {kDuck, 6},         {kWeapon, 2}, {0, 20},
     };
-    return CyclePlan(cycle, 10 * 32, kTicks);
+    return CyclePlan(cycle, 10 * 32, kSmallTicks);
 }
 
 class SmallCreatureFightReplayTest : public CreatureFightFixture {
@@ -59,7 +60,7 @@ protected:
         FreshGenerators();
         FreshPools();
         Mark(1, 3, kFireEyeStamp, ActivateEye);
-        Mark(15, 2, kBossEyeStamp, ActivateEye);
+        Mark(15, 2, kSmallBossEyeStamp, ActivateEye);
         Mark(26, 2, kVultureStamp, PlaceVulture);
         Mark(9, 1, kSpiderStamp, ActivateSpider);
         Mark(20, 4, kCrowStamp, ActivateCrow);
@@ -70,8 +71,8 @@ protected:
         Mark(23, 3, kBottleShelfStamp, ActivateBottle);
         // A flock from the right: the leader ahead, the second 16 px behind
         // and below.
-        NewMosquitoBird(kBirdKind, SInt16(kColumns * 32 - 40), 120);
-        NewMosquitoBird(kBirdKind, SInt16(kColumns * 32 - 24), 136);
+        NewMosquitoBird(kBirdKind, SInt16(creaturefight::kColumns * 32 - 40), 120);
+        NewMosquitoBird(kBirdKind, SInt16(creaturefight::kColumns * 32 - 24), 136);
         ArmHero(kWeaponMace);
     }
 
@@ -95,7 +96,7 @@ protected:
             Watch(f[9], _FIRE, last[9], any);
             if (HERO.action == weapswingFRAME_ID) f[10].made = f[10].moved = true;
         };
-        return Run(Fight(), live, BeginFight, observe);
+        return Run(SmallFight(), live, BeginFight, observe);
     }
 };
 
@@ -111,15 +112,15 @@ TEST_F(SmallCreatureFightReplayTest, RecordedFightReplaysTickForTickInAFreshProc
         {"mace swing", false, false, true, true},
     };
     RecordAndReplayInChild(
-        kPlan, [&] { return Play(true, &families); }, [&] { ExpectFamilies(families); });
+        kSmallPlan, [&] { return Play(true, &families); }, [&] { ExpectFamilies(families); });
 }
 
 // The replaying half, run in a process of its own by the test above.
 TEST_F(SmallCreatureFightReplayTest, ReplaysTheRecordedFightWhenAsked)
 {
-    const char* folder = ReplayFolder(kPlan);
+    const char* folder = ReplayFolder(kSmallPlan);
     if (!folder) GTEST_SKIP() << "run by RecordedFightReplaysTickForTickInAFreshProcess";
-    ReplayRecorded(kPlan, folder, [&] { return Play(false, nullptr); });
+    ReplayRecorded(kSmallPlan, folder, [&] { return Play(false, nullptr); });
 }
 
 }  // namespace

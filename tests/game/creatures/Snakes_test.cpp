@@ -124,7 +124,7 @@ TEST_F(SnakeTest, AnEvenDrawTakesASnakeOverAStampedLedgeAndAMedusaSnakeOverAnyLe
         EmptyRoom();
         Ledge(3, 0, 9);
         Ledge(10, 0, 19);
-        Set(8, 9, 3, c.stamp ? kDropOffLedgeStamp : 0);
+        walkertest::Set(8, 9, 3, c.stamp ? kDropOffLedgeStamp : 0);
         SpriteGH& snake = Snake(310, 96, 1);
         if (c.medusa) snake.lookup = medusaTABLE;
         mainSEED = SeedWhere([&](UInt32 d) { return ((d & 1) == 0) == c.even; });

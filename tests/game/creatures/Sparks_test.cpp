@@ -27,7 +27,7 @@ namespace {
 using drawtest::After;
 using drawtest::Draws;
 
-constexpr UInt32 kSeed = 0x5EED5;
+constexpr UInt32 kSparkSeed = 0x5EED5;
 
 class Sparks : public ::testing::Test {
 protected:
@@ -47,7 +47,7 @@ protected:
         savedPlay = gamePLAY;
         gamePLAY = 1;
         savedSeed = mainSEED;
-        mainSEED = kSeed;
+        mainSEED = kSparkSeed;
         sparktest::AllOff();
     }
     void TearDown() override
@@ -118,12 +118,12 @@ TEST_F(Sparks, ABurstDrawsEachSparksAngleSpeedGravityFadeAndSpeedInOrder)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         sparktest::AllOff();
-        mainSEED = kSeed;
+        mainSEED = kSparkSeed;
         const RGBAColor* colour = TempRGBA(31, 24, 8, 32);
         DoSparks(1, c.speedMin, c.speedMax, colour, h, v, c.fade, c.angleMin, c.angleMax, c.gravity);
         const int draws = 1 + (c.byteDraw >= 0) + (c.gravityDraw >= 0) + (c.fadeDraw >= 0) + (c.speedDraw >= 0);
-        const std::vector<SInt32> d = Draws(kSeed, draws);
-        EXPECT_EQ(mainSEED, After(kSeed, draws));
+        const std::vector<SInt32> d = Draws(kSparkSeed, draws);
+        EXPECT_EQ(mainSEED, After(kSparkSeed, draws));
 
         const Spark& s = _SPARK[1023];
         ASSERT_EQ(s.on, 1);
@@ -179,19 +179,19 @@ TEST_F(Sparks, ABurstTakesTheHighestFreeSlotsAndStopsAtTheBottom)
     DoSparks(16, 2, 2, TempRGBA(31, 31, 31, 32), 100, 100, 0, -1, -1, 0);
     EXPECT_EQ(sparktest::CountOn(), 1024);
     for (UInt32 slot : {1022u, 2u, 1u, 0u}) EXPECT_EQ(_SPARK[slot].v, 100 * 256) << slot;
-    EXPECT_EQ(mainSEED, After(kSeed, 4 * 2));  // angle and speed, four sparks
+    EXPECT_EQ(mainSEED, After(kSparkSeed, 4 * 2));  // angle and speed, four sparks
     EXPECT_EQ(sparkNum, -1);
 
     sparktest::AllOff();
-    mainSEED = kSeed;
+    mainSEED = kSparkSeed;
     DoSparks(0, 2, 2, TempRGBA(31, 31, 31, 32), 100, 100, 0, -1, -1, 1);
     EXPECT_EQ(sparktest::CountOn(), 0);
-    EXPECT_EQ(mainSEED, kSeed);
+    EXPECT_EQ(mainSEED, kSparkSeed);
 
     const SInt16 inWall = EffectRoom::kColumnLeft + 8;
     DoSparks(5, 2, 4, TempRGBA(31, 31, 31, 32), inWall, 100, 1, -1, -1, 1);
     EXPECT_EQ(sparktest::CountOn(), 0);
-    EXPECT_EQ(mainSEED, kSeed);
+    EXPECT_EQ(mainSEED, kSparkSeed);
     gamePLAY = 0;
     DoSparks(5, 2, 4, TempRGBA(31, 31, 31, 32), inWall, 100, 1, -1, -1, 1);
     EXPECT_EQ(sparktest::Counts(), std::vector<int>{5});

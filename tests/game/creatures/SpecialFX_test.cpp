@@ -18,8 +18,14 @@
 
 namespace {
 
-Rect At(SInt16 left, SInt16 top, SInt16 w, SInt16 h) { return Rect{top, left, SInt16(top + h), SInt16(left + w)}; }
-SInt16 CentreH(const Rect& r) { return SInt16(r.left + (r.right - r.left) / 2); }
+Rect FxAt(SInt16 left, SInt16 top, SInt16 w, SInt16 h)
+{
+    return Rect{top, left, SInt16(top + h), SInt16(left + w)};
+}
+SInt16 FxCentreH(const Rect& r)
+{
+    return SInt16(r.left + (r.right - r.left) / 2);
+}
 SInt16 CentreV(const Rect& r) { return SInt16(r.top + (r.bottom - r.top) / 2); }
 
 // Frame i of every array is (10 + 2i) x (20 + 2i), so that a resize shows
@@ -54,7 +60,7 @@ protected:
         SpriteGH& s = _SPEC[slot];
         s.Reset();
         StartAction(s, action);
-        s.rect = At(195, 90, 10, 20);
+        s.rect = FxAt(195, 90, 10, 20);
         s.Activate();
         return s;
     }
@@ -109,10 +115,10 @@ TEST_F(SpecialFX, SmokeAndDustStepTheirFramesAndGo)
             stepTicks.push_back(tick);
             const SInt16 w = SInt16(10 + 2 * frame), h = SInt16(20 + 2 * frame);
             if (c.action == smokecloudFRAME_ID) {
-                EXPECT_EQ(s.rect, At(SInt16(200 - w / 2), SInt16(100 - h / 2), w, h)) << int(frame);
+                EXPECT_EQ(s.rect, FxAt(SInt16(200 - w / 2), SInt16(100 - h / 2), w, h)) << int(frame);
             } else {
                 const SInt16 rise = c.action == smokepuffFRAME_ID ? SInt16(4 * std::max(0, frame - 2)) : 0;
-                EXPECT_EQ(CentreH(s.rect), 200) << int(frame);
+                EXPECT_EQ(FxCentreH(s.rect), 200) << int(frame);
                 EXPECT_EQ(s.rect.bottom, 110 - rise) << int(frame);
                 EXPECT_EQ(s.rect.bottom - s.rect.top, h);
             }
@@ -139,7 +145,7 @@ TEST_F(SpecialFX, AFlameGrowsThenShrinksAndGoes)
     EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4, 3, 2, 1, 0, 0}));
     EXPECT_EQ(glows, (std::vector<int>{22, 20, 18, 16, 14, 12, 10, 8, 8}));
     EXPECT_FALSE(flame.on);
-    EXPECT_EQ(CentreH(flame.rect), 200);
+    EXPECT_EQ(FxCentreH(flame.rect), 200);
     EXPECT_EQ(CentreV(flame.rect), 100);
 
     // Grown with nowhere to turn (frame 4, still growing): it waits.
@@ -197,7 +203,7 @@ TEST_F(SpecialFX, TheTwinkleWaitsForItsChanceThenFlaresOnce)
         }
         const std::vector<int> flare = {0, 0, 6, 12, 18, 24, 30, 32, 26, 20, 14, 8, 2, 0};
         EXPECT_EQ(std::vector<int>(glows.begin(), glows.begin() + 14), flare);
-        EXPECT_EQ(twinkle.rect, At(198, 95, 5, 10)) << "half the frame, about its centre";
+        EXPECT_EQ(twinkle.rect, FxAt(198, 95, 5, 10)) << "half the frame, about its centre";
         if (kind == 0) {
             EXPECT_TRUE(twinkle.on);
             EXPECT_EQ(glows.size(), 29u);

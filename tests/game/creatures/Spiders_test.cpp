@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         SmallsRoom::SetUp();
-        Row(1, 0, 19, kSolid);  // the ceiling: solid down to y 63
+        Row(1, 0, 19, smallstest::kSolid);  // the ceiling: solid down to y 63
         HeroAt(600, 0);         // far off and above: nothing to drop on
     }
     static void HeroAt(SInt16 x, SInt16 top)
@@ -193,7 +193,7 @@ TEST_F(Spiders, RunsFromARockInFlight)
 // fades one step a tick from 32 and is gone on the tick after.
 TEST_F(Spiders, StruckSpiderFallsLiesDeadAndFades)
 {
-    Row(8, 0, 19, kFloor);  // floor surface 256
+    Row(8, 0, 19, smallstest::kFloor);  // floor surface 256
     SpriteGH& s = Spider(100, 1, 1);
     StartAction(s, spiderfallFRAME_ID);
     s.velV = 8;

@@ -7,10 +7,7 @@
 
 namespace {
 
-using movertest::kFloor;
-using movertest::kSolid;
 using movertest::MoverRoom;
-using movertest::Set;
 
 class SpriteMovers : public MoverRoom {};
 
@@ -58,7 +55,7 @@ TEST_F(SpriteMovers, VerticalSpeedStepsOntoTheFloorAndLandsOnItsSurface)
     for (const Case& c : cases) {
         Fresh(blasttest::kColumns, blasttest::kRows);
         mainLEVEL.actionRect = mainLEVEL.bounds;
-        if (c.floorRow >= 0) Row(c.floorRow, 0, 19, kFloor);
+        if (c.floorRow >= 0) Row(c.floorRow, 0, 19, movertest::kFloor);
         SpriteGH& pest = Place(_PEST, 100, 32);
         pest.velV = c.speed;
         EXPECT_EQ(MoveSprite_V(&pest, 1), c.result) << c.speed;
@@ -70,7 +67,7 @@ TEST_F(SpriteMovers, VerticalSpeedStepsOntoTheFloorAndLandsOnItsSurface)
 
 TEST_F(SpriteMovers, AMoveAlreadyMadeThisTickIsSteppedAgainThroughTheFloorTest)
 {
-    Row(2, 0, 19, kFloor);
+    Row(2, 0, 19, movertest::kFloor);
     // Pushed 20 px down earlier this tick, past the floor's top at 64.
     SpriteGH& pest = Place(_PEST, 100, 32);
     OffsetSprite(pest, 0, 20);
@@ -91,7 +88,7 @@ TEST_F(SpriteMovers, OnlyTheMovableTypesAreMoved)
 
 TEST_F(SpriteMovers, TheSkipFloorFlagLetsOneRiseThroughAFloor)
 {
-    Row(1, 0, 19, kFloor);  // y 32 .. 63
+    Row(1, 0, 19, movertest::kFloor);  // y 32 .. 63
     SpriteGH& crow = Place(_CROW, 100, 56);
     crow.velV = -8;
     movePARAMS.skipFloorRising = 1;
@@ -134,8 +131,8 @@ TEST_F(SpriteMovers, ASpriteLeavingTheOuterActionRectIsSwitchedOffAndMovesOn)
 // out of the floor ends at the room's top; beside the room, at once.
 TEST_F(SpriteMovers, AnItemInSolidReachingTheRoomsTopOrSideFinishesItsTick)
 {
-    Column(5, 0, 11, kSolid);
-    Column(19, 0, 11, kSolid);
+    Column(5, 0, 11, movertest::kSolid);
+    Column(19, 0, 11, movertest::kSolid);
     struct Case {
         SInt16 left, top, bottom;
     } const cases[] = {{164, 200, 0}, {650, 200, 223}};
@@ -151,7 +148,7 @@ TEST_F(SpriteMovers, AnItemInSolidReachingTheRoomsTopOrSideFinishesItsTick)
 // cells in column 4 (x 128 .. 159).
 TEST_F(SpriteMovers, HorizontalSpeedStopsAtAWallOnTheSideItFaces)
 {
-    Column(4, 0, 11, kSolid);
+    Column(4, 0, 11, movertest::kSolid);
     struct Case {
         SInt16 left;
         SInt8 facing;
@@ -181,7 +178,7 @@ TEST_F(SpriteMovers, ASpriteSqueezedOnBothSidesIsNotPushed)
     constexpr SInt16 kGap = 5;
     room->PaintMask(kGap, [](int x, int) { return UInt8(x < 4 || x >= 28 ? 255 : 0); });
     room->Put(2, 3, 6, kGap);
-    room->Put(2, 4, 6, kSolid);
+    room->Put(2, 4, 6, movertest::kSolid);
     SpriteGH& pest = Place(_PEST, 96, 196, 32, 16);
     pest.velH = 1;
     EXPECT_EQ(MoveSprite_H(&pest, 1), 0);
@@ -199,7 +196,7 @@ TEST_F(SpriteMovers, GraveDirtSwallowsAFallingSpriteAsMud)
     } const cases[] = {{false, 85}, {true, 128}};
     for (const Case& c : cases) {
         for (auto& v : voices) v.Stop();
-        Set(3, 5, 3, 5087);  // cell y 96 .. 127: dirt from bottom 120 on
+        movertest::Set(3, 5, 3, 5087);  // cell y 96 .. 127: dirt from bottom 120 on
         MaskPiece(5087, 0);
         SpriteBaseGH& s = c.weapon ? static_cast<SpriteBaseGH&>(Place(_WEAP, 164, 88))
                                    : static_cast<SpriteBaseGH&>(Place(_PEST, 164, 88));
@@ -228,7 +225,7 @@ TEST_F(SpriteMovers, OnlyDirtPiecesWithinTheCellsLowestEightPixelsSwallow)
     } const cases[] = {{5087, 119, 0}, {5087, 120, 1}, {5088, 127, 1}, {5344, 127, 1}, {5089, 127, 1},
                        {5345, 127, 1}, {5090, 127, 0}, {5086, 127, 0}};
     for (const Case& c : cases) {
-        Set(3, 5, 3, c.piece);
+        movertest::Set(3, 5, 3, c.piece);
         SpriteGH& pest = Place(_PEST, 164, SInt16(c.bottom - 16));
         EXPECT_EQ(CheckGraveDirt_Self(&pest, 0, 21845), c.sinks) << c.piece << " at " << c.bottom;
     }
@@ -246,7 +243,7 @@ TEST_F(SpriteMovers, NewItemMakesAnItemInTheHighestFreeSlot)
 
 TEST_F(SpriteMovers, NewItemWithFitStandsOnTheFloorBelow)
 {
-    Row(5, 0, 19, kFloor);  // top at 160
+    Row(5, 0, 19, movertest::kFloor);  // top at 160
     EXPECT_EQ(NewItem(7, 100, 50, 1), 1);
     EXPECT_EQ(_ITEM[31].rect, (Rect{144, 92, 160, 108}));
 }

@@ -10,9 +10,6 @@
 
 namespace {
 
-using movertest::kFloor;
-using movertest::kSolid;
-using movertest::kWater;
 using movertest::MoverRoom;
 
 class Stone : public MoverRoom {
@@ -81,7 +78,7 @@ TEST_F(Stone, AHitTurnsABodyToStoneOnce)
 
 TEST_F(Stone, AFreshStatueShakesTenTicksAndEndsWhereItBegan)
 {
-    Row(4, 0, 19, kFloor);  // top at 128
+    Row(4, 0, 19, movertest::kFloor);  // top at 128
     SpriteGH& s = Place(_GUARD, 100, 112);
     HitEnemy_Stone(&s, 0, nullptr);
     std::vector<SInt16> lefts;
@@ -138,7 +135,7 @@ TEST_F(Stone, WhereAStatueLandsItBouncesOrBreaks)
         SCOPED_TRACE(c.action);
         Fresh(blasttest::kColumns, blasttest::kRows);
         mainLEVEL.actionRect = mainLEVEL.bounds;
-        Row(6, 0, 19, kFloor);  // top at 192
+        Row(6, 0, 19, movertest::kFloor);  // top at 192
         levelEXTRA.bigBirdPeriod = 450;
         levelEXTRA.bigBirdTimer = 0;
         SpriteGH& s = Statue(100, 150, c.action);
@@ -169,7 +166,7 @@ TEST_F(Stone, WhereAStatueLandsItBouncesOrBreaks)
 
 TEST_F(Stone, ABouncingStatueComesToRestOnAQuarterOfItsSpeed)
 {
-    Row(6, 0, 19, kFloor);
+    Row(6, 0, 19, movertest::kFloor);
     SpriteGH& s = Statue(100, 144);
     s.velV = 48;
     Ticks(s, 1);
@@ -184,7 +181,7 @@ TEST_F(Stone, ABouncingStatueComesToRestOnAQuarterOfItsSpeed)
 
 TEST_F(Stone, ASlideSlowsToThreeQuartersEachTick)
 {
-    Row(6, 0, 19, kFloor);
+    Row(6, 0, 19, movertest::kFloor);
     SpriteGH& s = Statue(100, 176);
     s.velH = 10;
     std::vector<SInt32> speeds;
@@ -203,7 +200,7 @@ TEST_F(Stone, ASlideSlowsToThreeQuartersEachTick)
 
 TEST_F(Stone, AStoneHeroBreaksAfterAFallOfMoreThanEightySevenPixels)
 {
-    Row(6, 0, 19, kFloor);  // top at 192
+    Row(6, 0, 19, movertest::kFloor);  // top at 192
     for (SInt16 fall : {87, 88}) {
         SCOPED_TRACE(fall);
         HERO.Reset();
@@ -235,7 +232,7 @@ TEST_F(Stone, AStoneHeroOnAStairStaysPut)
 
 TEST_F(Stone, AStatueIntoWaterSplashes)
 {
-    Row(6, 0, 19, kWater);
+    Row(6, 0, 19, movertest::kWater);
     SpriteGH& s = Statue(100, 170);
     s.velV = 16;
     Ticks(s, 1);
@@ -260,7 +257,7 @@ TEST_F(Stone, AStatueLeavingTheOuterActionRectLeavesPlay)
     // Sideways too; a gargoyle is put back to waiting instead.
     SpriteGH& garg = Statue(650, 100, gargflapFRAME_ID);
     garg.velV = 0;
-    Row(4, 0, 19, kFloor);
+    Row(4, 0, 19, movertest::kFloor);
     garg.velH = 30;
     Ticks(garg, 1);
     EXPECT_TRUE(garg.on);
@@ -271,8 +268,8 @@ TEST_F(Stone, AStatueLeavingTheOuterActionRectLeavesPlay)
 // Mask reads outside the room take its edge pixels (see the movers' test).
 TEST_F(Stone, AStatueInSolidReachingTheRoomsTopOrSideFinishesItsTick)
 {
-    Column(3, 0, 11, kSolid);
-    Column(19, 0, 11, kSolid);
+    Column(3, 0, 11, movertest::kSolid);
+    Column(19, 0, 11, movertest::kSolid);
     struct Case {
         SInt16 left, top, bottom;
     } const cases[] = {{100, 200, 0}, {650, 200, 223}};

@@ -26,26 +26,26 @@
 
 namespace {
 
-constexpr SInt16 kColumns = 20, kRows = 12;
-// A floor (mask 1) fills row kFloorRow.
-constexpr SInt16 kFloorMask = 1, kFloorRow = 8;
+constexpr SInt16 kTrapColumns = 20, kTrapRows = 12;
+// A floor (mask 1) fills row kTrapFloorRow.
+constexpr SInt16 kFloorMask = 1, kTrapFloorRow = 8;
 
 // Each step reported, with the trap slot it ran on ("@slot") when trapNum
 // names one.
-std::vector<std::string> steps;
+std::vector<std::string> trapSteps;
 
-void Record(const char* step)
+void TrapRecord(const char* step)
 {
     std::string s = step;
     if (trapNum >= 0) s += "@" + std::to_string(trapNum);
-    steps.push_back(s);
+    trapSteps.push_back(s);
 }
 
-SInt32 Cell(SInt16 column, SInt16 row)
+SInt32 TrapCell(SInt16 column, SInt16 row)
 {
-    return SInt32(row) * kColumns + column;
+    return SInt32(row) * kTrapColumns + column;
 }
-Rect CellRect(SInt16 column, SInt16 row)
+Rect TrapCellRect(SInt16 column, SInt16 row)
 {
     return Rect{SInt16(row * 32), SInt16(column * 32), SInt16(row * 32 + 32), SInt16(column * 32 + 32)};
 }
@@ -65,7 +65,7 @@ protected:
         for (SInt16 i = 0; i < 8; ++i) spikesFRAME[i].setFrame(0, 0, SInt16(16 + 4 * i), SInt16(4 + 2 * i));
         for (SInt16 i = 0; i < 7; ++i) bucketFRAME[i].setFrame(0, 0, SInt16(20 + 4 * i), SInt16(30 - 2 * i));
         room.FillMask(kFloorMask, 200);
-        for (SInt16 c = 0; c < kColumns; ++c) room.Put(3, c, kFloorRow, kFloorMask);
+        for (SInt16 c = 0; c < kTrapColumns; ++c) room.Put(3, c, kTrapFloorRow, kFloorMask);
         savedSkill = heroFILE.skill;
         savedSeed = mainSEED;
         savedBusy = levelEXTRA.bucketPouring;
@@ -75,8 +75,8 @@ protected:
         HERO.on = HERO.alive = 1;
         HERO.health = 100;
         HERO.rect = HERO.realRect = Rect{-500, -500, -440, -470};
-        steps.clear();
-        gameStepTRACE = Record;
+        trapSteps.clear();
+        gameStepTRACE = TrapRecord;
     }
     void TearDown() override
     {
@@ -117,7 +117,7 @@ protected:
         for (int i = 0; i < n; ++i) MoveTraps();
     }
 
-    RoomFixture room{kColumns, kRows};
+    RoomFixture room{kTrapColumns, kTrapRows};
     herotest::SavedApplRoom savedAppl;
     TestVoices sounds{{&slideSND[0], &bucketSND[0], &bucketSND[1], &orbSND[0]}};
     SInt8 savedSkill = 0;
@@ -147,7 +147,7 @@ TEST_F(TrapPool, MoveTrapsRunsThePoolThenTheMachineryInOrder)
         "MoveTrapDoor()@31", "MoveWeight()@24",  "MovePounder(1)@20", "TipBucket()@15", "MoveTrapDoor()@0",
         "MoveLasers()",      "AnimateSpecials()", "PulseOrb()",       "MoveSlaves()",
     };
-    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(trapSteps, expected);
     EXPECT_EQ(trapNum, -1);
     // Each step acted on its own slot.
     EXPECT_EQ(_TRAP[31].timer, 4);
@@ -170,7 +170,7 @@ TEST_F(TrapPool, AnimateTrapsRunsTheSpikesAndLoopsFlagsAndGears)
     gears.frameIndex = 2;
 
     AnimateTraps();
-    EXPECT_EQ(steps, (std::vector<std::string>{"AnimateSpikes()@30", "AnimateSpikes()@4"}));
+    EXPECT_EQ(trapSteps, (std::vector<std::string>{"AnimateSpikes()@30", "AnimateSpikes()@4"}));
     EXPECT_EQ(trapNum, -1);
     EXPECT_EQ(_TRAP[30].stepCount, 8);
     EXPECT_EQ(_TRAP[4].stepCount, 8);
@@ -191,10 +191,10 @@ TEST_F(TrapPool, AnimateTrapsRunsTheSpikesAndLoopsFlagsAndGears)
 // closing at 16 and only then, and it is gone on the fourth tick.
 TEST_F(TrapPool, ATrapDoorWaitsThenDarkensAndClosesItsCellsOnce)
 {
-    const SInt32 cell = Cell(6, 4);
+    const SInt32 cell = TrapCell(6, 4);
     mainLEVEL.SetPiece(3, cell, 1320);
     mainLEVEL.SetPiece(3, cell + 1, 7);
-    PlaceTrapDoor(CellRect(6, 4), cell);
+    PlaceTrapDoor(TrapCellRect(6, 4), cell);
     ASSERT_EQ(trapNum, 31);
     SpriteGH& door = _TRAP[31];
     ASSERT_TRUE(door.on);
@@ -240,7 +240,7 @@ TEST_F(TrapPool, ATrapDoorWaitsThenDarkensAndClosesItsCellsOnce)
 TEST_F(TrapPool, SpikesRiseStayOutSinkAndStaySunkByTheirTimes)
 {
     heroFILE.skill = 3;
-    const SInt32 cell = Cell(5, kFloorRow - 1);
+    const SInt32 cell = TrapCell(5, kTrapFloorRow - 1);
     PlistTag tags;
     char name[16];
     std::snprintf(name, sizeof name, "%d", int(cell));
@@ -250,7 +250,7 @@ TEST_F(TrapPool, SpikesRiseStayOutSinkAndStaySunkByTheirTimes)
     timing->NewTag("real", "Delay2", "1.0");
     levelEXTRA.piecesTag = tags.FindDictionary("Pieces", 0);
 
-    PlaceSpikes(CellRect(5, kFloorRow - 1), cell);
+    PlaceSpikes(TrapCellRect(5, kTrapFloorRow - 1), cell);
     ASSERT_EQ(trapNum, 31);
     SpriteGH& spikes = _TRAP[31];
     ASSERT_EQ(spikes.action, spikesFRAME_ID);
@@ -300,7 +300,7 @@ TEST_F(TrapPool, TheBucketTipsPoursWaitsAndRightsItself)
         SCOPED_TRACE(waterOn ? "water already on" : "no water yet");
         Clear();
         sounds.Hush();
-        const SInt32 cell = Cell(9, 3);
+        const SInt32 cell = TrapCell(9, 3);
         mainLEVEL.SetPiece(7, cell, 1);
         mainLEVEL.SetPiece(7, cell + 1, 1);
         levelEXTRA.bucketPouring = 1;
@@ -438,27 +438,27 @@ TEST_F(TrapPool, APounderComingDownSquashesTheHerosHead)
 TEST_F(TrapPool, ResetTrapsPutsTheTrapsAndTheirPiecesBack)
 {
     SpriteGH& door = Trap(30, trapdoorFRAME_ID);
-    door.homeIndex = Cell(3, 2);
+    door.homeIndex = TrapCell(3, 2);
     SpriteGH& other = Trap(25, weightFRAME_ID, 64, 64);
     other.kind = 1;
     SpriteGH& spikes = Trap(12, spikesFRAME_ID);
-    const SInt32 last = kColumns * kRows - 1;
-    mainLEVEL.SetPiece(4, Cell(1, 1), 85);
-    mainLEVEL.SetPiece(4, Cell(2, 1), 86);
-    mainLEVEL.SetPiece(4, Cell(5, 1), 111);
-    mainLEVEL.SetPiece(4, Cell(6, 1), 112);
+    const SInt32 last = kTrapColumns * kTrapRows - 1;
+    mainLEVEL.SetPiece(4, TrapCell(1, 1), 85);
+    mainLEVEL.SetPiece(4, TrapCell(2, 1), 86);
+    mainLEVEL.SetPiece(4, TrapCell(5, 1), 111);
+    mainLEVEL.SetPiece(4, TrapCell(6, 1), 112);
     mainLEVEL.SetPiece(4, last, 111);
 
     EXPECT_EQ(ResetTraps(), 0);
     EXPECT_FALSE(door.on);
     EXPECT_FALSE(other.on);
     EXPECT_TRUE(spikes.on);
-    EXPECT_EQ(mainLEVEL.GetPiece(3, Cell(3, 2)), 248);
-    EXPECT_EQ(mainLEVEL.GetPiece(3, Cell(4, 2)), 249);
-    EXPECT_EQ(mainLEVEL.GetPiece(4, Cell(1, 1)), 105);
-    EXPECT_EQ(mainLEVEL.GetPiece(4, Cell(2, 1)), 106);
-    EXPECT_EQ(mainLEVEL.GetPiece(4, Cell(5, 1)), 131);
-    EXPECT_EQ(mainLEVEL.GetPiece(4, Cell(6, 1)), 132);
+    EXPECT_EQ(mainLEVEL.GetPiece(3, TrapCell(3, 2)), 248);
+    EXPECT_EQ(mainLEVEL.GetPiece(3, TrapCell(4, 2)), 249);
+    EXPECT_EQ(mainLEVEL.GetPiece(4, TrapCell(1, 1)), 105);
+    EXPECT_EQ(mainLEVEL.GetPiece(4, TrapCell(2, 1)), 106);
+    EXPECT_EQ(mainLEVEL.GetPiece(4, TrapCell(5, 1)), 131);
+    EXPECT_EQ(mainLEVEL.GetPiece(4, TrapCell(6, 1)), 132);
     EXPECT_EQ(mainLEVEL.GetPiece(4, last), 131);
 }
 

@@ -22,7 +22,7 @@ using drawtest::SeedWhere;
 constexpr SInt16 kLedge = 5;
 constexpr int kSlot = 35;
 
-void SizeFrame(Frame* array, int i, SInt16 w, SInt16 h)
+void VultureSizeFrame(Frame* array, int i, SInt16 w, SInt16 h)
 {
     array[i].setFrame(0, 0, w, h);
     array[i].setHotRect(0, 0, 0, w, h);
@@ -42,7 +42,7 @@ protected:
         inMAZE = spaceLevel = 0;
         heroFILE.skill = 1;
         // Splat frames of different heights, so that a refit shows what it kept.
-        for (int i = 0; i < 5; ++i) SizeFrame(vultsplatFRAME, i, SInt16(20 + 2 * i), SInt16(10 + 2 * i));
+        for (int i = 0; i < 5; ++i) VultureSizeFrame(vultsplatFRAME, i, SInt16(20 + 2 * i), SInt16(10 + 2 * i));
         HeroAt(560, 360);
     }
     void TearDown() override

@@ -18,16 +18,16 @@ namespace {
 
 using namespace creaturefight;
 
-const ReplayPlan kPlan{"GH3_WRECK_REPLAY_FOLDER",
-                       "WreckReplayTest.ReplaysTheRecordedCrashWhenAsked",
-                       "wreck-hashes.txt",
-                       "wreck-replay-output.txt",
-                       "Wreck crash"_p,
-                       "Scripted crash"_p,
-                       0x3C6EF372u,
-                       0x5851F42Du};
+const ReplayPlan kWreckPlan{"GH3_WRECK_REPLAY_FOLDER",
+                            "WreckReplayTest.ReplaysTheRecordedCrashWhenAsked",
+                            "wreck-hashes.txt",
+                            "wreck-replay-output.txt",
+                            "Wreck crash"_p,
+                            "Scripted crash"_p,
+                            0x3C6EF372u,
+                            0x5851F42Du};
 
-constexpr int kTicks = 90;
+constexpr int kWreckTicks = 90;
 constexpr SInt16 kStartLeft = 300;
 
 class WreckReplayTest : public CreatureFightFixture {
@@ -73,7 +73,7 @@ protected:
             for (UInt32 i = 0; i < _BOSSPOW.Size(); ++i) seen->flames += _BOSSPOW[i].on;
             ++seen->ticks;
         };
-        return Run(CyclePlan({{kRight, 10}, {0, 10}}, kStartLeft, kTicks), live, BeginFall, observe);
+        return Run(CyclePlan({{kRight, 10}, {0, 10}}, kStartLeft, kWreckTicks), live, BeginFall, observe);
     }
 };
 
@@ -81,23 +81,23 @@ TEST_F(WreckReplayTest, RecordedCrashReplaysTickForTickInAFreshProcess)
 {
     Seen seen;
     RecordAndReplayInChild(
-        kPlan, [&] { return Play(true, &seen); },
+        kWreckPlan, [&] { return Play(true, &seen); },
         [&] {
             EXPECT_GT(seen.crash, 0);
             EXPECT_LT(seen.crash, 20);
             EXPECT_TRUE(seen.thrownOut);
             EXPECT_GT(seen.flames, 0);
             EXPECT_EQ(freeCHOP.state[0], chopcrashFRAME_ID);
-            EXPECT_EQ(freeCHOP.GetBounds().bottom, kGround) << "burning on the ground";
+            EXPECT_EQ(freeCHOP.GetBounds().bottom, creaturefight::kGround) << "burning on the ground";
         });
 }
 
 // The replaying half, run in a process of its own by the test above.
 TEST_F(WreckReplayTest, ReplaysTheRecordedCrashWhenAsked)
 {
-    const char* folder = ReplayFolder(kPlan);
+    const char* folder = ReplayFolder(kWreckPlan);
     if (!folder) GTEST_SKIP() << "run by RecordedCrashReplaysTickForTickInAFreshProcess";
-    ReplayRecorded(kPlan, folder, [&] { return Play(false, nullptr); });
+    ReplayRecorded(kWreckPlan, folder, [&] { return Play(false, nullptr); });
 }
 
 }  // namespace

@@ -25,10 +25,7 @@
 
 namespace {
 
-std::string Text(const unsigned char* p)
-{
-    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
-}
+using filetest::Text;
 
 void SetName(HeroListEntry& e, const char* name)
 {

@@ -26,7 +26,7 @@ namespace {
 
 using namespace rendertest;
 
-constexpr UInt16 kGround = Rgb15(12, 12, 12);  // a grey the dither turns black or white
+constexpr UInt16 kGroundGrey = Rgb15(12, 12, 12);  // a grey the dither turns black or white
 constexpr UInt16 kFace = Rgb15(24, 16, 4);
 constexpr Rect kScreen{0, 0, 480, 640}, kSheet{0, 0, 64, 64};
 constexpr Rect kBoxPict{8, 8, 24, 24};
@@ -37,7 +37,7 @@ protected:
     {
         GameWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        pixmaps.Make(&buildPMAP, kScreen, kGround);
+        pixmaps.Make(&buildPMAP, kScreen, kGroundGrey);
         pixmaps.Make(&specPMAP, kSheet, kFace);
         savedVideo = heroFILE.videoMode;
     }
@@ -127,11 +127,11 @@ TEST_F(WidgetsTest, WidgetsPresentThroughTheGamesFrameRoutine)
         ButtonList* widgets;
     } cases[] = {{"buttons", &buttons}, {"check list", &checks}, {"radios", &radios}};
     for (const auto& c : cases) {
-        Fill(buildPMAP, kGround);
+        Fill(buildPMAP, kGroundGrey);
         c.widgets->autoFlush = 1;
         c.widgets->Disable(1);
         EXPECT_TRUE(dithered()) << c.list << ": Disable";
-        Fill(buildPMAP, kGround);
+        Fill(buildPMAP, kGroundGrey);
         clock.AdvanceMilliseconds(100);  // the pulse steps every 3 ticks
         c.widgets->Animate(-1);
         EXPECT_TRUE(dithered()) << c.list << ": Animate";
@@ -147,7 +147,7 @@ protected:
         WidgetsTest::SetUp();
         if (HasFatalFailure()) return;
         SizeEveryFrame(10, 20);
-        pixmaps.Make(&savePMAP, kScreen, kGround);
+        pixmaps.Make(&savePMAP, kScreen, kGroundGrey);
         for (mac::PixMapHandle* pm : {&heroPMAP, &heroPMAP2}) pixmaps.Make(pm, kSheet, kFace);
         savedHero = HERO;
         savedPlay = gamePLAY;
@@ -192,10 +192,10 @@ TEST_F(HeroRedraw, DrawsTheHeroWithHisFloorShadowOverTheSavedScreen)
         // Under his feet the shadow: the saved screen darkened, for half
         // his height; below it and beside it the saved screen as it was.
         const UInt16 under = PixelAt(buildPMAP, kLeft + 5, kTop + 24);
-        EXPECT_NE(under, kGround) << c.step;
-        EXPECT_LT(under & 0x1F, kGround & 0x1F) << c.step;
-        EXPECT_EQ(PixelAt(buildPMAP, kLeft + 5, kTop + 30), kGround) << c.step;
-        EXPECT_EQ(PixelAt(buildPMAP, kLeft + 5, kTop + 60), kGround) << c.step;
+        EXPECT_NE(under, kGroundGrey) << c.step;
+        EXPECT_LT(under & 0x1F, kGroundGrey & 0x1F) << c.step;
+        EXPECT_EQ(PixelAt(buildPMAP, kLeft + 5, kTop + 30), kGroundGrey) << c.step;
+        EXPECT_EQ(PixelAt(buildPMAP, kLeft + 5, kTop + 60), kGroundGrey) << c.step;
         SavePicture(buildPMAP, Rect{kTop - 10, kLeft - 10, kTop + 40, kLeft + 20},
                     std::string("hero-redraw-") + c.step);
     }

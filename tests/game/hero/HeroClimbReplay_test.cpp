@@ -81,7 +81,7 @@ constexpr SInt16 kHoleColumn = 33;
 constexpr UInt16 kHoleStamp = 1794;
 constexpr SInt16 kHoleTo = 9;
 
-constexpr SInt16 kFloorMask = 200, kEmptyMask = 21, kRopeMask = 50, kStopperMask = 51, kMidStopperMask = 52,
+constexpr SInt16 kClimbReplayFloorMask = 200, kEmptyMask = 21, kRopeMask = 50, kStopperMask = 51, kMidStopperMask = 52,
                  kStairMask = 60, kHoleMask = 70;
 
 // ---- The plan
@@ -173,7 +173,7 @@ protected:
 
     void BuildRoom() override
     {
-        room.FillMask(kFloorMask, UInt8(kFloorMask));
+        room.FillMask(kClimbReplayFloorMask, UInt8(kClimbReplayFloorMask));
         room.FillMask(kEmptyMask, 0);
         room.PaintMask(kRopeMask, [](int x, int) { return x >= 10 && x <= 19 ? kRopeClass : 0; });
         room.PaintMask(kStopperMask, [](int x, int y) {
@@ -182,10 +182,11 @@ protected:
         room.PaintMask(kStairMask, [](int x, int) { return x < 20 ? kStairTopClass : 0; });
         room.PaintMask(kHoleMask, [](int, int y) { return y >= 4 ? 8 : 0; });
         for (SInt16 c = 0; c < kColumns; ++c) {
-            room.Put(3, c, 10, kFloorMask);
-            room.Put(3, c, 11, kFloorMask);
+            room.Put(3, c, 10, kClimbReplayFloorMask);
+            room.Put(3, c, 11, kClimbReplayFloorMask);
         }
-        for (SInt16 c = kLadderColumn - 1; c <= kLadderColumn + 1; ++c) room.Put(3, c, kPlatformRow, kFloorMask);
+        for (SInt16 c = kLadderColumn - 1; c <= kLadderColumn + 1; ++c)
+            room.Put(3, c, kPlatformRow, kClimbReplayFloorMask);
         for (SInt16 r = kPlatformRow; r <= 9; ++r) Piece(4, kLadderColumn, r, 3192);
         for (SInt16 r = 6; r <= 9; ++r) Piece(4, kRungColumn, r, 3198);
         room.Put(4, kStairColumn, 9, kStairMask);

@@ -24,12 +24,12 @@
 namespace {
 
 // Mask tiles of the room.
-constexpr SInt16 kFloorMask = 1;    // class 200 throughout
-constexpr SInt16 kEmptyMask = 2;    // nothing
-constexpr SInt16 kRopeMask = 3;     // rope (41) in x 10..19
-constexpr SInt16 kStopperMask = 4;  // the same rope, stopper (139) in rows 12..15
+constexpr SInt16 kClimbFloorMask = 1;    // class 200 throughout
+constexpr SInt16 kClimbEmptyMask = 2;    // nothing
+constexpr SInt16 kClimbRopeMask = 3;     // rope (41) in x 10..19
+constexpr SInt16 kClimbStopperMask = 4;  // the same rope, stopper (139) in rows 12..15
 constexpr SInt16 kWallMask = 5;     // class 255 throughout
-constexpr SInt16 kRopeColumn = 8;   // the rope hangs in column 8: x 266..275
+constexpr SInt16 kClimbRopeColumn = 8;  // the rope hangs in column 8: x 266..275
 
 // A 20 x 14 cell room (640 x 448) with a floor along row 10 (y 320), and a
 // living hero whose frames are all 20 x 40, standing on it facing right.
@@ -38,13 +38,13 @@ protected:
     void SetUp() override
     {
         SizeEveryFrame(20, 40);
-        room.FillMask(kFloorMask, 200);
-        room.FillMask(kEmptyMask, 0);
-        room.PaintMask(kRopeMask, [](int x, int) { return x >= 10 && x <= 19 ? 41 : 0; });
-        room.PaintMask(kStopperMask,
+        room.FillMask(kClimbFloorMask, 200);
+        room.FillMask(kClimbEmptyMask, 0);
+        room.PaintMask(kClimbRopeMask, [](int x, int) { return x >= 10 && x <= 19 ? 41 : 0; });
+        room.PaintMask(kClimbStopperMask,
                        [](int x, int y) { return x >= 10 && x <= 19 ? (y >= 12 && y <= 15 ? 139 : 41) : 0; });
         room.FillMask(kWallMask, 255);
-        for (SInt16 c = 0; c < 20; ++c) room.Put(3, c, 10, kFloorMask);
+        for (SInt16 c = 0; c < 20; ++c) room.Put(3, c, 10, kClimbFloorMask);
         helpSYST = HelpSystem{};
         CHOP = ChopInfo{};
         heroFILE.info.exitToLevel = 0;
@@ -75,7 +75,7 @@ protected:
         HERO.actionCode = 0;
     }
     // Piece `piece` with mask `mask` in a cell of a layer.
-    static void Piece(SInt16 layer, SInt16 column, SInt16 row, UInt16 piece, SInt16 mask = kEmptyMask)
+    static void Piece(SInt16 layer, SInt16 column, SInt16 row, UInt16 piece, SInt16 mask = kClimbEmptyMask)
     {
         mainLEVEL.maskTable[piece] = mask;
         mainLEVEL.SetPiece(char(layer), SInt32(row) * mainLEVEL.sizeX + column, piece);
@@ -83,7 +83,7 @@ protected:
     // A rope hanging through column 8 from row `from` to row `to`.
     void HangRope(SInt16 from, SInt16 to)
     {
-        for (SInt16 r = from; r <= to; ++r) room.Put(4, kRopeColumn, r, kRopeMask);
+        for (SInt16 r = from; r <= to; ++r) room.Put(4, kClimbRopeColumn, r, kClimbRopeMask);
     }
     static UInt8& Flag(UInt8 i) { return HERO.actionFlags[i]; }
 
@@ -232,7 +232,7 @@ TEST_F(HeroClimbTest, UpAtADoorOfExitPixelsWalksInAndOntoTheStairBehindIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.left) << "/" << int(c.right) << " rows " << c.rows);
         room.PaintMask(9, [&](int x, int) { return x < 16 ? c.left : c.right; });
-        room.Put(2, 5, 8, c.rows == 2 ? 9 : kEmptyMask);
+        room.Put(2, 5, 8, c.rows == 2 ? 9 : kClimbEmptyMask);
         room.Put(2, 5, 9, 9);
         heroFILE.info.exitToLevel = 0;
         Act(standFRAME_ID, 0, Rect{280, 166, 320, 186});
@@ -412,7 +412,7 @@ TEST_F(HeroClimbTest, ClimbingDownOntoAFloorTurnsHimToStand)
 TEST_F(HeroClimbTest, AtTheLaddersTopHeClimbsOffAndTurnsToStandOnTheTopFloor)
 {
     // The top floor: row 5 of column 5 (y 160..191).
-    room.Put(3, 5, 5, kFloorMask);
+    room.Put(3, 5, 5, kClimbFloorMask);
     Act(climbFRAME_ID, 2, Rect{140, 166, 196, 186});  // hands (top + 16) above it, top + 24 in it
     HERO.vDirection = -1;
     HERO.vMoving = 1;
@@ -439,7 +439,7 @@ TEST_F(HeroClimbTest, AtTheLaddersTopHeClimbsOffAndTurnsToStandOnTheTopFloor)
 
 TEST_F(HeroClimbTest, OffTheTopBesideAnOrbPedestalHePicksTheOrbUp)
 {
-    room.Put(3, 5, 5, kFloorMask);
+    room.Put(3, 5, 5, kClimbFloorMask);
     const SInt16 savedRoom = levelNUM;
     const UInt8 savedBuiltIn = mainLEVEL.builtIn;
     mainLEVEL.builtIn = 1;  // a room of the game's own file, numbered
@@ -643,21 +643,21 @@ TEST_F(HeroClimbTest, AStopperAtHisHandsMiddleOrFeetPreventsTheGrab)
     } cases[] = {{172 - 8, "hands"}, {172 - 20, "middle"}, {172 - 32, "feet"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
-        room.Put(4, kRopeColumn, 5, kRopeMask);
+        room.Put(4, kClimbRopeColumn, 5, kClimbRopeMask);
         Act(jumpFRAME_ID, 4, Rect{c.top, 258, SInt16(c.top + 40), 278});
         EXPECT_EQ(HeroCheckRopes(HERO), 1) << "plain rope";
-        room.Put(4, kRopeColumn, 5, kStopperMask);
+        room.Put(4, kClimbRopeColumn, 5, kClimbStopperMask);
         Act(jumpFRAME_ID, 4, Rect{c.top, 258, SInt16(c.top + 40), 278});
         EXPECT_EQ(HeroCheckRopes(HERO), 0);
         EXPECT_EQ(HERO.action, jumpFRAME_ID);
     }
     // A wall behind the rope, 8 pixels against his facing, with open space
     // ahead of it, also keeps him off: x 256..266 of the rope's column.
-    room.Put(4, kRopeColumn, 5, kRopeMask);
+    room.Put(4, kClimbRopeColumn, 5, kClimbRopeMask);
     room.PaintMask(6, [](int x, int) { return x <= 10 ? 255 : 0; });
     Act(jumpFRAME_ID, 4, Rect{150, 256, 190, 276});  // centre 266; 8 ahead, 274
     EXPECT_EQ(HeroCheckRopes(HERO), 1);
-    for (SInt16 r = 2; r <= 9; ++r) room.Put(3, kRopeColumn, r, 6);
+    for (SInt16 r = 2; r <= 9; ++r) room.Put(3, kClimbRopeColumn, r, 6);
     Act(jumpFRAME_ID, 4, Rect{150, 256, 190, 276});
     EXPECT_EQ(HeroCheckRopes(HERO), 0);
 }
@@ -722,12 +722,12 @@ TEST_F(HeroClimbTest, OffTheRopesEndHeDropsButAStopperHoldsHim)
         }
     }
     // A stopper just below the hands counts as rope: y 204..207.
-    room.Put(4, kRopeColumn, 6, kStopperMask);
+    room.Put(4, kClimbRopeColumn, 6, kClimbStopperMask);
     HangRope(2, 5);
     Act(ropeclimbFRAME_ID, 0, Rect{180, 258, 220, 278});  // hands at 204
     HERO.ropeSegment = 270;
     EXPECT_EQ(CheckEndOfRope(0), 0);
-    room.Put(4, kRopeColumn, 6, -1);
+    room.Put(4, kClimbRopeColumn, 6, -1);
     EXPECT_EQ(CheckEndOfRope(0), 1);
 }
 
@@ -764,7 +764,7 @@ TEST_F(HeroClimbTest, RopeSideProbesBlockOnlyStoppersAndOneSidedWalls)
     for (SInt16 r = 2; r <= 9; ++r) room.Put(3, 9, r, kWallMask);  // x 288..319
     EXPECT_EQ(RopeCheckSide(-40), 1);                              // walls on both sides
     EXPECT_EQ(RopeCheckSide(-2), 1);                               // the rope itself
-    room.Put(4, kRopeColumn, 5, kStopperMask);                     // a stopper at y 172, B - 18
+    room.Put(4, kClimbRopeColumn, 5, kClimbStopperMask);           // a stopper at y 172, B - 18
     EXPECT_EQ(RopeCheckSide(-2), 0);
 }
 
@@ -839,8 +839,8 @@ TEST_F(HeroClimbTest, AJumpOffARopeReachesForTheLedgeAhead)
     room.PaintMask(7, [](int x, int) { return 64 + x <= 70 ? 255 : 0; });  // near edge at 70
     room.Put(3, 1, 6, kWallMask);
     room.Put(3, 2, 6, 7);
-    room.Put(3, 3, 6, kEmptyMask);
-    room.Put(3, 4, 6, kEmptyMask);
+    room.Put(3, 3, 6, kClimbEmptyMask);
+    room.Put(3, 4, 6, kClimbEmptyMask);
     Act(ropeclimbFRAME_ID, 0, Rect{150, 90, 190, 110});
     HERO.facing = -1;
     HERO.ropeSegment = 100;
@@ -946,7 +946,7 @@ TEST_F(HeroClimbTest, ClimbingOutOfTheRoomStopsAtItsEdgeAndArmsOnlyAnExitThatLea
         for (char layer : {4, 8})
             for (SInt32 col = 0; col < 20; ++col) mainLEVEL.SetPiece(layer, c.row * 20 + col, 0);
         HangRope(0, 13);
-        Piece(c.layer, c.column, c.row, c.piece, c.layer == 4 ? kRopeMask : kEmptyMask);
+        Piece(c.layer, c.column, c.row, c.piece, c.layer == 4 ? kClimbRopeMask : kClimbEmptyMask);
         for (UInt32 i = 0; i < 4; ++i) levelEXTRA.sideExit[i] = 0;
         levelEXTRA.sideExit[c.dir < 0 ? 2 : 3] = c.to;
         heroFILE.info.exitToLevel = 0;
@@ -970,7 +970,7 @@ TEST_F(HeroClimbTest, GreasedRopeDropsHimUnlessHeWearsTheGauntlets)
     // Greased rope (piece 24, mask 23) in rows 4 to 6 (y 128..223).
     room.PaintMask(23, [](int x, int) { return x >= 10 && x <= 19 ? 41 : 0; });
     HangRope(1, 3);
-    for (SInt16 r = 4; r <= 6; ++r) room.Put(4, kRopeColumn, r, 23);
+    for (SInt16 r = 4; r <= 6; ++r) room.Put(4, kClimbRopeColumn, r, 23);
     Act(ropeclimbFRAME_ID, 0, Rect{150, 258, 190, 278});
     HERO.ropeSegment = 270;
     HeroSteps_Climb();  // hanging still
@@ -1016,7 +1016,7 @@ TEST_F(HeroClimbTest, TheWinchsEndTouchesAFloorBelowItOrIsPastTheRoomsBottom)
     } cases[] = {{280, 1}, {279, 0}, {304, 1}, {440, 0}, {449, 1}};
     // Floor from y 320: the probes reach 16 to 40 below the end's bottom.
     for (SInt16 c = 0; c < 20; ++c)
-        for (SInt16 r = 11; r < 14; ++r) room.Put(3, c, r, kEmptyMask);
+        for (SInt16 r = 11; r < 14; ++r) room.Put(3, c, r, kClimbEmptyMask);
     for (const auto& c : cases) {
         end = Rect{SInt16(c.bottom - 20), 100, c.bottom, 120};
         EXPECT_EQ(RopeWinchTouchFloor(), c.touches) << c.bottom;

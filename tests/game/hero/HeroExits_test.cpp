@@ -25,7 +25,7 @@
 
 namespace {
 
-std::string Name(const unsigned char* p)
+std::string ExitName(const unsigned char* p)
 {
     return std::string(reinterpret_cast<const char*>(p) + 1, p[0]);
 }
@@ -132,10 +132,10 @@ TEST_F(HeroExitsTest, AnExitIsArmedByMovingIntoItAndCarriedOutAtTheNextAnimation
             std::memcpy(levelNAME, "\x05Three", 6);
             DoSideExit();
             if (!c.armed) {
-                EXPECT_EQ(Name(levelNAME), "Three");
+                EXPECT_EQ(ExitName(levelNAME), "Three");
                 break;
             }
-            EXPECT_EQ(Name(levelNAME), builtIn ? "Seven" : "Custom Seven");
+            EXPECT_EQ(ExitName(levelNAME), builtIn ? "Seven" : "Custom Seven");
             EXPECT_EQ(levelNUM, 7);
             EXPECT_EQ(mainLEVEL.builtIn, builtIn);
             EXPECT_EQ(heroFILE.info.exitToLevel, 0);
@@ -199,7 +199,7 @@ TEST_F(HeroExitsTest, TheHeroArrivesAtTheFarSideOfTheNextRoom)
         DoSideExit();
         EXPECT_EQ(HERO.rect.left + 15, c.cx);
         EXPECT_EQ(HERO.rect.top + 30, c.cy);
-        EXPECT_EQ(Name(levelNAME), "Five");
+        EXPECT_EQ(ExitName(levelNAME), "Five");
     }
     // Not while he goes through a door: the door walk changes the room.
     RoomsToEnter rooms({{5, "Five"}});
@@ -208,7 +208,7 @@ TEST_F(HeroExitsTest, TheHeroArrivesAtTheFarSideOfTheNextRoom)
     heroFILE.info.exitToLevel = 5;
     HERO.actionFlags[kActDoorTransit] = 1;
     DoSideExit();
-    EXPECT_EQ(Name(levelNAME), "Three");
+    EXPECT_EQ(ExitName(levelNAME), "Three");
     EXPECT_EQ(heroFILE.info.exitToLevel, 5);
 }
 
@@ -244,7 +244,7 @@ TEST_F(HeroExitsTest, AFallOutOfTheRoomLeadsToItsFallRoomOrKills)
         HERO.conditionFlags[kCondDrowned] = c.sank;
         HERO.rect = Rect{c.top, 100, SInt16(c.top + 60), 130};
         DoSideExit();
-        EXPECT_EQ(Name(levelNAME), c.entered ? c.entered : "Three");
+        EXPECT_EQ(ExitName(levelNAME), c.entered ? c.entered : "Three");
         if (c.entered) {
             EXPECT_EQ(mainLEVEL.builtIn, c.fromCustom ? 0 : 1);
             EXPECT_EQ(gameOVER, 0);
@@ -320,7 +320,7 @@ TEST_F(CrawlHoleTest, ADuckedHeroCrawlsIntoALowDoor)
     RoomsToEnter rooms({{9, "Nine"}});
     std::memcpy(levelNAME, "\x05Three", 6);
     DoSideExit();
-    EXPECT_EQ(Name(levelNAME), "Three");
+    EXPECT_EQ(ExitName(levelNAME), "Three");
 }
 
 TEST_F(CrawlHoleTest, AHoleIntoAStairDoorSetsTheStairWalk)

@@ -37,23 +37,23 @@ using namespace heroreplay;
 
 // The demo, its files, and the test that replays it in a process of its own
 // (run only when the folder variable names the demo's folder).
-const ReplayPlan kPlan{"GH3_HERO_GEAR_REPLAY_FOLDER",
-                       "HeroGearReplayTest.ReplaysTheRecordedRunWhenAsked",
-                       "hero-gear-hashes.txt",
-                       "hero-gear-replay-output.txt",
-                       "Hero gear"_p,
-                       "Scripted gear"_p,
-                       0x1357BDF1u,
-                       0x0BADCAFEu};
+const ReplayPlan kGearPlan{"GH3_HERO_GEAR_REPLAY_FOLDER",
+                           "HeroGearReplayTest.ReplaysTheRecordedRunWhenAsked",
+                           "hero-gear-hashes.txt",
+                           "hero-gear-replay-output.txt",
+                           "Hero gear"_p,
+                           "Scripted gear"_p,
+                           0x1357BDF1u,
+                           0x0BADCAFEu};
 
 // ---- The room: 40 x 12 cells (1280 x 384), floor along rows 10 and 11.
 
-constexpr SInt16 kColumns = 40, kRows = 12;
-constexpr SInt16 kGround = 320;
+constexpr SInt16 kGearColumns = 40, kGearRows = 12;
+constexpr SInt16 kGearGround = 320;
 // A door handle (3399, layer 3) in column 15 of row 8, where the action
 // key's probe 40 px above the feet finds it; its window is the cell's
 // centre, x 496.
-constexpr SInt16 kDoorColumn = 15;
+constexpr SInt16 kGearDoorColumn = 15;
 // A locked door: the handle with the lock (2954, layer 4) over it in column
 // 20 of row 8; the lock is probed 12 px behind the hero's centre.
 constexpr SInt16 kLockColumn = 20;
@@ -67,7 +67,7 @@ constexpr SInt16 kPadColumn = 30;
 // thrown from x 200 meets it.
 constexpr SInt16 kWallColumn = 11;
 
-constexpr SInt16 kFloorMask = 200, kEmptyMask = 21, kWallMask = 22;
+constexpr SInt16 kGearFloorMask = 200, kGearEmptyMask = 21, kGearWallMask = 22;
 
 // The door's open pieces (layer 3, one column left of its handle), the
 // pieces of the door opened with a key (layer 4, two columns left of the
@@ -95,20 +95,20 @@ std::vector<Scene> Scenes()
 {
     std::vector<Scene> scenes = {
         // A swing of the mace.
-        {100, kGround, 1, {{0, 2, kAim}, {0, 2, kFire}, {0, 30, kAim}}, 0, kMace},
+        {100, kGearGround, 1, {{0, 2, kAim}, {0, 2, kFire}, {0, 30, kAim}}, 0, kMace},
         // The mace stored with the weapon key, then taken out again.
-        {100, kGround, 1, {{0, 2}, {kWeapon, 2}, {0, 30}, {kWeapon, 2}, {0, 30}}, 0, kMace},
+        {100, kGearGround, 1, {{0, 2}, {kWeapon, 2}, {0, 30}, {kWeapon, 2}, {0, 30}}, 0, kMace},
         // A rock aimed and thrown; it glances off the wall.
-        {200, kGround, 1, {{0, 2, kAim}, {0, 12, kFire}, {0, 30, kAim}}, 0, kRocks},
+        {200, kGearGround, 1, {{0, 2, kAim}, {0, 12, kFire}, {0, 30, kAim}}, 0, kRocks},
         // The door opened.
-        {CentredAt(kDoorColumn * 32 + 16), kGround, 1, {{0, 2}, {kAction, 3}, {0, 45}}, 0, kNoGear},
+        {CentredAt(kGearDoorColumn * 32 + 16), kGearGround, 1, {{0, 2}, {kAction, 3}, {0, 45}}, 0, kNoGear},
         // The locked door opened with a key from the pocket.
-        {CentredAt(kLockColumn * 32 + 16 + 12), kGround, 1, {{0, 2}, {kAction, 3}, {0, 80}}, 0, kKey},
+        {CentredAt(kLockColumn * 32 + 16 + 12), kGearGround, 1, {{0, 2}, {kAction, 3}, {0, 80}}, 0, kKey},
         // The shield taken from its stand.
-        {CentredAt(kStandColumn * 32 + 16 + 16), kGround, 1, {{0, 2}, {kAction, 3}, {0, 40}}, 0, kNoGear},
+        {CentredAt(kStandColumn * 32 + 16 + 16), kGearGround, 1, {{0, 2}, {kAction, 3}, {0, 40}}, 0, kNoGear},
         // Into the flying machine, up and a short flight to the left.
         {CentredAt(kPadColumn * 32 + 16),
-         kGround,
+         kGearGround,
          1,
          {{0, 2}, {kAction, 3}, {0, 90}, {kUp, 25}, {kLeft, 20}, {0, 20}},
          0,
@@ -121,7 +121,7 @@ std::vector<Scene> Scenes()
 
 // ---- What the recording saw.
 
-struct Coverage {
+struct GearCoverage {
     bool swung = false;       // a swing struck (the stone rat ahead)
     bool stored = false;      // the weapon went into the pocket
     bool tookOut = false;     // and came out again
@@ -139,7 +139,7 @@ struct Coverage {
 
 class HeroGearReplayTest : public HeroReplayFixture {
 protected:
-    HeroGearReplayTest() : HeroReplayFixture(kColumns, kRows) {}
+    HeroGearReplayTest() : HeroReplayFixture(kGearColumns, kGearRows) {}
 
     void SetUp() override
     {
@@ -157,27 +157,27 @@ protected:
 
     static void Piece(SInt16 layer, SInt16 column, SInt16 row, UInt16 piece)
     {
-        mainLEVEL.maskTable[piece] = kEmptyMask;
+        mainLEVEL.maskTable[piece] = kGearEmptyMask;
         mainLEVEL.SetPiece(char(layer), SInt32(row) * mainLEVEL.sizeX + column, piece);
     }
 
     void BuildRoom() override
     {
-        room.FillMask(kFloorMask, UInt8(kFloorMask));
-        room.FillMask(kEmptyMask, 0);
-        room.FillMask(kWallMask, 255);
-        for (SInt16 c = 0; c < kColumns; ++c) {
-            room.Put(3, c, 10, kFloorMask);
-            room.Put(3, c, 11, kFloorMask);
+        room.FillMask(kGearFloorMask, UInt8(kGearFloorMask));
+        room.FillMask(kGearEmptyMask, 0);
+        room.FillMask(kGearWallMask, 255);
+        for (SInt16 c = 0; c < kGearColumns; ++c) {
+            room.Put(3, c, 10, kGearFloorMask);
+            room.Put(3, c, 11, kGearFloorMask);
         }
-        room.Put(3, kWallColumn, 8, kWallMask);
-        room.Put(3, kWallColumn, 9, kWallMask);
-        Piece(3, kDoorColumn, 8, 3399);
+        room.Put(3, kWallColumn, 8, kGearWallMask);
+        room.Put(3, kWallColumn, 9, kGearWallMask);
+        Piece(3, kGearDoorColumn, 8, 3399);
         Piece(3, kLockColumn, 8, 3399);
         Piece(4, kLockColumn, 8, 2954);
         // What the door and the lock write as they open lets the hero pass,
         // whatever masks earlier tests of this process gave those pieces.
-        for (const UInt16 p : kOpenedPieces) mainLEVEL.maskTable[p] = kEmptyMask;
+        for (const UInt16 p : kOpenedPieces) mainLEVEL.maskTable[p] = kGearEmptyMask;
         Piece(4, kStandColumn, 9, 8360);
         Piece(4, kPadColumn, 9, 2960);
         // Thrown rocks fly anywhere in the room.
@@ -214,7 +214,7 @@ protected:
 
     std::unique_ptr<hittest::Targets> targets;
 
-    std::vector<UInt64> Run(bool live, Coverage* seen)
+    std::vector<UInt64> Run(bool live, GearCoverage* seen)
     {
         if (!seen) return RunScenes(Scenes(), live, BeginScene);
         return RunScenes(Scenes(), live, BeginScene, [seen](SInt16 before, SInt8) { Observe(*seen, before); });
@@ -228,7 +228,7 @@ protected:
     static bool DoorOpen()
     {
         for (SInt16 i = 0; i < 3; ++i)
-            if (PieceAt(3, kDoorColumn - 1, SInt16(7 + i)) != kDoorOpen[i]) return false;
+            if (PieceAt(3, kGearDoorColumn - 1, SInt16(7 + i)) != kDoorOpen[i]) return false;
         return !DOOR.on;
     }
     // The locked door stands open with its lock open beside it, the bolt
@@ -242,7 +242,7 @@ protected:
         return PieceAt(4, kLockColumn, 8) == 2441 && !BOLT.on && !DOOR.on;
     }
 
-    static void Observe(Coverage& c, SInt16 before)
+    static void Observe(GearCoverage& c, SInt16 before)
     {
         const Hero& h = HERO;
         if (!_PEST[0].on && _PEST[0].action == ratwalkFRAME_ID) c.swung = true;  // the stone rat broke
@@ -264,9 +264,9 @@ protected:
 
 TEST_F(HeroGearReplayTest, RecordedRunReplaysTickForTickInAFreshProcess)
 {
-    Coverage seen;
+    GearCoverage seen;
     RecordAndReplayInChild(
-        kPlan, [&] { return Run(true, &seen); },
+        kGearPlan, [&] { return Run(true, &seen); },
         [&] {
             // Each use of the gear was met while recording.
             EXPECT_TRUE(seen.swung) << "the swing never struck";
@@ -288,9 +288,9 @@ TEST_F(HeroGearReplayTest, RecordedRunReplaysTickForTickInAFreshProcess)
 // mainSEED.
 TEST_F(HeroGearReplayTest, ReplaysTheRecordedRunWhenAsked)
 {
-    const char* folder = ReplayFolder(kPlan);
+    const char* folder = ReplayFolder(kGearPlan);
     if (!folder) GTEST_SKIP() << "run by RecordedRunReplaysTickForTickInAFreshProcess";
-    ReplayRecorded(kPlan, folder, [&] { return Run(false, nullptr); });
+    ReplayRecorded(kGearPlan, folder, [&] { return Run(false, nullptr); });
 }
 
 }  // namespace

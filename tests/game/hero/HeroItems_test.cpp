@@ -139,18 +139,18 @@ protected:
 
 // The hero's own cell for the item pieces: column 3, row 7 (his centre 115,
 // 8 pixels above his feet).
-constexpr SInt16 kCol = 3, kRow = 7;
+constexpr SInt16 kItemCol = 3, kItemRow = 7;
 
 // ---- One press, one use
 
 TEST_F(HeroItemsTest, OnePressStartsOneUseAndAOneTickReleaseRearmsTheKey)
 {
-    Put(4, kCol, kRow, 1);  // rocks
+    Put(4, kItemCol, kItemRow, 1);  // rocks
     heroFILE.info.rocks = 10;
     Key(true);
     ASSERT_EQ(HERO.action, pickupFRAME_ID);
     EXPECT_EQ(heroINPUT.actionLatch, 1);
-    EXPECT_EQ(HERO.cell, Cell(kCol, kRow));
+    EXPECT_EQ(HERO.cell, Cell(kItemCol, kItemRow));
 
     // Standing again with the key still held: the press is used up.
     Stand();
@@ -164,7 +164,7 @@ TEST_F(HeroItemsTest, OnePressStartsOneUseAndAOneTickReleaseRearmsTheKey)
 
 TEST_F(HeroItemsTest, APressThatFindsNothingStaysArmedUntilTheHeroWalksIntoPlace)
 {
-    Put(4, kCol + 2, kRow, 1);
+    Put(4, kItemCol + 2, kItemRow, 1);
     Key(true);
     EXPECT_EQ(HERO.action, standFRAME_ID);
     EXPECT_EQ(heroINPUT.actionLatch, 0);
@@ -175,7 +175,7 @@ TEST_F(HeroItemsTest, APressThatFindsNothingStaysArmedUntilTheHeroWalksIntoPlace
 
 TEST_F(HeroItemsTest, WithCommandHeldNothingChangesNotEvenTheLatch)
 {
-    Put(4, kCol, kRow, 1);
+    Put(4, kItemCol, kItemRow, 1);
     Press(mac::scan::LGui, true);
     for (UInt8 latch : {0, 1}) {
         for (bool held : {true, false}) {
@@ -199,7 +199,7 @@ TEST_F(HeroItemsTest, ADemoRecordedWithCommandHeldReplaysTheKeyAsStopped)
     const SInt32 savedSize = APPL.demoBufferSize;
     const UInt32 savedSeed = mainSEED;
     if (APPL.demoBufferSize < 64) APPL.demoBufferSize = 64;
-    Put(4, kCol, kRow, 1);
+    Put(4, kItemCol, kItemRow, 1);
     mainDEMO.Reset();
     mainDEMO.Record();
     Press(mac::scan::LGui, true);
@@ -253,7 +253,7 @@ TEST_F(HeroItemsTest, ARackHoldingAnotherWeaponTakesNoSecondAndTheBlockIsTriedNe
     // Rack piece 1562 on the hero's cell; a mace in his hand.
     for (bool taken : {false, true}) {
         SetUp();
-        Put(4, kCol, kRow, 1562);
+        Put(4, kItemCol, kItemRow, 1562);
         Weapon mace;
         mace.SetFrame(frameLIST[kWeaponMace]);
         mace.action = kWeaponMace;
@@ -269,7 +269,7 @@ TEST_F(HeroItemsTest, ARackHoldingAnotherWeaponTakesNoSecondAndTheBlockIsTriedNe
             EXPECT_EQ(HERO.frameIndex, 2);
             EXPECT_EQ(HERO.animDir, -1);
             EXPECT_EQ(HERO.nextAction, getweapFRAME_ID);
-            EXPECT_EQ(HERO.cell, Cell(kCol, kRow));
+            EXPECT_EQ(HERO.cell, Cell(kItemCol, kItemRow));
             EXPECT_EQ(CentreX(HERO.rect), 112 - 1);  // the cell's centre, one pixel back
         }
         HERO.UnlinkWeapon();
@@ -310,7 +310,7 @@ TEST_F(HeroItemsTest, OnlyAnEmptyHandedHeroStandingRunningDuckingCrawlingOrWithT
         knife.SetFrame(frameLIST[knifeFRAME_ID]);
         knife.action = knifeFRAME_ID;
         if (c.weapon) HERO.LinkWeapon(&knife);
-        Put(4, kCol, kRow, 1);
+        Put(4, kItemCol, kItemRow, 1);
         SetHeroAction(c.action, 0, 0, -1);
         Key(true);
         const bool picked = HERO.action == pickupFRAME_ID || HERO.action == duckpickupFRAME_ID;
@@ -328,7 +328,7 @@ TEST_F(HeroItemsTest, ItemPiecesAreOneToSevenReadSigned)
 {
     for (UInt16 piece : {UInt16(0), UInt16(1), UInt16(7), UInt16(8), UInt16(32769)}) {
         SetUp();
-        Put(4, kCol, kRow, piece);
+        Put(4, kItemCol, kItemRow, piece);
         Key(true);
         EXPECT_EQ(HERO.action == pickupFRAME_ID, piece >= 1 && piece <= 7) << piece;
     }
@@ -342,12 +342,12 @@ TEST_F(HeroItemsTest, RocksFromAPieceUpToTheLimitOrAGroan)
     } cases[] = {{79, 89, true}, {80, 80, false}, {0, 10, true}};
     for (const auto& c : cases) {
         SetUp();
-        Put(4, kCol, kRow, 1);
+        Put(4, kItemCol, kItemRow, 1);
         heroFILE.info.rocks = c.before;
         Key(true);
         PlayPickup();
         EXPECT_EQ(heroFILE.info.rocks, c.after) << int(c.before);
-        EXPECT_EQ(Piece(4, kCol, kRow), c.taken ? 0 : 1) << int(c.before);
+        EXPECT_EQ(Piece(4, kItemCol, kItemRow), c.taken ? 0 : 1) << int(c.before);
         EXPECT_EQ(heroUseSOUND, c.taken ? &yeahSND : &groanSND) << int(c.before);
         EXPECT_EQ(HERO.action, standFRAME_ID) << "back up, " << int(c.before);
         EXPECT_EQ(HERO.rect.left, kHome.left) << "and back where he bent down";
@@ -639,7 +639,7 @@ TEST_F(HeroItemsTest, OrbPedestalsWindowsAndTheCarriedOrb)
     for (const auto& c : cases) {
         SetUp();
         Stand(Rect{176, c.left, 236, SInt16(c.left + 30)});
-        Put(4, kCol, kRow, c.piece);
+        Put(4, kItemCol, kItemRow, c.piece);
         heroFILE.powers[3] = c.carried;
         HERO.actionCode = 9;
         Key(true);
@@ -648,7 +648,7 @@ TEST_F(HeroItemsTest, OrbPedestalsWindowsAndTheCarriedOrb)
         if (!c.turns) continue;
         EXPECT_EQ(HERO.nextAction, orbgetFRAME_ID) << row;
         EXPECT_EQ(HERO.actionCode, 0) << row;
-        EXPECT_EQ(HERO.cell, Cell(kCol, kRow)) << row;
+        EXPECT_EQ(HERO.cell, Cell(kItemCol, kItemRow)) << row;
         EXPECT_EQ(CentreX(HERO.rect), c.x) << row;
         EXPECT_EQ(heroINPUT.actionLatch, 1) << row;
     }
@@ -664,7 +664,7 @@ TEST_F(HeroItemsTest, TheFlyingMachinesPadTurnsTheHeroBeforeHeBoards)
     } cases[] = {{4, 2960, -1}, {4, 2965, 1}, {3, 5518, -1}, {3, 5523, 1}};
     for (const auto& c : cases) {
         SetUp();
-        Put(c.layer, kCol, 6, c.piece);
+        Put(c.layer, kItemCol, 6, c.piece);
         Key(true);
         EXPECT_EQ(HERO.action, turnbackFRAME_ID) << c.piece;
         EXPECT_EQ(HERO.nextAction, chopgetFRAME_ID) << c.piece;
@@ -678,7 +678,7 @@ TEST_F(HeroItemsTest, AHenchmanOnTheHerosFloorLineShiftsTheMorningStarReach)
 {
     for (bool henchman : {false, true}) {
         SetUp();
-        Put(4, kCol, 5, 5832);
+        Put(4, kItemCol, 5, 5832);
         _HENCH[0].on = henchman ? 1 : 0;
         _HENCH[0].rect = Rect{196, 40, 236, 70};
         Key(true);

@@ -38,7 +38,7 @@ using filetest::Text;
 
 using namespace herotest;
 
-bool SameName(const unsigned char* a, const unsigned char* b)
+bool OrbSameName(const unsigned char* a, const unsigned char* b)
 {
     return std::memcmp(a, b, std::size_t(a[0]) + 1) == 0;
 }
@@ -184,8 +184,8 @@ TEST_F(HeroOrbsTest, TheGreatGateSoundsWheneverAPlacingLeavesFiveQuestOrbs)
             EXPECT_EQ(heroFILE.ExtraOrbCount(0), 1) << row;
             heroFILE.GetExtraOrbLocation(file, name, 0);
         }
-        EXPECT_TRUE(SameName(name, "Dungeon"_p)) << row;
-        EXPECT_TRUE(SameName(file, "GH3 Levels"_p)) << row;
+        EXPECT_TRUE(OrbSameName(name, "Dungeon"_p)) << row;
+        EXPECT_TRUE(OrbSameName(file, "GH3 Levels"_p)) << row;
         heroFILE.GetInventoryOrbLocation(file, name);
         EXPECT_EQ(name[0], 0) << row;
         EXPECT_EQ(gameSAVE, 1) << row;
@@ -302,7 +302,7 @@ TEST_F(HeroOrbsTest, TheOrbTakesTheNumberOfTheLastNumberedPedestalUnderTheHeroOr
         EXPECT_EQ(heroFILE.QuestOrbCount(0), 1) << int(c.number);
         Str255 file{}, name{};
         heroFILE.GetQuestOrbLocation(file, name, c.number);
-        EXPECT_TRUE(SameName(name, "Dungeon"_p)) << int(c.number);
+        EXPECT_TRUE(OrbSameName(name, "Dungeon"_p)) << int(c.number);
     }
 }
 
@@ -316,8 +316,8 @@ TEST_F(HeroOrbsTest, ACarriedOrbIsRecordedFromItsRoomAndItsLevelsFile)
         StoreOrb();
         Str255 file{}, name{};
         heroFILE.GetInventoryOrbLocation(file, name);
-        EXPECT_TRUE(SameName(file, builtIn ? "GH3 Levels"_p : custom)) << int(builtIn);
-        EXPECT_TRUE(SameName(name, "Crypt"_p)) << int(builtIn);
+        EXPECT_TRUE(OrbSameName(file, builtIn ? "GH3 Levels"_p : custom)) << int(builtIn);
+        EXPECT_TRUE(OrbSameName(name, "Crypt"_p)) << int(builtIn);
     }
     levelsFILE.spec.name[0] = 0;
 }
@@ -435,8 +435,8 @@ TEST_F(HeroOrbsTest, AnOrbTakenInOneRoomAndSetDownInTheQuestRoomIsRecordedAsFrom
     EXPECT_EQ(heroFILE.powers[3], 1);
     Str255 file{}, name{};
     heroFILE.GetInventoryOrbLocation(file, name);
-    EXPECT_TRUE(SameName(file, "GH3 Levels"_p));
-    EXPECT_TRUE(SameName(name, "Crypt"_p));
+    EXPECT_TRUE(OrbSameName(file, "GH3 Levels"_p));
+    EXPECT_TRUE(OrbSameName(name, "Crypt"_p));
 
     // In the quest room, at an empty pedestal, the action key.
     SetRoom(129, "Orb Room"_p);
@@ -455,8 +455,8 @@ TEST_F(HeroOrbsTest, AnOrbTakenInOneRoomAndSetDownInTheQuestRoomIsRecordedAsFrom
     EXPECT_EQ(Piece(kCol, kRow), 8096);
     EXPECT_EQ(heroFILE.QuestOrbCount(0), 1);
     heroFILE.GetQuestOrbLocation(file, name, 0);
-    EXPECT_TRUE(SameName(file, "GH3 Levels"_p));
-    EXPECT_TRUE(SameName(name, "Crypt"_p));
+    EXPECT_TRUE(OrbSameName(file, "GH3 Levels"_p));
+    EXPECT_TRUE(OrbSameName(name, "Crypt"_p));
     heroFILE.powers[3] = 0;
 }
 

@@ -49,33 +49,33 @@ using namespace heroreplay;
 constexpr int kTicks = 1500;
 // The demo, its files, and the test that replays it in a process of its own
 // (run only when the folder variable names the demo's folder).
-const ReplayPlan kPlan{"GH3_HERO_REPLAY_FOLDER",
-                       "HeroReplayTest.ReplaysTheRecordedMovesWhenAsked",
-                       "hero-hashes.txt",
-                       "hero-replay-output.txt",
-                       "Hero moves"_p,
-                       "Scripted hero"_p,
-                       0x13579BDFu,
-                       0x0BADF00Du};
+const ReplayPlan kWalkPlan{"GH3_HERO_REPLAY_FOLDER",
+                           "HeroReplayTest.ReplaysTheRecordedMovesWhenAsked",
+                           "hero-hashes.txt",
+                           "hero-replay-output.txt",
+                           "Hero moves"_p,
+                           "Scripted hero"_p,
+                           0x13579BDFu,
+                           0x0BADF00Du};
 
 // ---- The room: 32 x 10 cells (1024 x 320), every frame of the hero 20 x 40.
 
-constexpr SInt16 kGround = 256;    // row 8 and 9: floor all along
+constexpr SInt16 kWalkGround = 256;  // row 8 and 9: floor all along
 constexpr SInt16 kLedgeTop = 224;  // row 7, columns 4 to 7: a step 32 up
 constexpr SInt16 kLedgeLeft = 128, kLedgeRight = 256;
 // Column 3 of row 7, left of the ledge: the top edge of stairs going down
 // to the left (the stair-top class from 4 pixels under the ledge's top).
-constexpr SInt16 kStairColumn = 3;
+constexpr SInt16 kWalkStairColumn = 3;
 // Row 5 (y 160 to 191), columns 13 to 15: a ceiling of the class that
 // knocks a jumping head.
 constexpr SInt16 kCeilingRow = 5, kCeilingFirst = 13, kCeilingLast = 15;
 // Column 22, rows 4 to 7: a wall standing on the ground.
-constexpr SInt16 kWallColumn = 22;
+constexpr SInt16 kWalkWallColumn = 22;
 // Column 28 of row 7, layer 4: a haystack (one that opens to the right).
 constexpr SInt16 kHayColumn = 28;
 constexpr UInt16 kHaystack = 3469;
 
-constexpr SInt16 kFloorMask = 200, kWallMask = 255, kCeilingMask = 4, kStairMask = 20, kEmptyMask = 21;
+constexpr SInt16 kWalkFloorMask = 200, kWalkWallMask = 255, kCeilingMask = 4, kWalkStairMask = 20, kWalkEmptyMask = 21;
 
 // ---- The plan: scenes, each starting with the hero placed and standing
 // (in both processes): a dizzy spell ends with him turned to the viewer for
@@ -105,13 +105,13 @@ std::vector<Scene> ScriptedScenes()
           {0, 20}},
          0},
         // Under the low ceiling: a standing jump knocks his head.
-        {420, kGround, 1, {{0, 2}, {kJump, 3}, {0, 40}}, 0},
+        {420, kWalkGround, 1, {{0, 2}, {kJump, 3}, {0, 40}}, 0},
         // A run into the wall.
-        {600, kGround, 1, {{0, 2}, {kRight, 20}, {0, 30}}, 0},
+        {600, kWalkGround, 1, {{0, 2}, {kRight, 20}, {0, 30}}, 0},
         // A running jump into the wall.
-        {580, kGround, 1, {{0, 2}, {kRight, 4}, {kRight | kJump, 2}, {0, 30}}, 0},
+        {580, kWalkGround, 1, {{0, 2}, {kRight, 4}, {kRight | kJump, 2}, {0, 30}}, 0},
         // A standing jump into the haystack.
-        {820, kGround, 1, {{0, 2}, {kJump, 3}, {0, 30}}, 0},
+        {820, kWalkGround, 1, {{0, 2}, {kJump, 3}, {0, 30}}, 0},
     };
 }
 
@@ -121,7 +121,7 @@ constexpr struct {
     SInt16 left, bottom;
     SInt8 facing;
 } kRandomStarts[] = {
-    {160, kLedgeTop, -1}, {300, kGround, -1}, {440, kGround, 1}, {640, kGround, 1}, {830, kGround, 1},
+    {160, kLedgeTop, -1}, {300, kWalkGround, -1}, {440, kWalkGround, 1}, {640, kWalkGround, 1}, {830, kWalkGround, 1},
 };
 constexpr int kRandomSceneTicks = 90;
 
@@ -155,7 +155,7 @@ std::vector<Scene> AllScenes()
 
 // ---- What the recording saw of each move.
 
-struct Coverage {
+struct WalkCoverage {
     std::set<SInt16> actions;       // every action shown after a tick
     std::set<SInt16> standBottoms;  // the floor lines he stood on
     bool heldAtStairs = false;      // running left, held with his probe (left + 6) on the ledge's first column
@@ -178,27 +178,27 @@ protected:
 
     void BuildRoom() override
     {
-        room.FillMask(kFloorMask, UInt8(kFloorMask));
-        room.FillMask(kWallMask, UInt8(kWallMask));
+        room.FillMask(kWalkFloorMask, UInt8(kWalkFloorMask));
+        room.FillMask(kWalkWallMask, UInt8(kWalkWallMask));
         room.FillMask(kCeilingMask, UInt8(kCeilingMask));
-        room.PaintMask(kStairMask, [](int, int y) { return y >= 4 ? 2 : 0; });
-        room.FillMask(kEmptyMask, 0);
+        room.PaintMask(kWalkStairMask, [](int, int y) { return y >= 4 ? 2 : 0; });
+        room.FillMask(kWalkEmptyMask, 0);
         for (SInt16 c = 0; c < 32; ++c) {
-            room.Put(3, c, 8, kFloorMask);
-            room.Put(3, c, 9, kFloorMask);
+            room.Put(3, c, 8, kWalkFloorMask);
+            room.Put(3, c, 9, kWalkFloorMask);
         }
-        for (SInt16 c = kLedgeLeft / 32; c < kLedgeRight / 32; ++c) room.Put(3, c, 7, kFloorMask);
-        room.Put(3, kStairColumn, 7, kStairMask);
+        for (SInt16 c = kLedgeLeft / 32; c < kLedgeRight / 32; ++c) room.Put(3, c, 7, kWalkFloorMask);
+        room.Put(3, kWalkStairColumn, 7, kWalkStairMask);
         for (SInt16 c = kCeilingFirst; c <= kCeilingLast; ++c) room.Put(3, c, kCeilingRow, kCeilingMask);
-        for (SInt16 r = 4; r <= 7; ++r) room.Put(3, kWallColumn, r, kWallMask);
-        mainLEVEL.maskTable[kHaystack] = kEmptyMask;
+        for (SInt16 r = 4; r <= 7; ++r) room.Put(3, kWalkWallColumn, r, kWalkWallMask);
+        mainLEVEL.maskTable[kHaystack] = kWalkEmptyMask;
         mainLEVEL.SetPiece(4, 7 * 32 + kHayColumn, kHaystack);
     }
 
     // Plays every scene: with `live` the plan's keys are pressed, otherwise
     // none (the recorder answers). The hash after each tick; what the ticks
     // showed goes into `seen` when given.
-    std::vector<UInt64> RunScenes(bool live, Coverage* seen)
+    std::vector<UInt64> RunScenes(bool live, WalkCoverage* seen)
     {
         if (!seen) return HeroReplayFixture::RunScenes(AllScenes(), live);
         return HeroReplayFixture::RunScenes(
@@ -210,7 +210,7 @@ protected:
             [seen](SInt16 before, SInt8 healthBefore) { Observe(*seen, before, healthBefore); });
     }
 
-    static void Observe(Coverage& c, SInt16 before, SInt8 healthBefore)
+    static void Observe(WalkCoverage& c, SInt16 before, SInt8 healthBefore)
     {
         const Hero& h = HERO;
         const SInt16 a = h.action;
@@ -226,8 +226,8 @@ protected:
         if (a == jumpFRAME_ID || a == runjumpFRAME_ID) c.jumpedSince = true;
         if (a == standFRAME_ID) {
             c.standBottoms.insert(h.rect.bottom);
-            if (c.fellSince && h.rect.bottom == kGround) c.fellOffLedge = true;
-            if (c.jumpedSince && c.lastStand == kGround && h.rect.bottom == kLedgeTop) c.jumpedOntoLedge = true;
+            if (c.fellSince && h.rect.bottom == kWalkGround) c.fellOffLedge = true;
+            if (c.jumpedSince && c.lastStand == kWalkGround && h.rect.bottom == kLedgeTop) c.jumpedOntoLedge = true;
             c.lastStand = h.rect.bottom;
             c.jumpedSince = false;
         }
@@ -236,9 +236,9 @@ protected:
 
 TEST_F(HeroReplayTest, RecordedMovesReplayTickForTickInAFreshProcess)
 {
-    Coverage seen;
+    WalkCoverage seen;
     RecordAndReplayInChild(
-        kPlan,
+        kWalkPlan,
         [&] {
             std::vector<UInt64> run = RunScenes(true, &seen);
             EXPECT_EQ(run.size(), size_t(kTicks));
@@ -249,7 +249,7 @@ TEST_F(HeroReplayTest, RecordedMovesReplayTickForTickInAFreshProcess)
             for (const SInt16 action : {runFRAME_ID, duckFRAME_ID, crawlFRAME_ID, jumpFRAME_ID, runjumpFRAME_ID,
                                         landFRAME_ID, midairFRAME_ID, fallFRAME_ID, bumpwallFRAME_ID, hitwallFRAME_ID})
                 EXPECT_EQ(seen.actions.count(action), 1u) << "action " << action << " never shown";
-            EXPECT_EQ(seen.standBottoms.count(kGround), 1u);
+            EXPECT_EQ(seen.standBottoms.count(kWalkGround), 1u);
             EXPECT_EQ(seen.standBottoms.count(kLedgeTop), 1u);
             EXPECT_TRUE(seen.heldAtStairs) << "not held at the stairs' top edge";
             EXPECT_TRUE(seen.fellOffLedge) << "no fall from the ledge onto the ground";
@@ -266,9 +266,9 @@ TEST_F(HeroReplayTest, RecordedMovesReplayTickForTickInAFreshProcess)
 // mainSEED.
 TEST_F(HeroReplayTest, ReplaysTheRecordedMovesWhenAsked)
 {
-    const char* folder = ReplayFolder(kPlan);
+    const char* folder = ReplayFolder(kWalkPlan);
     if (!folder) GTEST_SKIP() << "run by RecordedMovesReplayTickForTickInAFreshProcess";
-    ReplayRecorded(kPlan, folder, [&] { return RunScenes(false, nullptr); });
+    ReplayRecorded(kWalkPlan, folder, [&] { return RunScenes(false, nullptr); });
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ namespace {
 
 using namespace rendertest;
 
-constexpr UInt16 kKey = 0x7FFF;
-constexpr UInt16 kGround = Rgb15(2, 6, 3);
+constexpr UInt16 kSheetKey = 0x7FFF;
+constexpr UInt16 kSheetGround = Rgb15(2, 6, 3);
 constexpr SInt16 kLeft = 200, kTop = 150;  // where the sprites are drawn
 
 class BuiltSheetsTest : public ::testing::Test {
@@ -57,13 +57,13 @@ protected:
         APPL.frameList = frameLIST;
         APPL.frameCount = &curFrame;
 
-        pixmaps.Make(&buildPMAP, Rect{0, 0, 480, 640}, kGround);
-        pixmaps.Make(&heroPMAP, Rect{0, 0, 480, 640}, kKey);
-        pixmaps.Make(&heroPMAP2, Rect{0, 0, 240, 320}, kKey);
-        pixmaps.Make(&overlayPMAP, Rect{0, 0, 240, 320}, kKey);
-        pixmaps.MakeWithAlpha(&otherPMAP, Rect{0, 0, 600, 680}, kKey);
-        pixmaps.MakeWithAlpha(&specPMAP, Rect{0, 0, 480, 640}, kKey);
-        pixmaps.MakeWithAlpha(&morvaskPMAP, Rect{0, 0, 480, 640}, kKey);
+        pixmaps.Make(&buildPMAP, Rect{0, 0, 480, 640}, kSheetGround);
+        pixmaps.Make(&heroPMAP, Rect{0, 0, 480, 640}, kSheetKey);
+        pixmaps.Make(&heroPMAP2, Rect{0, 0, 240, 320}, kSheetKey);
+        pixmaps.Make(&overlayPMAP, Rect{0, 0, 240, 320}, kSheetKey);
+        pixmaps.MakeWithAlpha(&otherPMAP, Rect{0, 0, 600, 680}, kSheetKey);
+        pixmaps.MakeWithAlpha(&specPMAP, Rect{0, 0, 480, 640}, kSheetKey);
+        pixmaps.MakeWithAlpha(&morvaskPMAP, Rect{0, 0, 480, 640}, kSheetKey);
         ASSERT_TRUE(OpenBuiltFile(graphics, data + "/GH3 Graphics"));
         PushFile();
         SwitchFile(&graphics);
@@ -118,10 +118,11 @@ protected:
         const int left = r.left, top = r.top, right = r.right - 1, bottom = r.bottom - 1;
         for (const auto& [x, y] :
              {std::pair{left, top}, std::pair{right, top}, std::pair{left, bottom}, std::pair{right, bottom}})
-            if (PixelAt(sheet, x, y) == kKey) return ::testing::AssertionFailure() << "no corner at " << x << ", " << y;
-        if (r.right < b.right && PixelAt(sheet, r.right, r.top) != kKey)
+            if (PixelAt(sheet, x, y) == kSheetKey)
+                return ::testing::AssertionFailure() << "no corner at " << x << ", " << y;
+        if (r.right < b.right && PixelAt(sheet, r.right, r.top) != kSheetKey)
             return ::testing::AssertionFailure() << "a picture goes on right of it";
-        if (r.bottom < b.bottom && PixelAt(sheet, r.left, r.bottom) != kKey)
+        if (r.bottom < b.bottom && PixelAt(sheet, r.left, r.bottom) != kSheetKey)
             return ::testing::AssertionFailure() << "a picture goes on below it";
         return ::testing::AssertionSuccess();
     }
@@ -136,7 +137,7 @@ protected:
         for (int y = 0; y < src.bottom - src.top; ++y)
             for (int x = 0; x < src.right - src.left; ++x) {
                 const UInt16 s = PixelAt(sheet, src.left + x, src.top + y);
-                if (s == kKey || (cover && PixelAt(cover, src.left + x, src.top + y) != kKey)) continue;
+                if (s == kSheetKey || (cover && PixelAt(cover, src.left + x, src.top + y) != kSheetKey)) continue;
                 ++shown;
                 ASSERT_EQ(PixelAt(buildPMAP, dst.left + x, dst.top + y), s) << x << ", " << y;
             }
@@ -191,7 +192,7 @@ TEST_F(BuiltSheetsTest, TheHerosStepsShowTheirOwnFrames)
     for (SInt16 step = shieldstandFRAME_ID; step <= runenterFRAME_ID; ++step) {
         if (step == legshangFRAME_ID || step == legsdangleFRAME_ID) continue;  // parts, below
         SCOPED_TRACE(testing::Message() << "step " << step);
-        Fill(buildPMAP, kGround);
+        Fill(buildPMAP, kSheetGround);
         HERO.action = step;
         HERO.SetFrame(frameLIST[step]);
         HERO.pixMap = heroPMAP;  // as a step of his main sheet leaves it
@@ -215,7 +216,7 @@ TEST_F(BuiltSheetsTest, TheHerosStepsShowTheirOwnFrames)
     // The legs under the hero hanging from a bar.
     for (const SInt16 legs : {legshangFRAME_ID, legsdangleFRAME_ID}) {
         SCOPED_TRACE(testing::Message() << "legs " << legs);
-        Fill(buildPMAP, kGround);
+        Fill(buildPMAP, kSheetGround);
         HERO.action = hangbarFRAME_ID;
         HERO.SetFrame(frameLIST[hangbarFRAME_ID]);
         HERO.frameIndex = 0;
@@ -258,7 +259,7 @@ TEST_F(BuiltSheetsTest, ARockInEachPoolShowsItsOwnFrame)
     } const pools[] = {{"rocks", _ROCK[0], DrawRocks}, {"fires", _FIRE[0], DrawExtras}};
     for (const Pool& pool : pools) {
         SCOPED_TRACE(pool.name);
-        Fill(buildPMAP, kGround);
+        Fill(buildPMAP, kSheetGround);
         SpriteGH& rock = pool.rock;
         const SpriteGH saved = rock;
         rock.on = 1;
@@ -286,7 +287,7 @@ TEST_F(BuiltSheetsTest, ADizzyHeroShowsHisStars)
     HERO.drawRect = Rect{kTop, kLeft, SInt16(kTop + 40), SInt16(kLeft + 32)};
     for (int n = 0; n < kStarsPicts; ++n) {
         SCOPED_TRACE(n);
-        Fill(buildPMAP, kGround);
+        Fill(buildPMAP, kSheetGround);
         HERO.conditionFlags[kCondStarsFrame] = UInt8(n);
         DrawDizzyStars(HERO);
         const Rect stars{SInt16(kTop - 14), SInt16(kLeft + 16 - 8), SInt16(kTop - 2), SInt16(kLeft + 16 + 8)};
@@ -330,7 +331,7 @@ TEST_F(BuiltSheetsTest, TheGateSlidesIntoItsWallBehindTheArch)
     shadowMode = 0;
     for (const SInt16 raised : {SInt16(0), height}) {
         SCOPED_TRACE(testing::Message() << "raised " << raised);
-        Fill(buildPMAP, kGround);
+        Fill(buildPMAP, kSheetGround);
         DOOR.Reset();
         DOOR.on = 1;
         DOOR.action = gateFRAME_ID;
@@ -343,16 +344,19 @@ TEST_F(BuiltSheetsTest, TheGateSlidesIntoItsWallBehindTheArch)
         int gate = 0, arch = 0;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < frame.frameRect.right - frame.frameRect.left; ++x) {
-                const bool open = PixelAt(otherPMAP, doormaskPICT.left + x, doormaskPICT.top + y) == kKey;
+                const bool open = PixelAt(otherPMAP, doormaskPICT.left + x, doormaskPICT.top + y) == kSheetKey;
                 const UInt16 a = PixelAt(otherPMAP, doormaskUpPICT.left + x, doormaskUpPICT.top + y);
                 const UInt16 g = PixelAt(otherPMAP, frame.frameRect.left + x, frame.frameRect.top + y);
-                const UInt16 expected = !open ? kGround : a != kKey ? a : raised == 0 && g != kKey ? g : kGround;
+                const UInt16 expected = !open                           ? kSheetGround
+                                        : a != kSheetKey                ? a
+                                        : raised == 0 && g != kSheetKey ? g
+                                                                        : kSheetGround;
                 ASSERT_EQ(PixelAt(buildPMAP, kLeft + x, kTop + y), expected) << x << ", " << y;
-                gate += expected == g && g != kKey;
-                arch += expected == a && a != kKey;
+                gate += expected == g && g != kSheetKey;
+                arch += expected == a && a != kSheetKey;
                 // Above the opening, the raised gate is out of sight.
                 if (raised) {
-                    ASSERT_EQ(PixelAt(buildPMAP, kLeft + x, kTop - height + y), kGround) << x << ", " << y;
+                    ASSERT_EQ(PixelAt(buildPMAP, kLeft + x, kTop - height + y), kSheetGround) << x << ", " << y;
                 }
             }
         EXPECT_GT(arch, 20);
@@ -394,7 +398,7 @@ TEST_F(BuiltSheetsTest, EachArrayIsCutFromThePixmapItsDrawerReads)
         {mvthroneTopFRAME_ID, _LIFT[0], DrawMorvask_Sitting, &morvaskPMAP},
     };
     shadowMode = 0;
-    Fill(buildPMAP, kGround);
+    Fill(buildPMAP, kSheetGround);
     SInt16 left = 20;  // side by side, for a person to look at
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "frame id " << c.id);
@@ -425,7 +429,7 @@ TEST_F(BuiltSheetsTest, EachArrayIsCutFromThePixmapItsDrawerReads)
 // lies on that pixmap and shows its own picture there.
 TEST_F(BuiltSheetsTest, EveryBossFrameLiesOnTheBossPixmapItsSheetIsPlacedInto)
 {
-    mac::PixMapHandle boss = pixmaps.Make(&bossPMAP[0], Rect{0, 0, 240, 320}, kKey);
+    mac::PixMapHandle boss = pixmaps.Make(&bossPMAP[0], Rect{0, 0, 240, 320}, kSheetKey);
     const struct {
         const char* sheet;
         SInt16 first, last;
@@ -435,7 +439,7 @@ TEST_F(BuiltSheetsTest, EveryBossFrameLiesOnTheBossPixmapItsSheetIsPlacedInto)
         {"Wizard", wizchantFRAME_ID, wizmagicFRAME_ID},
     };
     for (const auto& s : sheets) {
-        Fill(boss, kKey);
+        Fill(boss, kSheetKey);
         PushFile();
         SwitchFile(&graphics);
         PlacePicture_Point(mac::FourCC("PICT"), filetest::P(s.sheet), boss, 0, 0, nullptr, nullptr);

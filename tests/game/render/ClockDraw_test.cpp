@@ -36,7 +36,7 @@ using rendertest::PixelAt;
 using rendertest::Rgb15;
 using rendertest::SavePicture;
 
-constexpr UInt16 kGround = Rgb15(4, 8, 4);
+constexpr UInt16 kClockGround = Rgb15(4, 8, 4);
 constexpr UInt16 kFace = Rgb15(28, 28, 24);  // the clock face (not the key colour)
 
 // One frame of `w` x `h` at the sheet's top-left.
@@ -56,8 +56,8 @@ protected:
     {
         SetupFrames();
         if (!scaleTABLE) InitScaleTable();
-        pixmaps.Make(&buildPMAP, Rect{0, 0, 120, 160}, kGround);
-        pixmaps.Make(&backPMAP, Rect{0, 0, 160, 160}, kGround);
+        pixmaps.Make(&buildPMAP, Rect{0, 0, 120, 160}, kClockGround);
+        pixmaps.Make(&backPMAP, Rect{0, 0, 160, 160}, kClockGround);
         savedView = viewRECT;
         viewRECT = Rect{0, 0, 120, 160};
         savedTime = gameTIME;
@@ -188,7 +188,7 @@ TEST_F(ClockDrawTest, SparksDieOnTheViewsRightAndBottomEdges)
     for (UInt8 paint : {1, 0}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (paint ? "" : ", not painted"));
-            Fill(buildPMAP, kGround);
+            Fill(buildPMAP, kClockGround);
             Spark& s = _SPARK[UInt32(1000)];
             s.on = 1;
             s.h = (SInt32(c.h) << 8) | 0x80;  // the fraction is dropped
@@ -201,7 +201,7 @@ TEST_F(ClockDrawTest, SparksDieOnTheViewsRightAndBottomEdges)
             EXPECT_EQ(s.on, c.lives ? 1 : 0);
             EXPECT_EQ(s.drawH, c.h);
             EXPECT_EQ(s.drawV, c.v);
-            EXPECT_EQ(PixelAt(buildPMAP, c.h, c.v), c.lives && paint ? white : kGround);
+            EXPECT_EQ(PixelAt(buildPMAP, c.h, c.v), c.lives && paint ? white : kClockGround);
             EXPECT_EQ(sparkNum, -1);
         }
     }
@@ -237,7 +237,7 @@ TEST_F(ClockDrawTest, BombFiresLightUpFromTheirThirdPicture)
         SInt16 alpha;  // -1: no light
     } cases[] = {{1, 7, -1}, {2, 0, 8}, {3, 1, 16}, {5, 1, 16}};
     for (const Case& c : cases) {
-        Fill(buildPMAP, kGround);
+        Fill(buildPMAP, kClockGround);
         SpriteGH& fire = _SPEC[9];
         fire.Reset();
         StartAction(fire, bombfireFRAME_ID);
@@ -249,12 +249,12 @@ TEST_F(ClockDrawTest, BombFiresLightUpFromTheirThirdPicture)
         DrawLights();
         EXPECT_EQ(fire.wasHit, c.hit) << int(c.frame);
         // The 30 x 30 halo centred on the fire: (55, 35) to (85, 65).
-        UInt16 lit = kGround;
+        UInt16 lit = kClockGround;
         if (c.alpha >= 0) {
             mac::PixMapHandle one = nullptr;
             const Rect r{0, 0, 1, 1};
             CreatePixMap(16, &one, &r, 1, 0, 1);
-            Fill(one, kGround);
+            Fill(one, kClockGround);
             mac::PixMapHandle src = nullptr;
             CreatePixMap(16, &src, &r, 1, 0, 1);
             Fill(src, 0);
@@ -265,7 +265,7 @@ TEST_F(ClockDrawTest, BombFiresLightUpFromTheirThirdPicture)
             DestroyPixMap(&src);
         }
         EXPECT_EQ(PixelAt(buildPMAP, 56, 50), lit) << int(c.frame);
-        EXPECT_EQ(PixelAt(buildPMAP, 54, 50), kGround) << int(c.frame);
+        EXPECT_EQ(PixelAt(buildPMAP, 54, 50), kClockGround) << int(c.frame);
         fire.on = 0;
     }
     EXPECT_EQ(specNum, -1);
@@ -288,18 +288,18 @@ TEST_F(ClockDrawTest, FireplaceBackFireAndRippledFlames)
     FPLACE.rippleRect = Rect{40, 0, 60, 20};   // lying on its side: 20 wide, 20 high
     FPLACE.alphaPixMap = nullptr;
     for (UInt8 stage : {1, 2}) {
-        Fill(buildPMAP, kGround);
+        Fill(buildPMAP, kClockGround);
         FPLACE.stage = stage;
         DrawFireplace_A();
-        EXPECT_EQ(PixelAt(buildPMAP, 52, 32), stage > 1 ? fire : kGround);  // the grown rect's top-left
-        EXPECT_EQ(PixelAt(buildPMAP, 87, 57), stage > 1 ? fire : kGround);
-        EXPECT_EQ(PixelAt(buildPMAP, 87, 59), kGround);  // its white bottom rows
-        EXPECT_EQ(PixelAt(buildPMAP, 51, 32), kGround);
-        EXPECT_EQ(PixelAt(buildPMAP, 88, 40), kGround);
+        EXPECT_EQ(PixelAt(buildPMAP, 52, 32), stage > 1 ? fire : kClockGround);  // the grown rect's top-left
+        EXPECT_EQ(PixelAt(buildPMAP, 87, 57), stage > 1 ? fire : kClockGround);
+        EXPECT_EQ(PixelAt(buildPMAP, 87, 59), kClockGround);  // its white bottom rows
+        EXPECT_EQ(PixelAt(buildPMAP, 51, 32), kClockGround);
+        EXPECT_EQ(PixelAt(buildPMAP, 88, 40), kClockGround);
         const Rect unchanged{40, 60, 60, 80};
         EXPECT_TRUE(mac::EqualRect(&FPLACE.flameRect, &unchanged));
     }
-    Fill(buildPMAP, kGround);
+    Fill(buildPMAP, kClockGround);
     DrawFireplace_B();
     SavePicture(buildPMAP, Rect{0, 0, 120, 160}, "fireplace flames");
     // The source's left ten columns (flames) turned a quarter round
@@ -332,7 +332,7 @@ TEST_F(ClockDrawTest, DizzyStarsSwayOverTheHead)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.frame) + " facing " + std::to_string(c.facing));
-        Fill(buildPMAP, kGround);
+        Fill(buildPMAP, kClockGround);
         hero.frameIndex = c.frame;
         hero.facing = c.facing;
         hero.conditionFlags[kCondStarsFrame] = UInt8(c.picture);
@@ -340,14 +340,14 @@ TEST_F(ClockDrawTest, DizzyStarsSwayOverTheHead)
         DrawDizzyStars(hero);
         drawPAINT = 1;
         if (c.left < 0) {
-            EXPECT_EQ(PixelAt(buildPMAP, 105, 50), kGround);
+            EXPECT_EQ(PixelAt(buildPMAP, 105, 50), kClockGround);
             continue;
         }
         EXPECT_EQ(PixelAt(buildPMAP, c.left, 46), colours[c.picture]);
         EXPECT_EQ(PixelAt(buildPMAP, c.left + 15, 57), colours[c.picture]);
-        EXPECT_EQ(PixelAt(buildPMAP, c.left - 1, 50), kGround);
-        EXPECT_EQ(PixelAt(buildPMAP, c.left + 16, 50), kGround);
-        EXPECT_EQ(PixelAt(buildPMAP, c.left + 5, 58), kGround);
+        EXPECT_EQ(PixelAt(buildPMAP, c.left - 1, 50), kClockGround);
+        EXPECT_EQ(PixelAt(buildPMAP, c.left + 16, 50), kClockGround);
+        EXPECT_EQ(PixelAt(buildPMAP, c.left + 5, 58), kClockGround);
     }
     std::copy(std::begin(savedStars), std::end(savedStars), starsPICT);
 }

@@ -32,8 +32,8 @@ using tiledroom::Pixel;
 constexpr UInt16 kRed = 0x7C00, kGreen = 0x03E0, kBlue = 0x001F, kYellow = 0x7FE0, kCyan = 0x03FF;
 
 // A frame array of one frame at `rect` on its sheet.
-struct OneFrame {
-    explicit OneFrame(Rect rect)
+struct OneCreatureFrame {
+    explicit OneCreatureFrame(Rect rect)
     {
         frame[0].frameRect = rect;
         frame[0].SetArraySize(1);
@@ -158,7 +158,7 @@ TEST_F(CreatureDrawTest, GuardDrawsByFacingAndHisBoltAlways)
     guardarmPICT[2] = Picture(40, 0, 20, 20, kGreen);
     guardarmPICT[0] = Rect{0, 60, 20, 80};  // white but for its top-left corner
     rendertest::Fill(sheet, At(60, 0, 5, 5), kYellow);
-    OneFrame bolt(Picture(80, 0, 10, 4, kBlue));
+    OneCreatureFrame bolt(Picture(80, 0, 10, 4, kBlue));
 
     // The body at (20, 20) and the arm at (31, 31), both 20 x 20. Columns
     // 20..55 of row 32 (the arm's corner over the body) and of row 45 (the
@@ -198,7 +198,7 @@ TEST_F(CreatureDrawTest, GuardDrawsByFacingAndHisBoltAlways)
 // inside the cover rect (room pixels) is as it was.
 TEST_F(CreatureDrawTest, SnakeInItsCoverLeavesTheCoveredBackground)
 {
-    OneFrame body(Picture(0, 0, 40, 20, kRed));
+    OneCreatureFrame body(Picture(0, 0, 40, 20, kRed));
     const struct Case {
         UInt8 covered;
         bool shifted;
@@ -352,7 +352,7 @@ TEST_F(CreatureDrawTest, SkullJawShadesOnlyWhereItWasPlaced)
 // no shadow; in the normal pass every one of them is drawn.
 TEST_F(CreatureDrawTest, HoveringMutantAndWaitingBookCastNoShadow)
 {
-    OneFrame body(Picture(0, 0, 16, 16, kRed));
+    OneCreatureFrame body(Picture(0, 0, 16, 16, kRed));
     const struct Case {
         const char* name;
         bool mutant;
@@ -395,7 +395,7 @@ TEST_F(CreatureDrawTest, HoveringMutantAndWaitingBookCastNoShadow)
 TEST_F(CreatureDrawTest, SpiderThreadAndWaitingPest)
 {
     // A 16 x 40 picture, red in its bottom 16 rows only.
-    OneFrame body(At(0, 0, 16, 40));
+    OneCreatureFrame body(At(0, 0, 16, 40));
     Picture(0, 24, 16, 16, kRed);
     std::vector<UInt16> stone(32768);  // a lookup that changes nothing
     for (UInt32 i = 0; i < stone.size(); ++i) stone[i] = UInt16(i);

@@ -375,7 +375,7 @@ TEST(FreeQuadClip, ATipOnTheRightOrBottomEdgeIsInside)
 // ---------------------------------------------------------------------------
 // Rasterising into plain 16-bit buffers.
 
-constexpr UInt16 kBack = 0x1234;
+constexpr UInt16 kQuadBack = 0x1234;
 
 struct Buffer16 {
     int width, height;
@@ -413,7 +413,7 @@ protected:
     }
     void TearDown() override { APPL.gameDepth = savedDepth_; }
 
-    Buffer16 dst{64, 48, kBack};
+    Buffer16 dst{64, 48, kQuadBack};
     Rect clip{0, 0, 48, 64};
 
 private:
@@ -430,7 +430,7 @@ TEST_F(FreeQuadRaster, AnUnturnedShapeCopiesItsTextureLeavingTheBottomRowAndRigh
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x) {
             const bool in = x >= 10 && x < 26 && y >= 5 && y < 13;
-            ASSERT_EQ(dst.At(x, y), in ? tex.At(x - 10, y - 5) : kBack) << x << "," << y;
+            ASSERT_EQ(dst.At(x, y), in ? tex.At(x - 10, y - 5) : kQuadBack) << x << "," << y;
         }
 }
 
@@ -453,9 +453,9 @@ TEST_F(FreeQuadRaster, ModesAndTheKeyColour)
         UInt8 mode;
         UInt16 atKey;    // what (1, 1) of the texture leaves
         UInt16 atOther;  // what (0, 0) leaves
-    } cases[] = {{0, 0x7FFF, 1}, {1, kBack, 1}, {2, kBack, kBack}};
+    } cases[] = {{0, 0x7FFF, 1}, {1, kQuadBack, 1}, {2, kQuadBack, kQuadBack}};
     for (const auto& c : cases) {
-        Buffer16 out(64, 48, kBack);
+        Buffer16 out(64, 48, kQuadBack);
         FreeRect r = Shape(0, 0, 4, 4, 0, 0);
         SetTextureRect2(r, 0, 0, 4, 4);
         UseTexture(r, tex);
@@ -477,7 +477,7 @@ TEST_F(FreeQuadRaster, ACounterClockwiseQuadDrawsNothing)
     UseTexture(r, tex);
     TextureFreeRect(dst.Base(), dst.RowBytes(), r, &clip, 0);
     EXPECT_EQ(r.polyCount, 4);
-    for (UInt16 p : dst.pixels) ASSERT_EQ(p, kBack);
+    for (UInt16 p : dst.pixels) ASSERT_EQ(p, kQuadBack);
 }
 
 TEST_F(FreeQuadRaster, TurnedShapesStayInsideTheirClipAndTheTexture)
@@ -486,7 +486,7 @@ TEST_F(FreeQuadRaster, TurnedShapesStayInsideTheirClipAndTheTexture)
     Buffer16 tex = Texture(16, 16);
     const Rect small = {8, 12, 40, 50};
     for (int deg = 0; deg < 360; deg += 25) {
-        Buffer16 out(64, 48, kBack);
+        Buffer16 out(64, 48, kQuadBack);
         FreeRect r;
         CenterFreeRect(r, 30, 24, 40, 30);
         StartFreeRect(r, 30, 24);
@@ -497,7 +497,7 @@ TEST_F(FreeQuadRaster, TurnedShapesStayInsideTheirClipAndTheTexture)
         int drawn = 0;
         for (int y = 0; y < 48; ++y)
             for (int x = 0; x < 64; ++x) {
-                if (out.At(x, y) == kBack) continue;
+                if (out.At(x, y) == kQuadBack) continue;
                 ++drawn;
                 ASSERT_TRUE(x >= small.left && x < small.right && y >= small.top && y < small.bottom)
                     << deg << ": " << x << "," << y;
@@ -511,7 +511,7 @@ TEST_F(FreeQuadRaster, WithoutTextureNothingIsDrawn)
     FreeRect r = Shape(0, 0, 8, 8, 0, 0);
     SetTextureRect2(r, 0, 0, 8, 8);
     TextureFreeRect(dst.Base(), dst.RowBytes(), r, &clip, 0);
-    for (UInt16 p : dst.pixels) ASSERT_EQ(p, kBack);
+    for (UInt16 p : dst.pixels) ASSERT_EQ(p, kQuadBack);
 }
 
 TEST_F(FreeQuadRaster, TheSameClipRectClipsOnce)
@@ -558,7 +558,7 @@ TEST_F(FreeQuadRaster, ShadowOutsideItsClipStillReportsTheSavedArea)
     EXPECT_EQ(saved.right, 110);
     EXPECT_EQ(saved.bottom, 60);
     EXPECT_LT(r.polyCount, 3);
-    for (UInt16 p : dst.pixels) ASSERT_EQ(p, kBack);
+    for (UInt16 p : dst.pixels) ASSERT_EQ(p, kQuadBack);
 }
 
 // ---------------------------------------------------------------------------

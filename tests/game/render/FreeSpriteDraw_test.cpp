@@ -34,14 +34,14 @@ using rendertest::Fill;
 using rendertest::PixelAt;
 using rendertest::Rgb15;
 
-constexpr UInt16 kGround = Rgb15(4, 8, 4);
+constexpr UInt16 kFreeGround = Rgb15(4, 8, 4);
 constexpr UInt16 kBackSheet = Rgb15(9, 9, 9);  // backPMAP, the status bar's source
 constexpr UInt16 kPicture = Rgb15(31, 0, 0);
 constexpr UInt16 kFlame = Rgb15(31, 24, 0);
 constexpr UInt16 kRope = Rgb15(20, 12, 4);
 constexpr UInt16 kWinch = Rgb15(0, 31, 0);
 constexpr UInt16 kCloud = Rgb15(28, 28, 31);
-constexpr UInt16 kKey = 0x7FFF;
+constexpr UInt16 kFreeKey = 0x7FFF;
 constexpr Rect kFull{0, 0, 480, 640};
 constexpr Rect kView{0, 0, 440, 640};
 
@@ -56,7 +56,7 @@ std::vector<UInt16> Snapshot(mac::PixMapHandle pm)
 
 // A shape of the texture's rect `tex` on (left, top, right, bottom), turned
 // about its centre to `angle` at `scale`.
-FreeRect Shape(mac::PixMapHandle texture, const Rect& tex, const Rect& at, float angle, SInt32 scale = 0x10000)
+FreeRect SpriteShape(mac::PixMapHandle texture, const Rect& tex, const Rect& at, float angle, SInt32 scale = 0x10000)
 {
     FreeRect r;
     SetFreeRect(r, at.left, at.top, at.right, at.bottom);
@@ -123,12 +123,12 @@ public:
         ropeFrame_ = dropropeFRAME[0];
         winchFrame_ = ropewinchFRAME[0];
 
-        build = pixmaps.Make(&buildPMAP, kFull, kGround);
+        build = pixmaps.Make(&buildPMAP, kFull, kFreeGround);
         back = pixmaps.Make(&backPMAP, kFull, kBackSheet);
         pixmaps.Make(&scalePMAP, kFull, 0);
         texture = pixmaps.Make(&texturePMAP, Rect{0, 0, 256, 256}, kPicture);
         for (mac::PixMapHandle* sheet : {&torchPMAP, &skyStuffPMAP, &specPMAP}) {
-            pixmaps.MakeWithAlpha(sheet, Rect{0, 0, 64, 64}, kKey);
+            pixmaps.MakeWithAlpha(sheet, Rect{0, 0, 64, 64}, kFreeKey);
             rendertest::FillAlpha(*sheet, 32);
         }
         // A 16 x 16 flame with its align point 0 at its bottom centre.
@@ -214,7 +214,7 @@ TEST_F(FreeSpriteDrawTest, AnUnturnedShapeAtNaturalSizeDrawsWhatTheKeyedBlitDraw
         // A noisy sheet with some key-coloured texels, and a noisy ground.
         for (int y = 0; y < 256; ++y)
             for (int x = 0; x < 256; ++x)
-                rendertest::Row(scene.texture, y)[x] = pick(0, 7) == 0 ? kKey : UInt16(pick(0, 0x7FFE));
+                rendertest::Row(scene.texture, y)[x] = pick(0, 7) == 0 ? kFreeKey : UInt16(pick(0, 0x7FFE));
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x) rendertest::Row(scene.build, y)[x] = UInt16(pick(0, 0x7FFF));
         mac::PixMapHandle reference = nullptr;
@@ -228,7 +228,7 @@ TEST_F(FreeSpriteDrawTest, AnUnturnedShapeAtNaturalSizeDrawsWhatTheKeyedBlitDraw
             const SInt16 l = SInt16(pick(0, 640 - w)), t = SInt16(pick(0, 440 - h));
             const Rect tex{tt, tl, SInt16(tt + h), SInt16(tl + w)};
             const Rect at{t, l, SInt16(t + h), SInt16(l + w)};
-            Put(fs, Shape(scene.texture, tex, at, 0.0f), 0.0f);
+            Put(fs, SpriteShape(scene.texture, tex, at, 0.0f), 0.0f);
             DrawFreeSprite(&fs, 1);
             CopySprite(scene.texture, reference, nullptr, &tex, &at, &viewRECT, 1, -1, nullptr, nullptr, 0, 0, 0,
                        nullptr);
@@ -245,13 +245,13 @@ TEST_F(FreeSpriteDrawTest, AShapeWithoutItsPictureIsNotDrawnNorIsItsGroundCopied
 {
     // A one-pixel checker: any round trip through the scratch would change it.
     for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) rendertest::Row(scene.build, y)[x] = (x + y) % 2 ? kPicture : kGround;
+        for (int x = 0; x < 640; ++x) rendertest::Row(scene.build, y)[x] = (x + y) % 2 ? kPicture : kFreeGround;
     const std::vector<UInt16> before = Snapshot(scene.build);
     for (UInt8 smooth : {0, 1}) {
         PREFS.smoothScaling = smooth;
         for (UInt8 shadow : {0, 1}) {
             shadowMode = shadow;
-            Put(fs, Shape(scene.texture, Rect{0, 0, 32, 32}, Rect{100, 100, 164, 164}, 30.0f, 0x8000), 30.0f);
+            Put(fs, SpriteShape(scene.texture, Rect{0, 0, 32, 32}, Rect{100, 100, 164, 164}, 30.0f, 0x8000), 30.0f);
             fs.shape.texBase = nullptr;
             DrawFreeSprite(&fs, 1);
             EXPECT_EQ(Snapshot(scene.build), before) << int(smooth) << " " << int(shadow);
@@ -268,16 +268,16 @@ TEST_F(FreeSpriteDrawTest, ATallSmoothedShapeIsDrawnWithoutTouchingBackPMAP)
     PREFS.smoothScaling = 1;
     const std::vector<UInt16> backBefore = Snapshot(scene.back);
     // 200 x 400: doubled, it reaches far below the view's 440 rows.
-    Put(fs, Shape(scene.texture, Rect{0, 0, 100, 50}, Rect{20, 100, 420, 300}, 0.0f), 0.0f);
+    Put(fs, SpriteShape(scene.texture, Rect{0, 0, 100, 50}, Rect{20, 100, 420, 300}, 0.0f), 0.0f);
     DrawFreeSprite(&fs, 1);
     EXPECT_EQ(Snapshot(scene.back), backBefore);
     // Drawn where its doubled picture fits the view (the top 220 rows) ...
     EXPECT_EQ(PixelAt(scene.build, 200, 30), kPicture);
     EXPECT_EQ(PixelAt(scene.build, 200, 230), kPicture);
     // ... the rest of it lost, its ground kept.
-    EXPECT_EQ(PixelAt(scene.build, 200, 250), kGround);
-    EXPECT_EQ(PixelAt(scene.build, 200, 410), kGround);
-    EXPECT_EQ(PixelAt(scene.build, 50, 30), kGround);
+    EXPECT_EQ(PixelAt(scene.build, 200, 250), kFreeGround);
+    EXPECT_EQ(PixelAt(scene.build, 200, 410), kFreeGround);
+    EXPECT_EQ(PixelAt(scene.build, 50, 30), kFreeGround);
     rendertest::SavePicture(scene.build, kFull, "FreeSpriteSmoothedTall");
 }
 
@@ -289,9 +289,9 @@ TEST_F(FreeSpriteDrawTest, SmoothingAveragesEachBlockWherePlainDrawingPicks)
             rendertest::Row(scene.texture, y)[x] = (x + y) % 2 ? Rgb15(31, 0, 0) : Rgb15(0, 0, 31);
     const UInt16 mean = Rgb15(16, 0, 16);
     for (UInt8 smooth : {0, 1}) {
-        Fill(scene.build, kGround);
+        Fill(scene.build, kFreeGround);
         PREFS.smoothScaling = smooth;
-        Put(fs, Shape(scene.texture, Rect{0, 0, 64, 64}, Rect{100, 100, 164, 164}, 0.0f, 0x8000), 0.0f);
+        Put(fs, SpriteShape(scene.texture, Rect{0, 0, 64, 64}, Rect{100, 100, 164, 164}, 0.0f, 0x8000), 0.0f);
         DrawFreeSprite(&fs, 1);
         int averaged = 0, picked = 0;
         for (int y = 120; y < 144; ++y)
@@ -324,7 +324,7 @@ TEST_F(FreeSpriteDrawTest, TheHalfStepTurnIsDrawnAndTheShapeKept)
         {2.0f, 0.0f, 0.0f, 359.0f},                                    // -1 drawn at 359
     };
     for (const auto& c : cases) {
-        FreeRect shape = Shape(scene.texture, Rect{0, 0, 32, 16}, Rect{100, 100, 164, 132}, c.shapeAngle);
+        FreeRect shape = SpriteShape(scene.texture, Rect{0, 0, 32, 16}, Rect{100, 100, 164, 132}, c.shapeAngle);
         Put(fs, shape, c.angle);
         fs.prevAngle = c.prev;
         DrawFreeSprite(&fs, 1);
@@ -336,7 +336,7 @@ TEST_F(FreeSpriteDrawTest, TheHalfStepTurnIsDrawnAndTheShapeKept)
     }
     // Not on an interpolated frame.
     fpsInterpolate = 1;
-    FreeRect shape = Shape(scene.texture, Rect{0, 0, 32, 16}, Rect{100, 100, 164, 132}, 100.0f);
+    FreeRect shape = SpriteShape(scene.texture, Rect{0, 0, 32, 16}, Rect{100, 100, 164, 132}, 100.0f);
     Put(fs, shape, 100.0f);
     fs.prevAngle = 90.0f;
     DrawFreeSprite(&fs, 1);
@@ -437,7 +437,7 @@ TEST_F(FreeSpriteDrawTest, TheHalfStepTurnDrawsTheHangingHeroOnThePictureAndKeep
 
 TEST_F(FreeSpriteDrawTest, InterpolationDrawsHalfTheDeltasBackAndClearsThemOutsideTheShadowPass)
 {
-    const FreeRect shape = Shape(scene.texture, Rect{0, 0, 32, 16}, Rect{100, 100, 164, 132}, 0.0f);
+    const FreeRect shape = SpriteShape(scene.texture, Rect{0, 0, 32, 16}, Rect{100, 100, 164, 132}, 0.0f);
     const struct {
         UInt8 interpolate, clearDeltas, shadow;
         SInt16 dh, dv;  // drawn moved by
@@ -481,13 +481,13 @@ TEST_F(FreeSpriteDrawTest, OnlyAShapeWhoseBoxMeetsTheViewIsDrawn)
         {{299, 150, 340, 200}, true}, {{50, 50, 350, 450}, true},     // larger on every side
     };
     for (const auto& c : cases) {
-        Fill(scene.build, kGround);
-        Put(fs, Shape(scene.texture, Rect{0, 0, 16, 16}, c.at, 0.0f), 0.0f);
+        Fill(scene.build, kFreeGround);
+        Put(fs, SpriteShape(scene.texture, Rect{0, 0, 16, 16}, c.at, 0.0f), 0.0f);
         fs.clip = &everything;
         DrawFreeSprite(&fs, 1);
         int painted = 0;
         for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) painted += PixelAt(scene.build, x, y) != kGround;
+            for (int x = 0; x < 640; ++x) painted += PixelAt(scene.build, x, y) != kFreeGround;
         EXPECT_EQ(painted > 0, c.drawn) << c.at.left << "," << c.at.top << "," << c.at.right << "," << c.at.bottom;
     }
 }
@@ -500,7 +500,7 @@ TEST_F(FreeSpriteDrawTest, AClipReachingPastTheBuildPixMapIsCutToIt)
     Rect huge{-200, -200, 900, 1000};
     for (UInt8 shadow : {0, 1}) {
         shadowMode = shadow;
-        Put(fs, Shape(scene.texture, Rect{0, 0, 64, 64}, Rect{440, 600, 560, 720}, 0.0f), 0.0f);
+        Put(fs, SpriteShape(scene.texture, Rect{0, 0, 64, 64}, Rect{440, 600, 560, 720}, 0.0f), 0.0f);
         fs.clip = &huge;
         DrawFreeSprite(&fs, 1);
     }
@@ -513,22 +513,22 @@ TEST_F(FreeSpriteDrawTest, AClipReachingPastTheBuildPixMapIsCutToIt)
 
 TEST_F(FreeSpriteDrawTest, TheShadowIsLaidOffsetAndOnlyWhenShadowsAreOn)
 {
-    const FreeRect shape = Shape(scene.texture, Rect{0, 0, 32, 32}, Rect{100, 100, 132, 132}, 0.0f);
+    const FreeRect shape = SpriteShape(scene.texture, Rect{0, 0, 32, 32}, Rect{100, 100, 132, 132}, 0.0f);
     shadowMode = 1;
     fpsInterpolate = 1;
     for (UInt8 shadows : {0, 1}) {
         PREFS.spriteShadows = shadows;
-        Fill(scene.build, kGround);
+        Fill(scene.build, kFreeGround);
         Put(fs, shape, 0.0f);
         fs.moveDeltaH = 4;
         fs.moveDeltaV = 6;
         const FreeRect before = fs.drawShape;
         DrawFreeSprite(&fs, 1);
-        const UInt16 dark = UInt16((kGround >> 1) & 0x3DEF);
+        const UInt16 dark = UInt16((kFreeGround >> 1) & 0x3DEF);
         // Moved back (2, 3) by the interpolation, out by the shadow offset.
         const int x = 100 - 2 + shadOffsH + 31, y = 100 - 3 + shadOffsV + 31;
-        EXPECT_EQ(PixelAt(scene.build, x, y), shadows ? dark : kGround) << int(shadows);
-        EXPECT_EQ(PixelAt(scene.build, x + 4, y), kGround);
+        EXPECT_EQ(PixelAt(scene.build, x, y), shadows ? dark : kFreeGround) << int(shadows);
+        EXPECT_EQ(PixelAt(scene.build, x + 4, y), kFreeGround);
         // The deltas stay for the main pass.
         EXPECT_EQ(fs.moveDeltaH, 4);
         EXPECT_EQ(fs.moveDeltaV, 6);
@@ -545,7 +545,7 @@ TEST_F(FreeSpriteDrawTest, TheShadowIsLaidOffsetAndOnlyWhenShadowsAreOn)
 // The chandelier with its candles at (h, v) + (20 n, 0), n = 2 .. 7.
 void PutChandelier(mac::PixMapHandle texture, SInt16 kind, SInt16 h, SInt16 v)
 {
-    Put(CHAND, Shape(texture, Rect{0, 0, 32, 32}, Rect{v, h, SInt16(v + 32), SInt16(h + 140)}, 0.0f), 0.0f);
+    Put(CHAND, SpriteShape(texture, Rect{0, 0, 32, 32}, Rect{v, h, SInt16(v + 32), SInt16(h + 140)}, 0.0f), 0.0f);
     CHAND.state[0] = kind;
     for (SInt8 n = 2; n < 8; ++n) CHAND.shape.alignPt[n] = Point{v, SInt16(h + 20 * n)};
 }
@@ -570,14 +570,14 @@ TEST_F(FreeSpriteDrawTest, FlamesBurnOnAChandelierThatIsOnNotOnTheThrone)
         int flames;
     } cases[] = {{1, 1, 6}, {1, 31, 0}, {0, 1, 0}};  // the last: crashed, switched off
     for (const auto& c : cases) {
-        Fill(scene.build, kGround);
+        Fill(scene.build, kFreeGround);
         PutChandelier(scene.texture, c.kind, 100, 200);
         CHAND.active = c.on;
         DrawChandelier();
         EXPECT_EQ(FlamesAt(scene.build, 100, 200), c.flames) << c.kind << " " << int(c.on);
     }
     // No flames in the shadow pass.
-    Fill(scene.build, kGround);
+    Fill(scene.build, kFreeGround);
     PutChandelier(scene.texture, 1, 100, 200);
     shadowMode = 1;
     DrawChandelier();
@@ -619,7 +619,7 @@ TEST_F(FreeSpriteDrawTest, AFallenChandeliersPlatformIsDrawnFromItsOwnSheet)
     other.on = 1;
     DrawChandelier();
     EXPECT_EQ(PixelAt(scene.build, 44, 44), kWinch);
-    EXPECT_EQ(PixelAt(scene.build, 84, 44), kGround);
+    EXPECT_EQ(PixelAt(scene.build, 84, 44), kFreeGround);
     EXPECT_EQ(liftNum, -1);
 }
 
@@ -643,20 +643,20 @@ void PutWinch(UInt8 spent)
 TEST_F(FreeSpriteDrawTest, ASpentWinchStillShowsItsRope)
 {
     for (UInt8 spent : {0, 1}) {
-        Fill(scene.build, kGround);
+        Fill(scene.build, kFreeGround);
         PutWinch(spent);
         DrawRopeWinch();
-        EXPECT_EQ(PixelAt(scene.build, 101, 101), spent ? kGround : kWinch) << int(spent);
+        EXPECT_EQ(PixelAt(scene.build, 101, 101), spent ? kFreeGround : kWinch) << int(spent);
         EXPECT_EQ(PixelAt(scene.build, 104, 115), kRope) << int(spent);
     }
     // In the shadow pass only the rope casts a shadow.
-    Fill(scene.build, kGround);
+    Fill(scene.build, kFreeGround);
     PutWinch(0);
     shadowMode = 1;
     DrawRopeWinch();
     shadowMode = 0;
-    EXPECT_EQ(PixelAt(scene.build, 101, 101), kGround);
-    EXPECT_EQ(PixelAt(scene.build, 101 + shadOffsH, 101 + shadOffsV), kGround);
+    EXPECT_EQ(PixelAt(scene.build, 101, 101), kFreeGround);
+    EXPECT_EQ(PixelAt(scene.build, 101 + shadOffsH, 101 + shadOffsV), kFreeGround);
 }
 
 // ---------------------------------------------------------------------------
@@ -665,9 +665,9 @@ TEST_F(FreeSpriteDrawTest, ASpentWinchStillShowsItsRope)
 TEST_F(FreeSpriteDrawTest, WithoutPaintingNothingIsDrawnButTheDeltasAreCleared)
 {
     fpsInterpolate = 1;
-    const FreeRect rope = Shape(scene.texture, Rect{0, 0, 32, 32}, Rect{300, 300, 340, 340}, 0.0f);
+    const FreeRect rope = SpriteShape(scene.texture, Rect{0, 0, 32, 32}, Rect{300, 300, 340, 340}, 0.0f);
     for (UInt8 paint : {1, 0}) {
-        Fill(scene.build, kGround);
+        Fill(scene.build, kFreeGround);
         drawPAINT = paint;
         for (UInt8 smooth : {0, 1}) {
             PREFS.smoothScaling = smooth;
@@ -690,7 +690,7 @@ TEST_F(FreeSpriteDrawTest, WithoutPaintingNothingIsDrawnButTheDeltasAreCleared)
 
         int painted = 0;
         for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) painted += PixelAt(scene.build, x, y) != kGround;
+            for (int x = 0; x < 640; ++x) painted += PixelAt(scene.build, x, y) != kFreeGround;
         if (paint) {
             EXPECT_EQ(PixelAt(scene.build, 310, 310), kPicture);
             EXPECT_EQ(PixelAt(scene.build, 370, 310), kPicture);

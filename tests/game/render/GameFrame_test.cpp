@@ -33,18 +33,18 @@
 
 namespace {
 
-UInt16& Pixel(mac::PixMapHandle pm, SInt32 x, SInt32 y)
+UInt16& FramePixel(mac::PixMapHandle pm, SInt32 x, SInt32 y)
 {
     return reinterpret_cast<UInt16*>((*pm)->baseAddr + y * ((*pm)->rowBytes & 0x7FFF))[x];
 }
 
-mac::PixMapHandle MakePixMap(SInt16 w, SInt16 h, UInt16 fill)
+mac::PixMapHandle MakeFramePixMap(SInt16 w, SInt16 h, UInt16 fill)
 {
     mac::PixMapHandle pm = nullptr;
     const Rect r{0, 0, h, w};
     CreatePixMap(16, &pm, &r, 1, 0, 1);
     for (SInt32 y = 0; y < h; ++y)
-        for (SInt32 x = 0; x < w; ++x) Pixel(pm, x, y) = fill;
+        for (SInt32 x = 0; x < w; ++x) FramePixel(pm, x, y) = fill;
     return pm;
 }
 
@@ -69,7 +69,7 @@ protected:
         savedPrefs = PREFS;
         savedVideo = heroFILE.videoMode;
         savedFlip = heroFILE.videoFlipH;
-        buildPMAP = MakePixMap(640, 480, kGround);
+        buildPMAP = MakeFramePixMap(640, 480, kGround);
         backPMAP = nullptr;
         mainLEVEL.destRect = viewRECT;
         APPL.level = &mainLEVEL;
@@ -439,13 +439,13 @@ TEST_F(DrawOrderTest, OptionalStepsTakeTheirPlaces)
 TEST_F(DrawOrderTest, TheMirrorLeavesTheStatusBar)
 {
     for (SInt32 y = 0; y < 480; ++y)
-        for (SInt32 x = 0; x < 640; ++x) Pixel(buildPMAP, x, y) = UInt16(x < 100 ? 0x7C00 : kGround);
+        for (SInt32 x = 0; x < 640; ++x) FramePixel(buildPMAP, x, y) = UInt16(x < 100 ? 0x7C00 : kGround);
     heroFILE.videoFlipH = 1;
     DrawGameView();
-    EXPECT_EQ(Pixel(buildPMAP, 639, 10), 0x7C00);
-    EXPECT_EQ(Pixel(buildPMAP, 10, 439), kGround);
-    EXPECT_EQ(Pixel(buildPMAP, 10, 440), 0x7C00);
-    EXPECT_EQ(Pixel(buildPMAP, 639, 479), kGround);
+    EXPECT_EQ(FramePixel(buildPMAP, 639, 10), 0x7C00);
+    EXPECT_EQ(FramePixel(buildPMAP, 10, 439), kGround);
+    EXPECT_EQ(FramePixel(buildPMAP, 10, 440), 0x7C00);
+    EXPECT_EQ(FramePixel(buildPMAP, 639, 479), kGround);
 }
 
 // ---------------------------------------------------------------------------
@@ -464,10 +464,10 @@ protected:
         // No bar laid out: the lives and score the panels redraw go nowhere.
         savedBar = statusBAR;
         statusBAR = StatusBar{};
-        backPMAP = MakePixMap(640, 480, kBack);
-        otherPMAP = MakePixMap(64, 64, 0x001F);
-        Pixel(otherPMAP, 0, 0) = 0x7FFF;  // the icon's see-through corner
-        skyStuffPMAP = MakePixMap(64, 64, 0x001F);
+        backPMAP = MakeFramePixMap(640, 480, kBack);
+        otherPMAP = MakeFramePixMap(64, 64, 0x001F);
+        FramePixel(otherPMAP, 0, 0) = 0x7FFF;  // the icon's see-through corner
+        skyStuffPMAP = MakeFramePixMap(64, 64, 0x001F);
         glowFRAME[0].frameRect = Rect{0, 0, 32, 32};
         lifePICT = Rect{0, 0, 16, 16};
         livesIconRECT = Rect{444, 180, 460, 196};
@@ -489,11 +489,11 @@ protected:
     // What a blit of the panel's colour at alpha/32 leaves on `ground`.
     static UInt16 Glow(UInt16 ground, SInt16 alpha)
     {
-        mac::PixMapHandle one = MakePixMap(1, 1, 0), under = MakePixMap(1, 1, ground);
+        mac::PixMapHandle one = MakeFramePixMap(1, 1, 0), under = MakeFramePixMap(1, 1, ground);
         const Rect r{0, 0, 1, 1};
         CopySpriteRGB(one, under, nullptr, &r, &r, nullptr, 0, kPanelColor, nullptr,
                       TempRGBA(32, 32, 32, UInt16(alpha)), 0, 0, 0, nullptr, nullptr, nullptr);
-        const UInt16 out = Pixel(under, 0, 0);
+        const UInt16 out = FramePixel(under, 0, 0);
         DestroyPixMap(&one);
         DestroyPixMap(&under);
         return out;
@@ -521,22 +521,22 @@ TEST_F(GlowPanelTest, StrengthFollowsTheCounter)
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.counter));
         for (SInt32 y = 430; y < 480; ++y)
-            for (SInt32 x = 160; x < 220; ++x) Pixel(buildPMAP, x, y) = kGround;
+            for (SInt32 x = 160; x < 220; ++x) FramePixel(buildPMAP, x, y) = kGround;
         statusBAR.blink[0] = c.counter;
         DrawGameView();
-        EXPECT_EQ(Pixel(buildPMAP, 185, 450), c.icon);
-        EXPECT_EQ(Pixel(buildPMAP, 180, 444), c.corner);  // the icon's key pixel
-        EXPECT_EQ(Pixel(buildPMAP, panel.left, panel.top), c.rim);
-        EXPECT_EQ(Pixel(buildPMAP, panel.right - 1, panel.bottom - 1), c.rim);
-        EXPECT_EQ(Pixel(buildPMAP, panel.left - 1, panel.top + 5), kGround);
-        EXPECT_EQ(Pixel(buildPMAP, panel.right, panel.top + 5), kGround);
+        EXPECT_EQ(FramePixel(buildPMAP, 185, 450), c.icon);
+        EXPECT_EQ(FramePixel(buildPMAP, 180, 444), c.corner);  // the icon's key pixel
+        EXPECT_EQ(FramePixel(buildPMAP, panel.left, panel.top), c.rim);
+        EXPECT_EQ(FramePixel(buildPMAP, panel.right - 1, panel.bottom - 1), c.rim);
+        EXPECT_EQ(FramePixel(buildPMAP, panel.left - 1, panel.top + 5), kGround);
+        EXPECT_EQ(FramePixel(buildPMAP, panel.right, panel.top + 5), kGround);
     }
     // The score's panel: the glow over its 24 x 24 icon, no icon of its own.
     statusBAR.blink[0] = 0;
     statusBAR.blink[1] = 32;
     DrawGameView();
-    EXPECT_EQ(Pixel(buildPMAP, 132, 468), Glow(kBack, 16));
-    EXPECT_EQ(Pixel(buildPMAP, 150, 468), kGround);
+    EXPECT_EQ(FramePixel(buildPMAP, 132, 468), Glow(kBack, 16));
+    EXPECT_EQ(FramePixel(buildPMAP, 150, 468), kGround);
 }
 
 // ---------------------------------------------------------------------------
@@ -550,7 +550,7 @@ TEST(DitherRect, ChannelSumsBecomeBlackOrWhiteWithTheErrorPassedOnByAddress)
     // the pixel right of the rect, to the one left of it in the next row and
     // round to the start of the next row.
     const UInt16 grey = Rgb(15, 15, 15);
-    mac::PixMapHandle pm = MakePixMap(16, 3, grey);
+    mac::PixMapHandle pm = MakeFramePixMap(16, 3, grey);
     ASSERT_EQ((*pm)->rowBytes & 0x7FFF, 32);
     const Rect r{0, 13, 2, 15};
     DitherRect(pm, &r, 2);
@@ -561,7 +561,7 @@ TEST(DitherRect, ChannelSumsBecomeBlackOrWhiteWithTheErrorPassedOnByAddress)
             if (y < 2 && (x == 13 || x == 14)) expected = white;
             if (y == 0 && x == 15) expected = UInt16(grey - 12);
             if (y == 1 && (x == 0 || x == 12)) expected = UInt16(grey - 6);
-            EXPECT_EQ(Pixel(pm, x, y), expected) << x << ", " << y;
+            EXPECT_EQ(FramePixel(pm, x, y), expected) << x << ", " << y;
         }
     DestroyPixMap(&pm);
 
@@ -575,11 +575,12 @@ TEST(DitherRect, ChannelSumsBecomeBlackOrWhiteWithTheErrorPassedOnByAddress)
                 {{white, white, white}, {white, white, white}},
                 {{Rgb(31, 31, 31), Rgb(2, 2, 3), 0}, {white, white, 0}}};
     for (const auto& row : rows) {
-        mac::PixMapHandle line = MakePixMap(3, 1, 0);
-        for (SInt32 x = 0; x < 3; ++x) Pixel(line, x, 0) = row.in[x];
+        mac::PixMapHandle line = MakeFramePixMap(3, 1, 0);
+        for (SInt32 x = 0; x < 3; ++x) FramePixel(line, x, 0) = row.in[x];
         const Rect all{0, 0, 1, 3};
         DitherRect(line, &all, 2);
-        for (SInt32 x = 0; x < 3; ++x) EXPECT_EQ(Pixel(line, x, 0), row.out[x]) << std::hex << row.in[0] << " " << x;
+        for (SInt32 x = 0; x < 3; ++x)
+            EXPECT_EQ(FramePixel(line, x, 0), row.out[x]) << std::hex << row.in[0] << " " << x;
         DestroyPixMap(&line);
     }
 }
@@ -600,7 +601,7 @@ TEST(DitherRect, MatchesItsRuleByAddressOnNoise)
                  {640, 6, {1, 1, 6, 639}, 0}};
     UInt32 seed = 99;
     for (const auto& c : cases) {
-        mac::PixMapHandle pm = MakePixMap(c.w, c.h, 0);
+        mac::PixMapHandle pm = MakeFramePixMap(c.w, c.h, 0);
         const SInt32 row = ((*pm)->rowBytes & 0x7FFF) / 2;
         UInt16* const base = reinterpret_cast<UInt16*>((*pm)->baseAddr);
         std::vector<UInt16> model(std::size_t(row) * std::size_t(c.h));
@@ -644,13 +645,13 @@ TEST_F(FrameTest, TheBlackAndWhiteModeDithersTheWholeFrame)
 {
     for (SInt8 mode : {SInt8(0), SInt8(1), SInt8(3)}) {
         for (SInt32 y = 0; y < 480; ++y)
-            for (SInt32 x = 0; x < 640; ++x) Pixel(buildPMAP, x, y) = Rgb(UInt16(x % 32), UInt16(y % 32), 9);
+            for (SInt32 x = 0; x < 640; ++x) FramePixel(buildPMAP, x, y) = Rgb(UInt16(x % 32), UInt16(y % 32), 9);
         heroFILE.videoMode = mode;
         FlushToScreen_GH();
         int blackOrWhite = 0, blackInBar = 0;
         for (SInt32 y = 0; y < 480; ++y)
             for (SInt32 x = 0; x < 640; ++x) {
-                const UInt16 p = Pixel(buildPMAP, x, y);
+                const UInt16 p = FramePixel(buildPMAP, x, y);
                 blackOrWhite += p == 0 || p == 0x7FFF;
                 blackInBar += y >= 440 && p == 0;
             }
@@ -669,7 +670,7 @@ TEST_F(FrameTest, TheBlackAndWhiteModeDithersTheWholeFrame)
 TEST_F(FrameTest, SetUpBlanksTheFramePutsTheBarBelowAndTheCameraOnTheHero)
 {
     mac::PixMapHandle savedBar = statusPMAP;
-    statusPMAP = MakePixMap(640, 40, 0x03E0);
+    statusPMAP = MakeFramePixMap(640, 40, 0x03E0);
     SkyMap& sky = mainLEVEL.sky;
     const SkyMap savedSky = sky;
     sky.driftPosH = 1234;
@@ -680,10 +681,10 @@ TEST_F(FrameTest, SetUpBlanksTheFramePutsTheBarBelowAndTheCameraOnTheHero)
     HERO.rect = HERO.realRect = Rect{968, 1584, 1032, 1616};  // far into the room
 
     SetupGameView();
-    EXPECT_EQ(Pixel(buildPMAP, 0, 0), 0);
-    EXPECT_EQ(Pixel(buildPMAP, 639, 439), 0);
-    EXPECT_EQ(Pixel(buildPMAP, 0, 440), 0x03E0);
-    EXPECT_EQ(Pixel(buildPMAP, 639, 479), 0x03E0);
+    EXPECT_EQ(FramePixel(buildPMAP, 0, 0), 0);
+    EXPECT_EQ(FramePixel(buildPMAP, 639, 439), 0);
+    EXPECT_EQ(FramePixel(buildPMAP, 0, 440), 0x03E0);
+    EXPECT_EQ(FramePixel(buildPMAP, 639, 479), 0x03E0);
     EXPECT_EQ(Brightness_GL(), 0);
     EXPECT_EQ(sky.driftOffH, 1234);
     EXPECT_EQ(sky.driftOffV, 567);
@@ -722,15 +723,15 @@ TEST_F(FrameTest, TheFrameRateShowsWhenAskedAndNotPaused)
     } cases[] = {{1, 0, true}, {0, 0, false}, {1, 1, false}};
     for (const auto& c : cases) {
         for (SInt32 y = 0; y < 30; ++y)
-            for (SInt32 x = 0; x < 60; ++x) Pixel(buildPMAP, x, y) = kGround;
+            for (SInt32 x = 0; x < 60; ++x) FramePixel(buildPMAP, x, y) = kGround;
         PREFS.showFPS = c.show;
         gamePAUSE = c.paused;
         DrawFPS();
         int changed = 0;
         for (SInt32 y = 0; y < 30; ++y)
-            for (SInt32 x = 0; x < 60; ++x) changed += Pixel(buildPMAP, x, y) != kGround;
+            for (SInt32 x = 0; x < 60; ++x) changed += FramePixel(buildPMAP, x, y) != kGround;
         EXPECT_EQ(changed > 0, c.drawn) << int(c.show) << int(c.paused);
-        EXPECT_EQ(Pixel(buildPMAP, 0, 0), kGround);  // the text starts at (6, 4)
+        EXPECT_EQ(FramePixel(buildPMAP, 0, 0), kGround);  // the text starts at (6, 4)
     }
     gamePAUSE = 0;
 }
@@ -750,18 +751,18 @@ TEST(Flushing, SwitchesAreIdempotent)
 
 TEST_F(FrameTest, ShakeCopiesTheBackPictureAndEndsADeathWhenItStops)
 {
-    backPMAP = MakePixMap(640, 480, 0x001F);
+    backPMAP = MakeFramePixMap(640, 480, 0x001F);
     shakeDIR = Point{-4, -6};  // v, h
     shakeCOUNT = 2;
     BackToBuild();  // an even count: the right edge moves by -6, the bottom by -4
-    EXPECT_EQ(Pixel(buildPMAP, 633, 10), 0x001F);
-    EXPECT_EQ(Pixel(buildPMAP, 634, 10), kGround);
-    EXPECT_EQ(Pixel(buildPMAP, 10, 435), 0x001F);
-    EXPECT_EQ(Pixel(buildPMAP, 10, 436), kGround);
+    EXPECT_EQ(FramePixel(buildPMAP, 633, 10), 0x001F);
+    EXPECT_EQ(FramePixel(buildPMAP, 634, 10), kGround);
+    EXPECT_EQ(FramePixel(buildPMAP, 10, 435), 0x001F);
+    EXPECT_EQ(FramePixel(buildPMAP, 10, 436), kGround);
     shakeCOUNT = 3;
     BackToBuild();  // an odd one: the whole view
-    EXPECT_EQ(Pixel(buildPMAP, 639, 439), 0x001F);
-    EXPECT_EQ(Pixel(buildPMAP, 639, 440), kGround);
+    EXPECT_EQ(FramePixel(buildPMAP, 639, 439), 0x001F);
+    EXPECT_EQ(FramePixel(buildPMAP, 639, 440), kGround);
 
     shakeCOUNT = 2;
     HERO.alive = 0;

@@ -38,7 +38,7 @@ namespace {
 
 using namespace rendertest;
 
-constexpr UInt16 kGround = Rgb15(4, 8, 4);
+constexpr UInt16 kViewGround = Rgb15(4, 8, 4);
 constexpr UInt16 kBody = Rgb15(31, 0, 0);
 
 class GameViewStateTest : public ::testing::Test {
@@ -54,7 +54,7 @@ protected:
         savedWater = waterTABLE;
         mainRECT = Rect{0, 0, 480, 640};
         const Rect screen{0, 0, 480, 640}, sheet{0, 0, 64, 64};
-        pixmaps.Make(&buildPMAP, screen, kGround);
+        pixmaps.Make(&buildPMAP, screen, kViewGround);
         for (mac::PixMapHandle* pm : {&heroPMAP, &heroPMAP2, &otherPMAP, &chopperPMAP, &overlayPMAP, &chopOverlayPMAP})
             pixmaps.Make(pm, sheet, kBody);
         NewLookupTable(&wet);
@@ -132,7 +132,7 @@ protected:
         const Rect& b = (*buildPMAP)->bounds;
         for (int y = b.top; y < b.bottom; ++y)
             for (int x = b.left; x < b.right; ++x)
-                if (PixelAt(buildPMAP, x, y) != kGround) return true;
+                if (PixelAt(buildPMAP, x, y) != kViewGround) return true;
         return false;
     }
 
@@ -224,7 +224,7 @@ TEST_F(GameViewStateTest, AFrameNotShownWritesWhatADrawnFrameWritesAndPaintsNoth
             SCOPED_TRACE(std::string(c.name) + ", " + p.name);
             c.pose();
             const UInt64 before = Written();
-            Fill(buildPMAP, kGround);
+            Fill(buildPMAP, kViewGround);
             for (int f = 0; f < kFrames; ++f) DrawGameView();
             const UInt64 shown = Written();
             EXPECT_NE(shown, before) << "the drawing wrote nothing";
@@ -232,7 +232,7 @@ TEST_F(GameViewStateTest, AFrameNotShownWritesWhatADrawnFrameWritesAndPaintsNoth
 
             c.pose();
             ASSERT_EQ(Written(), before);
-            Fill(buildPMAP, kGround);
+            Fill(buildPMAP, kViewGround);
             for (int f = 0; f < kFrames; ++f) GameViewState();
             EXPECT_EQ(Written(), shown);
             EXPECT_FALSE(Painted());
@@ -379,7 +379,7 @@ TEST_F(OtherDrawersStateTest, FrameNotShownMakesTheDrawersWrites)
         Pose(standFRAME_ID, 0);
         c.pose();
         const UInt64 before = Written();
-        Fill(buildPMAP, kGround);
+        Fill(buildPMAP, kViewGround);
         DrawGameView();
         const UInt64 shown = Written();
         if (c.writes)
@@ -391,7 +391,7 @@ TEST_F(OtherDrawersStateTest, FrameNotShownMakesTheDrawersWrites)
         Pose(standFRAME_ID, 0);
         c.pose();
         ASSERT_EQ(Written(), before);
-        Fill(buildPMAP, kGround);
+        Fill(buildPMAP, kViewGround);
         GameViewState();
         EXPECT_EQ(Written(), shown);
         EXPECT_FALSE(Painted());

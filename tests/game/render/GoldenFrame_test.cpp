@@ -40,12 +40,10 @@ namespace {
 using goldenroom::kCell;
 using goldenroom::kHeroH;
 using goldenroom::kHeroW;
-using goldenroom::kKey;
 using goldenroom::kNoShadowClasses;
 using goldenroom::Mix;
 using goldenroom::NewPixMap;
 using goldenroom::Px;
-using goldenroom::Rgb15;
 using rendertest::PixelAt;
 
 using refpicture::InStatusTextBox;
@@ -98,7 +96,7 @@ protected:
     bool OnOpaqueTile(int x, int y) const
     {
         const SInt32 p = mainLEVEL.GetTempPixel(SInt16(x), SInt16(y));
-        return p >= 0 && p != kKey;
+        return p >= 0 && p != goldenroom::kKey;
     }
     SInt32 ClassAt(int x, int y) const
     {
@@ -147,7 +145,9 @@ protected:
                 const bool skipped = InStatusTextBox(x, y);
                 const bool differs = !skipped && frame.px[i] != expected[i];
                 wrong += differs;
-                diff[i] = differs ? Rgb15(31, 0, 0) : skipped ? Rgb15(0, 0, 16) : Mix(frame.px[i], 0, 2, 3);
+                diff[i] = differs   ? goldenroom::Rgb15(31, 0, 0)
+                          : skipped ? goldenroom::Rgb15(0, 0, 16)
+                                    : Mix(frame.px[i], 0, 2, 3);
             }
         if (wrong) {
             const std::string folder = OutputFolder();
@@ -240,14 +240,14 @@ TEST_F(GoldenFrameTest, TheHerosShadowFallsOnlyOnSceneryTiles)
     const Rect& hero = HERO.drawRect;
     auto heroPixel = [&](int x, int y) {
         const int hx = x - hero.left, hy = y - hero.top;
-        return hx >= 0 && hy >= 0 && hx < kHeroW && hy < kHeroH && Px(heroPMAP, hx, hy) != kKey;
+        return hx >= 0 && hy >= 0 && hx < kHeroW && hy < kHeroH && Px(heroPMAP, hx, hy) != goldenroom::kKey;
     };
     int shadowed = 0, onSky = 0, onHoles = 0, onClass[256] = {};
     for (int y = 0; y < 440; ++y)
         for (int x = 0; x < 640; ++x) {
             const bool silhouette = heroPixel(x - 6, y - 6);
             const SInt32 cls = ClassAt(x, y);
-            const bool takes = silhouette && OnOpaqueTile(x, y) && cls >= 0 && maskTABLE[cls] == kKey;
+            const bool takes = silhouette && OnOpaqueTile(x, y) && cls >= 0 && maskTABLE[cls] == goldenroom::kKey;
             // The hero is drawn over his own shadow.
             const bool expected = takes && !heroPixel(x, y);
             if (silhouette && !heroPixel(x, y)) {

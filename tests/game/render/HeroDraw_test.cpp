@@ -30,10 +30,10 @@ namespace {
 
 using namespace rendertest;
 
-constexpr UInt16 kGround = Rgb15(4, 8, 4);
-constexpr UInt16 kBody = Rgb15(31, 0, 0);  // every sheet's pixels
+constexpr UInt16 kHeroGround = Rgb15(4, 8, 4);
+constexpr UInt16 kHeroBody = Rgb15(31, 0, 0);  // every sheet's pixels
 constexpr UInt16 kOverlay = Rgb15(0, 0, 31);
-constexpr SInt16 kLeft = 100, kTop = 100;  // the hero's draw rect, 10 x 20
+constexpr SInt16 kHeroLeft = 100, kHeroTop = 100;  // the hero's draw rect, 10 x 20
 
 class HeroDrawTest : public ::testing::Test {
 protected:
@@ -41,8 +41,9 @@ protected:
     {
         SizeEveryFrame(10, 20);
         const Rect screen{0, 0, 480, 640}, sheet{0, 0, 64, 64};
-        pixmaps.Make(&buildPMAP, screen, kGround);
-        for (mac::PixMapHandle* pm : {&heroPMAP, &heroPMAP2, &otherPMAP, &chopperPMAP}) pixmaps.Make(pm, sheet, kBody);
+        pixmaps.Make(&buildPMAP, screen, kHeroGround);
+        for (mac::PixMapHandle* pm : {&heroPMAP, &heroPMAP2, &otherPMAP, &chopperPMAP})
+            pixmaps.Make(pm, sheet, kHeroBody);
         pixmaps.Make(&chopOverlayPMAP, sheet, kOverlay);
         pixmaps.Make(&overlayPMAP, sheet, kOverlay);
         saved = Saved{HERO.action, HERO.frameIndex, HERO.on,        HERO.drawRect,  HERO.drawClipRect,
@@ -75,13 +76,13 @@ protected:
         shadowMode = 0;
     }
 
-    // The hero in a step at a frame, drawn at (kLeft, kTop).
+    // The hero in a step at a frame, drawn at (kHeroLeft, kHeroTop).
     void Pose(SInt16 action, SInt8 frame)
     {
         HERO.action = action;
         HERO.SetFrame(frameLIST[action]);
         HERO.frameIndex = frame;
-        HERO.drawRect = Rect{kTop, kLeft, SInt16(kTop + 20), SInt16(kLeft + 10)};
+        HERO.drawRect = Rect{kHeroTop, kHeroLeft, SInt16(kHeroTop + 20), SInt16(kHeroLeft + 10)};
         HERO.drawClipRect = viewRECT;
     }
 
@@ -139,12 +140,12 @@ TEST_F(HeroDrawTest, DoorwayDarkensTheHeroAndDropsHisShadow)
     HERO.fadeLevel = 1;
     DrawHero();
     EXPECT_EQ(HERO.spriteColor.red, 1);
-    EXPECT_EQ(PixelAt(buildPMAP, kLeft + 5, kTop + 10), 0) << "drawn almost black";
+    EXPECT_EQ(PixelAt(buildPMAP, kHeroLeft + 5, kHeroTop + 10), 0) << "drawn almost black";
 
-    Fill(buildPMAP, kGround);
+    Fill(buildPMAP, kHeroGround);
     HERO.fadeLevel = 32;
     DrawHero();
-    EXPECT_EQ(PixelAt(buildPMAP, kLeft + 5, kTop + 10), kBody);
+    EXPECT_EQ(PixelAt(buildPMAP, kHeroLeft + 5, kHeroTop + 10), kHeroBody);
 
     // A darkened hero leaves his tint alone in the shadow pass: nothing is
     // drawn for him there.
@@ -182,13 +183,13 @@ TEST_F(HeroDrawTest, RunFramesOneAndFiveAreDrawnTwoPixelsHigher)
 {
     gamePLAY = 1;
     for (SInt8 frame : {0, 1, 2, 5}) {
-        Fill(buildPMAP, kGround);
+        Fill(buildPMAP, kHeroGround);
         Pose(runFRAME_ID, frame);
         DrawHero();
         const bool raised = frame == 1 || frame == 5;
-        EXPECT_EQ(PixelAt(buildPMAP, kLeft + 5, kTop - 2), raised ? kBody : kGround) << int(frame);
-        EXPECT_EQ(PixelAt(buildPMAP, kLeft + 5, kTop + 19), raised ? kGround : kBody) << int(frame);
-        EXPECT_EQ(HERO.drawRect.top, kTop) << "the draw rect is put back";
+        EXPECT_EQ(PixelAt(buildPMAP, kHeroLeft + 5, kHeroTop - 2), raised ? kHeroBody : kHeroGround) << int(frame);
+        EXPECT_EQ(PixelAt(buildPMAP, kHeroLeft + 5, kHeroTop + 19), raised ? kHeroGround : kHeroBody) << int(frame);
+        EXPECT_EQ(HERO.drawRect.top, kHeroTop) << "the draw rect is put back";
     }
     SavePicture(buildPMAP, Rect{90, 90, 130, 120}, "hero-run");
 }
@@ -199,19 +200,19 @@ TEST_F(HeroDrawTest, OverlaysShowInTheShadowPassToo)
         SInt16 step;
     } cases[] = {{chopgetFRAME_ID}, {shieldstandFRAME_ID}, {usekeyFRAME_ID}};
     for (const auto& c : cases) {
-        Fill(buildPMAP, kGround);
+        Fill(buildPMAP, kHeroGround);
         Pose(c.step, 0);
         shadowMode = 1;
         DrawHero();
         shadowMode = 0;
-        EXPECT_EQ(PixelAt(buildPMAP, kLeft + 5, kTop + 10), kOverlay) << c.step;
+        EXPECT_EQ(PixelAt(buildPMAP, kHeroLeft + 5, kHeroTop + 10), kOverlay) << c.step;
     }
     // A plain step paints nothing of its own in the shadow pass.
-    Fill(buildPMAP, kGround);
+    Fill(buildPMAP, kHeroGround);
     Pose(climbFRAME_ID, 0);
     shadowMode = 1;
     DrawHero();
-    EXPECT_EQ(PixelAt(buildPMAP, kLeft + 5, kTop + 10), kGround);
+    EXPECT_EQ(PixelAt(buildPMAP, kHeroLeft + 5, kHeroTop + 10), kHeroGround);
 }
 
 // The standing hero wears the head of his pose from the built sheet: 12 x 12,
@@ -240,14 +241,14 @@ TEST_F(HeroDrawTest, TheStandingHeroWearsHisHeadFromTheBuiltSheet)
     HERO.subFrame = 1;
     for (const SInt8 facing : {SInt8(1), SInt8(-1)}) {
         SCOPED_TRACE(testing::Message() << "facing " << int(facing));
-        Fill(buildPMAP, kGround);
+        Fill(buildPMAP, kHeroGround);
         Pose(standFRAME_ID, 0);
         HERO.facing = facing;
         HERO.flipH = facing < 0;
         for (UInt32 i = 0; i < HERO.parts.Size(); ++i) HERO.parts[i].on = 0;
         DrawHero();
         const Rect& pict = headPICT[1];
-        const int left = kLeft + 5 + 2 * facing - 6, top = kTop - 2;
+        const int left = kHeroLeft + 5 + 2 * facing - 6, top = kHeroTop - 2;
         int drawn = 0;
         for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 12; ++x) {
@@ -257,7 +258,8 @@ TEST_F(HeroDrawTest, TheStandingHeroWearsHisHeadFromTheBuiltSheet)
                 ASSERT_EQ(PixelAt(buildPMAP, left + x, top + y), src) << x << ", " << y;
             }
         EXPECT_GT(drawn, 80);
-        SavePicture(buildPMAP, Rect{SInt16(kTop - 4), SInt16(kLeft - 8), SInt16(kTop + 22), SInt16(kLeft + 18)},
+        SavePicture(buildPMAP,
+                    Rect{SInt16(kHeroTop - 4), SInt16(kHeroLeft - 8), SInt16(kHeroTop + 22), SInt16(kHeroLeft + 18)},
                     facing > 0 ? "hero-stand-right" : "hero-stand-left");
     }
     HERO.subFrame = savedPose;
@@ -272,7 +274,7 @@ TEST_F(HeroDrawTest, AnInactiveHeroDrawsNothing)
     Pose(climbFRAME_ID, 0);
     HERO.on = 0;
     DrawHero();
-    EXPECT_EQ(PixelAt(buildPMAP, kLeft + 5, kTop + 10), kGround);
+    EXPECT_EQ(PixelAt(buildPMAP, kHeroLeft + 5, kHeroTop + 10), kHeroGround);
 }
 
 }  // namespace

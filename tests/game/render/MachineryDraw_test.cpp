@@ -37,7 +37,7 @@ using tiledroom::kGround;
 using tiledroom::kKey;
 using tiledroom::Pixel;
 
-Rect At(SInt16 left, SInt16 top, SInt16 width, SInt16 height)
+Rect MachineAt(SInt16 left, SInt16 top, SInt16 width, SInt16 height)
 {
     return Rect{top, left, SInt16(top + height), SInt16(left + width)};
 }
@@ -47,7 +47,7 @@ Rect At(SInt16 left, SInt16 top, SInt16 width, SInt16 height)
 enum Sheet { kOther, kSpec, kSky, kEnemy, kHero, kMorvask, kOwn, kSheets };
 constexpr UInt16 kSheetColour[kSheets] = {Rgb15(31, 0, 0),  Rgb15(0, 31, 0),  Rgb15(0, 0, 31), Rgb15(31, 31, 0),
                                           Rgb15(31, 0, 31), Rgb15(20, 10, 0), Rgb15(0, 31, 31)};
-const Rect kBasePict = At(0, 0, 8, 8);
+const Rect kBasePict = MachineAt(0, 0, 8, 8);
 
 // A frame array of `rects.size()` frames.
 struct Frames {
@@ -200,8 +200,8 @@ constexpr UInt16 kEnd = Rgb15(30, 2, 2), kBeam = Rgb15(2, 30, 2);
 // them: (width - 32) / 8 of them, none below 40 pixels.
 TEST_F(MachineryDrawTest, LaserDrawsOneBeamSegmentForEveryEightPixelsPast32)
 {
-    SetFrame(laserFRAME[0], Picture(kSky, At(8, 0, 8, 8), kEnd));
-    SetFrame(laserFRAME[1], Picture(kSky, At(16, 0, 8, 8), kBeam));
+    SetFrame(laserFRAME[0], Picture(kSky, MachineAt(8, 0, 8, 8), kEnd));
+    SetFrame(laserFRAME[1], Picture(kSky, MachineAt(16, 0, 8, 8), kBeam));
     fpsInterpolate = 1;  // no push between ticks
     const struct Case {
         SInt16 width;
@@ -211,7 +211,7 @@ TEST_F(MachineryDrawTest, LaserDrawsOneBeamSegmentForEveryEightPixelsPast32)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " wide, facing " << int(c.facing));
         tiledroom::Fill(dest, kGround);
-        SpriteGH& laser = Put(_LASER[2], laserFRAME_ID, laserFRAME, At(20, 40, c.width, 8));
+        SpriteGH& laser = Put(_LASER[2], laserFRAME_ID, laserFRAME, MachineAt(20, 40, c.width, 8));
         laser.facing = c.facing;
         laser.flipH = c.facing == -1;
         laser.glow = 32;
@@ -230,8 +230,8 @@ TEST_F(MachineryDrawTest, LaserDrawsOneBeamSegmentForEveryEightPixelsPast32)
 // shrinking) one step on; nothing in the shadow pass.
 TEST_F(MachineryDrawTest, LaserFlickersAndPushesItsMovingEnd)
 {
-    SetFrame(laserFRAME[0], Picture(kSky, At(8, 0, 8, 8), kEnd));
-    SetFrame(laserFRAME[1], Picture(kSky, At(16, 0, 8, 8), kBeam));
+    SetFrame(laserFRAME[0], Picture(kSky, MachineAt(8, 0, 8, 8), kEnd));
+    SetFrame(laserFRAME[1], Picture(kSky, MachineAt(16, 0, 8, 8), kBeam));
     const struct Case {
         const char* name;
         SInt8 facing;
@@ -250,7 +250,7 @@ TEST_F(MachineryDrawTest, LaserFlickersAndPushesItsMovingEnd)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tiledroom::Fill(dest, kGround);
-        SpriteGH& laser = Put(_LASER[0], laserFRAME_ID, laserFRAME, At(40, 40, 40, 8));
+        SpriteGH& laser = Put(_LASER[0], laserFRAME_ID, laserFRAME, MachineAt(40, 40, 40, 8));
         laser.facing = c.facing;
         laser.mode = c.shrinking;
         laser.velH = 5;
@@ -265,7 +265,7 @@ TEST_F(MachineryDrawTest, LaserFlickersAndPushesItsMovingEnd)
         shadowMode = 0;
         // The next frame swaps it back, and draws it in the brighter colour.
         if (!c.shadow) {
-            laser.drawRect = At(40, 40, 40, 8);
+            laser.drawRect = MachineAt(40, 40, 40, 8);
             tiledroom::Fill(dest, kGround);
             DrawBoulders();
             EXPECT_EQ(laser.glow, 32);
@@ -280,7 +280,7 @@ TEST_F(MachineryDrawTest, LaserFlickersAndPushesItsMovingEnd)
 // and a level counted down below 0 leaves it black.
 TEST_F(MachineryDrawTest, TrapDoorDarkensWithItsGlowLevel)
 {
-    const Rect door = Picture(kOther, At(8, 0, 8, 8), Rgb15(28, 20, 12));
+    const Rect door = Picture(kOther, MachineAt(8, 0, 8, 8), Rgb15(28, 20, 12));
     Frames frames{{door}};
     const UInt16 half = Darkened(otherPMAP, door, 16), black = Darkened(otherPMAP, door, 0);
     ASSERT_NE(half, Rgb15(28, 20, 12));
@@ -303,7 +303,7 @@ TEST_F(MachineryDrawTest, TrapDoorDarkensWithItsGlowLevel)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tiledroom::Fill(dest, kGround);
-        SpriteGH& s = Put(_TRAP[31], trapdoorFRAME_ID, frames.First(), At(40, 40, 8, 8));
+        SpriteGH& s = Put(_TRAP[31], trapdoorFRAME_ID, frames.First(), MachineAt(40, 40, 8, 8));
         s.timer = c.timer;
         s.kind = c.kind;
         s.glow = c.glow;
@@ -333,7 +333,7 @@ TEST_F(MachineryDrawTest, SlidingPlatformIsNotDrawnInSpaceRooms)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tiledroom::Fill(dest, kGround);
-        Put(_LIFT[3], slideplatFRAME_ID, base.First(), At(40, 40, 8, 8));
+        Put(_LIFT[3], slideplatFRAME_ID, base.First(), MachineAt(40, 40, 8, 8));
         spaceLevel = c.space;
         shadowMode = c.shadow;
         DrawLifts();
@@ -349,7 +349,7 @@ TEST_F(MachineryDrawTest, SlidingPlatformIsNotDrawnInSpaceRooms)
 TEST_F(MachineryDrawTest, FloatingLogWaterStripFollowsTheWaterUnderIt)
 {
     constexpr UInt16 kLog = Rgb15(20, 12, 4);
-    Frames log{{Picture(kOther, At(0, 16, 32, 16), kLog)}};
+    Frames log{{Picture(kOther, MachineAt(0, 16, 32, 16), kLog)}};
     // Mask tile 1 becomes water.
     for (int y = 0; y < tiledroom::kCell; ++y)
         for (int x = tiledroom::kCell; x < 2 * tiledroom::kCell; ++x)
@@ -371,7 +371,7 @@ TEST_F(MachineryDrawTest, FloatingLogWaterStripFollowsTheWaterUnderIt)
         for (int col = 0; col < tiledroom::kColumns; ++col)
             room.SetPiece(6, tiledroom::kColumns + col, col >= c.firstWaterColumn ? UInt16(kBase + 1) : 0);
         tiledroom::Fill(dest, kGround);
-        SpriteGH& s = Put(_LIFT[0], logfloatFRAME_ID, log.First(), At(8, 40, 32, 16));
+        SpriteGH& s = Put(_LIFT[0], logfloatFRAME_ID, log.First(), MachineAt(8, 40, 32, 16));
         s.facing = c.facing;
         s.drawClipRect.bottom = 56;  // the water line
         DrawLifts();
@@ -395,12 +395,12 @@ TEST_F(MachineryDrawTest, FloatingLogWaterStripFollowsTheWaterUnderIt)
 TEST_F(MachineryDrawTest, HeldRocksAreSkippedAndRocksAreEggsAtHalloween)
 {
     constexpr UInt16 kRock = Rgb15(12, 12, 12), kTop = Rgb15(31, 31, 20), kBottom = Rgb15(31, 16, 16);
-    SetFrame(rockFRAME[0], Picture(kHero, At(8, 0, 8, 8), kRock));
-    Picture(kHero, At(16, 0, 8, 4), kTop);
-    Picture(kHero, At(16, 4, 8, 4), kBottom);
-    eggPICT = At(16, 0, 8, 8);
+    SetFrame(rockFRAME[0], Picture(kHero, MachineAt(8, 0, 8, 8), kRock));
+    Picture(kHero, MachineAt(16, 0, 8, 4), kTop);
+    Picture(kHero, MachineAt(16, 4, 8, 4), kBottom);
+    eggPICT = MachineAt(16, 0, 8, 8);
 
-    SpriteGH& rock = Put(_ROCK[5], rockFRAME_ID, rockFRAME, At(40, 40, 8, 8));
+    SpriteGH& rock = Put(_ROCK[5], rockFRAME_ID, rockFRAME, MachineAt(40, 40, 8, 8));
     rock.held = 1;
     DrawRocks();
     EXPECT_TRUE(Untouched());
@@ -441,7 +441,7 @@ TEST_F(MachineryDrawTest, SpecialsDrawInTheirOwnPassOnly)
     SetFrame(orbFRAME[0], kBasePict);
     SetFrame(puffFRAME[0], kBasePict);
     // The water column's sections are 16 pixels high.
-    const Rect tall = At(0, 0, 8, 16);
+    const Rect tall = MachineAt(0, 0, 8, 16);
     Frames sections{{tall, tall, tall, tall}};
     ORB.fadeLevel = 32;
     const struct Case {
@@ -471,8 +471,8 @@ TEST_F(MachineryDrawTest, SpecialsDrawInTheirOwnPassOnly)
         for (UInt8 pass : {0, 1}) {
             tiledroom::Fill(dest, kGround);
             const bool column = c.action == pourwaterFRAME_ID;
-            SpriteGH& s =
-                Put(_SPEC[31], c.action, column ? sections.First() : base.First(), At(40, 40, 8, column ? 16 : 8));
+            SpriteGH& s = Put(_SPEC[31], c.action, column ? sections.First() : base.First(),
+                              MachineAt(40, 40, 8, column ? 16 : 8));
             s.kind = c.kind;
             s.glow = 32;
             s.pixMap = ownSheet;
@@ -492,7 +492,7 @@ TEST_F(MachineryDrawTest, SpecialsDrawInTheirOwnPassOnly)
 TEST_F(MachineryDrawTest, OrbAndItsGlowsByPassAndStrength)
 {
     constexpr UInt16 kHalo = Rgb15(30, 30, 10);
-    Frames halo{{Picture(kSky, At(16, 16, 16, 16), kHalo)}};
+    Frames halo{{Picture(kSky, MachineAt(16, 16, 16, 16), kHalo)}};
     SetFrame(orbFRAME[0], kBasePict);
     const struct Case {
         const char* name;
@@ -516,10 +516,11 @@ TEST_F(MachineryDrawTest, OrbAndItsGlowsByPassAndStrength)
             tiledroom::Fill(dest, kGround);
             ORB.fadeLevel = UInt8(c.orbGlow);
             if (c.what == 0) {
-                Put(ORB, orbFRAME_ID, base.First(), At(40, 40, 8, 8)).frontFlag = c.held;
+                Put(ORB, orbFRAME_ID, base.First(), MachineAt(40, 40, 8, 8)).frontFlag = c.held;
                 ORB.fadeLevel = UInt8(c.orbGlow);
             } else {
-                SpriteGH& g = Put(c.what == 1 ? _SPEC[9] : SPELL, glowFRAME_ID, halo.First(), At(40, 40, 16, 16));
+                SpriteGH& g =
+                    Put(c.what == 1 ? _SPEC[9] : SPELL, glowFRAME_ID, halo.First(), MachineAt(40, 40, 16, 16));
                 g.floating = c.ownStrength;
                 g.glow = c.ownGlow;
             }
@@ -540,8 +541,9 @@ TEST_F(MachineryDrawTest, OrbAndItsGlowsByPassAndStrength)
 TEST_F(MachineryDrawTest, PouringWaterColumnIsBuiltFromTheBottomUp)
 {
     const UInt16 colour[4] = {Rgb15(31, 31, 31) - 1, Rgb15(4, 4, 28), Rgb15(4, 28, 28), Rgb15(28, 28, 4)};
-    Frames water{{Picture(kOwn, At(0, 16, 8, 16), colour[0]), Picture(kOwn, At(8, 16, 8, 16), colour[1]),
-                  Picture(kOwn, At(16, 16, 8, 16), colour[2]), Picture(kOwn, At(24, 16, 8, 16), colour[3])}};
+    Frames water{{Picture(kOwn, MachineAt(0, 16, 8, 16), colour[0]), Picture(kOwn, MachineAt(8, 16, 8, 16), colour[1]),
+                  Picture(kOwn, MachineAt(16, 16, 8, 16), colour[2]),
+                  Picture(kOwn, MachineAt(24, 16, 8, 16), colour[3])}};
     const struct Case {
         const char* name;
         UInt8 splash;
@@ -562,7 +564,7 @@ TEST_F(MachineryDrawTest, PouringWaterColumnIsBuiltFromTheBottomUp)
         for (UInt8 paint : {1, 0}) {
             tiledroom::Fill(dest, kGround);
             drawPAINT = paint;
-            SpriteGH& s = Put(_SPEC[7], pourwaterFRAME_ID, water.First(), At(40, 16, 8, 64));
+            SpriteGH& s = Put(_SPEC[7], pourwaterFRAME_ID, water.First(), MachineAt(40, 16, 8, 64));
             s.pixMap = ownSheet;
             s.marked = c.splash;
             s.counter = c.count;
@@ -589,7 +591,7 @@ TEST_F(MachineryDrawTest, PouringWaterColumnIsBuiltFromTheBottomUp)
 TEST_F(MachineryDrawTest, PouringWaterAlternatesFrameByFrameWithShadowsOn)
 {
     Frames water{{kBasePict, kBasePict, kBasePict, kBasePict}};
-    SpriteGH& s = Put(_SPEC[7], pourwaterFRAME_ID, water.First(), At(40, 16, 8, 64));
+    SpriteGH& s = Put(_SPEC[7], pourwaterFRAME_ID, water.First(), MachineAt(40, 16, 8, 64));
     s.pixMap = ownSheet;
     s.counter = 3;
     s.frameRow = 0;
@@ -613,7 +615,7 @@ TEST_F(MachineryDrawTest, FuseSparkSitsOnTheFusePointFromEitherSide)
     constexpr UInt16 kSpark = Rgb15(31, 24, 12);
     Frames bomb{{kBasePict}};
     bomb.frames[0].SetAlignPoint(0, 1, 1);  // one pixel in from the frame's left
-    SetFrame(bombfireFRAME[0], Picture(kOther, At(16, 16, 8, 8), kSpark));
+    SetFrame(bombfireFRAME[0], Picture(kOther, MachineAt(16, 16, 8, 8), kSpark));
     const struct Case {
         const char* name;
         UInt16 flipped;
@@ -629,7 +631,7 @@ TEST_F(MachineryDrawTest, FuseSparkSitsOnTheFusePointFromEitherSide)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tiledroom::Fill(dest, kGround);
-        SpriteGH& s = Put(_BOMB[2], bombFRAME_ID, bomb.First(), At(40, 40, 8, 8));
+        SpriteGH& s = Put(_BOMB[2], bombFRAME_ID, bomb.First(), MachineAt(40, 40, 8, 8));
         s.flipH = c.flipped;
         s.wasHit = c.flicker;
         s.velH = 4;
@@ -658,24 +660,24 @@ TEST_F(MachineryDrawTest, FuseSparkSitsOnTheFusePointFromEitherSide)
 TEST_F(MachineryDrawTest, RoomRectsAreMovedIntoTheView)
 {
     ScrollView();
-    Frames wide{{Picture(kOwn, At(0, 16, 32, 8), Rgb15(9, 9, 30))}};
-    Picture(kOther, At(0, 16, 32, 8), Rgb15(9, 9, 30));
+    Frames wide{{Picture(kOwn, MachineAt(0, 16, 32, 8), Rgb15(9, 9, 30))}};
+    Picture(kOther, MachineAt(0, 16, 32, 8), Rgb15(9, 9, 30));
     // Drawn over x 0 .. 32 of the destination, clipped to room x 40 .. 56.
-    const Rect draw = At(0, 40, 32, 8), home = At(40, 0, 16, 96);
+    const Rect draw = MachineAt(0, 40, 32, 8), home = MachineAt(40, 0, 16, 96);
     SpriteGH& pounder = Put(_TRAP[4], pounderFRAME_ID, wide.First(), draw);
     pounder.pixMap = ownSheet;
     pounder.homeRect = home;
     DrawTraps(1);
-    SpriteGH& chain = Put(_LIFT[4], chainliftFRAME_ID, wide.First(), At(0, 60, 32, 8));
+    SpriteGH& chain = Put(_LIFT[4], chainliftFRAME_ID, wide.First(), MachineAt(0, 60, 32, 8));
     chain.homeRect = home;
     DrawLifts();
     for (int y : {44, 64})
         for (int x = 0; x < 32; ++x) EXPECT_EQ(Pixel(dest, x, y) != kGround, x >= 8 && x < 24) << x << ", " << y;
 
-    SetFrame(slaveheadFRAME[2], Picture(kEnemy, At(8, 0, 8, 8), Rgb15(30, 20, 16)));
+    SetFrame(slaveheadFRAME[2], Picture(kEnemy, MachineAt(8, 0, 8, 8), Rgb15(30, 20, 16)));
     SLAVES.present = 1;
     SLAVES.pose = 2;
-    for (int i = 0; i < 3; ++i) SLAVES.heads[i] = At(SInt16(40 + 24 * i), 80, 8, 8);
+    for (int i = 0; i < 3; ++i) SLAVES.heads[i] = MachineAt(SInt16(40 + 24 * i), 80, 8, 8);
     DrawTraps(0);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Pixel(dest, 12 + 24 * i, 84), Rgb15(30, 20, 16)) << "head " << i;
@@ -727,7 +729,7 @@ TEST_F(MachineryDrawTest, EachKindIsDrawnFromItsSheetByItsDrawer)
         SCOPED_TRACE(c.name);
         ClearPools();
         tiledroom::Fill(dest, kGround);
-        SpriteGH& s = Put((*c.pool)[c.pool->Size() - 1], c.action, base.First(), At(40, 40, 8, 8));
+        SpriteGH& s = Put((*c.pool)[c.pool->Size() - 1], c.action, base.First(), MachineAt(40, 40, 8, 8));
         s.pixMap = ownSheet;
         s.alphaPixMap = GetPixMapAlpha(otherPMAP);
         shadowMode = c.shadow;
@@ -747,19 +749,19 @@ TEST_F(MachineryDrawTest, EachKindIsDrawnFromItsSheetByItsDrawer)
 // flickers and pushes its end and the water column still does its sums.
 TEST_F(MachineryDrawTest, NothingIsPaintedWhileDrawPaintIsClear)
 {
-    SetFrame(laserFRAME[0], Picture(kSky, At(8, 0, 8, 8), kEnd));
-    SetFrame(laserFRAME[1], Picture(kSky, At(16, 0, 8, 8), kBeam));
+    SetFrame(laserFRAME[0], Picture(kSky, MachineAt(8, 0, 8, 8), kEnd));
+    SetFrame(laserFRAME[1], Picture(kSky, MachineAt(16, 0, 8, 8), kBeam));
     SetFrame(rockFRAME[0], kBasePict);
     SetFrame(orbFRAME[0], kBasePict);
     SetFrame(slaveheadFRAME[0], kBasePict);
     std::vector<UInt16> table(32768, Rgb15(3, 6, 9));
     shadTABLE = reinterpret_cast<Ptr>(table.data());
-    const Rect tall = At(0, 0, 8, 16);
+    const Rect tall = MachineAt(0, 0, 8, 16);
     Frames water{{tall, tall, tall, tall}};
     // A row of the scene per pool, a column per slot.
     auto put = [&](Array<SpriteGH>& pool, UInt32 slot, SInt16 action) -> SpriteGH& {
         const SInt16 row = &pool == &_LIFT ? 0 : &pool == &_TRAP ? 1 : &pool == &_SPEC ? 2 : 3;
-        SpriteGH& s = Put(pool[slot], action, base.First(), At(SInt16(12 * slot), SInt16(8 + 12 * row), 8, 8));
+        SpriteGH& s = Put(pool[slot], action, base.First(), MachineAt(SInt16(12 * slot), SInt16(8 + 12 * row), 8, 8));
         s.pixMap = ownSheet;
         s.alphaPixMap = GetPixMapAlpha(otherPMAP);
         s.glow = 24;
@@ -780,16 +782,16 @@ TEST_F(MachineryDrawTest, NothingIsPaintedWhileDrawPaintIsClear)
     put(_BOMB, 3, bombexplFRAME_ID);
     put(_EXPL, 4, noactionFRAME_ID);
     put(_BOULD, 5, noactionFRAME_ID);
-    SpriteGH& laser = Put(_LASER[0], laserFRAME_ID, laserFRAME, At(20, 64, 40, 8));
+    SpriteGH& laser = Put(_LASER[0], laserFRAME_ID, laserFRAME, MachineAt(20, 64, 40, 8));
     laser.facing = 1;
     laser.velH = 4;
     laser.glow = 32;
-    SpriteGH& column = Put(_SPEC[4], pourwaterFRAME_ID, water.First(), At(100, 16, 8, 64));
+    SpriteGH& column = Put(_SPEC[4], pourwaterFRAME_ID, water.First(), MachineAt(100, 16, 8, 64));
     column.pixMap = ownSheet;
     column.counter = 4;
-    Put(ORB, orbFRAME_ID, orbFRAME, At(60, 80, 8, 8));
+    Put(ORB, orbFRAME_ID, orbFRAME, MachineAt(60, 80, 8, 8));
     SLAVES.present = 1;
-    SLAVES.heads[0] = At(80, 80, 8, 8);
+    SLAVES.heads[0] = MachineAt(80, 80, 8, 8);
 
     drawPAINT = 0;
     DrawTraps(0);

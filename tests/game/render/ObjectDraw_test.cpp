@@ -34,13 +34,13 @@ using rendertest::Fill;
 using rendertest::PixelAt;
 using rendertest::Rgb15;
 
-constexpr UInt16 kGround = Rgb15(4, 8, 4);
-constexpr UInt16 kOther = Rgb15(31, 0, 0);  // the sheets, one colour each
-constexpr UInt16 kSpec = Rgb15(0, 31, 0);
-constexpr UInt16 kSky = Rgb15(0, 0, 31);
-constexpr UInt16 kEnemy = Rgb15(31, 31, 0);
+constexpr UInt16 kObjectGround = Rgb15(4, 8, 4);
+constexpr UInt16 kOtherColour = Rgb15(31, 0, 0);  // the sheets, one colour each
+constexpr UInt16 kSpecColour = Rgb15(0, 31, 0);
+constexpr UInt16 kSkyColour = Rgb15(0, 0, 31);
+constexpr UInt16 kEnemyColour = Rgb15(31, 31, 0);
 constexpr UInt16 kHeroSheet = Rgb15(31, 0, 31);
-constexpr UInt16 kOwn = Rgb15(0, 31, 31);      // a sprite's own sheet
+constexpr UInt16 kOwnColour = Rgb15(0, 31, 31);  // a sprite's own sheet
 constexpr UInt16 kMapped = Rgb15(10, 20, 30);  // what the test's lookup table makes of any pixel
 
 // Column k of every sheet (x 8k to 8k + 8) is painted in Stripe(k).
@@ -54,8 +54,8 @@ constexpr Rect StripeRect(int k)
 }
 
 // A frame array of `n` 8 x 8 frames, frame k on stripe k.
-struct Frames {
-    explicit Frames(int n) : frames(std::size_t(n))
+struct ObjectFrames {
+    explicit ObjectFrames(int n) : frames(std::size_t(n))
     {
         for (int k = 0; k < n; ++k) frames[std::size_t(k)].frameRect = StripeRect(k);
         frames[0].SetArraySize(SInt16(n));
@@ -106,10 +106,10 @@ protected:
         SetupFrames();
         if (!scaleTABLE) InitScaleTable();
         const Rect sheet{0, 0, 64, 64};
-        pixmaps.Make(&buildPMAP, Rect{0, 0, 120, 160}, kGround);
-        for (auto [pm, colour] :
-             {std::pair{&otherPMAP, kOther}, std::pair{&specPMAP, kSpec}, std::pair{&skyStuffPMAP, kSky},
-              std::pair{&enemyPMAP, kEnemy}, std::pair{&heroPMAP, kHeroSheet}, std::pair{&ownSheet, kOwn}}) {
+        pixmaps.Make(&buildPMAP, Rect{0, 0, 120, 160}, kObjectGround);
+        for (auto [pm, colour] : {std::pair{&otherPMAP, kOtherColour}, std::pair{&specPMAP, kSpecColour},
+                                  std::pair{&skyStuffPMAP, kSkyColour}, std::pair{&enemyPMAP, kEnemyColour},
+                                  std::pair{&heroPMAP, kHeroSheet}, std::pair{&ownSheet, kOwnColour}}) {
             pixmaps.MakeWithAlpha(pm, sheet, colour);
             for (int k = 1; k < 8; ++k) Fill(*pm, StripeRect(k), Stripe(k));
             rendertest::FillAlpha(*pm, 32);
@@ -147,7 +147,7 @@ protected:
 
     rendertest::SwappedPixMaps pixmaps;
     mac::PixMapHandle ownSheet = nullptr;
-    Frames stripes{8};
+    ObjectFrames stripes{8};
     Rect savedView{}, savedGlow{};
 };
 
@@ -162,15 +162,15 @@ TEST_F(ObjectDrawTest, WeaponPassesDrawTheTopWeaponLast)
         UInt16 passA;  // what DrawWeaponsA leaves
         UInt16 passB;  // what DrawWeaponsB then leaves
     } cases[] = {
-        {"no top weapon: the lowest slot last", -1, -1, kGround, Stripe(3)},
-        {"top weapon in the top slot", 9, -1, kGround, Stripe(1)},
-        {"top weapon in the middle", 5, -1, kGround, Stripe(2)},
+        {"no top weapon: the lowest slot last", -1, -1, kObjectGround, Stripe(3)},
+        {"top weapon in the top slot", 9, -1, kObjectGround, Stripe(1)},
+        {"top weapon in the middle", 5, -1, kObjectGround, Stripe(2)},
         {"one behind", -1, 5, Stripe(2), Stripe(3)},
         {"the top weapon behind is not drawn in front", 5, 5, Stripe(2), Stripe(3)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fill(buildPMAP, kGround);
+        Fill(buildPMAP, kObjectGround);
         // Slots 9, 5, 2 on stripes 1, 2, 3, all at (20, 20).
         for (auto [slot, k] : {std::pair{9, 1}, std::pair{5, 2}, std::pair{2, 3}}) {
             Weapon& w = Put(_WEAP[UInt32(slot)], maceFRAME_ID, stripes.First(), SInt8(k), 20, 20);
@@ -206,7 +206,7 @@ TEST_F(ObjectDrawTest, OnlyTheHerosSwordInFrontShowsTheWidePicture)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fill(buildPMAP, kGround);
+        Fill(buildPMAP, kObjectGround);
         Weapon& sword = Put(_WEAP[4], swordFRAME_ID, swordFRAME, 9, 30, 30);
         sword.drawPass = c.pass;
         HERO.weapon = c.heros ? &sword : nullptr;
@@ -232,15 +232,15 @@ TEST_F(ObjectDrawTest, ArmourIconsGlowFromTheirGlowLevel)
     shadowMode = 1;
     DrawWeaponsB();
     EXPECT_EQ(icon.spriteColor.red, 32);
-    EXPECT_EQ(PixelAt(buildPMAP, 104, 104), kGround);
+    EXPECT_EQ(PixelAt(buildPMAP, 104, 104), kObjectGround);
     shadowMode = 0;
-    Fill(buildPMAP, Rect{98, 98, 110, 110}, kGround);
+    Fill(buildPMAP, Rect{98, 98, 110, 110}, kObjectGround);
     DrawWeaponsB();
     EXPECT_EQ(icon.spriteColor.red, 42);  // 32 + 16 x 0.65
     EXPECT_EQ(icon.spriteColor.blue, 48);
     EXPECT_EQ(icon.spriteColor.green, 32);
-    EXPECT_NE(PixelAt(buildPMAP, 104, 104), kGround);
-    EXPECT_EQ(PixelAt(buildPMAP, 54, 54), kGround);  // not at its draw rect
+    EXPECT_NE(PixelAt(buildPMAP, 104, 104), kObjectGround);
+    EXPECT_EQ(PixelAt(buildPMAP, 54, 54), kObjectGround);  // not at its draw rect
     statusBAR.barRect = savedBar;
 }
 
@@ -263,31 +263,31 @@ TEST_F(ObjectDrawTest, ExtrasDrawEachKindFromItsSheet)
         SInt8 glow;
         UInt16 shown;
     } cases[] = {
-        {"wall clock: the switch's", kExtraPool, wallclockFRAME_ID, 0, 0, 24, kGround},
-        {"fire: the switch's", kExtraPool, fireFRAME_ID, 0, 1, 24, kGround},
-        {"candle glow: the switch's", kExtraPool, glowFRAME_ID, 0, 1, 24, kGround},
-        {"slots: the switch's", kExtraPool, slotsFRAME_ID, 0, 1, 24, kGround},
-        {"cogwheel in front", kExtraPool, cogwheelFRAME_ID, 0, 1, 24, kSpec},
-        {"cogwheel behind: the switch's", kExtraPool, cogwheelFRAME_ID, 0, 0, 24, kGround},
+        {"wall clock: the switch's", kExtraPool, wallclockFRAME_ID, 0, 0, 24, kObjectGround},
+        {"fire: the switch's", kExtraPool, fireFRAME_ID, 0, 1, 24, kObjectGround},
+        {"candle glow: the switch's", kExtraPool, glowFRAME_ID, 0, 1, 24, kObjectGround},
+        {"slots: the switch's", kExtraPool, slotsFRAME_ID, 0, 1, 24, kObjectGround},
+        {"cogwheel in front", kExtraPool, cogwheelFRAME_ID, 0, 1, 24, kSpecColour},
+        {"cogwheel behind: the switch's", kExtraPool, cogwheelFRAME_ID, 0, 0, 24, kObjectGround},
         {"puff of kind 1: a row lower", kExtraPool, puffFRAME_ID, 1, 0, 24, Stripe(6)},
         {"water splash through its table", kExtraPool, splashFRAME_ID, 0, 0, 24, kMapped},
-        {"splash of kind 3 as it is", kExtraPool, splashFRAME_ID, 3, 0, 24, kOther},
-        {"splash of kind 4: nothing", kExtraPool, splashFRAME_ID, 4, 0, 24, kGround},
-        {"falling leaf from its own sheet", kExtraPool, leafFRAME_ID, 0, 0, 24, kOwn},
-        {"anything else from its own sheet", kExtraPool, noactionFRAME_ID, 0, 0, 24, kOwn},
+        {"splash of kind 3 as it is", kExtraPool, splashFRAME_ID, 3, 0, 24, kOtherColour},
+        {"splash of kind 4: nothing", kExtraPool, splashFRAME_ID, 4, 0, 24, kObjectGround},
+        {"falling leaf from its own sheet", kExtraPool, leafFRAME_ID, 0, 0, 24, kOwnColour},
+        {"anything else from its own sheet", kExtraPool, noactionFRAME_ID, 0, 0, 24, kOwnColour},
         {"thrown rock from the hero's sheet", kFirePool, rockFRAME_ID, 0, 0, 24, kHeroSheet},
         {"acid drop through its table", kFirePool, noactionFRAME_ID, 0, 0, 24, kMapped},
-        {"dragon fire", kBossPowPool, dragfireFRAME_ID, 0, 0, 24, kSky},
-        {"unknown boss projectile: nothing", kBossPowPool, noactionFRAME_ID, 0, 0, 24, kGround},
-        {"orb shine of the extras", kSpecPool, orbshineFRAME_ID, 3, 0, 32, kSky},
-        {"orb shine of the extras, dark", kSpecPool, orbshineFRAME_ID, 3, 0, 0, kGround},
-        {"orb shine of the items: not here", kSpecPool, orbshineFRAME_ID, 2, 0, 32, kGround},
-        {"moth", kFlyPool, noactionFRAME_ID, 0, 0, 24, kOther},
+        {"dragon fire", kBossPowPool, dragfireFRAME_ID, 0, 0, 24, kSkyColour},
+        {"unknown boss projectile: nothing", kBossPowPool, noactionFRAME_ID, 0, 0, 24, kObjectGround},
+        {"orb shine of the extras", kSpecPool, orbshineFRAME_ID, 3, 0, 32, kSkyColour},
+        {"orb shine of the extras, dark", kSpecPool, orbshineFRAME_ID, 3, 0, 0, kObjectGround},
+        {"orb shine of the items: not here", kSpecPool, orbshineFRAME_ID, 2, 0, 32, kObjectGround},
+        {"moth", kFlyPool, noactionFRAME_ID, 0, 0, 24, kOtherColour},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClearObjects();
-        Fill(buildPMAP, kGround);
+        Fill(buildPMAP, kObjectGround);
         Array<SpriteGH>* pools[] = {&_EXTRA, &_FIRE, &_BOSSPOW, &_SPEC, &_FLY};
         Array<SpriteGH>& pool = *pools[c.pool];
         SpriteGH& s = Put(pool[pool.Size() - 1], c.action, stripes.First(), 0, 60, 60);
@@ -320,15 +320,15 @@ TEST_F(ObjectDrawTest, ItemsAndTreasureByLayerAndKind)
         UInt16 items0, treasure0, items1;  // at the bobbed spot after each call
     } cases[] = {
         {"item of kind 4 behind", noactionFRAME_ID, 4, 0, Stripe(5), Stripe(5), Stripe(5)},
-        {"item of kind 4 in front", noactionFRAME_ID, 4, 1, kGround, kGround, Stripe(5)},
-        {"item of kind 0: no picture", noactionFRAME_ID, 0, 0, kGround, kGround, kGround},
-        {"item of kind -1", noactionFRAME_ID, 255, 0, kGround, kGround, kGround},
-        {"armour of kind -1", armorFRAME_ID, 255, 0, kOther, kOther, kOther},
-        {"trophy", trophyFRAME_ID, 0, 0, kGround, kSpec, kSpec},
+        {"item of kind 4 in front", noactionFRAME_ID, 4, 1, kObjectGround, kObjectGround, Stripe(5)},
+        {"item of kind 0: no picture", noactionFRAME_ID, 0, 0, kObjectGround, kObjectGround, kObjectGround},
+        {"item of kind -1", noactionFRAME_ID, 255, 0, kObjectGround, kObjectGround, kObjectGround},
+        {"armour of kind -1", armorFRAME_ID, 255, 0, kOtherColour, kOtherColour, kOtherColour},
+        {"trophy", trophyFRAME_ID, 0, 0, kObjectGround, kSpecColour, kSpecColour},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fill(buildPMAP, kGround);
+        Fill(buildPMAP, kObjectGround);
         ItemGH& item = Put(_ITEM[7], c.action, stripes.First(), 0, 80, 40);
         item.kind = c.kind;
         item.frontFlag = c.front;
@@ -336,7 +336,7 @@ TEST_F(ObjectDrawTest, ItemsAndTreasureByLayerAndKind)
         const Rect before = item.drawRect;
         DrawItems(0);
         EXPECT_EQ(PixelAt(buildPMAP, 84, 37), c.items0);
-        EXPECT_EQ(PixelAt(buildPMAP, 84, 46), kGround);  // the rect's last row, below the bobbed picture
+        EXPECT_EQ(PixelAt(buildPMAP, 84, 46), kObjectGround);  // the rect's last row, below the bobbed picture
         DrawTreasure(0);
         EXPECT_EQ(PixelAt(buildPMAP, 84, 37), c.treasure0);
         DrawItems(1);
@@ -362,7 +362,7 @@ TEST_F(ObjectDrawTest, GateMaskFollowsTheGateAndTheArchStays)
     for (const Rect& m : {mask, Rect{0, 0, 0, 0}}) {
         SCOPED_TRACE(mac::EmptyRect(&m) ? "no mask picture" : "mask picture");
         doormaskPICT = m;
-        Fill(buildPMAP, kGround);
+        Fill(buildPMAP, kObjectGround);
         SpriteGH& gate = Put(DOOR, gateFRAME_ID, stripes.First(), 1, 20, 20);
         gate.doorValues[0] = 100;  // shut at 100, now 4 px up
         gate.rect.top = 96;
@@ -391,13 +391,13 @@ TEST_F(ObjectDrawTest, BarrierBrightensWithItsFrame)
     const Rect savedPict = barrierPICT;
     barrierPICT = Rect{0, 0, 8, 8};
     for (SInt8 frame : {SInt8(0), SInt8(12), SInt8(24)}) {
-        Fill(buildPMAP, kGround);
+        Fill(buildPMAP, kObjectGround);
         Put(BARRIER, noactionFRAME_ID, stripes.First(), 0, 10, 10).frameIndex = frame;
         DrawBarrier();
         const UInt16 b = UInt16(frame * 32 / 24);
-        EXPECT_EQ(PixelAt(buildPMAP, 14, 14), Blit(kGround, kOther, b, 32)) << int(frame);
+        EXPECT_EQ(PixelAt(buildPMAP, 14, 14), Blit(kObjectGround, kOtherColour, b, 32)) << int(frame);
     }
-    EXPECT_EQ(Blit(kGround, kOther, 16, 32), Rgb15(15, 0, 0));  // half brightness at frame 12
+    EXPECT_EQ(Blit(kObjectGround, kOtherColour, 16, 32), Rgb15(15, 0, 0));  // half brightness at frame 12
     barrierPICT = savedPict;
 }
 
@@ -409,7 +409,7 @@ TEST_F(ObjectDrawTest, BackFiresArePaintedInBothPassesWithAFullSizeHalo)
     fire.glowColor = 0;
     fire.wasHit = 1;
     for (UInt8 pass : {1, 0}) {
-        Fill(buildPMAP, kGround);
+        Fill(buildPMAP, kObjectGround);
         shadowMode = pass;
         rectW = 0;
         DrawSwitch();
@@ -417,15 +417,15 @@ TEST_F(ObjectDrawTest, BackFiresArePaintedInBothPassesWithAFullSizeHalo)
         EXPECT_EQ(PixelAt(buildPMAP, 64, 64), Blit(Stripe(1), 0, 32, 12)) << int(pass);
         EXPECT_EQ(rectW, 40);
         // 40 x 40 centred on the fire: (44, 44) to (84, 84), in black.
-        EXPECT_EQ(PixelAt(buildPMAP, 45, 64), Blit(kGround, 0, 32, 12)) << int(pass);
-        EXPECT_EQ(PixelAt(buildPMAP, 43, 64), kGround) << int(pass);
+        EXPECT_EQ(PixelAt(buildPMAP, 45, 64), Blit(kObjectGround, 0, 32, 12)) << int(pass);
+        EXPECT_EQ(PixelAt(buildPMAP, 43, 64), kObjectGround) << int(pass);
     }
     fire.frontFlag = 1;
-    Fill(buildPMAP, kGround);
+    Fill(buildPMAP, kObjectGround);
     DrawSwitch();
     DrawExtras();
-    EXPECT_EQ(PixelAt(buildPMAP, 64, 64), kGround);
-    EXPECT_EQ(PixelAt(buildPMAP, 45, 64), kGround);
+    EXPECT_EQ(PixelAt(buildPMAP, 64, 64), kObjectGround);
+    EXPECT_EQ(PixelAt(buildPMAP, 45, 64), kObjectGround);
 }
 
 // A switch of a kind the drawer does not know ends the program; -1 is a
@@ -463,7 +463,7 @@ protected:
         if (!scaleTABLE) InitScaleTable();
         saved = {buildPMAP, otherPMAP, specPMAP};
         sheet = tiledroom::MakePixMap(16, 64, 64);
-        tiledroom::Fill(sheet, kOther);
+        tiledroom::Fill(sheet, kOtherColour);
         buildPMAP = dest;
         otherPMAP = specPMAP = sheet;
         savedView = viewRECT;
@@ -505,7 +505,7 @@ protected:
 
     std::vector<mac::PixMapHandle> saved;
     mac::PixMapHandle sheet = nullptr;
-    Frames frames{1};
+    ObjectFrames frames{1};
     Rect savedView{};
 };
 

@@ -18,9 +18,9 @@ namespace {
 // A pixmap over exactly its own pixels (a row is its width), so that any
 // read past it is caught by the address sanitizer.
 template <class Pixel>
-class Picture {
+class RipplePicture {
 public:
-    explicit Picture(const Rect& bounds, Pixel fill = 0, SInt16 depth = SInt16(8 * sizeof(Pixel)))
+    explicit RipplePicture(const Rect& bounds, Pixel fill = 0, SInt16 depth = SInt16(8 * sizeof(Pixel)))
         : width_(bounds.right - bounds.left), pixels_(size_t(width_) * size_t(bounds.bottom - bounds.top), fill)
     {
         map_.baseAddr = reinterpret_cast<Ptr>(pixels_.data());
@@ -29,8 +29,8 @@ public:
         map_.pixelSize = depth;
         handle_ = &map_;
     }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
+    RipplePicture(const RipplePicture&) = delete;
+    RipplePicture& operator=(const RipplePicture&) = delete;
 
     mac::PixMap** Handle() { return &handle_; }
     // The pixel at window position (h, v).
@@ -65,21 +65,21 @@ Pixel Code(int h)
 }
 
 template <class Pixel>
-void FillCoded(Picture<Pixel>& p, const Rect& r)
+void FillCoded(RipplePicture<Pixel>& p, const Rect& r)
 {
     for (int v = r.top; v < r.bottom; ++v)
         for (int h = r.left; h < r.right; ++h) p.At(h, v) = Code<Pixel>(h);
 }
 
-constexpr UInt16 kGround = 7;  // the destination before the copy
+constexpr UInt16 kRippleGround = 7;  // the destination before the copy
 
 // A band of 16 rows: source columns 0-59 coded, the rects columns 20-39 of
 // both, so a shift of up to 20 either way stays inside the source.
 struct Band {
     static constexpr Rect kBounds{0, 0, 16, 60};
     static constexpr Rect kRect{0, 20, 16, 40};
-    Picture<UInt16> src{kBounds};
-    Picture<UInt16> dst{kBounds, kGround};
+    RipplePicture<UInt16> src{kBounds};
+    RipplePicture<UInt16> dst{kBounds, kRippleGround};
 
     Band() { FillCoded(src, kBounds); }
 
@@ -188,7 +188,7 @@ template <class Pixel>
 void CheckDepth(SInt16 depth, Pixel key, std::vector<Pixel> others)
 {
     const Rect bounds{0, 0, 2, 16}, rect{0, 4, 2, 12};
-    Picture<Pixel> src(bounds, 0, depth), dst(bounds, Pixel(kGround), depth);
+    RipplePicture<Pixel> src(bounds, 0, depth), dst(bounds, Pixel(kRippleGround), depth);
     FillCoded(src, bounds);
     src.At(9, 0) = key;  // read by destination column 6
     for (size_t i = 0; i < others.size(); ++i) src.At(10 + int(i), 1) = others[i];
@@ -196,7 +196,7 @@ void CheckDepth(SInt16 depth, Pixel key, std::vector<Pixel> others)
     RippleBits(src.Handle(), dst.Handle(), nullptr, &rect, &rect, &bounds, &info, nullptr, 1);
     for (int v = 0; v < 2; ++v)
         for (int h = 0; h < 16; ++h) {
-            Pixel want = Pixel(kGround);
+            Pixel want = Pixel(kRippleGround);
             if (h >= rect.left && h < rect.right && src.At(h + 3, v) != key) want = src.At(h + 3, v);
             EXPECT_EQ(dst.At(h, v), want) << "depth " << depth << " at " << h << "," << v;
         }
@@ -226,7 +226,7 @@ TEST(RippleCopy, ModesAndMaskChooseThePixelsDrawn)
         {2, false, "........"}, {2, true, "........"}, {-1, false, "........"},
     };
     for (const auto& c : cases) {
-        Picture<UInt16> src(bounds), dst(bounds, kGround), mask(bounds, 0);
+        RipplePicture<UInt16> src(bounds), dst(bounds, kRippleGround), mask(bounds, 0);
         FillCoded(src, bounds);
         src.At(2, 0) = src.At(5, 0) = 0x7FFF;
         for (int h = 0; h < 4; ++h) mask.At(h, 0) = 0x7FFF;
@@ -235,13 +235,13 @@ TEST(RippleCopy, ModesAndMaskChooseThePixelsDrawn)
                    c.mode);
         std::string drawn;
         for (int h = 0; h < 8; ++h) {
-            drawn += dst.At(h, 0) == kGround ? '.' : 's';
-            if (dst.At(h, 0) != kGround) {
+            drawn += dst.At(h, 0) == kRippleGround ? '.' : 's';
+            if (dst.At(h, 0) != kRippleGround) {
                 EXPECT_EQ(dst.At(h, 0), src.At(h + 1, 0));
             }
         }
         EXPECT_EQ(drawn, c.drawn) << "mode " << int(c.mode) << (c.mask ? " with mask" : "");
-        EXPECT_EQ(dst.At(8, 0), kGround);  // outside the rect
+        EXPECT_EQ(dst.At(8, 0), kRippleGround);  // outside the rect
     }
 }
 
@@ -254,8 +254,8 @@ TEST(RippleCopy, TheMaskIsReadAtItsRectOrAtTheWindowPosition)
     const Rect dstRect{12, 104, 16, 120}, srcRect{53, 10, 57, 26};
     const RippleInfo info = Wave(0, 0, 0, 256);
     for (const bool withRect : {false, true}) {
-        Picture<UInt16> src(srcBounds), dst(dstBounds, kGround);
-        Picture<UInt16> mask(Rect{1000, 1000, 1040, 1200}, 0);  // its bounds play no part
+        RipplePicture<UInt16> src(srcBounds), dst(dstBounds, kRippleGround);
+        RipplePicture<UInt16> mask(Rect{1000, 1000, 1040, 1200}, 0);  // its bounds play no part
         FillCoded(src, srcBounds);
         const Rect maskRect{SInt16(10 + 2), SInt16(100 + 40), SInt16(10 + 6), SInt16(100 + 56)};
         // The one key pixel: for destination (107, 13) in window terms.
@@ -267,7 +267,7 @@ TEST(RippleCopy, TheMaskIsReadAtItsRectOrAtTheWindowPosition)
                    withRect ? &maskRect : nullptr, 0);
         int drawn = 0;
         for (int v = dstBounds.top; v < dstBounds.bottom; ++v)
-            for (int h = dstBounds.left; h < dstBounds.right; ++h) drawn += dst.At(h, v) != kGround;
+            for (int h = dstBounds.left; h < dstBounds.right; ++h) drawn += dst.At(h, v) != kRippleGround;
         EXPECT_EQ(drawn, 1) << (withRect ? "mask rect" : "window position");
         EXPECT_EQ(dst.At(107, 13), Code<UInt16>(10 + 3)) << (withRect ? "mask rect" : "window position");
     }
@@ -282,7 +282,7 @@ TEST(RippleCopy, TheMaskIsReadAtItsRectOrAtTheWindowPosition)
 TEST(RippleCopy, ClippingKeepsWhatEachDrawnPixelReceives)
 {
     const Rect bounds{0, 0, 24, 60}, rect{2, 20, 22, 40};
-    Picture<UInt16> src(bounds), mask(bounds, 0);
+    RipplePicture<UInt16> src(bounds), mask(bounds, 0);
     FillCoded(src, bounds);
     for (int v = 0; v < 24; ++v)
         for (int h = 0; h < 60; ++h) {
@@ -290,7 +290,7 @@ TEST(RippleCopy, ClippingKeepsWhatEachDrawnPixelReceives)
             if ((h * 7 + v) % 5 == 0) src.At(h, v) = 0x7FFF;
         }
     const RippleInfo info = Wave(3, 1, 2, 256);
-    Picture<UInt16> whole(bounds, kGround);
+    RipplePicture<UInt16> whole(bounds, kRippleGround);
     RippleBits(src.Handle(), whole.Handle(), mask.Handle(), &rect, &rect, &bounds, &info, nullptr, 1);
 
     const Rect clips[] = {
@@ -300,12 +300,12 @@ TEST(RippleCopy, ClippingKeepsWhatEachDrawnPixelReceives)
         {-5, -5, 3, 21},    // one pixel of the band
     };
     for (const Rect& clip : clips) {
-        Picture<UInt16> part(bounds, kGround);
+        RipplePicture<UInt16> part(bounds, kRippleGround);
         RippleBits(src.Handle(), part.Handle(), mask.Handle(), &rect, &rect, &clip, &info, nullptr, 1);
         for (int v = 0; v < 24; ++v)
             for (int h = 0; h < 60; ++h) {
                 const bool inside = v >= clip.top && v < clip.bottom && h >= clip.left && h < clip.right;
-                ASSERT_EQ(part.At(h, v), inside ? whole.At(h, v) : kGround)
+                ASSERT_EQ(part.At(h, v), inside ? whole.At(h, v) : kRippleGround)
                     << "clip top " << clip.top << " left " << clip.left << " at " << h << "," << v;
             }
     }
@@ -314,9 +314,9 @@ TEST(RippleCopy, ClippingKeepsWhatEachDrawnPixelReceives)
 TEST(RippleCopy, MismatchedRectsAndEmptyAreasDrawNothing)
 {
     const Rect bounds{0, 0, 8, 40}, rect{0, 10, 8, 20}, wider{0, 5, 8, 25};
-    Picture<UInt16> src(bounds), dst(bounds, kGround);
-    Picture<UInt32> deep(bounds);
-    Picture<UInt8> shallow(bounds, 0);
+    RipplePicture<UInt16> src(bounds), dst(bounds, kRippleGround);
+    RipplePicture<UInt32> deep(bounds);
+    RipplePicture<UInt8> shallow(bounds, 0);
     FillCoded(src, bounds);
     FillCoded(deep, bounds);
     const RippleInfo info = Wave(2, 0, 0, 256);
@@ -332,7 +332,7 @@ TEST(RippleCopy, MismatchedRectsAndEmptyAreasDrawNothing)
     RippleBits(src.Handle(), dst.Handle(), &none, &rect, &rect, &bounds, &info, nullptr, 0);
     RippleBits(&none, dst.Handle(), nullptr, &rect, &rect, &bounds, &info, nullptr, 0);
     RippleBits(src.Handle(), &none, nullptr, &rect, &rect, &bounds, &info, nullptr, 0);
-    for (UInt16 p : dst.Pixels()) ASSERT_EQ(p, kGround);
+    for (UInt16 p : dst.Pixels()) ASSERT_EQ(p, kRippleGround);
     // A null clip: the destination's bounds alone.
     RippleBits(src.Handle(), dst.Handle(), nullptr, &rect, &rect, nullptr, &info, nullptr, 0);
     EXPECT_EQ(dst.At(15, 0), Code<UInt16>(13));
@@ -347,26 +347,26 @@ TEST(RippleCopy, NeverReadsOutsideTheSourceOrTheMask)
     const RippleInfo info = Wave(2, 0, 0, 256);  // rows shifted -2, -1, 1, 2
     const int shift[] = {-2, -1, 1, 2};
     const Rect bounds{0, 0, 4, 10};
-    auto expectRows = [&](Picture<UInt16>& dst, const Rect& rect, auto readable) {
+    auto expectRows = [&](RipplePicture<UInt16>& dst, const Rect& rect, auto readable) {
         for (int v = 0; v < 4; ++v)
             for (int h = 0; h < 10; ++h) {
                 const int sh = h + shift[v];
                 const bool drawn = h >= rect.left && h < rect.right && v >= rect.top && v < rect.bottom && sh >= 0 &&
                                    sh < 10 && readable(h, v);
-                EXPECT_EQ(dst.At(h, v), drawn ? Code<UInt16>(sh) : kGround) << h << "," << v;
+                EXPECT_EQ(dst.At(h, v), drawn ? Code<UInt16>(sh) : kRippleGround) << h << "," << v;
             }
     };
     const auto always = [](int, int) { return true; };
     // The band at the source's left edge, then at its right edge.
     for (const Rect rect : {Rect{0, 0, 4, 6}, Rect{0, 4, 4, 10}}) {
-        Picture<UInt16> src(bounds), dst(bounds, kGround);
+        RipplePicture<UInt16> src(bounds), dst(bounds, kRippleGround);
         FillCoded(src, bounds);
         RippleBits(src.Handle(), dst.Handle(), nullptr, &rect, &rect, &bounds, &info, nullptr, 0);
         expectRows(dst, rect, always);
     }
     // A source rect reaching two rows below the source: those rows stay.
     {
-        Picture<UInt16> src(Rect{0, 0, 2, 10}), dst(bounds, kGround);
+        RipplePicture<UInt16> src(Rect{0, 0, 2, 10}), dst(bounds, kRippleGround);
         FillCoded(src, Rect{0, 0, 2, 10});
         const Rect srcRect{0, 2, 4, 8}, dstRect{0, 2, 4, 8};
         RippleBits(src.Handle(), dst.Handle(), nullptr, &srcRect, &dstRect, &bounds, &info, nullptr, 0);
@@ -375,7 +375,7 @@ TEST(RippleCopy, NeverReadsOutsideTheSourceOrTheMask)
     // A mask of 2 x 3 pixels under a 4 x 6 band, read from its first pixel
     // and from a mask rect starting above and left of it.
     for (const bool withRect : {false, true}) {
-        Picture<UInt16> src(bounds), dst(bounds, kGround), mask(Rect{0, 0, 2, 3}, 0x7FFF);
+        RipplePicture<UInt16> src(bounds), dst(bounds, kRippleGround), mask(Rect{0, 0, 2, 3}, 0x7FFF);
         FillCoded(src, bounds);
         const Rect rect{0, 2, 4, 8}, maskRect{-1, -1, 3, 5};
         RippleBits(src.Handle(), dst.Handle(), mask.Handle(), &rect, &rect, &bounds, &info,
@@ -410,7 +410,7 @@ TEST(RippleHooks, TheGameLendsTheEngineItsCopyAndStep)
                         &Band::kBounds, &wave, nullptr, 0);
         RippleBits(direct.src.Handle(), direct.dst.Handle(), nullptr, &Band::kRect, &Band::kRect, &Band::kBounds, &info,
                    nullptr, 0);
-        EXPECT_NE(viaRecord.dst.At(30, 0), kGround);
+        EXPECT_NE(viaRecord.dst.At(30, 0), kRippleGround);
         EXPECT_EQ(viaRecord.dst.Pixels(), direct.dst.Pixels()) << "tick " << tick;
         APPL.AdvanceRipple(&wave);
         AdvanceRipple(&info);

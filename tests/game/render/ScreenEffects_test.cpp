@@ -45,7 +45,7 @@ namespace {
 using namespace rendertest;
 
 constexpr UInt16 kFrame = Rgb15(20, 10, 5);  // the frame in buildPMAP
-constexpr UInt16 kBack = Rgb15(3, 6, 9);     // what backPMAP held before
+constexpr UInt16 kEffectsBack = Rgb15(3, 6, 9);  // what backPMAP held before
 constexpr UInt16 kBar = Rgb15(9, 9, 27);     // the status bar's clean picture
 constexpr UInt16 kBlack = 0;
 
@@ -84,8 +84,8 @@ protected:
         mainRECT = Rect{0, 0, 480, 640};
         const Rect screen{0, 0, 480, 640};
         pixmaps.Make(&buildPMAP, screen, kFrame);
-        pixmaps.Make(&backPMAP, screen, kBack);
-        pixmaps.Make(&savePMAP, screen, kBack);
+        pixmaps.Make(&backPMAP, screen, kEffectsBack);
+        pixmaps.Make(&savePMAP, screen, kEffectsBack);
         pixmaps.Make(&statusPMAP, Rect{0, 0, 40, 640}, kBar);
         savedFader = glFADER;
         savedMusicFade = musicFade;

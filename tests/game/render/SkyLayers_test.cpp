@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr UInt16 kKey = 0x7FFF;
+constexpr UInt16 kSkyKey = 0x7FFF;
 constexpr UInt16 kUntouched = 0x0421;
 
 ScrollLayer Layer640()
@@ -117,7 +117,7 @@ TEST(ForestForegroundTest, ScrollsAtFourThirdsOfTheViewAndSkipsTheKeyColour)
     Pixmaps pm;
     mac::PixMapHandle fore = pm.Make(&scrollPMAP, 640, 64, 0);
     for (SInt16 y = 0; y < 64; ++y)
-        for (SInt16 x = 0; x < 640; ++x) Pixmaps::Px(fore, x, y) = y < 32 ? kKey : UInt16(x + 1);
+        for (SInt16 x = 0; x < 640; ++x) Pixmaps::Px(fore, x, y) = y < 32 ? kSkyKey : UInt16(x + 1);
     mac::PixMapHandle build = pm.Make(&buildPMAP, 640, 480, kUntouched);
     const SInt16 savedX = mainLEVEL.levelX;
     const UInt8 savedFlag = levelEXTRA.scrollForeground;

@@ -21,13 +21,12 @@
 
 namespace {
 
-using tiledroom::Fill;
 using tiledroom::kGround;
 using tiledroom::kKey;
 using tiledroom::MakePixMap;
 using tiledroom::Pixel;
 
-constexpr UInt16 kBlue = 0x001F;
+constexpr UInt16 kSpriteBlue = 0x001F;
 
 // What a 16-bit RGB blit of one source pixel (or of the solid colour, when
 // not -1) at alpha/32 with neutral factors leaves on `ground`.
@@ -47,12 +46,12 @@ UInt16 Blended(UInt16 ground, UInt16 source, SInt32 solid, SInt16 alpha)
 // A black shadow at alpha/32 over `ground`.
 UInt16 Shaded(UInt16 ground, SInt16 alpha)
 {
-    return Blended(ground, kBlue, 0, alpha);
+    return Blended(ground, kSpriteBlue, 0, alpha);
 }
 
 // A frame array of one frame at `rect` on its sheet.
-struct OneFrame {
-    explicit OneFrame(Rect rect)
+struct OneSpriteFrame {
+    explicit OneSpriteFrame(Rect rect)
     {
         frame[0].frameRect = rect;
         frame[0].SetArraySize(1);
@@ -71,7 +70,7 @@ public:
         if (!scaleTABLE) InitScaleTable();
         sprite = MakePixMap(16, 100, 60);
         for (SInt32 y = 0; y < 60; ++y)
-            for (SInt32 x = 0; x < 100; ++x) Pixel(sprite, x, y) = x >= 40 && x < 50 ? kKey : kBlue;
+            for (SInt32 x = 0; x < 100; ++x) Pixel(sprite, x, y) = x >= 40 && x < 50 ? kKey : kSpriteBlue;
     }
     void TearDown() override
     {
@@ -139,14 +138,15 @@ TEST_F(PrimitivesTest, ShadowFallsOffsetOnTheSceneryTilesOnly)
         shadOffsH = shadOffsV = c.offset;
         RGBAColor rgba;
         rgba.alpha = c.spriteAlpha;
-        const UInt16 drawn = c.spriteAlpha == 32 ? kBlue : Blended(kGround, kBlue, -1, SInt16(c.spriteAlpha));
-        Fill(dest, kGround);
+        const UInt16 drawn =
+            c.spriteAlpha == 32 ? kSpriteBlue : Blended(kGround, kSpriteBlue, -1, SInt16(c.spriteAlpha));
+        tiledroom::Fill(dest, kGround);
         c.draw(*this, rgba);
         for (SInt32 y = 0; y < 96; ++y)
             for (SInt32 x = 0; x < 128; ++x)
                 ASSERT_EQ(Pixel(dest, x, y), SpritePixel(x - 10, y - 10) ? drawn : kGround) << x << ", " << y;
 
-        Fill(dest, kGround);
+        tiledroom::Fill(dest, kGround);
         shadowMode = 1;
         c.draw(*this, rgba);
         shadowMode = 0;
@@ -175,7 +175,7 @@ TEST_F(PrimitivesTest, TheShadowIsTheOutlineTheSpriteShows)
     // cut 40 pixels in.
     mac::PixMapHandle mask = MakePixMap(16, 200, 100);
     for (SInt32 y = 0; y < 100; ++y)
-        for (SInt32 x = 0; x < 200; ++x) Pixel(mask, x, y) = x < 60 ? kKey : kBlue;
+        for (SInt32 x = 0; x < 200; ++x) Pixel(mask, x, y) = x < 60 ? kKey : kSpriteBlue;
     const Rect maskRect{5, 20, 65, 120};
     using Draw = void (*)(PrimitivesTest&, mac::PixMapHandle, const Rect*);
     const struct Case {
@@ -196,7 +196,7 @@ TEST_F(PrimitivesTest, TheShadowIsTheOutlineTheSpriteShows)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fill(dest, kGround);
+        tiledroom::Fill(dest, kGround);
         c.draw(*this, mask, &maskRect);
         std::vector<bool> shows(128 * 96);
         SInt32 shown = 0;
@@ -205,7 +205,7 @@ TEST_F(PrimitivesTest, TheShadowIsTheOutlineTheSpriteShows)
         ASSERT_GT(shown, 200);
         auto showsAt = [&](SInt32 x, SInt32 y) { return x >= 0 && y >= 0 && shows[std::size_t(y * 128 + x)]; };
 
-        Fill(dest, kGround);
+        tiledroom::Fill(dest, kGround);
         shadowMode = 1;
         c.draw(*this, mask, &maskRect);
         shadowMode = 0;
@@ -227,7 +227,7 @@ TEST_F(PrimitivesTest, FloorShadowIsAHalfHeightMirrorBelowTheFeet)
 {
     mac::PixMapHandle tall = MakePixMap(16, 40, 40);
     for (SInt32 y = 0; y < 40; ++y)
-        for (SInt32 x = 0; x < 40; ++x) Pixel(tall, x, y) = y < 10 ? kBlue : kKey;
+        for (SInt32 x = 0; x < 40; ++x) Pixel(tall, x, y) = y < 10 ? kSpriteBlue : kKey;
     const Rect from{0, 0, 40, 40};
     const Rect to{20, 70, 60, 110};  // over the floor tile and the backdrop
     shadowMode = 1;
@@ -245,9 +245,9 @@ TEST_F(PrimitivesTest, FloorShadowIsAHalfHeightMirrorBelowTheFeet)
     EXPECT_EQ(Pixel(dest, 69, 75), kGround);
     EXPECT_EQ(Pixel(dest, 110, 75), kGround);
 
-    Fill(dest, kGround);
+    tiledroom::Fill(dest, kGround);
     DrawSprite2(tall, dest, nullptr, &from, &to, &clip, 1, -1, nullptr, nullptr, 0, 0, 0);
-    EXPECT_EQ(Pixel(dest, 80, 25), kBlue);
+    EXPECT_EQ(Pixel(dest, 80, 25), kSpriteBlue);
     EXPECT_EQ(Pixel(dest, 80, 75), kGround);
     DestroyPixMap(&tall);
 }
@@ -258,7 +258,7 @@ TEST_F(PrimitivesTest, MarkersCastShadowsAtHalfTheirAlpha)
     mac::PixMapHandle savedSpec = specPMAP, savedBuild = buildPMAP;
     specPMAP = sprite;
     buildPMAP = dest;
-    OneFrame picture(Rect{0, 0, 10, 10});
+    OneSpriteFrame picture(Rect{0, 0, 10, 10});
     for (SpriteGH* m : {&trainMARK, &exitMARK}) {
         m->Reset();
         m->frame = picture.frame;
@@ -277,7 +277,7 @@ TEST_F(PrimitivesTest, MarkersCastShadowsAtHalfTheirAlpha)
     EXPECT_EQ(Pixel(dest, 12, 12), kGround);  // no marker in the shadow pass
 
     trainMARK.on = exitMARK.on = 0;
-    Fill(dest, kGround);
+    tiledroom::Fill(dest, kGround);
     shadowMode = 1;
     DrawMarker();
     shadowMode = 0;
@@ -349,8 +349,8 @@ protected:
         savedGlow = glowFRAME[0].frameRect;
         buildPMAP = MakePixMap(16, 128, 96);
         sheet = MakePixMap(16, 64, 64);
-        Fill(buildPMAP, kGround);
-        Fill(sheet, kBlue);
+        tiledroom::Fill(buildPMAP, kGround);
+        tiledroom::Fill(sheet, kSpriteBlue);
         otherPMAP = specPMAP = skyStuffPMAP = enemyPMAP = sheet;
         glowFRAME[0].frameRect = Rect{0, 0, 40, 40};
         sprite.Reset();
@@ -379,7 +379,7 @@ protected:
     std::vector<mac::PixMapHandle> saved;
     Rect savedGlow{};
     mac::PixMapHandle sheet = nullptr;
-    OneFrame ball{Rect{0, 0, 20, 20}};
+    OneSpriteFrame ball{Rect{0, 0, 20, 20}};
     SpriteGH sprite;
 };
 
@@ -410,7 +410,7 @@ TEST_F(EffectsTest, HaloStrengthFollowsTheSpriteAndSkipsTheShadowPass)
         SCOPED_TRACE(std::string(c.name) + " action " + std::to_string(c.action) + " frame " +
                      std::to_string(c.frameIndex) + " hit " + std::to_string(c.wasHit) + " shadow " +
                      std::to_string(c.shadow));
-        Fill(buildPMAP, kGround);
+        tiledroom::Fill(buildPMAP, kGround);
         sprite.action = c.action;
         sprite.frameIndex = c.action == splatFRAME_ID ? c.frameIndex : 0;
         sprite.wasHit = c.wasHit;
@@ -428,8 +428,8 @@ TEST_F(EffectsTest, HaloStrengthFollowsTheSpriteAndSkipsTheShadowPass)
         for (SInt32 y = 30; y < 70; ++y)
             for (SInt32 x = 30; x < 70; ++x) {
                 const bool inBall = ball && x >= 40 && x < 60 && y >= 40 && y < 60;
-                const UInt16 under = inBall ? kBlue : kGround;
-                const UInt16 expected = c.alpha >= 0 && InHalo(x, y) ? Blended(under, kBlue, 0, c.alpha) : under;
+                const UInt16 under = inBall ? kSpriteBlue : kGround;
+                const UInt16 expected = c.alpha >= 0 && InHalo(x, y) ? Blended(under, kSpriteBlue, 0, c.alpha) : under;
                 ASSERT_EQ(Pixel(buildPMAP, x, y), expected) << x << ", " << y;
             }
         if (c.alpha >= 0) {
@@ -442,11 +442,11 @@ TEST_F(EffectsTest, StoneBallKeepsTheSheetItWasDrawnFrom)
 {
     for (SInt16 action : {SInt16(stoneballFRAME_ID), SInt16(snakefallFRAME_ID)}) {
         mac::PixMapHandle stones = MakePixMap(16, 64, 64);
-        Fill(stones, 0x7C00);
+        tiledroom::Fill(stones, 0x7C00);
         (action == stoneballFRAME_ID ? skyStuffPMAP : enemyPMAP) = stones;
         sprite.action = action;
         sprite.pixMap = nullptr;
-        Fill(buildPMAP, kGround);
+        tiledroom::Fill(buildPMAP, kGround);
         shadowMode = 1;  // painted in the shadow pass too, without its halo
         DrawSprite_Stoneball(sprite, 1);
         shadowMode = 0;
@@ -474,7 +474,7 @@ TEST_F(EffectsTest, AFrameNotShownPaintsNoFireballOrStoneBall)
     for (const Case& c : cases)
         for (UInt8 pass : {0, 1}) {
             SCOPED_TRACE(std::string(c.name) + " shadow pass " + std::to_string(pass));
-            Fill(buildPMAP, kGround);
+            tiledroom::Fill(buildPMAP, kGround);
             sprite.action = c.action;
             sprite.pixMap = nullptr;
             drawPAINT = 0;
@@ -496,14 +496,14 @@ TEST_F(EffectsTest, SplatDrawsFromTheSplatFrames)
 {
     const Rect savedSplat = splatFRAME[3].frameRect;
     mac::PixMapHandle creatures = MakePixMap(16, 64, 64);
-    Fill(creatures, kKey);
+    tiledroom::Fill(creatures, kKey);
     for (SInt32 y = 20; y < 40; ++y)
         for (SInt32 x = 20; x < 40; ++x) Pixel(creatures, x, y) = 0x03E0;
     enemyPMAP = creatures;
     splatFRAME[3].frameRect = Rect{20, 20, 40, 40};
     sprite.action = splatFRAME_ID;
     for (SInt8 index : {SInt8(3), SInt8(5)}) {
-        Fill(buildPMAP, kGround);
+        tiledroom::Fill(buildPMAP, kGround);
         sprite.frameIndex = index;
         DrawSprite_Splat(sprite);
         EXPECT_EQ(Pixel(buildPMAP, 50, 50), index == 3 ? 0x03E0 : kGround) << int(index);
@@ -518,16 +518,17 @@ TEST_F(EffectsTest, SplatDrawsFromTheSplatFrames)
 TEST_F(EffectsTest, SplashesAndLeavesPaintThemselvesInEitherPass)
 {
     mac::PixMapHandle leaves = MakePixMap(16, 64, 64);
-    Fill(leaves, 0x7C00);
+    tiledroom::Fill(leaves, 0x7C00);
     specPMAP = leaves;
     sprite.spriteColor.alpha = 20;
     for (UInt8 pass : {0, 1}) {
-        Fill(buildPMAP, kGround);
+        tiledroom::Fill(buildPMAP, kGround);
         shadowMode = pass;
         DrawSprite_Splash(sprite);
-        EXPECT_EQ(Pixel(buildPMAP, 45, 45), Blended(kGround, kBlue, -1, 24)) << int(pass);
+        EXPECT_EQ(Pixel(buildPMAP, 45, 45), Blended(kGround, kSpriteBlue, -1, 24)) << int(pass);
         DrawSprite_Leaves(sprite);
-        EXPECT_EQ(Pixel(buildPMAP, 45, 45), Blended(Blended(kGround, kBlue, -1, 24), 0x7C00, -1, 20)) << int(pass);
+        EXPECT_EQ(Pixel(buildPMAP, 45, 45), Blended(Blended(kGround, kSpriteBlue, -1, 24), 0x7C00, -1, 20))
+            << int(pass);
         EXPECT_EQ(Pixel(buildPMAP, 60, 45), kGround) << int(pass);
     }
     specPMAP = sheet;

@@ -31,7 +31,7 @@ TEST_F(Creatures, WalkingMutantsAreLoweredOntoAFloorWithin32Pixels)
         AllPoolsOff();
         Floor(5, 12, c.floorTop);
         Stamp(5, 10, 267);
-        ActivateMutant(CellRect(5, 10), Cell(5, 10), 267);
+        ActivateMutant(activatortest::CellRect(5, 10), activatortest::Cell(5, 10), 267);
         ASSERT_EQ(CountOn(_MUTANT), 1);
         ASSERT_GE(mutantNum, 0);
         const SpriteGH& m = _MUTANT[UInt32(mutantNum)];
@@ -39,7 +39,7 @@ TEST_F(Creatures, WalkingMutantsAreLoweredOntoAFloorWithin32Pixels)
         EXPECT_EQ(CentreX(m.rect), 176);
         EXPECT_EQ(m.rect.bottom, c.bottom);
         EXPECT_EQ(m.generator, -1);
-        EXPECT_EQ(m.markerCell, Cell(5, 10));
+        EXPECT_EQ(m.markerCell, activatortest::Cell(5, 10));
         EXPECT_EQ(StampAt(5, 10), 0);
     }
 }
@@ -66,11 +66,11 @@ TEST_F(Creatures, TaggedMutantStampsBecomeGenerators)
         SCOPED_TRACE(c.name);
         AllPoolsOff();
         pieces.DeleteChildren();
-        PlistTag* group = GeneratorTags(Cell(c.column, 10), c.skillDict, c.count);
+        PlistTag* group = GeneratorTags(activatortest::Cell(c.column, 10), c.skillDict, c.count);
         if (c.option) group->NewBoolean("Option", 1);
         Stamp(c.column, 10, 267);
         const UInt32 seed = mainSEED;
-        ActivateMutant(CellRect(c.column, 10), Cell(c.column, 10), 267);
+        ActivateMutant(activatortest::CellRect(c.column, 10), activatortest::Cell(c.column, 10), 267);
         if (!c.type) {
             EXPECT_EQ(CountOn(_MUTANT), 0);
             EXPECT_TRUE(Generators().empty());
@@ -93,7 +93,7 @@ TEST_F(Creatures, TaggedMutantStampsBecomeGenerators)
         EXPECT_EQ(g.pointV, 336);
         UInt32 s = seed;
         EXPECT_EQ(g.countdown, 30 + UInt32(SubRandom_Seed(&s)) % 30);
-        EXPECT_EQ(g.stampCell, Cell(c.column, 10));
+        EXPECT_EQ(g.stampCell, activatortest::Cell(c.column, 10));
         EXPECT_EQ(g.stamp, 267);
         EXPECT_EQ(StampAt(c.column, 10), 0);
     }
@@ -117,8 +117,8 @@ TEST_F(Creatures, AMutantGeneratorTakesOverItsPointsMutants)
         s.genPointH = m.h;
         s.genPointV = m.v;
     }
-    GeneratorTags(Cell(5, 10), true, 5);
-    ActivateMutant(CellRect(5, 10), Cell(5, 10), 267);
+    GeneratorTags(activatortest::Cell(5, 10), true, 5);
+    ActivateMutant(activatortest::CellRect(5, 10), activatortest::Cell(5, 10), 267);
     ASSERT_EQ(generNum, 15);
     EXPECT_EQ(_GENER[15].count, 2);
     for (const Mutant& m : mutants) EXPECT_EQ(_MUTANT[m.slot].generator, m.taken ? 15 : m.generator) << m.slot;
@@ -128,9 +128,9 @@ TEST_F(Creatures, AMutantGeneratorTakesOverItsPointsMutants)
 // cell's top edge, and is not counted alive.
 TEST_F(Creatures, AHoveringMutantBobsOnItsCellsTopEdge)
 {
-    mainLEVEL.SetPiece(3, Cell(5, 10), 17866);
+    mainLEVEL.SetPiece(3, activatortest::Cell(5, 10), 17866);
     Stamp(5, 10, 267);
-    ActivateMutant(CellRect(5, 10), Cell(5, 10), 267);
+    ActivateMutant(activatortest::CellRect(5, 10), activatortest::Cell(5, 10), 267);
     EXPECT_EQ(CountOn(_MUTANT), 1);
     ASSERT_EQ(mutantNum, 7);
     const SpriteGH& m = _MUTANT[7];
@@ -154,8 +154,8 @@ TEST_F(Creatures, AParachuteZoneRunsToAStopperOrTheRoomsSide)
 {
     Stamp(6, 10, 2310);
     Stamp(10, 10, 1034);
-    const UInt32 draw = NextDraws(1)[0];
-    ActivateMutantParachute(CellRect(10, 10), Cell(10, 10), 1034);
+    const UInt32 draw = activatortest::NextDraws(1)[0];
+    ActivateMutantParachute(activatortest::CellRect(10, 10), activatortest::Cell(10, 10), 1034);
     ASSERT_EQ(Generators().size(), 1u);
     const Generator& g = _GENER[15];
     EXPECT_EQ(g.cellRect, (Rect{320, 192, 352, 640}));
@@ -165,7 +165,7 @@ TEST_F(Creatures, AParachuteZoneRunsToAStopperOrTheRoomsSide)
     EXPECT_EQ(g.countdown, draw % 10);
     EXPECT_EQ(g.count, 0);
     EXPECT_EQ(g.maxCount, 8);
-    EXPECT_EQ(g.stampCell, Cell(10, 10));
+    EXPECT_EQ(g.stampCell, activatortest::Cell(10, 10));
     EXPECT_EQ(g.stamp, 1034);
     EXPECT_EQ(StampAt(10, 10), 0);
     EXPECT_EQ(StampAt(6, 10), 2310);
@@ -174,7 +174,7 @@ TEST_F(Creatures, AParachuteZoneRunsToAStopperOrTheRoomsSide)
     // below ends nothing.
     Stamp(0, 13, 2310);
     Stamp(19, 12, 1034);
-    ActivateMutantParachute(CellRect(19, 12), Cell(19, 12), 1034);
+    ActivateMutantParachute(activatortest::CellRect(19, 12), activatortest::Cell(19, 12), 1034);
     EXPECT_EQ(_GENER[14].cellRect, (Rect{384, 0, 416, 640}));
 }
 
@@ -204,7 +204,7 @@ TEST_F(Creatures, EyesByStamp)
         SCOPED_TRACE(c.stamp);
         AllPoolsOff();
         Stamp(5, 10, c.stamp);
-        ActivateEye(CellRect(5, 10), Cell(5, 10), c.stamp);
+        ActivateEye(activatortest::CellRect(5, 10), activatortest::Cell(5, 10), c.stamp);
         const SpriteGH& eye = _EYE[1];
         ASSERT_TRUE(eye.on);
         EXPECT_EQ(eye.kind, c.kind);
@@ -214,8 +214,8 @@ TEST_F(Creatures, EyesByStamp)
         EXPECT_EQ(eye.pupilState, 1);
         EXPECT_EQ(eye.targetRow, 1);
         EXPECT_EQ(eye.gazeRow, 1);
-        EXPECT_EQ(eye.rect, CellRect(5, 10));
-        EXPECT_EQ(eye.homeRect, CellRect(5, 10));
+        EXPECT_EQ(eye.rect, activatortest::CellRect(5, 10));
+        EXPECT_EQ(eye.homeRect, activatortest::CellRect(5, 10));
         EXPECT_EQ(eye.markerPiece, c.stamp);
         EXPECT_EQ(StampAt(5, 10), 0);
     }
@@ -234,8 +234,8 @@ TEST_F(Creatures, EyesByStamp)
         AllPoolsOff();
         heroFILE.skill = b.skill;
         HERO.rect = Rect{320, 0, 352, 20};  // left of both eyes
-        ActivateEye(CellRect(5, 10), Cell(5, 10), 1294);
-        ActivateEye(CellRect(9, 10), Cell(9, 10), 1294);
+        ActivateEye(activatortest::CellRect(5, 10), activatortest::Cell(5, 10), 1294);
+        ActivateEye(activatortest::CellRect(9, 10), activatortest::Cell(9, 10), 1294);
         for (UInt32 slot : {1u, 0u}) {
             const SpriteGH& eye = _EYE[slot];
             const SInt8 dir = slot == 1 ? -1 : 1;
@@ -269,8 +269,8 @@ TEST_F(Creatures, BroomsFaceTheNearerSideAndDropOntoTheMask)
         AllPoolsOff();
         if (c.floor) Floor(c.column, 12);
         Stamp(c.column, 10, 269);
-        const std::vector<UInt32> draws = NextDraws(3);
-        ActivateBroom(CellRect(c.column, 10), Cell(c.column, 10), 269);
+        const std::vector<UInt32> draws = activatortest::NextDraws(3);
+        ActivateBroom(activatortest::CellRect(c.column, 10), activatortest::Cell(c.column, 10), 269);
         const SpriteGH& broom = _BROOM[11];
         ASSERT_TRUE(broom.on);
         EXPECT_EQ(broom.facing, c.facing);
@@ -282,7 +282,7 @@ TEST_F(Creatures, BroomsFaceTheNearerSideAndDropOntoTheMask)
         EXPECT_EQ(broom.alive, 1);
         EXPECT_EQ(CentreH(broom.rect), c.column * 32 + 16);
         EXPECT_EQ(CentreV(broom.rect), c.centreV);
-        EXPECT_EQ(broom.markerCell, Cell(c.column, 10));
+        EXPECT_EQ(broom.markerCell, activatortest::Cell(c.column, 10));
         EXPECT_EQ(StampAt(c.column, 10), 0);
     }
 }
@@ -290,12 +290,12 @@ TEST_F(Creatures, BroomsFaceTheNearerSideAndDropOntoTheMask)
 TEST_F(Creatures, BucketsHogsAndFireJets)
 {
     Stamp(5, 10, 270);
-    ActivateBucket(CellRect(5, 10), Cell(5, 10), 270);
+    ActivateBucket(activatortest::CellRect(5, 10), activatortest::Cell(5, 10), 270);
     const SpriteGH& bucket = _ENEMY[15];
     ASSERT_TRUE(bucket.on);
     EXPECT_EQ(bucket.action, buckethopFRAME_ID);
     EXPECT_EQ(bucket.frameIndex, 1);
-    EXPECT_EQ(bucket.rect, CellRect(5, 10));
+    EXPECT_EQ(bucket.rect, activatortest::CellRect(5, 10));
     EXPECT_EQ(bucket.markerPiece, 270);
     EXPECT_EQ(StampAt(5, 10), 0);
 
@@ -303,14 +303,14 @@ TEST_F(Creatures, BucketsHogsAndFireJets)
     for (SInt16 heroLeft : {SInt16(0), SInt16(400)}) {
         AllPoolsOff();
         HERO.rect = Rect{320, heroLeft, 352, SInt16(heroLeft + 20)};
-        ActivateWarthog(CellRect(5, 10), Cell(5, 10), 1033);
+        ActivateWarthog(activatortest::CellRect(5, 10), activatortest::Cell(5, 10), 1033);
         const Boss& hog = _BOSS[2];
         const SInt8 facing = heroLeft == 0 ? -1 : 1;
         EXPECT_EQ(hog.facing, facing);
         EXPECT_EQ(hog.flipH, facing == -1 ? 1 : 0);
         EXPECT_EQ(hog.velH, 8);
-        EXPECT_EQ(hog.rect, CellRect(5, 10));
-        EXPECT_EQ(hog.markerCell, Cell(5, 10));
+        EXPECT_EQ(hog.rect, activatortest::CellRect(5, 10));
+        EXPECT_EQ(hog.markerCell, activatortest::Cell(5, 10));
     }
 
     struct Jet {
@@ -324,11 +324,11 @@ TEST_F(Creatures, BucketsHogsAndFireJets)
         AllPoolsOff();
         heroFILE.skill = j.skill;
         Stamp(5, 10, j.stamp);
-        ActivateFireJet(CellRect(5, 10), Cell(5, 10), j.stamp);
+        ActivateFireJet(activatortest::CellRect(5, 10), activatortest::Cell(5, 10), j.stamp);
         const Boss& jet = _BOSS[2];
         EXPECT_TRUE(jet.on);
         EXPECT_EQ(jet.action, -3);
-        EXPECT_EQ(jet.rect, CellRect(5, 10));
+        EXPECT_EQ(jet.rect, activatortest::CellRect(5, 10));
         EXPECT_EQ(jet.period, j.period);
         EXPECT_EQ(jet.timer, j.period);
         EXPECT_EQ(jet.vDirection, j.vDirection);

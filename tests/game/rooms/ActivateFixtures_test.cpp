@@ -14,11 +14,11 @@ namespace {
 
 using namespace placementtest;
 
-SInt16 CentreH(const Rect& r)
+SInt16 MidH(const Rect& r)
 {
     return SInt16(r.left + (r.right - r.left) / 2);
 }
-SInt16 CentreV(const Rect& r)
+SInt16 MidV(const Rect& r)
 {
     return SInt16(r.top + (r.bottom - r.top) / 2);
 }
@@ -49,8 +49,11 @@ protected:
         herotest::AllOff(_WEAP);
         PlacementRoom::TearDown();
     }
-    static void Stamp(SInt16 column, SInt16 row, UInt16 stamp) { mainLEVEL.SetPiece(8, Cell(column, row), stamp); }
-    static UInt16 StampAt(SInt16 column, SInt16 row) { return mainLEVEL.GetPiece(8, Cell(column, row)); }
+    static void Stamp(SInt16 column, SInt16 row, UInt16 stamp)
+    {
+        mainLEVEL.SetPiece(8, placementtest::Cell(column, row), stamp);
+    }
+    static UInt16 StampAt(SInt16 column, SInt16 row) { return mainLEVEL.GetPiece(8, placementtest::Cell(column, row)); }
     template <typename T>
     static int CountOn(Array<T>& pool)
     {
@@ -66,7 +69,7 @@ TEST_F(FixtureActivation, TorchesStartOutOfStepAndWaitForAFreeSlot)
 {
     for (SInt16 i = 0; i < 9; ++i) {
         Stamp(i, 2, 16);
-        ActivateTorch(CellRect(i, 2), Cell(i, 2), 16, 0, -1, 0);
+        ActivateTorch(placementtest::CellRect(i, 2), placementtest::Cell(i, 2), 16, 0, -1, 0);
     }
     const SInt8 frames[] = {1, 0, 2, 1, 0, 2, 1, 0};  // slots 7 down to 0
     for (SInt16 i = 0; i < 8; ++i) {
@@ -74,7 +77,7 @@ TEST_F(FixtureActivation, TorchesStartOutOfStepAndWaitForAFreeSlot)
         SCOPED_TRACE(i);
         EXPECT_TRUE(torch.on);
         EXPECT_EQ(torch.frameIndex, frames[i]);
-        EXPECT_EQ(torch.markerCell, Cell(i, 2));
+        EXPECT_EQ(torch.markerCell, placementtest::Cell(i, 2));
         EXPECT_EQ(torch.markerPiece, 16);
         EXPECT_EQ(StampAt(i, 2), 0);
     }
@@ -82,9 +85,9 @@ TEST_F(FixtureActivation, TorchesStartOutOfStepAndWaitForAFreeSlot)
     EXPECT_EQ(torchNum, -1);
 
     _TORCH[3].on = 0;
-    ActivateTorch(CellRect(8, 2), Cell(8, 2), 16, 0, -1, 0);
+    ActivateTorch(placementtest::CellRect(8, 2), placementtest::Cell(8, 2), 16, 0, -1, 0);
     EXPECT_EQ(torchNum, 3);
-    EXPECT_EQ(_TORCH[3].markerCell, Cell(8, 2));
+    EXPECT_EQ(_TORCH[3].markerCell, placementtest::Cell(8, 2));
     EXPECT_EQ(StampAt(8, 2), 0);
 }
 
@@ -119,17 +122,17 @@ TEST_F(FixtureActivation, TorchesHangFromTheirBrackets)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         herotest::AllOff(_TORCH);
-        mainLEVEL.SetPiece(2, Cell(6, 3), c.bracket);
+        mainLEVEL.SetPiece(2, placementtest::Cell(6, 3), c.bracket);
         Stamp(6, 2, c.offset);
         Stamp(6, 3, c.stamp);
-        ActivateTorch(CellRect(6, 3), Cell(6, 3), c.stamp, c.flame, -1, c.half);
+        ActivateTorch(placementtest::CellRect(6, 3), placementtest::Cell(6, 3), c.stamp, c.flame, -1, c.half);
         const SpriteGH& torch = _TORCH[7];
         ASSERT_TRUE(torch.on);
         EXPECT_EQ(torch.action, c.action);
         EXPECT_EQ(torch.alive, 1);
         EXPECT_EQ(torch.scale, c.half ? 32768 : 65536);
-        EXPECT_EQ(CentreH(torch.rect) - CentreH(CellRect(6, 3)), c.dh);
-        EXPECT_EQ(CentreV(torch.rect) - CentreV(CellRect(6, 3)), c.dv);
+        EXPECT_EQ(MidH(torch.rect) - MidH(placementtest::CellRect(6, 3)), c.dh);
+        EXPECT_EQ(MidV(torch.rect) - MidV(placementtest::CellRect(6, 3)), c.dv);
         EXPECT_EQ(torch.rect.right - torch.rect.left, c.width);
         EXPECT_EQ(torch.rect.bottom - torch.rect.top, c.height);
         EXPECT_EQ(StampAt(6, 3), 0);
@@ -140,13 +143,13 @@ TEST_F(FixtureActivation, TorchesHangFromTheirBrackets)
 // shine is on no second one is made; another pedestal gets its own.
 TEST_F(FixtureActivation, ARescannedPedestalMakesNoSecondShine)
 {
-    mainLEVEL.SetPiece(4, Cell(5, 2), 7840);
+    mainLEVEL.SetPiece(4, placementtest::Cell(5, 2), 7840);
     ActivateViewSprites(1);
     ActivateViewSprites(1);
     EXPECT_EQ(CountOn(_SPEC), 1);
-    EXPECT_EQ(mainLEVEL.GetPiece(4, Cell(5, 2)), 7840);
+    EXPECT_EQ(mainLEVEL.GetPiece(4, placementtest::Cell(5, 2)), 7840);
 
-    mainLEVEL.SetPiece(4, Cell(12, 2), 7841);
+    mainLEVEL.SetPiece(4, placementtest::Cell(12, 2), 7841);
     ActivateViewSprites(1);
     EXPECT_EQ(CountOn(_SPEC), 2);
 }
@@ -164,8 +167,8 @@ TEST_F(FixtureActivation, TheShineSitsBelowItsPedestalAndWaitsForItsOrb)
         SCOPED_TRACE(testing::Message() << c.piece << " orb " << int(c.orbJustPlaced));
         herotest::AllOff(_SPEC);
         orbShineNow = c.orbJustPlaced;
-        mainLEVEL.SetPiece(4, Cell(5, 2), c.piece);
-        ActivateOrbShine(CellRect(5, 2), Cell(5, 2), c.piece);
+        mainLEVEL.SetPiece(4, placementtest::Cell(5, 2), c.piece);
+        ActivateOrbShine(placementtest::CellRect(5, 2), placementtest::Cell(5, 2), c.piece);
         const SpriteGH& shine = _SPEC[31];
         ASSERT_TRUE(shine.on);
         EXPECT_EQ(shine.action, orbshineFRAME_ID);
@@ -186,7 +189,7 @@ TEST_F(FixtureActivation, WeaponsHangOnRacksOrLieOnTheFloor)
     SizeFrame(maceFRAME_ID, 16, 24, 10);
     SizeFrame(swordFRAME_ID, 16, 30, 8);
     SizeFrame(crossbowFRAME_ID, 4, 20, 12);
-    const Rect cell = CellRect(4, 3);  // (96, 128, 128, 160); the floor is at 192
+    const Rect cell = placementtest::CellRect(4, 3);  // (96, 128, 128, 160); the floor is at 192
     const struct {
         UInt16 stamp;
         UInt16 rack;  // layer 4
@@ -207,24 +210,24 @@ TEST_F(FixtureActivation, WeaponsHangOnRacksOrLieOnTheFloor)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stamp << " on " << c.rack);
         herotest::AllOff(_WEAP);
-        mainLEVEL.SetPiece(4, Cell(4, 3), c.rack);
+        mainLEVEL.SetPiece(4, placementtest::Cell(4, 3), c.rack);
         Stamp(4, 3, c.stamp);
         if (c.stamp == 8609)
-            ActivateCrossbow(cell, Cell(4, 3), c.stamp);
+            ActivateCrossbow(cell, placementtest::Cell(4, 3), c.stamp);
         else
-            ActivateMace(cell, Cell(4, 3), c.stamp);
+            ActivateMace(cell, placementtest::Cell(4, 3), c.stamp);
         const Weapon& w = _WEAP[9];
         ASSERT_TRUE(w.on);
         EXPECT_EQ(w.action, c.action);
         EXPECT_EQ(w.frameIndex, c.frame);
         EXPECT_EQ(w.rect.right - w.rect.left, c.width);
         EXPECT_EQ(w.rect.bottom - w.rect.top, c.height);
-        EXPECT_EQ(CentreH(w.rect), 144 + c.dh);
+        EXPECT_EQ(MidH(w.rect), 144 + c.dh);
         EXPECT_EQ(w.rect.bottom, c.bottom >= 0 ? c.bottom : 112 + (c.height - c.height / 2) - 8);
         EXPECT_EQ(w.hookPiece, c.hook);
         EXPECT_EQ(w.onFloor, c.lying);
         EXPECT_EQ(w.held, c.held);
-        EXPECT_EQ(w.markerCell, Cell(4, 3));
+        EXPECT_EQ(w.markerCell, placementtest::Cell(4, 3));
         EXPECT_EQ(w.markerPiece, c.stamp);
         EXPECT_EQ(StampAt(4, 3), 0);
     }
@@ -240,17 +243,17 @@ TEST_F(FixtureActivation, AWeaponOnABeltIsPutToRest)
     // A belt carrying left in the floor cell under the mace.
     constexpr UInt16 kBeltLeft = 2424;
     mainLEVEL.maskTable[kBeltLeft] = 0;
-    mainLEVEL.SetPiece(6, Cell(4, kFloorRow), kBeltLeft);
-    ActivateMace(CellRect(4, 3), Cell(4, 3), 11);
+    mainLEVEL.SetPiece(6, placementtest::Cell(4, kFloorRow), kBeltLeft);
+    ActivateMace(placementtest::CellRect(4, 3), placementtest::Cell(4, 3), 11);
     const Weapon& lying = _WEAP[9];
     EXPECT_EQ(lying.frameIndex, 9);
     EXPECT_EQ(lying.rect.right - lying.rect.left, 20);
     EXPECT_EQ(lying.onFloor, 1);
     EXPECT_EQ(lying.rect.bottom, 192);
-    EXPECT_EQ(CentreH(lying.rect), 144);
+    EXPECT_EQ(MidH(lying.rect), 144);
 
-    mainLEVEL.SetPiece(4, Cell(7, 3), 1564);
-    ActivateMace(CellRect(7, 3), Cell(7, 3), 11);
+    mainLEVEL.SetPiece(4, placementtest::Cell(7, 3), 1564);
+    ActivateMace(placementtest::CellRect(7, 3), placementtest::Cell(7, 3), 11);
     EXPECT_EQ(_WEAP[8].frameIndex, 16);
 }
 
@@ -264,10 +267,10 @@ TEST_F(FixtureActivation, AFullPoolKeepsTheMarker)
     Stamp(4, 3, 8609);
     Stamp(5, 3, 3586);
     Stamp(6, 3, 16);
-    ActivateMace(CellRect(3, 3), Cell(3, 3), 11);
-    ActivateCrossbow(CellRect(4, 3), Cell(4, 3), 8609);
-    ActivateRowBoat(CellRect(5, 3), Cell(5, 3), 3586);
-    ActivateTorch(CellRect(6, 3), Cell(6, 3), 16, 0, -1, 0);
+    ActivateMace(placementtest::CellRect(3, 3), placementtest::Cell(3, 3), 11);
+    ActivateCrossbow(placementtest::CellRect(4, 3), placementtest::Cell(4, 3), 8609);
+    ActivateRowBoat(placementtest::CellRect(5, 3), placementtest::Cell(5, 3), 3586);
+    ActivateTorch(placementtest::CellRect(6, 3), placementtest::Cell(6, 3), 16, 0, -1, 0);
     EXPECT_EQ(StampAt(3, 3), 11);
     EXPECT_EQ(StampAt(4, 3), 8609);
     EXPECT_EQ(StampAt(5, 3), 3586);
@@ -284,7 +287,7 @@ TEST_F(FixtureActivation, TheRowBoatIsCutAtItsWaterLine)
     SizeFrame(boatFRAME_ID, 0, 64, 20);
     mainLEVEL.SetXY(320, 0);
     Stamp(22, 4, 3586);
-    ActivateRowBoat(CellRect(22, 4), Cell(22, 4), 3586);
+    ActivateRowBoat(placementtest::CellRect(22, 4), placementtest::Cell(22, 4), 3586);
     const SpriteGH& boat = _LIFT[15];
     ASSERT_TRUE(boat.on);
     EXPECT_EQ(boat.action, boatFRAME_ID);
@@ -295,7 +298,7 @@ TEST_F(FixtureActivation, TheRowBoatIsCutAtItsWaterLine)
     EXPECT_EQ(boat.targetDV, 1);
     EXPECT_EQ(boat.velV, 1);
     EXPECT_EQ(boat.solid, 1);
-    EXPECT_EQ(boat.markerCell, Cell(22, 4));
+    EXPECT_EQ(boat.markerCell, placementtest::Cell(22, 4));
     EXPECT_EQ(boat.markerPiece, 3586);
     EXPECT_EQ(StampAt(22, 4), 0);
     herotest::AllOff(_LIFT);

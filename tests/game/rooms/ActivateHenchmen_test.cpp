@@ -61,8 +61,11 @@ protected:
         herotest::AllOff(_GUARD);
         PlacementRoom::TearDown();
     }
-    static void Stamp(SInt16 column, SInt16 row, UInt16 stamp) { mainLEVEL.SetPiece(8, Cell(column, row), stamp); }
-    static UInt16 StampAt(SInt16 column, SInt16 row) { return mainLEVEL.GetPiece(8, Cell(column, row)); }
+    static void Stamp(SInt16 column, SInt16 row, UInt16 stamp)
+    {
+        mainLEVEL.SetPiece(8, placementtest::Cell(column, row), stamp);
+    }
+    static UInt16 StampAt(SInt16 column, SInt16 row) { return mainLEVEL.GetPiece(8, placementtest::Cell(column, row)); }
     static void FreeSheets()
     {
         for (mac::PixMapHandle pm : bossPMAP) SetPixMapInUse(pm, 0);
@@ -107,8 +110,8 @@ TEST_F(StaffActivation, SlavesHangInARowBesideTheirPiece)
     SLAVES.state = 1;
     SLAVES.pose = 3;
     SLAVES.poseDir = 1;
-    mainLEVEL.SetPiece(4, Cell(3, 2), 4040);
-    ActivateSlaves(Rect{64, 96, 96, 128}, Cell(3, 2), 4040);
+    mainLEVEL.SetPiece(4, placementtest::Cell(3, 2), 4040);
+    ActivateSlaves(Rect{64, 96, 96, 128}, placementtest::Cell(3, 2), 4040);
     const SInt16 lefts[] = {116, 156, 196};
     for (int i = 0; i < 3; ++i) EXPECT_EQ(SLAVES.heads[i], (Rect{90, lefts[i], 106, SInt16(lefts[i] + 8)})) << i;
     EXPECT_EQ(SLAVES.trigger, (Rect{56, 8, 156, 312}));
@@ -118,7 +121,7 @@ TEST_F(StaffActivation, SlavesHangInARowBesideTheirPiece)
     EXPECT_EQ(SLAVES.poseDir, -1);
     EXPECT_EQ(SLAVES.countdown, 7);
     EXPECT_EQ(SLAVES.swing, 1);
-    EXPECT_EQ(mainLEVEL.GetPiece(4, Cell(3, 2)), 4040);
+    EXPECT_EQ(mainLEVEL.GetPiece(4, placementtest::Cell(3, 2)), 4040);
 }
 
 // A guard marker on the room's edge or with generator tags for this skill
@@ -150,13 +153,13 @@ TEST_F(StaffActivation, GuardMarkersBecomeDoorsGuardsOrNothing)
         SCOPED_TRACE(c.what);
         tags.DeleteChildren();
         levelEXTRA.piecesTag = nullptr;
-        if (c.skill) Tag(Cell(c.column, 4), "Generator", c.skill, c.count ? "Count" : nullptr, c.count);
+        if (c.skill) Tag(placementtest::Cell(c.column, 4), "Generator", c.skill, c.count ? "Count" : nullptr, c.count);
         for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
         herotest::AllOff(_GUARD);
         const UInt16 stamp = c.villain ? 1030 : 268;
         Stamp(c.column, 4, stamp);
         const UInt32 seed = mainSEED;
-        ActivateGuard(CellRect(c.column, 4), Cell(c.column, 4), stamp, c.villain);
+        ActivateGuard(placementtest::CellRect(c.column, 4), placementtest::Cell(c.column, 4), stamp, c.villain);
 
         const Generator& door = _GENER[15];
         EXPECT_EQ(door.enabled, c.made == kDoor ? 1 : 0);
@@ -172,7 +175,7 @@ TEST_F(StaffActivation, GuardMarkersBecomeDoorsGuardsOrNothing)
             EXPECT_EQ(door.doorTable, c.villain ? mvguardTABLE : nullptr);
             UInt32 expected = seed;
             EXPECT_EQ(door.countdown, 15 + UInt32(SubRandom_Seed(&expected)) % 30);
-            EXPECT_EQ(door.stampCell, Cell(c.column, 4));
+            EXPECT_EQ(door.stampCell, placementtest::Cell(c.column, 4));
             EXPECT_EQ(door.stamp, stamp);
         }
         if (c.made == kGuard) {
@@ -182,7 +185,7 @@ TEST_F(StaffActivation, GuardMarkersBecomeDoorsGuardsOrNothing)
             EXPECT_EQ(guard.action, guardwalkFRAME_ID);
             EXPECT_EQ(guard.generator, -1);
             EXPECT_EQ(guard.lookup, c.villain ? mvguardTABLE : nullptr);
-            EXPECT_EQ(guard.markerCell, Cell(c.column, 4));
+            EXPECT_EQ(guard.markerCell, placementtest::Cell(c.column, 4));
             EXPECT_EQ(guard.markerPiece, stamp);
         }
     }
@@ -202,19 +205,19 @@ TEST_F(StaffActivation, AGuardDoorTakesOverItsGuardsAndFullPoolsKeepTheMarker)
     other.on = 1;
     other.genPointH = 16;
     other.genPointV = 176;
-    ActivateGuard(CellRect(0, 4), Cell(0, 4), 268, 0);
+    ActivateGuard(placementtest::CellRect(0, 4), placementtest::Cell(0, 4), 268, 0);
     EXPECT_EQ(_GENER[15].count, 1);
     EXPECT_EQ(mine.generator, 15);
     EXPECT_EQ(other.generator, -1);
 
     for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 1;
     Stamp(29, 4, 268);
-    ActivateGuard(CellRect(29, 4), Cell(29, 4), 268, 0);
+    ActivateGuard(placementtest::CellRect(29, 4), placementtest::Cell(29, 4), 268, 0);
     EXPECT_EQ(StampAt(29, 4), 268);
 
     for (UInt32 i = 0; i < _GUARD.Size(); ++i) _GUARD[i].on = 1;
     Stamp(10, 4, 268);
-    ActivateGuard(CellRect(10, 4), Cell(10, 4), 268, 0);
+    ActivateGuard(placementtest::CellRect(10, 4), placementtest::Cell(10, 4), 268, 0);
     EXPECT_EQ(StampAt(10, 4), 268);
     EXPECT_EQ(guardNum, -1);
 }
@@ -228,9 +231,9 @@ TEST_F(StaffActivation, AWhipHenchmanMarkerHeldInTheBandMakesOne)
     ASSERT_EQ(HenchmenOn(), 1);
     const Henchman& h = _HENCH[1];
     EXPECT_EQ(StampAt(20, 3), 0);
-    EXPECT_EQ(h.markerCell, Cell(20, 3));
+    EXPECT_EQ(h.markerCell, placementtest::Cell(20, 3));
     EXPECT_EQ(h.markerPiece, 1031);
-    EXPECT_EQ(h.homeIndex, Cell(20, 3));
+    EXPECT_EQ(h.homeIndex, placementtest::Cell(20, 3));
     EXPECT_EQ(h.action, henchstandFRAME_ID);
     EXPECT_EQ(h.extraRect, (Rect{84, 642, 116, 674}));  // centred 2 right, 12 up, before the drop
     EXPECT_EQ(h.rect, (Rect{160, 642, 192, 674}));      // standing on the floor
@@ -257,7 +260,7 @@ TEST_F(StaffActivation, AWhipHenchmanMarkerHeldInTheBandMakesOne)
 TEST_F(StaffActivation, AWhipHenchmanWithoutAFreeWeaponSlotHasNoWhip)
 {
     for (UInt32 i = 0; i < _WEAP.Size(); ++i) _WEAP[i].on = 1;
-    ActivateWhipHench(CellRect(20, 3), Cell(20, 3), 1031);
+    ActivateWhipHench(placementtest::CellRect(20, 3), placementtest::Cell(20, 3), 1031);
     EXPECT_TRUE(_HENCH[1].on);
     EXPECT_EQ(_HENCH[1].weapon, nullptr);
 }
@@ -270,9 +273,9 @@ TEST_F(StaffActivation, NoSheetNoHenchman)
     const UInt16 stamps[] = {1031, 1287, 1543};
     for (UInt16 stamp : stamps) {
         Stamp(8, 3, stamp);
-        if (stamp == 1031) ActivateWhipHench(CellRect(8, 3), Cell(8, 3), stamp);
-        if (stamp == 1287) ActivateShovHench(CellRect(8, 3), Cell(8, 3), stamp);
-        if (stamp == 1543) ActivateRockHench(CellRect(8, 3), Cell(8, 3), stamp);
+        if (stamp == 1031) ActivateWhipHench(placementtest::CellRect(8, 3), placementtest::Cell(8, 3), stamp);
+        if (stamp == 1287) ActivateShovHench(placementtest::CellRect(8, 3), placementtest::Cell(8, 3), stamp);
+        if (stamp == 1543) ActivateRockHench(placementtest::CellRect(8, 3), placementtest::Cell(8, 3), stamp);
         EXPECT_EQ(HenchmenOn(), 0) << stamp;
         EXPECT_EQ(StampAt(8, 3), stamp) << stamp;
     }
@@ -299,11 +302,11 @@ TEST_F(StaffActivation, RockHenchmenByMarker)
         SCOPED_TRACE(c.stamp);
         tags.DeleteChildren();
         levelEXTRA.piecesTag = nullptr;
-        if (c.option) Option(Cell(c.column, 3), c.option);
+        if (c.option) Option(placementtest::Cell(c.column, 3), c.option);
         herotest::AllOff(_HENCH);
         FreeSheets();
         Stamp(c.column, 3, c.stamp);
-        ActivateRockHench(CellRect(c.column, 3), Cell(c.column, 3), c.stamp);
+        ActivateRockHench(placementtest::CellRect(c.column, 3), placementtest::Cell(c.column, 3), c.stamp);
         const Henchman& h = _HENCH[1];
         ASSERT_TRUE(h.on);
         EXPECT_NE(h.pixMap, nullptr);
@@ -315,12 +318,12 @@ TEST_F(StaffActivation, RockHenchmenByMarker)
         EXPECT_EQ(h.rect.left, c.left);
         EXPECT_EQ(h.rect.bottom, 192);
         EXPECT_EQ(h.anchorH, c.left + 16);
-        EXPECT_EQ(h.extraRect, CellRect(c.column, 3));
+        EXPECT_EQ(h.extraRect, placementtest::CellRect(c.column, 3));
         EXPECT_EQ(h.timer, 2);
         EXPECT_EQ(h.marked, 1);
         EXPECT_EQ(h.alive, 1);
-        EXPECT_EQ(h.homeIndex, Cell(c.column, 3));
-        EXPECT_EQ(h.markerCell, Cell(c.column, 3));
+        EXPECT_EQ(h.homeIndex, placementtest::Cell(c.column, 3));
+        EXPECT_EQ(h.markerCell, placementtest::Cell(c.column, 3));
         EXPECT_EQ(StampAt(c.column, 3), 0);
     }
 }
@@ -331,12 +334,12 @@ TEST_F(StaffActivation, TheShovelHenchmanRestsAndSkipsLateTraining)
     helpSYST.active = 1;
     helpSYST.stage = 23;
     Stamp(8, 3, 1287);
-    ActivateShovHench(CellRect(8, 3), Cell(8, 3), 1287);
+    ActivateShovHench(placementtest::CellRect(8, 3), placementtest::Cell(8, 3), 1287);
     EXPECT_EQ(HenchmenOn(), 0);
     EXPECT_EQ(StampAt(8, 3), 1287);
 
     helpSYST.stage = 22;
-    ActivateShovHench(CellRect(8, 3), Cell(8, 3), 1287);
+    ActivateShovHench(placementtest::CellRect(8, 3), placementtest::Cell(8, 3), 1287);
     const Henchman& h = _HENCH[1];
     ASSERT_TRUE(h.on);
     EXPECT_EQ(h.action, s_henchrestFRAME_ID);
@@ -345,9 +348,9 @@ TEST_F(StaffActivation, TheShovelHenchmanRestsAndSkipsLateTraining)
     EXPECT_EQ(h.alive, 0);
     EXPECT_EQ(h.kind, 2);
     EXPECT_EQ(h.stepCount, 30);
-    EXPECT_EQ(h.extraRect, CellRect(8, 3));
+    EXPECT_EQ(h.extraRect, placementtest::CellRect(8, 3));
     EXPECT_EQ(h.lookup, &tableBytes[1]);
-    EXPECT_EQ(h.markerCell, Cell(8, 3));
+    EXPECT_EQ(h.markerCell, placementtest::Cell(8, 3));
     EXPECT_EQ(StampAt(8, 3), 0);
 }
 

@@ -72,14 +72,14 @@ TEST_F(Items, APlainItemLiesAtTheBottomOfItsCell)
         herotest::AllOff(_ITEM);
         Stamp(5, 9, c.offset);
         Stamp(5, 10, 3);
-        ActivateItem(CellRect(5, 10), Cell(5, 10), 3);
+        ActivateItem(activatortest::CellRect(5, 10), activatortest::Cell(5, 10), 3);
         ASSERT_EQ(CountOn(_ITEM), 1);
         ASSERT_EQ(itemNum, 31);
         const ItemGH& item = _ITEM[31];
         EXPECT_EQ((item.rect.left + item.rect.right) / 2, c.h);
         EXPECT_TRUE(item.on);
         EXPECT_EQ(item.kind, 3);
-        EXPECT_EQ(item.markerCell, Cell(5, 10));
+        EXPECT_EQ(item.markerCell, activatortest::Cell(5, 10));
         EXPECT_EQ(item.markerPiece, 3);
         EXPECT_EQ(StampAt(5, 10), 0);
     }
@@ -88,7 +88,7 @@ TEST_F(Items, APlainItemLiesAtTheBottomOfItsCell)
     // With every item slot taken the stamp waits.
     Fill(_ITEM);
     Stamp(6, 10, 4);
-    ActivateItem(CellRect(6, 10), Cell(6, 10), 4);
+    ActivateItem(activatortest::CellRect(6, 10), activatortest::Cell(6, 10), 4);
     EXPECT_EQ(StampAt(6, 10), 4);
 }
 
@@ -105,20 +105,20 @@ TEST_F(Items, ATimedItemStampBecomesAGenerator)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ticks);
         AllPoolsOff();
-        Timing(Cell(c.column, 10), c.delay);
+        Timing(activatortest::Cell(c.column, 10), c.delay);
         Stamp(c.column, 9, kRight8);
         Stamp(c.column, 10, 6);
-        ActivateItem(CellRect(c.column, 10), Cell(c.column, 10), 6);
+        ActivateItem(activatortest::CellRect(c.column, 10), activatortest::Cell(c.column, 10), 6);
         ASSERT_EQ(Generators().size(), 1u);
         const Generator& g = _GENER[15];
         EXPECT_EQ(generNum, 15);
-        EXPECT_EQ(g.pointH, CentreH(CellRect(c.column, 10)) + 8);
+        EXPECT_EQ(g.pointH, CentreH(activatortest::CellRect(c.column, 10)) + 8);
         EXPECT_EQ(g.pointV, 336);
         EXPECT_EQ(g.spawnType, 6);
         EXPECT_EQ(g.countdown, c.ticks);
         EXPECT_EQ(UInt16(g.minDelay), c.ticks);
         EXPECT_EQ(UInt16(g.maxDelay), c.ticks);
-        EXPECT_EQ(g.stampCell, Cell(c.column, 10));
+        EXPECT_EQ(g.stampCell, activatortest::Cell(c.column, 10));
         EXPECT_EQ(g.stamp, 6);
         EXPECT_EQ(StampAt(c.column, 10), 0);
     }
@@ -127,10 +127,10 @@ TEST_F(Items, ATimedItemStampBecomesAGenerator)
 
 TEST_F(Items, ATimedItemWithNoGeneratorFreeWaits)
 {
-    Timing(Cell(5, 10), "10");
+    Timing(activatortest::Cell(5, 10), "10");
     FillGenerators();
     Stamp(5, 10, 6);
-    ActivateItem(CellRect(5, 10), Cell(5, 10), 6);
+    ActivateItem(activatortest::CellRect(5, 10), activatortest::Cell(5, 10), 6);
     EXPECT_EQ(StampAt(5, 10), 6);
     EXPECT_EQ(CountOn(_ITEM), 0);
 }
@@ -156,7 +156,7 @@ TEST_F(Items, ANoteShowsUntilItsHintIsStored)
         SCOPED_TRACE(c.column);
         AllPoolsOff();
         herotest::AllOff(_ITEM);
-        const SInt32 cell = Cell(c.column, 10);
+        const SInt32 cell = activatortest::Cell(c.column, 10);
         if (c.text) Note(cell, c.text);
         if (c.timed) Timing(cell, "10");
         if (c.hintRoom) {
@@ -164,7 +164,7 @@ TEST_F(Items, ANoteShowsUntilItsHintIsStored)
             heroFILE.SaveHint(CToPStr(c.hintRoom, room), cell, CToPStr(c.text, text));
         }
         Stamp(c.column, 10, kNote);
-        ActivateItem(CellRect(c.column, 10), cell, kNote);
+        ActivateItem(activatortest::CellRect(c.column, 10), cell, kNote);
         EXPECT_TRUE(Generators().empty());
         if (!c.shown) {
             EXPECT_EQ(CountOn(_ITEM), 0);
@@ -200,9 +200,9 @@ TEST_F(Items, ABatHangsUnderTheCeilingAboveItsCell)
         SCOPED_TRACE(c.column);
         AllPoolsOff();
         Floor(c.column, c.ceilingRow);
-        if (c.delay) Timing(Cell(c.column, 10), c.delay);
+        if (c.delay) Timing(activatortest::Cell(c.column, 10), c.delay);
         Stamp(c.column, 10, 256);
-        EXPECT_EQ(ActivateBat(CellRect(c.column, 10), Cell(c.column, 10), 256), 1);
+        EXPECT_EQ(ActivateBat(activatortest::CellRect(c.column, 10), activatortest::Cell(c.column, 10), 256), 1);
         ASSERT_EQ(pestNum, 35);
         const SpriteGH& bat = _PEST[35];
         EXPECT_TRUE(bat.on);
@@ -216,7 +216,7 @@ TEST_F(Items, ABatHangsUnderTheCeilingAboveItsCell)
         EXPECT_EQ(bat.flipH, 0);
         EXPECT_EQ(bat.velH, 0);
         EXPECT_EQ(bat.velV, 0);
-        EXPECT_EQ(bat.markerCell, Cell(c.column, 10));
+        EXPECT_EQ(bat.markerCell, activatortest::Cell(c.column, 10));
         EXPECT_EQ(bat.markerPiece, 256);
         EXPECT_EQ(StampAt(c.column, 10), 0);
     }
@@ -238,7 +238,7 @@ TEST_F(Items, ABatTakesItsOffsetFromAboveOrInTheFirstRowBelow)
         if (c.row > 0) Floor(5, SInt16(c.row - 2));  // in the first row the room's top is the ceiling
         Stamp(5, c.offsetRow, kRight8);
         Stamp(5, c.row, 512);
-        EXPECT_EQ(ActivateBat(CellRect(15, 25), Cell(5, c.row), 512), 1);
+        EXPECT_EQ(ActivateBat(activatortest::CellRect(15, 25), activatortest::Cell(5, c.row), 512), 1);
         const SpriteGH& bat = _PEST[35];
         ASSERT_TRUE(bat.on);
         EXPECT_EQ(bat.rect.left, c.left);
@@ -250,7 +250,7 @@ TEST_F(Items, ABatWithNoPestFreeWaits)
 {
     Fill(_PEST);
     Stamp(5, 10, 256);
-    EXPECT_EQ(ActivateBat(CellRect(5, 10), Cell(5, 10), 256), 0);
+    EXPECT_EQ(ActivateBat(activatortest::CellRect(5, 10), activatortest::Cell(5, 10), 256), 0);
     EXPECT_EQ(StampAt(5, 10), 256);
 }
 
@@ -274,7 +274,7 @@ TEST_F(Items, AStalactiteTakesItsKindAndFrameFromItsStamp)
         SCOPED_TRACE(c.stamp);
         Floor(column, 8);
         Stamp(column, 10, c.stamp);
-        ActivateStalactite(Cell(column, 10), CellRect(column, 10), c.stamp);
+        ActivateStalactite(activatortest::Cell(column, 10), activatortest::CellRect(column, 10), c.stamp);
         ASSERT_EQ(stalacNum, slot);
         const SpriteGH& s = _STALAC[UInt32(slot)];
         EXPECT_TRUE(s.on);
@@ -292,7 +292,7 @@ TEST_F(Items, AStalactiteTakesItsKindAndFrameFromItsStamp)
         EXPECT_EQ(s.alive, 1);
         EXPECT_EQ(s.velH, 0);
         EXPECT_EQ(s.velV, 0);
-        EXPECT_EQ(s.markerCell, Cell(column, 10));
+        EXPECT_EQ(s.markerCell, activatortest::Cell(column, 10));
         EXPECT_EQ(s.markerPiece, c.stamp);
         EXPECT_EQ(StampAt(column, 10), 0);
         column = SInt16(column + 3);
@@ -308,20 +308,20 @@ TEST_F(Items, AStalactiteFallsAfterARandomTimeOrItsDelay)
         SCOPED_TRACE(seed);
         herotest::AllOff(_STALAC);
         mainSEED = seed;
-        const UInt32 draw = NextDraws(1)[0];
-        ActivateStalactite(Cell(5, 10), CellRect(5, 10), 1025);
+        const UInt32 draw = activatortest::NextDraws(1)[0];
+        ActivateStalactite(activatortest::Cell(5, 10), activatortest::CellRect(5, 10), 1025);
         EXPECT_EQ(_STALAC[23].timer, 75 + draw % 375);
     }
     UInt8 purple[4] = {};
     purpleTABLE = reinterpret_cast<Ptr>(purple);
     mainLEVEL.builtIn = 1;
     CToPStr("Witch's Cave", levelNAME);
-    Timing(Cell(9, 10), "2");
+    Timing(activatortest::Cell(9, 10), "2");
     herotest::AllOff(_STALAC);
     mainSEED = 1;
     UInt32 after = 1;
     SubRandom_Seed(&after);
-    ActivateStalactite(Cell(9, 10), CellRect(9, 10), 1025);
+    ActivateStalactite(activatortest::Cell(9, 10), activatortest::CellRect(9, 10), 1025);
     EXPECT_EQ(_STALAC[23].timer, 30);
     EXPECT_EQ(mainSEED, after);
     EXPECT_EQ(_STALAC[23].lookup, reinterpret_cast<Ptr>(purple));
@@ -351,10 +351,10 @@ TEST_F(Items, OverlappingStalactitesKeepOnlyTheSkillsKind)
             _STALAC[p.slot].on = 1;
             _STALAC[p.slot].kind = p.kind;
             _STALAC[p.slot].rect = p.r;
-            _STALAC[p.slot].markerCell = Cell(3, 3);
+            _STALAC[p.slot].markerCell = activatortest::Cell(3, 3);
         }
         Stamp(15, 20, 1025);
-        ActivateStalactite(Cell(15, 20), CellRect(15, 20), 1025);
+        ActivateStalactite(activatortest::Cell(15, 20), activatortest::CellRect(15, 20), 1025);
         EXPECT_TRUE(_STALAC[23].on);
         EXPECT_TRUE(_STALAC[10].on);
         EXPECT_EQ(bool(_STALAC[20].on), c.on20);
@@ -377,7 +377,7 @@ TEST_F(Items, AFullStalactitePoolStillThins)
     _STALAC[0].rect = _STALAC[1].rect;
     Stamp(5, 10, 1281);
     const UInt32 seed = mainSEED;
-    ActivateStalactite(Cell(5, 10), CellRect(5, 10), 1281);
+    ActivateStalactite(activatortest::Cell(5, 10), activatortest::CellRect(5, 10), 1281);
     EXPECT_EQ(StampAt(5, 10), 1281);
     EXPECT_EQ(mainSEED, seed);
     EXPECT_FALSE(_STALAC[0].on);

@@ -45,7 +45,7 @@ TEST_F(Pests, BooksSitOnTheirShelfWithATriggerAreaDownToTheFloor)
         Stamp(5, 10, 271);
         const UInt32 seed = BookSeed(c.frame, c.flip);
         mainSEED = seed;
-        ActivateBook(CellRect(5, 10), Cell(5, 10), 271);
+        ActivateBook(activatortest::CellRect(5, 10), activatortest::Cell(5, 10), 271);
         ASSERT_EQ(pestNum, 35);
         const SpriteGH& book = _PEST[35];
         const SInt16 drop = c.frame == 1 ? 2 : 0;
@@ -57,7 +57,7 @@ TEST_F(Pests, BooksSitOnTheirShelfWithATriggerAreaDownToTheFloor)
         EXPECT_EQ(book.alive, 1);
         EXPECT_EQ(book.rect, (Rect{SInt16(312 + drop), 160, SInt16(344 + drop), 192}));
         EXPECT_EQ(book.auxRect, (Rect{SInt16(312 + drop), 96, SInt16(384 + drop), 256}));
-        EXPECT_EQ(book.markerCell, Cell(5, 10));
+        EXPECT_EQ(book.markerCell, activatortest::Cell(5, 10));
         EXPECT_EQ(book.markerPiece, 271);
         EXPECT_EQ(StampAt(5, 10), 0);
         UInt32 after = seed;
@@ -71,14 +71,14 @@ TEST_F(Pests, BooksSitOnTheirShelfWithATriggerAreaDownToTheFloor)
 TEST_F(Pests, BoundlessWalksEndAtTheRoomsEdges)
 {
     Stamp(5, 10, 271);
-    ActivateBook(CellRect(5, 10), Cell(5, 10), 271);
+    ActivateBook(activatortest::CellRect(5, 10), activatortest::Cell(5, 10), 271);
     ASSERT_TRUE(_PEST[35].on);
-    EXPECT_EQ(_PEST[35].auxRect.bottom, kRows * 32);
+    EXPECT_EQ(_PEST[35].auxRect.bottom, activatortest::kRows * 32);
 
     for (SInt16 row = 0; row <= 10; ++row) Floor(7, row);
     for (UInt16 stamp : {UInt16(257), UInt16(265)}) {  // a rat, a rat hole
         Stamp(7, 10, stamp);
-        ActivateRat(CellRect(7, 10), Cell(7, 10), stamp, 2);
+        ActivateRat(activatortest::CellRect(7, 10), activatortest::Cell(7, 10), stamp, 2);
         EXPECT_EQ(StampAt(7, 10), stamp);
     }
     EXPECT_FALSE(_PEST[34].on) << "only the book";
@@ -97,7 +97,7 @@ TEST_F(Pests, BottleShelvesReleaseBySkill)
         AllPoolsOff();
         heroFILE.skill = c.skill;
         Stamp(5, 10, 1296);
-        ActivateBottle(CellRect(5, 10), Cell(5, 10), 1296);
+        ActivateBottle(activatortest::CellRect(5, 10), activatortest::Cell(5, 10), 1296);
         ASSERT_EQ(Generators().size(), 1u);
         const Generator& g = _GENER[15];
         EXPECT_EQ(g.spawnType, 139);
@@ -108,8 +108,8 @@ TEST_F(Pests, BottleShelvesReleaseBySkill)
         EXPECT_EQ(g.maxCount, 0);
         EXPECT_EQ(g.pointH, 176);
         EXPECT_EQ(g.pointV, 336);
-        EXPECT_EQ(g.cellRect, CellRect(5, 10));  // no floor under it
-        EXPECT_EQ(g.stampCell, Cell(5, 10));
+        EXPECT_EQ(g.cellRect, activatortest::CellRect(5, 10));  // no floor under it
+        EXPECT_EQ(g.stampCell, activatortest::Cell(5, 10));
         EXPECT_EQ(g.stamp, 1296);
         EXPECT_EQ(StampAt(5, 10), 0);
     }
@@ -117,11 +117,11 @@ TEST_F(Pests, BottleShelvesReleaseBySkill)
     // stamp waits.
     AllPoolsOff();
     FloorRow(12);
-    ActivateBottle(CellRect(5, 10), Cell(5, 10), 1296);
+    ActivateBottle(activatortest::CellRect(5, 10), activatortest::Cell(5, 10), 1296);
     EXPECT_EQ(_GENER[15].cellRect, (Rect{352, 160, 384, 192}));
     FillGenerators();
     Stamp(6, 10, 1296);
-    ActivateBottle(CellRect(6, 10), Cell(6, 10), 1296);
+    ActivateBottle(activatortest::CellRect(6, 10), activatortest::Cell(6, 10), 1296);
     EXPECT_EQ(StampAt(6, 10), 1296);
 }
 
@@ -136,10 +136,10 @@ TEST_F(Pests, MosquitoesSetOffAwayFromTheHero)
         AllPoolsOff();
         HERO.rect = Rect{300, c.heroLeft, 340, SInt16(c.heroLeft + 20)};
         Stamp(5, 10, 260);
-        ActivateMosquito(CellRect(5, 10), Cell(5, 10), 260);
+        ActivateMosquito(activatortest::CellRect(5, 10), activatortest::Cell(5, 10), 260);
         const SpriteGH& m = _PEST[35];
         ASSERT_TRUE(m.on);
-        EXPECT_EQ(m.rect, CellRect(5, 10));
+        EXPECT_EQ(m.rect, activatortest::CellRect(5, 10));
         EXPECT_EQ(m.facing, c.facing);
         EXPECT_EQ(m.flipH, c.facing == -1 ? 1 : 0);
         EXPECT_EQ(m.velH, c.facing);
@@ -164,9 +164,9 @@ TEST_F(Pests, PlantPodsGrowFromTheirWallPiece)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wall);
         AllPoolsOff();
-        mainLEVEL.SetPiece(4, Cell(5, 10), c.wall);
+        mainLEVEL.SetPiece(4, activatortest::Cell(5, 10), c.wall);
         Stamp(5, 10, 272);
-        ActivatePlantPod(CellRect(5, 10), Cell(5, 10), 272);
+        ActivatePlantPod(activatortest::CellRect(5, 10), activatortest::Cell(5, 10), 272);
         const SpriteGH& pod = _PEST[35];
         ASSERT_TRUE(pod.on);
         EXPECT_EQ(CentreH(pod.rect), 176 + c.dh);
@@ -178,9 +178,9 @@ TEST_F(Pests, PlantPodsGrowFromTheirWallPiece)
     }
     // On any other wall piece the stamp is left alone.
     AllPoolsOff();
-    mainLEVEL.SetPiece(4, Cell(5, 10), 9521);
+    mainLEVEL.SetPiece(4, activatortest::Cell(5, 10), 9521);
     Stamp(5, 10, 272);
-    ActivatePlantPod(CellRect(5, 10), Cell(5, 10), 272);
+    ActivatePlantPod(activatortest::CellRect(5, 10), activatortest::Cell(5, 10), 272);
     EXPECT_EQ(CountOn(_PEST), 0);
     EXPECT_EQ(StampAt(5, 10), 272);
 }
@@ -200,7 +200,7 @@ TEST_F(Pests, CrowsPerchOnAFloorCloseUnder)
         AllPoolsOff();
         Floor(5, c.floorRow, c.floorTop);
         Stamp(5, 10, c.stamp);
-        ActivateCrow(CellRect(5, 10), Cell(5, 10), c.stamp);
+        ActivateCrow(activatortest::CellRect(5, 10), activatortest::Cell(5, 10), c.stamp);
         ASSERT_EQ(CountOn(_CROW), 1);
         const SpriteGH& crow = _CROW[UInt32(crowNum)];
         EXPECT_EQ(crow.action, c.action);
@@ -210,7 +210,7 @@ TEST_F(Pests, CrowsPerchOnAFloorCloseUnder)
         else
             EXPECT_EQ(CentreV(crow.rect), 341);
         EXPECT_EQ(crow.held, c.stamp == 1547 ? 1 : 0);
-        EXPECT_EQ(crow.markerCell, Cell(5, 10));
+        EXPECT_EQ(crow.markerCell, activatortest::Cell(5, 10));
         EXPECT_EQ(crow.markerPiece, c.stamp);
         EXPECT_EQ(StampAt(5, 10), 0);
     }
@@ -222,23 +222,23 @@ TEST_F(Pests, SpidersHangFromTheirCellAndWaitForAFreeSlot)
 {
     Floor(5, 7);  // the ceiling: row 7, down to y 255
     Stamp(5, 10, 261);
-    ActivateSpider(CellRect(5, 10), Cell(5, 10), 261);
+    ActivateSpider(activatortest::CellRect(5, 10), activatortest::Cell(5, 10), 261);
     ASSERT_EQ(pestNum, 35);
     const SpriteGH& spider = _PEST[35];
     EXPECT_TRUE(spider.on);
     EXPECT_EQ(spider.kind, 10);
     EXPECT_EQ(spider.action, spiderFRAME_ID);
     EXPECT_EQ(spider.rect, (Rect{255, 160, 287, 192}));
-    EXPECT_EQ(spider.markerCell, Cell(5, 10));
+    EXPECT_EQ(spider.markerCell, activatortest::Cell(5, 10));
     EXPECT_EQ(spider.markerPiece, 261);
     EXPECT_EQ(StampAt(5, 10), 0);
 
     Fill(_PEST);
     Stamp(6, 10, 261);
-    ActivateSpider(CellRect(6, 10), Cell(6, 10), 261);
+    ActivateSpider(activatortest::CellRect(6, 10), activatortest::Cell(6, 10), 261);
     EXPECT_EQ(StampAt(6, 10), 261);
     Stamp(7, 10, 271);
-    ActivateBook(CellRect(7, 10), Cell(7, 10), 271);
+    ActivateBook(activatortest::CellRect(7, 10), activatortest::Cell(7, 10), 271);
     EXPECT_EQ(StampAt(7, 10), 271);
 }
 
@@ -261,7 +261,7 @@ TEST_F(Pests, RatsStartOnAFloorWithin31Pixels)
         AllPoolsOff();
         Floor(5, c.floorRow, c.floorTop);
         Stamp(5, 10, 257);
-        ActivateRat(CellRect(5, 10), Cell(5, 10), 257, 2);
+        ActivateRat(activatortest::CellRect(5, 10), activatortest::Cell(5, 10), 257, 2);
         ASSERT_EQ(pestNum, 35);
         const SpriteGH& rat = _PEST[35];
         EXPECT_TRUE(rat.on);
@@ -270,7 +270,7 @@ TEST_F(Pests, RatsStartOnAFloorWithin31Pixels)
         EXPECT_EQ(rat.generator, -1);
         EXPECT_EQ(CentreH(rat.rect), 176);
         EXPECT_EQ(rat.rect.bottom, c.bottom);
-        EXPECT_EQ(rat.markerCell, Cell(5, 10));
+        EXPECT_EQ(rat.markerCell, activatortest::Cell(5, 10));
         EXPECT_EQ(StampAt(5, 10), 0);
     }
 }
@@ -305,10 +305,10 @@ TEST_F(Pests, RatsSnakesGrubsAndTheirGenerators)
         AllPoolsOff();
         pieces.DeleteChildren();
         FloorRow(11);
-        if (c.tagCount >= 0) GeneratorTags(Cell(5, 10), true, c.tagCount);
+        if (c.tagCount >= 0) GeneratorTags(activatortest::Cell(5, 10), true, c.tagCount);
         Stamp(5, 10, c.stamp);
         const UInt32 seed = mainSEED;
-        c.activate(CellRect(5, 10), Cell(5, 10), c.stamp);
+        c.activate(activatortest::CellRect(5, 10), activatortest::Cell(5, 10), c.stamp);
         if (c.spawnKind) {
             ASSERT_TRUE(_PEST[35].on);
             EXPECT_EQ(_PEST[35].kind, c.spawnKind);
@@ -333,7 +333,7 @@ TEST_F(Pests, RatsSnakesGrubsAndTheirGenerators)
         // On the floor: the middle of the box on the floor's surface.
         EXPECT_EQ(g.pointH, 176);
         EXPECT_EQ(g.pointV, 352);
-        EXPECT_EQ(g.cellRect, CellRect(5, 10));
+        EXPECT_EQ(g.cellRect, activatortest::CellRect(5, 10));
         // A hole's first release comes within its shortest delay, a tagged
         // stamp's between its two delays.
         UInt32 s = seed;
@@ -341,7 +341,7 @@ TEST_F(Pests, RatsSnakesGrubsAndTheirGenerators)
         const UInt32 low = c.hole ? 0 : UInt32(c.minDelay),
                      span = UInt32(c.hole ? c.minDelay : c.maxDelay - c.minDelay);
         EXPECT_EQ(g.countdown, low + draw % span);
-        EXPECT_EQ(g.stampCell, Cell(5, 10));
+        EXPECT_EQ(g.stampCell, activatortest::Cell(5, 10));
         EXPECT_EQ(g.stamp, c.stamp);
         EXPECT_EQ(StampAt(5, 10), 0);
     }

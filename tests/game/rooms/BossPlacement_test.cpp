@@ -56,7 +56,7 @@ TEST_F(BossPlacement, ADragonStandsBesideItsStampTheWayItFaces)
         SCOPED_TRACE(c.stamp);
         herotest::AllOff(_BOSS);
         for (mac::PixMapHandle pm : bossPMAP) SetPixMapInUse(pm, 0);
-        PlaceDragon(CellRect(5, 5), c.stamp);
+        PlaceDragon(placementtest::CellRect(5, 5), c.stamp);
         ASSERT_EQ(bossNum, 2);
         const Boss& d = Slot(2);
         EXPECT_TRUE(d.on);
@@ -81,12 +81,12 @@ TEST_F(BossPlacement, ADragonStandsBesideItsStampTheWayItFaces)
 // its slot stays reset and off.
 TEST_F(BossPlacement, ABossWithoutAFreePixmapStaysOff)
 {
-    PlaceDragon(CellRect(3, 5), 1289);
-    PlaceDragon(CellRect(9, 5), 1290);
+    PlaceDragon(placementtest::CellRect(3, 5), 1289);
+    PlaceDragon(placementtest::CellRect(9, 5), 1290);
     EXPECT_EQ(Slot(2).pixMap, bossPMAP[0]);
     EXPECT_EQ(Slot(1).pixMap, bossPMAP[1]);
     const UInt32 seed = mainSEED;
-    PlaceTentacle(CellRect(5, 5), 1295);
+    PlaceTentacle(placementtest::CellRect(5, 5), 1295);
     EXPECT_EQ(bossNum, 0);
     EXPECT_FALSE(Slot(0).on);
     EXPECT_EQ(Slot(0).action, 0);
@@ -95,8 +95,8 @@ TEST_F(BossPlacement, ABossWithoutAFreePixmapStaysOff)
 
 TEST_F(BossPlacement, ATentacleStartsSubmergedSomewhereOnItsWay)
 {
-    const UInt32 column = NextDraws(1)[0];
-    PlaceTentacle(CellRect(5, 4), 1295);
+    const UInt32 column = placementtest::NextDraws(1)[0];
+    PlaceTentacle(placementtest::CellRect(5, 4), 1295);
     const Boss& t = Slot(2);
     ASSERT_TRUE(t.on);
     EXPECT_EQ(t.action, tentacleFRAME_ID);
@@ -126,7 +126,7 @@ TEST_F(BossPlacement, TheGargoyleWaitsBySkill)
         SCOPED_TRACE(int(c.skill));
         herotest::AllOff(_BOSS);
         heroFILE.skill = c.skill;
-        const UInt32 draw = NextDraws(1)[0];
+        const UInt32 draw = placementtest::NextDraws(1)[0];
         PlaceGargoyle();
         const Boss& g = Slot(2);
         EXPECT_TRUE(g.on);
@@ -159,7 +159,7 @@ TEST_F(BossPlacement, TheBigBirdsCountdownOutlivesARestart)
         herotest::AllOff(_BOSS);
         levelEXTRA.bigBirdPlaced = 0;
         heroFILE.skill = skill;
-        PlaceBigBird(CellRect(2, 3));
+        PlaceBigBird(placementtest::CellRect(2, 3));
         EXPECT_EQ(levelEXTRA.bigBirdPeriod, period[skill]);
         EXPECT_EQ(levelEXTRA.bigBirdTimer, period[skill] + 75);
         EXPECT_EQ(Slot(2).facing, 1);
@@ -173,7 +173,7 @@ TEST_F(BossPlacement, TheBigBirdsCountdownOutlivesARestart)
     for (const auto& c : restarts) {
         herotest::AllOff(_BOSS);
         levelEXTRA.bigBirdTimer = c.left;
-        PlaceBigBird(CellRect(20, 3));
+        PlaceBigBird(placementtest::CellRect(20, 3));
         EXPECT_EQ(levelEXTRA.bigBirdTimer, c.after) << c.left;
         EXPECT_EQ(Slot(2).facing, -1);
     }
@@ -190,7 +190,7 @@ TEST_F(BossPlacement, AVultureFliesInFromTheSideItsStampNames)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stamp);
         herotest::AllOff(_PEST);
-        PlaceVulture(CellRect(4, 2), Cell(4, 2), c.stamp);
+        PlaceVulture(placementtest::CellRect(4, 2), placementtest::Cell(4, 2), c.stamp);
         ASSERT_EQ(pestNum, 35);
         const SpriteGH& v = _PEST[35];
         EXPECT_TRUE(v.on);
@@ -236,8 +236,8 @@ TEST_F(BossPlacement, AVulturesDrawsDependOnSkillMazeAndTraining)
             helpSYST.active = c.training;
             helpSYST.stage = c.stage;
             mainSEED = seed * 7919u;
-            const std::vector<UInt32> d = NextDraws(3);
-            PlaceVulture(CellRect(4, 2), Cell(4, 2), 263);
+            const std::vector<UInt32> d = placementtest::NextDraws(3);
+            PlaceVulture(placementtest::CellRect(4, 2), placementtest::Cell(4, 2), 263);
             UInt32 after = seed * 7919u;
             for (int i = 0; i < c.draws; ++i) SubRandom_Seed(&after);
             EXPECT_EQ(mainSEED, after);
@@ -269,11 +269,11 @@ TEST_F(BossPlacement, PlacersDrawInTheirOrder)
 {
     heroFILE.skill = 0;
     mainSEED = 424242;
-    const std::vector<UInt32> d = NextDraws(7);
-    PlaceTentacle(CellRect(5, 4), 1295);
+    const std::vector<UInt32> d = placementtest::NextDraws(7);
+    PlaceTentacle(placementtest::CellRect(5, 4), 1295);
     PlaceGargoyle();
-    PlaceVulture(CellRect(4, 2), Cell(4, 2), 263);
-    PlaceVulture(CellRect(8, 2), Cell(8, 2), 264);
+    PlaceVulture(placementtest::CellRect(4, 2), placementtest::Cell(4, 2), 263);
+    PlaceVulture(placementtest::CellRect(8, 2), placementtest::Cell(8, 2), 264);
 
     UInt32 after = 424242;
     for (int i = 0; i < 7; ++i) SubRandom_Seed(&after);
@@ -293,12 +293,12 @@ TEST_F(BossPlacement, FullPoolsPlaceNothing)
     }
     for (UInt32 i = 0; i < _PEST.Size(); ++i) _PEST[i].on = 1;
     const UInt32 seed = mainSEED;
-    PlaceDragon(CellRect(5, 5), 1289);
-    PlaceTentacle(CellRect(5, 5), 1295);
+    PlaceDragon(placementtest::CellRect(5, 5), 1289);
+    PlaceTentacle(placementtest::CellRect(5, 5), 1295);
     PlaceGargoyle();
     PlaceBanshee();
-    PlaceBigBird(CellRect(5, 5));
-    PlaceVulture(CellRect(5, 5), Cell(5, 5), 263);
+    PlaceBigBird(placementtest::CellRect(5, 5));
+    PlaceVulture(placementtest::CellRect(5, 5), placementtest::Cell(5, 5), 263);
     EXPECT_EQ(bossNum, -1);
     EXPECT_EQ(pestNum, -1);
     EXPECT_EQ(mainSEED, seed);

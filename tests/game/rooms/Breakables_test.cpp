@@ -54,7 +54,7 @@ class Breakables : public BlastRoom {};
 // to build the wall open.
 TEST_F(Breakables, AnArmOpensAOnePieceBombWallAndTheRebuildKeepsItOpen)
 {
-    Fill(6, 0, kColumns - 1, kSolid);
+    Fill(6, 0, blasttest::kColumns - 1, kSolid);
     room->Put(2, 5, 4, kBlastStop);
     Set(8, 5, 3, 274);
     MaskPiece(1408, kSolid);
@@ -70,7 +70,7 @@ TEST_F(Breakables, AnArmOpensAOnePieceBombWallAndTheRebuildKeepsItOpen)
     EXPECT_EQ(debristest::Pieces(brickFRAME_ID).size(), 8u);
     EXPECT_TRUE(debristest::AllFrom(debristest::Pieces(), Rect{160, 160, 192, 176}));
     EXPECT_EQ(CountOn(_SPEC, smokecloudFRAME_ID), 2);
-    EXPECT_EQ(Marked(), std::vector<SInt32>{Cell(5, 3)});
+    EXPECT_EQ(Marked(), std::vector<SInt32>{blasttest::Cell(5, 3)});
     // The line ends at the wall: arms at 18 and 36 pixels stay, none beyond.
     EXPECT_EQ(CountOn(_EXPL), 2);
     for (UInt32 i = 0; i < _EXPL.Size(); ++i) {
@@ -83,7 +83,7 @@ TEST_F(Breakables, AnArmOpensAOnePieceBombWallAndTheRebuildKeepsItOpen)
     Set(4, 5, 5, 0);
     BuildLevelObjects(mainLEVEL, levelEXTRA);
     EXPECT_EQ(Layer(4), (Pieces{{{5, 5}, 1669}}));
-    levelEXTRA.bombWall[UInt32(Cell(5, 3))] = 0;
+    levelEXTRA.bombWall[UInt32(blasttest::Cell(5, 3))] = 0;
     Set(4, 5, 5, 0);
     BuildLevelObjects(mainLEVEL, levelEXTRA);
     EXPECT_EQ(Layer(4), (Pieces{{{5, 5}, 1408}}));
@@ -131,12 +131,12 @@ TEST_F(Breakables, EachWallBreaksIntoItsPiecesWithItsDebris)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Fresh(kColumns, kRows);
+        Fresh(blasttest::kColumns, blasttest::kRows);
         heroFILE.heroData.DeleteChildren();
         Set(8, 5, 2, 274);
         Put(c.before, 4);
 
-        BlastWall(Cell(5, 6));
+        BlastWall(blasttest::Cell(5, 6));
 
         EXPECT_EQ(Layer(4), c.after);
         if (c.bricks) {
@@ -147,8 +147,8 @@ TEST_F(Breakables, EachWallBreaksIntoItsPiecesWithItsDebris)
         } else {
             EXPECT_TRUE(debristest::Pieces().empty());
         }
-        EXPECT_EQ(Marked(), c.marked ? std::vector<SInt32>{Cell(5, 2)} : std::vector<SInt32>{});
-        EXPECT_EQ(bool(heroFILE.CheckWall(levelNAME, Cell(5, 6))), c.secret);
+        EXPECT_EQ(Marked(), c.marked ? std::vector<SInt32>{blasttest::Cell(5, 2)} : std::vector<SInt32>{});
+        EXPECT_EQ(bool(heroFILE.CheckWall(levelNAME, blasttest::Cell(5, 6))), c.secret);
     }
 }
 
@@ -164,24 +164,24 @@ TEST_F(Breakables, ABlastUncoversTheCoverAtItsMarkerOrItsOwnCell)
         bool marker;
         SInt32 cleared;  // the cell whose cover goes, -1 none
     } cases[] = {
-        {"bomb wall with its marker", 1408, true, Cell(5, 2)},
+        {"bomb wall with its marker", 1408, true, blasttest::Cell(5, 2)},
         {"bomb wall with no marker", 1408, false, -1},
-        {"secret wall", 896, false, Cell(5, 6)},
+        {"secret wall", 896, false, blasttest::Cell(5, 6)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Fresh(kColumns, kRows);
+        Fresh(blasttest::kColumns, blasttest::kRows);
         heroFILE.heroData.DeleteChildren();
         if (c.marker) Set(8, 5, 2, 274);
         for (SInt16 row : {0, 2, 6}) Set(5, 5, row, 99);
         Set(4, 5, 6, c.wall);
 
-        BlastWall(Cell(5, 6));
+        BlastWall(blasttest::Cell(5, 6));
 
         for (SInt16 row : {0, 2, 6}) {
-            const bool gone = Cell(5, row) == c.cleared;
+            const bool gone = blasttest::Cell(5, row) == c.cleared;
             EXPECT_EQ(At(5, 5, row), gone ? 0 : 99) << "row " << row;
-            EXPECT_EQ(bool(heroFILE.CheckSecret(levelNAME, Cell(5, row))), gone) << "row " << row;
+            EXPECT_EQ(bool(heroFILE.CheckSecret(levelNAME, blasttest::Cell(5, row))), gone) << "row " << row;
         }
         if (!c.marker) {
             EXPECT_TRUE(Marked().empty());
@@ -198,7 +198,7 @@ TEST_F(Breakables, ABlastedWallEndsTheBombLesson)
     helpSYST.stage = 21;
     trainMARK.spriteColor.alpha = 32;
     Set(4, 5, 6, 1408);
-    BlastWall(Cell(5, 6));
+    BlastWall(blasttest::Cell(5, 6));
     EXPECT_EQ(helpSYST.stage, 22);
     EXPECT_EQ(helpSYST.canAim, 0);
     EXPECT_EQ(helpSYST.canWeapon, 0);
@@ -218,7 +218,11 @@ TEST_F(Breakables, RevealSecretClearsConnectedCoverInsideTheRoomOnly)
     EXPECT_EQ(Layer(5), (Pieces{{{5, 5}, 99}, {{0, 1}, 99}}));
     EXPECT_EQ(RevealSecret(2, 2, nullptr), 0);
 
-    for (auto [c, r] : {std::pair{-1, 1}, {kColumns, 0}, {0, kRows}, {0, -1}, {kColumns, kRows}})
+    for (auto [c, r] : {std::pair{-1, 1},
+                        {blasttest::kColumns, 0},
+                        {0, blasttest::kRows},
+                        {0, -1},
+                        {blasttest::kColumns, blasttest::kRows}})
         EXPECT_EQ(RevealSecret(SInt16(c), SInt16(r), nullptr), 0) << c << ", " << r;
     EXPECT_EQ(Layer(5), (Pieces{{{5, 5}, 99}, {{0, 1}, 99}}));
 }
@@ -267,7 +271,7 @@ TEST_F(Breakables, ABombBreaksATombstoneIntoASinkingPlatform)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Fresh(kColumns, kRows);
+        Fresh(blasttest::kColumns, blasttest::kRows);
         heroFILE.skill = c.skill;
         if (c.poolFull)
             for (UInt32 i = 0; i < _LIFT.Size(); ++i) _LIFT[i].on = 1;
@@ -295,10 +299,10 @@ TEST_F(Breakables, ABombBreaksATombstoneIntoASinkingPlatform)
     }
 
     // Landed on by the hero, it carries him.
-    Fresh(kColumns, kRows);
+    Fresh(blasttest::kColumns, blasttest::kRows);
     Set(3, 4, 4, 4832);
     Set(3, 4, 5, 5088);
-    BreakTombstone(Cell(4, 5), 1);
+    BreakTombstone(blasttest::Cell(4, 5), 1);
     EXPECT_EQ(HERO.platform, &_LIFT[_LIFT.Size() - 1]);
 }
 

@@ -28,11 +28,11 @@
 
 namespace {
 
-constexpr SInt16 kColumns = 20, kRows = 14;
+constexpr SInt16 kDoorColumns = 20, kDoorRows = 14;
 
-SInt32 Cell(SInt32 column, SInt32 row)
+SInt32 DoorCell(SInt32 column, SInt32 row)
 {
-    return row * kColumns + column;
+    return row * kDoorColumns + column;
 }
 
 // Mask tiles: exit class from 8 px into the cell, exit class all over.
@@ -54,7 +54,7 @@ protected:
         savedLevel = APPL.level;
         APPL.level = &mainLEVEL;
         for (SInt8 layer = 0; layer < 9; ++layer)
-            for (SInt32 c = 0; c < kColumns * kRows; ++c) Put(layer, c, 0);
+            for (SInt32 c = 0; c < kDoorColumns * kDoorRows; ++c) Put(layer, c, 0);
         SetupFrames();
         Size(doorFRAME, 40, 96);
         Size(squaredoorFRAME, 16, 16);
@@ -143,7 +143,7 @@ protected:
         std::array<std::vector<UInt16>, 3> out;
         const SInt8 layers[] = {3, 4, 8};
         for (int i = 0; i < 3; ++i)
-            for (SInt32 c = 0; c < kColumns * kRows; ++c) out[size_t(i)].push_back(Piece(layers[i], c));
+            for (SInt32 c = 0; c < kDoorColumns * kDoorRows; ++c) out[size_t(i)].push_back(Piece(layers[i], c));
         return out;
     }
 
@@ -154,8 +154,8 @@ protected:
         const UInt16 closed[3][2] = {{3142, 3143}, {3398, 3399}, {3654, 3655}};
         for (SInt32 row = 0; row < 3; ++row)
             for (SInt32 column = 0; column < 2; ++column) {
-                Put(3, d + row * kColumns + column, closed[row][column]);
-                Put(1, d + row * kColumns + column, UInt16((column == 0 ? kExitFromEight : kExitAll) + 1));
+                Put(3, d + row * kDoorColumns + column, closed[row][column]);
+                Put(1, d + row * kDoorColumns + column, UInt16((column == 0 ? kExitFromEight : kExitAll) + 1));
             }
         mainLEVEL.maskTable[kExitFromEight + 1] = kExitFromEight;
         mainLEVEL.maskTable[kExitAll + 1] = kExitAll;
@@ -165,16 +165,16 @@ protected:
     // `upperEnd` and `lowerEnd` stand at d + 2 in rows 1 and 2.
     static void Rails(SInt32 d, UInt16 upperEnd, UInt16 lowerEnd)
     {
-        Put(4, d + kColumns - 1, 2952);
-        Put(4, d + kColumns, 2953);
-        Put(4, d + kColumns + 1, 2954);
-        Put(4, d + kColumns + 2, upperEnd);
-        Put(4, d + 2 * kColumns, 3209);
-        Put(4, d + 2 * kColumns + 1, 3210);
-        Put(4, d + 2 * kColumns + 2, lowerEnd);
+        Put(4, d + kDoorColumns - 1, 2952);
+        Put(4, d + kDoorColumns, 2953);
+        Put(4, d + kDoorColumns + 1, 2954);
+        Put(4, d + kDoorColumns + 2, upperEnd);
+        Put(4, d + 2 * kDoorColumns, 3209);
+        Put(4, d + 2 * kDoorColumns + 1, 3210);
+        Put(4, d + 2 * kDoorColumns + 2, lowerEnd);
     }
 
-    RoomFixture room{kColumns, kRows};
+    RoomFixture room{kDoorColumns, kDoorRows};
     MixerChannel voices[2];
 
 private:
@@ -193,8 +193,8 @@ private:
 
 // The door of the lock tests: top-left cell (5, 4), its lock-side cell
 // (6, 5) holding the handle 3399 and, over it, the rail 2954.
-constexpr SInt32 kDoor = 4 * kColumns + 5;
-constexpr SInt32 kLock = kDoor + kColumns + 1;
+constexpr SInt32 kDoor = 4 * kDoorColumns + 5;
+constexpr SInt32 kLock = kDoor + kDoorColumns + 1;
 
 // A key in the right lock: the bolt slides back over eight ticks, the door
 // opens over the next eight, and the door's place takes the keyed pieces
@@ -214,7 +214,7 @@ TEST_F(DoorsTest, TheRightKeyUnlocksAndOpensTheDoorAWrongOneOnlyStandsTheHero)
         ClosedTwoWideDoor(kDoor);
         Rails(kDoor, 2955, 3211);
         Put(8, kLock, 2886);
-        Put(8, kLock - kColumns - 1, c.choice);
+        Put(8, kLock - kDoorColumns - 1, c.choice);
         levelEXTRA.rightLock = c.rightLock;
         heroFILE.info.lockMode = 1;
         HERO.nextAction = HERO.prevAction = HERO.stepCount = 0;
@@ -241,11 +241,11 @@ TEST_F(DoorsTest, TheRightKeyUnlocksAndOpensTheDoorAWrongOneOnlyStandsTheHero)
         // The rails left of the lock go, the open lock takes the lock's cells.
         EXPECT_EQ(Piece(4, kLock - 2), 0);
         EXPECT_EQ(Piece(4, kLock - 1), 0);
-        EXPECT_EQ(Piece(4, kLock + kColumns - 1), 0);
+        EXPECT_EQ(Piece(4, kLock + kDoorColumns - 1), 0);
         EXPECT_EQ(Piece(4, kLock), 2441);
         EXPECT_EQ(Piece(4, kLock + 1), 2442);
-        EXPECT_EQ(Piece(4, kLock + kColumns), 2697);
-        EXPECT_EQ(Piece(4, kLock + kColumns + 1), 2698);
+        EXPECT_EQ(Piece(4, kLock + kDoorColumns), 2697);
+        EXPECT_EQ(Piece(4, kLock + kDoorColumns + 1), 2698);
         EXPECT_EQ(Piece(8, kLock), 0);
         ASSERT_TRUE(BOLT.on);
 
@@ -269,10 +269,10 @@ TEST_F(DoorsTest, TheRightKeyUnlocksAndOpensTheDoorAWrongOneOnlyStandsTheHero)
             UInt16 piece;
         } keyed[] = {{-2, -2, 2949}, {-2, -1, 3205}, {-2, 0, 3461}, {-1, -2, 2950},
                      {-1, -1, 3206}, {-1, 0, 3462},  {-1, 1, 3718}};
-        for (const auto& k : keyed) EXPECT_EQ(Piece(4, kLock + k.row * kColumns + k.column), k.piece);
+        for (const auto& k : keyed) EXPECT_EQ(Piece(4, kLock + k.row * kDoorColumns + k.column), k.piece);
         for (SInt32 row = -1; row <= 1; ++row) {
-            EXPECT_EQ(Piece(3, kLock + row * kColumns - 1), 0) << "no open door is laid over the keyed one";
-            EXPECT_EQ(Piece(3, kLock + row * kColumns), 0);
+            EXPECT_EQ(Piece(3, kLock + row * kDoorColumns - 1), 0) << "no open door is laid over the keyed one";
+            EXPECT_EQ(Piece(3, kLock + row * kDoorColumns), 0);
         }
         EXPECT_EQ(Piece(4, kLock + 1), 2442) << "the open lock stays";
     }
@@ -284,19 +284,19 @@ TEST_F(DoorsTest, TheRightKeyUnlocksAndOpensTheDoorAWrongOneOnlyStandsTheHero)
 TEST_F(DoorsTest, ADoorClosedWithItsLockShutsThenLocks)
 {
     ClosedTwoWideDoor(kDoor);
-    Put(4, kDoor + kColumns + 2, 276);  // a wall end right of the lock
+    Put(4, kDoor + kDoorColumns + 2, 276);  // a wall end right of the lock
 
     CloseDoor(kDoor, 2886);
 
     for (SInt32 row = 0; row < 3; ++row) {
-        EXPECT_EQ(Piece(3, kDoor + row * kColumns), 0);
-        EXPECT_EQ(Piece(3, kDoor + row * kColumns + 1), 0);
+        EXPECT_EQ(Piece(3, kDoor + row * kDoorColumns), 0);
+        EXPECT_EQ(Piece(3, kDoor + row * kDoorColumns + 1), 0);
     }
     // The lock waits open, found from the exit opening.
     EXPECT_EQ(Piece(4, kLock), 2441);
     EXPECT_EQ(Piece(4, kLock + 1), 2440) << "2442 over 276";
-    EXPECT_EQ(Piece(4, kLock + kColumns), 2697);
-    EXPECT_EQ(Piece(4, kLock + kColumns + 1), 2698);
+    EXPECT_EQ(Piece(4, kLock + kDoorColumns), 2697);
+    EXPECT_EQ(Piece(4, kLock + kDoorColumns + 1), 2698);
     ASSERT_TRUE(BOLT.on);
     EXPECT_EQ(BOLT.frameIndex, 0);
     EXPECT_EQ(BOLT.cell, kDoor);
@@ -318,11 +318,11 @@ TEST_F(DoorsTest, ADoorClosedWithItsLockShutsThenLocks)
     const UInt16 closed[3][2] = {{3142, 3143}, {3398, 3399}, {3654, 3655}};
     for (SInt32 row = 0; row < 3; ++row)
         for (SInt32 column = 0; column < 2; ++column)
-            EXPECT_EQ(Piece(3, kDoor + row * kColumns + column), closed[row][column]);
+            EXPECT_EQ(Piece(3, kDoor + row * kDoorColumns + column), closed[row][column]);
     const UInt16 rails[2][4] = {{2952, 2953, 2954, 2440}, {0, 3209, 3210, 3211}};
     for (SInt32 row = 0; row < 2; ++row)
         for (SInt32 column = 0; column < 4; ++column)
-            EXPECT_EQ(Piece(4, kDoor + (row + 1) * kColumns + column - 1), rails[row][column]) << row << column;
+            EXPECT_EQ(Piece(4, kDoor + (row + 1) * kDoorColumns + column - 1), rails[row][column]) << row << column;
 }
 
 // A locked door the hero comes through loses its rails at once (the wall
@@ -339,28 +339,30 @@ TEST_F(DoorsTest, ClosingALockedDoorTakesOffItsRailsAndArmsTheSwitchesUnderIt)
         SetUp();
         ClosedTwoWideDoor(kDoor);
         Rails(kDoor, c.upper, c.lower);
-        Put(8, kDoor + 2 * kColumns + 1, 1802 + 5);
+        Put(8, kDoor + 2 * kDoorColumns + 1, 1802 + 5);
         CloseDoor(kDoor, 0);
         EXPECT_FALSE(BOLT.on);
-        for (SInt32 column = -1; column <= 1; ++column) EXPECT_EQ(Piece(4, kDoor + kColumns + column), 0);
-        for (SInt32 column = 0; column <= 1; ++column) EXPECT_EQ(Piece(4, kDoor + 2 * kColumns + column), 0);
-        EXPECT_EQ(Piece(4, kDoor + kColumns + 2), c.upperAfter);
-        EXPECT_EQ(Piece(4, kDoor + 2 * kColumns + 2), c.lowerAfter);
+        for (SInt32 column = -1; column <= 1; ++column) EXPECT_EQ(Piece(4, kDoor + kDoorColumns + column), 0);
+        for (SInt32 column = 0; column <= 1; ++column) EXPECT_EQ(Piece(4, kDoor + 2 * kDoorColumns + column), 0);
+        EXPECT_EQ(Piece(4, kDoor + kDoorColumns + 2), c.upperAfter);
+        EXPECT_EQ(Piece(4, kDoor + 2 * kDoorColumns + 2), c.lowerAfter);
         for (UInt32 n = 0; n < 8; ++n) EXPECT_EQ(levelEXTRA.startSwitch[n], n == 5 ? 1 : 0) << n;
     }
 
     TearDown();
     SetUp();
-    const SInt32 d = Cell(10, 4);
+    const SInt32 d = DoorCell(10, 4);
     for (SInt32 row = 0; row < 3; ++row)
-        for (SInt32 column = 0; column < 3; ++column) Put(3, d + row * kColumns + column, UInt16(3145 + 256 * row + column));
+        for (SInt32 column = 0; column < 3; ++column)
+            Put(3, d + row * kDoorColumns + column, UInt16(3145 + 256 * row + column));
     for (SInt32 row = 1; row <= 2; ++row)
-        for (SInt32 column = 0; column < 3; ++column) Put(4, d + row * kColumns + column, UInt16(3465 + 256 * (row - 1) + column));
+        for (SInt32 column = 0; column < 3; ++column)
+            Put(4, d + row * kDoorColumns + column, UInt16(3465 + 256 * (row - 1) + column));
     CloseDoor(d, 0);
     for (SInt32 row = 0; row < 3; ++row)
         for (SInt32 column = 0; column < 3; ++column) {
-            EXPECT_EQ(Piece(3, d + row * kColumns + column), 0);
-            EXPECT_EQ(Piece(4, d + row * kColumns + column), 0);
+            EXPECT_EQ(Piece(3, d + row * kDoorColumns + column), 0);
+            EXPECT_EQ(Piece(4, d + row * kDoorColumns + column), 0);
         }
     EXPECT_TRUE(DOOR.on);
     EXPECT_EQ(DOOR.variant, 1) << "a three-wide door";
@@ -371,7 +373,7 @@ TEST_F(DoorsTest, ClosingALockedDoorTakesOffItsRailsAndArmsTheSwitchesUnderIt)
 // pieces go one column left of it.
 TEST_F(DoorsTest, EachDoorOpensInEightTicksIntoItsOpenPieces)
 {
-    const SInt32 c = Cell(8, 6);
+    const SInt32 c = DoorCell(8, 6);
     const struct {
         const char* name;
         UInt16 handle;
@@ -393,20 +395,20 @@ TEST_F(DoorsTest, EachDoorOpensInEightTicksIntoItsOpenPieces)
         TearDown();
         SetUp();
         for (SInt32 row = -1; row <= 1; ++row)
-            for (SInt32 column = -2; column <= 0; ++column) Put(3, c + row * kColumns + column, 9);
+            for (SInt32 column = -2; column <= 0; ++column) Put(3, c + row * kDoorColumns + column, 9);
         Put(3, c, k.handle);
         if (k.square)
             OpenSquareDoor(c, 0);
         else
             OpenDoor(c, 0);
         EXPECT_EQ(Heard(), std::vector<SndCommand2*>{&doorSND[0]});
-        for (const auto& x : k.cleared) EXPECT_EQ(Piece(3, c + x[1] * kColumns + x[0]), 0);
+        for (const auto& x : k.cleared) EXPECT_EQ(Piece(3, c + x[1] * kDoorColumns + x[0]), 0);
         for (int t = 1; t <= 8; ++t) {
             AnimateDoor();
             EXPECT_EQ(bool(DOOR.on), t < 8) << t;
             EXPECT_EQ(DOOR.frameIndex, std::max(0, 7 - t)) << t;
         }
-        for (const auto& o : k.open) EXPECT_EQ(Piece(3, c + o[1] * kColumns + o[0]), o[2]) << o[0] << "," << o[1];
+        for (const auto& o : k.open) EXPECT_EQ(Piece(3, c + o[1] * kDoorColumns + o[0]), o[2]) << o[0] << "," << o[1];
         EXPECT_TRUE(Heard().empty());
     }
 }
@@ -415,13 +417,13 @@ TEST_F(DoorsTest, EachDoorOpensInEightTicksIntoItsOpenPieces)
 // empty while it moves (place 0 only clears) and lays the gate it became.
 TEST_F(DoorsTest, MoonGatesOpenAndCloseInTwelveSteps)
 {
-    const SInt32 c = Cell(6, 3);
-    const auto Area = [&](SInt32 column, SInt32 row) { return Piece(3, c + row * kColumns + column); };
+    const SInt32 c = DoorCell(6, 3);
+    const auto Area = [&](SInt32 column, SInt32 row) { return Piece(3, c + row * kDoorColumns + column); };
     const UInt16 kClosed[3][3] = {{5852, 5853, 5854}, {6108, 6109, 6110}, {6364, 6365, 6366}};
     const UInt16 kOpen[3][2] = {{5855, 5856}, {6111, 6112}, {6367, 6368}};
 
     for (SInt32 row = -1; row < 4; ++row)
-        for (SInt32 column = -2; column <= 3; ++column) Put(3, c + row * kColumns + column, 77);
+        for (SInt32 column = -2; column <= 3; ++column) Put(3, c + row * kDoorColumns + column, 77);
     SetMoonGatePieces(c, 1, 0);
     for (SInt32 row = -1; row < 4; ++row)
         for (SInt32 column = -2; column <= 3; ++column) {
@@ -490,13 +492,13 @@ TEST_F(DoorsTest, EveryTickAnimatesTheBossesOnce)
         {"nothing on", [] {}},
         {"a door waiting out its delay",
          [] {
-             OpenDoor(Cell(5, 5), 0);
+             OpenDoor(DoorCell(5, 5), 0);
              DOOR.stepCount = 3;
          }},
-        {"a door opening", [] { OpenDoor(Cell(5, 5), 0); }},
-        {"a door shutting with its lock", [] { CloseDoor(Cell(5, 5), 1); }},
-        {"a bolt unlocking", [] { OpenLock(Cell(5, 5)); }},
-        {"a moon gate", [] { OpenMoonGate(Cell(5, 5)); }},
+        {"a door opening", [] { OpenDoor(DoorCell(5, 5), 0); }},
+        {"a door shutting with its lock", [] { CloseDoor(DoorCell(5, 5), 1); }},
+        {"a bolt unlocking", [] { OpenLock(DoorCell(5, 5)); }},
+        {"a moon gate", [] { OpenMoonGate(DoorCell(5, 5)); }},
         {"a gate",
          [] {
              DOOR.action = gateFRAME_ID;
@@ -556,18 +558,18 @@ TEST_F(DoorsTest, TheBuiltDoorFramesShutADoorIntoItsOwnCells)
         SInt32 columns;
         UInt16 topLeft;
     } doors[] = {{"two-wide", 2, 3142}, {"three-wide", 3, 3145}};
-    const SInt32 d = Cell(8, 5);
+    const SInt32 d = DoorCell(8, 5);
     for (const auto& door : doors) {
         SCOPED_TRACE(door.name);
         const auto Lay = [&] {
             for (SInt32 row = 0; row < 3; ++row)
                 for (SInt32 column = 0; column < door.columns; ++column)
-                    Put(3, d + row * kColumns + column, UInt16(door.topLeft + 256 * row + column));
+                    Put(3, d + row * kDoorColumns + column, UInt16(door.topLeft + 256 * row + column));
         };
         Lay();
         CloseDoor(d, 0);
         const Rect open = DOOR.rect;
-        EXPECT_EQ(open.bottom, mainLEVEL.GetPieceRect(d + 2 * kColumns).bottom) << "on the floor";
+        EXPECT_EQ(open.bottom, mainLEVEL.GetPieceRect(d + 2 * kDoorColumns).bottom) << "on the floor";
         for (int t = 0; t < 7; ++t) AnimateDoor();
         const Rect shut = DOOR.rect;
         AnimateDoor();
@@ -575,13 +577,13 @@ TEST_F(DoorsTest, TheBuiltDoorFramesShutADoorIntoItsOwnCells)
         for (SInt32 row = -1; row < 4; ++row)
             for (SInt32 column = -1; column <= door.columns; ++column) {
                 const bool inDoor = row >= 0 && row < 3 && column >= 0 && column < door.columns;
-                EXPECT_EQ(Piece(3, d + row * kColumns + column),
+                EXPECT_EQ(Piece(3, d + row * kDoorColumns + column),
                           inDoor ? UInt16(door.topLeft + 256 * row + column) : 0)
                     << column << "," << row;
             }
 
         Lay();
-        OpenDoor(d + kColumns + door.columns - 1, 0);
+        OpenDoor(d + kDoorColumns + door.columns - 1, 0);
         EXPECT_EQ(DOOR.rect, shut);
         for (int t = 0; t < 7; ++t) AnimateDoor();
         EXPECT_EQ(DOOR.rect, open);
@@ -598,7 +600,7 @@ TEST_F(DoorsTest, ADoorWithoutItsFramesStartsOnItsPoint)
     DOOR.rect = Rect{1, 2, 17, 18};
     Frame* const frames = frameLIST[doorFRAME_ID];
     frameLIST[doorFRAME_ID] = nullptr;
-    OpenDoor(Cell(8, 6), 0);
+    OpenDoor(DoorCell(8, 6), 0);
     frameLIST[doorFRAME_ID] = frames;
     EXPECT_TRUE(DOOR.on);
     EXPECT_EQ(DOOR.action, doorFRAME_ID);
@@ -610,7 +612,7 @@ TEST_F(DoorsTest, ADoorWithoutItsFramesStartsOnItsPoint)
 // A waiting door counts its delay down first and moves only after it.
 TEST_F(DoorsTest, ADoorWaitsOutItsDelayBeforeMoving)
 {
-    OpenDoor(Cell(5, 5), 0);
+    OpenDoor(DoorCell(5, 5), 0);
     DOOR.stepCount = 2;
     AnimateDoor();
     AnimateDoor();

@@ -100,7 +100,7 @@ TEST_F(Explosions, AnArmEndsAtAWallAndBreaksTheBreakableOnes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Fresh(kColumns, kRows);
+        Fresh(blasttest::kColumns, blasttest::kRows);
         Set(c.layer, 5, 5, c.piece);
         MaskPiece(c.piece, c.mask);
         Source(SInt16(c.centre - 18), 176, 0);
@@ -138,7 +138,7 @@ TEST_F(Explosions, AnArmKillsTheHeroAwayFromItUnlessHeHidesInHay)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Fresh(kColumns, kRows);
+        Fresh(blasttest::kColumns, blasttest::kRows);
         HERO.Reset();
         HERO.on = HERO.alive = 1;
         HERO.health = 100;

@@ -12,12 +12,12 @@
 
 namespace {
 
-using Pieces = std::vector<UInt16>;
+using PieceList = std::vector<UInt16>;
 using Sounds = std::vector<const SndCommand2*>;
 
-const Pieces kShutGate{3150, 3151, 3406, 3407, 3406, 3407};
-const Pieces kOpenGate{2894, 2895, 0, 0, 0, 0};
-const Pieces kNoGate(6, 0);
+const PieceList kShutGate{3150, 3151, 3406, 3407, 3406, 3407};
+const PieceList kOpenGate{2894, 2895, 0, 0, 0, 0};
+const PieceList kNoGate(6, 0);
 
 class Gates : public mechtest::MechanismRoom {
 protected:
@@ -58,7 +58,7 @@ TEST_F(Gates, AGateDropsAndWritesItsShutPieces)
 {
     const struct {
         const char* name;
-        Pieces before, during;
+        PieceList before, during;
     } cases[] = {{"shut", kShutGate, kNoGate}, {"open", kOpenGate, kOpenGate}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,13 +87,13 @@ TEST_F(Gates, SideGatesRiseAndDropOnEitherSide)
     const SInt32 top = Cell(9, 6);
     for (UInt8 side : {0, 1}) {
         SCOPED_TRACE(int(side));
-        const Pieces shut{UInt16(2126 + side), UInt16(2382 + side), UInt16(2638 + side)};
-        const Pieces open{UInt16(1870 + side), 0, 0};
+        const PieceList shut{UInt16(2126 + side), UInt16(2382 + side), UInt16(2638 + side)};
+        const PieceList open{UInt16(1870 + side), 0, 0};
         DOOR.Reset();
         SetBlock(4, top, 1, shut);
         Hush();
         ASSERT_EQ(OpenSideGate(top, side, 1), 1);
-        EXPECT_EQ(Block(4, top, 1), Pieces(3, 0));
+        EXPECT_EQ(Block(4, top, 1), PieceList(3, 0));
         EXPECT_EQ(DOOR.action, sidegateFRAME_ID);
         EXPECT_EQ(DOOR.rect.left, 9 * 32 + 16 * side + 8 - 8);
         EXPECT_EQ(DOOR.clipRect, (Rect{192, 288, 192 + 96, 320})) << "its column of three cells";
@@ -125,7 +125,7 @@ TEST_F(Gates, ABusyDoorSpriteRefusesEveryGate)
     EXPECT_EQ(OpenSideGate(side, 0, 1), 0);
     CloseSideGate(side, 0);
     EXPECT_EQ(Block(3, gate, 2), kShutGate);
-    EXPECT_EQ(Block(4, side, 1), (Pieces{2126, 2382, 2638}));
+    EXPECT_EQ(Block(4, side, 1), (PieceList{2126, 2382, 2638}));
     EXPECT_EQ(DOOR.action, 239);
     EXPECT_EQ(DOOR.rect, doorRect);
     EXPECT_TRUE(Heard().empty());
@@ -136,8 +136,8 @@ TEST_F(Gates, ABusyDoorSpriteRefusesEveryGate)
 class Barriers : public mechtest::MechanismRoom {
 protected:
     const SInt32 top = Cell(7, 3);
-    const Pieces intact{285, 541, 797};
-    const Pieces broken{284, 0, 0};
+    const PieceList intact{285, 541, 797};
+    const PieceList broken{284, 0, 0};
     // 8 x 80 px from 16 px below the top cell's top, on the column's centre.
     const Rect barrierRect{96 + 16, 224 + 12, 96 + 96, 224 + 20};
 };
@@ -216,11 +216,11 @@ TEST_F(Barriers, ASpriteStartedOnAnotherPieceWritesNoPieces)
     SetBlock(4, 0, 1, {7, 8, 9});
     SetBlock(4, top, 1, intact);
     const auto layer4 = [] {
-        Pieces all;
+        PieceList all;
         for (SInt32 c = 0; c < mainLEVEL.NumPieces(); ++c) all.push_back(At(4, c));
         return all;
     };
-    const Pieces before = layer4();
+    const PieceList before = layer4();
     DoBarrier(top, 300, 1, 0);
     ASSERT_TRUE(BARRIER.on);
     ASSERT_GT(RunUntilOff(BARRIER, AnimateBarrier), 0);
@@ -315,8 +315,8 @@ TEST_F(Gates, OnlyTheRevealingSpriteHidesTheJumpPuzzle)
         SWITCH.Reset();
         RevealMark(SWITCH) = c.mark;
         EXPECT_EQ(HideJumpPuzzle(&SWITCH), c.hidden);
-        const Pieces expected = c.hidden ? Pieces{2600, 2601, 2600, 2601} : Pieces{2856, 2857, 2856, 2857};
-        EXPECT_EQ((Pieces{At(3, a), At(3, a + 1), At(3, b), At(3, b + 1)}), expected);
+        const PieceList expected = c.hidden ? PieceList{2600, 2601, 2600, 2601} : PieceList{2856, 2857, 2856, 2857};
+        EXPECT_EQ((PieceList{At(3, a), At(3, a + 1), At(3, b), At(3, b + 1)}), expected);
         EXPECT_EQ(At(3, other), 2344);
         EXPECT_EQ(At(4, other), 2856);
         EXPECT_EQ(jumpPuzzleREVEAL, c.hidden ? 255 : c.reveal);

@@ -35,14 +35,14 @@
 namespace {
 
 namespace fs = std::filesystem;
-const std::string kData = GH3_DATA_FOLDER;
-constexpr OSType kPictType = mac::FourCC("PICT");
+const std::string kGeneratedData = GH3_DATA_FOLDER;
+constexpr OSType kPictResType = mac::FourCC("PICT");
 
 class GeneratedRoomsData : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(kData + "/GH3 Levels")) GTEST_SKIP() << "no built data at " << kData;
+        if (!fs::exists(kGeneratedData + "/GH3 Levels")) GTEST_SKIP() << "no built data at " << kGeneratedData;
         opened = true;
         savedHome = homeFILE;
         savedGraphics = grafxFILE;
@@ -51,9 +51,9 @@ protected:
         savedSkill = heroFILE.skill;
         std::memcpy(savedName, levelNAME, sizeof savedName);
         // The application's resources hold the alpha ramp the sheets take.
-        ASSERT_TRUE(OpenBuiltFile(app, kData + "/Gloamhold 3.rsrc"));
+        ASSERT_TRUE(OpenBuiltFile(app, kGeneratedData + "/Gloamhold 3.rsrc"));
         homeFILE = app;
-        ASSERT_TRUE(OpenBuiltFile(levels, kData + "/GH3 Levels"));
+        ASSERT_TRUE(OpenBuiltFile(levels, kGeneratedData + "/GH3 Levels"));
         builtInRefNUM = levels.refNum;
         MakeBuiltInCryptKey(builtInCryptKEY);
 
@@ -61,7 +61,7 @@ protected:
         ASSERT_EQ(CreatePixMap(8, &masks, &screen, 1, 0, 1), mac::noErr);
         PushFile();
         SwitchFile(&levels);
-        const Rect drawn = PlacePicture_Point(kPictType, "\xA5 Piece Masks"_p, masks, 0, 0, nullptr, nullptr);
+        const Rect drawn = PlacePicture_Point(kPictResType, "\xA5 Piece Masks"_p, masks, 0, 0, nullptr, nullptr);
         PopFile();
         ASSERT_FALSE(mac::EmptyRect(&drawn));
         for (int i = 0; i < 8; ++i) {

@@ -197,7 +197,7 @@ struct SetSpec {
 };
 // The layers our data gives the pieces the slice build reads back, the
 // stamps, and the rest of each set (4).
-char LayerOf(UInt16 piece)
+char HedgeLayerOf(UInt16 piece)
 {
     const UInt16 row = piece >> 8, col = piece & 0xFF;
     if (piece == 4549 || piece == 5313) return 7;  // the doorways of the doors down
@@ -242,7 +242,8 @@ protected:
             set->numPieces = SInt16(spec.across * spec.down);
             set->layerTable.ManualInit(UInt32(set->numPieces));
             for (SInt16 i = 0; i < set->numPieces; ++i)
-                set->layerTable[UInt32(i)] = LayerOf(UInt16(spec.base + 256 * (i / spec.across) + i % spec.across));
+                set->layerTable[UInt32(i)] =
+                    HedgeLayerOf(UInt16(spec.base + 256 * (i / spec.across) + i % spec.across));
             psetLIST.AddItem(set);
             sets.push_back(set);
         }

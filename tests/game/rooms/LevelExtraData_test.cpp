@@ -31,7 +31,7 @@ std::string Extra(const Level& room)
 }
 
 // An extra text as the level editor writes it: a root dictionary, tabs, CR.
-std::string Text(const std::string& body)
+std::string DictText(const std::string& body)
 {
     return "<dict>\r" + body + "</dict>\r";
 }
@@ -61,12 +61,12 @@ TEST_F(ExtraText, RoundTripKeepsUnsignedRoomNumbersAndAddsMissingKeys)
     for (const char* key : {"Right", "Top", "Bottom", "Door1", "Door2", "Door3", "Left2", "Right2", "Top2", "Bottom2",
                             "Door4", "Door6", "Door7"})
         exits += Int(key, "7");
-    std::string text =
-        Text(Dict("Exits", Int("Left", "40000") + Int("Door0", "65535") + exits) + Dict("Editor", Int("Zoom", "3")) +
-             Dict("Pieces",
-                  "\t\t<key>12</key>\r\t\t<dict>\r"
-                  "\t\t\t<key>Note</key>\r\t\t\t<string>Hello there</string>\r"
-                  "\t\t</dict>\r"));
+    std::string text = DictText(Dict("Exits", Int("Left", "40000") + Int("Door0", "65535") + exits) +
+                                Dict("Editor", Int("Zoom", "3")) +
+                                Dict("Pieces",
+                                     "\t\t<key>12</key>\r\t\t<dict>\r"
+                                     "\t\t\t<key>Note</key>\r\t\t\t<string>Hello there</string>\r"
+                                     "\t\t</dict>\r"));
     SetExtra(room, text);
     extra.doorExit[5] = 99;
     GH3_LoadLevelExtra(&room, &extra);
@@ -129,10 +129,10 @@ TEST_F(ExtraText, EveryTableValueSurvivesTheRoundTrip)
 // root dictionary gives an empty tree; the fall room is emptied either way.
 TEST_F(ExtraText, RoomsWithoutExitsKeepTheTablesBefore)
 {
-    SetExtra(room, Text(Dict("Exits", Int("Left", "5") + Int("Door3", "9"))));
+    SetExtra(room, DictText(Dict("Exits", Int("Left", "5") + Int("Door3", "9"))));
     GH3_LoadLevelExtra(&room, &extra);
     for (const std::string& text :
-         {Text(Dict("Other", Int("Left", "1"))), std::string("no tree at all"), std::string()}) {
+         {DictText(Dict("Other", Int("Left", "1"))), std::string("no tree at all"), std::string()}) {
         SCOPED_TRACE(text);
         std::strcpy(reinterpret_cast<char*>(extra.fallRoom), "\x04Hall");
         SetExtra(room, text);
@@ -144,7 +144,7 @@ TEST_F(ExtraText, RoomsWithoutExitsKeepTheTablesBefore)
         EXPECT_EQ(extra.plist.FindDictionary("Exits", 0), nullptr);
     }
     // A key of another kind reads as missing and is added as integer 0.
-    SetExtra(room, Text(Dict("Exits", "\t\t<key>Left</key>\r\t\t<string>12</string>\r")));
+    SetExtra(room, DictText(Dict("Exits", "\t\t<key>Left</key>\r\t\t<string>12</string>\r")));
     GH3_LoadLevelExtra(&room, &extra);
     EXPECT_EQ(extra.sideExit[0], 0);
 }

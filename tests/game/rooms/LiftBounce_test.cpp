@@ -13,9 +13,6 @@
 
 namespace {
 
-using lifttest::Cell;
-using lifttest::CellRect;
-
 class LiftBounce : public lifttest::LiftRoom {
 protected:
     void SetUp() override
@@ -25,8 +22,8 @@ protected:
     }
     static SpriteGH& Make(SInt16 column, SInt16 row, SInt16 stamp)
     {
-        const Rect r = CellRect(column, row);
-        NewLift(Cell(column, row), SInt16(r.left + 16), r.top, stamp);
+        const Rect r = lifttest::CellRect(column, row);
+        NewLift(lifttest::Cell(column, row), SInt16(r.left + 16), r.top, stamp);
         EXPECT_GE(liftNum, 0);
         return _LIFT[UInt32(std::max<SInt8>(liftNum, 0))];
     }
@@ -142,8 +139,8 @@ TEST_F(LiftBounce, OneWayStoppersTurnOnlyTheirWay)
     for (const auto& c : cases) {
         herotest::AllOff(_LIFT);
         ClearStoppers();
-        mainLEVEL.SetPiece(8, Cell(10, 5), c.stopper);
-        SetupStopper(Cell(10, 5));
+        mainLEVEL.SetPiece(8, lifttest::Cell(10, 5), c.stopper);
+        SetupStopper(lifttest::Cell(10, 5));
         SpriteGH& lift = Make(c.column, 5, c.stamp);
         const SInt8 facing = lift.facing;
         bool crossed = false;
@@ -161,7 +158,7 @@ TEST_F(LiftBounce, OneWayStoppersTurnOnlyTheirWay)
             EXPECT_TRUE(crossed) << c.stopper << " from " << c.column;
         }
     }
-    mainLEVEL.SetPiece(8, Cell(10, 5), 0);
+    mainLEVEL.SetPiece(8, lifttest::Cell(10, 5), 0);
 }
 
 // Moving left at 4 px a tick a lift looks 2 px further ahead for stoppers
@@ -169,7 +166,7 @@ TEST_F(LiftBounce, OneWayStoppersTurnOnlyTheirWay)
 // turn off other lifts.
 TEST_F(LiftBounce, StopperLookAheadAndZones)
 {
-    mainLEVEL.SetPiece(8, Cell(10, 5), 2568);  // leftStop x 336..352
+    mainLEVEL.SetPiece(8, lifttest::Cell(10, 5), 2568);  // leftStop x 336..352
     const struct {
         const char* name;
         bool stopper;
@@ -186,7 +183,7 @@ TEST_F(LiftBounce, StopperLookAheadAndZones)
     for (const auto& c : cases) {
         herotest::AllOff(_LIFT);
         ClearStoppers();
-        if (c.stopper) SetupStopper(Cell(10, 5));
+        if (c.stopper) SetupStopper(lifttest::Cell(10, 5));
         SpriteGH& lift = Make(12, 5, 2304);
         OffsetSprite(lift, SInt16(c.left - lift.rect.left), 0);
         lift.velH = c.speed;
@@ -200,7 +197,7 @@ TEST_F(LiftBounce, StopperLookAheadAndZones)
         BounceLifts();
         EXPECT_EQ(lift.facing, c.turns ? 1 : -1) << c.name;
     }
-    mainLEVEL.SetPiece(8, Cell(10, 5), 0);
+    mainLEVEL.SetPiece(8, lifttest::Cell(10, 5), 0);
 }
 
 // The probe point of the leading edge.

@@ -24,8 +24,6 @@
 
 namespace {
 
-using lifttest::Cell;
-using lifttest::CellRect;
 using lifttest::kWall;
 
 class Lifts : public lifttest::LiftRoom {
@@ -34,8 +32,8 @@ protected:
     // at the cell's centre column and top.
     static SpriteGH* Make(SInt16 column, SInt16 row, SInt16 stamp)
     {
-        const Rect r = CellRect(column, row);
-        NewLift(Cell(column, row), SInt16(r.left + 16), r.top, stamp);
+        const Rect r = lifttest::CellRect(column, row);
+        NewLift(lifttest::Cell(column, row), SInt16(r.left + 16), r.top, stamp);
         return liftNum >= 0 ? &_LIFT[UInt32(liftNum)] : nullptr;
     }
     // The room's extra text written from `root` and read back, as room
@@ -128,7 +126,7 @@ TEST_F(Lifts, PlatformTagsReplaceOnlyTheSettingsTheyStateWell)
     };
     for (const auto& c : cases) {
         herotest::AllOff(_LIFT);
-        Tag(Cell(5, 5), "Platform", c.fill);
+        Tag(lifttest::Cell(5, 5), "Platform", c.fill);
         const SpriteGH* lift = Make(5, 5, 2305);
         ASSERT_EQ(lift != nullptr, c.made) << c.name;
         if (!lift) {
@@ -159,8 +157,8 @@ TEST_F(Lifts, AFullPoolOrAnotherStampMakesNothing)
 TEST_F(Lifts, OffsetAndSwitchStampsBesideTheMarker)
 {
     heroFILE.skill = 1;
-    mainLEVEL.SetPiece(8, Cell(5, 4), 2577);  // above: 4 px right
-    mainLEVEL.SetPiece(8, Cell(5, 6), 1804);  // below: switch action 3
+    mainLEVEL.SetPiece(8, lifttest::Cell(5, 4), 2577);  // above: 4 px right
+    mainLEVEL.SetPiece(8, lifttest::Cell(5, 6), 1804);  // below: switch action 3
     SpriteGH* lift = Make(5, 5, 2305);
     ASSERT_NE(lift, nullptr);
     EXPECT_EQ(lift->rect, (Rect{160, 148, 176, 212}));
@@ -299,7 +297,8 @@ TEST_F(Lifts, ACrushedPlatformFallsAndFades)
 // cell back the way it does not go, trimmed as the room's stoppers are.
 TEST_F(Lifts, AStopTaggedLiftLeavesAStopperAtItsStart)
 {
-    Tag(Cell(5, 5), "Platform", [](PlistTag* platform) { platform->NewDictionary("Beginner")->NewBoolean("Stop", 1); });
+    Tag(lifttest::Cell(5, 5), "Platform",
+        [](PlistTag* platform) { platform->NewDictionary("Beginner")->NewBoolean("Stop", 1); });
     ASSERT_NE(Make(5, 5, 2305), nullptr);
     ASSERT_EQ(stopLIST.Count(), 1);
     const Stopper* s = stopLIST.FirstItem();
@@ -393,7 +392,7 @@ TEST_F(Lifts, ASlidingPlatformCyclesWithPausesBySkill)
     for (const auto& c : cases) {
         heroFILE.skill = c.skill;
         herotest::AllOff(_LIFT);
-        SlidePlatform(Cell(5, 5), CellRect(5, 5), 1, 0, 0);
+        SlidePlatform(lifttest::Cell(5, 5), lifttest::CellRect(5, 5), 1, 0, 0);
         ASSERT_GE(liftNum, 0);
         SpriteGH& lift = _LIFT[UInt32(liftNum)];
         EXPECT_EQ(lift.rect, (Rect{160, 156, 164, 196}));
@@ -426,7 +425,7 @@ TEST_F(Lifts, ARunOncePlatformEndsAsPieces)
         herotest::AllOff(_LIFT);
         room.Put(4, 5, 5, -1);
         room.Put(4, 6, 5, -1);
-        SlidePlatform(Cell(5, 5), CellRect(5, 5), 0, extended, 0);
+        SlidePlatform(lifttest::Cell(5, 5), lifttest::CellRect(5, 5), 0, extended, 0);
         ASSERT_GE(liftNum, 0);
         SpriteGH& lift = _LIFT[UInt32(liftNum)];
         EXPECT_EQ(lift.solid, extended);
@@ -435,12 +434,12 @@ TEST_F(Lifts, ARunOncePlatformEndsAsPieces)
             AnimateLifts();
         }
         EXPECT_EQ(lift.on, 0) << int(extended);
-        EXPECT_EQ(mainLEVEL.GetPiece(4, Cell(5, 5)), extended ? 2839 : 2841);
-        EXPECT_EQ(mainLEVEL.GetPiece(4, Cell(6, 5)), extended ? 2840 : 2842);
+        EXPECT_EQ(mainLEVEL.GetPiece(4, lifttest::Cell(5, 5)), extended ? 2839 : 2841);
+        EXPECT_EQ(mainLEVEL.GetPiece(4, lifttest::Cell(6, 5)), extended ? 2840 : 2842);
     }
     // A full pool makes none.
     for (UInt32 i = 0; i < _LIFT.Size(); ++i) _LIFT[i].on = 1;
-    SlidePlatform(Cell(5, 5), CellRect(5, 5), 0, 0, 0);
+    SlidePlatform(lifttest::Cell(5, 5), lifttest::CellRect(5, 5), 0, 0, 0);
     EXPECT_EQ(liftNum, -1);
 }
 
@@ -458,14 +457,14 @@ TEST_F(Lifts, SlidingPlatformShiftAndTimingTags)
                  {0, 1, 164, 188}, {-2, 1, 170, 194}, {2, 1, 158, 182}};
     for (const auto& c : cases) {
         herotest::AllOff(_LIFT);
-        Tag(Cell(5, 5), "Timing", [&](PlistTag* timing) {
+        Tag(lifttest::Cell(5, 5), "Timing", [&](PlistTag* timing) {
             if (c.option) timing->NewBoolean("Option", 1);
             PlistTag* beginner = timing->NewDictionary("Beginner");
             beginner->NewTag("real", "Delay", "1.0");
             beginner->NewTag("real", "Delay2", "2.0");
             beginner->NewTag("real", "Delay3", "3.0");
         });
-        SlidePlatform(Cell(5, 5), CellRect(5, 5), 1, 0, c.shift);
+        SlidePlatform(lifttest::Cell(5, 5), lifttest::CellRect(5, 5), 1, 0, c.shift);
         ASSERT_GE(liftNum, 0);
         const SpriteGH& lift = _LIFT[UInt32(liftNum)];
         EXPECT_EQ(lift.rect.left, c.left) << c.shift << " " << int(c.option);
@@ -485,8 +484,6 @@ class LiftPlacement : public placementtest::PlacementRoom {};
 // leaves from; an up-and-down one keeps its centre.
 TEST_F(LiftPlacement, AResetFitsAPlacedLiftToItsMarkerCellsEdge)
 {
-    using placementtest::Cell;
-    using placementtest::CellRect;
     SizeFrame(platformFRAME_ID, 1, 64, 16);
     levelEXTRA.plist.DeleteChildren();
     levelEXTRA.piecesTag = nullptr;
@@ -495,13 +492,13 @@ TEST_F(LiftPlacement, AResetFitsAPlacedLiftToItsMarkerCellsEdge)
         UInt16 stamp;
         SInt16 left, right;
     } cases[] = {{3, 2305, 96, 160}, {10, 2304, 288, 352}, {16, 2561, 496, 560}};
-    for (const auto& c : cases) mainLEVEL.SetPiece(8, Cell(c.column, 2), c.stamp);
+    for (const auto& c : cases) mainLEVEL.SetPiece(8, placementtest::Cell(c.column, 2), c.stamp);
     PlaceObjects();
     for (const auto& c : cases) {
         const SpriteGH* found = nullptr;
         for (UInt32 i = 0; i < _LIFT.Size(); ++i)
-            if (_LIFT[i].on && _LIFT[i].rect.left < CellRect(c.column, 2).right &&
-                _LIFT[i].rect.right > CellRect(c.column, 2).left)
+            if (_LIFT[i].on && _LIFT[i].rect.left < placementtest::CellRect(c.column, 2).right &&
+                _LIFT[i].rect.right > placementtest::CellRect(c.column, 2).left)
                 found = &_LIFT[i];
         ASSERT_NE(found, nullptr) << c.stamp;
         EXPECT_EQ(found->rect, (Rect{64, c.left, 80, c.right})) << c.stamp;

@@ -9,8 +9,6 @@
 
 namespace {
 
-using lifttest::Cell;
-
 class Logs : public lifttest::LiftRoom {
 protected:
     void SetUp() override
@@ -68,7 +66,7 @@ TEST_F(Logs, BobLogPullsTowardTheWaterLine)
 // splash, comes back up and floats on at the new water line.
 TEST_F(Logs, ALogTipsAtALipPlungesAndFloatsAtTheNewWaterLine)
 {
-    mainLEVEL.SetPiece(6, Cell(10, 8), 16188);                             // the lip: x 320..351
+    mainLEVEL.SetPiece(6, lifttest::Cell(10, 8), 16188);                   // the lip: x 320..351
     for (SInt16 c = 0; c < 20; ++c) room.Put(3, c, 12, lifttest::kWater);  // water from y 384
     SpriteGH& log = Float(200, 256, 1);
     Ride(log);
@@ -126,7 +124,7 @@ TEST_F(Logs, ALogTipsAtALipPlungesAndFloatsAtTheNewWaterLine)
 // behind (right of) its centre.
 TEST_F(Logs, MovingLeftALipTipsTheLogFromBehindItsCentre)
 {
-    mainLEVEL.SetPiece(6, Cell(5, 8), 16719);  // x 160..191
+    mainLEVEL.SetPiece(6, lifttest::Cell(5, 8), 16719);  // x 160..191
     SpriteGH& log = Float(300, 256, -1);
     int t = 0;
     while (log.action == logfloatFRAME_ID && t++ < 100) Tick();

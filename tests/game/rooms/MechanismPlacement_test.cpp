@@ -45,7 +45,7 @@ protected:
     }
     static void Set(char layer, SInt16 column, SInt16 row, UInt16 piece)
     {
-        mainLEVEL.SetPiece(layer, Cell(column, row), piece);
+        mainLEVEL.SetPiece(layer, placementtest::Cell(column, row), piece);
     }
     // The free sprite's rotation centre in whole pixels.
     static Point Centre(const FreeSprite& f)
@@ -65,8 +65,9 @@ TEST_F(MechanismPlacement, TwoChainMarkersWithThreeFreeLiftSlotsGetTwoLiftsAndOn
     SizeFrame(chainliftFRAME_ID, 0, 20, 40);
     for (UInt32 i = 0; i < 13; ++i) _LIFT[i].on = 1, _LIFT[i].action = 0;
     Set(8, 5, 2, kFourUp);
-    PlaceChains(Cell(5, 3), CellRect(5, 3));  // q: (160, 92) - (192, 124), centre (176, 108)
-    PlaceChains(Cell(12, 3), CellRect(12, 3));
+    PlaceChains(placementtest::Cell(5, 3),
+                placementtest::CellRect(5, 3));  // q: (160, 92) - (192, 124), centre (176, 108)
+    PlaceChains(placementtest::Cell(12, 3), placementtest::CellRect(12, 3));
 
     const struct {
         UInt32 slot;
@@ -109,9 +110,9 @@ TEST_F(MechanismPlacement, LaserBeamsFillTheLowestSlotsAndASeventhIsNeitherPlace
         UInt16 piece;
         SInt8 facing;
     } markers[] = {
-        {Cell(2, 1), 3591, Cell(6, 1), 908, -1},
-        {Cell(20, 2), 3592, Cell(15, 2), 912, 1},
-        {Cell(27, 3), 3591, Cell(1, 4), 140, -1},  // the search runs on into the next row
+        {placementtest::Cell(2, 1), 3591, placementtest::Cell(6, 1), 908, -1},
+        {placementtest::Cell(20, 2), 3592, placementtest::Cell(15, 2), 912, 1},
+        {placementtest::Cell(27, 3), 3591, placementtest::Cell(1, 4), 140, -1},  // the search runs on into the next row
     };
     for (const auto& m : markers) PlaceLaser(m.cell, m.stamp);
     EXPECT_EQ(laserTIMER.count, 6);
@@ -129,19 +130,19 @@ TEST_F(MechanismPlacement, LaserBeamsFillTheLowestSlotsAndASeventhIsNeitherPlace
 
     // A seventh beam finds no slot; with one slot free the emitter gets its
     // first beam only.
-    PlaceLaser(Cell(2, 1), 3591);
+    PlaceLaser(placementtest::Cell(2, 1), 3591);
     EXPECT_EQ(laserTIMER.count, 6);
     _LASER[3].on = 0;
     _LASER[3].homeIndex = 0;
-    PlaceLaser(Cell(2, 1), 3591);
+    PlaceLaser(placementtest::Cell(2, 1), 3591);
     EXPECT_EQ(laserTIMER.count, 7);
-    EXPECT_EQ(_LASER[3].homeIndex, Cell(6, 1));
+    EXPECT_EQ(_LASER[3].homeIndex, placementtest::Cell(6, 1));
     EXPECT_EQ(_LASER[3].counter, 0);
 
     // No emitter on the rest of the room: nothing.
     herotest::AllOff(_LASER);
-    PlaceLaser(Cell(5, 9), 3591);
-    PlaceLaser(Cell(0, 1), 3592);
+    PlaceLaser(placementtest::Cell(5, 9), 3591);
+    PlaceLaser(placementtest::Cell(0, 1), 3592);
     EXPECT_EQ(laserTIMER.count, 7);
     for (UInt32 slot = 0; slot < 6; ++slot) EXPECT_EQ(_LASER[slot].on, 0) << slot;
 }
@@ -161,8 +162,8 @@ TEST_F(MechanismPlacement, ACloudPlacedAt1814StartsHiddenAndAt1815Visible)
         SCOPED_TRACE(testing::Message() << int(t.hour) << ":" << int(t.minute));
         herotest::AllOff(_CLOUD);
         gameTIME.Set(t.hour, t.minute, 0);
-        const auto draws = NextDraws(2);
-        PlaceCloud(CellRect(5, 3));
+        const auto draws = placementtest::NextDraws(2);
+        PlaceCloud(placementtest::CellRect(5, 3));
         ASSERT_EQ(cloudNum, 1);
         const SpriteGH& cloud = _CLOUD[1];
         EXPECT_EQ(cloud.on, 1);
@@ -175,10 +176,10 @@ TEST_F(MechanismPlacement, ACloudPlacedAt1814StartsHiddenAndAt1815Visible)
         EXPECT_EQ(cloud.timer, 22 + draws[1] % 8);
     }
     // The second cloud takes slot 0 at 3 px a tick; a third finds none.
-    PlaceCloud(CellRect(9, 7));
+    PlaceCloud(placementtest::CellRect(9, 7));
     EXPECT_EQ(cloudNum, 0);
     EXPECT_EQ(_CLOUD[0].velH, 3 * _CLOUD[0].facing);
-    PlaceCloud(CellRect(12, 7));
+    PlaceCloud(placementtest::CellRect(12, 7));
     EXPECT_EQ(cloudNum, -1);
 }
 
@@ -196,7 +197,7 @@ TEST_F(MechanismPlacement, TheBowlSitsOnTheCatapultsTurnedAlignPoint1)
     bowl.SetAlignPoint(0, 200, 0);
     bowl.SetAlignPoint(1, 212, 14);
     Set(8, 5, 2, kFourUp);
-    PlaceCatapult(CellRect(5, 3), Cell(5, 3));  // q: (160, 92) - (192, 124)
+    PlaceCatapult(placementtest::CellRect(5, 3), placementtest::Cell(5, 3));  // q: (160, 92) - (192, 124)
 
     const FreeRect& a = CATAPULT.shape;
     EXPECT_EQ(CATAPULT.active, 1);
@@ -230,7 +231,7 @@ TEST_F(MechanismPlacement, TheBowlSitsOnTheCatapultsTurnedAlignPoint1)
     EXPECT_LE(std::abs(b.corner[2].v - (c.v + 6 * std::sin(t) + 1 * std::cos(t))), 1.5);
 
     // A catapult already on keeps its place, and so does its bowl.
-    PlaceCatapult(CellRect(20, 3), Cell(20, 3));
+    PlaceCatapult(placementtest::CellRect(20, 3), placementtest::Cell(20, 3));
     EXPECT_EQ(Centre(CATAPULT), (Point{104, 176}));
     EXPECT_EQ(Centre(cataBOWL), c);
 }
@@ -240,8 +241,8 @@ TEST_F(MechanismPlacement, TheBowlSitsOnTheCatapultsTurnedAlignPoint1)
 TEST_F(MechanismPlacement, TheThroneTakesTheChandeliersRecordAndAChandelierNeedsItOff)
 {
     MakeBossPixmaps();
-    PlaceThrone(CellRect(6, 4), Cell(6, 4));
-    PlaceChandelier(CellRect(10, 2), Cell(10, 2));
+    PlaceThrone(placementtest::CellRect(6, 4), placementtest::Cell(6, 4));
+    PlaceChandelier(placementtest::CellRect(10, 2), placementtest::Cell(10, 2));
     EXPECT_EQ(CHAND.active, 1);
     EXPECT_EQ(CHAND.state[0], 31);
     EXPECT_EQ(CHAND.Angle(), 90.0f);
@@ -256,7 +257,7 @@ TEST_F(MechanismPlacement, TheThroneTakesTheChandeliersRecordAndAChandelierNeeds
     // texture from before.
     CHAND.active = 0;
     SetPixMapInUse(bossPMAP[1], 1);
-    PlaceThrone(CellRect(6, 4), Cell(6, 4));
+    PlaceThrone(placementtest::CellRect(6, 4), placementtest::Cell(6, 4));
     EXPECT_EQ(CHAND.active, 1);
     EXPECT_EQ(CHAND.shape.texBase, nullptr);
 
@@ -265,7 +266,7 @@ TEST_F(MechanismPlacement, TheThroneTakesTheChandeliersRecordAndAChandelierNeeds
     CHAND.active = 0;
     CHAND.angularSpeed = 3.0f;
     Set(8, 10, 1, kFourUp);
-    PlaceChandelier(CellRect(10, 2), Cell(10, 2));
+    PlaceChandelier(placementtest::CellRect(10, 2), placementtest::Cell(10, 2));
     EXPECT_EQ(CHAND.active, 1);
     EXPECT_EQ(CHAND.state[0], 1);
     EXPECT_EQ(CHAND.angularSpeed, 0.0f);
@@ -289,7 +290,7 @@ TEST_F(MechanismPlacement, RopesStartSwingingByTheirStampAndTheBladeHangsAboveIt
         SCOPED_TRACE(r.stamp);
         _ROPE[1].active = 0;
         _ROPE[0].active = 1;
-        PlaceSwingRope(CellRect(7, 3), Cell(7, 3), r.stamp);
+        PlaceSwingRope(placementtest::CellRect(7, 3), placementtest::Cell(7, 3), r.stamp);
         ASSERT_EQ(ropeNum, 1);
         const FreeSprite& rope = _ROPE[1];
         EXPECT_EQ(rope.active + rope.shown, 2);
@@ -302,16 +303,16 @@ TEST_F(MechanismPlacement, RopesStartSwingingByTheirStampAndTheBladeHangsAboveIt
         EXPECT_EQ(rope.motion[1], 112);
     }
     _ROPE[1].active = 1;
-    PlaceSwingRope(CellRect(9, 3), Cell(9, 3), 3328);
+    PlaceSwingRope(placementtest::CellRect(9, 3), placementtest::Cell(9, 3), 3328);
     EXPECT_EQ(ropeNum, -1);
 
     Set(8, 4, 4, kFourUp);
-    PlaceSwingBlade(CellRect(4, 5), Cell(4, 5));
+    PlaceSwingBlade(placementtest::CellRect(4, 5), placementtest::Cell(4, 5));
     EXPECT_EQ(swingBLADE.active + swingBLADE.shown, 2);
     EXPECT_EQ(swingBLADE.Angle(), 128.0f);
     EXPECT_EQ(swingBLADE.shape.scale, 0x8000);
     EXPECT_EQ(Centre(swingBLADE), (Point{136, 144}));  // (q.left + 16, q.top - 20)
-    PlaceSwingBlade(CellRect(20, 5), Cell(20, 5));
+    PlaceSwingBlade(placementtest::CellRect(20, 5), placementtest::Cell(20, 5));
     EXPECT_EQ(Centre(swingBLADE), (Point{136, 144}));
 }
 
@@ -328,7 +329,7 @@ TEST_F(MechanismPlacement, GearsHangFromTheFloorAboveThem)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         herotest::AllOff(_TRAP);
-        PlaceGears(Cell(4, c.row), CellRect(4, c.row));
+        PlaceGears(placementtest::Cell(4, c.row), placementtest::CellRect(4, c.row));
         ASSERT_EQ(trapNum, 31);
         const SpriteGH& gears = _TRAP[31];
         EXPECT_EQ(gears.on, 1);
@@ -340,15 +341,15 @@ TEST_F(MechanismPlacement, GearsHangFromTheFloorAboveThem)
 
 TEST_F(MechanismPlacement, ATrapDoorWaitsThirtyToFiftyNineTicksOnItsCellsRightEdge)
 {
-    const UInt32 draw = NextDraws(1)[0];
-    PlaceTrapDoor(CellRect(5, 3), Cell(5, 3));
+    const UInt32 draw = placementtest::NextDraws(1)[0];
+    PlaceTrapDoor(placementtest::CellRect(5, 3), placementtest::Cell(5, 3));
     const SpriteGH& door = _TRAP[31];
     EXPECT_EQ(door.on, 1);
     EXPECT_EQ(door.action, trapdoorFRAME_ID);
     EXPECT_EQ(door.rect, (Rect{84, 176, 116, 208}));  // centred on (192, 100)
     EXPECT_EQ(door.timer, draw % 30 + 30);
     EXPECT_EQ(door.glow, 24);
-    EXPECT_EQ(door.homeIndex, Cell(5, 3));
+    EXPECT_EQ(door.homeIndex, placementtest::Cell(5, 3));
 }
 
 // Flags wave out of step by the extras' index; a flag on pole piece 5007 or
@@ -367,7 +368,7 @@ TEST_F(MechanismPlacement, FlagsStartByTheExtrasIndexAndMoveToTheirPole)
         extraNum = c.extra;
         Set(3, 5, 3, c.pole);
         Set(8, 5, 2, kFourUp);  // not read by a flag
-        PlaceFlag(CellRect(5, 3), Cell(5, 3));
+        PlaceFlag(placementtest::CellRect(5, 3), placementtest::Cell(5, 3));
         const SpriteGH& flag = _TRAP[31];
         EXPECT_EQ(flag.on, 1);
         EXPECT_EQ(flag.action, flagFRAME_ID);
@@ -390,7 +391,7 @@ TEST_F(MechanismPlacement, ALogGeneratorFlowsTowardTheMiddleUnlessACurrentSaysOt
         for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
         Set(6, c.column, 4, c.water);
         Set(8, c.column, 4, kFourUp);  // the spawn point moves up into the cell above
-        PlaceLogGenerator(Cell(c.column, 5), CellRect(c.column, 5));
+        PlaceLogGenerator(placementtest::Cell(c.column, 5), placementtest::CellRect(c.column, 5));
         ASSERT_EQ(generNum, 15);
         const Generator& g = _GENER[15];
         EXPECT_EQ(g.enabled, 1);
@@ -413,7 +414,7 @@ TEST_F(MechanismPlacement, PoundersHangAboveTheirCellAndTheSecondKindRunsAhead)
         SCOPED_TRACE(int(skill));
         heroFILE.skill = skill;
         herotest::AllOff(_TRAP);
-        PlacePounder(Cell(5, 5), CellRect(5, 5), 10051);
+        PlacePounder(placementtest::Cell(5, 5), placementtest::CellRect(5, 5), 10051);
         ASSERT_EQ(trapNum, 31);
         SpriteGH& first = _TRAP[31];
         EXPECT_EQ(first.on, 1);
@@ -424,7 +425,7 @@ TEST_F(MechanismPlacement, PoundersHangAboveTheirCellAndTheSecondKindRunsAhead)
         EXPECT_EQ(first.velV, 0);
         EXPECT_EQ(first.timer, 0);
 
-        PlacePounder(Cell(5, 5), CellRect(5, 5), 10052);
+        PlacePounder(placementtest::Cell(5, 5), placementtest::CellRect(5, 5), 10052);
         ASSERT_EQ(trapNum, 30);
         const SpriteGH& second = _TRAP[30];
         EXPECT_NE(second.rect, first.rect);
@@ -441,11 +442,11 @@ TEST_F(MechanismPlacement, ACogwheelStandsStillOnItsCell)
 {
     _EXTRA[31].on = 1;
     _EXTRA[30].animDir = 1;
-    PlaceCogwheel(CellRect(8, 2), Cell(8, 2));
+    PlaceCogwheel(placementtest::CellRect(8, 2), placementtest::Cell(8, 2));
     ASSERT_EQ(extraNum, 30);
     EXPECT_EQ(_EXTRA[30].on, 1);
     EXPECT_EQ(_EXTRA[30].action, cogwheelFRAME_ID);
-    EXPECT_EQ(_EXTRA[30].rect, CellRect(8, 2));
+    EXPECT_EQ(_EXTRA[30].rect, placementtest::CellRect(8, 2));
     EXPECT_EQ(_EXTRA[30].animDir, 0);
 }
 
@@ -455,14 +456,14 @@ TEST_F(MechanismPlacement, FullPoolsPlaceNothing)
     for (auto* pool : {&_TRAP, &_EXTRA, &_LIFT, &_CLOUD})
         for (UInt32 i = 0; i < pool->Size(); ++i) (*pool)[i].on = 1, (*pool)[i].action = 7;
     for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 1, _GENER[i].spawnType = 7;
-    PlaceTrapDoor(CellRect(1, 1), Cell(1, 1));
-    PlaceChains(Cell(1, 1), CellRect(1, 1));
-    PlaceGears(Cell(1, 1), CellRect(1, 1));
-    PlaceLogGenerator(Cell(1, 1), CellRect(1, 1));
-    PlaceCloud(CellRect(1, 1));
-    PlaceCogwheel(CellRect(1, 1), Cell(1, 1));
-    PlaceFlag(CellRect(1, 1), Cell(1, 1));
-    PlacePounder(Cell(1, 1), CellRect(1, 1), 10052);
+    PlaceTrapDoor(placementtest::CellRect(1, 1), placementtest::Cell(1, 1));
+    PlaceChains(placementtest::Cell(1, 1), placementtest::CellRect(1, 1));
+    PlaceGears(placementtest::Cell(1, 1), placementtest::CellRect(1, 1));
+    PlaceLogGenerator(placementtest::Cell(1, 1), placementtest::CellRect(1, 1));
+    PlaceCloud(placementtest::CellRect(1, 1));
+    PlaceCogwheel(placementtest::CellRect(1, 1), placementtest::Cell(1, 1));
+    PlaceFlag(placementtest::CellRect(1, 1), placementtest::Cell(1, 1));
+    PlacePounder(placementtest::Cell(1, 1), placementtest::CellRect(1, 1), 10052);
     for (auto* pool : {&_TRAP, &_EXTRA, &_LIFT, &_CLOUD})
         for (UInt32 i = 0; i < pool->Size(); ++i) EXPECT_EQ((*pool)[i].action, 7);
     for (UInt32 i = 0; i < _GENER.Size(); ++i) EXPECT_EQ(_GENER[i].spawnType, 7);

@@ -53,12 +53,12 @@ Grid With(Grid g, const Grid& changes)
     return g;
 }
 
-void Set(int layer, int column, int row, UInt16 piece)
+void SetProfilePiece(int layer, int column, int row, UInt16 piece)
 {
     mainLEVEL.SetPiece(char(layer), row * mainLEVEL.sizeX + column, piece);
 }
 
-SInt32 Cell(int column, int row)
+SInt32 ProfileCell(int column, int row)
 {
     return row * mainLEVEL.sizeX + column;
 }
@@ -213,10 +213,11 @@ TEST_F(ProfileChanges, TheLaboratoryPutsTrophiesOnPedestalsAndTheStartBesideTheS
     heroFILE.trophies[0][0] = heroFILE.trophies[0][3] = 1;
     heroFILE.trophies[1][0] = 1;  // the next skill's first: what a fifth slot would read
     heroFILE.info.customLevelsSlot = 2;
-    for (const auto& [column, row] : {std::pair{10, 4}, {7, 4}, {4, 4}, {1, 4}, {2, 2}}) Set(2, column, row, 18125);
-    Set(8, 5, 0, 3603);
-    Set(8, 11, 5, 3603);
-    Set(8, 9, 5, 3602);
+    for (const auto& [column, row] : {std::pair{10, 4}, {7, 4}, {4, 4}, {1, 4}, {2, 2}})
+        SetProfilePiece(2, column, row, 18125);
+    SetProfilePiece(8, 5, 0, 3603);
+    SetProfilePiece(8, 11, 5, 3603);
+    SetProfilePiece(8, 9, 5, 3602);
     const Grid before = Snapshot();
 
     BuildLaboratory(mainLEVEL);
@@ -248,8 +249,8 @@ TEST_F(ProfileChanges, OnlyABuiltInRoomEndsTheCustomSlot)
         Room(c.room, 20, c.builtIn);
         heroFILE.info.customLevelsSlot = 2;
         heroFILE.trophies[1][0] = 1;
-        Set(2, 3, 3, 18125);
-        Set(8, 8, 3, 3603);
+        SetProfilePiece(2, 3, 3, 18125);
+        SetProfilePiece(8, 8, 3, 3603);
         const Grid before = Snapshot();
         BuildLaboratory(mainLEVEL);
         EXPECT_EQ(Snapshot(), before);
@@ -273,15 +274,15 @@ TEST_F(ProfileChanges, TheOrbGateOpensAtFiveQuestOrbsOfTheCurrentSkill)
         heroFILE.skill = 1;
         for (int n = 0; n < c.orbs; ++n) PlaceOrb(Orb::kQuest, n, "GH3 Levels", "Hall");
         for (int row = 0; row < 6; ++row)
-            for (int column = 0; column < 12; ++column) Set(3, column, row, 0);
-        Set(3, 4, 0, 168);
-        for (int row = 0; row < 6; ++row) Set(3, 5, row, 170);  // the gate's right column
-        for (int row = 1; row < 6; ++row) Set(3, 4, row, 171);  // its bars
+            for (int column = 0; column < 12; ++column) SetProfilePiece(3, column, row, 0);
+        SetProfilePiece(3, 4, 0, 168);
+        for (int row = 0; row < 6; ++row) SetProfilePiece(3, 5, row, 170);  // the gate's right column
+        for (int row = 1; row < 6; ++row) SetProfilePiece(3, 4, row, 171);  // its bars
         const Grid before = Snapshot();
 
-        CheckOrbGate(mainLEVEL, Cell(5, 0));
+        CheckOrbGate(mainLEVEL, ProfileCell(5, 0));
         EXPECT_EQ(Snapshot(), before);
-        CheckOrbGate(mainLEVEL, Cell(4, 0));
+        CheckOrbGate(mainLEVEL, ProfileCell(4, 0));
         const Grid open = With(before, {{{3, 4, 0}, 1448},
                                         {{3, 5, 0}, 1449},
                                         {{3, 4, 1}, 1704},
@@ -320,15 +321,15 @@ TEST_F(ProfileChanges, HoldersShowTheOrbsPlacedInThisRoomOfThisFile)
         heroFILE.heroData.DeleteChildren();
         PlaceOrb(c.kind, c.n, c.file, c.room);
         Room("Vault", 40, c.builtIn);
-        for (int column = 0; column < 12; ++column) Set(4, column, 0, 77);
-        Set(4, 0, 1, 8096);
-        Set(4, 2, 1, 8097);
-        Set(4, 3, 1, 8098);
-        Set(4, 5, 1, 8099);
-        Set(4, 7, 1, 8100);
-        Set(4, 8, 1, 8098);
-        Set(4, 10, 1, 9120);
-        Set(4, 11, 1, 8097);
+        for (int column = 0; column < 12; ++column) SetProfilePiece(4, column, 0, 77);
+        SetProfilePiece(4, 0, 1, 8096);
+        SetProfilePiece(4, 2, 1, 8097);
+        SetProfilePiece(4, 3, 1, 8098);
+        SetProfilePiece(4, 5, 1, 8099);
+        SetProfilePiece(4, 7, 1, 8100);
+        SetProfilePiece(4, 8, 1, 8098);
+        SetProfilePiece(4, 10, 1, 9120);
+        SetProfilePiece(4, 11, 1, 8097);
         const Grid before = Snapshot();
 
         BuildOrbHolders(mainLEVEL);
@@ -374,12 +375,12 @@ TEST_F(ProfileChanges, HomeHoldersShowEmptyOnceTheirOrbIsPlaced)
         heroFILE.heroData.DeleteChildren();
         for (int n : {0, 1, 2}) PlaceOrb(c.placed, n, "GH3 Levels", "Hall");
         Room(c.room, c.number, true);
-        for (int column = 0; column < 12; ++column) Set(4, column, 0, 77);
-        Set(4, 0, 1, 8352);  // orb 0
-        Set(4, 2, 1, 8096);  // orb 1, shown empty already
-        Set(4, 4, 1, 8353);  // orb 2
-        Set(4, 5, 1, 8354);
-        Set(4, 7, 1, 8352);  // orb 3, not placed
+        for (int column = 0; column < 12; ++column) SetProfilePiece(4, column, 0, 77);
+        SetProfilePiece(4, 0, 1, 8352);  // orb 0
+        SetProfilePiece(4, 2, 1, 8096);  // orb 1, shown empty already
+        SetProfilePiece(4, 4, 1, 8353);  // orb 2
+        SetProfilePiece(4, 5, 1, 8354);
+        SetProfilePiece(4, 7, 1, 8352);  // orb 3, not placed
         const Grid before = Snapshot();
 
         BuildOrbHolders(mainLEVEL);
@@ -438,7 +439,7 @@ TEST_F(ProfileChanges, UnbuildShowsWhatTheProfileHasOpened)
             SCOPED_TRACE(testing::Message() << c.piece << " at column " << c.column << " flag " << int(own));
             for (int layer : {3, 4})
                 for (SInt32 cell = 0; cell < mainLEVEL.NumPieces(); ++cell) mainLEVEL.SetPiece(char(layer), cell, 55);
-            Set(c.layer, c.column, 3, c.piece);
+            SetProfilePiece(c.layer, c.column, 3, c.piece);
             for (int f = 0; f < 3; ++f) setFlag[f](f == c.flag ? own : 1 - own);
             const Grid before = Snapshot();
 

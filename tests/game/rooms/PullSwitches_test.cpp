@@ -19,8 +19,6 @@
 
 namespace {
 
-using switchtest::Cell;
-
 constexpr UInt16 kWeight = 4048;
 
 class PullSwitches : public switchtest::SwitchRoom {
@@ -58,7 +56,7 @@ protected:
 // puts its pieces back; a second pull meanwhile is ignored.
 TEST_F(PullSwitches, AChainFiresOnItsLowestFrameAndHangsAgain)
 {
-    const SInt32 chain = Cell(6, 6), above = Cell(6, 5), other = Cell(10, 6);
+    const SInt32 chain = switchtest::Cell(6, 6), above = switchtest::Cell(6, 5), other = switchtest::Cell(10, 6);
     Put(4, chain, 794);
     Put(4, above, 538);
     Put(8, above, 1803);
@@ -86,7 +84,7 @@ TEST_F(PullSwitches, AChainFiresOnItsLowestFrameAndHangsAgain)
 // when the cell above has none, and writes both columns back.
 TEST_F(PullSwitches, ATwoColumnChainFiresItsRightMarkerAndWritesBothColumns)
 {
-    const SInt32 chain = Cell(6, 6), above = Cell(6, 5);
+    const SInt32 chain = switchtest::Cell(6, 6), above = switchtest::Cell(6, 5);
     Put(4, chain, 795);
     Put(4, chain + 1, 796);
     Put(4, above, 539);
@@ -125,7 +123,7 @@ TEST_F(PullSwitches, AChainLowInABigRoomStillFires)
 // piece comes back.
 TEST_F(PullSwitches, AnElectricSwitchFiresAtFrameFourAndComesBack)
 {
-    const SInt32 cell = Cell(8, 6);
+    const SInt32 cell = switchtest::Cell(8, 6);
     Put(4, cell, 1557);
     Put(8, cell, 1803);
     MarkWeight();
@@ -161,7 +159,7 @@ TEST_F(PullSwitches, AnUnmarkedElectricSwitchShocks)
         SCOPED_TRACE(sparkRoom);
         mainLEVEL.builtIn = 1;
         levelNUM = sparkRoom ? 163 : 162;
-        const SInt32 cell = Cell(8, 6);
+        const SInt32 cell = switchtest::Cell(8, 6);
         Put(4, cell, 1557);
         HERO.actionCode = 0;
         sparktest::AllOff();
@@ -191,7 +189,7 @@ TEST_F(PullSwitches, AnUnmarkedElectricSwitchShocks)
 // with "Switches/Plate Up" once he has left it or flies the machine.
 TEST_F(PullSwitches, APlateComesUpWhenTheHeroLeavesOrFlies)
 {
-    const SInt32 cell = Cell(5, 8);  // x 160..191, y 256..287
+    const SInt32 cell = switchtest::Cell(5, 8);  // x 160..191, y 256..287
     const struct {
         Rect hero;
         SInt16 action;
@@ -225,7 +223,7 @@ TEST_F(PullSwitches, APlateComesUpWhenTheHeroLeavesOrFlies)
 // only says why while one is recorded.
 TEST_F(PullSwitches, TheCustomLevelsChainKeepsOutOfDemos)
 {
-    const SInt32 chain = Cell(6, 6), above = Cell(6, 5);
+    const SInt32 chain = switchtest::Cell(6, 6), above = switchtest::Cell(6, 5);
     Put(3, above, 15823);
     Put(3, above - 3 * switchtest::kColumns - 1, 15564);  // slot 2
     const struct {

@@ -63,13 +63,13 @@ TEST_F(ResetDraws, ARoomResetDrawsInTheOrderOfItsSteps)
         gameTIME.Set(c.hour, 0, 0);
         SUNMOON[0].on = SUNMOON[1].on = 1;
         timeINFO.starsShown = 0;
-        mainLEVEL.SetPiece(8, Cell(5, 4), 1295);   // tentacle
-        mainLEVEL.SetPiece(8, Cell(20, 2), 1291);  // gargoyle
-        mainLEVEL.SetPiece(8, Cell(8, 2), 264);    // vultures
-        mainLEVEL.SetPiece(8, Cell(4, 2), 263);
+        mainLEVEL.SetPiece(8, placementtest::Cell(5, 4), 1295);   // tentacle
+        mainLEVEL.SetPiece(8, placementtest::Cell(20, 2), 1291);  // gargoyle
+        mainLEVEL.SetPiece(8, placementtest::Cell(8, 2), 264);    // vultures
+        mainLEVEL.SetPiece(8, placementtest::Cell(4, 2), 263);
         mainSEED = 424242;
         const int count = 10 + c.starDraws;
-        const std::vector<UInt32> d = NextDraws(count);
+        const std::vector<UInt32> d = placementtest::NextDraws(count);
 
         ResetLevel(0, 0);
 

@@ -30,7 +30,7 @@ namespace {
 
 // Mask tiles: 1 solid floor, 2 a floor whose top 16 pixels are open (a wall
 // over it is drawn one row lower), 3 a thin floor (the top 8 pixels solid).
-constexpr SInt16 kSolid = 1, kLowFloor = 2, kThinFloor = 3;
+constexpr SInt16 kBuildSolid = 1, kLowFloor = 2, kThinFloor = 3;
 
 // A 20 x 10 room whose row 6 is floor in layer 2 (and row 9 below it), the
 // skill, the seed, the tags and the profile's walls put back after each
@@ -63,12 +63,12 @@ protected:
     {
         room.reset();
         room = std::make_unique<RoomFixture>(columns, rows);
-        room->FillMask(kSolid, 255);
+        room->FillMask(kBuildSolid, 255);
         room->PaintMask(kLowFloor, [](int, int y) { return UInt8(y >= 16 ? 255 : 0); });
         room->PaintMask(kThinFloor, [](int, int y) { return UInt8(y < 8 ? 255 : 0); });
         levelEXTRA.bombWall.ManualInit(UInt32(mainLEVEL.NumPieces()));
     }
-    void Floor(SInt16 row, SInt16 from, SInt16 to, SInt16 mask = kSolid)
+    void Floor(SInt16 row, SInt16 from, SInt16 to, SInt16 mask = kBuildSolid)
     {
         for (SInt16 c = from; c <= to; ++c) room->Put(2, c, row, mask);
     }
@@ -135,8 +135,8 @@ TEST_F(RoomBuild, EachStampLaysItsPiecesByTheSkill)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Fresh(20, 10);
-        Floor(6, 4, 6, c.setup == kLow ? kLowFloor : kSolid);
-        Floor(9, 0, 19, c.setup == kLowBottom ? kLowFloor : kSolid);
+        Floor(6, 4, 6, c.setup == kLow ? kLowFloor : kBuildSolid);
+        Floor(9, 0, 19, c.setup == kLowBottom ? kLowFloor : kBuildSolid);
         heroFILE.skill = c.skill;
         mainLEVEL.SetPiece(8, Cell(5, 3), c.stamp);
         if (c.setup == kBlasted) levelEXTRA.bombWall[UInt32(Cell(5, 3))] = 1;

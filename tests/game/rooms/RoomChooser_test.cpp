@@ -49,7 +49,7 @@ constexpr UInt32 kPopupCommand = mac::FourCC("levl");
 constexpr const char* kVisitedRadio = "Rooms visited at this skill";
 constexpr const char* kCustomRadio = "Rooms of the custom levels files";
 
-Names Items(mac::MenuRef menu)
+Names ChooserItems(mac::MenuRef menu)
 {
     Names out;
     for (UInt16 i = 1; i <= mac::CountMenuItems(menu); ++i) {
@@ -75,7 +75,7 @@ struct PopupView {
 
 PopupView ViewPopup()
 {
-    return {Items(GetControlPopupMenuHandle_(gotoVars.popup)), mac::GetControl32BitValue(gotoVars.popup)};
+    return {ChooserItems(GetControlPopupMenuHandle_(gotoVars.popup)), mac::GetControl32BitValue(gotoVars.popup)};
 }
 
 // A scripted "Levels" dialog on the offscreen display, over a hero who has
@@ -382,7 +382,7 @@ TEST_F(RoomChooserTest, BuildLevelsPopupListsTheFileInUse)
     ASSERT_EQ(OpenFile(&levelsFILE, 0, 0, 0), mac::noErr);
     const FileClass* current = GetCurFile();
     EXPECT_EQ(BuildLevelsPopup(menu), 3);
-    EXPECT_EQ(Items(menu), (Names{"Bridge", "Keep", "Well"}));
+    EXPECT_EQ(ChooserItems(menu), (Names{"Bridge", "Keep", "Well"}));
     EXPECT_EQ(GetCurFile(), current);
     mac::DisposeMenu(menu);
 }

@@ -46,22 +46,20 @@ TEST(SetPieceSafe, WritesOnlyInsideTheRoomAndTheRow)
 
 namespace {
 
-using enginefiletest::Bytes;
-
 // The options record of a custom levels file, stored scrambled as the level
 // editor stores it.
 class LevelsOptionsTest : public enginefiletest::ResourceFileTest {
 protected:
-    void Store(Bytes plain)
+    void Store(enginefiletest::Bytes plain)
     {
         CryptData(reinterpret_cast<char*>(plain.data()), SInt32(plain.size()), OptionsCryptKey());
         AddRaw(mac::FourCC("data"), 128, "Options", plain);
     }
     // A record of `size` bytes: flags 5, the key "KEY" and the first room
     // "Tower" where they fit, the rest zero.
-    static Bytes Record(std::size_t size, UInt8 keyLength = 3, UInt8 roomLength = 5)
+    static enginefiletest::Bytes Record(std::size_t size, UInt8 keyLength = 3, UInt8 roomLength = 5)
     {
-        Bytes b(size, 0);
+        enginefiletest::Bytes b(size, 0);
         const char key[] = "KEY", room[] = "Tower";
         if (size > 0) b[0] = 5;
         if (size > 1) b[1] = keyLength;
@@ -77,7 +75,7 @@ TEST_F(LevelsOptionsTest, ReadsWhatTheRecordHoldsAndNothingPastIt)
 {
     const struct {
         const char* what;
-        Bytes record;
+        enginefiletest::Bytes record;
         LevelsOptions result;
         const char* key;
         const char* room;

@@ -33,9 +33,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kData = GH3_DATA_FOLDER;
+const std::string kMusicData = GH3_DATA_FOLDER;
 
-std::string Name(const Str255 name)
+std::string MusicName(const Str255 name)
 {
     return std::string(reinterpret_cast<const char*>(name + 1), name[0]);
 }
@@ -44,7 +44,7 @@ class RoomMusic : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(kData + "/GH3 Graphics")) GTEST_SKIP() << "no built data at " << kData;
+        if (!fs::exists(kMusicData + "/GH3 Graphics")) GTEST_SKIP() << "no built data at " << kMusicData;
         savedAudio = audioPREFS;
         audioPREFS.musicOn = 1;
         audioPREFS.musicVol = 256;
@@ -53,8 +53,8 @@ protected:
         audioPREFS.stereo = 1;
         std::memcpy(savedMusic, musicFoldURL, sizeof savedMusic);
         std::memcpy(savedSounds, soundsFoldURL, sizeof savedSounds);
-        std::snprintf(musicFoldURL, sizeof musicFoldURL, "%s", (kData + "/GH3 Audio.gh3data/Music").c_str());
-        std::snprintf(soundsFoldURL, sizeof soundsFoldURL, "%s", (kData + "/GH3 Audio.gh3data/Sounds").c_str());
+        std::snprintf(musicFoldURL, sizeof musicFoldURL, "%s", (kMusicData + "/GH3 Audio.gh3data/Music").c_str());
+        std::snprintf(soundsFoldURL, sizeof soundsFoldURL, "%s", (kMusicData + "/GH3 Audio.gh3data/Sounds").c_str());
         mac::SetSoundOutputManual(true);
         mac::SetClock(&clock);
 
@@ -64,8 +64,8 @@ protected:
         opened = true;
         savedLevel = APPL.level;
         APPL.level = &mainLEVEL;
-        ASSERT_TRUE(OpenBuiltFile(grafxFILE, kData + "/GH3 Graphics"));
-        ASSERT_TRUE(OpenBuiltFile(home, kData + "/Gloamhold 3.rsrc"));
+        ASSERT_TRUE(OpenBuiltFile(grafxFILE, kMusicData + "/GH3 Graphics"));
+        ASSERT_TRUE(OpenBuiltFile(home, kMusicData + "/Gloamhold 3.rsrc"));
         homeFILE = home;
         Enter("Somewhere", 300, 1);
     }
@@ -146,9 +146,9 @@ TEST_F(RoomMusic, StampsAndRoomNamesChooseTheTracks)
         Enter(c.room, c.id, c.builtIn);
         for (auto [cell, stamp] : c.stamps) Stamp(cell, stamp);
         SetLevelMusic();
-        EXPECT_EQ(Name(mainMUSIC.name), c.main);
+        EXPECT_EQ(MusicName(mainMUSIC.name), c.main);
         EXPECT_EQ(mainMUSIC.Playing(), c.main[0] != 0);
-        EXPECT_EQ(Name(altMUSIC.name), c.second);
+        EXPECT_EQ(MusicName(altMUSIC.name), c.second);
         EXPECT_FALSE(altMUSIC.Playing());  // a second track waits to be asked for
     }
 }
@@ -178,7 +178,7 @@ TEST_F(RoomMusic, TheSameTrackPlaysOnAndAnotherFadesTheOldOut)
     // ends, and the wait gives up at its bound.
     EXPECT_GE(waited, 30u);
     EXPECT_LE(waited, kMusicFadeWaitTicks + 1);
-    EXPECT_EQ(Name(mainMUSIC.name), "Library.ogg");
+    EXPECT_EQ(MusicName(mainMUSIC.name), "Library.ogg");
     EXPECT_TRUE(mainMUSIC.Playing());
     EXPECT_EQ(mainMUSIC.Volume(), 256);
 

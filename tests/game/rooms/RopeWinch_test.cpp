@@ -13,8 +13,6 @@
 
 namespace {
 
-using lifttest::Cell;
-
 // The winch at cell (5, 2) (x 160..191, y 64..95): its frame 24 x 16 and
 // the rope's 8 x 40 put the rope's hidden end at y 79.
 class RopeWinch : public lifttest::LiftRoom {
@@ -37,7 +35,7 @@ protected:
     static std::vector<UInt16> Column()
     {
         std::vector<UInt16> pieces;
-        for (SInt16 row = 2; row < 15; ++row) pieces.push_back(mainLEVEL.GetPiece(4, Cell(5, row)));
+        for (SInt16 row = 2; row < 15; ++row) pieces.push_back(mainLEVEL.GetPiece(4, lifttest::Cell(5, row)));
         return pieces;
     }
 };
@@ -59,7 +57,7 @@ TEST_F(RopeWinch, TheRopeStopsAtAFloorAMarkerOrTheRoomsBottom)
          0,
          {27, 276, 281, 276, 537, 1234, 276, 276, 532, 0, 0, 0, 0}},
         {"a marker in mid-air",
-         [] { mainLEVEL.SetPiece(8, Cell(5, 6), 2312); },
+         [] { mainLEVEL.SetPiece(8, lifttest::Cell(5, 6), 2312); },
          6,
          199,
          1,
@@ -77,21 +75,21 @@ TEST_F(RopeWinch, TheRopeStopsAtAFloorAMarkerOrTheRoomsBottom)
     for (const auto& c : cases) {
         herotest::ClearRoomPieces();
         c.room();
-        mainLEVEL.SetPiece(4, Cell(5, 2), 28);
-        mainLEVEL.SetPiece(4, Cell(5, 4), 2069);
-        mainLEVEL.SetPiece(4, Cell(5, 6), 2325);
-        mainLEVEL.SetPiece(4, Cell(5, 7), 1234);
+        mainLEVEL.SetPiece(4, lifttest::Cell(5, 2), 28);
+        mainLEVEL.SetPiece(4, lifttest::Cell(5, 4), 2069);
+        mainLEVEL.SetPiece(4, lifttest::Cell(5, 6), 2325);
+        mainLEVEL.SetPiece(4, lifttest::Cell(5, 7), 1234);
         WINCH.Reset();
         WINCH.on = 0;
 
-        DropRopeWinch(Cell(5, 2));
+        DropRopeWinch(lifttest::Cell(5, 2));
         ASSERT_EQ(WINCH.on, 1) << c.name;
         EXPECT_EQ(WINCH.action, ropewinchFRAME_ID);
         EXPECT_EQ(WINCH.frameIndex, c.firstFrame) << c.name;
         EXPECT_EQ(WINCH.rect, (Rect{69, 168, 85, 192}));
         EXPECT_EQ(WINCH.parts[0].on, 1);
         EXPECT_EQ(WINCH.parts[0].rect.bottom, 79) << c.name << ": hidden";
-        EXPECT_EQ(mainLEVEL.GetPiece(4, Cell(5, 2)), 26);
+        EXPECT_EQ(mainLEVEL.GetPiece(4, lifttest::Cell(5, 2)), 26);
         EXPECT_EQ(WINCH.marked, 0);
 
         int ticks = 0;
@@ -103,7 +101,7 @@ TEST_F(RopeWinch, TheRopeStopsAtAFloorAMarkerOrTheRoomsBottom)
         EXPECT_EQ(WINCH.parts[0].rect.bottom, c.bottom) << c.name;
         EXPECT_EQ(WINCH.marked, 1) << c.name;
         EXPECT_EQ(Column(), c.column) << c.name;
-        EXPECT_EQ(mainLEVEL.GetPiece(4, Cell(4, 3)), 0) << c.name << ": only its own column";
+        EXPECT_EQ(mainLEVEL.GetPiece(4, lifttest::Cell(4, 3)), 0) << c.name << ": only its own column";
     }
 }
 
@@ -112,12 +110,12 @@ TEST_F(RopeWinch, TheRopeStopsAtAFloorAMarkerOrTheRoomsBottom)
 TEST_F(RopeWinch, ItWindsAFrameATickAndABusyWinchIgnoresAnotherStart)
 {
     WallRow(12, 0, 19);
-    DropRopeWinch(Cell(5, 2));
+    DropRopeWinch(lifttest::Cell(5, 2));
     ASSERT_EQ(WINCH.frameIndex, 0);
     const Rect rope = WINCH.parts[0].rect;
-    DropRopeWinch(Cell(9, 2));
-    EXPECT_EQ(WINCH.cell, Cell(5, 2));
-    EXPECT_EQ(mainLEVEL.GetPiece(4, Cell(9, 2)), 0);
+    DropRopeWinch(lifttest::Cell(9, 2));
+    EXPECT_EQ(WINCH.cell, lifttest::Cell(5, 2));
+    EXPECT_EQ(mainLEVEL.GetPiece(4, lifttest::Cell(9, 2)), 0);
     for (int t = 1; t <= 7; ++t) {
         MoveLifts();
         EXPECT_EQ(WINCH.frameIndex, t);
@@ -127,7 +125,7 @@ TEST_F(RopeWinch, ItWindsAFrameATickAndABusyWinchIgnoresAnotherStart)
     }
     MoveLifts();
     EXPECT_EQ(WINCH.marked, 1);
-    EXPECT_EQ(mainLEVEL.GetPiece(4, Cell(5, 2)), 27);
+    EXPECT_EQ(mainLEVEL.GetPiece(4, lifttest::Cell(5, 2)), 27);
     EXPECT_EQ(WINCH.parts[0].rect.left, rope.left - 8);
     EXPECT_EQ(WINCH.on, 1);
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-using Pieces = std::vector<UInt16>;
+using PieceList = std::vector<UInt16>;
 using Sounds = std::vector<const SndCommand2*>;
 
 // A passage of each shape: its layer, closed top row and open top row (the
@@ -21,7 +21,7 @@ using Sounds = std::vector<const SndCommand2*>;
 struct Passage {
     const char* name;
     SInt8 layer;
-    Pieces closed, open;
+    PieceList closed, open;
     bool twoRows;
 };
 const Passage kPassages[] = {
@@ -44,23 +44,23 @@ protected:
         for (SInt8 layer : {2, 3})
             for (int row = 0; row < 2; ++row)
                 for (SInt32 c = 0; c < 2; ++c) Set(layer, cell + row * kColumns + c, 0);
-        const Pieces& top = open ? p.open : p.closed;
+        const PieceList& top = open ? p.open : p.closed;
         for (size_t c = 0; c < top.size(); ++c) {
             Set(p.layer, cell + SInt32(c), top[c]);
             Set(p.layer, cell + kColumns + SInt32(c), p.twoRows ? UInt16(top[c] + 256) : kWallBelow);
         }
     }
     // The passage's cells as they stand: its top row, then the row below.
-    Pieces Cells(const Passage& p) const
+    PieceList Cells(const Passage& p) const
     {
-        Pieces out;
+        PieceList out;
         for (int row = 0; row < 2; ++row)
             for (size_t c = 0; c < p.closed.size(); ++c) out.push_back(At(p.layer, cell + row * kColumns + SInt32(c)));
         return out;
     }
-    static Pieces Expected(const Passage& p, bool open)
+    static PieceList Expected(const Passage& p, bool open)
     {
-        Pieces out = open ? p.open : p.closed;
+        PieceList out = open ? p.open : p.closed;
         const size_t n = out.size();
         for (size_t c = 0; c < n; ++c) out.push_back(p.twoRows ? UInt16(out[c] + 256) : kWallBelow);
         return out;

@@ -61,24 +61,24 @@ protected:
 TEST_F(SetPieces, SwitchActionStampsGiveTheirActionFromTheNeighbourCell)
 {
     for (UInt16 stamp = 1801; stamp <= 1811; ++stamp) {
-        mainLEVEL.SetPiece(8, Cell(4, 2), stamp);
-        mainLEVEL.SetPiece(8, Cell(7, 5), stamp);
+        mainLEVEL.SetPiece(8, placementtest::Cell(4, 2), stamp);
+        mainLEVEL.SetPiece(8, placementtest::Cell(7, 5), stamp);
         const SInt8 action = stamp >= 1802 && stamp <= 1810 ? SInt8(stamp - 1801) : 0;
-        EXPECT_EQ(CheckSwitchActionStamp(Cell(4, 3), -1), action) << stamp;
-        EXPECT_EQ(CheckSwitchActionStamp(Cell(7, 4), 1), action) << stamp;
-        EXPECT_EQ(CheckSwitchActionStamp(Cell(4, 2), -1), 0) << stamp;  // its own cell does not count
+        EXPECT_EQ(CheckSwitchActionStamp(placementtest::Cell(4, 3), -1), action) << stamp;
+        EXPECT_EQ(CheckSwitchActionStamp(placementtest::Cell(7, 4), 1), action) << stamp;
+        EXPECT_EQ(CheckSwitchActionStamp(placementtest::Cell(4, 2), -1), 0) << stamp;  // its own cell does not count
     }
     const struct {
         const char* what;
         SInt32 stampCell, cell;
         SInt8 dir, action;
     } cases[] = {
-        {"top row reads below", Cell(3, 1), Cell(3, 0), -1, 3},
-        {"top row, above", Cell(3, 1), Cell(3, 0), 1, 3},
-        {"last row has nothing below", Cell(3, 8), Cell(3, 9), 1, 0},
-        {"last row reads above", Cell(3, 8), Cell(3, 9), -1, 3},
-        {"no stamp", -1, Cell(3, 5), -1, 0},
-        {"beside, not above", Cell(4, 4), Cell(3, 5), -1, 0},
+        {"top row reads below", placementtest::Cell(3, 1), placementtest::Cell(3, 0), -1, 3},
+        {"top row, above", placementtest::Cell(3, 1), placementtest::Cell(3, 0), 1, 3},
+        {"last row has nothing below", placementtest::Cell(3, 8), placementtest::Cell(3, 9), 1, 0},
+        {"last row reads above", placementtest::Cell(3, 8), placementtest::Cell(3, 9), -1, 3},
+        {"no stamp", -1, placementtest::Cell(3, 5), -1, 0},
+        {"beside, not above", placementtest::Cell(4, 4), placementtest::Cell(3, 5), -1, 0},
     };
     for (const auto& c : cases) {
         herotest::ClearRoomPieces();
@@ -89,13 +89,13 @@ TEST_F(SetPieces, SwitchActionStampsGiveTheirActionFromTheNeighbourCell)
 
 TEST_F(SetPieces, AWallClockStandsOnTheFloorBelowItsStamp)
 {
-    EXPECT_EQ(PlaceClock(Cell(5, 3)), 1);
+    EXPECT_EQ(PlaceClock(placementtest::Cell(5, 3)), 1);
     ASSERT_EQ(extraNum, 31);
     const SpriteGH& clock = _EXTRA[31];
     EXPECT_TRUE(clock.on);
     EXPECT_EQ(clock.action, wallclockFRAME_ID);
     EXPECT_EQ(clock.rect, (Rect{168, 166, 192, 186}));  // centred on the cell, on the floor of row 6
-    EXPECT_EQ(clock.homeIndex, Cell(5, 3));
+    EXPECT_EQ(clock.homeIndex, placementtest::Cell(5, 3));
     EXPECT_EQ(clock.moveDeltaV, 0);
     EXPECT_EQ(clock.moveDeltaH, 0);
 }
@@ -104,25 +104,25 @@ TEST_F(SetPieces, AWallClockStandsOnTheFloorBelowItsStamp)
 // shelf, lit, and a demo's hero has none.
 TEST_F(SetPieces, ATrophyDropsToTheFloorExceptInTheLaboratory)
 {
-    EXPECT_EQ(PlaceTrophy(Cell(5, 3), 2), 1);
+    EXPECT_EQ(PlaceTrophy(placementtest::Cell(5, 3), 2), 1);
     ASSERT_EQ(itemNum, 31);
     EXPECT_EQ(_ITEM[31].action, trophyFRAME_ID);
     EXPECT_EQ(_ITEM[31].rect, (Rect{172, 168, 192, 184}));
     EXPECT_EQ(_ITEM[31].counter, 2);
-    EXPECT_EQ(_ITEM[31].homeIndex, Cell(5, 3));
+    EXPECT_EQ(_ITEM[31].homeIndex, placementtest::Cell(5, 3));
     EXPECT_TRUE(_ITEM[31].on);
 
     mainLEVEL.builtIn = 1;
     CopyString("Laboratory"_p, levelNAME);
     herotest::AllOff(_ITEM);
-    EXPECT_EQ(PlaceTrophy(Cell(5, 3), 0), 1);
+    EXPECT_EQ(PlaceTrophy(placementtest::Cell(5, 3), 0), 1);
     EXPECT_EQ(_ITEM[31].rect, (Rect{108, 168, 128, 184}));  // on its stamp cell's bottom
     EXPECT_EQ(_ITEM[31].held, 1);
     EXPECT_EQ(_ITEM[31].glow, 32);
 
     herotest::AllOff(_ITEM);
     heroFILE.noSave = 1;
-    EXPECT_EQ(PlaceTrophy(Cell(5, 3), 0), 0);
+    EXPECT_EQ(PlaceTrophy(placementtest::Cell(5, 3), 0), 0);
     EXPECT_FALSE(_ITEM[31].on);
 }
 
@@ -158,15 +158,15 @@ TEST_F(SetPieces, TheTreasurePieceBecomesAnItemUnlessFound)
     const std::string name = "Treasury Test " + std::to_string(++run);
     levelNAME[0] = UInt8(name.size());
     std::memcpy(levelNAME + 1, name.data(), name.size());
-    mainLEVEL.SetPiece(4, Cell(5, 5), 3921);
-    EXPECT_EQ(PlaceTreasure(Cell(5, 5)), 1);
-    EXPECT_EQ(mainLEVEL.GetPiece(4, Cell(5, 5)), 0);
+    mainLEVEL.SetPiece(4, placementtest::Cell(5, 5), 3921);
+    EXPECT_EQ(PlaceTreasure(placementtest::Cell(5, 5)), 1);
+    EXPECT_EQ(mainLEVEL.GetPiece(4, placementtest::Cell(5, 5)), 0);
     ASSERT_EQ(itemNum, 31);
     const ItemGH& item = _ITEM[31];
     EXPECT_EQ(item.action, treasureFRAME_ID);
-    EXPECT_EQ(item.rect, CellRect(5, 5));
+    EXPECT_EQ(item.rect, placementtest::CellRect(5, 5));
     EXPECT_EQ(item.kind, 255);
-    EXPECT_EQ(item.homeIndex, Cell(5, 5));
+    EXPECT_EQ(item.homeIndex, placementtest::Cell(5, 5));
     EXPECT_TRUE(item.on);
     const UInt16* special =
         reinterpret_cast<UInt16*>(mac::GetPixBaseAddr(specPMAP) + 40 * mac::GetPixRowBytes(specPMAP));
@@ -175,9 +175,9 @@ TEST_F(SetPieces, TheTreasurePieceBecomesAnItemUnlessFound)
     // Found before: the piece goes and nothing is placed.
     herotest::AllOff(_ITEM);
     heroFILE.SaveTreasure(levelNAME);
-    mainLEVEL.SetPiece(4, Cell(5, 5), 3921);
-    EXPECT_EQ(PlaceTreasure(Cell(5, 5)), 0);
-    EXPECT_EQ(mainLEVEL.GetPiece(4, Cell(5, 5)), 0);
+    mainLEVEL.SetPiece(4, placementtest::Cell(5, 5), 3921);
+    EXPECT_EQ(PlaceTreasure(placementtest::Cell(5, 5)), 0);
+    EXPECT_EQ(mainLEVEL.GetPiece(4, placementtest::Cell(5, 5)), 0);
     EXPECT_FALSE(_ITEM[31].on);
 
     mainLEVEL.pset[0] = savedSet;
@@ -189,8 +189,8 @@ TEST_F(SetPieces, TheTreasurePieceBecomesAnItemUnlessFound)
 
 TEST_F(SetPieces, ArmourShowsItsPieceUnlessOwnedAndSitsOnTheThrone)
 {
-    mainLEVEL.SetPiece(8, Cell(5, 3), 8612);
-    EXPECT_EQ(PlaceArmor(Cell(5, 3), 2), 1);
+    mainLEVEL.SetPiece(8, placementtest::Cell(5, 3), 8612);
+    EXPECT_EQ(PlaceArmor(placementtest::Cell(5, 3), 2), 1);
     ASSERT_EQ(itemNum, 31);
     const ItemGH& armour = _ITEM[31];
     EXPECT_EQ(armour.action, armorFRAME_ID);
@@ -198,7 +198,7 @@ TEST_F(SetPieces, ArmourShowsItsPieceUnlessOwnedAndSitsOnTheThrone)
     EXPECT_EQ(armour.rect, (Rect{178, 167, 192, 185}));  // centred on the cell, dropped to the floor
     EXPECT_EQ(armour.kind, 255);
     EXPECT_EQ(SInt8(armour.extraFlags[0]), -1);
-    EXPECT_EQ(armour.homeIndex, Cell(5, 3));
+    EXPECT_EQ(armour.homeIndex, placementtest::Cell(5, 3));
     EXPECT_TRUE(armour.on);
 
     // On the villain's throne: 8 px below its middle, held there, lit.
@@ -207,7 +207,7 @@ TEST_F(SetPieces, ArmourShowsItsPieceUnlessOwnedAndSitsOnTheThrone)
     CHAND.state[0] = 31;
     CHAND.shape.fixH[0] = 300 << 8, CHAND.shape.fixV[0] = 40 << 8;
     CHAND.shape.fixH[2] = 400 << 8, CHAND.shape.fixV[2] = 120 << 8;
-    EXPECT_EQ(PlaceArmor(Cell(5, 3), 2), 1);
+    EXPECT_EQ(PlaceArmor(placementtest::Cell(5, 3), 2), 1);
     EXPECT_EQ(armour.rect, (Rect{81, 341, 95, 359}));
     EXPECT_EQ(armour.held, 1);
     EXPECT_EQ(armour.glow, 32);
@@ -216,15 +216,15 @@ TEST_F(SetPieces, ArmourShowsItsPieceUnlessOwnedAndSitsOnTheThrone)
     // Owned: the stamp is cleared for good.
     herotest::AllOff(_ITEM);
     heroFILE.armor[2] = 1;
-    EXPECT_EQ(PlaceArmor(Cell(5, 3), 2), 0);
-    EXPECT_EQ(mainLEVEL.GetPiece(8, Cell(5, 3)), 0);
+    EXPECT_EQ(PlaceArmor(placementtest::Cell(5, 3), 2), 0);
+    EXPECT_EQ(mainLEVEL.GetPiece(8, placementtest::Cell(5, 3)), 0);
     EXPECT_FALSE(_ITEM[31].on);
 }
 
 TEST_F(SetPieces, TheWitchStirsWithHerZoneToHerRight)
 {
     bossRECT = Rect{0, 0, 240, 320};
-    PlaceWitch(CellRect(5, 5), Cell(5, 5));
+    PlaceWitch(placementtest::CellRect(5, 5), placementtest::Cell(5, 5));
     ASSERT_EQ(bossNum, 2);
     const Boss& witch = Slot(2);
     EXPECT_TRUE(witch.on);
@@ -240,8 +240,8 @@ TEST_F(SetPieces, TheWitchStirsWithHerZoneToHerRight)
 // zones reach left of him only from a cell before 262.
 TEST_F(SetPieces, TheWizardReadsAtHisDeskByTheHearth)
 {
-    PlaceWizard(CellRect(5, 5), Cell(5, 5));
-    const SInt32 cell = Cell(5, 5);
+    PlaceWizard(placementtest::CellRect(5, 5), placementtest::Cell(5, 5));
+    const SInt32 cell = placementtest::Cell(5, 5);
     EXPECT_EQ(mainLEVEL.GetPiece(4, cell - 1), 8615);
     EXPECT_EQ(mainLEVEL.GetPiece(4, cell), 8616);
     EXPECT_EQ(mainLEVEL.GetPiece(4, cell + 1), 8617);
@@ -267,7 +267,7 @@ TEST_F(SetPieces, TheWizardReadsAtHisDeskByTheHearth)
     // From cell 262 on the zones stay empty.
     herotest::AllOff(_BOSS);
     for (SInt16 c = 0; c < 30; ++c) room.Put(3, c, 9, 1);
-    PlaceWizard(CellRect(22, 8), Cell(22, 8));
+    PlaceWizard(placementtest::CellRect(22, 8), placementtest::Cell(22, 8));
     EXPECT_TRUE(Slot(2).on);
     EXPECT_EQ(Slot(2).homeIndex, 262);
     EXPECT_EQ(Slot(2).zoneRect, (Rect{0, 0, 0, 0}));
@@ -279,11 +279,11 @@ TEST_F(SetPieces, TheWizardReadsAtHisDeskByTheHearth)
 TEST_F(SetPieces, WitchAndWizardWithoutAPixmapStayOff)
 {
     for (mac::PixMapHandle pm : bossPMAP) SetPixMapInUse(pm, 1);
-    PlaceWitch(CellRect(5, 5), Cell(5, 5));
+    PlaceWitch(placementtest::CellRect(5, 5), placementtest::Cell(5, 5));
     EXPECT_FALSE(Slot(2).on);
-    PlaceWizard(CellRect(9, 5), Cell(9, 5));
+    PlaceWizard(placementtest::CellRect(9, 5), placementtest::Cell(9, 5));
     EXPECT_FALSE(Slot(2).on);
-    EXPECT_EQ(mainLEVEL.GetPiece(4, Cell(9, 5)), 8616);
+    EXPECT_EQ(mainLEVEL.GetPiece(4, placementtest::Cell(9, 5)), 8616);
     EXPECT_TRUE(bossCALLS.empty());
 }
 
@@ -299,8 +299,8 @@ TEST_F(SetPieces, SpikesTakeTheirTimesBySkillOrFromTheirTags)
         SCOPED_TRACE(int(c.skill));
         herotest::AllOff(_TRAP);
         heroFILE.skill = c.skill;
-        const std::vector<UInt32> d = NextDraws(2);
-        PlaceSpikes(CellRect(5, 5), Cell(5, 5));
+        const std::vector<UInt32> d = placementtest::NextDraws(2);
+        PlaceSpikes(placementtest::CellRect(5, 5), placementtest::Cell(5, 5));
         ASSERT_EQ(trapNum, 31);
         const SpriteGH& spikes = _TRAP[31];
         EXPECT_TRUE(spikes.on);
@@ -309,14 +309,14 @@ TEST_F(SetPieces, SpikesTakeTheirTimesBySkillOrFromTheirTags)
         EXPECT_EQ(spikes.stepCount, SInt16(15 + d[0] % 30));
         EXPECT_EQ(spikes.timer, 7);
         EXPECT_EQ(spikes.period, UInt16(c.low + d[1] % UInt32(c.high - c.low)));
-        EXPECT_EQ(spikes.homeIndex, Cell(5, 5));
+        EXPECT_EQ(spikes.homeIndex, placementtest::Cell(5, 5));
         EXPECT_EQ(spikes.animDir, 1);
     }
 
     herotest::AllOff(_TRAP);
     heroFILE.skill = 0;
-    Timing(Cell(5, 5), {{"Delay", "1.0"}, {"Delay2", "2.0"}, {"Delay3", "3.0"}});
-    PlaceSpikes(CellRect(5, 5), Cell(5, 5));
+    Timing(placementtest::Cell(5, 5), {{"Delay", "1.0"}, {"Delay2", "2.0"}, {"Delay3", "3.0"}});
+    PlaceSpikes(placementtest::CellRect(5, 5), placementtest::Cell(5, 5));
     EXPECT_EQ(_TRAP[31].stepCount, 15);
     EXPECT_EQ(_TRAP[31].timer, 30);
     EXPECT_EQ(_TRAP[31].period, 45);
@@ -334,7 +334,7 @@ TEST_F(SetPieces, ABoulderGeneratorRollsTowardTheMiddle)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.column);
         for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
-        PlaceBoulderGenerator(Cell(c.column, 3), CellRect(c.column, 3));
+        PlaceBoulderGenerator(placementtest::Cell(c.column, 3), placementtest::CellRect(c.column, 3));
         ASSERT_EQ(generNum, 15);
         const Generator& g = _GENER[15];
         EXPECT_EQ(g.enabled, 1);
@@ -349,14 +349,14 @@ TEST_F(SetPieces, ABoulderGeneratorRollsTowardTheMiddle)
     for (SInt8 skill = 0; skill < 4; ++skill) {
         for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
         heroFILE.skill = skill;
-        PlaceBoulderGenerator(Cell(10, 3), CellRect(10, 3));
+        PlaceBoulderGenerator(placementtest::Cell(10, 3), placementtest::CellRect(10, 3));
         EXPECT_EQ(_GENER[15].minDelay, intervals[skill][0]) << int(skill);
         EXPECT_EQ(_GENER[15].maxDelay, intervals[skill][1]) << int(skill);
     }
     for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
     heroFILE.skill = 0;
-    Timing(Cell(10, 3), {{"Delay", "0.5"}, {"Delay2", "5.0"}});
-    PlaceBoulderGenerator(Cell(10, 3), CellRect(10, 3));
+    Timing(placementtest::Cell(10, 3), {{"Delay", "0.5"}, {"Delay2", "5.0"}});
+    PlaceBoulderGenerator(placementtest::Cell(10, 3), placementtest::CellRect(10, 3));
     EXPECT_EQ(_GENER[15].minDelay, 7);
     EXPECT_EQ(_GENER[15].maxDelay, 75);
 }
@@ -370,20 +370,20 @@ TEST_F(SetPieces, FullPoolsPlaceNothing)
     for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 1;
     const UInt32 seed = mainSEED;
 
-    EXPECT_EQ(PlaceClock(Cell(5, 3)), 0);
-    EXPECT_EQ(PlaceTrophy(Cell(5, 3), 0), 0);
-    mainLEVEL.SetPiece(8, Cell(6, 3), 8610);
-    EXPECT_EQ(PlaceArmor(Cell(6, 3), 0), 0);
-    EXPECT_EQ(mainLEVEL.GetPiece(8, Cell(6, 3)), 8610);  // the stamp stays
+    EXPECT_EQ(PlaceClock(placementtest::Cell(5, 3)), 0);
+    EXPECT_EQ(PlaceTrophy(placementtest::Cell(5, 3), 0), 0);
+    mainLEVEL.SetPiece(8, placementtest::Cell(6, 3), 8610);
+    EXPECT_EQ(PlaceArmor(placementtest::Cell(6, 3), 0), 0);
+    EXPECT_EQ(mainLEVEL.GetPiece(8, placementtest::Cell(6, 3)), 8610);  // the stamp stays
     CopyString("Treasury Test 2"_p, levelNAME);
-    mainLEVEL.SetPiece(4, Cell(7, 3), 3925);
-    EXPECT_EQ(PlaceTreasure(Cell(7, 3)), 0);
-    EXPECT_EQ(mainLEVEL.GetPiece(4, Cell(7, 3)), 0);  // gone until the room is read again
-    PlaceWitch(CellRect(5, 5), Cell(5, 5));
-    PlaceWizard(CellRect(9, 5), Cell(9, 5));
-    EXPECT_EQ(mainLEVEL.GetPiece(4, Cell(9, 5)), 0);  // no wizard, no desk
-    PlaceSpikes(CellRect(5, 5), Cell(5, 5));
-    PlaceBoulderGenerator(Cell(5, 3), CellRect(5, 3));
+    mainLEVEL.SetPiece(4, placementtest::Cell(7, 3), 3925);
+    EXPECT_EQ(PlaceTreasure(placementtest::Cell(7, 3)), 0);
+    EXPECT_EQ(mainLEVEL.GetPiece(4, placementtest::Cell(7, 3)), 0);  // gone until the room is read again
+    PlaceWitch(placementtest::CellRect(5, 5), placementtest::Cell(5, 5));
+    PlaceWizard(placementtest::CellRect(9, 5), placementtest::Cell(9, 5));
+    EXPECT_EQ(mainLEVEL.GetPiece(4, placementtest::Cell(9, 5)), 0);  // no wizard, no desk
+    PlaceSpikes(placementtest::CellRect(5, 5), placementtest::Cell(5, 5));
+    PlaceBoulderGenerator(placementtest::Cell(5, 3), placementtest::CellRect(5, 3));
 
     EXPECT_EQ(extraNum, -1);
     EXPECT_EQ(itemNum, -1);

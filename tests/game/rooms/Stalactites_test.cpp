@@ -67,7 +67,7 @@ TEST_F(Stalactites, ItShakesForItsLastTwentyTicksThenFallsFasterUpToTwentyFour)
 // is no longer floor: its lowest row lies on the floor's top row.
 TEST_F(Stalactites, OnAFloorItBreaksWithItsLowestRowOnTheFloorsTop)
 {
-    Fill(8, 0, kColumns - 1, kFloor);
+    Fill(8, 0, blasttest::kColumns - 1, kFloor);
     const SpriteGH& s = Hang(160, 40, 0);
     FallUntilDone(s);
     ASSERT_TRUE(s.on);
@@ -146,9 +146,10 @@ TEST_F(Stalactites, HostileRoomsEndTheirTicks)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Fresh(kColumns, kRows);
+        Fresh(blasttest::kColumns, blasttest::kRows);
         if (c.fill != kBottomless)
-            for (SInt16 row = 0; row < kRows; ++row) Fill(row, 0, kColumns - 1, c.fill == kRock ? kSolid : kWater);
+            for (SInt16 row = 0; row < blasttest::kRows; ++row)
+                Fill(row, 0, blasttest::kColumns - 1, c.fill == kRock ? kSolid : kWater);
         mainLEVEL.viewRect = Rect{0, 0, 30000, 640};
         const SpriteGH& s = Hang(160, 100, 0);
 
@@ -160,7 +161,7 @@ TEST_F(Stalactites, HostileRoomsEndTheirTicks)
             EXPECT_EQ(s.rect.bottom - 2, 0) << "risen to the room's top and no further";
         }
         if (c.fill == kBottomless) {
-            EXPECT_LE(s.rect.top, kRows * 32 + 24);
+            EXPECT_LE(s.rect.top, blasttest::kRows * 32 + 24);
         }
     }
 }

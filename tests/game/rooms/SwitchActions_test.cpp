@@ -14,9 +14,7 @@
 
 namespace {
 
-using switchtest::Cell;
-
-constexpr UInt16 kWeight = 4048;  // a hanging weight, layer 7
+constexpr UInt16 kHangingWeight = 4048;  // a hanging weight, layer 7
 
 class SwitchActions : public switchtest::SwitchRoom {};
 
@@ -25,12 +23,13 @@ class SwitchActions : public switchtest::SwitchRoom {};
 // its own cell.
 TEST_F(SwitchActions, MarkersDecideWhichCellsAnswer)
 {
-    const SInt32 plain = Cell(1, 1), combo = Cell(5, 5), own = Cell(2, 2), other = Cell(7, 2);
-    Put(7, combo, kWeight);
+    const SInt32 plain = switchtest::Cell(1, 1), combo = switchtest::Cell(5, 5), own = switchtest::Cell(2, 2),
+                 other = switchtest::Cell(7, 2);
+    Put(7, combo, kHangingWeight);
     Put(8, combo, kComboMarker);
-    Put(7, own, kWeight);
+    Put(7, own, kHangingWeight);
     Put(8, own, 1803);
-    Put(7, other, kWeight);
+    Put(7, other, kHangingWeight);
     Put(8, other, 1803);
 
     EXPECT_EQ(DoSwitchPiece(UInt16(plain), 0), 0);
@@ -50,10 +49,10 @@ TEST_F(SwitchActions, MarkersDecideWhichCellsAnswer)
 // reaches the throne support further on.
 TEST_F(SwitchActions, ASpentOneShotLetsTheNextPressReachTheNextCell)
 {
-    const SInt32 sw = Cell(1, 8), weight = Cell(4, 3), support = Cell(10, 6);
+    const SInt32 sw = switchtest::Cell(1, 8), weight = switchtest::Cell(4, 3), support = switchtest::Cell(10, 6);
     Put(8, sw, 1805);
     Put(8, weight, 1805);
-    Put(7, weight, kWeight);
+    Put(7, weight, kHangingWeight);
     Put(8, support, 1805);
     Put(3, support, 13875);
 
@@ -81,7 +80,7 @@ TEST_F(SwitchActions, AThroneSupportIsKnockedAway)
     } cases[] = {{3, 13875, 13619, 13620}, {2, 13877, 13621, 13622}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.layer));
-        const SInt32 cell = Cell(6, 4);
+        const SInt32 cell = switchtest::Cell(6, 4);
         Put(3, cell, 0);
         Put(2, cell, 0);
         Put(8, cell, 1802);
@@ -123,7 +122,7 @@ TEST_F(SwitchActions, TheChandelierShakesWhenTheCellMeetsItsUpperHalf)
         CHAND.state[0] = 1;
         CHAND.active = 1;
         for (SInt32 cell = 0; cell < mainLEVEL.NumPieces(); ++cell) Put(8, cell, 0);
-        Put(8, Cell(c.column, c.row), 1804);
+        Put(8, switchtest::Cell(c.column, c.row), 1804);
         levelEXTRA.switchReady[2] = 1;
         herotest::AllOff(_SPEC);
 
@@ -144,7 +143,7 @@ TEST_F(SwitchActions, TheChandelierShakesWhenTheCellMeetsItsUpperHalf)
 // pixels on each side; a blade already stopping still counts as worked.
 TEST_F(SwitchActions, TheBladeStopsWhenItsPivotIsInTheWidenedCell)
 {
-    const SInt32 cell = Cell(6, 4);  // x 192..223, y 128..159
+    const SInt32 cell = switchtest::Cell(6, 4);  // x 192..223, y 128..159
     Put(8, cell, 1806);
     const struct {
         SInt16 h, v;
@@ -168,15 +167,15 @@ TEST_F(SwitchActions, TheBladeStopsWhenItsPivotIsInTheWidenedCell)
 // sprite 18 ticks, marked as the one that revealed them.
 TEST_F(SwitchActions, AJumpPuzzleSwitchRevealsEveryHiddenPlatform)
 {
-    Put(8, Cell(2, 2), 1807);
-    Put(3, Cell(2, 2), 2344);
-    Put(3, Cell(9, 7), 2600);
-    Put(3, Cell(10, 7), 2601);
-    Put(3, Cell(0, 0), 2600);
+    Put(8, switchtest::Cell(2, 2), 1807);
+    Put(3, switchtest::Cell(2, 2), 2344);
+    Put(3, switchtest::Cell(9, 7), 2600);
+    Put(3, switchtest::Cell(10, 7), 2601);
+    Put(3, switchtest::Cell(0, 0), 2600);
     EXPECT_EQ(DoSwitchAction(5, -1, 0), 1);
-    EXPECT_EQ(Get(3, Cell(9, 7)), 2856);
-    EXPECT_EQ(Get(3, Cell(10, 7)), 2857);
-    EXPECT_EQ(Get(3, Cell(0, 0)), 2856);
+    EXPECT_EQ(Get(3, switchtest::Cell(9, 7)), 2856);
+    EXPECT_EQ(Get(3, switchtest::Cell(10, 7)), 2857);
+    EXPECT_EQ(Get(3, switchtest::Cell(0, 0)), 2856);
     EXPECT_EQ(SWITCH.stepCount, 18);
     EXPECT_EQ(SWITCH.marked, 1);
     EXPECT_EQ(jumpPuzzleREVEAL, 1);
@@ -188,11 +187,11 @@ TEST_F(SwitchActions, AJumpPuzzleSwitchRevealsEveryHiddenPlatform)
 // new cycle.
 TEST_F(SwitchActions, TheCombinationOpensOnlyInItsOrder)
 {
-    const SInt32 switches[3] = {Cell(1, 9), Cell(3, 9), Cell(5, 9)};
+    const SInt32 switches[3] = {switchtest::Cell(1, 9), switchtest::Cell(3, 9), switchtest::Cell(5, 9)};
     for (int i = 0; i < 3; ++i) Put(8, switches[i], UInt16(1802 + i));
-    const SInt32 combo = Cell(12, 4);
+    const SInt32 combo = switchtest::Cell(12, 4);
     Put(8, combo, kComboMarker);
-    Put(7, combo, kWeight);  // what the open combination releases
+    Put(7, combo, kHangingWeight);  // what the open combination releases
     levelEXTRA.comboMatch[0] = 2;
     levelEXTRA.comboMatch[1] = 0;
     levelEXTRA.comboMatch[2] = 1;
@@ -228,7 +227,7 @@ TEST_F(SwitchActions, TheCombinationOpensOnlyInItsOrder)
 // with the prize of its action; with the pool full it still counts.
 TEST_F(SwitchActions, ASlotPieceStartsAMachineWithItsActionsPrize)
 {
-    const SInt32 cell = Cell(8, 5);  // left 256, top 160
+    const SInt32 cell = switchtest::Cell(8, 5);  // left 256, top 160
     Put(4, cell, 1759);
     const UInt8 prizes[8] = {1, 2, 3, 5, 7, 9, 7, 8};
     for (SInt8 action = 0; action < 8; ++action) {
@@ -280,8 +279,8 @@ TEST_F(SwitchActions, ASwitchThatOperatesNothingLetsItsHeldLiftGo)
 // success and moves the lesson on.
 TEST_F(SwitchActions, AWorkingSwitchMovesTheTrainingOn)
 {
-    Put(8, Cell(2, 2), 1808);
-    Put(7, Cell(2, 2), kWeight);
+    Put(8, switchtest::Cell(2, 2), 1808);
+    Put(7, switchtest::Cell(2, 2), kHangingWeight);
     helpSYST.active = 1;
     helpSYST.stage = 24;
     trainMARK.rect = Rect{0, 0, 32, 32};

@@ -9,8 +9,6 @@
 
 namespace {
 
-using switchtest::Cell;
-
 class SwitchMechanisms : public switchtest::SwitchRoom {
 protected:
     void SetUp() override
@@ -42,7 +40,7 @@ TEST_F(SwitchMechanisms, AChainRaisesItsGate)
     constexpr SInt16 kExitMask = 5;
     room.FillMask(kExitMask, 8);
     for (UInt16 p : {3150, 3151, 3406, 3407, 2894, 2895}) mainLEVEL.maskTable[p] = kExitMask;
-    const SInt32 gate = Cell(10, 5), chain = Cell(4, 7), above = Cell(4, 6);
+    const SInt32 gate = switchtest::Cell(10, 5), chain = switchtest::Cell(4, 7), above = switchtest::Cell(4, 6);
     Put(3, gate, 3150);
     Put(3, gate + 1, 3151);
     for (SInt32 row = 1; row <= 2; ++row) {
@@ -68,12 +66,12 @@ TEST_F(SwitchMechanisms, AChainRaisesItsGate)
 // animates and leaves 284 on its top cell, the two below cleared.
 TEST_F(SwitchMechanisms, TheRightCombinationBreaksTheBarrier)
 {
-    const SInt32 barrier = Cell(14, 3);
+    const SInt32 barrier = switchtest::Cell(14, 3);
     Put(4, barrier, 285);
     Put(4, barrier + switchtest::kColumns, 541);
     Put(4, barrier + 2 * switchtest::kColumns, 797);
     Put(8, barrier, kComboMarker);
-    const SInt32 switches[3] = {Cell(1, 9), Cell(3, 9), Cell(5, 9)};
+    const SInt32 switches[3] = {switchtest::Cell(1, 9), switchtest::Cell(3, 9), switchtest::Cell(5, 9)};
     for (int i = 0; i < 3; ++i) Put(8, switches[i], UInt16(1802 + i));
     levelEXTRA.comboMatch[0] = 1;
     levelEXTRA.comboMatch[1] = 2;

@@ -34,11 +34,11 @@
 
 namespace {
 
-constexpr SInt16 kColumns = 60, kRows = 40;  // 1920 x 1280 px
+constexpr SInt16 kViewColumns = 60, kViewRows = 40;  // 1920 x 1280 px
 
-SInt32 Cell(SInt16 column, SInt16 row)
+SInt32 ViewCell(SInt16 column, SInt16 row)
 {
-    return SInt32(row) * kColumns + column;
+    return SInt32(row) * kViewColumns + column;
 }
 
 using drawtest::After;
@@ -165,8 +165,8 @@ protected:
         return taken.empty() ? "" : taken.size() > 1 ? "several" : taken[0].pool;
     }
     static void View(SInt16 x, SInt16 y) { mainLEVEL.SetXY(x, y); }
-    static void Stamp(SInt16 column, SInt16 row, UInt16 stamp) { mainLEVEL.SetPiece(8, Cell(column, row), stamp); }
-    static UInt16 StampAt(SInt16 column, SInt16 row) { return mainLEVEL.GetPiece(8, Cell(column, row)); }
+    static void Stamp(SInt16 column, SInt16 row, UInt16 stamp) { mainLEVEL.SetPiece(8, ViewCell(column, row), stamp); }
+    static UInt16 StampAt(SInt16 column, SInt16 row) { return mainLEVEL.GetPiece(8, ViewCell(column, row)); }
     static SInt16 CentreH(const Rect& r) { return SInt16(r.left + (r.right - r.left) / 2); }
     // The effects of `action` made in _EXTRA, oldest (highest slot) first.
     static std::vector<const SpriteGH*> Extras(SInt16 action)
@@ -178,7 +178,7 @@ protected:
     }
 
     herotest::SavedApplRoom savedAppl;
-    RoomFixture room{kColumns, kRows};
+    RoomFixture room{kViewColumns, kViewRows};
     SInt8 savedSkill = 0;
     UInt32 savedSeed = 0;
     FileClass savedGraphics;
@@ -193,15 +193,15 @@ TEST_F(ViewScan, BandCellsActEachTickViewCellsOnlyAtAReset)
     Stamp(41, 15, 1);  // in the band right of the view
     Stamp(30, 15, 2);  // in view
     ActivateViewSprites(0);
-    const auto band = TakenAt(Cell(41, 15));
+    const auto band = TakenAt(ViewCell(41, 15));
     ASSERT_EQ(band.size(), 1u);
     EXPECT_EQ(band[0].pool, "items");
     const ItemGH& item = _ITEM[band[0].slot];
     EXPECT_EQ(item.markerPiece, 1);
-    const Rect cell = mainLEVEL.GetPieceRect(Cell(41, 15));
+    const Rect cell = mainLEVEL.GetPieceRect(ViewCell(41, 15));
     EXPECT_EQ(CentreH(item.rect), cell.left + 16);  // made on its own cell
     EXPECT_EQ(StampAt(41, 15), 0);
-    EXPECT_EQ(PoolAt(Cell(30, 15)), "");
+    EXPECT_EQ(PoolAt(ViewCell(30, 15)), "");
     EXPECT_EQ(StampAt(30, 15), 2);
 
     // The reset's scan takes each row from the left: the item in view is
@@ -209,7 +209,7 @@ TEST_F(ViewScan, BandCellsActEachTickViewCellsOnlyAtAReset)
     Stamp(41, 15, 1);
     activatortest::AllPoolsOff();
     ActivateViewSprites(1);
-    const auto inView = TakenAt(Cell(30, 15)), again = TakenAt(Cell(41, 15));
+    const auto inView = TakenAt(ViewCell(30, 15)), again = TakenAt(ViewCell(41, 15));
     ASSERT_EQ(inView.size(), 1u);
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(inView[0].pool, "items");
@@ -225,7 +225,7 @@ TEST_F(ViewScan, AStampEnteringTheBandActsThatTick)
     for (int tick = 1; tick <= 4; ++tick) {
         View(SInt16(640 + 32 * tick), 320);
         ActivateViewSprites(0);
-        EXPECT_EQ(PoolAt(Cell(44, 15)), tick >= 3 ? "items" : "") << "tick " << tick;
+        EXPECT_EQ(PoolAt(ViewCell(44, 15)), tick >= 3 ? "items" : "") << "tick " << tick;
     }
 }
 
@@ -233,12 +233,12 @@ TEST_F(ViewScan, AStampJumpingIntoViewWaitsForTheReset)
 {
     Stamp(50, 15, 4);  // far right of the action rect
     ActivateViewSprites(0);
-    EXPECT_EQ(PoolAt(Cell(50, 15)), "");
+    EXPECT_EQ(PoolAt(ViewCell(50, 15)), "");
     View(1280, 320);  // the view now spans columns 40 to 59
     for (int tick = 0; tick < 3; ++tick) ActivateViewSprites(0);
-    EXPECT_EQ(PoolAt(Cell(50, 15)), "");
+    EXPECT_EQ(PoolAt(ViewCell(50, 15)), "");
     ActivateViewSprites(1);
-    EXPECT_EQ(PoolAt(Cell(50, 15)), "items");
+    EXPECT_EQ(PoolAt(ViewCell(50, 15)), "items");
 }
 
 // The activation table: a creature stamp's row decides the skill it needs,
@@ -298,7 +298,7 @@ TEST_F(ViewScan, StampsBecomeTheirObjectsAtTheirSkills)
         {9796, 0, "bosses", any, -1},
         {1548, 0, "", any, -1},
     };
-    const SInt32 cell = Cell(41, 15);
+    const SInt32 cell = ViewCell(41, 15);
     mainLEVEL.SetPiece(4, cell, 9519);  // the wall a plant pod grows from
     char villainsColours = 0;
     const Ptr savedVillains = mvguardTABLE;
@@ -348,12 +348,12 @@ TEST_F(ViewScan, StampsBecomeTheirObjectsAtTheirSkills)
     Stamp(41, 15, 8608);
     Stamp(41, 16, 8609);
     ActivateViewSprites(0);
-    EXPECT_EQ(PoolAt(Cell(41, 15)), "");
-    EXPECT_EQ(PoolAt(Cell(41, 16)), "");
+    EXPECT_EQ(PoolAt(ViewCell(41, 15)), "");
+    EXPECT_EQ(PoolAt(ViewCell(41, 16)), "");
     heroFILE.gotSword = heroFILE.gotCrossbow = 1;
     ActivateViewSprites(0);
-    EXPECT_EQ(PoolAt(Cell(41, 15)), "weapons");
-    EXPECT_EQ(PoolAt(Cell(41, 16)), "weapons");
+    EXPECT_EQ(PoolAt(ViewCell(41, 15)), "weapons");
+    EXPECT_EQ(PoolAt(ViewCell(41, 16)), "weapons");
 }
 
 // Stamps the scan takes itself: the item dispenser takes the highest free
@@ -368,17 +368,17 @@ TEST_F(ViewScan, DispenserAndCameraPinTakeTheirStamps)
     const Generator& g = _GENER[14];
     EXPECT_EQ(g.enabled, 1);
     EXPECT_EQ(g.spawnType, 18);
-    EXPECT_EQ(g.cellRect, mainLEVEL.GetPieceRect(Cell(41, 15)));
+    EXPECT_EQ(g.cellRect, mainLEVEL.GetPieceRect(ViewCell(41, 15)));
     EXPECT_EQ(g.pointH, 1312 + 16 + 8);
     EXPECT_EQ(g.pointV, 480 + 16);
-    EXPECT_EQ(g.stampCell, Cell(41, 15));
+    EXPECT_EQ(g.stampCell, ViewCell(41, 15));
     EXPECT_EQ(g.stamp, 13360);
     EXPECT_EQ(generNum, 14);
-    EXPECT_EQ(mainLEVEL.GetPiece(8, Cell(41, 15)), 0);
+    EXPECT_EQ(mainLEVEL.GetPiece(8, ViewCell(41, 15)), 0);
     EXPECT_EQ(cameraPIN.on, 1);
     EXPECT_EQ(cameraPIN.kind, 2);
-    EXPECT_EQ(cameraPIN.markerCell, Cell(41, 16));
-    EXPECT_EQ(mainLEVEL.GetPiece(8, Cell(41, 16)), 0);
+    EXPECT_EQ(cameraPIN.markerCell, ViewCell(41, 16));
+    EXPECT_EQ(mainLEVEL.GetPiece(8, ViewCell(41, 16)), 0);
     cameraPIN.on = 0;
 
     for (UInt32 i = 0; i < _ITEM.Size(); ++i) _ITEM[i].on = 0;
@@ -386,22 +386,22 @@ TEST_F(ViewScan, DispenserAndCameraPinTakeTheirStamps)
     ActivateViewSprites(0);
     ASSERT_GE(itemNum, 0);
     EXPECT_EQ(_ITEM[UInt32(itemNum)].on, 1);
-    EXPECT_EQ(_ITEM[UInt32(itemNum)].markerCell, Cell(41, 18));
+    EXPECT_EQ(_ITEM[UInt32(itemNum)].markerCell, ViewCell(41, 18));
     EXPECT_EQ(_ITEM[UInt32(itemNum)].markerPiece, 8611);
-    EXPECT_EQ(mainLEVEL.GetPiece(8, Cell(41, 18)), 0);
+    EXPECT_EQ(mainLEVEL.GetPiece(8, ViewCell(41, 18)), 0);
     for (UInt32 i = 0; i < _ITEM.Size(); ++i) _ITEM[i].on = 0;
 
     for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 1;
     Stamp(41, 17, 13360);
     ActivateViewSprites(0);
-    EXPECT_EQ(mainLEVEL.GetPiece(8, Cell(41, 17)), 13360);
+    EXPECT_EQ(mainLEVEL.GetPiece(8, ViewCell(41, 17)), 13360);
 }
 
 // Candles, Christmas candles, orb shines, slaves and moths, at a reset's
 // scan; in view a tick's scan leaves them alone.
 TEST_F(ViewScan, LayerFourLightsAndMoths)
 {
-    const SInt32 candle = Cell(30, 12), xmas = Cell(31, 12), orb = Cell(32, 12), slaves = Cell(33, 12);
+    const SInt32 candle = ViewCell(30, 12), xmas = ViewCell(31, 12), orb = ViewCell(32, 12), slaves = ViewCell(33, 12);
     mainLEVEL.SetPiece(4, candle, 1052);
     mainLEVEL.SetPiece(4, xmas, 8830);
     mainLEVEL.SetPiece(4, orb, 7841);
@@ -441,7 +441,7 @@ TEST_F(ViewScan, LayerFourLightsAndMoths)
     ASSERT_EQ(CountOn(_FLY), 2);
     const Generator& moths = _GENER[UInt32(_FLY[15].generator)];
     EXPECT_TRUE(moths.enabled);
-    EXPECT_EQ(moths.stampCell, Cell(34, 12));
+    EXPECT_EQ(moths.stampCell, ViewCell(34, 12));
     EXPECT_EQ(moths.pointH, 34 * 32 + 16);
     EXPECT_EQ(moths.pointV, 12 * 32 + 16 - 8);
     EXPECT_EQ(StampAt(34, 12), 0);
@@ -466,7 +466,7 @@ TEST_F(ViewScan, LayerFourLightsAndMoths)
 // closing: the gate sprite takes over from the gate's pieces.
 TEST_F(ViewScan, MoonGatesFollowTheClock)
 {
-    const SInt32 closed = Cell(30, 12), open = Cell(41, 12);
+    const SInt32 closed = ViewCell(30, 12), open = ViewCell(41, 12);
     struct {
         SInt8 hour, minute;
         SInt32 cell;    // the gate that starts
@@ -500,8 +500,8 @@ TEST_F(ViewScan, WaterDripsDrawRowThenColumn)
     levelEXTRA.hasWater = 1;
     room.FillMask(3, 6);
     mainLEVEL.maskTable[15940] = 3;
-    mainLEVEL.SetPiece(6, Cell(30, 12), 15940);
-    mainLEVEL.SetPiece(6, Cell(41, 12), 15940);  // out of view: no drip
+    mainLEVEL.SetPiece(6, ViewCell(30, 12), 15940);
+    mainLEVEL.SetPiece(6, ViewCell(41, 12), 15940);  // out of view: no drip
     const UInt32 seed = 4711;
     mainSEED = seed;
     sparktest::AllOff();
@@ -531,7 +531,7 @@ TEST_F(ViewScan, WaterDripsDrawRowThenColumn)
 TEST_F(ViewScan, TangledRootsDrawInOrder)
 {
     levelEXTRA.hasTangledRoots = 1;
-    const Rect top = mainLEVEL.GetPieceRect(Cell(30, 10));  // the view's top row
+    const Rect top = mainLEVEL.GetPieceRect(ViewCell(30, 10));  // the view's top row
     Stamp(30, 10, 1548);
 
     // A leaf from the top row, falling from just above the view.
@@ -573,7 +573,7 @@ TEST_F(ViewScan, TangledRootsDrawInOrder)
     // the cell.
     Stamp(30, 10, 0);
     Stamp(41, 12, 1549);
-    const Rect band = mainLEVEL.GetPieceRect(Cell(41, 12));
+    const Rect band = mainLEVEL.GetPieceRect(ViewCell(41, 12));
     seed = SeedWhere(2, [](const auto& d) { return d[0] % 1000 && d[1] % 1000 == 0; });
     herotest::AllOff(_EXTRA);
     mainSEED = seed;
@@ -589,7 +589,7 @@ TEST_F(ViewScan, TangledRootsDrawInOrder)
     // A reset's scan: one chance of 1 in 40, for roots in view only.
     Stamp(41, 12, 0);
     Stamp(30, 11, 1549);
-    const Rect inView = mainLEVEL.GetPieceRect(Cell(30, 11));
+    const Rect inView = mainLEVEL.GetPieceRect(ViewCell(30, 11));
     seed = SeedWhere(1, [](const auto& d) { return d[0] % 40 == 0; });
     herotest::AllOff(_EXTRA);
     mainSEED = seed;
@@ -807,7 +807,7 @@ TEST_F(ViewScan, LevelSpritesAreTheRockHenchmenLastCellFirst)
     ActivateLevelSprites();
     // The two boss pixmaps take the first two, the last cell's first (in
     // the higher slot); the others keep their stamps.
-    const auto last = TakenAt(Cell(59, 39)), next = TakenAt(Cell(5, 20));
+    const auto last = TakenAt(ViewCell(59, 39)), next = TakenAt(ViewCell(5, 20));
     ASSERT_EQ(last.size(), 1u);
     ASSERT_EQ(next.size(), 1u);
     EXPECT_EQ(last[0].pool, "henchmen");
@@ -867,13 +867,13 @@ TEST_F(ViewScan, AWrittenBackMutantIsMadeAgainAtItsCell)
     mutant.Reset();
     mutant.rect = Rect{100, 100, 132, 132};  // far out of the activity rect
     mutant.on = mutant.alive = 1;
-    mutant.markerCell = Cell(41, 15);
+    mutant.markerCell = ViewCell(41, 15);
     mutant.markerPiece = 523;
     heroFILE.skill = 2;
     CheckSpriteBounds(&mutant);
     EXPECT_EQ(mutant.on, 0);
     ActivateViewSprites(0);
-    const auto made = TakenAt(Cell(41, 15));
+    const auto made = TakenAt(ViewCell(41, 15));
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0].pool, "mutants");
     EXPECT_EQ(_MUTANT[made[0].slot].markerPiece, 523);

@@ -61,13 +61,13 @@ namespace {
 using replay::InputScript;
 using replay::TickHash;
 
-constexpr int kTicks = 1000;
+constexpr int kDeterminismTicks = 1000;
 // The replaying process runs only when this names the recording's folder.
 constexpr const char* kFolderVar = "GH3_DETERMINISM_FOLDER";
 constexpr const char* kShownChild = "DeterminismTest.ReplaysShowingEveryFrameWhenAsked";
 constexpr const char* kUnshownChild = "DeterminismTest.ReplaysShowingNoFrameWhenAsked";
-constexpr UInt32 kRecordSeed = 0x13579BDFu;
-constexpr UInt32 kOtherSeed = 0x2468ACE0u;
+constexpr UInt32 kDeterminismRecordSeed = 0x13579BDFu;
+constexpr UInt32 kDeterminismOtherSeed = 0x2468ACE0u;
 
 // Frame lengths from a seed, 5 to 150 ms.
 class FrameTimes {
@@ -267,9 +267,9 @@ protected:
         const UInt32 length = mainDEMO.length;
 
         PREFS.enhancedFPS = PREFS.spriteShadows = PREFS.skipFrames = 0;
-        mainSEED = kOtherSeed;
+        mainSEED = kDeterminismOtherSeed;
         mainDEMO.Play();
-        EXPECT_EQ(mainSEED, kRecordSeed);
+        EXPECT_EQ(mainSEED, kDeterminismRecordSeed);
         StartGame(false);
         frameSHOWN = shown ? 1 : 0;
         // Shown frames are painted for real, into a build pixmap and from
@@ -284,7 +284,7 @@ protected:
         }
         InputScript script(0xC0FFEE99u, 40, false);
         FrameTimes times(shown ? 0x77777777u : 0x31415926u);
-        const std::vector<UInt64> hashes = RunTicks(kTicks, script, times);
+        const std::vector<UInt64> hashes = RunTicks(kDeterminismTicks, script, times);
         // Every stored bit was asked for, and no more.
         EXPECT_EQ(mainDEMO.GetState(), Demo::kPlaying);
         EXPECT_EQ(mainDEMO.position, length);
@@ -329,15 +329,15 @@ TEST_F(DeterminismTest, RecordedSessionReplaysInAFreshProcessShownOrNot)
 
     PREFS.enhancedFPS = PREFS.spriteShadows = PREFS.skipFrames = 1;
     gameTIME.Set(18, 5, 0);
-    mainSEED = kRecordSeed;
+    mainSEED = kDeterminismRecordSeed;
     mainDEMO.Record();
     StartGame(true);
     lastSeed = mainSEED;
     InputScript script(0x5EED1234u, 6, true);
     FrameTimes times(0xF00DF00Du);
-    const std::vector<UInt64> recorded = RunTicks(kTicks, script, times);
+    const std::vector<UInt64> recorded = RunTicks(kDeterminismTicks, script, times);
     script.ReleaseKeys();
-    ASSERT_EQ(recorded.size(), size_t(kTicks));
+    ASSERT_EQ(recorded.size(), size_t(kDeterminismTicks));
     ASSERT_EQ(mainDEMO.GetState(), Demo::kRecording);
     const UInt32 finalSeed = mainSEED;
 

@@ -34,7 +34,7 @@
 
 namespace {
 
-std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+using filetest::Text;
 
 constexpr UInt16 kFill = 0x1234;  // neither white nor black
 constexpr Rect kSquare{0, 0, 64, 64};
@@ -44,7 +44,7 @@ UInt16& Pixel(mac::PixMapHandle pm, SInt16 h, SInt16 v)
     return reinterpret_cast<UInt16*>(mac::GetPixBaseAddr(pm) + v * mac::GetPixRowBytes(pm))[h];
 }
 
-void Fill(mac::PixMapHandle pm, const Rect& r)
+void FillPixMap(mac::PixMapHandle pm, const Rect& r)
 {
     for (SInt16 v = r.top; v < r.bottom; ++v)
         for (SInt16 h = r.left; h < r.right; ++h) Pixel(pm, h, v) = kFill;
@@ -128,7 +128,7 @@ protected:
         savedBack = backPMAP;
         buildPMAP = heroPMAP = backPMAP = nullptr;
         ASSERT_EQ(CreatePixMap(16, &buildPMAP, &mainRECT, 1, 0, 1), 0);
-        Fill(buildPMAP, mainRECT);
+        FillPixMap(buildPMAP, mainRECT);
         savedFader = glFADER;
         savedSync = VBLSyncEnabled();
         applQUIT = 0;
@@ -253,7 +253,7 @@ TEST_F(DevToolsTest, RateTimerDrawsIntoTheSquareUntilRemoved)
     mac::PumpEvents();
 
     RemoveUITimer();
-    Fill(buildPMAP, kSquare);
+    FillPixMap(buildPMAP, kSquare);
     clock.AdvanceMilliseconds(16);
     mac::RunEventLoopTimers();
     EXPECT_EQ(Count(buildPMAP, kSquare).fill, 64 * 64);

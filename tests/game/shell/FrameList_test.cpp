@@ -142,7 +142,7 @@ std::vector<UInt8> LayoutBytes(const std::vector<LayoutRecord>& records)
     return b;
 }
 
-bool SameRect(const Rect& a, const Rect& b)
+bool SameFrameRect(const Rect& a, const Rect& b)
 {
     return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
 }
@@ -162,8 +162,8 @@ TEST(FrameList, LayoutsFillTheArraysTheyName)
     const std::vector<UInt8> bytes = LayoutBytes(records);
     EXPECT_EQ(ReadLayout(bytes.data(), bytes.size(), "Test"_p, nullptr), mac::noErr);
     EXPECT_EQ(mac::ReporterCount(), 0);
-    EXPECT_TRUE(SameRect(wizzapFRAME[0].frameRect, records[0].rect));
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(SameRect(wizmagicFRAME[i].frameRect, records[1 + i].rect)) << i;
+    EXPECT_TRUE(SameFrameRect(wizzapFRAME[0].frameRect, records[0].rect));
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(SameFrameRect(wizmagicFRAME[i].frameRect, records[1 + i].rect)) << i;
     EXPECT_EQ(GetArrayFrame(wizmagicFRAME_ID, 3, 0, 0), &wizmagicFRAME[3]);
 
     // Blank frames again for the other tests, registered as before.

@@ -31,8 +31,7 @@
 
 namespace {
 
-std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
-
+using filetest::Text;
 
 // ---------------------------------------------------------------------------
 // Time

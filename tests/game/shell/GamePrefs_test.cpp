@@ -24,8 +24,7 @@
 
 namespace {
 
-std::string Str(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
-
+using filetest::Text;
 
 constexpr UInt8 kDefaults[kNumGamePrefs] = {1, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0};
 
@@ -79,8 +78,8 @@ protected:
         if (root.LoadBuffer(&buffer) != 0) return "(unreadable)";
         PlistTag* node = nullptr;
         for (UInt16 i = 0; !node && i < root.NumChildren(); ++i)
-            if (Str(root.GetChild(i)->name) == key) node = root.GetChild(i);
-        return node ? Str(node->value) : "(none)";
+            if (Text(root.GetChild(i)->name) == key) node = root.GetChild(i);
+        return node ? Text(node->value) : "(none)";
     }
 
     filetest::TempFolder folder;
@@ -103,8 +102,8 @@ TEST_F(GamePrefsTest, AFileWithoutGameKeysGivesExactlyTheDefaults)
     WriteFile("\t<key>Monitor Mode</key>\r\t<integer>2</integer>\r");
     LoadPrefs();
     ExpectValues(kDefaults);
-    EXPECT_EQ(Str(prevHERO), "old") << "a missing name keeps its value";
-    EXPECT_EQ(Str(prevLEVEL), "old");
+    EXPECT_EQ(Text(prevHERO), "old") << "a missing name keeps its value";
+    EXPECT_EQ(Text(prevLEVEL), "old");
     EXPECT_EQ(monitorMODE, kMonitorNever);
 }
 
@@ -122,8 +121,9 @@ TEST_F(GamePrefsTest, MissingOrUnreadableValuesKeepTheirDefaults)
     want[kPrefEnhancedFPS] = 0;
     ExpectValues(want);
     EXPECT_EQ(PREFS.sepiaUnlock, 0);
-    EXPECT_EQ(Str(prevHERO), std::string("Tamsin of the Long Road, Keeper of Seven Keys, Warden of the Gate").substr(0, 63));
-    EXPECT_EQ(Str(prevLEVEL), "Stair Hall");
+    EXPECT_EQ(Text(prevHERO),
+              std::string("Tamsin of the Long Road, Keeper of Seven Keys, Warden of the Gate").substr(0, 63));
+    EXPECT_EQ(Text(prevLEVEL), "Stair Hall");
 }
 
 // The preferences file the program writes, damaged: cut short, its bytes
@@ -212,8 +212,8 @@ TEST_F(GamePrefsTest, SavedValuesComeBackAndOtherKeysSurvive)
     prevHERO[0] = prevLEVEL[0] = 0;
     LoadPrefs();
     ExpectValues(chosen);
-    EXPECT_EQ(Str(prevHERO), "Perrin");
-    EXPECT_EQ(Str(prevLEVEL), "Great Hall");
+    EXPECT_EQ(Text(prevHERO), "Perrin");
+    EXPECT_EQ(Text(prevLEVEL), "Great Hall");
     EXPECT_EQ(mac::ReporterCount(), 0);
 }
 

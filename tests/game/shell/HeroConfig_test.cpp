@@ -50,7 +50,7 @@
 
 namespace {
 
-std::string Str(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+using filetest::Text;
 
 void SetName(HeroFile& hero, const std::string& s)
 {
@@ -145,7 +145,7 @@ TEST_F(HeroConfigTest, TypingTheName)
     EXPECT_FALSE(ConfigTypeKey(session, hero, 'q', 0x0C, mac::cmdKey));
     EXPECT_FALSE(ConfigTypeKey(session, hero, 'q', 0x0C, mac::alphaLock));
     EXPECT_FALSE(ConfigTypeKey(session, hero, '\r', kReturn, 0)) << "left to the commit";
-    EXPECT_EQ(Str(hero.spec.name), "P");
+    EXPECT_EQ(Text(hero.spec.name), "P");
     EXPECT_EQ(mac::SysBeepCount() - beeps, 2);
     ASSERT_NE(configLastSound, nullptr);
     EXPECT_TRUE(configLastSound >= configPencilSND && configLastSound < configPencilSND + 4) << "a pencil stroke";
@@ -174,11 +174,11 @@ TEST_F(HeroConfigTest, TypingReplacesASelectedName)
     EXPECT_TRUE(ConfigTypeKey(session, hero, ':', 0x29, mac::shiftKey));
     EXPECT_TRUE(ConfigTypeKey(session, hero, '.', 0x2F, 0)) << "it would begin the name";
     EXPECT_EQ(mac::SysBeepCount() - beeps, 2);
-    EXPECT_EQ(Str(hero.spec.name), "Perrin");
+    EXPECT_EQ(Text(hero.spec.name), "Perrin");
     EXPECT_EQ(session.nameSelected, 1);
     EXPECT_TRUE(ConfigTypeKey(session, hero, 'B', 0x0B, mac::shiftKey));
     EXPECT_TRUE(ConfigTypeKey(session, hero, 'o', 0x1F, 0));
-    EXPECT_EQ(Str(hero.spec.name), "Bo");
+    EXPECT_EQ(Text(hero.spec.name), "Bo");
     EXPECT_EQ(session.nameSelected, 0);
 
     session.nameSelected = 1;
@@ -319,21 +319,21 @@ using enginewindowtest::kWinTop;
 
 // What the player does, one step per tick the screen waits; with no step
 // left the program is asked to quit after a while, so no loop runs away.
-std::vector<std::function<void()>> script;
+std::vector<std::function<void()>> playerScript;
 int idleTicks = 0;
 void RunStep()
 {
-    if (script.empty()) {
+    if (playerScript.empty()) {
         if (++idleTicks > 400) applQUIT = 1;
         return;
     }
     idleTicks = 0;
-    auto step = script.front();
-    script.erase(script.begin());
+    auto step = playerScript.front();
+    playerScript.erase(playerScript.begin());
     step();
 }
 
-UInt16 Pixel(mac::PixMapHandle pm, SInt16 h, SInt16 v)
+UInt16 PixelValue(mac::PixMapHandle pm, SInt16 h, SInt16 v)
 {
     return reinterpret_cast<UInt16*>((*pm)->baseAddr + v * ((*pm)->rowBytes & 0x7FFF))[h];
 }
@@ -342,7 +342,8 @@ int RedPixels(mac::PixMapHandle pm, const Rect& r)
 {
     int n = 0;
     for (SInt16 v = std::max<SInt16>(r.top, 0); v < std::min<SInt16>(r.bottom, 480); ++v)
-        for (SInt16 h = std::max<SInt16>(r.left, 0); h < std::min<SInt16>(r.right, 640); ++h) n += IsRed(Pixel(pm, h, v));
+        for (SInt16 h = std::max<SInt16>(r.left, 0); h < std::min<SInt16>(r.right, 640); ++h)
+            n += IsRed(PixelValue(pm, h, v));
     return n;
 }
 
@@ -382,7 +383,7 @@ protected:
         applQUIT = 0;
         heroINPUT.Reset();
         mainLEVEL.builtIn = 1;
-        script.clear();
+        playerScript.clear();
         idleTicks = 0;
         configTickTRACE = RunStep;
         MoveMouse(630, 470);  // away from every button
@@ -391,7 +392,7 @@ protected:
     {
         if (!opened) return;
         configTickTRACE = nullptr;
-        script.clear();
+        playerScript.clear();
         applQUIT = 0;
         if (heroFILE.open) CloseFile(&heroFILE);
         heroLIST = savedList;
@@ -422,11 +423,11 @@ protected:
     // Steps: a key pressed on one tick and let go on the next.
     static void Key(int scancode, bool shift = false)
     {
-        script.push_back([=] {
+        playerScript.push_back([=] {
             if (shift) mac::InjectKey(mac::scan::LShift, true);
             mac::InjectKey(scancode, true);
         });
-        script.push_back([=] {
+        playerScript.push_back([=] {
             mac::InjectKey(scancode, false);
             if (shift) mac::InjectKey(mac::scan::LShift, false);
         });
@@ -436,13 +437,16 @@ protected:
         for (char c : text) Key(4 + (std::tolower(c) - 'a'), std::isupper(static_cast<unsigned char>(c)) != 0);
     }
     // A step that clicks button n of the row (its place is known once open).
-    static void ClickButton(SInt16 n) { script.push_back([=] { Click(configButtons.GetBounds(n)); }); }
-    static void Do(std::function<void()> f) { script.push_back(std::move(f)); }
+    static void ClickButton(SInt16 n)
+    {
+        playerScript.push_back([=] { Click(configButtons.GetBounds(n)); });
+    }
+    static void Do(std::function<void()> f) { playerScript.push_back(std::move(f)); }
     // Ticks in which the screen takes what is queued (one event a pass: a
     // click's release comes a pass after its press).
     static void Idle(int n)
     {
-        for (int i = 0; i < n; ++i) script.push_back([] {});
+        for (int i = 0; i < n; ++i) playerScript.push_back([] {});
     }
 
     // An existing hero's file, opened and loaded into h.
@@ -503,8 +507,8 @@ TEST_F(ConfigScreenTest, ANewHeroIsNamedThenSaved)
     EXPECT_EQ(applQUIT, 0) << "the script ran to its end";
     EXPECT_TRUE(std::filesystem::exists(home.path() + "/GH3 Heroes/Brom"));
     ASSERT_GE(heroLIST.current, 0);
-    EXPECT_EQ(Str(heroLIST.entries[size_t(heroLIST.current)].name), "Brom");
-    EXPECT_EQ(Str(heroFILE.spec.name), "Brom");
+    EXPECT_EQ(Text(heroLIST.entries[size_t(heroLIST.current)].name), "Brom");
+    EXPECT_EQ(Text(heroFILE.spec.name), "Brom");
     EXPECT_EQ(HERO.lookup, heroFILE.colorTable) << "the sprite is never left on the dropped profile's table";
     EXPECT_EQ(mac::ReporterCount(), 0);
 }
@@ -555,7 +559,7 @@ TEST_F(ConfigScreenTest, ThePadSavesANewHeroUnderTheOfferedName)
     EXPECT_EQ(applQUIT, 0) << "saved before the script ran out";
     EXPECT_TRUE(std::filesystem::exists(made));
     ASSERT_GE(heroLIST.current, 0);
-    EXPECT_EQ(Str(heroLIST.entries[size_t(heroLIST.current)].name), "Perrin");
+    EXPECT_EQ(Text(heroLIST.entries[size_t(heroLIST.current)].name), "Perrin");
 }
 
 // Capture: a key another slot holds is refused with that slot framed red;
@@ -605,7 +609,7 @@ TEST_F(ConfigScreenTest, ColoursAndEscapeOnAnExistingHero)
     Idle(1);
     Do([&] {
         picked = h.shirtColor;
-        if (const mac::ReportRecord* r = mac::ReporterRecent(0)) prompt = Str(r->message);
+        if (const mac::ReportRecord* r = mac::ReporterRecent(0)) prompt = Text(r->message);
         Click(heroColorRECT[1]);  // no answer scripted: cancelled
     });
     Idle(1);
@@ -661,7 +665,7 @@ int Differing(const ShownFrame& frame, mac::PixMapHandle pm, const Rect& r)
     int n = 0;
     for (SInt16 v = r.top; v < r.bottom; ++v)
         for (SInt16 h = r.left; h < r.right; ++h) {
-            const UInt16 a = frame.At16(h, v), b = Pixel(pm, h, v);
+            const UInt16 a = frame.At16(h, v), b = PixelValue(pm, h, v);
             for (int shift : {0, 5, 10})
                 if (std::abs(int((a >> shift) & 31) - int((b >> shift) & 31)) > 1) {
                     ++n;
@@ -767,7 +771,7 @@ TEST_F(ConfigScreenTest, TheCursorShowsHoweverDeepItWasHiddenAndGoesBackAsDeep)
     EXPECT_FALSE(relative);
     EXPECT_EQ(duck, kNumberX);
     EXPECT_EQ(left, kNumberA) << "no other slot captured the key";
-    EXPECT_TRUE(script.empty());
+    EXPECT_TRUE(playerScript.empty());
     EXPECT_FALSE(mac::CursorIsVisible());
     EXPECT_TRUE(mac::MouseIsRelative()) << "play's relative mouse again";
     mac::ShowCursor();
@@ -801,7 +805,7 @@ TEST_F(ConfigScreenTest, EachKeySlotCapturesIntoItselfAndNoOther)
         Do([&] { during = keys(); });
         Key(mac::scan::Escape);  // Cancel: the keys as they were, for the next slot
         h.Configure(0, 0);
-        EXPECT_TRUE(script.empty());
+        EXPECT_TRUE(playerScript.empty());
         Keys expected = before;
         expected[size_t(slot)] = kNumberX;
         EXPECT_EQ(during, expected);
@@ -822,7 +826,7 @@ TEST_F(ConfigScreenTest, AQuitRequestEndsTheSettingsAsCancel)
     Do([] { mac::InjectWindowClose(); });
     NewHero(0);
     const UInt8 quitSeen = quitEVENT;
-    const bool scriptDone = script.empty();
+    const bool scriptDone = playerScript.empty();
     quitEVENT = 0;
     RemoveAppleEvents();
     EXPECT_EQ(quitSeen, 1);
@@ -872,8 +876,8 @@ TEST_F(ConfigScreenTest, AMissingPanelPictureIsReported)
     SetName(h, "Nobody");
     h.Configure(1, 0);
     ASSERT_EQ(mac::ReporterCount(), 1);
-    EXPECT_NE(Str(mac::ReporterRecent(0)->message).find("Hero Config"), std::string::npos);
-    EXPECT_EQ(Str(h.spec.name), "Nobody");
+    EXPECT_NE(Text(mac::ReporterRecent(0)->message).find("Hero Config"), std::string::npos);
+    EXPECT_EQ(Text(h.spec.name), "Nobody");
     EXPECT_FALSE(std::filesystem::exists(home.path() + "/GH3 Heroes/Nobody"));
     opened = true;
 }
@@ -889,7 +893,7 @@ TEST_F(ConfigScreenTest, TheSheetsPlacedForAGameCarryTheWidgetFaces)
     auto drawn = [](mac::PixMapHandle pm, const Rect& r) {
         int n = 0;
         for (SInt16 v = r.top; v < r.bottom; ++v)
-            for (SInt16 h = r.left; h < r.right; ++h) n += Pixel(pm, h, v) != 0x7FFF ? 1 : 0;
+            for (SInt16 h = r.left; h < r.right; ++h) n += PixelValue(pm, h, v) != 0x7FFF ? 1 : 0;
         return n;
     };
     // The torches' sheet, in a pixmap of its size (the game's has an alpha

@@ -21,7 +21,7 @@
 
 namespace {
 
-std::string Str(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+using filetest::Text;
 
 using filetest::P;
 
@@ -48,8 +48,8 @@ TEST_F(HeroFileTest, ANewHeroHasTheDefaults)
 
     ASSERT_EQ(hero.keyChar.Size(), 9u);
     ASSERT_EQ(hero.keyNum.Size(), 9u);
-    EXPECT_EQ(Str(hero.keyChar.Name()), "this->keyChar");
-    EXPECT_EQ(Str(hero.customLevelsName.Name()), "this->customLevelsName");
+    EXPECT_EQ(Text(hero.keyChar.Name()), "this->keyChar");
+    EXPECT_EQ(Text(hero.customLevelsName.Name()), "this->customLevelsName");
     const char chars[] = "adwsqe___";
     const char nums[] = {7, 5, 10, 6, 11, 9, 54, 35, 55};
     for (UInt32 i = 0; i < 9; ++i) {
@@ -164,8 +164,8 @@ TEST_F(HeroFileTest, OrbLocationsReadBackAndReadingMakesMissingEntries)
     Str255 file;
     Str31 room;
     hero.GetQuestOrbLocation(file, room, 9);
-    EXPECT_EQ(Str(file), "");
-    EXPECT_EQ(Str(room), "");
+    EXPECT_EQ(Text(file), "");
+    EXPECT_EQ(Text(room), "");
     PlistTag* orbs = Skill("Novice")->FindDictionary("Orb Locations", 0);
     ASSERT_NE(orbs, nullptr);
     EXPECT_NE(orbs->FindString("Pedestal Orb File 9", 0), nullptr);
@@ -175,11 +175,11 @@ TEST_F(HeroFileTest, OrbLocationsReadBackAndReadingMakesMissingEntries)
     hero.SetExtraOrbLocation(P("Custom One"), P("Library"), 12);
     hero.SetInventoryOrbLocation(P("GH3 Levels"), P("Stair Hall"));
     hero.GetExtraOrbLocation(file, room, 12);
-    EXPECT_EQ(Str(file), "Custom One");
-    EXPECT_EQ(Str(room), "Library");
+    EXPECT_EQ(Text(file), "Custom One");
+    EXPECT_EQ(Text(room), "Library");
     hero.GetInventoryOrbLocation(file, room);
-    EXPECT_EQ(Str(file), "GH3 Levels");
-    EXPECT_EQ(Str(room), "Stair Hall");
+    EXPECT_EQ(Text(file), "GH3 Levels");
+    EXPECT_EQ(Text(room), "Stair Hall");
 
     // A room name longer than a room buffer holds is cut to fit it.
     const std::string longName(200, 'r');
@@ -187,8 +187,8 @@ TEST_F(HeroFileTest, OrbLocationsReadBackAndReadingMakesMissingEntries)
     Str31 small;
     small[0] = 0;
     hero.GetQuestOrbLocation(file, small, 1);
-    EXPECT_EQ(Str(small), longName.substr(0, 31));
-    EXPECT_EQ(Str(file), std::string(250, 'f'));
+    EXPECT_EQ(Text(small), longName.substr(0, 31));
+    EXPECT_EQ(Text(file), std::string(250, 'f'));
 }
 
 TEST_F(HeroFileTest, SaveLevelNameMarksRoomsExceptTheEndsAndDemoHeroes)
@@ -212,7 +212,7 @@ TEST_F(HeroFileTest, SaveLevelNameMarksRoomsExceptTheEndsAndDemoHeroes)
         PlistTag* room = levels ? levels->FindDictionary(c.room, 0) : nullptr;
         if (c.marked) {
             ASSERT_NE(room, nullptr);
-            EXPECT_EQ(Str(room->FindBoolean("Visited", 0)->value), "true/");
+            EXPECT_EQ(Text(room->FindBoolean("Visited", 0)->value), "true/");
         } else {
             EXPECT_EQ(hero.heroData.NumChildren(), 0) << "nothing changes";
         }
@@ -275,8 +275,8 @@ TEST_F(HeroFileTest, HintsAreWalkedRoomByRoomInStoredOrder)
         {"Mind the rats.", "Crypt"}, {"Look up.", "Crypt"}, {"Hold the [Q] key.", "Shield"}};
     for (SInt16 n = 0; n < 3; ++n) {
         ASSERT_TRUE(hero.GetHintText(n, text, room)) << n;
-        EXPECT_EQ(Str(text), expected[n].first);
-        EXPECT_EQ(Str(room), expected[n].second);
+        EXPECT_EQ(Text(text), expected[n].first);
+        EXPECT_EQ(Text(room), expected[n].second);
     }
     EXPECT_FALSE(hero.GetHintText(SInt16(hero.NumHints()), text, room)) << "n equal to the count is past the end";
     EXPECT_FALSE(hero.GetHintText(-1, text, room));
@@ -292,8 +292,8 @@ TEST_F(HeroFileTest, EveryStoredHintCanBeReachedPastOneHundredAndTwentySeven)
     Str31 room;
     for (SInt16 n : {127, 128, 150, 199}) {
         ASSERT_TRUE(hero.GetHintText(n, text, room)) << n;
-        EXPECT_EQ(Str(text), "Hint " + std::to_string(n));
-        EXPECT_EQ(Str(room), "Room " + std::to_string(n / 10));
+        EXPECT_EQ(Text(text), "Hint " + std::to_string(n));
+        EXPECT_EQ(Text(room), "Room " + std::to_string(n / 10));
     }
     EXPECT_FALSE(hero.GetHintText(200, text, room));
 }
@@ -313,7 +313,7 @@ TEST_F(HeroFileTest, TreasuresAreCountedNamedAndChecked)
     EXPECT_EQ(hero.TreasureCount(-1), 2);
     EXPECT_TRUE(hero.CheckTreasure(P("Crown")));
     ASSERT_TRUE(hero.GetTreasureInfo(1, name));
-    EXPECT_EQ(Str(name), "Crown");
+    EXPECT_EQ(Text(name), "Crown");
     std::memcpy(name, "\x03xyz", 4);
     EXPECT_FALSE(hero.GetTreasureInfo(2, name));
     EXPECT_EQ(name[0], 0) << "an empty name past the end";
@@ -358,8 +358,8 @@ TEST_F(HeroFileTest, AnInvalidSkillAlertsAndUsesTheRoot)
         ASSERT_EQ(mac::ReporterCount(), 1);
         const mac::ReportRecord* r = mac::ReporterRecent(0);
         EXPECT_EQ(r->kind, mac::ReportKind::kAlert);
-        EXPECT_EQ(Str(r->message), "Invalid skill level for hero file.");
-        EXPECT_EQ(Str(r->detail), "Perrin");
+        EXPECT_EQ(Text(r->message), "Invalid skill level for hero file.");
+        EXPECT_EQ(Text(r->detail), "Perrin");
     }
     mac::ReporterReset();
     PlistTag* advanced = hero.GetSkillDict(kSkillAdvanced);
@@ -379,7 +379,7 @@ TEST_F(HeroFileTest, CustomLevelsNameCopiesSlotsZeroToThree)
     Str255 out;
     for (char n = 0; n < 4; ++n) {
         hero.CustomLevelsName(n, out);
-        EXPECT_EQ(Str(out), "Custom " + std::to_string(n));
+        EXPECT_EQ(Text(out), "Custom " + std::to_string(n));
     }
     for (char n : {char(4), char(-1), char(127)}) {
         std::memcpy(out, "\x03xyz", 4);
@@ -425,7 +425,7 @@ TEST_F(HeroFileTest, AssignmentCopiesOnlyWhichFileTheProfileIs)
     other.SaveTreasure(P("Crown"));
 
     hero = other;
-    EXPECT_EQ(Str(hero.spec.name), "Tamsi");
+    EXPECT_EQ(Text(hero.spec.name), "Tamsi");
     EXPECT_EQ(hero.spec.parID, 42);
     EXPECT_EQ(hero.SkillLevel(), kSkillNovice);
     EXPECT_EQ(hero.info.rocks, 60);
@@ -434,7 +434,7 @@ TEST_F(HeroFileTest, AssignmentCopiesOnlyWhichFileTheProfileIs)
 
     HeroFile& self = hero;
     hero = self;
-    EXPECT_EQ(Str(hero.spec.name), "Tamsi");
+    EXPECT_EQ(Text(hero.spec.name), "Tamsi");
 }
 
 TEST_F(HeroFileTest, AFreshProfileIsEmptyUntilNew)
@@ -442,10 +442,10 @@ TEST_F(HeroFileTest, AFreshProfileIsEmptyUntilNew)
     HeroFile blank;
     EXPECT_EQ(blank.colorTable, nullptr);
     EXPECT_EQ(blank.keyChar.Size(), 0u);
-    EXPECT_EQ(Str(blank.keyChar.Name()), "(unnamed)");
+    EXPECT_EQ(Text(blank.keyChar.Name()), "(unnamed)");
     Str255 text;
     EXPECT_EQ(blank.GetKeyString(kKeyJump, text, 1), 1) << "no keys yet";
-    EXPECT_EQ(Str(text), "[???]");
+    EXPECT_EQ(Text(text), "[???]");
     blank.CustomLevelsName(0, text);
     EXPECT_EQ(text[0], 0);
 }

@@ -176,7 +176,7 @@ void LoadNamed(HeroFile& h, const char* name)
     h.Load(nullptr, -1, 0);
 }
 
-void KeepRunning(int) {}
+void StayRunning(int) {}
 
 std::string SelfPath()
 {
@@ -684,7 +684,7 @@ TEST_F(HeroFilesTest, TheHeroListIsBuiltPastDamagedHeroFiles)
     entries[24] = entries[25] = 0xFF;
     variants.push_back({"huge: the container's entry count", entries});
 
-    SetShutdownExitForTesting(KeepRunning);
+    SetShutdownExitForTesting(StayRunning);
     int reported = 0;
     for (size_t i = 0; i < variants.size(); ++i) {
         const auto& [what, bytes] = variants[i];

@@ -15,10 +15,11 @@
 #include "game/shell/KeyNames.h"
 #include "platform/Reporter.h"
 #include "tests/game/HeroFixture.h"
+#include "tests/platform/FileTestSupport.h"
 
 namespace {
 
-std::string Str(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+using filetest::Text;
 
 // What a player sees for each virtual key code of a US keyboard, written by
 // key code (not by key number), bracketed; codes not listed show "[???]".
@@ -69,7 +70,7 @@ TEST_F(KeyNamesTest, EveryKeyCodeHasItsText)
         const UInt8 named = hero.GetKeyString(kKeyAction, text, 1);
         auto it = expected.find(code);
         const std::string want = it == expected.end() ? "[???]" : it->second;
-        EXPECT_EQ(Str(text), want) << "key code " << code;
+        EXPECT_EQ(Text(text), want) << "key code " << code;
         const bool isName = want == "[???]" || (want.size() > 3 && std::islower(UInt8(want[1])));
         EXPECT_EQ(named, isName ? 1 : 0) << "key code " << code;
         EXPECT_EQ(SpecialKey(char(KeyNumberFromCode(SInt16(code)))),
@@ -95,7 +96,7 @@ TEST_F(KeyNamesTest, KeyStringsWithAndWithoutBrackets)
         Assign(kKeyJump, c.code);
         Str255 text;
         EXPECT_EQ(hero.GetKeyString(kKeyJump, text, c.brackets), c.named) << c.text;
-        EXPECT_EQ(Str(text), c.text);
+        EXPECT_EQ(Text(text), c.text);
     }
     // The default keys, as the hints and the configuration screen show them.
     hero.DefaultKeys();
@@ -103,11 +104,11 @@ TEST_F(KeyNamesTest, KeyStringsWithAndWithoutBrackets)
     for (char slot = 0; slot < kNumHeroKeys; ++slot) {
         Str255 text;
         hero.GetKeyString(slot, text, 0);
-        EXPECT_EQ(Str(text), defaults[int(slot)]);
+        EXPECT_EQ(Text(text), defaults[int(slot)]);
     }
     Str255 text;
     EXPECT_EQ(hero.GetKeyString(9, text, 1), 1) << "a slot past the nine";
-    EXPECT_EQ(Str(text), "[???]");
+    EXPECT_EQ(Text(text), "[???]");
 }
 
 TEST_F(KeyNamesTest, CharacterTableEdges)

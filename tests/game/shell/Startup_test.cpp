@@ -19,10 +19,11 @@
 #include "game/shell/SpritesGH.h"
 #include "game/shell/TestRun.h"
 #include "platform/Menus.h"
+#include "tests/platform/FileTestSupport.h"
 
 namespace {
 
-std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+using filetest::Text;
 
 // The record the engine starts from: the game's names, creator, depths, demo
 // buffer, room and pixmaps, and every hook the game provides.
@@ -201,12 +202,12 @@ TEST(Startup, ControllerHelperBringsItsSixFunctions)
         EXPECT_EQ(ispREADY, 0);
         return;
     }
-    EXPECT_NE(PadWStartup, nullptr);
-    EXPECT_NE(PadWConfigure, nullptr);
-    EXPECT_NE(PadWInit, nullptr);
-    EXPECT_NE(PadWElementList_Flush, nullptr);
-    EXPECT_NE(PadWElement_GetComplexState, nullptr);
-    EXPECT_NE(PadWElementList_GetNextEvent, nullptr);
+    EXPECT_NE(::PadWStartup, nullptr);
+    EXPECT_NE(::PadWConfigure, nullptr);
+    EXPECT_NE(::PadWInit, nullptr);
+    EXPECT_NE(::PadWElementList_Flush, nullptr);
+    EXPECT_NE(::PadWElement_GetComplexState, nullptr);
+    EXPECT_NE(::PadWElementList_GetNextEvent, nullptr);
     EXPECT_EQ(ispREADY, 1);
     EXPECT_EQ(ispTRIED, 1);
 }

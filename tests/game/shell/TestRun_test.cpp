@@ -26,7 +26,7 @@
 
 namespace {
 
-std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+using filetest::Text;
 
 // A test-run event carrying `size` bytes of `message` (null: no parameter).
 mac::AppleEvent MakeEvent(const UInt8* message, mac::Size size)
