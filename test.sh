@@ -30,22 +30,11 @@ cmake --build build/tsan -j "$jobs" --target test_threads
 # recording tests also have their sessions replayed by the other tree's
 # programs, so both are built before either is tested.
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGH3_SANITIZE=ON -DGH3_TESTS=ON -DGH3_BENCH=OFF \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGH3_REPLAY_PEER="$PWD/build/release" \
-  -DGH3_XVFB_LOCK="$PWD/build/xvfb_play.lock" >/dev/null
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGH3_REPLAY_PEER="$PWD/build/release" >/dev/null
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGH3_TESTS=ON -DGH3_BENCH=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-  -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DGH3_REPLAY_PEER="$PWD/build/asan" \
-  -DGH3_XVFB_LOCK="$PWD/build/xvfb_play.lock" >/dev/null
+  -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DGH3_REPLAY_PEER="$PWD/build/asan" >/dev/null
 cmake --build build/asan -j "$jobs"
 cmake --build build/release -j "$jobs"
-# Both trees' tests run side by side, each line marked with its tree: the
-# games played under Xvfb, one at a time across both (their shared lock),
-# are the longest chain, and the other tests fill the cores meanwhile.
-ctest --test-dir build/asan -j "$test_jobs" --output-on-failure 2>&1 | sed -u 's/^/[asan] /' &
-asan=$!
-ctest --test-dir build/release -j "$test_jobs" --output-on-failure 2>&1 | sed -u 's/^/[release] /' &
-release=$!
-status=0
-wait "$asan" || status=1
-wait "$release" || status=1
-exit "$status"
+ctest --test-dir build/asan -j "$test_jobs" --output-on-failure
+ctest --test-dir build/release -j "$test_jobs" --output-on-failure

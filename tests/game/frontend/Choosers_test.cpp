@@ -343,7 +343,7 @@ TEST_F(DemoChooserTest, CancelChangesNothing)
 
 // ---- Recorded from the main screen, played from "Demos" ----------------------------
 
-constexpr int kRecordedTicks = 80;
+constexpr int kDemoRoadTicks = 80;
 
 // What a tick left behind: the hero, the pointer, the random seed and the
 // recorder's place in its stream.
@@ -472,9 +472,9 @@ TEST_F(MainScreenDemoTest, ADemoRecordedInAChosenRoomPlaysBackFromDemos)
     gameStepTRACE = [](const char* step) {
         if (std::strcmp(step, "DoSideExit()") != 0) return;
         ticks.push_back(Now());
-        if (ticks.size() < size_t(kRecordedTicks)) {
+        if (ticks.size() < size_t(kDemoRoadTicks)) {
             input->Tick();
-        } else if (ticks.size() == size_t(kRecordedTicks)) {
+        } else if (ticks.size() == size_t(kDemoRoadTicks)) {
             input->ReleaseKeys();
             mac::InjectKey(mac::scan::Escape, true);
             mac::PumpEvents();
@@ -493,9 +493,9 @@ TEST_F(MainScreenDemoTest, ADemoRecordedInAChosenRoomPlaysBackFromDemos)
     ASSERT_EQ(Reports(), (std::vector<std::string>{"Start the recording in:", noStart, "Save demo as:"}));
     EXPECT_EQ(Text(demoINFO.levelName), "Ante Room");
     EXPECT_EQ(mainDEMO.GetState(), Demo::kIdle);
-    ASSERT_GE(recorded.size(), size_t(kRecordedTicks));
+    ASSERT_GE(recorded.size(), size_t(kDemoRoadTicks));
     // Something moved: the recording is no still picture.
-    EXPECT_NE(recorded.front().mouse.h, recorded[kRecordedTicks - 1].mouse.h);
+    EXPECT_NE(recorded.front().mouse.h, recorded[kDemoRoadTicks - 1].mouse.h);
 
     // Playback from "Demos": the one demo chosen.
     mac::ReporterReset();

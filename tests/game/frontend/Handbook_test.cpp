@@ -40,7 +40,7 @@ using namespace rendertest;
 using enginewindowtest::kWinLeft;
 using enginewindowtest::kWinTop;
 
-constexpr UInt16 kGround = modalviewtest::kViewGround;
+constexpr UInt16 kBookGround = modalviewtest::kViewGround;
 constexpr int kRightScan = 79, kPageUpScan = 75;
 
 // The game window with a 640 x 480 build pixmap holding a plain game view,
@@ -94,7 +94,7 @@ protected:
     }
     static int Count(const SndCommand2* sound) { return int(std::count(sounds.begin(), sounds.end(), sound)); }
     // The book's top edge lies on row 56 of the game view, not lower.
-    static bool AtRest() { return Row(buildPMAP, 55)[100] == kGround && Row(buildPMAP, 56)[100] != kGround; }
+    static bool AtRest() { return Row(buildPMAP, 55)[100] == kBookGround && Row(buildPMAP, 56)[100] != kBookGround; }
     // From pass `from` on, the spreads shown, each once as it came, with a
     // hash of the right page's pixels as the spread last stood at rest.
     struct Shown {

@@ -30,7 +30,7 @@ namespace {
 
 using namespace rendertest;
 
-constexpr UInt16 kGround = Rgb15(6, 12, 6);
+constexpr UInt16 kStoryGround = Rgb15(6, 12, 6);
 constexpr UInt16 kBlack = 0, kWhite = 0x7FFF;
 
 void ResetStory()
@@ -55,8 +55,8 @@ protected:
         savedTexts = storyTEXT;
         savedFont = appleChanceryFONT;
         mainRECT = Rect{0, 0, 480, 640};
-        pixmaps.Make(&buildPMAP, mainRECT, kGround);
-        pixmaps.Make(&backPMAP, mainRECT, kGround);
+        pixmaps.Make(&buildPMAP, mainRECT, kStoryGround);
+        pixmaps.Make(&backPMAP, mainRECT, kStoryGround);
         mainLEVEL.destRect = viewRECT;
         APPL.level = &mainLEVEL;
         SetCameraView();
@@ -92,7 +92,7 @@ protected:
     // The letterbox drawn afresh over the ground.
     static void Draw()
     {
-        Fill(buildPMAP, kGround);
+        Fill(buildPMAP, kStoryGround);
         DrawLetterbox(false);
     }
     static Rect BottomBar() { return Rect{SInt16(viewRECT.bottom - kLetterboxBar), 0, viewRECT.bottom, 640}; }
@@ -136,8 +136,8 @@ TEST_F(StoryTest, StoryModeShowsTheLetterboxAndTypesTheStoryStepByStep)
     const Rect view = viewRECT;
     EXPECT_EQ(PixelAt(buildPMAP, 10, view.top + 5), kBlack) << "top bar";
     EXPECT_EQ(PixelAt(buildPMAP, 630, view.bottom - 5), kBlack) << "bottom bar";
-    EXPECT_EQ(PixelAt(buildPMAP, 320, view.top + kLetterboxBar + 10), kGround) << "the view between the bars";
-    EXPECT_EQ(PixelAt(buildPMAP, 320, view.bottom + 10), kGround) << "the status bar";
+    EXPECT_EQ(PixelAt(buildPMAP, 320, view.top + kLetterboxBar + 10), kStoryGround) << "the view between the bars";
+    EXPECT_EQ(PixelAt(buildPMAP, 320, view.bottom + 10), kStoryGround) << "the status bar";
     EXPECT_EQ(Lit(BottomBar()), 0) << "nothing typed yet";
 
     int ticks = 0, rests = 0, lastSize = 0, halfLit = 0;
@@ -183,7 +183,7 @@ TEST_F(StoryTest, StoryModeShowsTheLetterboxAndTypesTheStoryStepByStep)
     AnimateStoryText();
     EXPECT_EQ(storyTextSIZE, 0);
     Draw();
-    EXPECT_EQ(PixelAt(buildPMAP, 10, view.top + 5), kGround);
+    EXPECT_EQ(PixelAt(buildPMAP, 10, view.top + 5), kStoryGround);
 }
 
 // The closing story is the other text; a number with no text shows the bars
@@ -238,7 +238,7 @@ TEST_F(StoryTest, TextsAreTypedWithinTheirLengthAndDrawnInsideTheBar)
         Draw();
         EXPECT_GT(Lit(BottomBar()), 0);
         EXPECT_TRUE(BarAroundTextBlack());
-        EXPECT_EQ(PixelAt(buildPMAP, 320, viewRECT.bottom - kLetterboxBar - 1), kGround) << "above the bar";
+        EXPECT_EQ(PixelAt(buildPMAP, 320, viewRECT.bottom - kLetterboxBar - 1), kStoryGround) << "above the bar";
         SavePicture(buildPMAP, BottomBar(), std::string("letterbox-longest-") + c.name);
     }
 }
@@ -260,11 +260,11 @@ TEST_F(StoryTest, TheWhiteFlashFadesAStepEveryFrameShownOrNot)
         DrawLetterbox(false);
         EXPECT_EQ(whiteFade, 32) << "a fade's step";
         for (int frame = 1; frame <= 32; ++frame) {
-            Fill(buildPMAP, kGround);
+            Fill(buildPMAP, kStoryGround);
             GraphicsLoop();
             ASSERT_EQ(whiteFade, 32 - frame);
             if (!shown) {
-                EXPECT_EQ(PixelAt(buildPMAP, 320, 200), kGround) << "nothing painted";
+                EXPECT_EQ(PixelAt(buildPMAP, 320, 200), kStoryGround) << "nothing painted";
             } else if (frame == 1) {
                 EXPECT_EQ(PixelAt(buildPMAP, 320, 200), kWhite) << "full strength";
             }
@@ -284,7 +284,7 @@ TEST_F(StoryTest, TheWhiteFlashFadesAStepEveryFrameShownOrNot)
         const char* where;
         int x, y;
         UInt16 under;
-    } points[] = {{"top bar", 10, 5, kBlack}, {"view", 320, 200, kGround}, {"status bar", 320, 460, kGround}};
+    } points[] = {{"top bar", 10, 5, kBlack}, {"view", 320, 200, kStoryGround}, {"status bar", 320, 460, kStoryGround}};
     for (const auto& at : points) {
         const auto got = channels(PixelAt(buildPMAP, at.x, at.y)), under = channels(at.under);
         for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], (under[c] + 31) / 2.0, 1.0) << at.where << " channel " << c;

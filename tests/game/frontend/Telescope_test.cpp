@@ -23,7 +23,7 @@ namespace {
 
 using namespace rendertest;
 
-constexpr UInt16 kGround = modalviewtest::kViewGround;
+constexpr UInt16 kTelescopeGround = modalviewtest::kViewGround;
 
 class TelescopeTest : public modalviewtest::ModalViewTest {
 protected:
@@ -31,7 +31,7 @@ protected:
     {
         int n = 0;
         for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) n += PixelAt(buildPMAP, x, y) == kGround;
+            for (int x = 0; x < 640; ++x) n += PixelAt(buildPMAP, x, y) == kTelescopeGround;
         return n;
     }
 };
@@ -64,7 +64,7 @@ TEST_F(TelescopeTest, TheSkyHoldsUntilAPressThenTheGameViewIsBackWithoutCatchUp)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Fill(buildPMAP, kGround);
+        Fill(buildPMAP, kTelescopeGround);
         heroINPUT = InputData{};
         heroINPUT.jump = c.padHeld;
         passes = 0;

@@ -26,7 +26,7 @@ namespace {
 
 using namespace heroreplay;
 
-const ReplayPlan kPlan{"GH3_HELP_BOX_REPLAY_FOLDER",
+const ReplayPlan kHintPlan{"GH3_HELP_BOX_REPLAY_FOLDER",
                        "HelpBoxReplayTest.ReplaysTheRecordedHintWhenAsked",
                        "help-box-hashes.txt",
                        "help-box-replay-output.txt",
@@ -37,22 +37,22 @@ const ReplayPlan kPlan{"GH3_HELP_BOX_REPLAY_FOLDER",
 
 // ---- The room: 40 x 12 cells, floor along rows 10 and 11.
 
-constexpr SInt16 kColumns = 40, kRows = 12;
-constexpr SInt16 kGround = 320;
-constexpr SInt16 kFloorMask = 200;
+constexpr SInt16 kHintColumns = 40, kHintRows = 12;
+constexpr SInt16 kHintGround = 320;
+constexpr SInt16 kHintFloorMask = 200;
 // The hint scroll lies at the feet of a hero whose centre is at x 400.
 constexpr SInt16 kScrollX = 400;
 constexpr UInt8 kHintKind = 8;
 
-std::vector<Scene> Scenes()
+std::vector<Scene> HintScenes()
 {
     std::vector<Scene> scenes = {
         // A walk to the right and a rest.
-        {200, kGround, 1, {{kRight, 12}, {0, 6}}, 0},
+        {200, kHintGround, 1, {{kRight, 12}, {0, 6}}, 0},
         // The scroll picked up (its box shows at the take frame), then a walk
         // back and a jump: the stream after the box must meet the same ticks.
         {SInt16(kScrollX - kHeroW / 2),
-         kGround,
+         kHintGround,
          1,
          {{0, 2}, {kAction, 3}, {0, 20}, {kLeft, 15}, {kJump, 4}, {0, 25}},
          0},
@@ -73,7 +73,7 @@ void HintText(unsigned char* s)
 
 class HelpBoxReplayTest : public HeroReplayFixture {
 protected:
-    HelpBoxReplayTest() : HeroReplayFixture(kColumns, kRows) {}
+    HelpBoxReplayTest() : HeroReplayFixture(kHintColumns, kHintRows) {}
 
     void SetUp() override
     {
@@ -98,10 +98,10 @@ protected:
 
     void BuildRoom() override
     {
-        room.FillMask(kFloorMask, UInt8(kFloorMask));
-        for (SInt16 c = 0; c < kColumns; ++c) {
-            room.Put(3, c, 10, kFloorMask);
-            room.Put(3, c, 11, kFloorMask);
+        room.FillMask(kHintFloorMask, UInt8(kHintFloorMask));
+        for (SInt16 c = 0; c < kHintColumns; ++c) {
+            room.Put(3, c, 10, kHintFloorMask);
+            room.Put(3, c, 11, kHintFloorMask);
         }
     }
 
@@ -114,11 +114,11 @@ protected:
         scroll.action = 0;
         scroll.cell = -1;
         scroll.floating = 0;
-        scroll.rect = Rect{SInt16(kGround - 16), SInt16(kScrollX - 8), kGround, SInt16(kScrollX + 8)};
+        scroll.rect = Rect{SInt16(kHintGround - 16), SInt16(kScrollX - 8), kHintGround, SInt16(kScrollX + 8)};
         HintText(scroll.message);
     }
 
-    std::vector<UInt64> Run(bool live) { return RunScenes(Scenes(), live, BeginScene); }
+    std::vector<UInt64> Run(bool live) { return RunScenes(HintScenes(), live, BeginScene); }
 
     // What the scenes change of the item slot (the fixture puts `on` back).
     struct {
@@ -139,7 +139,7 @@ TEST_F(HelpBoxReplayTest, RecordedHintReplaysTickForTickInAFreshProcess)
     dialogscript::Key(mac::scan::Return);
     mac::InstallEventLoopTimer(mac::GetCurrentEventLoop(), 0.05, 0.05, dialogscript::RunNextAction, nullptr, &timer);
     RecordAndReplayInChild(
-        kPlan, [&] { return Run(true); },
+        kHintPlan, [&] { return Run(true); },
         [&] {
             EXPECT_TRUE(dialogscript::script.empty()) << "no box waited for the key";
             EXPECT_EQ(_ITEM[0].on, 0) << "the scroll was never taken";
@@ -153,10 +153,10 @@ TEST_F(HelpBoxReplayTest, RecordedHintReplaysTickForTickInAFreshProcess)
 // mainSEED. Nobody answers the box: it closes after two seconds.
 TEST_F(HelpBoxReplayTest, ReplaysTheRecordedHintWhenAsked)
 {
-    const char* folder = ReplayFolder(kPlan);
+    const char* folder = ReplayFolder(kHintPlan);
     if (!folder) GTEST_SKIP() << "run by RecordedHintReplaysTickForTickInAFreshProcess";
     const UInt32 start = mac::TickCount();
-    ReplayRecorded(kPlan, folder, [&] { return Run(false); });
+    ReplayRecorded(kHintPlan, folder, [&] { return Run(false); });
     EXPECT_EQ(_ITEM[0].on, 0) << "the scroll was never taken";
     EXPECT_GE(mac::TickCount() - start, 120u) << "the box did not stay its two seconds";
 }
