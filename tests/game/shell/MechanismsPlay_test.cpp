@@ -65,10 +65,19 @@ TEST(ProgramPlay, TheHallsChainOpensItsGateItsPlatformGlidesAndItsStalactiteFall
         "shoot \"$D/hall-gate-open\" \"$platform\"; echo \"open=$?\"\n"
         "grab \"$D/hall-platform-1\"; sleep 1; grab \"$D/hall-platform-2\"\n"
         "hold '' 32x40+160+32 \"$D/ceiling.png\" 100 \"$D/hall-stalactite-lands\"; echo \"lands=$?\"\n"
-        "shoot \"$D/hall-after-fall\" \"$platform\"; echo \"after=$?\"\n"
+        // The first change under the ceiling can be the stalactite stirring
+        // in its place: the still shot after the fall is taken once the
+        // ceiling shows it gone.
+        "for i in $(seq 1 50); do\n"
+        "  shoot \"$D/hall-after-fall\" \"$platform\"; after=$?\n"
+        "  cut \"$D/hall-after-fall\" 32x40+160+32 \"$D/now.png\"\n"
+        "  gone=$(compare -metric AE -fuzz 5% \"$D/now.png\" \"$D/ceiling.png\" null: 2>&1)\n"
+        "  case \"$gone\" in ''|*[!0-9]*) gone=0;; esac\n"
+        "  [ \"$gone\" -gt 200 ] && break\n"
+        "done; echo \"after=$after\"\n"
         "cut \"$D/hall-after-fall\" 40x86+568+330 \"$D/end.png\"\n"
         "hold d 40x86+568+330 \"$D/end.png\" 150 \"$D/hall-at-end\"; echo \"at-end=$?\"\n"
-        "rm -f \"$D/wall.png\" \"$D/chain.png\" \"$D/gate.png\" \"$D/ceiling.png\" \"$D/end.png\"\n"
+        "rm -f \"$D/wall.png\" \"$D/chain.png\" \"$D/gate.png\" \"$D/ceiling.png\" \"$D/now.png\" \"$D/end.png\"\n"
         "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
     const std::string folder = shots[0].substr(0, shots[0].rfind('/'));
     ProgramRun run = RunUnderXvfb(script, {"D=" + folder}, 600, player.home.path());
