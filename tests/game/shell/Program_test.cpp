@@ -801,6 +801,18 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         "xdotool keydown x\n"
         "shoot root \"$S-capturing\"\n"
         "xdotool keyup x\n"
+        // The capture ends once the game has seen the key go up, and it
+        // drops the input queued until then: the next click waits for the
+        // key's box to lose its held look.
+        "set -- $(at 326 138); crop=\"$((28 * W / 640))x$((28 * H / 480))+$1+$2\"\n"
+        "convert \"$S-capturing.ppm\" -crop \"$crop\" +repage \"$S-held.png\"\n"
+        "for i in $(seq 1 300); do\n"
+        "  import -window root png:- 2>/dev/null | convert - -crop \"$crop\" +repage \"$S-now.png\" 2>/dev/null\n"
+        "  d=$(compare -metric AE -fuzz 5% \"$S-now.png\" \"$S-held.png\" null: 2>&1)\n"
+        "  case \"$d\" in ''|*[!0-9]*) d=0;; esac\n"
+        "  [ \"$d\" -gt 20 ] && break; sleep 0.1\n"
+        "done\n"
+        "rm -f \"$S-held.png\" \"$S-now.png\"\n"
         "click 152 308\n"
         "shoot root \"$S-changed\"\n"
         "click 180 336\n"
