@@ -263,9 +263,9 @@ TEST(MainScreenPlay, ANewPlayerMakesAHeroPlaysAndQuitsWithAControllerOnlyUnderXv
 // Under Xvfb, the hero "Tester" selected, intros off: "Record Demo" ticked,
 // "Play" asks for the room in the window "Choose a Room", whose Return takes
 // the first of the rooms he has visited, "Ante Room ll"; the game there is
-// recorded while the hero runs right a little, and Escape asks for the
-// demo's name ("Walk" typed over the one offered) and saves it in the demos
-// folder. Back on the main screen "Demos" lists it on its panel; Down and
+// recorded while the hero walks right a little (the playback walks him
+// there too), and Escape asks for the demo's name ("Walk" typed over the
+// one offered) and saves it in the demos folder. Back on the main screen "Demos" lists it on its panel; Down and
 // Return play it in the game screen, a key ends the playback, and "Quit"
 // ends the program. Shots as test-artifacts/demo-road-<step>.png.
 TEST(MainScreenPlay, ADemoIsRecordedInAChosenRoomAndPlayedFromDemosUnderXvfb)
@@ -275,8 +275,9 @@ TEST(MainScreenPlay, ADemoIsRecordedInAChosenRoomAndPlayedFromDemosUnderXvfb)
     ASSERT_TRUE(player.ok);
     const std::vector<std::string> shots =
         ArtifactShots({"demo-road-main", "demo-road-ticked", "demo-road-room", "demo-road-recording",
-                       "demo-road-chooser", "demo-road-playback", "demo-road-back", "demo-road-name"});
-    ASSERT_EQ(shots.size(), 8u);
+                       "demo-road-chooser", "demo-road-playback", "demo-road-back", "demo-road-name",
+                      "demo-road-walked"});
+    ASSERT_EQ(shots.size(), 9u);
     const std::string script =
         std::string(kShoot) + kMainScreenTools +
         // `other` waits for a window of the game besides the main one and
@@ -298,7 +299,11 @@ TEST(MainScreenPlay, ADemoIsRecordedInAChosenRoomAndPlayedFromDemosUnderXvfb)
         "xdotool key --clearmodifiers Return\n"
         "xdotool windowfocus \"$id\" 2>/dev/null\n"
         "playing \"$S3\"\n"
-        "xdotool keydown Right; sleep 0.6; xdotool keyup Right\n"
+        // The hero's own key for right: he walks, and the view is shot
+        // once he stands again; the floor left of the fire is kept.
+        "xdotool keydown d; sleep 0.6; xdotool keyup d\n"
+        "shoot \"$S8\" \"$((200 * W / 640)),$((240 * H / 480)) $((440 * W / 640)),$((440 * H / 480))\"\n"
+        "keep 200x80+0+340 \"$S8.hero.png\"\n"
         // Escape held for a few ticks: the recorder reads the key's state.
         "xdotool keydown Escape; sleep 0.3; xdotool keyup Escape\n"
         // The name asked for, shown still before it is typed.
@@ -312,6 +317,8 @@ TEST(MainScreenPlay, ADemoIsRecordedInAChosenRoomAndPlayedFromDemosUnderXvfb)
         "shoot \"$S4\" \"$scene\"\n"
         "xdotool key --clearmodifiers Down Return\n"
         "playing \"$S5\"\n"
+        // The playback walks him to where he stood.
+        "same 200x80+0+340 \"$S8.hero.png\"; echo \"replayed=$?\"; rm -f \"$S8.hero.png\"\n"
         "xdotool key --clearmodifiers space\n"
         "same \"$title\" \"$S0.title.png\"; echo \"after=$?\"\n"
         "shoot \"$S6\" \"$scene\"\n"
@@ -321,21 +328,22 @@ TEST(MainScreenPlay, ADemoIsRecordedInAChosenRoomAndPlayedFromDemosUnderXvfb)
     for (size_t i = 0; i < shots.size(); ++i) env.push_back("S" + std::to_string(i) + "=" + shots[i]);
     ProgramRun run = RunUnderXvfb(script, env, 420, player.home.path());
     ASSERT_FALSE(run.timedOut) << run.output;
-    for (const char* step : {"window=0", "empty=0", "room=0", "play=0", "named=0", "back=0", "demo=Walk", "after=0",
+    for (const char* step : {"window=0", "empty=0", "room=0", "play=0", "named=0", "back=0", "demo=Walk", "replayed=0", "after=0",
                              "game=0", "previous=Tester"})
         EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
     EXPECT_EQ(run.output.find("unstable"), std::string::npos) << run.output;
 
     std::vector<Screenshot> shot = ReadShots(shots, 0);
-    ASSERT_EQ(shot.size(), 8u);
+    ASSERT_EQ(shot.size(), 9u);
     const Screenshot &main = shot[0], &ticked = shot[1], &recording = shot[3], &chooser = shot[4], &playback = shot[5],
-                     &back = shot[6];
-    for (const Screenshot* s : {&main, &ticked, &recording, &chooser, &playback, &back})
+                     &back = shot[6], &walked = shot[8];
+    for (const Screenshot* s : {&main, &ticked, &recording, &chooser, &playback, &back, &walked})
         ASSERT_EQ(s->width, 640) << run.output;
     // The record box's tick.
     EXPECT_GT(Changed(main, ticked, 488, 240, 504, 256), 20) << "the tick";
     // In play, recording and playing back: the status bar below the view.
     EXPECT_GT(Changed(main, recording, 0, 440, 640, 480), 8000) << "the status bar while recording";
+    EXPECT_GT(Changed(recording, walked, 0, 340, 200, 420), 200) << "the hero walked while recording";
     EXPECT_GT(Changed(main, playback, 0, 440, 640, 480), 8000) << "the status bar in the playback";
     // The chooser's panel over the middle of the main screen: its title
     // "Demos" in gold, its one row (the demo's name) in pale letters; gone
