@@ -10,6 +10,7 @@
 #include "engine/core/Clocks.h"
 #include "engine/gfx/Frames.h"
 #include "engine/gfx/GraphicUtils.h"
+#include "engine/gfx/PixMaps.h"
 #include "engine/gfx/SpriteDrivers.h"
 #include "engine/gfx/Sprites.h"
 #include "game/frontend/Handbook.h"
@@ -22,9 +23,11 @@
 #include "game/shell/Startup.h"
 #include "platform/Controls.h"
 #include "platform/Events.h"
+#include "platform/Resources.h"
 
 namespace {
 
+constexpr OSType kPictType = mac::FourCC("PICT");
 constexpr SInt16 kStars = 180;
 // The ship moves a pixel every this many ticks and shows its other frame
 // every kShipBlink ticks.
@@ -58,14 +61,43 @@ std::vector<Star> Stars(const Rect& sky)
     return stars;
 }
 
-// Frame `index` of a frame array over buildPMAP with its top-left at
-// (left, top), see-through; nothing when the frame is missing.
-void DrawFrame(SInt16 id, SInt16 index, SInt16 left, SInt16 top)
+// The "Space" sheet, which the planet, the ship and the horizon are cut
+// from, in a pixmap of its own while the view shows: the sheet its layout
+// names, the fore pixmap, holds whatever the room placed there (the giant
+// tree, the prince). Null without the graphics file or the picture.
+class SpaceSheet {
+public:
+    SpaceSheet()
+    {
+        if (!grafxFILE.open) return;
+        PushFile();
+        SwitchFile(&grafxFILE);
+        const Rect r{0, 0, kSpaceHeight, kSpaceWidth};
+        if (mac::Get1NamedResource(kPictType, "Space"_p) && CreatePixMap(16, &sheet, &r, 0, 0, 1) == mac::noErr)
+            PlacePicture_Point(kPictType, "Space"_p, sheet, 0, 0, nullptr, nullptr);
+        PopFile();
+    }
+    ~SpaceSheet()
+    {
+        if (sheet) DestroyPixMap(&sheet);
+    }
+    SpaceSheet(const SpaceSheet&) = delete;
+    SpaceSheet& operator=(const SpaceSheet&) = delete;
+
+    mac::PixMapHandle sheet = nullptr;
+
+private:
+    static constexpr SInt16 kSpaceWidth = 640, kSpaceHeight = 240;
+};
+
+// Frame `index` of a frame array of the "Space" sheet over buildPMAP with
+// its top-left at (left, top), see-through; nothing when the frame or the
+// sheet is missing.
+void DrawFrame(mac::PixMapHandle sheet, SInt16 id, SInt16 index, SInt16 left, SInt16 top)
 {
     const Frame* first = id >= 0 && id < kFrameListSize ? frameLIST[id] : nullptr;
     if (!first || index >= first->FrameCount()) return;
     const Frame& f = first[index];
-    const mac::PixMapHandle sheet = f.pixMap ? f.pixMap : forePMAP;
     const Rect src = f.frameRect;
     if (!sheet || src.right <= src.left || src.bottom <= src.top) return;
     const Rect dst{top, left, SInt16(top + src.bottom - src.top), SInt16(left + src.right - src.left)};
@@ -84,8 +116,9 @@ SInt16 FrameHeight(SInt16 id)
     return f ? SInt16(f->frameRect.bottom - f->frameRect.top) : 0;
 }
 
-// The sky at display tick `tick` of the view into buildPMAP.
-void DrawSky(const std::vector<Star>& stars, SInt32 tick)
+// The sky at display tick `tick` of the view into buildPMAP, its pictures
+// cut from `sheet`.
+void DrawSky(mac::PixMapHandle sheet, const std::vector<Star>& stars, SInt32 tick)
 {
     PushPort();
     SetPort_PixMap(buildPMAP, nullptr);
@@ -102,13 +135,13 @@ void DrawSky(const std::vector<Star>& stars, SInt32 tick)
     mac::RGBForeColor(&black);
     PopPort();
     const SInt16 width = SInt16(mainRECT.right - mainRECT.left);
-    DrawFrame(planetFRAME_ID, 0, SInt16(mainRECT.left + width * 2 / 3), SInt16(mainRECT.top + 60));
+    DrawFrame(sheet, planetFRAME_ID, 0, SInt16(mainRECT.left + width * 2 / 3), SInt16(mainRECT.top + 60));
     // The ship sails from the left edge across the sky.
     const SInt16 shipLeft = SInt16(mainRECT.left - FrameWidth(shipFRAME_ID) + SInt16(tick / kShipPace));
-    DrawFrame(shipFRAME_ID, SInt16((tick / kShipBlink) % 2), shipLeft, SInt16(mainRECT.top + 150));
+    DrawFrame(sheet, shipFRAME_ID, SInt16((tick / kShipBlink) % 2), shipLeft, SInt16(mainRECT.top + 150));
     const SInt16 horizon = FrameWidth(horizonFRAME_ID);
     for (SInt16 h = mainRECT.left; horizon > 0 && h < mainRECT.right; h = SInt16(h + horizon))
-        DrawFrame(horizonFRAME_ID, 0, h, SInt16(mainRECT.bottom - FrameHeight(horizonFRAME_ID)));
+        DrawFrame(sheet, horizonFRAME_ID, 0, h, SInt16(mainRECT.bottom - FrameHeight(horizonFRAME_ID)));
 }
 
 // A fade that leaves the music alone.
@@ -129,7 +162,8 @@ void LookTelescope()
         SavedBuildView view;
         Fade(false);
         const std::vector<Star> stars = Stars(mainRECT);
-        DrawSky(stars, 0);
+        const SpaceSheet space;
+        DrawSky(space.sheet, stars, 0);
         Fade(true);
         mac::FlushEvents(mac::everyEvent, 0);
         const bool playback = mainDEMO.GetState() == Demo::kPlaying;
@@ -147,7 +181,7 @@ void LookTelescope()
                 if (pad && !padHeld) break;
                 padHeld = pad;
             }
-            DrawSky(stars, tick);
+            DrawSky(space.sheet, stars, tick);
             FlushToScreen_GH();
             SystemIdle();
             WaitTicks(1);

@@ -12,18 +12,26 @@
 #include "engine/app/OpenGL.h"
 #include "engine/core/Appl.h"
 #include "engine/core/Clocks.h"
+#include "engine/gfx/Frames.h"
 #include "game/frontend/Handbook.h"
+#include "game/shell/DataFiles.h"
+#include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
 #include "game/shell/Startup.h"
+#include "tests/game/BuiltData.h"
+#include "tests/game/HeroFrames.h"
 #include "tests/game/frontend/ModalViewFixture.h"
 #include "tests/game/render/RenderPixMaps.h"
+#include "tests/platform/FileTestSupport.h"
 
 namespace {
 
 using namespace rendertest;
 
 constexpr UInt16 kTelescopeGround = modalviewtest::kViewGround;
+// A room's own picture in the fore pixmap.
+constexpr UInt16 kRoomPicture = rendertest::Rgb15(31, 0, 31);
 
 class TelescopeTest : public modalviewtest::ModalViewTest {
 protected:
@@ -88,6 +96,51 @@ TEST_F(TelescopeTest, TheSkyHoldsUntilAPressThenTheGameViewIsBackWithoutCatchUp)
         mac::InjectKey(mac::scan::Space, false);
         mac::InjectMouseButton(1, false, enginewindowtest::kWinLeft + 100, enginewindowtest::kWinTop + 100);
     }
+}
+
+// With the built graphics: the planet, the ship and the horizon are cut
+// from the "Space" sheet, whatever the fore pixmap (the sheet their layout
+// names) holds: here a room's own picture, which the view leaves as it was.
+TEST_F(TelescopeTest, TheSkyShowsTheSpaceSheetsPicturesAndLeavesTheForePixMapAlone)
+{
+    const SavedFrames frames;
+    SetupFrames();
+    const FileClass savedLayouts = layoutsFOLD, savedGrafx = grafxFILE;
+    ASSERT_EQ(FindFile(&layoutsFOLD, "Layouts"_p, kAnyType, kAnyType, 0, filetest::DirIDOf(GH3_DATA_FOLDER), 2),
+              mac::noErr);
+    GetSubDirectory(&layoutsFOLD);
+    const OSErr loaded = LoadLayout("Space"_p, nullptr);
+    layoutsFOLD = savedLayouts;
+    ASSERT_EQ(loaded, mac::noErr);
+    ASSERT_TRUE(OpenBuiltFile(grafxFILE, std::string(GH3_DATA_FOLDER) + "/GH3 Graphics"));
+    pixmaps.Make(&forePMAP, mainRECT, kRoomPicture);
+
+    // Bright pixels of the sky: the stars are at most 180 of 2 x 2, the
+    // planet and the horizon far more.
+    int shown = -1, stray = -1;
+    step = [&shown, &stray](int pass) {
+        if (pass != 2) return;
+        shown = stray = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const UInt16 c = PixelAt(buildPMAP, x, y);
+                stray += c == kRoomPicture;
+                shown += ((c >> 10) & 31) + ((c >> 5) & 31) + (c & 31) > 24;
+            }
+        SavePicture(buildPMAP, mainRECT, "telescope-sky");
+        mac::InjectKey(mac::scan::Space, true);
+    };
+    LookTelescope();
+    mac::InjectKey(mac::scan::Space, false);
+    CloseFile(&grafxFILE);
+    grafxFILE = savedGrafx;
+
+    EXPECT_GT(shown, 3000) << "the planet and the horizon";
+    EXPECT_EQ(stray, 0) << "nothing of the room's picture";
+    int room = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) room += PixelAt(forePMAP, x, y) == kRoomPicture;
+    EXPECT_EQ(room, 640 * 480) << "the fore pixmap as the room left it";
 }
 
 TEST_F(TelescopeTest, WithoutADisplayItShowsNothingAndPlayGoesOn)
