@@ -1,11 +1,12 @@
-// The handbook as a player meets it: the game runs under a virtual X server
-// from its start in "Ante Room ll", the keys are pressed with xdotool and
-// the window is shot.
+// The handbook and the telescope as a player meets them: the game runs under
+// a virtual X server from a start in a built room, the keys are pressed with
+// xdotool and the window is shot.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "tests/game/shell/BuiltRoomCopy.h"
 #include "tests/game/shell/ProgramRun.h"
 
 namespace {
@@ -64,6 +65,54 @@ TEST(ProgramPlay, TheHandbookOpensAtItsStandTurnsAPageAndClosesUnderXvfb)
     EXPECT_GT(Changed(open, turned, 340, 100, 540, 300), 500);
     EXPECT_LT(Changed(open, turned, 60, 56, 72, 416), 20);
     EXPECT_LT(Changed(start, closed, 60, 56, 580, 230), 200);
+}
+
+// Under Xvfb, a test run of "Rampart Walk" at the game clock's midnight (a
+// new hero's time): the hero starts at the telescope in the middle of the
+// walk, and the action key ("q") has him look through it. The view fades to
+// the night sky, its horizon along the bottom (pink in the placeholder
+// pictures), and after its five seconds fades back to the walk. Shot still
+// (the sky with its clouds and bird left out) before and after, and as the
+// horizon shows, as test-artifacts/scope-*.png.
+TEST(ProgramPlay, TheTelescopeOnTheRampartShowsTheNightSkyAndGivesTheWalkBackUnderXvfb)
+{
+    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    TestRunHome player;
+    ASSERT_TRUE(player.ok);
+    ASSERT_TRUE(CopyBuiltRoom(player, "Rampart Walk"));
+    const std::vector<std::string> shots = ArtifactShots({"scope-walk", "scope-sky", "scope-back"});
+    ASSERT_EQ(shots.size(), 3u);
+    const std::string script =
+        std::string(kShoot) + kBegin + kPlay +
+        // `horizon NAME` counts the horizon's pink pixels in the bottom rows
+        // of the picture NAME.ppm.
+        "horizon() { convert \"$1.ppm\" -crop 640x40+0+440 +repage -fuzz 8% -fill '#00FF01' -opaque '#F773C6' "
+        "-fill black +opaque '#00FF01' -fill white -opaque '#00FF01' -format '%[fx:int(mean*w*h+0.5)]' info:; }\n"
+        "sky='0,0 640,250'\n"
+        "begin 'Rampart Walk'\n"
+        "shoot \"$D/scope-walk\" \"$sky\"; echo \"walk=$?\"\n"
+        "xdotool keydown q; sleep 0.3; xdotool keyup q\n"
+        "for i in $(seq 1 600); do grab \"$D/scope-sky\"; [ \"$(horizon \"$D/scope-sky\")\" -gt 5000 ] && "
+        "{ echo 'looked=0'; break; }; sleep 0.1; done\n"
+        "for i in $(seq 1 600); do grab \"$D/scope-gone\"; [ \"$(horizon \"$D/scope-gone\")\" -lt 60 ] && "
+        "{ echo 'gone=0'; break; }; sleep 0.1; done\n"
+        "shoot \"$D/scope-back\" \"$sky\"; echo \"back=$?\"\n"
+        "rm -f \"$D\"/scope-gone.*\n"
+        "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
+    const std::string folder = shots[0].substr(0, shots[0].rfind('/'));
+    ProgramRun run = RunUnderXvfb(script, {"D=" + folder}, 600, player.home.path());
+    ASSERT_FALSE(run.timedOut) << run.output;
+    for (const char* step : {"window=0", "walk=0", "looked=0", "gone=0", "back=0"})
+        EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
+    const std::vector<Screenshot> pictures = ReadShots(shots, 0);
+    ASSERT_EQ(pictures.size(), 3u);
+    for (const Screenshot& picture : pictures) ASSERT_EQ(picture.width, 640) << run.output;
+    const Screenshot &walk = pictures[0], &sky = pictures[1], &back = pictures[2];
+    // The sky covers the walk, which is back as it was afterwards either
+    // side of the hero (he stepped up to the eyepiece and turned).
+    EXPECT_GT(Changed(walk, sky, 0, 250, 640, 440), 40000);
+    EXPECT_LT(Changed(walk, back, 0, 250, 280, 440), 100);
+    EXPECT_LT(Changed(walk, back, 400, 250, 640, 440), 100);
 }
 #endif
 
