@@ -501,15 +501,16 @@ void PumpEvents()
     }
 }
 
+// The event fetches fire the due event-loop timers first, so timers (the
+// music feed among them) run in every loop that fetches events: the main
+// loop, the modal loops, and the screens that fetch with GetNextEvent.
 Boolean GetNextEvent(UInt16 mask, EventRecord* e)
 {
+    RunEventLoopTimers();
     PumpEvents();
     return TakeMatching(mask, e, true);
 }
 
-// WaitNextEvent and ReceiveNextEvent are the main loop's fetches: they fire the
-// due event-loop timers first, so timers (the music feed among them) run in the
-// main loop as well as in modal loops.
 Boolean WaitNextEvent(UInt16 mask, EventRecord* e, UInt32 sleepTicks, void*)
 {
     RunEventLoopTimers();

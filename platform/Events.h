@@ -96,8 +96,8 @@ void PumpEvents();
 // event whose kind is in the mask; when there is none they fill a null event
 // (current mouse and modifiers, current tick) and answer false. WaitNextEvent
 // waits up to sleepTicks for one. EventAvail looks without taking.
-// WaitNextEvent and ReceiveNextEvent also fire the event-loop timers that are
-// due (RunEventLoopTimers), as the main loop's event fetch runs them.
+// GetNextEvent, WaitNextEvent and ReceiveNextEvent also fire the event-loop
+// timers that are due (RunEventLoopTimers), as the system's event fetches do.
 Boolean GetNextEvent(UInt16 mask, EventRecord* e);
 Boolean WaitNextEvent(UInt16 mask, EventRecord* e, UInt32 sleepTicks, void* mouseRgn);
 Boolean EventAvail(UInt16 mask, EventRecord* e);

@@ -420,9 +420,11 @@ TEST_F(PlatformEvents, BeepsAreCounted)
 
 void CountFiring(EventLoopTimerRef, void* data) { ++*static_cast<int*>(data); }
 
-// The main loop's event fetches fire the event-loop timers that are due, so
-// a repeating timer (the music streams' one) runs outside modal loops too.
-TEST_F(PlatformEvents, BothEventFetchesFireDueTimers)
+// Every event fetch fires the event-loop timers that are due, so a
+// repeating timer (the music streams' one) runs outside modal loops too,
+// and in the screens that fetch with GetNextEvent (the main screen and the
+// hero settings, whose music stopped once its first buffers had played).
+TEST_F(PlatformEvents, EveryEventFetchFiresDueTimers)
 {
     int fired = 0;
     EventLoopTimerRef timer = nullptr;
@@ -437,6 +439,11 @@ TEST_F(PlatformEvents, BothEventFetchesFireDueTimers)
     const EventTypeSpec keys{kEventClassKeyboard, kEventRawKeyDown};
     ReceiveNextEvent(1, &keys, &e);
     EXPECT_EQ(fired, 2);
+    clock.Advance(30000000);
+    GetNextEvent(everyEvent, &e);
+    EXPECT_EQ(fired, 3);
+    GetNextEvent(everyEvent, &e);
+    EXPECT_EQ(fired, 3) << "not due again yet";
     RemoveEventLoopTimer(timer);
 }
 
