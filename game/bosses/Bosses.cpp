@@ -13,7 +13,7 @@ void PlaceAldous(SInt16 h, SInt16 v)
     constexpr SInt8 kPrinceHealth = 100;
     Hero& prince = ALDOUS;
     prince.Reset();
-    aldousINPUT.Reset();
+    aldousINPUT = InputData{};
     SetHeroActionAt(prince, standFRAME_ID, 0, h, v);
     prince.facing = CentreX(HERO.rect) < h ? -1 : 1;
     prince.flipH = prince.facing < 0 ? 1 : 0;

@@ -79,7 +79,7 @@ void Tell(SInt16 num)
 void EnterEndRoom(const unsigned char* room, UInt8 stage, SInt16 story)
 {
     heroINPUT.left = heroINPUT.right = 0;
-    aldousINPUT.Reset();
+    aldousINPUT = InputData{};
     if (GoToLevel(room, 0, 0) == 0) {
         endGameSTAGE = kEndStopped;
         gameOVER = 1;

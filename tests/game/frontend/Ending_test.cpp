@@ -38,8 +38,8 @@ protected:
     {
         SizeEveryFrame(20, 40);
         aldousstandFRAME[0].setFrame(0, 0, kPrinceW, kPrinceH);
-        for (Frame& f : aldousstanceFRAME) f.setFrame(kPrinceW, 0, kPrinceW, kPrinceH);
-        for (Frame& f : aldousrunFRAME) f.setFrame(2 * kPrinceW, 0, kPrinceW, kPrinceH);
+        for (Frame& f : aldousstanceFRAME) f.setFrame(kPrinceW, 0, 2 * kPrinceW, kPrinceH);
+        for (Frame& f : aldousrunFRAME) f.setFrame(2 * kPrinceW, 0, 3 * kPrinceW, kPrinceH);
         savedLevel = APPL.level;
         APPL.level = &mainLEVEL;
         savedDest = mainLEVEL.destRect;
@@ -55,14 +55,14 @@ protected:
         HERO.on = 1;
         HERO.rect = Rect{kPrinceFloor - 40, 300, kPrinceFloor, 320};
         ALDOUS.Reset();
-        aldousINPUT.Reset();
+        aldousINPUT = InputData{};
         morvaskDEFEAT = 0;
     }
     void TearDown() override
     {
         ALDOUS.Reset();
         ALDOUS.on = 0;
-        aldousINPUT.Reset();
+        aldousINPUT = InputData{};
         HERO.Reset();
         HERO.on = 0;
         shadowMode = 0;
@@ -150,7 +150,7 @@ TEST_F(EndingPrinceTest, HisInputRunsHimAndLettingGoStandsHim)
         const SInt16 ran = SInt16((CentreX(ALDOUS.rect) - start) * way);
         EXPECT_GT(ran, 60);
         EXPECT_EQ(ALDOUS.velH, 9 * way);
-        aldousINPUT.Reset();
+        aldousINPUT = InputData{};
         PrinceTick();
         EXPECT_EQ(ALDOUS.action, runFRAME_ID) << "a stop from full speed runs on one tick";
         PrinceTick();

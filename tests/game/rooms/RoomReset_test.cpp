@@ -247,6 +247,8 @@ protected:
         heroSTART.Reset();
         for (UInt32 i = 0; i < _PEST.Size(); ++i) _PEST[i].on = 0;
         ALDOUS.Reset();
+        ALDOUS.on = 0;
+        aldousINPUT = InputData{};
         mac::ReporterSetEcho(true);
     }
 

@@ -19,6 +19,7 @@
 
 #include "engine/app/OpenGL.h"
 #include "engine/app/Screens.h"
+#include "engine/gfx/PixMaps.h"
 #include "game/bosses/Bosses.h"
 #include "game/creatures/HitEnemies.h"
 #include "game/frontend/FrontEnd.h"
@@ -87,15 +88,19 @@ protected:
     void SetUp() override
     {
         CreatureFightFixture::SetUp();
-        saved.masks = masksPMAP;
+        saved.villainSheet = morvaskPMAP;
+        saved.princeSheet = aldousPMAP;
+        // The villain's sheet, which the end rooms' entries keep (the game
+        // makes it with an alpha map from the application's resources).
+        const Rect sheet{0, 0, 480, 640};
+        morvaskPMAP = nullptr;
+        EXPECT_EQ(CreatePixMap(16, &morvaskPMAP, &sheet, 1, 0, 1), 0);
         saved.builtIn = mainLEVEL.builtIn;
         saved.dest = mainLEVEL.destRect;
         saved.defeated = heroFILE.villainDefeated;
         saved.sword = heroFILE.gotSword;
         saved.noSave = heroFILE.noSave;
         saved.skill = heroFILE.skill;
-        // The room entries put the fixture's mask picture back in place.
-        masksPMAP = room.masks;
         heroFILE.noSave = 1;
         heroFILE.gotSword = heroFILE.villainDefeated = 0;
     }
@@ -107,9 +112,12 @@ protected:
         FreshPool(_BOSSPOW);
         ALDOUS.Reset();
         ALDOUS.on = 0;
-        aldousINPUT.Reset();
+        aldousINPUT = InputData{};
         Brighter_GL(255);
-        masksPMAP = saved.masks;
+        // The end rooms' entries gave the prince the fore pixmap.
+        DestroyPixMap(&morvaskPMAP);
+        morvaskPMAP = saved.villainSheet;
+        aldousPMAP = saved.princeSheet;
         heroFILE.villainDefeated = saved.defeated;
         heroFILE.gotSword = saved.sword;
         heroFILE.noSave = saved.noSave;
@@ -140,6 +148,7 @@ protected:
     // The ground of the throne room, laid again in a room just entered.
     void LayGround()
     {
+        mainLEVEL.SetInfoPmap(0, room.masks);
         for (SInt16 c = 0; c < mainLEVEL.sizeX; ++c) {
             room.Put(3, c, 10, kFloorMask);
             room.Put(3, c, 11, kFloorMask);
@@ -158,6 +167,7 @@ protected:
         Brighter_GL(255);
         heroFILE.skill = 3;
         std::memcpy(levelNAME, "\x15Morvask's Throne Room", 22);
+        levelNUM = 133;  // the room entered (RoomsToEnter puts the number back)
         mainLEVEL.builtIn = 1;
         mainLEVEL.destRect = Rect{0, 0, 440, 640};
         throne::ShapeVillainFrames(96);
@@ -261,7 +271,7 @@ protected:
 
     std::optional<RoomsToEnter> rooms;
     struct {
-        mac::PixMapHandle masks = nullptr;
+        mac::PixMapHandle villainSheet = nullptr, princeSheet = nullptr;
         UInt8 builtIn = 0;
         Rect dest{};
         UInt8 defeated = 0, sword = 0, noSave = 0;
