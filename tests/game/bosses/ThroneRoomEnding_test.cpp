@@ -23,9 +23,6 @@
 #include "game/bosses/Bosses.h"
 #include "game/creatures/HitEnemies.h"
 #include "game/frontend/FrontEnd.h"
-#include "game/rooms/Lifts.h"
-#include "game/rooms/LiftBounce.h"
-#include "game/rooms/PullSwitches.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/HeroFile.h"
@@ -182,35 +179,6 @@ protected:
         HitMorvask_Weapon();
     }
 
-    // One tick of the game in its order (the throne fight's), the prince's
-    // animation after the hero's; the ground laid again after a room entry.
-    void EndingTick()
-    {
-        SetSpriteOldRects();
-        AnimateEnemies();
-        AnimateHero();
-        AnimateAldous();
-        AnimateDoor();
-        AnimateSwitches();
-        AnimateRocks();
-        AnimateLifts();
-        AnimateStatusSprites();
-        MoveVirtualMouse();
-        HeroActions();
-        CheckGenerators();
-        MoveRopes();
-        MoveHero();
-        MoveWeapons();
-        MoveRocks();
-        MoveEnemies();
-        MoveTraps();
-        MoveLifts();
-        BounceLifts();
-        SetHeroReal();
-        HeroCheckHits();
-        AnimateStoryText();
-    }
-
     // The ending from the blow to the game's end; the state hash after each
     // tick.
     std::vector<UInt64> Play(EndingSeen* seen)
@@ -227,7 +195,7 @@ protected:
             std::memcpy(roomBefore, levelNAME, sizeof roomBefore);
             const UInt32 timeBefore = endGameTIME;
             const UInt8 storyBefore = storyMODE, stageBefore = perrinEndSTAGE;
-            EndingTick();
+            ThroneTick();
             const bool entered = std::memcmp(roomBefore, levelNAME, levelNAME[0] + 1) != 0;
             if (entered) LayGround();
             hashes.push_back(replay::TickHash());
@@ -335,7 +303,7 @@ TEST_F(EndingReplayTest, ARoomTheEndingCannotEnterEndsTheGame)
     StrikeTheLastBlow();
     mac::ReporterReset();
     int tick = 0;
-    for (; tick < 600 && !gameOVER; ++tick) EndingTick();
+    for (; tick < 600 && !gameOVER; ++tick) ThroneTick();
     EXPECT_EQ(gameOVER, 1);
     EXPECT_LT(tick, 600);
     EXPECT_EQ(morvaskDEFEAT, 1);

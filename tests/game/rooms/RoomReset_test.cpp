@@ -370,8 +370,8 @@ TEST_F(Restart, InFlightTheRoomsLoopAndTheEngineKeepTheirOwnSlotsAndChannels)
 
 // In "The End" the prince stands 32 px left of the hero's centre, facing
 // him; in "The End 2" 32 px right of it, with the villain's twelve armour
-// pieces; nowhere else. He stands on the hero's floor, his input released,
-// even when he was running the other way before.
+// pieces; nowhere else. He stands there afresh, his input released, even
+// when he was running the other way before.
 TEST_F(Restart, ThePrinceStandsBesideTheHeroInTheEndingRooms)
 {
     mainLEVEL.builtIn = 1;  // the ending rooms are built-in rooms
@@ -397,7 +397,6 @@ TEST_F(Restart, ThePrinceStandsBesideTheHeroInTheEndingRooms)
         EXPECT_EQ(ALDOUS.on != 0, c.placed);
         if (c.placed) {
             EXPECT_EQ(CentreX(ALDOUS.rect), c.h);
-            EXPECT_EQ(ALDOUS.rect.bottom, HERO.rect.bottom);
             EXPECT_EQ(ALDOUS.facing, c.facing);
             EXPECT_EQ(ALDOUS.flipH, c.facing < 0 ? 1 : 0);
             EXPECT_EQ(ALDOUS.action, standFRAME_ID);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,38 +16,50 @@ namespace {
 using namespace programtest;
 
 #ifdef GH3_XHELPER_PATH
-// Pixels of the band left..right (rows top..bottom) that differ from the
-// band `shift` px to its right in the same shot: the wall behind both is
-// the same tile every 32 px, so only what stands in front of one counts.
-int EndRoomsStandOut(const Screenshot& shot, int left, int right, int shift, int top, int bottom)
+// The pixels within 24 of `colour` (0xRRGGBB) in each channel in rows
+// top..bottom: their count and the mean of their columns.
+struct EndRoomsShade {
+    int count = 0;
+    double meanX = 0;
+};
+EndRoomsShade EndRoomsFind(const Screenshot& shot, std::uint32_t colour, int top, int bottom)
 {
-    int n = 0;
+    EndRoomsShade found;
+    double sum = 0;
     for (int v = top; v < bottom; ++v)
-        for (int h = left; h < right; ++h) n += shot.At(h, v) != shot.At(h + shift, v) ? 1 : 0;
-    return n;
+        for (int h = 0; h < shot.width; ++h) {
+            const std::uint32_t p = shot.At(h, v);
+            bool near = true;
+            for (int shift : {0, 8, 16})
+                near = near && std::abs(int((p >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) <= 24;
+            if (!near) continue;
+            ++found.count;
+            sum += h;
+        }
+    if (found.count) found.meanX = sum / found.count;
+    return found;
 }
 
 // "The End 2" and "The End" in test runs: the hero stands at the room's
 // start (cell (8, 12) of the sea wall, (13, 12) of the last room) and the
-// room's reset places the prince 32 px right of him on the sea wall and 32
-// px left of him in the last room, both on the ground (feet at y 416) over
-// the ocean's backdrop. Each room is shot once its view stands still (the
-// opening iris over); the band where the two stand differs from an empty
-// stretch of the same wall, 128 px away, in many pixels, and in the last
-// room the stretch left of the hero (the prince's) differs too.
-// test-artifacts/end-rooms-*.png.
+// room's reset places the prince beside him, right of him on the sea wall
+// and left of him in the last room, both on the ground (feet at y 416).
+// Each room is shot once its view stands still (the opening iris over).
+// The placeholder pictures tell the two apart: the prince's sheet is light
+// orange (0xFFB552), the hero's dark orange (0xBD5A21); each shows in the
+// rows over the ground, the prince's on the side of the hero his room puts
+// him. test-artifacts/end-rooms-*.png.
 TEST(ProgramPlay, TheEndRoomsShowThePrinceBesideTheHeroUnderXvfb)
 {
     if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    constexpr std::uint32_t kPrince = 0xFFB552, kHero = 0xBD5A21;
     const struct {
         const char* room;
         const char* shot;
-        int left, right;  // the band of the hero and the prince
-        int shift;        // to an empty stretch of the wall
-        int princeLeft, princeRight;
+        int side;  // +1 the prince right of the hero, -1 left
     } rooms[] = {
-        {"The End 2", "end-rooms-sea-wall", 240, 344, 192, 296, 336},
-        {"The End", "end-rooms-last", 368, 456, -128, 368, 408},
+        {"The End 2", "end-rooms-sea-wall", 1},
+        {"The End", "end-rooms-last", -1},
     };
     for (const auto& r : rooms) {
         SCOPED_TRACE(r.room);
@@ -67,8 +80,12 @@ TEST(ProgramPlay, TheEndRoomsShowThePrinceBesideTheHeroUnderXvfb)
         ASSERT_EQ(pictures.size(), 1u);
         const Screenshot& shot = pictures[0];
         ASSERT_EQ(shot.width, 640) << run.output;
-        EXPECT_GT(EndRoomsStandOut(shot, r.left, r.right, r.shift, 368, 416), 1200) << "nobody stands there";
-        EXPECT_GT(EndRoomsStandOut(shot, r.princeLeft, r.princeRight, r.shift, 368, 416), 500) << "no prince";
+        const EndRoomsShade prince = EndRoomsFind(shot, kPrince, 360, 420);
+        const EndRoomsShade hero = EndRoomsFind(shot, kHero, 360, 420);
+        EXPECT_GT(prince.count, 200) << "no prince";
+        EXPECT_GT(hero.count, 150) << "no hero";
+        EXPECT_GT((prince.meanX - hero.meanX) * r.side, 8) << "the prince on the wrong side of the hero";
+        EXPECT_LT((prince.meanX - hero.meanX) * r.side, 48) << "the prince not beside the hero";
     }
 }
 #endif
