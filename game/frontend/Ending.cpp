@@ -36,11 +36,11 @@ struct AldousLook {
     SInt16 frames;
 };
 constexpr AldousLook kLooks[] = {
-    {standFRAME_ID, aldousstandFRAME_ID},         {runFRAME_ID, aldousrunFRAME_ID},
-    {dizzyFRAME_ID, aldousdizzyFRAME_ID},         {shakeFRAME_ID, aldousshakeFRAME_ID},
-    {turnforwFRAME_ID, aldousturnforwFRAME_ID},   {turnbackFRAME_ID, aldousturnbackFRAME_ID},
-    {runjumpFRAME_ID, aldousrunjumpFRAME_ID},     {landFRAME_ID, aldouslandFRAME_ID},
-    {jumpFRAME_ID, aldousjumpFRAME_ID},           {ropeclimbFRAME_ID, aldousropeclimbFRAME_ID},
+    {standFRAME_ID, aldousstandFRAME_ID},       {runFRAME_ID, aldousrunFRAME_ID},
+    {dizzyFRAME_ID, aldousdizzyFRAME_ID},       {shakeFRAME_ID, aldousshakeFRAME_ID},
+    {turnforwFRAME_ID, aldousturnforwFRAME_ID}, {turnbackFRAME_ID, aldousturnbackFRAME_ID},
+    {runjumpFRAME_ID, aldousrunjumpFRAME_ID},   {landFRAME_ID, aldouslandFRAME_ID},
+    {jumpFRAME_ID, aldousjumpFRAME_ID},         {ropeclimbFRAME_ID, aldousropeclimbFRAME_ID},
 };
 
 // The frame the prince shows: that of his action's array at his frame

@@ -32,13 +32,13 @@ enum AldousStage : UInt8 { kAldousFreed = 0, kAldousFollows, kAldousAtHisSide };
 constexpr SInt16 kThroneEndStory = 2, kSeaWallStory = 3, kLastRoomStory = 4, kArmorStory = 5;
 // When the script acts, in logic ticks of its stage (endStageTICKS) or, in
 // "The End", of endGameTIME (15 a second).
-constexpr UInt16 kThroneStay = 10 * 15;   // least time in the throne room
-constexpr UInt16 kSeaWallStare = 2 * 15;  // the hero looks out to sea
-constexpr UInt16 kSeaWallStay = 14 * 15;  // least time on the sea wall
-constexpr UInt32 kWalkLeftAt = 8 * 15;    // the hero walks to the room's left part
-constexpr UInt32 kRestAt = 20 * 15;       // he sits down to rest
-constexpr UInt32 kArmorStoryAt = 36 * 15; // the armour's story
-constexpr UInt32 kLookUpAt = 38 * 15;     // he looks up at the swarm
+constexpr UInt16 kThroneStay = 10 * 15;    // least time in the throne room
+constexpr UInt16 kSeaWallStare = 2 * 15;   // the hero looks out to sea
+constexpr UInt16 kSeaWallStay = 14 * 15;   // least time on the sea wall
+constexpr UInt32 kWalkLeftAt = 8 * 15;     // the hero walks to the room's left part
+constexpr UInt32 kRestAt = 20 * 15;        // he shrugs off the long road (the give-up)
+constexpr UInt32 kArmorStoryAt = 36 * 15;  // the armour's story
+constexpr UInt32 kLookUpAt = 38 * 15;      // he looks up at the swarm
 // The left part of "The End": the hero's centre at or left of this.
 constexpr SInt16 kLeftPart = 224;
 // The prince's distance from the hero when he stands beside him.

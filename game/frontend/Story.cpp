@@ -39,8 +39,8 @@ const char* const kStories[] = {
     "the spell at last. The castle is silent.",
     "Together you climb out onto the sea wall. Far below, the ocean rolls under the open sky, and the wind smells "
     "of salt instead of smoke.",
-    "\"Come,\" says the prince. \"The boats wait below the western stair.\" You rest a moment on the old stones, "
-    "and the long road behind you grows quiet.",
+    "\"Come,\" says the prince. \"The boats wait below the western stair.\" You shrug off the weight of the long "
+    "road, and the castle behind you grows quiet.",
     "But above the tower the pieces of the cursed armour stir and gather. It is time to leave this castle for good.",
 };
 

@@ -54,24 +54,24 @@ constexpr int kEndingMaxTicks = 2400;
 
 // What the ending came to.
 struct EndingSeen {
-    bool defeated = false;      // the blow set the defeat flag
-    bool princeDizzy = false;   // the prince stood up dizzy
-    int storyAt = -1;           // story mode began
-    int seaWallAt = -1;         // "The End 2" entered
-    int lastRoomAt = -1;        // "The End" entered
-    SInt16 seaWallGap = 0;      // the prince's centre less the hero's there
+    bool defeated = false;     // the blow set the defeat flag
+    bool princeDizzy = false;  // the prince stood up dizzy
+    int storyAt = -1;          // story mode began
+    int seaWallAt = -1;        // "The End 2" entered
+    int lastRoomAt = -1;       // "The End" entered
+    SInt16 seaWallGap = 0;     // the prince's centre less the hero's there
     SInt16 lastRoomGap = 0;
     UInt32 timeAtLastRoom = 99;  // endGameTIME in the tick "The End" was entered
     bool timeCounted = true;     // endGameTIME rose by one every tick otherwise
     int leftPartAt = -1;         // perrinEndSTAGE became 1
     SInt16 heroXAtLeftPart = 0;
     UInt32 leftPartTime = 0;
-    bool stared = false;         // the hero stared at the viewer (action code 5)
-    bool shrugged = false;       // the hero's give-up
-    bool princeFollowed = false; // the prince stood beside the hero again
-    int swarm = 0;               // armour pieces at once in "The End"
-    bool dark = false;           // the picture faded out
-    int overAt = -1;             // gameOVER
+    bool stared = false;          // the hero stared at the viewer (action code 5)
+    bool shrugged = false;        // the hero's give-up
+    bool princeFollowed = false;  // the prince stood beside the hero again
+    int swarm = 0;                // armour pieces at once in "The End"
+    bool dark = false;            // the picture faded out
+    int overAt = -1;              // gameOVER
 };
 
 bool EndingInRoom(const char* name)

@@ -69,8 +69,8 @@ TEST(ProgramPlay, TheEndRoomsShowThePrinceBesideTheHeroUnderXvfb)
         ASSERT_EQ(shots.size(), 1u);
         ASSERT_TRUE(CopyBuiltRoom(player, r.room));
         const std::string folder = shots[0].substr(0, shots[0].rfind('/'));
-        const std::string script = std::string(kShoot) + kBegin + kPlay + "begin \"" + r.room + "\"\n" +
-                                   "shoot \"$D/" + r.shot + "\" '0,300 640,440'; echo \"shown=$?\"\n" +
+        const std::string script = std::string(kShoot) + kBegin + kPlay + "begin \"" + r.room + "\"\n" + "shoot \"$D/" +
+                                   r.shot + "\" '0,300 640,440'; echo \"shown=$?\"\n" +
                                    "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
         const ProgramRun run = RunUnderXvfb(script, {"D=" + folder}, 600, player.home.path());
         ASSERT_FALSE(run.timedOut) << run.output;
