@@ -145,6 +145,9 @@ void EndGameProcess()
     if (!morvaskDEFEAT || endGameSTAGE == kEndStopped) return;
     if (endGameSTAGE == kEndNotBegun) {
         endGameSTAGE = kEndThrone;
+        // The freed prince's input, whatever an earlier ending left held
+        // (InputData::Reset keeps the directions).
+        aldousINPUT = InputData{};
         endGameTIME = 0;
         endStageTICKS = 0;
         aldousEndSTAGE = kAldousFreed;
