@@ -1,8 +1,6 @@
 // The bosses.
 #pragma once
 
-#include <vector>
-
 #include "game/bosses/ArmorChase.h"
 #include "game/bosses/Banshee.h"
 #include "game/bosses/BigBird.h"
@@ -25,16 +23,14 @@
 // play then, though he is not alive while he holds the power up.
 UInt8 HeroUsingShield();
 
-// What a room's placement and the kinds still to come ask of the bosses.
-// Until they are built each call is kept in bossCALLS ("PlaceAldous" with
-// its point).
-// The prince at a room point.
+// The prince, standing afresh, centred on a room point (the hero's centre
+// moved sideways, in the ending's rooms), facing the hero, his input
+// released.
 void PlaceAldous(SInt16 h, SInt16 v);
-struct BossCall {
-    const char* name;
-    SInt32 a, b;
-};
-extern std::vector<BossCall> bossCALLS;
 
-// The prince's logic tick (still to come: nothing yet).
+// The prince's logic tick: first the ending script (EndGameProcess), then
+// his input (aldousINPUT) through the hero's shared routines: a run left or
+// right or the stop, a jump when asked, a rope catch while he flies; he
+// moves by his horizontal speed (his jumps' rise and fall are in their
+// frames).
 void MoveAldous();

@@ -25,7 +25,7 @@ namespace {
 
 // The throne room's two stories: 0 as the villain sits waiting, 1 after his
 // defeat below the top skill, when he laughs and the gargoyle carries the
-// hero off to a harder road.
+// hero off to a harder road; then the ending's (EndGameProcess).
 const char* const kStories[] = {
     "Morvask lounges on his throne, a goblet in his fist, and laughs to see you. \"So the little hero has come at "
     "last. My castle has swallowed braver fools than you.\" Somewhere beyond this hall the prince waits in chains. "
@@ -33,6 +33,15 @@ const char* const kStories[] = {
     "Morvask staggers, then throws back his head and laughs. \"Steel alone cannot end me, child. Come back when you "
     "have walked the harder road.\" High in the rafters his gargoyle stirs. This is not the end: a harder quest "
     "awaits you.",
+    // The ending's, from 2 on: the throne room, the sea wall ("The End 2"),
+    // the last room ("The End") and the armour's return there.
+    "The cursed armour bursts apart and Morvask is gone. Where he stood, Prince Aldous reels and blinks, free of "
+    "the spell at last. The castle is silent.",
+    "Together you climb out onto the sea wall. Far below, the ocean rolls under the open sky, and the wind smells "
+    "of salt instead of smoke.",
+    "\"Come,\" says the prince. \"The boats wait below the western stair.\" You shrug off the weight of the long "
+    "road, and the castle behind you grows quiet.",
+    "But above the tower the pieces of the cursed armour stir and gather. It is time to leave this castle for good.",
 };
 
 // Seconds between the letterbox showing and the first character, and of

@@ -10,7 +10,8 @@
 // still empty, and before the first character gives the reader a moment
 // (storyTextDELAY).
 void StoryMode(UInt8 on);
-// The story shown (0 the throne room's opening, 1 its closing), the number
+// The story shown (0 the throne room's opening, 1 its closing, 2-5 the
+// ending's, Ending.h), the number
 // of its characters typed so far, the logic ticks before the typing starts
 // and the ticks of the rest after a sentence; cleared when a game starts.
 extern SInt16 storyTextNUM, storyTextSIZE, storyTextDELAY;

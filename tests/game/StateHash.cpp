@@ -159,6 +159,18 @@ UInt64 TickHash()
     // lets a new power light only once it is still.
     s.All(heroFILE.powers, statPOW.on);
     if (statPOW.on) AddSprite(s, statPOW);
+    // The prince (as the hero, with his queued step and action code), his
+    // scripted input and the ending script's stages and clocks.
+    const Hero& prince = ALDOUS;
+    s.Add(prince.on);
+    if (prince.on) {
+        AddSprite(s, prince);
+        s.All(prince.prevAction, prince.nextAction, prince.actionCode, prince.wallOffset, prince.conditionFlags,
+              prince.actionFlags);
+    }
+    const InputData& led = aldousINPUT;
+    s.All(led.left, led.right, led.jump, led.down);
+    s.All(endGameSTAGE, aldousEndSTAGE, endStageTICKS);
     return s.Value();
 }
 

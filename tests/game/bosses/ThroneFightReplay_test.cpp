@@ -377,38 +377,6 @@ protected:
         return nullptr;
     }
 
-    // One tick of the game in its order: the animation loop's steps, then
-    // the logic loop's (the screen's own steps, the view scan and the
-    // timers left out). `afterRopes` looks at the free sprites' tick (the
-    // chandelier's crash) before the weapons move.
-    static void ThroneTick(const std::function<void()>& afterRopes)
-    {
-        SetSpriteOldRects();
-        AnimateEnemies();
-        AnimateHero();
-        AnimateAldous();
-        AnimateDoor();
-        AnimateSwitches();
-        AnimateRocks();
-        AnimateLifts();
-        AnimateStatusSprites();
-        MoveVirtualMouse();
-        HeroActions();
-        CheckGenerators();
-        MoveRopes();
-        if (afterRopes) afterRopes();
-        MoveHero();
-        MoveWeapons();
-        MoveRocks();
-        MoveEnemies();
-        MoveTraps();
-        MoveLifts();
-        BounceLifts();
-        SetHeroReal();
-        HeroCheckHits();
-        AnimateStoryText();
-    }
-
     // The tick hash with what it leaves out: the prince, the profile's
     // flags, the room entered.
     static UInt64 FightHash()

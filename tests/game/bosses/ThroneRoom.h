@@ -9,7 +9,7 @@
 // Every frame is 16 x 16 with its hot rect 0 the whole frame, the villain's
 // own 48 x 64 (put back afterwards); the boss, projectile, extras, effects,
 // lift and mug pools are empty; the hero stands far left on the floor; no
-// kept effect or boss calls; the story globals, the input lock, the random
+// kept effect; the story globals, the input lock, the random
 // seed and the room's place on the screen are put back.
 #pragma once
 
@@ -70,7 +70,6 @@ protected:
         HERO.rect = Rect{SInt16(kFloorTop - 48), 40, kFloorTop, 72};
         HERO.realRect = HERO.rect;
         HERO.on = HERO.alive = 1;
-        bossCALLS.clear();
         savedSeed = mainSEED;
     }
     void TearDown() override
@@ -78,7 +77,6 @@ protected:
         gameStepTRACE = nullptr;
         PoolsOff();
         HERO.Reset();
-        bossCALLS.clear();
         whiteFade = 0;
         inputsLOCK = 0;
         storyMODE = 0;

@@ -3,7 +3,7 @@
 // classes a knife meets, the view over the whole room, every frame 16 x 16
 // (put back afterwards, with any size a test gives a frame), the boss, boss
 // projectile and extras pools empty, the hero far away in a jump, no kept
-// effect or boss calls, no white flash, and the random seed put back.
+// effect, no white flash, and the random seed put back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -51,7 +51,6 @@ protected:
         HERO.Reset();
         HERO.action = jumpFRAME_ID;
         HERO.rect = Rect{-500, -500, -440, -470};
-        bossCALLS.clear();
         whiteFade = 0;
         savedSeed = mainSEED;
     }
@@ -62,7 +61,6 @@ protected:
         herotest::AllOff(_BOSSPOW);
         herotest::AllOff(_EXTRA);
         HERO.Reset();
-        bossCALLS.clear();
         whiteFade = 0;
         mainSEED = savedSeed;
         mainLEVEL.maskTable = savedMasks;

@@ -25,12 +25,17 @@
 #include "game/creatures/HeroHits.h"
 #include "game/creatures/Swings.h"
 #include "game/creatures/SpriteMovers.h"
+#include "game/creatures/Traps.h"
+#include "game/frontend/FrontEnd.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
 #include "game/render/GameView.h"
 #include "game/render/StatusBar.h"
 #include "game/rooms/Activators.h"
+#include "game/rooms/LiftBounce.h"
+#include "game/rooms/Lifts.h"
+#include "game/rooms/PullSwitches.h"
 #include "game/shell/Camera.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
@@ -278,6 +283,40 @@ protected:
         MoveEnemies();
         SetHeroReal();
         HeroCheckHits();
+    }
+
+    // One tick of the game in its whole order, the villain's room's and the
+    // ending's: the animation loop's steps (the prince's after the hero's,
+    // the switches and lifts), then the logic loop's (the screen's own
+    // steps, the view scan and the timers left out), the story typed last.
+    // `afterRopes` looks at the free sprites' tick (the chandelier's crash)
+    // before the weapons move.
+    static void ThroneTick(const std::function<void()>& afterRopes = nullptr)
+    {
+        SetSpriteOldRects();
+        AnimateEnemies();
+        AnimateHero();
+        AnimateAldous();
+        AnimateDoor();
+        AnimateSwitches();
+        AnimateRocks();
+        AnimateLifts();
+        AnimateStatusSprites();
+        MoveVirtualMouse();
+        HeroActions();
+        CheckGenerators();
+        MoveRopes();
+        if (afterRopes) afterRopes();
+        MoveHero();
+        MoveWeapons();
+        MoveRocks();
+        MoveEnemies();
+        MoveTraps();
+        MoveLifts();
+        BounceLifts();
+        SetHeroReal();
+        HeroCheckHits();
+        AnimateStoryText();
     }
 
     // The fight: `begin` once the hero stands, the plan's input pressed when

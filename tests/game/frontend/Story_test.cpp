@@ -195,7 +195,7 @@ TEST_F(StoryTest, TextsAreTypedWithinTheirLengthAndDrawnInsideTheBar)
     ASSERT_TRUE(StoryText(0) && StoryText(1));
     EXPECT_NE(std::string(reinterpret_cast<const char*>(StoryText(0) + 1), StoryText(0)[0]),
               std::string(reinterpret_cast<const char*>(StoryText(1) + 1), StoryText(1)[0]));
-    for (SInt16 missing : {-1, 2, 300}) {
+    for (SInt16 missing : {SInt16(-1), SInt16(storyTEXT.Size()), SInt16(300)}) {
         SCOPED_TRACE(missing);
         ClearStoryText();
         storyTextNUM = missing;

@@ -808,7 +808,8 @@ TEST_F(PrinceStepsTest, ThePrincesLandingStandsOrReelsThePrince)
             EXPECT_EQ(ALDOUS.action, dizzyFRAME_ID);
             EXPECT_EQ(ALDOUS.conditionFlags[kCondDizzyStars], 1);
         } else {
-            EXPECT_NE(ALDOUS.action, standFRAME_ID) << "the prince stands his own way";
+            // He stands his own way (AldousStand): the hero is not stood.
+            EXPECT_EQ(ALDOUS.action, standFRAME_ID);
         }
     }
 }

@@ -55,7 +55,6 @@ protected:
     }
     static void Clear()
     {
-        bossCALLS.clear();
         herotest::AllOff(_BOSS);
         herotest::AllOff(_BOSSPOW);
         herotest::AllOff(_LIFT);

@@ -70,7 +70,6 @@ protected:
         for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
         CHAND.active = 0;
         vultCount = 0;
-        bossCALLS.clear();
         OpenGraphics();
     }
     void TearDown() override
@@ -87,7 +86,6 @@ protected:
         levelEXTRA.bigBirdPlaced = 0;
         levelNAME[0] = 0;
         mainLEVEL.builtIn = 0;
-        bossCALLS.clear();
     }
 
     // Frame f of the array `id` gets the size w x h.

@@ -232,7 +232,7 @@ protected:
         heroSTART.Reset();
         heroSTART.rect = Rect{100, 200, 148, 224};
         heroSTART.on = 1;
-        bossCALLS.clear();
+        ALDOUS.Reset();
     }
     void TearDown() override
     {
@@ -246,7 +246,9 @@ protected:
         HERO.Reset();
         heroSTART.Reset();
         for (UInt32 i = 0; i < _PEST.Size(); ++i) _PEST[i].on = 0;
-        bossCALLS.clear();
+        ALDOUS.Reset();
+        ALDOUS.on = 0;
+        aldousINPUT = InputData{};
         mac::ReporterSetEcho(true);
     }
 
@@ -366,33 +368,40 @@ TEST_F(Restart, InFlightTheRoomsLoopAndTheEngineKeepTheirOwnSlotsAndChannels)
     heroFILE.info.gas = savedGas;
 }
 
-// In "The End" the prince stands 32 px left of the hero's centre; in "The
-// End 2" 32 px right of it, with the villain's twelve armour pieces; nowhere
-// else.
+// In "The End" the prince stands 32 px left of the hero's centre, facing
+// him; in "The End 2" 32 px right of it, with the villain's twelve armour
+// pieces; nowhere else. He stands there afresh, his input released, even
+// when he was running the other way before.
 TEST_F(Restart, ThePrinceStandsBesideTheHeroInTheEndingRooms)
 {
     mainLEVEL.builtIn = 1;  // the ending rooms are built-in rooms
     const struct {
         const char* room;
-        std::vector<std::string> calls;
-        SInt32 h;
+        bool placed;
+        SInt16 h;
+        SInt8 facing;
         int armor;
     } cases[] = {
-        {"The End", {"PlaceAldous"}, 212 - 32, 0},
-        {"The End 2", {"PlaceAldous"}, 212 + 32, 12},
-        {"Hall", {}, 0, 0},
+        {"The End", true, 212 - 32, 1, 0},
+        {"The End 2", true, 212 + 32, -1, 12},
+        {"Hall", false, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.room);
         CToPStr(c.room, levelNAME);
-        bossCALLS.clear();
+        ALDOUS.Reset();
+        ALDOUS.action = runFRAME_ID;
+        ALDOUS.velH = 9;
+        aldousINPUT.left = 1;
         ResetLevel(0, 0);
-        std::vector<std::string> calls;
-        for (const BossCall& b : bossCALLS) calls.emplace_back(b.name);
-        EXPECT_EQ(calls, c.calls);
-        if (!bossCALLS.empty()) {
-            EXPECT_EQ(bossCALLS[0].a, c.h);
-            EXPECT_EQ(bossCALLS[0].b, 124);
+        EXPECT_EQ(ALDOUS.on != 0, c.placed);
+        if (c.placed) {
+            EXPECT_EQ(CentreX(ALDOUS.rect), c.h);
+            EXPECT_EQ(ALDOUS.facing, c.facing);
+            EXPECT_EQ(ALDOUS.flipH, c.facing < 0 ? 1 : 0);
+            EXPECT_EQ(ALDOUS.action, standFRAME_ID);
+            EXPECT_EQ(ALDOUS.velH, 0);
+            EXPECT_EQ(aldousINPUT.left, 0);
         }
         int armor = 0;
         for (UInt32 i = 0; i < _BOSSPOW.Size(); ++i) armor += _BOSSPOW[i].on && _BOSSPOW[i].action == mvarmorFRAME_ID;

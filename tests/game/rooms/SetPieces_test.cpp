@@ -256,7 +256,6 @@ TEST_F(SetPieces, TheWizardReadsAtHisDeskByTheHearth)
     EXPECT_EQ(wizard.homeIndex, cell);
     EXPECT_EQ(wizard.zoneRect, (Rect{127, 50, 223, 82}));
     EXPECT_EQ(wizard.auxRect, (Rect{127, 82, 191, 114}));  // the near zone
-    EXPECT_TRUE(bossCALLS.empty());
     // His hearth's fire burns 24 px right of his stamp's centre, 4 px down.
     ASSERT_GE(extraNum, 0);
     const SpriteGH& fire = _EXTRA[UInt32(extraNum)];
@@ -284,7 +283,6 @@ TEST_F(SetPieces, WitchAndWizardWithoutAPixmapStayOff)
     PlaceWizard(placementtest::CellRect(9, 5), placementtest::Cell(9, 5));
     EXPECT_FALSE(Slot(2).on);
     EXPECT_EQ(mainLEVEL.GetPiece(4, placementtest::Cell(9, 5)), 8616);
-    EXPECT_TRUE(bossCALLS.empty());
 }
 
 // A spike trap first waits 1 to 3 s, stays up half a second and down for a
@@ -391,7 +389,6 @@ TEST_F(SetPieces, FullPoolsPlaceNothing)
     EXPECT_EQ(trapNum, -1);
     EXPECT_EQ(generNum, -1);
     EXPECT_EQ(mainSEED, seed);
-    EXPECT_TRUE(bossCALLS.empty());
     for (mac::PixMapHandle pm : bossPMAP) EXPECT_EQ(GetPixMapInUse(pm), 0);
 }
 
