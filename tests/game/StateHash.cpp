@@ -159,6 +159,11 @@ UInt64 TickHash()
     // lets a new power light only once it is still.
     s.All(heroFILE.powers, statPOW.on);
     if (statPOW.on) AddSprite(s, statPOW);
+    // The training lesson: its stage, counts, timer, gates and marks.
+    const HelpSystem& help = helpSYST;
+    s.All(help.active, help.stage, help.subCount, help.delay, help.shown, help.duckDone, help.swingDone,
+          help.blockDone, help.standJumpDone, help.runJumpDone, help.duckJumpDone);
+    for (int bit = 0; bit < kTrainingGates; ++bit) s.Add(help.*TrainingGate(bit));
     return s.Value();
 }
 
