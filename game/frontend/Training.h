@@ -27,6 +27,9 @@ struct HelpSystem {
     // placed). Cleared by the next stage and by a room reset, which shows the
     // instruction again.
     UInt8 shown{};
+    // The stage's stamp has been put down in this visit of its room. Cleared
+    // by the next stage and by a room reset, which puts it down again.
+    UInt8 stocked{};
 
     // The next stage (stage + 1, the sub-counter, the marks and the shown
     // flag cleared) at once; its instruction shows after `ticks` logic ticks.
@@ -83,7 +86,12 @@ struct TrainingStage {
     SInt16 markH, markV;        // the marker's centre in that room
     TrainingEnd end;
     // What the stage needs the hero to carry; a room reset gives it back.
-    SInt8 rocks, bombs, warps;
+    SInt8 rocks{}, bombs{}, warps{};
+    // A stamp the stage puts on layer 8 of its room, at (column, row): an
+    // item, a weapon or a creature it needs; 0 for none. A room reset puts
+    // it down again.
+    UInt16 stamp{};
+    SInt16 stampCol{}, stampRow{};
 };
 constexpr int kTrainingStages = 27;
 // The stage's row; null past the last stage.

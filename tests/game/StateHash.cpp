@@ -161,7 +161,7 @@ UInt64 TickHash()
     if (statPOW.on) AddSprite(s, statPOW);
     // The training lesson: its stage, counts, timer, gates and marks.
     const HelpSystem& help = helpSYST;
-    s.All(help.active, help.stage, help.subCount, help.delay, help.shown, help.duckDone, help.swingDone,
+    s.All(help.active, help.stage, help.subCount, help.delay, help.shown, help.stocked, help.duckDone, help.swingDone,
           help.blockDone, help.standJumpDone, help.runJumpDone, help.duckJumpDone);
     for (int bit = 0; bit < kTrainingGates; ++bit) s.Add(help.*TrainingGate(bit));
     return s.Value();

@@ -20,6 +20,7 @@
 #include "game/shell/SpritesGH.h"
 #include "platform/Reporter.h"
 #include "tests/game/HeroFrames.h"
+#include "tests/game/RoomFixture.h"
 
 namespace {
 
@@ -270,6 +271,37 @@ TEST_F(TrainingTest, ARoomResetMidLessonShowsTheStageAgainAndGivesBackWhatItNeed
         EXPECT_EQ(helpSYST.stage, kRockLessonStage);
         EXPECT_EQ(helpSYST.subCount, 1) << "hits made before count";
         EXPECT_EQ(heroFILE.info.rocks, TrainingStageAt(kRockLessonStage)->rocks);
+    }
+
+    // A stage's stamp goes down once a visit: again after a room reset (which
+    // puts back the stored grid, without it), not after a drowning, and not
+    // over a stamp of the room.
+    {
+        RoomFixture grid(24, 14);
+        EnterRoom("Perrin's House"_p);
+        const TrainingStage& row = *TrainingStageAt(7);
+        ASSERT_NE(row.stamp, 0);
+        const SInt32 cell = SInt32(row.stampRow) * 24 + row.stampCol;
+        StartAt(7);
+        TrainingProcess();
+        EXPECT_EQ(mainLEVEL.GetPiece(8, cell), row.stamp);
+        mainLEVEL.SetPiece(8, cell, 0);  // brought to life by the view scan
+        helpSYST.delay = GameSecs(30.0f);
+        for (int tick = 0; tick < GameSecs(30.0f); ++tick) TrainingProcess();
+        EXPECT_EQ(LastBox(), StageText(7));
+        EXPECT_EQ(mainLEVEL.GetPiece(8, cell), 0) << "the item still lies in the room";
+        helpSYST.RoomReset();
+        TrainingProcess();
+        EXPECT_EQ(mainLEVEL.GetPiece(8, cell), row.stamp);
+        mainLEVEL.SetPiece(8, cell, 1);
+        helpSYST.RoomReset();
+        TrainingProcess();
+        EXPECT_EQ(mainLEVEL.GetPiece(8, cell), 1);
+        EnterRoom("Guard Room"_p);
+        mainLEVEL.SetPiece(8, cell, 0);
+        helpSYST.RoomReset();
+        TrainingProcess();
+        EXPECT_EQ(mainLEVEL.GetPiece(8, cell), 0) << "not in the stage's room";
     }
 
     // A marker stage puts its marker back.
