@@ -3,6 +3,7 @@
 // window is shot.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,25 @@ TEST(ProgramPlay, TrainingFromTheMainScreenShowsTheFirstInstructionAndTheMarkerU
     const std::vector<Screenshot> pictures = ReadShots(shots, 0);
     ASSERT_EQ(pictures.size(), 3u);
     for (const Screenshot& picture : pictures) ASSERT_EQ(picture.width, 640) << run.output;
-    const Screenshot &box = pictures[1], &room = pictures[2];
+    const Screenshot &main = pictures[0], &box = pictures[1], &room = pictures[2];
+    EXPECT_GT(Changed(main, box, 200, 190, 440, 290), 4000) << "the room and its box in place of the main screen";
     EXPECT_GT(Changed(box, room, 200, 190, 440, 290), 4000) << "the box over the room, gone once dismissed";
+    // The marker (light green in the placeholder art) stands on the ground
+    // floor at x 560 of the room, the view not yet scrolled; under the box
+    // too.
+    auto markerPixels = [](const Screenshot& s) {
+        int n = 0;
+        for (int v = 360; v < 420; ++v)
+            for (int h = 530; h < 590; ++h) {
+                const std::uint32_t c = s.At(h, v);
+                const int r = int(c >> 16), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+                n += g > 200 && r > 100 && r < 170 && b > 150 && b < 210 ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_GT(markerPixels(box), 200);
+    EXPECT_GT(markerPixels(room), 200);
+    EXPECT_LT(markerPixels(main), 20);
 }
 #endif
 
