@@ -30,6 +30,7 @@ constexpr const unsigned char* kHouse = "Perrin's House"_p;
 constexpr const unsigned char* kStair = "Stone Stair"_p;
 constexpr const unsigned char* kGuard = "Guard Room"_p;
 constexpr const unsigned char* kHall = "Long Hall"_p;
+constexpr const unsigned char* kCastle = "Ante Room ll"_p;
 // The stamps the lesson puts down: an item to pick up, the mace and the
 // shovel henchman.
 constexpr UInt16 kTrainingItem = 2, kTrainingMace = 13, kTrainingShovelHenchman = 1287;
@@ -197,6 +198,13 @@ void TrainingProcess()
 {
     HelpSystem& help = helpSYST;
     if (!help.active || gamePAUSE) return;
+    // The lesson's end is the castle's first room: a lesson left for the
+    // main screen and a game started from there, or a walk out of the
+    // lesson's rooms, end training there as the teleport does.
+    if (IsLevel(kCastle)) {
+        help.EndTraining();
+        return;
+    }
     if (help.delay > 0) {
         --help.delay;
         // A delay that runs out shows the stage again: the drowned put-back

@@ -212,6 +212,18 @@ TEST_F(TrainingTest, StagesEndAtTheMarkerOrWithTheBoxButCountedOnesWait)
     TrainingProcess();
     EXPECT_EQ(LastBox(), StageText(3));
     EXPECT_EQ(trainMARK.on, 0);
+
+    // The castle's first room ends a lesson still running there (one left
+    // for the main screen, then a game started) before it shows anything.
+    mac::ReporterReset();
+    EnterRoom("Ante Room ll"_p);
+    StartAt(12);
+    trainMARK.on = 1;
+    TrainingProcess();
+    EXPECT_EQ(helpSYST.active, 0);
+    EXPECT_EQ(trainMARK.on, 0);
+    EXPECT_EQ(OpenTrainingGates(helpSYST), kTrainingGates);
+    EXPECT_EQ(mac::ReporterCount(), 0);
 }
 
 TEST_F(TrainingTest, FourTargetHitsEndTheRockLessonOnceAndAFifthChangesNothing)
