@@ -14,7 +14,6 @@
 #include "game/render/GameView.h"
 #include "game/render/StatusBar.h"
 #include "game/rooms/Activators.h"
-#include "game/rooms/RoomEntry.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
@@ -49,44 +48,42 @@ using enum TrainingEnd;
 // scan to bring to life.
 constexpr TrainingStage kLesson[kTrainingStages] = {
     // 0-9: the house.
-    {"Welcome to Perrin's house. Walk with the left and right keys to the gold marker."_p, kGateRun, kHouse, 560,
-     392, kAtMarker},
+    {"Welcome to Perrin's house. Walk with the left and right keys to the gold marker."_p, kGateRun, kHouse, 560, 392,
+     kAtMarker},
     {"Press the jump key to jump. Jump up to the marker."_p, kGateJump, kHouse, 200, 360, kAtMarker},
-    {"Doors open with the action key. Stand at the door under the marker and open it."_p, kGateDoors | kGateUse,
-     kHouse, 672, 392, kCounted},
+    {"Doors open with the action key. Stand at the door under the marker and open it."_p, kGateDoors | kGateUse, kHouse,
+     672, 392, kCounted},
     {"Hold the up key on the stairs to climb them. Climb to the upper floor."_p, kGateStairs | kGateUp, kHouse, 560,
      264, kAtMarker},
-    {"Ladders are climbed with the up and down keys in the same way. Press OK to go on."_p, kGateLadders, kHouse, 0,
-     0, kOnDismiss},
+    {"Ladders are climbed with the up and down keys in the same way. Press OK to go on."_p, kGateLadders, kHouse, 0, 0,
+     kOnDismiss},
     {"Press the down key to duck."_p, kGateDuck, kHouse, 600, 264, kCounted},
-    {"While ducked, walk to crawl through low places. Crawl to the marker."_p, kGateCrawl, kHouse, 480, 392,
-     kAtMarker},
-    {"Things lying about are picked up with the action key. Pick up the thing under the marker."_p, kGatePickUp,
-     kHouse, 400, 392, kCounted, 0, 0, 0, kTrainingItem, 12, 12},
+    {"While ducked, walk to crawl through low places. Crawl to the marker."_p, kGateCrawl, kHouse, 480, 392, kAtMarker},
+    {"Things lying about are picked up with the action key. Pick up the thing under the marker."_p, kGatePickUp, kHouse,
+     400, 392, kCounted, 0, 0, 0, kTrainingItem, 12, 12},
     {"What you carry is shown in the bar at the bottom of the screen. Press OK to go on."_p, 0, kHouse, 0, 0,
      kOnDismiss},
     {"Jump three ways: standing still, while running, and from a duck."_p, 0, kHouse, 0, 0, kCounted},
     // 10-16: the stair room.
-    {"Doors lead into other rooms. Walk to the door at the left and press up to go through it."_p, 0, kStair, 112,
-     264, kAtMarker},
+    {"Doors lead into other rooms. Walk to the door at the left and press up to go through it."_p, 0, kStair, 112, 264,
+     kAtMarker},
     {"Pick up the thing under the marker."_p, 0, kStair, 48, 264, kCounted, 0, 0, 0, kTrainingItem, 1, 8},
-    {"Rocks are thrown by holding the aim key and letting go. Press OK to go on."_p, kGateAim, kStair, 0, 0,
+    {"Rocks are thrown by holding the aim key and letting go. Press OK to go on."_p, kGateAim, kStair, 0, 0, kOnDismiss,
+     10},
+    {"Once you have found the shield you can hold it up against blows. Press OK to go on."_p, kGateShield, kStair, 0, 0,
      kOnDismiss, 10},
-    {"Once you have found the shield you can hold it up against blows. Press OK to go on."_p, kGateShield, kStair, 0,
-     0, kOnDismiss, 10},
     {"Walk down the stairs to the marker."_p, 0, kStair, 400, 392, kAtMarker, 10},
     {"Rooms join at their sides as well. A marker shows the way out when you come near. Press OK to go on."_p,
      kGateExit, kStair, 0, 0, kOnDismiss, 10},
-    {"The ground floor goes on right into the next room. Walk out at the right."_p, 0, kStair, 600, 392, kCounted,
-     10},
+    {"The ground floor goes on right into the next room. Walk out at the right."_p, 0, kStair, 600, 392, kCounted, 10},
     // 17-20: the guard room.
     {"A vulture! Throw rocks at it until you have hit it four times."_p, 0, kGuard, 0, 0, kCounted, 10},
-    {"Take the weapon under the marker with the action key."_p, 0, kGuard, 240, 392, kCounted, 0, 0, 0,
-     kTrainingMace, 7, 12},
+    {"Take the weapon under the marker with the action key."_p, 0, kGuard, 240, 392, kCounted, 0, 0, 0, kTrainingMace,
+     7, 12},
     {"Fight with the weapon: duck, swing it with the aim key and block with the action key."_p,
      kGateDuck | kGateUse | kGateWeapon | kGateAim, kGuard, 0, 0, kCounted},
-    {"Pick up the thing under the marker."_p, kGateRun | kGateJump | kGatePickUp, kGuard, 336, 392, kCounted, 0, 0,
-     0, kTrainingItem, 10, 12},
+    {"Pick up the thing under the marker."_p, kGateRun | kGateJump | kGatePickUp, kGuard, 336, 392, kCounted, 0, 0, 0,
+     kTrainingItem, 10, 12},
     // 21-23: back in the stair room.
     {"Bombs are thrown like rocks, from high up. Go back up to the landing of the stairs and throw a bomb."_p,
      kGateBomb | kGateAim, kStair, 80, 264, kCounted, 0, 1},
@@ -98,15 +95,15 @@ constexpr TrainingStage kLesson[kTrainingStages] = {
      "under the marker."_p,
      kGateRun | kGateJump | kGateUse, kHall, 368, 360, kCounted},
     {"Pick up the thing under the marker."_p, kGatePickUp, kHall, 144, 392, kCounted, 0, 0, 0, kTrainingItem, 4, 12},
-    {"That is the lesson. Press the teleport key to leave for the castle."_p, kGateTeleport, kHall, 0, 0, kCounted,
-     0, 0, 1},
+    {"That is the lesson. Press the teleport key to leave for the castle."_p, kGateTeleport, kHall, 0, 0, kCounted, 0,
+     0, 1},
 };
 
 // The gates in HelpSystem's order, bit 0 first.
 constexpr UInt8 HelpSystem::*kGates[kTrainingGates] = {
-    &HelpSystem::canRun,     &HelpSystem::canJump,    &HelpSystem::canDuck,       &HelpSystem::canCrawl,
-    &HelpSystem::canAim,     &HelpSystem::canStairs,  &HelpSystem::canLadders,    &HelpSystem::canDoors,
-    &HelpSystem::canPickUp,  &HelpSystem::canUse,     &HelpSystem::canDropWeapon, &HelpSystem::canBomb,
+    &HelpSystem::canRun,      &HelpSystem::canJump,   &HelpSystem::canDuck,       &HelpSystem::canCrawl,
+    &HelpSystem::canAim,      &HelpSystem::canStairs, &HelpSystem::canLadders,    &HelpSystem::canDoors,
+    &HelpSystem::canPickUp,   &HelpSystem::canUse,    &HelpSystem::canDropWeapon, &HelpSystem::canBomb,
     &HelpSystem::canTeleport, &HelpSystem::canShield, &HelpSystem::canWeapon,     &HelpSystem::canExit,
     &HelpSystem::canUp,
 };
@@ -126,8 +123,8 @@ void PlaceTrainingMarker(const TrainingStage& row)
     if (!IsLevel(row.room)) return;
     StartAction(trainMARK, markerFRAME_ID);
     trainMARK.frameIndex = 0;
-    trainMARK.rect = Rect{SInt16(row.markV - 16), SInt16(row.markH - 16), SInt16(row.markV + 16),
-                          SInt16(row.markH + 16)};
+    trainMARK.rect =
+        Rect{SInt16(row.markV - 16), SInt16(row.markH - 16), SInt16(row.markV + 16), SInt16(row.markH + 16)};
     if (const Frame* f = trainMARK.CurrentFrame()) CenterRectToFrame(&trainMARK.rect, row.markH, row.markV, f);
     trainMARK.Activate();
     trainMARK.spriteColor.alpha = 32;
