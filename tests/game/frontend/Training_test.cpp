@@ -79,6 +79,7 @@ protected:
     }
     static std::string StageText(int stage) { return TrainingText(TrainingStageAt(stage)->text); }
 
+    SavedFrames savedFrames;  // the frames as they were, put back after the sizing
     Str255 savedName{};
     UInt8 savedBuiltIn = 0;
     HeroInfo savedInfo{};
