@@ -97,7 +97,7 @@ void ResetHero()
     UpdateScrollView(1);
     ReplaceStamps();
     if (HERO.HasWeapon(0)) HeroAlignWeapon();
-    if (helpSYST.active) helpSYST.delay = 0;
+    if (helpSYST.active) helpSYST.RoomReset();
     if (!morvaskDEFEAT) {
         heroINPUT.Reset();
         inputsLOCK = 0;

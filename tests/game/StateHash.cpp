@@ -171,6 +171,11 @@ UInt64 TickHash()
     const InputData& led = aldousINPUT;
     s.All(led.left, led.right, led.jump, led.down);
     s.All(endGameSTAGE, aldousEndSTAGE, endStageTICKS);
+    // The training lesson: its stage, counts, timer, gates and marks.
+    const HelpSystem& help = helpSYST;
+    s.All(help.active, help.stage, help.subCount, help.delay, help.shown, help.stocked, help.duckDone, help.swingDone,
+          help.blockDone, help.standJumpDone, help.runJumpDone, help.duckJumpDone);
+    for (int bit = 0; bit < kTrainingGates; ++bit) s.Add(help.*TrainingGate(bit));
     return s.Value();
 }
 

@@ -146,7 +146,8 @@ TEST_F(HeroMainScreenTest, AChoiceTurnsHimToTheOpenCastleDoorOrToTheLeft)
 
 TEST_F(HeroMainScreenTest, TheCastleRunTakesFortyNineStepsItsFootstepsSilentFromStepForty)
 {
-    const HelpSystemCalls before = helpSystemCALLS;
+    helpSYST.StartTraining();
+    helpSYST.active = 0;
     EnterCastle();
     ASSERT_EQ(HERO.action, runenterFRAME_ID);
     struct Step {
@@ -168,8 +169,8 @@ TEST_F(HeroMainScreenTest, TheCastleRunTakesFortyNineStepsItsFootstepsSilentFrom
     ASSERT_EQ(steps.size(), 49u);
     EXPECT_TRUE(SameName(gotoLevelNAME, "Ante Room ll"_p));
     EXPECT_EQ(HERO.counter, 48);
-    EXPECT_EQ(helpSystemCALLS.enableAll, before.enableAll + 1) << "every control allowed for the game";
-    EXPECT_EQ(helpSystemCALLS.startTraining, before.startTraining);
+    EXPECT_EQ(OpenTrainingGates(helpSYST), kTrainingGates) << "every control allowed for the game";
+    EXPECT_EQ(helpSYST.active, 0);
 
     int loud = 0, silent = 0;
     for (const Step& s : steps) {
@@ -211,14 +212,13 @@ TEST_F(HeroMainScreenTest, TheCastleRunTakesFortyNineStepsItsFootstepsSilentFrom
 
 TEST_F(HeroMainScreenTest, TheRunOffSpeedsUpFadesAtTheLeftAndOpensTrainingOffTheScreen)
 {
-    const SInt32 trainings = helpSystemCALLS.startTraining;
     HERO.entryChoice = 2;
     EnterTraining();
     ASSERT_EQ(HERO.action, runFRAME_ID);
     std::vector<SInt32> speeds;
     bool faded = false;
     int steps = 0;
-    for (; steps < 200 && helpSystemCALLS.startTraining == trainings; ++steps) {
+    for (; steps < 200 && !helpSYST.active; ++steps) {
         const SInt8 fadeBefore = SInt8(HERO.fadeLevel);
         AnimateHero();
         speeds.push_back(HERO.velH);
@@ -232,9 +232,11 @@ TEST_F(HeroMainScreenTest, TheRunOffSpeedsUpFadesAtTheLeftAndOpensTrainingOffThe
         }
         EXPECT_EQ(HERO.spriteColor.green, HERO.fadeLevel) << steps;
         EXPECT_EQ(HERO.stepVolume, std::clamp(right + 96, 0, 255)) << steps;
-        EXPECT_EQ(helpSystemCALLS.startTraining != trainings, HERO.stepVolume == 0) << steps;
+        EXPECT_EQ(helpSYST.active == 1, HERO.stepVolume == 0) << steps;
     }
-    ASSERT_EQ(helpSystemCALLS.startTraining, trainings + 1) << "still on the screen after " << steps << " steps";
+    ASSERT_EQ(helpSYST.active, 1) << "still on the screen after " << steps << " steps";
+    EXPECT_EQ(helpSYST.stage, 0);
+    EXPECT_EQ(OpenTrainingGates(helpSYST), 0) << "the lesson opens the controls one by one";
     EXPECT_TRUE(faded);
     EXPECT_TRUE(SameName(gotoLevelNAME, "Perrin's House"_p));
     ASSERT_GE(speeds.size(), 2u);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../RoomFixture.h"
+#include "game/frontend/Training.h"
 #include "game/hero/HeroControl.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/shell/FrameList.h"
@@ -592,6 +593,23 @@ TEST_F(HeroResetTest, TransientStateIsClearedButASlideKeepsItsMotion)
     heroSTART.actionFlags[kActAutoClimb] = 0;
     ResetHero();
     EXPECT_EQ(HERO.actionFlags[kActAutoClimb], 1);
+}
+
+// A reset during a lesson keeps the stage and lets its instruction show
+// again at once, whatever delay was pending.
+TEST_F(HeroResetTest, ALessonKeepsItsStageAndShowsItAgainAfterTheReset)
+{
+    helpSYST.StartTraining();
+    helpSYST.stage = 12;
+    helpSYST.subCount = 2;
+    helpSYST.shown = 1;
+    helpSYST.delay = 40;
+    ResetHero();
+    EXPECT_EQ(helpSYST.stage, 12);
+    EXPECT_EQ(helpSYST.subCount, 2);
+    EXPECT_EQ(helpSYST.delay, 0);
+    EXPECT_EQ(helpSYST.shown, 0);
+    helpSYST = HelpSystem{};
 }
 
 TEST_F(HeroResetTest, EnteringInTheFlyingMachineStartsItsEngine)

@@ -132,7 +132,7 @@ TEST_F(HeroPowersTest, TeleportingWhileStandingDropsTheWeaponTurnsFirstAndWarpsW
     w.action = kWeaponSword;
     HERO.LinkWeapon(&w);
     heroFILE.info.weaponState = 1;
-    const SInt32 endings = helpSystemCALLS.endTraining;
+    helpSYST.StartTraining();
 
     HeroTeleport();
     EXPECT_EQ(HERO.HasWeapon(0), nullptr);
@@ -142,7 +142,7 @@ TEST_F(HeroPowersTest, TeleportingWhileStandingDropsTheWeaponTurnsFirstAndWarpsW
     EXPECT_EQ(HERO.nextAction, teleportFRAME_ID);
     EXPECT_EQ(heroUseSOUND, nullptr) << "the first call only turns him";
     EXPECT_EQ(HERO.alive, 1);
-    EXPECT_EQ(helpSystemCALLS.endTraining, endings);
+    EXPECT_EQ(helpSYST.active, 1) << "training goes on while he turns";
 
     // The turn's end calls it again.
     for (int i = 0; i < 3 && HERO.action == turnforwFRAME_ID; ++i) HeroSteps_Turn();
@@ -151,8 +151,9 @@ TEST_F(HeroPowersTest, TeleportingWhileStandingDropsTheWeaponTurnsFirstAndWarpsW
     EXPECT_EQ(HERO.animDir, 1);
     EXPECT_EQ(heroUseSOUND, &teleportSND[0]);
     EXPECT_EQ(HERO.alive, 0);
-    // The training ends.
-    EXPECT_EQ(helpSystemCALLS.endTraining, endings + 1);
+    // The training ends, every control allowed again.
+    EXPECT_EQ(helpSYST.active, 0);
+    EXPECT_EQ(OpenTrainingGates(helpSYST), kTrainingGates);
 }
 
 TEST_F(HeroPowersTest, InAnyOtherActionOnlyTheShakeTheTeleportAndTheStruckShieldWarp)
@@ -176,7 +177,7 @@ TEST_F(HeroPowersTest, InAnyOtherActionOnlyTheShakeTheTeleportAndTheStruckShield
             mainLEVEL.builtIn = builtIn;
             // Progress made in the custom levels, which the saved file lacks.
             heroFILE.info.rocks = 5;
-            const SInt32 endings = helpSystemCALLS.endTraining;
+            helpSYST.active = 1;
             HeroTeleport();
             const int row = int(&c - cases);
             EXPECT_EQ(inMAZE + inLABY + mazeSliceCHANGE, 0) << row;
@@ -185,7 +186,7 @@ TEST_F(HeroPowersTest, InAnyOtherActionOnlyTheShakeTheTeleportAndTheStruckShield
             EXPECT_EQ(HERO.velH, c.warps ? 0 : 7) << row;
             EXPECT_EQ(HERO.rect.left, kHome.left) << row;
             EXPECT_EQ(heroUseSOUND, c.warps ? &teleportSND[0] : nullptr) << row;
-            EXPECT_EQ(helpSystemCALLS.endTraining, endings + (c.warps ? 1 : 0)) << row;
+            EXPECT_EQ(helpSYST.active, c.warps ? 0 : 1) << row << ": a warp ends the training";
         }
     }
     Cond(kCondShieldStruck) = 0;
@@ -225,7 +226,8 @@ TEST_F(HeroPowersTest, AHeldTeleportControlSpendsOneWarpAndCarriesTheHeroAwayBut
         std::memcpy(levelNAME, c.room, std::size_t(c.room[0]) + 1);
         heroFILE.info.warps = 3;
         teleportTrig = 0;
-        const SInt32 enables = helpSystemCALLS.enableAll;
+        helpSYST.canTeleport = 1;
+        helpSYST.canRun = 0;
         heroINPUT.teleport = 1;
         bool turned = false, warped = false;
         for (int tick = 0; tick < 60 && HERO.on; ++tick) {
@@ -238,7 +240,7 @@ TEST_F(HeroPowersTest, AHeldTeleportControlSpendsOneWarpAndCarriesTheHeroAwayBut
         teleportTrig = 0;
         const int row = int(&c - cases);
         EXPECT_EQ(heroFILE.info.warps, c.leaves ? 2 : 3) << row;
-        EXPECT_EQ(helpSystemCALLS.enableAll, enables + (c.leaves ? 1 : 0)) << row;
+        EXPECT_EQ(helpSYST.canRun, c.leaves ? 1 : 0) << row << ": leaving allows every control";
         EXPECT_EQ(turned && warped, c.leaves) << row;
         // Gone: the death countdown takes him to his restart.
         EXPECT_EQ(HERO.on, c.leaves ? 0 : 1) << row;

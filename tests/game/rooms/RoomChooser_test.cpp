@@ -101,7 +101,9 @@ protected:
         savedFold = levelsFOLD;
         savedFile = levelsFILE;
         savedInfo = heroFILE.info;
-        savedCalls = helpSystemCALLS;
+        savedHelp = helpSYST;
+        helpSYST.StartTraining();
+        helpSYST.active = 0;
         std::memcpy(savedRoomName, mainLEVEL.name, sizeof savedRoomName);
 
         // A hero of his own: progress with three rooms visited at his skill.
@@ -125,7 +127,7 @@ protected:
         levelsFOLD = savedFold;
         levelsFILE = savedFile;
         heroFILE.info = savedInfo;
-        helpSystemCALLS = savedCalls;
+        helpSYST = savedHelp;
         std::memcpy(mainLEVEL.name, savedRoomName, sizeof savedRoomName);
         savedHeroData.CopyTo(&heroFILE.heroData);
         heroFILE.noSave = savedNoSave;
@@ -191,7 +193,7 @@ protected:
     HeroInfo savedInfo{};
     PlistTag savedHeroData;
     UInt8 savedNoSave = 0;
-    HelpSystemCalls savedCalls{};
+    HelpSystem savedHelp{};
     Str31 savedRoomName{};
 };
 
@@ -270,7 +272,7 @@ TEST_F(RoomChooserTest, OKReturnsTheChosenRoomAndClearsTheRoomLeft)
     EXPECT_EQ(Text(name), "Crypt");
     EXPECT_EQ(mainLEVEL.name[0], 0);
     EXPECT_EQ(heroFILE.info.exitCode, 0);
-    EXPECT_EQ(helpSystemCALLS.enableAll, savedCalls.enableAll + 1);
+    EXPECT_EQ(OpenTrainingGates(helpSYST), kTrainingGates);
     // The rest of the pending exit is the room entry's to clear.
     EXPECT_EQ(heroFILE.info.exitFromLevel, 5);
     EXPECT_EQ(heroFILE.info.exitToLevel, 7);
@@ -299,7 +301,7 @@ TEST_F(RoomChooserTest, CancelReturnsZeroAndChangesNothing)
         EXPECT_EQ(Text(name), "Attic");
         EXPECT_EQ(std::memcmp(&info, &heroFILE.info, sizeof info), 0);
         EXPECT_EQ(Text(mainLEVEL.name), "Old Room");
-        EXPECT_EQ(helpSystemCALLS.enableAll, savedCalls.enableAll);
+        EXPECT_EQ(OpenTrainingGates(helpSYST), 0);
         EXPECT_FALSE(AllEventsEnabled());
         EXPECT_EQ(mac::CursorIsVisible(), cursorShown);
         EXPECT_FALSE(levelsFILE.open);
@@ -366,7 +368,7 @@ TEST_F(RoomChooserTest, OKOnAnEmptyListChoosesNothing)
     EXPECT_EQ(Text(name), "Attic");
     EXPECT_EQ(heroFILE.info.exitCode, 2049);
     EXPECT_EQ(Text(mainLEVEL.name), "Old Room");
-    EXPECT_EQ(helpSystemCALLS.enableAll, savedCalls.enableAll);
+    EXPECT_EQ(OpenTrainingGates(helpSYST), 0);
     EXPECT_EQ(mac::ReporterCount(), 0);
 }
 
