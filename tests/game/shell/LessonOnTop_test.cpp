@@ -25,6 +25,7 @@
 #include "game/rooms/RoomEntry.h"
 #include "game/shell/HeroFile.h"
 #include "game/shell/HeroFiles.h"
+#include "game/shell/SpritesGH.h"
 #include "platform/Menus.h"
 #include "platform/Reporter.h"
 #include "tests/game/GameScreenFixture.h"
@@ -137,7 +138,7 @@ protected:
         heroFILE.weapon = kWeaponSword;
         heroFILE.SaveHint("Perrin's House"_p, 1, "A lesson's hint"_p);
         gameTIME.Set(1, 2, 3);
-        gameSAVE = 0;
+        gameSAVE = 1;
         EXPECT_EQ(heroFILE.Save(), mac::noErr) << "into the lesson's copy of the file";
         helpSYST.active = 1;
     }
@@ -178,9 +179,12 @@ TEST_F(LessonOnTopTest, ALessonRunsOnTopAndTheGameComesBackInItsRoomWithItsProfi
                     GoToLevel("Hall"_p, 0, 1);
                 }
                 ASSERT_EQ(mainLEVEL.builtIn, c.custom ? 0 : 1);
+                // The stand: well left of the room's middle, where an entry
+                // without a start would put him.
+                OffsetSprite_GH(HERO, -400, 0);
                 HERO.facing = -1;
                 heroFILE.info.currentLives = 2;
-                gameSAVE = 1;
+                gameSAVE = 0;  // an entry of a room that is not a save room sets it
                 gameTIME.Set(10, 20, 30);
                 CopyHeroProfile(heroFILE, before);
                 bytes = FileBytes();
@@ -206,11 +210,12 @@ TEST_F(LessonOnTopTest, ALessonRunsOnTopAndTheGameComesBackInItsRoomWithItsProfi
                 EXPECT_EQ(Text(levelNAME), c.room);
                 EXPECT_EQ(mainLEVEL.builtIn, c.custom ? 0 : 1);
                 EXPECT_EQ(mainLEVEL.sizeX, c.custom ? 50 : 60);
+                ASSERT_LT(CentreX(heroAtStart), CentreX(mainLEVEL.bounds) - 300);
                 EXPECT_EQ(CentreX(HERO.rect), CentreX(heroAtStart));
                 EXPECT_EQ(HERO.rect.bottom, heroAtStart.bottom);
                 EXPECT_EQ(HERO.facing, facingAtStart);
                 EXPECT_EQ(heroFILE.info.currentLives, 2);
-                EXPECT_EQ(gameSAVE, 1);
+                EXPECT_EQ(gameSAVE, 0);
                 EXPECT_EQ(gameTIME, (Time{10, 20, 30}));
                 EXPECT_EQ(Text(gotoLevelNAME), "Ante Room ll");
                 for (int i = 0; i < 4; ++i) EXPECT_EQ(heroFILE.powers[i], before.powers[i]) << i;
