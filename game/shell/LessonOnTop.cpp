@@ -1,8 +1,6 @@
 // A training lesson on top of a game.
 #include "game/shell/LessonOnTop.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -33,6 +31,9 @@
 namespace {
 
 constexpr const unsigned char* kLessonRoom = "Perrin's House"_p;
+// Scratch folders looked at for a free name before the lesson gives up its
+// copy (and saves nothing).
+constexpr SInt32 kScratchFolders = 100;
 
 enum class LessonState : UInt8 {
     kNone,
@@ -50,8 +51,9 @@ std::string PathOf(const FSSpec& spec)
     return mac::FSpMakePath(&spec, path, sizeof path) == mac::noErr ? std::string(path) : std::string();
 }
 
-// The lesson's copy of the hero's file: in a folder of its own (named after
-// this process) in the temporary folder, under the hero's name.
+// The lesson's copy of the hero's file: in a folder of its own in the
+// temporary folder ("GH3 Lesson" and the first number free, so that two
+// games never share one), under the hero's name.
 class ScratchHeroFile {
 public:
     // Copies the file `own` names; true with `copy` naming the copy.
@@ -64,18 +66,29 @@ public:
         if (from.empty() || mac::FindFolder(mac::kOnSystemDisk, mac::kTemporaryFolderType, mac::kCreateFolder, &volume,
                                             &temporary) != mac::noErr)
             return false;
-        Str255 name{};
-        CopyString("GH3 Lesson "_p, name);
-        AddNumToString(SInt32(getpid()), name);
         FSSpec folderSpec{};
-        if (mac::FSMakeFSSpec(volume, temporary, name, &folderSpec) != mac::fnfErr) return false;
         SInt32 dirID = 0;
-        if (mac::FSpDirCreate(&folderSpec, 0, &dirID) != mac::noErr) return false;
+        OSErr made = mac::dupFNErr;
+        for (SInt32 n = 1; n <= kScratchFolders && made == mac::dupFNErr; ++n) {
+            Str255 name{};
+            CopyString("GH3 Lesson "_p, name);
+            AddNumToString(n, name);
+            // A name taken counts as a folder made elsewhere.
+            made = mac::FSMakeFSSpec(volume, temporary, name, &folderSpec);
+            if (made == mac::noErr)
+                made = mac::dupFNErr;
+            else if (made == mac::fnfErr)
+                made = mac::FSpDirCreate(&folderSpec, 0, &dirID);
+        }
+        if (made != mac::noErr) return false;
         folder = PathOf(folderSpec);
-        if (mac::FSMakeFSSpec(volume, dirID, own.name, copy) != mac::fnfErr) return false;
-        file = PathOf(*copy);
-        std::error_code error;
-        return !file.empty() && std::filesystem::copy_file(from, file, error) && !error;
+        if (mac::FSMakeFSSpec(volume, dirID, own.name, copy) == mac::fnfErr) {
+            file = PathOf(*copy);
+            std::error_code error;
+            if (!file.empty() && std::filesystem::copy_file(from, file, error) && !error) return true;
+        }
+        Remove();
+        return false;
     }
     // Removes the copy and its folder.
     void Remove()
@@ -261,6 +274,9 @@ void CloseLessonOnTop()
     LessonOnTop& lesson = Lesson();
     if (lesson.state != LessonState::kRunning) return;
     helpSYST.EndTraining();
+    // The file record goes back to the hero's own file: nothing may stay
+    // open on the copy.
+    if (heroFILE.open) CloseFile(&heroFILE);
     CopyHeroProfile(lesson.profile, heroFILE);
     lesson.scratch.Remove();
     HERO.lookup = heroSTART.lookup = heroFILE.colorTable;

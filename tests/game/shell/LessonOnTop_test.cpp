@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -97,9 +95,7 @@ protected:
     // The hero's file as it lies on the disk.
     static std::string FileBytes()
     {
-        char path[mac::kFSRefPathSize];
-        if (mac::FSpMakePath(&heroFILE.spec, path, sizeof path) != mac::noErr) return {};
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(PathOfHeroFile(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     // The progress tree as text.
@@ -109,11 +105,11 @@ protected:
         hero.heroData.SaveBuffer(&text);
         return text.Start() ? std::string(reinterpret_cast<const char*>(text.Start()), size_t(text.DataSize())) : "";
     }
-    // The lesson's scratch folder, while it lives.
-    static std::filesystem::path ScratchFolder()
+    // Where the current profile's file lies.
+    static std::string PathOfHeroFile()
     {
-        const char* tmp = std::getenv("TMPDIR");
-        return std::filesystem::path(tmp && *tmp == '/' ? tmp : "/tmp") / ("GH3 Lesson " + std::to_string(getpid()));
+        char path[mac::kFSRefPathSize];
+        return mac::FSpMakePath(&heroFILE.spec, path, sizeof path) == mac::noErr ? path : "";
     }
     // Starts the lesson, seeing where the hero stands as it begins.
     void AskForTheLesson()
@@ -169,7 +165,7 @@ TEST_F(LessonOnTopTest, ALessonRunsOnTopAndTheGameComesBackInItsRoomWithItsProfi
     for (const Case& c : {Case{"Ante Room ll", 0}, Case{"Hall", 1}}) {
         SCOPED_TRACE(c.room);
         int phase = 0;
-        std::string bytes;
+        std::string bytes, own, copy;
         HeroFile before;
         onTick = [&] {
             switch (phase) {
@@ -189,6 +185,7 @@ TEST_F(LessonOnTopTest, ALessonRunsOnTopAndTheGameComesBackInItsRoomWithItsProfi
                 CopyHeroProfile(heroFILE, before);
                 bytes = FileBytes();
                 ASSERT_FALSE(bytes.empty());
+                own = PathOfHeroFile();
                 AskForTheLesson();
                 phase = 1;
                 break;
@@ -196,7 +193,11 @@ TEST_F(LessonOnTopTest, ALessonRunsOnTopAndTheGameComesBackInItsRoomWithItsProfi
                 EXPECT_TRUE(LessonOnTopRunning());
                 EXPECT_EQ(Text(levelNAME), "Perrin's House");
                 EXPECT_EQ(screenSTACK.Size(), 2) << "the game screen over itself";
-                EXPECT_TRUE(std::filesystem::exists(ScratchFolder() / "Trainee"));
+                // The lesson's profile has a file of its own, a copy.
+                copy = PathOfHeroFile();
+                EXPECT_NE(copy, own);
+                EXPECT_EQ(FileBytes(), bytes);
+                EXPECT_EQ(Text(heroFILE.spec.name), "Trainee");
                 PlayTheLesson();
                 phase = 2;
                 break;
@@ -227,7 +228,8 @@ TEST_F(LessonOnTopTest, ALessonRunsOnTopAndTheGameComesBackInItsRoomWithItsProfi
                 EXPECT_EQ(Text(heroFILE.spec.name), "Trainee");
                 EXPECT_EQ(heroFILE.spec.parID, before.spec.parID);
                 EXPECT_EQ(FileBytes(), bytes) << "the lesson never wrote the hero's own file";
-                EXPECT_FALSE(std::filesystem::exists(ScratchFolder()));
+                EXPECT_FALSE(std::filesystem::exists(copy)) << "the copy is gone";
+                EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(copy).parent_path()));
                 gameOVER = 1;
                 phase = 4;
                 break;
@@ -261,6 +263,7 @@ TEST_F(LessonOnTopTest, EscapeReturnsToTheGameAndAQuitOfTheProgramQuitsBoth)
         applQUIT = quitEVENT = 0;
         helpSYST = HelpSystem{};
         int phase = 0, gameTicks = 0;
+        std::string copy;
         HeroFile before;
         onTick = [&] {
             if (!LessonOnTopRunning()) ++gameTicks;
@@ -271,6 +274,7 @@ TEST_F(LessonOnTopTest, EscapeReturnsToTheGameAndAQuitOfTheProgramQuitsBoth)
                 phase = 1;
                 break;
             case 1:
+                copy = PathOfHeroFile();
                 PlayTheLesson();
                 if (c.program)
                     quitEVENT = 1;
@@ -302,7 +306,8 @@ TEST_F(LessonOnTopTest, EscapeReturnsToTheGameAndAQuitOfTheProgramQuitsBoth)
         EXPECT_EQ(heroFILE.powers[1], before.powers[1]);
         EXPECT_EQ(heroFILE.info.rocks, before.info.rocks);
         EXPECT_EQ(gamePLAY, 0);
-        EXPECT_FALSE(std::filesystem::exists(ScratchFolder()));
+        EXPECT_FALSE(copy.empty());
+        EXPECT_FALSE(std::filesystem::exists(copy)) << "the copy is gone";
         onTick = nullptr;
     }
 }
