@@ -369,6 +369,18 @@ TEST(ProgramPlay, ALessonFromTheHandbooksTrainingPageRunsOnTopAndLeavesBackToThe
     // 56 columns the book never covers as it slides.
     const std::string script =
         std::string(kShoot) + kStart + kPlay +
+        // `renamed REF` is true once the room's name at the left of the
+        // status bar (56x40+0+440, which the sliding book never covers)
+        // differs from the picture REF at the same brightness (a fade darkens
+        // it all; a new name changes its letters only).
+        "renamed() {\n"
+        "  grab \"$D/look\" && convert \"$D/look.ppm\" -crop 56x40+0+440 +repage \"$D/look.png\" || return 1\n"
+        "  a=$(convert \"$D/look.png\" -format '%[fx:mean]' info:); b=$(convert \"$1\" -format '%[fx:mean]' info:)\n"
+        "  awk -v a=\"$a\" -v b=\"$b\" 'BEGIN { d = a - b; exit !(d < 0.03 && d > -0.03) }' || return 1\n"
+        "  moved=$(compare -metric AE -fuzz 5% \"$D/look.png\" \"$1\" null: 2>&1)\n"
+        "  case \"$moved\" in ''|*[!0-9]*) return 1;; esac\n"
+        "  [ \"$moved\" -gt 100 ]\n"
+        "}\n"
         "flames='200,240 440,440'\n"
         "start 'Ante Room ll' \"$D/lesson-alert\"\n"
         "shoot \"$D/lesson-start\" \"$flames\"; echo \"start=$?\"\n"
@@ -390,17 +402,19 @@ TEST(ProgramPlay, ALessonFromTheHandbooksTrainingPageRunsOnTopAndLeavesBackToThe
         "    shoot root \"$D/lesson-nostart\"\n"
         "    xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers Return\n"
         "  fi\n"
-        "  if changed 56x40+0+440 \"$D/name.png\" 100 \"$D/lesson-going\"; then found=0; break; fi\n"
+        "  if renamed \"$D/name.png\"; then found=0; break; fi\n"
         "  sleep 0.1\n"
         "done\n"
         "echo \"lesson=$found\"\n"
         "shoot \"$D/lesson-perrin\"; echo \"perrin=$?\"\n"
         "cut \"$D/lesson-perrin\" 56x40+0+440 \"$D/house.png\"\n"
         "xdotool keydown Escape; sleep 0.3; xdotool keyup Escape\n"
-        "hold '' 56x40+0+440 \"$D/house.png\" 100 \"$D/lesson-leaving\" 300; echo \"left=$?\"\n"
+        "found=1\n"
+        "for i in $(seq 1 600); do if renamed \"$D/house.png\"; then found=0; break; fi; sleep 0.1; done\n"
+        "echo \"left=$found\"\n"
         "shoot \"$D/lesson-back\" \"$flames\"; echo \"back=$?\"\n"
         "rm -f \"$D/left.png\" \"$D/right.png\" \"$D/name.png\" \"$D/house.png\" \"$D\"/lesson-opening.* "
-        "\"$D\"/lesson-page.* \"$D\"/lesson-turning.* \"$D\"/lesson-going.* \"$D\"/lesson-leaving.* "
+        "\"$D\"/lesson-page.* \"$D\"/lesson-turning.* \"$D\"/look.* "
         "\"$D\"/lesson-nostart.ppm\n"
         "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
     const std::string folder = shots[0].substr(0, shots[0].rfind('/'));
