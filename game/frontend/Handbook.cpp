@@ -23,6 +23,7 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
+#include "game/shell/LessonOnTop.h"
 #include "game/shell/Startup.h"
 #include "platform/Controls.h"
 #include "platform/Events.h"
@@ -83,6 +84,11 @@ std::vector<std::string> HandbookPage(SInt16 spread, SInt16 side)
     case 5:
         return {"Resting", "The ante rooms keep your progress.", "Your lives fill up again there.",
                 "Come back to this stand whenever you like."};
+    case 6:
+        return {"Training", "Perrin's lessons take you through every control, one at a time.",
+                "Your hero trains on a copy of himself: what he finds or loses there is not kept.",
+                "When the lesson ends you are back here at the stand."};
+    case 7: return {"A Lesson", LessonOnTopAvailable() ? "Press \"Lesson\" to begin." : "No lesson can begin now."};
     default: return {};
     }
 }
@@ -109,9 +115,10 @@ constexpr SInt16 kBookWidth = 520, kBookHeight = 360;
 constexpr SInt16 kRestLeft = 60, kRestTop = 56;
 constexpr Rect kLeftPage{14, 14, 306, 258};
 constexpr Rect kRightPage{14, 262, 306, 506};
-constexpr SInt16 kTabTop = 318, kTabHeight = 28, kTabWidth = 96;
-constexpr SInt16 kTabLefts[BookButtons::kCount] = {60, 212, 364};
-constexpr const char* kTabNames[BookButtons::kCount] = {"Back", "Close", "Next"};
+// The tabs: three along the foot, "Lesson" on the right page.
+constexpr Rect kTabs[BookButtons::kCount] = {
+    {318, 60, 346, 156}, {318, 212, 346, 308}, {318, 364, 346, 460}, {236, 334, 264, 434}};
+constexpr const char* kTabNames[BookButtons::kCount] = {"Back", "Close", "Next", "Lesson"};
 
 Rect At(const Rect& r, SInt16 left, SInt16 top)
 {
@@ -120,7 +127,22 @@ Rect At(const Rect& r, SInt16 left, SInt16 top)
 
 Rect TabRect(SInt16 n, SInt16 left, SInt16 top)
 {
-    return At(Rect{kTabTop, kTabLefts[n], SInt16(kTabTop + kTabHeight), SInt16(kTabLefts[n] + kTabWidth)}, left, top);
+    return At(kTabs[n], left, top);
+}
+
+// Whether tab n shows on the spread, and whether it can be pressed there.
+bool TabShown(SInt16 n, SInt16 spread)
+{
+    return n != BookButtons::kLesson || spread == kTrainingSpread;
+}
+bool TabEnabled(SInt16 n, SInt16 spread)
+{
+    switch (n) {
+    case BookButtons::kBack: return spread > 0;
+    case BookButtons::kNext: return spread < kHandbookSpreads - 1;
+    case BookButtons::kLesson: return LessonOnTopAvailable();
+    default: return true;
+    }
 }
 
 void Fill(const Rect& r, const mac::RGBColor& c)
@@ -194,9 +216,7 @@ void DrawBook(SInt16 left, SInt16 top, SInt16 spread, bool tabs)
     DrawPage(spread, 1, At(kRightPage, left, top));
     if (tabs)
         for (SInt16 n = 0; n < BookButtons::kCount; ++n)
-            DrawTab(TabRect(n, left, top), kTabNames[n], 0,
-                    !(n == BookButtons::kBack && spread == 0) &&
-                        !(n == BookButtons::kNext && spread == kHandbookSpreads - 1));
+            if (TabShown(n, spread)) DrawTab(TabRect(n, left, top), kTabNames[n], 0, TabEnabled(n, spread));
     mac::RGBForeColor(&kBlack);
     PopPort();
 }
@@ -379,6 +399,7 @@ public:
             case BookButtons::kBack: Turn(-1); break;
             case BookButtons::kNext: Turn(1); break;
             case BookButtons::kClose: closed = true; break;
+            case BookButtons::kLesson: closed = lesson = true; break;
             default: break;
             }
             Draw();
@@ -386,6 +407,8 @@ public:
         }
         buttons.Dispose();
     }
+    // "Lesson" shut the book.
+    bool LessonChosen() const { return lesson; }
 
 private:
     void MakeButtons()
@@ -405,19 +428,24 @@ private:
         Enablement();
         buttons.GoTo(BookButtons::kNext, 0);
     }
-    // Back and Next only where there is a page to turn to; a disabled
-    // current button hands the focus to Close.
+    // Back and Next only where there is a page to turn to, Lesson on the
+    // training page while a lesson can begin, where it takes the focus; a
+    // current button disabled or hidden hands the focus to Close.
     void Enablement()
     {
-        if (handbookSPREAD > 0)
-            buttons.Enable(BookButtons::kBack, 0);
-        else
-            buttons.Disable(BookButtons::kBack);
-        if (handbookSPREAD < kHandbookSpreads - 1)
-            buttons.Enable(BookButtons::kNext, 0);
-        else
-            buttons.Disable(BookButtons::kNext);
-        if (!buttons.Enabled(buttons.Current())) buttons.GoTo(BookButtons::kClose, 0);
+        for (SInt16 n = 0; n < BookButtons::kCount; ++n) {
+            if (TabShown(n, handbookSPREAD))
+                buttons.Show(n, 0);
+            else
+                buttons.Hide(n, 0);
+            if (TabEnabled(n, handbookSPREAD))
+                buttons.Enable(n, 0);
+            else
+                buttons.Disable(n);
+        }
+        if (handbookSPREAD == kTrainingSpread) buttons.GoTo(BookButtons::kLesson, 0);
+        if (!buttons.Enabled(buttons.Current()) || !buttons.Visible(buttons.Current()))
+            buttons.GoTo(BookButtons::kClose, 0);
     }
     void Turn(SInt16 by)
     {
@@ -460,6 +488,7 @@ private:
     const SavedBuildView& view;
     BookButtons buttons;
     bool closed = false;
+    bool lesson = false;
 };
 
 }  // namespace
@@ -479,13 +508,19 @@ void ShowHandbook(UInt8, UInt8)
             BookSound(&bookSlideSND);
             Slide(view, mainRECT.bottom, kRestTop, handbookSPREAD);
             BookSound(&bookSND[0]);
-            if (!QuitAsked()) Book(view).Run();
+            bool lesson = false;
+            if (!QuitAsked()) {
+                Book book(view);
+                book.Run();
+                lesson = book.LessonChosen();
+            }
             BookSound(&bookSND[1]);
             if (!QuitAsked()) {
                 BookSound(&bookSlideSND);
                 Slide(view, kRestTop, mainRECT.bottom, handbookSPREAD);
             }
             handbookSPREAD = -1;
+            if (lesson && !QuitAsked()) StartLessonOnTop();
         }
         // The game view again, as it was.
         FlushToScreen_GH();

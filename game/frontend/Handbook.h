@@ -11,13 +11,14 @@
 
 struct SndCommand2;
 
-// The handbook's buttons along the foot of the book: "Back", "Close" and
-// "Next", each a tab in the book's colours with its text; the current one
+// The handbook's buttons: "Back", "Close" and "Next" along the foot of the
+// book, and "Lesson" on the training page's right side (shown on that page
+// only), each a tab in the book's colours with its text; the current one
 // highlighted, a disabled one greyed. Worked by the mouse, the keys and the
 // pad (GH3Buttons_Base::CheckInputs).
 class BookButtons : public GH3Buttons_Base {
 public:
-    enum : SInt16 { kBack = 0, kClose = 1, kNext = 2, kCount = 3 };
+    enum : SInt16 { kBack = 0, kClose = 1, kNext = 2, kLesson = 3, kCount = 4 };
 
     // Draws button n into drawMap; state 32 is the highlighted look, 1 the
     // pressed one.
@@ -30,21 +31,27 @@ public:
     void FlushToScreen() override;
 };
 
-// The book's spreads of two pages: the controls, the items, the powers.
-constexpr SInt16 kHandbookSpreads = 3;
+// The book's spreads of two pages: the controls, the items, the powers,
+// and last the training page, whose "Lesson" starts a lesson on top of the
+// game (StartLessonOnTop) as the book closes.
+constexpr SInt16 kHandbookSpreads = 4;
+constexpr SInt16 kTrainingSpread = kHandbookSpreads - 1;
 
 // The lines of one page of a spread (side 0 the left page, 1 the right),
 // the first its heading, as the book prints them: the controls name the
 // current hero's keys as the configuration screen shows them
-// (HeroFile::GetKeyString), the powers say which the hero carries. No line
-// for a page outside the book.
+// (HeroFile::GetKeyString), the powers say which the hero carries, the
+// training page whether a lesson can start now. No line for a page outside
+// the book.
 std::vector<std::string> HandbookPage(SInt16 spread, SInt16 side);
 
 // Runs the handbook modally from the game and returns once it is closed:
 // the book slides up over the game view, its pages turn with the mouse, the
 // arrow keys (and the hero's own left and right keys), Page Up and Page Down
 // and the pad, and Escape or "Close" shuts it; it slides away and the game
-// view is shown as it was. Its music plays meanwhile, the game's music and
+// view is shown as it was. "Lesson" (the training page's current button when
+// a lesson can start: Return or the pad's fire press it too) shuts it the
+// same way and asks for the lesson. Its music plays meanwhile, the game's music and
 // loop sounds wait. Input comes from events and the pad, never through the
 // demo recorder; while a demo plays it reads none and closes by itself
 // after 2 s. Without a display, or with frames not shown, it returns at

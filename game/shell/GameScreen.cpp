@@ -47,6 +47,7 @@
 #include "game/shell/HeroFile.h"
 #include "game/shell/InputHooks.h"
 #include "game/shell/KeyNames.h"
+#include "game/shell/LessonOnTop.h"
 #include "game/shell/SpritesGH.h"
 #include "game/shell/Startup.h"
 #include "platform/ColorTables.h"
@@ -143,6 +144,7 @@ void CopyFrame(mac::PixMapHandle from, mac::PixMapHandle to)
 // would be lost by quitting.
 void HandleQuit()
 {
+    const bool programQuit = applQUIT || quitEVENT;
     bool saved = false;
     if (mainDEMO.GetState() == Demo::kRecording) {
         APPL.SaveDemo();
@@ -152,7 +154,9 @@ void HandleQuit()
     confirmQuit = 1;
     bool inSaveRoom = false;
     for (SInt16 room : kSaveRooms) inSaveRoom = inSaveRoom || IsLevel(room);
-    if (heroFILE.noSave || inSaveRoom || saved) {
+    // A lesson on top of a game loses nothing by quitting: the game
+    // underneath comes back.
+    if (heroFILE.noSave || inSaveRoom || saved || LessonOnTopRunning()) {
         gameOVER = 1;
     } else if (HelpBox(kQuitQuestion, 0, 0, 0) == 0) {
         gameOVER = 1;
@@ -163,6 +167,7 @@ void HandleQuit()
     CopyFrame(savePMAP, buildPMAP);
     FlushToScreen_GH();
     gameQUIT = applQUIT = quitEVENT = 0;
+    if (gameOVER) QuitLessonOnTop(programQuit);
 }
 
 // The fireplace: lit from 12 it burns on by itself to 80 and opens the
@@ -254,9 +259,12 @@ void DeathTimer()
         if (gameQUIT) {
             FadeOut_GH(1);
         } else if (gameOVER) {
-            // No life was left: play goes on from the Ante Room.
-            GoToLevel(kAnteRoom, 0, 0);
-            gameOVER = 0;
+            // No life was left: play goes on from the Ante Room, but a
+            // lesson on top of a game ends (its screen closes).
+            if (!LessonOnTopRunning()) {
+                GoToLevel(kAnteRoom, 0, 0);
+                gameOVER = 0;
+            }
         } else {
             musicFade = 0;
             ResetLevel(1, 1);
@@ -350,6 +358,8 @@ void GameScreen::Main()
         CloseScreen();
         return;
     }
+    // A lesson asked for from the handbook runs on top, between two frames.
+    if (ServeLessonOnTop()) return;
     EventLoop();
     curTimer = LocalMilliseconds();
     while (curTimer > prevTimer + TickMilliseconds()) {
@@ -452,6 +462,7 @@ void PlaceGamePictures()
 
 void GameScreen::Open()
 {
+    if (LessonOnTopQuitting()) return;  // the game under a lesson closes at once
     DisableAllEvents();
     if (cursorVIS) {
         mac::HideCursor();
@@ -535,7 +546,9 @@ void GameScreen::Open()
 
     PlaceGamePictures();
 
-    if (testRunMODE) {
+    if (EnterLessonOnTopRoom()) {
+        // A lesson's room, or the room the game under it left.
+    } else if (testRunMODE) {
         GoToLevel(testRunLevelNAME, 0, 1);
     } else if (DemoActive(mainDEMO.GetState())) {
         GoToLevel(demoINFO.levelName, 0, 0);
@@ -571,6 +584,7 @@ void GameScreen::Close()
     inMAZE = inLABY = 0;
     mazeSliceCHANGE = 0;
     DisposeMorvask();
+    CloseLessonOnTop();
 }
 
 void GameScreen::Dispose()
@@ -642,6 +656,7 @@ void AnimationLoop()
         AnimateStatusSprites();
     }
 
+    if (LessonOnTopOver()) gameOVER = 1;
     if (gameOVER) {
         if (morvaskDEFEAT)
             OpenScreen(&endSCREEN, true);

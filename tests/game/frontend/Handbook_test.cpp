@@ -25,6 +25,7 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
+#include "game/shell/LessonOnTop.h"
 #include "game/shell/SpritesGH.h"
 #include "game/shell/Startup.h"
 #include "platform/Controls.h"
@@ -178,29 +179,27 @@ TEST_F(HandbookTest, OpenedAtTheStandTheHeroTurnsBackToTheGameViewWithoutCatchUp
 
 TEST_F(HandbookTest, ThePagesTurnByTheArrowsThePageKeysAndTheHerosOwnKeysBetweenTheCovers)
 {
-    // Right, right, right (no page past the last), Page Up, the hero's own
-    // left key (A), and the left arrow at the first page: four turns.
-    KeyAt(0, kRightScan);
-    KeyAt(2, kRightScan);
-    KeyAt(4, kRightScan);
-    KeyAt(6, kPageUpScan);
-    KeyAt(8, mac::scan::A);
-    KeyAt(10, mac::scan::Left);
-    KeyAt(12, mac::scan::Escape);
+    // Right three times, once more (no page past the last), Page Up, the
+    // hero's own left key (A), the left arrow, and once more at the first
+    // page: six turns.
+    for (int pass : {0, 2, 4, 6}) KeyAt(pass, kRightScan);
+    KeyAt(8, kPageUpScan);
+    KeyAt(10, mac::scan::A);
+    KeyAt(12, mac::scan::Left);
+    KeyAt(14, mac::scan::Left);
+    KeyAt(16, mac::scan::Escape);
     Shown shown;
     RecordSpreads(shown, 0, 200);
 
     ShowHandbook(1, 1);
 
-    EXPECT_EQ(shown.spreads, (std::vector<SInt16>{0, 1, 2, 1, 0}));
-    EXPECT_EQ(Count(&pageSND), 4);
+    EXPECT_EQ(shown.spreads, (std::vector<SInt16>{0, 1, 2, 3, 2, 1, 0}));
+    EXPECT_EQ(Count(&pageSND), 6);
     // Each spread has a right page of its own, the same each time it shows.
-    ASSERT_EQ(shown.pages.size(), 5u);
-    EXPECT_NE(shown.pages[0], shown.pages[1]);
-    EXPECT_NE(shown.pages[1], shown.pages[2]);
-    EXPECT_NE(shown.pages[0], shown.pages[2]);
-    EXPECT_EQ(shown.pages[1], shown.pages[3]);
-    EXPECT_EQ(shown.pages[0], shown.pages[4]);
+    ASSERT_EQ(shown.pages.size(), 7u);
+    for (size_t a = 0; a < 4; ++a)
+        for (size_t b = a + 1; b < 4; ++b) EXPECT_NE(shown.pages[a], shown.pages[b]) << a << " " << b;
+    for (size_t i = 4; i < 7; ++i) EXPECT_EQ(shown.pages[i], shown.pages[6 - i]) << i;
     EXPECT_EQ(handbookSPREAD, -1);
 }
 
@@ -208,13 +207,17 @@ TEST_F(HandbookTest, TheMouseAndThePadWorkTheButtonsAndCloseSitsWhereNextWasAtTh
 {
     // The pad's action button is held from the stand as the book opens.
     // Once the book rests: a click on "Next" (held still: no click), the
-    // button let go, then pressed twice (a press is counted as it starts).
+    // button let go, then pressed three times (a press is counted as it
+    // starts); no lesson can begin out of play, so the last page's "Lesson"
+    // is greyed and the focus goes to "Close".
     static std::vector<std::function<void()>> rest;
     static std::vector<SInt16> spreads;
     rest = {[] {
                 Click(Rect{374, 424, 402, 520});
             },
             [] {},
+            [] { heroINPUT.action = 0; },
+            [] { heroINPUT.action = 1; },
             [] { heroINPUT.action = 0; },
             [] { heroINPUT.action = 1; },
             [] { heroINPUT.action = 0; },
@@ -231,9 +234,9 @@ TEST_F(HandbookTest, TheMouseAndThePadWorkTheButtonsAndCloseSitsWhereNextWasAtTh
 
     ShowHandbook(1, 1);
 
-    EXPECT_EQ(spreads, (std::vector<SInt16>{0, 1, 2}));
-    EXPECT_EQ(Count(&pageSND), 2);
-    EXPECT_EQ(Count(&bookSND[1]), 1) << "the second press clicked Close";
+    EXPECT_EQ(spreads, (std::vector<SInt16>{0, 1, 2, 3}));
+    EXPECT_EQ(Count(&pageSND), 3);
+    EXPECT_EQ(Count(&bookSND[1]), 1) << "the third press clicked Close";
     EXPECT_LT(passes, 200);
 }
 
@@ -322,6 +325,62 @@ TEST_F(HandbookTest, TheControlsPagesShowThePlayersKeysAndThePowersPageHisPowers
         for (SInt16 side : {0, 1}) EXPECT_FALSE(HandbookPage(spread, side).empty()) << spread << side;
     EXPECT_TRUE(HandbookPage(kHandbookSpreads, 0).empty());
     EXPECT_TRUE(HandbookPage(-1, 1).empty());
+}
+
+// The training page's "Lesson", pressed by Return, a click or the pad once
+// the page is turned to, shuts the book and asks for a lesson on top of the
+// game; while none can begin (here in a story) it is greyed, the page says
+// so, and Return shuts the book through "Close" without asking.
+TEST_F(HandbookTest, TheTrainingPagesLessonShutsTheBookAndAsksForALesson)
+{
+    struct Case {
+        const char* how;
+        UInt8 story;
+        bool asks;
+    };
+    const Case cases[] = {{"Return", 0, true}, {"click", 0, true}, {"pad", 0, true}, {"Return", 1, false}};
+    const UInt8 savedPlay = gamePLAY, savedStory = storyMODE;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        gamePLAY = 1;
+        storyMODE = c.story;
+        heroFILE.noSave = 0;
+        script.clear();
+        sounds.clear();
+        passes = 0;
+        const std::vector<std::string> page = HandbookPage(kTrainingSpread, 1);
+        ASSERT_EQ(page.size(), 2u);
+        EXPECT_EQ(page[1], c.asks ? "Press \"Lesson\" to begin." : "No lesson can begin now.");
+        // The keys are queued as the book slides in; the click and the pad's
+        // press come once the training page rests.
+        for (int pass : {0, 2, 4}) KeyAt(pass, kRightScan);
+        static std::string how;
+        how = c.how;
+        if (how == "Return") KeyAt(6, mac::scan::Return);
+        static int pressed;
+        pressed = 0;
+        step = [](int pass) {
+            if (pass < int(script.size()) && script[size_t(pass)]) script[size_t(pass)]();
+            if (!AtRest() || handbookSPREAD != kTrainingSpread) return;
+            if (how == "click" && pressed++ == 0) Click(Rect{292, 394, 320, 494});
+            if (how == "pad") heroINPUT.action = pressed++ == 2 ? 1 : 0;
+            if (pass > 100) mac::InjectKey(mac::scan::Escape, true);  // never shut otherwise
+        };
+
+        ShowHandbook(1, 1);
+
+        heroINPUT.action = 0;
+        mac::InjectKey(mac::scan::Escape, false);
+        EXPECT_EQ(handbookSPREAD, -1);
+        EXPECT_EQ(Count(&pageSND), 3);
+        EXPECT_EQ(Count(&bookSND[1]), 1);
+        EXPECT_LT(passes, 100);
+        storyMODE = 0;
+        EXPECT_EQ(LessonOnTopAvailable(), !c.asks) << "a lesson was asked for";
+        ResetLessonOnTopForTesting();
+    }
+    gamePLAY = savedPlay;
+    storyMODE = savedStory;
 }
 
 }  // namespace
