@@ -339,7 +339,6 @@ void TitleScreen()
     // Black on the screen, the veil back as the rest of the program expects.
     glFADER.Reset();
     char fader[64];
-    std::snprintf(fader, sizeof fader, ", fader %d %d %d %d", glFADER.red, glFADER.green, glFADER.blue,
-                  glFADER.alpha);
+    std::snprintf(fader, sizeof fader, ", fader %d %d %d %d", glFADER.red, glFADER.green, glFADER.blue, glFADER.alpha);
     TraceIntro("title", titleSTATE.frames, titleSTATE.skipped, fader);
 }
