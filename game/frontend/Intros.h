@@ -9,7 +9,7 @@ constexpr const char* kStudioMovieName = "Lumbrel Logo.mov";
 constexpr int kStudioMovieWidth = 320;
 constexpr int kStudioMovieHeight = 240;
 constexpr int kStudioMovieRate = 15;    // frames a second
-constexpr int kStudioMovieFrames = 48;  // 3.2 s
+constexpr int kStudioMovieFrames = 60;  // 4 s
 constexpr int kStudioMovieSoundRate = 22050;
 
 // The title sequence's pictures in "GH3 Graphics" (the data builder paints

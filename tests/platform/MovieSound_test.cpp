@@ -402,7 +402,7 @@ protected:
 
 }  // namespace
 
-// The built movie: 48 frames of 320 x 240 at 15 a second, each at its time,
+// The built movie: 60 frames of 320 x 240 at 15 a second, each at its time,
 // the picture changing as the logo comes in; then the end, for good.
 TEST_F(MovieFramesTest, TheBuiltMovieGivesItsFramesAtTheirTimes)
 {
@@ -410,11 +410,11 @@ TEST_F(MovieFramesTest, TheBuiltMovieGivesItsFramesAtTheirTimes)
     ASSERT_EQ(frames.Open(movie.c_str()), mac::noErr);
     EXPECT_EQ(frames.Width(), 320);
     EXPECT_EQ(frames.Height(), 240);
-    EXPECT_EQ(frames.StatedFrames(), 48);
+    EXPECT_EQ(frames.StatedFrames(), 60);
     const MovieFramesRead read = ReadFrames(frames);
     EXPECT_EQ(read.end, mac::eofErr) << read.error;
     EXPECT_TRUE(read.error.empty()) << read.error;
-    ASSERT_EQ(read.pictures.size(), 48u);
+    ASSERT_EQ(read.pictures.size(), 60u);
     for (std::size_t n = 0; n < read.times.size(); ++n) EXPECT_NEAR(double(read.times[n]), n * 1e6 / 15, 1) << n;
     // The x bit is clear; the middle frame shows the moon (near white)
     // where the first, still dark, does not.
@@ -440,9 +440,9 @@ TEST_F(MovieFramesTest, DamagedMoviesStopAtTheFirstBadFrame)
     mac::MovieFrames intact;
     ASSERT_EQ(intact.Open(movie.c_str()), mac::noErr);
     const MovieFramesRead good = ReadFrames(intact);
-    ASSERT_EQ(good.pictures.size(), 48u);
+    ASSERT_EQ(good.pictures.size(), 60u);
     const std::vector<std::size_t> pngs = PngStarts(bytes);
-    ASSERT_EQ(pngs.size(), 48u);
+    ASSERT_EQ(pngs.size(), 60u);
 
     std::vector<unsigned char> flipped = bytes;
     flipped[pngs[10] + 80] ^= 0x5A;  // inside frame 11's picture data
