@@ -61,17 +61,32 @@ int OpenContainer(AVFormatContext** fmt, const char* path)
     return err;
 }
 
-struct Track {
+// What decoding one stream of a file holds, released with it.
+struct Decoding {
+    AVFormatContext* fmt = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    int stream = -1;
+
+    Decoding() = default;
+    Decoding(const Decoding&) = delete;
+    Decoding& operator=(const Decoding&) = delete;
+    ~Decoding()
+    {
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+        if (fmt) avformat_close_input(&fmt);
+    }
+};
+
+struct Track : Decoding {
     int channels = 0;
     int rate = 0;
     SInt64 total = 0;
 
-    AVFormatContext* fmt = nullptr;
-    AVCodecContext* codec = nullptr;
     SwrContext* swr = nullptr;
-    AVPacket* packet = nullptr;
-    AVFrame* frame = nullptr;
-    int stream = -1;
     bool inputDone = false;   // the container has no more packets; the decoder was told
     bool decoderDone = false; // the decoder has given its last frame
     bool ended = false;       // the resampler has been drained: nothing more comes
@@ -85,10 +100,6 @@ struct Track {
     ~Track()
     {
         swr_free(&swr);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        if (fmt) avformat_close_input(&fmt);
         av_channel_layout_uninit(&swrLayout);
     }
 
@@ -311,7 +322,7 @@ std::string ErrorText(int err)
     return text;
 }
 
-struct Video {
+struct Video : Decoding {
     int width = 0;
     int height = 0;
     int maxWidth = 0;
@@ -319,12 +330,7 @@ struct Video {
     SInt64 expected = 0;  // frames the container states, 0 when it says nothing
     SInt64 durationMicros = 0;
 
-    AVFormatContext* fmt = nullptr;
-    AVCodecContext* codec = nullptr;
     SwsContext* sws = nullptr;
-    AVPacket* packet = nullptr;
-    AVFrame* frame = nullptr;
-    int stream = -1;
     AVRational timeBase{0, 1};
     SInt64 startTime = 0;    // in the stream's time base
     SInt64 frameMicros = 0;  // one frame's length at the stated rate, 0 when unknown
@@ -335,14 +341,7 @@ struct Video {
     std::int32_t failure = 0;  // the error that ended the decoding
     std::string error;
 
-    ~Video()
-    {
-        sws_freeContext(sws);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        if (fmt) avformat_close_input(&fmt);
-    }
+    ~Video() { sws_freeContext(sws); }
 
     bool TooLarge(int w, int h) const { return w > maxWidth || h > maxHeight; }
 
