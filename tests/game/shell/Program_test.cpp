@@ -712,21 +712,18 @@ TEST(Program, ANewPlayerSeesTheIntrosAndSkipsEachWithAKeyUnderXvfb)
 TEST(Program, QuitsOnControlQFromTheMainScreenUnderXvfb)
 {
     if (const char* tool = MissingTool({"xvfb-run", "xauth", "xdotool"})) GTEST_SKIP() << tool << " missing";
+    // The intros are left out (a new player's start tries them).
     const std::string script =
-        "\"$GH3_PROGRAM\" & game=$!\n"
-        "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.4 keep; echo \"logo=$?\"\n"
+        "\"$GH3_PROGRAM\" --no-intros & game=$!\n"
+        "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.02 0.02 keep; echo \"main=$?\"\n"
         "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' 2>/dev/null | head -n 1)\n"
-        "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers space\n"
-        // The title's dusk sky, skipped too.
-        "showing 640x36+0+0 'mean.b>0.2'; xdotool key --clearmodifiers space\n"
-        "\"$GH3_XHELPER\" 'Gloamhold 3' 60 0.02 0.02 keep; echo \"main=$?\"\n"
         "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers ctrl+q\n"
         "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
         "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
         "wait $game; echo \"game=$?\"\n";
     ProgramRun run = RunUnderXvfb(script, {}, 180);
     ASSERT_FALSE(run.timedOut) << run.output;
-    for (const char* step : {"logo=0", "main=0", "game=0"})
+    for (const char* step : {"main=0", "game=0"})
         EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
 }
 
