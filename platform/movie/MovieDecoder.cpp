@@ -69,6 +69,25 @@ struct Decoding {
     AVFrame* frame = nullptr;
     int stream = -1;
 
+    // Opens the decoder of the stream; with errorChecks its error
+    // recognition is set to them and it decodes on one thread.
+    OSErr OpenDecoder(int errorChecks)
+    {
+        const AVStream* st = fmt->streams[stream];
+        const AVCodec* decoder = avcodec_find_decoder(st->codecpar->codec_id);
+        if (!decoder) return invalidMovie;
+        codec = avcodec_alloc_context3(decoder);
+        packet = av_packet_alloc();
+        frame = av_frame_alloc();
+        if (!codec || !packet || !frame) return memFullErr;
+        if (avcodec_parameters_to_context(codec, st->codecpar) < 0) return invalidMovie;
+        if (errorChecks) {
+            codec->err_recognition = errorChecks;
+            codec->thread_count = 1;
+        }
+        return avcodec_open2(codec, decoder, nullptr) < 0 ? invalidMovie : noErr;
+    }
+
     Decoding() = default;
     Decoding(const Decoding&) = delete;
     Decoding& operator=(const Decoding&) = delete;
@@ -116,14 +135,7 @@ struct Track : Decoding {
         }
         if (stream < 0) return noSoundTrackErr;
         AVStream* st = fmt->streams[stream];
-        const AVCodec* decoder = avcodec_find_decoder(st->codecpar->codec_id);
-        if (!decoder) return invalidMovie;
-        codec = avcodec_alloc_context3(decoder);
-        packet = av_packet_alloc();
-        frame = av_frame_alloc();
-        if (!codec || !packet || !frame) return memFullErr;
-        if (avcodec_parameters_to_context(codec, st->codecpar) < 0) return invalidMovie;
-        if (avcodec_open2(codec, decoder, nullptr) < 0) return invalidMovie;
+        if (const OSErr e = OpenDecoder(0); e != noErr) return e;
 
         const int inChannels = codec->ch_layout.nb_channels;
         const int inRate = codec->sample_rate;
@@ -362,18 +374,10 @@ struct Video : Decoding {
         height = st->codecpar->height;
         if (width < 1 || height < 1) return invalidMovie;
         if (TooLarge(width, height)) return movieTooLargeErr;
-        const AVCodec* decoder = avcodec_find_decoder(st->codecpar->codec_id);
-        if (!decoder) return invalidMovie;
-        codec = avcodec_alloc_context3(decoder);
-        packet = av_packet_alloc();
-        frame = av_frame_alloc();
-        if (!codec || !packet || !frame) return memFullErr;
-        if (avcodec_parameters_to_context(codec, st->codecpar) < 0) return invalidMovie;
         // Damage is an error, never a picture: checksums are checked and the
         // first fault ends the decoding.
-        codec->err_recognition = AV_EF_CRCCHECK | AV_EF_BITSTREAM | AV_EF_BUFFER | AV_EF_EXPLODE;
-        codec->thread_count = 1;
-        if (avcodec_open2(codec, decoder, nullptr) < 0) return invalidMovie;
+        if (const OSErr e = OpenDecoder(AV_EF_CRCCHECK | AV_EF_BITSTREAM | AV_EF_BUFFER | AV_EF_EXPLODE); e != noErr)
+            return e;
         timeBase = st->time_base;
         if (timeBase.num <= 0 || timeBase.den <= 0) timeBase = AVRational{1, AV_TIME_BASE};
         startTime = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
