@@ -12,7 +12,7 @@
 
 namespace mac {
 
-constexpr std::int32_t kMovieDecoderVersion = 1;
+constexpr std::int32_t kMovieDecoderVersion = 2;
 constexpr const char* kMovieDecoderFile = "hvmovie.so";
 constexpr const char* kMovieDecoderEntry = "HVMovieDecoderTable";
 
@@ -34,6 +34,17 @@ struct MovieFileInfo {
     std::int32_t height;
 };
 
+// What an opened picture track gives: frames of width x height pixels
+// (within the bounds given to openVideo), 16-bit x-5-5-5 in host byte order,
+// top row first. `frames` is the frame count the container states (0 when it
+// says nothing).
+struct MovieVideoInfo {
+    std::int32_t width;
+    std::int32_t height;
+    std::int64_t frames;
+    std::int64_t durationMicros;  // 0 when the file does not say
+};
+
 struct MovieDecoderTable {
     std::int32_t version;  // kMovieDecoderVersion
     // Opens the first audio stream of the file at the POSIX path (read through
@@ -47,6 +58,21 @@ struct MovieDecoderTable {
     void (*closeTrack)(void* track);
     // 0 with *info filled, invalidMovie or memFullErr.
     std::int32_t (*probeMovie)(const char* path, MovieFileInfo* info);
+    // Opens the first video stream of the file at the POSIX path (the file
+    // protocol only). 0 with *video set; else invalidMovie, noVideoTrackErr,
+    // movieTooLargeErr (a frame beyond maxWidth x maxHeight) or memFullErr
+    // (platform/MovieSound.h) with *video null.
+    std::int32_t (*openVideo)(const char* path, std::int32_t maxWidth, std::int32_t maxHeight, void** video,
+                              MovieVideoInfo* info);
+    // Decodes the next frame into out (room for `pixels` pixels, at least
+    // width x height) and its time in microseconds from the start. 1 with a
+    // frame, 0 at the end, or an error (badMovieFrameErr, movieTooLargeErr,
+    // memFullErr) after which no frame comes; videoError then says why.
+    std::int32_t (*readVideo)(void* video, std::uint16_t* out, std::int64_t pixels, std::int64_t* timeMicros);
+    // What ended the decoding, "" when nothing did; valid until the next call.
+    const char* (*videoError)(void* video);
+    // Null does nothing.
+    void (*closeVideo)(void* video);
 };
 
 // The module's one exported function.

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -309,5 +310,64 @@ OSErr NewMovieFromFile(Movie* movie, const char* path)
 }
 
 void DisposeMovie(Movie movie) { delete movie; }
+
+// --- Movie pictures -------------------------------------------------------------------
+
+MovieFrames::~MovieFrames()
+{
+    Close();
+}
+
+OSErr MovieFrames::Open(const char* path, SInt32 maxWidth, SInt32 maxHeight)
+{
+    Close();
+    if (!IsRegularFile(path)) return fnfErr;
+    if (maxWidth < 1 || maxHeight < 1) return paramErr;
+    decoder = Decoder().table;
+    if (!decoder) return movieDecoderMissingErr;
+    MovieVideoInfo info{};
+    const OSErr err = OSErr(decoder->openVideo(path, maxWidth, maxHeight, &video, &info));
+    if (err != noErr) {
+        video = nullptr;
+        return err;
+    }
+    width = info.width;
+    height = info.height;
+    stated = info.frames;
+    duration = info.durationMicros;
+    try {
+        pixels.assign(std::size_t(width) * std::size_t(height), 0);
+    } catch (const std::bad_alloc&) {
+        Close();
+        return memFullErr;
+    }
+    return noErr;
+}
+
+void MovieFrames::Close()
+{
+    if (video) decoder->closeVideo(video);
+    video = nullptr;
+    width = height = 0;
+    stated = duration = time = framesRead = 0;
+    pixels.clear();
+    pixels.shrink_to_fit();
+    error.clear();
+}
+
+OSErr MovieFrames::NextFrame()
+{
+    if (!video) return paramErr;
+    std::int64_t micros = 0;
+    const std::int32_t got = decoder->readVideo(video, pixels.data(), std::int64_t(pixels.size()), &micros);
+    if (got == 1) {
+        time = micros;
+        ++framesRead;
+        return noErr;
+    }
+    if (got == 0) return eofErr;
+    error = decoder->videoError(video);
+    return OSErr(got);
+}
 
 }  // namespace mac

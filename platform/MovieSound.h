@@ -18,15 +18,20 @@
 // movieDecoderMissingErr, and the reason is written to stderr once.
 //
 // A Movie is an opened movie file (for the front end's logo movie): what it
-// holds and how long it runs. Main thread only.
+// holds and how long it runs. MovieFrames reads its pictures, one frame at a
+// time with its time, as 16-bit x-5-5-5 pixels (0x7FFF white), through the
+// same module. Main thread only.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/MacTypes.h"
 #include "platform/SoundResources.h"
 
 namespace mac {
+
+struct MovieDecoderTable;
 
 // No file of that name, or it cannot be read: fnfErr (platform/Files.h).
 // The file is no sound or movie we can decode.
@@ -35,6 +40,12 @@ constexpr OSErr invalidMovie = -2010;
 constexpr OSErr noSoundTrackErr = -2041;
 // The movie decoder module is missing or cannot be loaded.
 constexpr OSErr movieDecoderMissingErr = -2012;
+// A movie without a picture track, given to MovieFrames.
+constexpr OSErr noVideoTrackErr = -2042;
+// A frame larger than the bounds MovieFrames was opened with.
+constexpr OSErr movieTooLargeErr = -2043;
+// A frame that cannot be decoded: the file is damaged or cut short.
+constexpr OSErr badMovieFrameErr = -2044;
 
 // Whether the movie decoder module (and with it FFmpeg) has been loaded.
 bool MovieDecoderLoaded();
@@ -95,5 +106,54 @@ using Movie = MovieRecord*;
 // stream) or memFullErr with *movie null.
 OSErr NewMovieFromFile(Movie* movie, const char* path);
 void DisposeMovie(Movie movie);
+
+// The pictures of a movie's first video stream, frame by frame. Every frame
+// is bounded: a movie whose frames are larger than the bounds given to Open is
+// refused, and the first frame that cannot be decoded (a damaged or cut short
+// file) ends the frames with an error that Error() explains; no picture of a
+// damaged frame is ever handed out.
+class MovieFrames {
+public:
+    // The bounds when none are given: far more than any screen shows.
+    static constexpr SInt32 kMaxWidth = 1920;
+    static constexpr SInt32 kMaxHeight = 1080;
+
+    MovieFrames() = default;
+    ~MovieFrames();
+    MovieFrames(const MovieFrames&) = delete;
+    MovieFrames& operator=(const MovieFrames&) = delete;
+
+    // Opens the file at the POSIX path, closing what was open. noErr; fnfErr,
+    // invalidMovie, noVideoTrackErr, movieTooLargeErr, memFullErr or
+    // movieDecoderMissingErr, which leave it closed.
+    OSErr Open(const char* path, SInt32 maxWidth = kMaxWidth, SInt32 maxHeight = kMaxHeight);
+    void Close();
+    bool IsOpen() const { return video != nullptr; }
+
+    SInt32 Width() const { return width; }  // 0 while closed
+    SInt32 Height() const { return height; }
+    SInt64 StatedFrames() const { return stated; }  // what the file says, 0 when it says nothing
+    SInt64 DurationMicros() const { return duration; }
+
+    // Decodes the next frame: noErr with Pixels() and TimeMicros() set; eofErr
+    // after the last one; badMovieFrameErr, movieTooLargeErr or memFullErr at
+    // the frame that ends the decoding (and at every call after it), with
+    // Error() saying why. paramErr while closed.
+    OSErr NextFrame();
+    // Width() x Height() pixels, top row first, of the last frame NextFrame
+    // gave; its time in microseconds from the start of the movie.
+    const UInt16* Pixels() const { return pixels.data(); }
+    SInt64 TimeMicros() const { return time; }
+    SInt64 FramesRead() const { return framesRead; }
+    const std::string& Error() const { return error; }
+
+private:
+    void* video = nullptr;
+    const MovieDecoderTable* decoder = nullptr;
+    SInt32 width = 0, height = 0;
+    SInt64 stated = 0, duration = 0, time = 0, framesRead = 0;
+    std::vector<UInt16> pixels;
+    std::string error;
+};
 
 }  // namespace mac

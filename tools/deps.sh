@@ -13,7 +13,7 @@ build=(build-essential cmake ninja-build pkg-config lld)
 # data builder and the tests), libsndfile for AIFF, FFmpeg for movie files.
 libs=(libjpeg-dev libpng-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libsdl2-dev libgl-dev libegl-dev
       libgl1-mesa-dri libegl-mesa0 libvorbis-dev libogg-dev libsndfile1-dev libavformat-dev libavcodec-dev
-      libavutil-dev libswresample-dev)
+      libavutil-dev libswresample-dev libswscale-dev)
 # Clang with its sanitizer and libFuzzer runtimes: test.sh's sanitizer tree
 # and the fuzz targets are built by Clang.
 clang=(clang libclang-rt-14-dev)

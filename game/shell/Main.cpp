@@ -84,6 +84,11 @@ void ReleaseGameResources()
     DisposeResources();
 }
 
+// The engine logo's passes, counted for the start-up trace: fewer than its
+// budget when input ended it.
+SInt16 logoPasses = 0;
+void CountLogoPass(const LogoPass& pass) { logoPasses = pass.pass; }
+
 // Plays the intros (unless they are switched off, or a test run waits),
 // prepares the room object and its sky for every room to come and runs the
 // main screen, then saves the preferences and fades out.
@@ -95,7 +100,13 @@ void MainProgram(bool showPrefs, bool intros, SInt32 frameLimit)
     if (intros && PREFS.showIntros && !testRunMODE) {
         StartupStep("Intros");
         LumbrelMovie();
+        if (startupTRACE) logoPassTRACE = CountLogoPass;
         HVLogoScreen();
+        if (startupTRACE) {
+            logoPassTRACE = nullptr;
+            std::printf("intro logo: %d passes\n", int(logoPasses));
+            std::fflush(stdout);
+        }
         TitleScreen();
     }
     mainLEVEL.firstLayer = 4;

@@ -278,3 +278,223 @@ TEST_F(MovieSoundTest, OpeningASoundFileOnlyNeverLoadsTheMovieDecoderNorKeepsADe
 }
 
 }  // namespace
+
+// --- Movie pictures ---------------------------------------------------------------------
+
+namespace {
+
+// The studio's logo movie the data builder wrote into the build tree's data
+// folder ("game" beside this test's folders), "" when it has not been built.
+std::filesystem::path BuiltStudioMovie()
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    for (fs::path dir = self.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+        const fs::path movie = dir / "game" / "GH3 Audio.gh3data" / "Music" / "Lumbrel Logo.mov";
+        if (fs::exists(movie)) return movie;
+    }
+    return {};
+}
+
+// Every frame of a movie, until the end or the error that ends it.
+struct MovieFramesRead {
+    std::vector<std::vector<UInt16>> pictures;
+    std::vector<SInt64> times;
+    OSErr end = mac::noErr;
+    std::string error;
+};
+
+MovieFramesRead ReadFrames(mac::MovieFrames& frames)
+{
+    MovieFramesRead out;
+    for (int n = 0; n < 10000; ++n) {
+        const OSErr err = frames.NextFrame();
+        if (err != mac::noErr) {
+            out.end = err;
+            out.error = frames.Error();
+            // The end stays the end.
+            EXPECT_EQ(frames.NextFrame(), err);
+            break;
+        }
+        const std::size_t size = std::size_t(frames.Width()) * std::size_t(frames.Height());
+        out.pictures.emplace_back(frames.Pixels(), frames.Pixels() + size);
+        out.times.push_back(frames.TimeMicros());
+    }
+    return out;
+}
+
+// Where each PNG picture starts in the file.
+std::vector<std::size_t> PngStarts(const std::vector<unsigned char>& bytes)
+{
+    static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::size_t> starts;
+    for (auto it = bytes.begin();
+         (it = std::search(it, bytes.end(), std::begin(kSignature), std::end(kSignature))) != bytes.end(); ++it)
+        starts.push_back(std::size_t(it - bytes.begin()));
+    return starts;
+}
+
+// A PNG picture of one grey level, its pixel data stored uncompressed.
+std::vector<unsigned char> GreyPng(UInt32 width, UInt32 height, unsigned char grey)
+{
+    std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto put32 = [](std::vector<unsigned char>& v, UInt32 x) {
+        for (int shift = 24; shift >= 0; shift -= 8) v.push_back((unsigned char)(x >> shift));
+    };
+    const auto chunk = [&](const char* type, const std::vector<unsigned char>& data) {
+        std::vector<unsigned char> body(type, type + 4);
+        body.insert(body.end(), data.begin(), data.end());
+        UInt32 crc = 0xFFFFFFFFu;
+        for (unsigned char b : body) {
+            crc ^= b;
+            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+        }
+        put32(out, UInt32(data.size()));
+        out.insert(out.end(), body.begin(), body.end());
+        put32(out, ~crc);
+    };
+    std::vector<unsigned char> header;
+    put32(header, width);
+    put32(header, height);
+    header.insert(header.end(), {8, 0, 0, 0, 0});  // 8-bit grey
+    chunk("IHDR", header);
+    std::vector<unsigned char> raw;
+    for (UInt32 y = 0; y < height; ++y) {
+        raw.push_back(0);  // no filter
+        raw.insert(raw.end(), width, grey);
+    }
+    std::vector<unsigned char> z = {0x78, 0x01, 0x01};  // one stored, final block
+    z.push_back((unsigned char)(raw.size() & 0xFF));
+    z.push_back((unsigned char)(raw.size() >> 8));
+    z.push_back((unsigned char)(~raw.size() & 0xFF));
+    z.push_back((unsigned char)((~raw.size() >> 8) & 0xFF));
+    z.insert(z.end(), raw.begin(), raw.end());
+    UInt32 a = 1, b = 0;
+    for (unsigned char c : raw) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    put32(z, (b << 16) | a);
+    chunk("IDAT", z);
+    chunk("IEND", {});
+    return out;
+}
+
+class MovieFramesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        movie = BuiltStudioMovie();
+        if (movie.empty()) GTEST_SKIP() << "the game's data has not been built (target gh3_data)";
+        bytes = filetest::ReadPosix(movie);
+    }
+    std::string Write(const char* name, const std::vector<unsigned char>& data)
+    {
+        const std::string path = folder / name;
+        filetest::WritePosix(path, std::string(data.begin(), data.end()));
+        return path;
+    }
+    filetest::TempFolder folder;
+    std::filesystem::path movie;
+    std::vector<unsigned char> bytes;
+};
+
+}  // namespace
+
+// The built movie: 60 frames of 320 x 240 at 15 a second, each at its time,
+// the picture changing as the logo comes in; then the end, for good.
+TEST_F(MovieFramesTest, TheBuiltMovieGivesItsFramesAtTheirTimes)
+{
+    mac::MovieFrames frames;
+    ASSERT_EQ(frames.Open(movie.c_str()), mac::noErr);
+    EXPECT_EQ(frames.Width(), 320);
+    EXPECT_EQ(frames.Height(), 240);
+    EXPECT_EQ(frames.StatedFrames(), 60);
+    const MovieFramesRead read = ReadFrames(frames);
+    EXPECT_EQ(read.end, mac::eofErr) << read.error;
+    EXPECT_TRUE(read.error.empty()) << read.error;
+    ASSERT_EQ(read.pictures.size(), 60u);
+    for (std::size_t n = 0; n < read.times.size(); ++n) EXPECT_NEAR(double(read.times[n]), n * 1e6 / 15, 1) << n;
+    // The x bit is clear; the middle frame shows the moon (near white)
+    // where the first, still dark, does not.
+    const std::size_t moon = std::size_t(76) * 320 + 160;
+    int lit = 0;
+    for (UInt16 p : read.pictures[24]) {
+        EXPECT_EQ(p & 0x8000, 0);
+        lit += ((p >> 10) & 31) > 20;
+    }
+    EXPECT_GT(lit, 500);
+    EXPECT_NE(read.pictures[0], read.pictures[24]);
+    EXPECT_GT((read.pictures[24][moon] >> 10) & 31, (read.pictures[0][moon] >> 10) & 31);
+    frames.Close();
+    EXPECT_EQ(frames.NextFrame(), mac::paramErr);
+    EXPECT_EQ(frames.Width(), 0);
+}
+
+// A damaged or cut short copy gives its good frames exactly as the intact
+// movie does and stops at the first bad one with an error that says so;
+// nothing of a damaged frame comes out.
+TEST_F(MovieFramesTest, DamagedMoviesStopAtTheFirstBadFrame)
+{
+    mac::MovieFrames intact;
+    ASSERT_EQ(intact.Open(movie.c_str()), mac::noErr);
+    const MovieFramesRead good = ReadFrames(intact);
+    ASSERT_EQ(good.pictures.size(), 60u);
+    const std::vector<std::size_t> pngs = PngStarts(bytes);
+    ASSERT_EQ(pngs.size(), 60u);
+
+    std::vector<unsigned char> flipped = bytes;
+    flipped[pngs[10] + 80] ^= 0x5A;  // inside frame 11's picture data
+    std::vector<unsigned char> header = bytes;
+    header[pngs[20] + 1] = 'Q';  // frame 21 is no picture at all
+    const std::vector<unsigned char> cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(pngs[30] + 200));
+    const std::vector<unsigned char> cutBetween(bytes.begin(), bytes.begin() + std::ptrdiff_t(pngs[40]));
+    const struct {
+        const char* name;
+        const std::vector<unsigned char>& data;
+        std::size_t goodFrames;
+    } cases[] = {{"flipped.mov", flipped, 10},
+                 {"header.mov", header, 20},
+                 {"cut.mov", cut, 30},
+                 {"between.mov", cutBetween, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mac::MovieFrames frames;
+        ASSERT_EQ(frames.Open(Write(c.name, c.data).c_str()), mac::noErr);
+        const MovieFramesRead read = ReadFrames(frames);
+        EXPECT_EQ(read.end, mac::badMovieFrameErr);
+        EXPECT_FALSE(read.error.empty());
+        ASSERT_EQ(read.pictures.size(), c.goodFrames) << read.error;
+        for (std::size_t n = 0; n < read.pictures.size(); ++n) EXPECT_EQ(read.pictures[n], good.pictures[n]) << n;
+    }
+}
+
+// Frames beyond the bounds are refused: a movie whose pictures are larger
+// when it opens, a larger picture later in a stream when it comes. Files
+// without pictures are refused at once.
+TEST_F(MovieFramesTest, OversizedFramesAndFilesWithoutPicturesAreRefused)
+{
+    mac::MovieFrames frames;
+    EXPECT_EQ(frames.Open(movie.c_str(), 160, 120), mac::movieTooLargeErr);
+    EXPECT_FALSE(frames.IsOpen());
+
+    // A stream of two pictures whose second is wider than the bounds: the
+    // first comes out, the second is refused when it is decoded.
+    std::vector<unsigned char> pair = GreyPng(16, 16, 40);
+    const std::vector<unsigned char> wide = GreyPng(2000, 4, 200);
+    pair.insert(pair.end(), wide.begin(), wide.end());
+    ASSERT_EQ(frames.Open(Write("pair.png", pair).c_str()), mac::noErr);
+    EXPECT_EQ(frames.Width(), 16);
+    ASSERT_EQ(frames.NextFrame(), mac::noErr);
+    EXPECT_EQ(frames.Pixels()[0], (5 << 10) | (5 << 5) | 5);  // grey 40 in five bits
+    EXPECT_EQ(frames.NextFrame(), mac::movieTooLargeErr);
+    EXPECT_NE(frames.Error().find("2000 x 4"), std::string::npos) << frames.Error();
+    EXPECT_EQ(frames.NextFrame(), mac::movieTooLargeErr);
+
+    ASSERT_TRUE(oggtest::WriteSoundFile(folder / "s.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 22050,
+                                        std::vector<short>(2205, 0)));
+    EXPECT_EQ(frames.Open((folder / "s.aiff").c_str()), mac::noVideoTrackErr);
+    EXPECT_EQ(frames.Open(Write("junk.mov", std::vector<unsigned char>(300, 0x11)).c_str()), mac::invalidMovie);
+    EXPECT_EQ(frames.Open((folder / "none.mov").c_str()), mac::fnfErr);
+}

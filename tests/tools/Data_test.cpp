@@ -56,7 +56,8 @@ TEST(DataBuilder, BuildingTwiceGivesIdenticalBytes)
     ASSERT_EQ(b.status, 0) << b.output;
     const std::vector<std::string> names = FilesUnder(first.path());
     ASSERT_EQ(names, FilesUnder(second.path()));
-    for (const char* item : {"Gloamhold 3.rsrc", "GH3 Graphics", "GH3 Levels"})
+    for (const char* item :
+         {"Gloamhold 3.rsrc", "GH3 Graphics", "GH3 Levels", "GH3 Audio.gh3data/Music/Lumbrel Logo.mov"})
         EXPECT_NE(std::find(names.begin(), names.end(), item), names.end()) << item;
     for (const std::string& name : names)
         EXPECT_TRUE(filetest::ReadPosix(first / name) == filetest::ReadPosix(second / name)) << name;

@@ -332,6 +332,14 @@ Image DrawLogo(bool reflection)
         im.Fill(int(84 * sx), int(std::min(Y(top), Y(top + 10))), int((270 - bar * 40) * sx),
                 int(std::max(Y(top), Y(top + 10))), gold);
     }
+    // The reflection's light on the water: broken white streaks on every
+    // third row of the emblem and the bars. White is the colour the ripple
+    // keys on: the screen's ripple bends the reflection of the name through
+    // them, as it bends the leaf's.
+    if (reflection)
+        for (int y = 1; y < h; y += 3)
+            for (int x = 0; x < w; ++x)
+                if (im.pixels[std::size_t(y) * w + x] == gold && (x + y) / 3 % 2 == 0) im.Set(x, y, kKey);
     return im;
 }
 

@@ -11,6 +11,7 @@
 //   BuildAudio      synthesised sound effects and Ogg Vorbis music
 //   BuildRooms      rooms, piece sets, their sheets, the piece masks, skies
 //   BuildMainScreen the main screen's castle, clouds and button faces
+//   BuildIntros     the studio's logo movie and the title's pictures
 // Each part adds resources to the open files of the context (make a file
 // current with SwitchFile before writing to it) and writes plain files into
 // the folders; it prints what went wrong and returns false on failure.
@@ -43,3 +44,4 @@ bool BuildFrames(BuildContext& ctx);
 bool BuildAudio(BuildContext& ctx);
 bool BuildRooms(BuildContext& ctx);
 bool BuildMainScreen(BuildContext& ctx);
+bool BuildIntros(BuildContext& ctx);

@@ -130,6 +130,7 @@ int main(int argc, char** argv)
     ok = ok && BuildAudio(ctx);
     ok = ok && BuildRooms(ctx);
     ok = ok && BuildMainScreen(ctx);
+    ok = ok && BuildIntros(ctx);
 
     // Closing in the reverse order of opening leaves no file current that is gone.
     bool saved = Close(&ctx.levelsFile, kLevelsName);

@@ -10,6 +10,8 @@
 #include "engine/gfx/ColorTables.h"
 #include "engine/core/Files.h"
 #include "engine/core/ResourceData.h"
+#include "engine/gfx/PictureUtils.h"
+#include "engine/gfx/PixMaps.h"
 #include "platform/ColorCursors.h"
 #include "platform/ColorTables.h"
 #include "platform/Events.h"
@@ -150,6 +152,32 @@ int CheckPicture(const unsigned char* name)
     return faults;
 }
 
+// The logo's reflection must hold white pixels: the logo screen's ripple
+// moves only those (the rest of the water lies still).
+int CheckReflectionWater()
+{
+    const unsigned char* name = "HV Reflection"_p;
+    SwitchFile(GetCurFile());
+    Handle h = mac::Get1NamedResource(mac::FourCC("PICT"), name);
+    if (!h) return 0;  // CheckPicture names it
+    Rect frame;
+    mac::QDGetPictureBounds(reinterpret_cast<mac::PicHandle>(h), &frame);
+    mac::ReleaseResource(h);
+    const Rect bounds{0, 0, SInt16(frame.bottom - frame.top), SInt16(frame.right - frame.left)};
+    mac::PixMapHandle pm = nullptr;
+    if (bounds.bottom <= 0 || bounds.right <= 0 || CreatePixMap(16, &pm, &bounds, 0, 0, 1) != mac::noErr || !pm)
+        return Fault("'PICT'", name, "cannot be drawn");
+    PlacePicture_Point(mac::FourCC("PICT"), name, pm, 0, 0, nullptr, nullptr);
+    int white = 0;
+    const mac::PixMap& p = **pm;
+    for (int v = 0; v < bounds.bottom; ++v) {
+        const auto* row = reinterpret_cast<const UInt16*>(p.baseAddr + std::ptrdiff_t(v) * (p.rowBytes & 0x3FFF));
+        for (int x = 0; x < bounds.right; ++x) white += row[x] == kKey;
+    }
+    DestroyPixMap(&pm);
+    return white > 0 ? 0 : Fault("'PICT'", name, "no white water pixels for the ripple to move");
+}
+
 // The application's own resource file: the home file.
 int CheckApplicationFile()
 {
@@ -176,6 +204,7 @@ int CheckApplicationFile()
         }
     for (const unsigned char* name : {"HV Leaves"_p, "HV Logo"_p, "HV Reflection"_p, "HV Entertainment"_p})
         faults += CheckPicture(name);
+    faults += CheckReflectionWater();
     PopFile();
     return faults;
 }

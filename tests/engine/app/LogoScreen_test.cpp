@@ -69,6 +69,9 @@ struct RippleCall {
 };
 std::vector<RippleCall> rippleCalls;
 int rippleSteps = 0;
+// When set, the stand-in bends as a ripple does: each row of the source is
+// taken from a column shifted by the wave's phase and the row.
+bool rippleBends = false;
 
 UInt16& PixelOf(mac::PixMapHandle pm, int h, int v)
 {
@@ -85,7 +88,10 @@ void StandInRipple(mac::PixMapHandle src, mac::PixMapHandle dst, mac::PixMapHand
         RippleCall{passes.size(), src, dst, mask, *srcRect, *dstRect, *clip, *wave, maskRect != nullptr, mode});
     for (int v = std::max(dstRect->top, clip->top); v < std::min(dstRect->bottom, clip->bottom); ++v)
         for (int h = std::max(dstRect->left, clip->left); h < std::min(dstRect->right, clip->right); ++h) {
-            const UInt16 s = PixelOf(src, srcRect->left + h - dstRect->left, srcRect->top + v - dstRect->top);
+            const int shift = rippleBends ? (wave->phase + v) % 5 - 2 : 0;
+            const int sh =
+                std::clamp(srcRect->left + h - dstRect->left + shift, int(srcRect->left), int(srcRect->right) - 1);
+            const UInt16 s = PixelOf(src, sh, srcRect->top + v - dstRect->top);
             if (mask && PixelOf(mask, h, v) != 0x7FFF) continue;
             if (mode == 1 && s == 0x7FFF) continue;
             PixelOf(dst, h, v) = s;
@@ -145,6 +151,7 @@ protected:
         logoPassTRACE = Record;
         rippleCalls.clear();
         rippleSteps = 0;
+        rippleBends = false;
         APPL.rippleBits = StandInRipple;
         APPL.advanceRipple = StandInStep;
         savedPrefs = audioPREFS;
@@ -314,7 +321,9 @@ TEST_F(LogoScreenTest, TheWaterKeepsOnlyWhatIsDrawnNow)
         for (int v = reflection.top; v < 480; ++v) {
             for (int h = 0; h < 640; ++h) {
                 const UInt16 p = s.pixels[size_t(v) * 640 + size_t(h)];
-                key += p == 0x7FFF;
+                // White shows only in the logo's own reflection, its light
+                // on the water.
+                key += p == 0x7FFF && !Inside(reflection, h, v);
                 const bool drawn = Inside(reflection, h, v) || Inside(title, h, v) || Inside(s.leaf, h, v) ||
                                    Inside(s.leafReflection, h, v);
                 stale += !drawn && p != Pixel(back, h, v);
@@ -385,6 +394,32 @@ TEST_F(LogoScreenTest, TheReflectionsRippleThroughTheApplicationRecord)
             EXPECT_EQ(c.mode, 1) << i;
         }
     }
+}
+
+// With a ripple that bends, the logo's reflection moves under the name as
+// well as under the leaf: the built reflection holds the white pixels the
+// ripple keys on. Two still frames (the leaf landed, the title in) differ in
+// the water below the bars of the name, far from the leaf.
+TEST_F(LogoScreenTest, TheWaterUnderTheNameRipples)
+{
+    Make(16);
+    rippleBends = true;
+    snapshotPasses = {150, 153, 156};  // a step of the wave apart
+    HVLogoScreen();
+    ASSERT_EQ(snapshots.size(), 3u);
+    WritePPM(::testing::TempDir() + "gh3-logo-water.ppm", snapshots[0].pixels);
+    const Rect reflection{210, 178, 246, 458};
+    const Rect underName{reflection.top, 270, reflection.bottom, reflection.right};
+    int changed = 0;
+    for (size_t i = 1; i < snapshots.size(); ++i)
+        for (int v = underName.top; v < underName.bottom; ++v)
+            for (int h = underName.left; h < underName.right; ++h) {
+                const Snapshot& s = snapshots[i];
+                if (Inside(s.leaf, h, v) || Inside(s.leafReflection, h, v)) continue;
+                const size_t at = size_t(v) * 640 + size_t(h);
+                changed += s.pixels[at] != snapshots[i - 1].pixels[at];
+            }
+    EXPECT_GT(changed, 100);
 }
 
 }  // namespace

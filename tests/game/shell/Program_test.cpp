@@ -511,8 +511,24 @@ TEST(Program, SaysOnceThatItPlaysSilentlyWithoutASoundDevice)
 }
 
 #ifdef GH3_XHELPER_PATH
+// Shell functions for the intros' scripts under Xvfb, after `shoot`: `look
+// CROP FX` prints the fx expression of ImageMagick over the part CROP
+// ("WxH+X+Y") of the window's picture at 640 x 480; `showing CROP FX` looks
+// again and again (up to 900 looks) until the expression is 1, and gives 1
+// when it never is; `freeze NAME [KEY]` stops the game, shoots its window
+// (still, then) as NAME, presses KEY if given (the game meets it first thing
+// when it goes on) and lets the game go on.
+constexpr const char* kIntroTools =
+    "look() { import -window \"$id\" png:- 2>/dev/null | convert - -resize '640x480!' -crop \"$1\" +repage "
+    "-format \"%[fx:$2]\" info: 2>/dev/null; }\n"
+    "showing() { for i in $(seq 1 900); do [ \"$(look \"$1\" \"$2\")\" = 1 ] && return 0; sleep 0.02; done; "
+    "return 1; }\n"
+    "freeze() { kill -STOP $game; shoot \"$1\"; r=$?; [ -z \"$2\" ] || xdotool key --clearmodifiers \"$2\"; "
+    "kill -CONT $game; return $r; }\n";
+
 // Under Xvfb, as the README runs it: the window "Gloamhold 3" shows the engine
-// logo, a key skips to the main screen, and a close request from the window
+// logo after the studio's movie, a key skips it and one more the title to the
+// main screen, and a close request from the window
 // manager ends the program with 0. Both screens are kept in the build folder
 // as test-artifacts/logo-screen.png and main-screen.png.
 TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
@@ -525,12 +541,16 @@ TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
     // top edge. The main screen's scene moves by itself (the clouds, the
     // torches, the moat and the hero): the band it fills is left out of the
     // stillness test.
-    const std::string script = std::string(kShoot) +
+    const std::string script = std::string(kShoot) + kIntroTools +
         "\"$GH3_PROGRAM\" & game=$!\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.4 keep; echo \"logo=$?\"\n"
         "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' 2>/dev/null | head -n 1)\n"
+        // The studio's movie comes first: the logo shows once its title is lit.
+        "showing 304x32+168+250 'mean.r>0.25'\n"
         "shoot \"$SHOT0\"; echo \"shot0=$?\"\n"
         "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers space\n"
+        // The title's dusk sky, skipped too.
+        "showing 640x36+0+0 'mean.b>0.2'; xdotool key --clearmodifiers space\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 60 0.02 0.02 keep; echo \"main=$?\"\n"
         "eval $(xdotool getwindowgeometry --shell \"$id\")\n"
         "shoot \"$SHOT1\" \"0,$((24 * HEIGHT / 480)) $WIDTH,$((432 * HEIGHT / 480))\"; echo \"shot1=$?\"\n"
@@ -577,24 +597,133 @@ TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
     EXPECT_GT(count(main, 0.05, 0.25, gold), main.width * main.height / 200);
 }
 
+// Under Xvfb, as a new player starts the game (the intros on): the studio's
+// movie, the engine logo and the title in turn, a key skipping each, then the
+// main screen, which its close box closes. Each intro is shot while the game is
+// stopped (a still picture of a moving one): a frame of the movie with the
+// studio's name, the logo twice with its reflection rippling under the name
+// in between, the title with the castle and the name; then the main screen,
+// as test-artifacts/intro-<step>.png. The trace says each intro was skipped
+// and the title left the fader as it found it.
+TEST(Program, ANewPlayerSeesTheIntrosAndSkipsEachWithAKeyUnderXvfb)
+{
+    if (const char* tool = MissingTool({"xvfb-run", "xauth", "xdotool", "import", "convert", "compare"}))
+        GTEST_SKIP() << tool << " missing";
+    const std::vector<std::string> shots =
+        ArtifactShots({"intro-movie", "intro-logo", "intro-logo-rippled", "intro-title", "intro-main"});
+    ASSERT_EQ(shots.size(), 5u);
+    const std::string script = std::string(kShoot) + kIntroTools +
+        // `rippled CROP REF` waits until the part CROP differs from the
+        // picture REF (of that part) in more than 8 pixels; `changedshot CROP
+        // REF NAME KEY` waits so, then stops the game and shoots it as NAME,
+        // again until the shot's part differs too, and goes on after KEY.
+        "differs() { moved=$(compare -metric AE -fuzz 5% \"$1\" \"$2\" null: 2>&1)\n"
+        "  case \"$moved\" in ''|*[!0-9]*) moved=0;; esac; [ \"$moved\" -gt 8 ]; }\n"
+        "rippled() { for i in $(seq 1 300); do\n"
+        "  import -window \"$id\" png:- 2>/dev/null | convert - -resize '640x480!' -crop \"$1\" +repage now.png\n"
+        "  differs now.png \"$2\" && return 0; done; return 1; }\n"
+        "changedshot() { for k in $(seq 1 20); do rippled \"$1\" \"$2\" || return 1\n"
+        "  kill -STOP $game; shoot \"$3\"\n"
+        "  convert \"$3.png\" -resize '640x480!' -crop \"$1\" +repage shot.png\n"
+        "  if differs shot.png \"$2\"; then xdotool key --clearmodifiers \"$4\"; kill -CONT $game; return 0; fi\n"
+        "  kill -CONT $game; done; return 1; }\n"
+        "cd \"$GH3_HOME\"\n"
+        "\"$GH3_PROGRAM\" --trace-startup & game=$!\n"
+        "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.5 keep; echo \"window=$?\"\n"
+        "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' 2>/dev/null | head -n 1)\n"
+        "xdotool windowfocus \"$id\" 2>/dev/null\n"
+        // The movie, once the studio's name is lit.
+        "showing 400x60+120+316 'mean.r>0.3'; echo \"movie=$?\"\n"
+        "freeze \"$S0\" space; echo \"shot0=$?\"\n"
+        // The logo, once the leaf has landed and its title is lit; again
+        // when the water under the name has moved.
+        "showing 304x32+168+250 'mean.r>0.08'; echo \"logo=$?\"\n"
+        "freeze \"$S1\"; echo \"shot1=$?\"\n"
+        "water=138x36+320+210\n"
+        "convert \"$S1.png\" -resize '640x480!' -crop $water +repage water.png\n"
+        "changedshot $water water.png \"$S2\" space; echo \"shot2=$?\"\n"
+        // The title, once its name shows in gold and the flash is over.
+        "showing 640x36+0+0 'mean.b>0.2'; echo \"title=$?\"\n"
+        "showing 480x60+80+68 'mean.r-mean.b>0.1'\n"
+        "showing 640x36+0+0 'mean.g<0.15'\n"
+        "freeze \"$S3\" space; echo \"shot3=$?\"\n"
+        "eval $(xdotool getwindowgeometry --shell \"$id\")\n"
+        "shoot \"$S4\" \"0,$((24 * HEIGHT / 480)) $WIDTH,$((432 * HEIGHT / 480))\"; echo \"shot4=$?\"\n"
+        "\"$GH3_XHELPER\" 'Gloamhold 3' 30 0.5 0.5; echo \"helper=$?\"\n"
+        "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
+        "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
+        "wait $game; echo \"game=$?\"\n";
+    filetest::TempFolder home;
+    ProgramRun run = RunUnderXvfb(
+        script, {"S0=" + shots[0], "S1=" + shots[1], "S2=" + shots[2], "S3=" + shots[3], "S4=" + shots[4]}, 300,
+        home.path());
+    ASSERT_FALSE(run.timedOut) << run.output;
+    for (const char* step : {"window=0", "movie=0", "shot0=0", "logo=0", "shot1=0", "shot2=0",
+                             "title=0", "shot3=0", "shot4=0", "helper=0", "game=0"})
+        EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
+    EXPECT_EQ(run.output.find("unstable"), std::string::npos) << run.output;
+    // Each intro ended by the key (the logo before its budget of 176
+    // passes ran out); the title left the fader reset.
+    const auto line = [&run](const char* start) {
+        const std::size_t at = run.output.find(start);
+        return at == std::string::npos ? std::string() : run.output.substr(at, run.output.find('\n', at) - at);
+    };
+    const std::string movieLine = line("intro movie: "), logoLine = line("intro logo: ");
+    EXPECT_NE(movieLine.find(" frames, skipped"), std::string::npos) << run.output;
+    ASSERT_FALSE(logoLine.empty()) << run.output;
+    EXPECT_LT(std::atoi(logoLine.c_str() + 12), 176) << logoLine;
+    EXPECT_NE(line("intro title: ").find(" frames, skipped, fader 0 0 0 0"), std::string::npos) << run.output;
+    EXPECT_TRUE(Reports(run.output).empty()) << run.output;
+    EXPECT_NE(run.output.find("step OpenScreen"), std::string::npos) << run.output;
+
+    std::vector<Screenshot> shot = ReadShots(shots, 0);
+    ASSERT_EQ(shot.size(), 5u);
+    for (const Screenshot& s : shot) ASSERT_EQ(s.width, 640) << run.output;
+    const Screenshot &movie = shot[0], &logo1 = shot[1], &logo2 = shot[2], &title = shot[3], &main = shot[4];
+    auto count = [](const Screenshot& s, int left, int top, int right, int bottom, auto test) {
+        int n = 0;
+        for (int v = top; v < bottom; ++v)
+            for (int h = left; h < right; ++h) {
+                const std::uint32_t c = s.At(h, v);
+                n += test(int(c >> 16), int((c >> 8) & 0xFF), int(c & 0xFF)) ? 1 : 0;
+            }
+        return n;
+    };
+    auto pale = [](int r, int g, int b) { return r > 180 && g > 160 && b > 110; };
+    auto gold = [](int r, int g, int b) { return r > 180 && g > 120 && b < 140 && r > b + 80; };
+    auto navy = [](int r, int g, int b) { return b > r + 10 && r + g + b < 160; };
+    // The movie, fitted to the screen: the moon and the studio's name, pale
+    // on the night.
+    EXPECT_GT(count(movie, 240, 60, 400, 220, pale), 3000);
+    EXPECT_GT(count(movie, 120, 316, 520, 376, pale), 3000);
+    EXPECT_GT(count(movie, 0, 0, 640, 40, navy), 640 * 40 * 9 / 10);
+    // The logo: the gold marks of its panel, and the water under the name
+    // moved between the two shots.
+    EXPECT_GT(count(logo1, 176, 144, 464, 224, gold), 3000);
+    EXPECT_GT(Changed(logo1, logo2, 320, 210, 458, 246), 8);
+    // The title: the name in gold over the dusk, the castle's lit windows.
+    EXPECT_GT(count(title, 64, 56, 576, 152, gold), 4000);
+    EXPECT_GT(count(title, 0, 0, 640, 36, navy), 640 * 36 / 2);
+    EXPECT_GT(Changed(title, main, 0, 0, 640, 480), 640 * 480 / 2) << "the main screen after the title";
+}
+
 // Under Xvfb: Ctrl+Q (the application menu's Quit) on the main screen ends the
 // program with 0, as the close box does.
 TEST(Program, QuitsOnControlQFromTheMainScreenUnderXvfb)
 {
     if (const char* tool = MissingTool({"xvfb-run", "xauth", "xdotool"})) GTEST_SKIP() << tool << " missing";
+    // The intros are left out (a new player's start tries them).
     const std::string script =
-        "\"$GH3_PROGRAM\" & game=$!\n"
-        "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.4 keep; echo \"logo=$?\"\n"
+        "\"$GH3_PROGRAM\" --no-intros & game=$!\n"
+        "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.02 0.02 keep; echo \"main=$?\"\n"
         "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' 2>/dev/null | head -n 1)\n"
-        "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers space\n"
-        "\"$GH3_XHELPER\" 'Gloamhold 3' 60 0.02 0.02 keep; echo \"main=$?\"\n"
         "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers ctrl+q\n"
         "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
         "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
         "wait $game; echo \"game=$?\"\n";
     ProgramRun run = RunUnderXvfb(script, {}, 180);
     ASSERT_FALSE(run.timedOut) << run.output;
-    for (const char* step : {"logo=0", "main=0", "game=0"})
+    for (const char* step : {"main=0", "game=0"})
         EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
 }
 
