@@ -387,28 +387,16 @@ void EndScreen::Main()
         CloseScreen();
         return;
     }
-    curTimer = LocalMilliseconds();
-    while (curTimer > prevTimer + TickMilliseconds()) {
-        prevTimer += TickMilliseconds();
-        timerLag += 1;
-    }
+    BeginScreenFrame();
     const bool leave = PlayerAsksToLeave();
     if ((leave && CreditsBegun()) || CreditsDone()) {
         CloseScreen();
         return;
     }
 
-    if (!(PREFS.enhancedFPS && !fpsInterpolate)) {
-        if (!PREFS.enhancedFPS) fpsInterpolate = 0;
-        AnimationLoop_End();
-    }
-    fpsInterpolate = PREFS.enhancedFPS ? UInt8(!fpsInterpolate) : 0;
+    ScreenAnimationTick(AnimationLoop_End);
     GraphicsLoop_End();
-
-    grafxTimer = curTimer;
-    if (nextTime != 0) mac::SleepUntilNanoseconds(nextTime);
-    nextTime = mac::UpTime() + mac::UInt64(FramePeriodMicroseconds()) * 1000u;
-    timerLag = 0;
+    FinishScreenFrame();
 }
 
 void EndScreen::CloseEffect()
@@ -446,7 +434,7 @@ void AnimationLoop_End()
     if (screen.musicClock && mainMUSIC.Playing())
         elapsed = std::max(elapsed, mainMUSIC.channel.GetTime() - musicStart);
     else
-        elapsed += TickMilliseconds() / 1000.0;
+        elapsed += 1.0 / GameSecs(1.0f);
     STEP(SetSpriteOldRects());
     STEP(DayNightProcess());
     TraceStep("ScrollClouds", [] {

@@ -593,11 +593,7 @@ void MainScreen::Main()
         CloseScreen();
         return;
     }
-    curTimer = LocalMilliseconds();
-    while (curTimer > prevTimer + TickMilliseconds()) {
-        prevTimer += TickMilliseconds();
-        timerLag += 1;
-    }
+    BeginScreenFrame();
 
     // The keys: the arrows select a hero (up and down) or a button (left and
     // right), N makes a new hero, Return opens the selected hero's settings,
@@ -655,18 +651,10 @@ void MainScreen::Main()
         return;
     }
 
-    if (!(PREFS.enhancedFPS && !fpsInterpolate)) {
-        if (!PREFS.enhancedFPS) fpsInterpolate = 0;
-        AnimationLoop_Main();
-    }
-    fpsInterpolate = PREFS.enhancedFPS ? UInt8(!fpsInterpolate) : 0;
+    ScreenAnimationTick(AnimationLoop_Main);
     CheckIdleDemo();
     GraphicsLoop_Main();
-
-    grafxTimer = curTimer;
-    if (nextTime != 0) mac::SleepUntilNanoseconds(nextTime);
-    nextTime = mac::UpTime() + mac::UInt64(FramePeriodMicroseconds()) * 1000u;
-    timerLag = 0;
+    FinishScreenFrame();
 }
 
 void MainScreen::CloseEffect()

@@ -314,6 +314,32 @@ void ShakeView()
 SInt32 TickMilliseconds() { return 66 / (PREFS.enhancedFPS + 1); }
 SInt32 FramePeriodMicroseconds() { return 66666 / (PREFS.enhancedFPS + 1); }
 
+void BeginScreenFrame()
+{
+    curTimer = LocalMilliseconds();
+    while (curTimer > prevTimer + TickMilliseconds()) {
+        prevTimer += TickMilliseconds();
+        timerLag += 1;
+    }
+}
+
+void ScreenAnimationTick(void (*animate)())
+{
+    if (!(PREFS.enhancedFPS && !fpsInterpolate)) {
+        if (!PREFS.enhancedFPS) fpsInterpolate = 0;
+        animate();
+    }
+    fpsInterpolate = PREFS.enhancedFPS ? UInt8(!fpsInterpolate) : 0;
+}
+
+void FinishScreenFrame()
+{
+    grafxTimer = curTimer;
+    if (nextTime != 0) mac::SleepUntilNanoseconds(nextTime);
+    nextTime = mac::UpTime() + mac::UInt64(FramePeriodMicroseconds()) * 1000u;
+    timerLag = 0;
+}
+
 void ResetFPSTimer()
 {
     curTimer = prevTimer = LocalMilliseconds();

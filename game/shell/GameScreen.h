@@ -111,6 +111,15 @@ SInt32 FramePeriodMicroseconds();
 // stored wake-up time stays.
 void ResetFPSTimer();
 
+// The pacing of a screen that runs outside play (the main and end screens),
+// one animation tick a frame: BeginScreenFrame counts the logic ticks fallen
+// due at the frame's start; ScreenAnimationTick runs `animate`, every other
+// frame under "Enhanced FPS" (the frames between are drawn half a step
+// back); FinishScreenFrame waits out the frame's period.
+void BeginScreenFrame();
+void ScreenAnimationTick(void (*animate)());
+void FinishScreenFrame();
+
 // The virtual mouse follows the recorded mouse movement and the aim inputs,
 // kept inside the game rect; once per logic tick, before the controls.
 void MoveVirtualMouse();
