@@ -562,37 +562,45 @@ bool Sandy(const RGB8& p) { return p.r > 150 && p.g > 120 && p.b < 140 && p.r > 
 bool Watery(const RGB8& p) { return p.b > p.r + 30 && p.b > 80; }
 bool Golden(const RGB8& p) { return p.r > 200 && p.g > 150 && p.b < 120; }
 
-// The picture the player sees once the second credits card has glided to
-// rest (a still frame: the card stops, and the test takes the frame then):
-// the sky, the ocean, the beach with the prince and the hero on it, and the
-// card's gold title. Kept as test-artifacts/end-screen.png.
+// The pictures the player sees once the closing words, then the second
+// credits card, have glided to rest (still frames: the text stops, and the
+// test takes the frame then): the closing words in gold; then the sky, the
+// ocean, the beach with the prince and the hero on it, and the card's gold
+// title. Kept as test-artifacts/end-screen-words.png and end-screen.png.
 TEST_F(EndScreenBuiltTest, ThePictureBeforeTheSwapShowsSkyOceanBeachPrinceHeroAndCredits)
 {
     endSCREEN.Open();
     SetScreenState(1);
-    // The card comes to rest: its eased point no longer moves.
-    auto resting = [] {
-        const MomentumPoint& p = endSCREEN.textPoint;
-        return endSCREEN.shownCard == 1 && p.v < 300 && p.velH == 0 && p.velV == 0 && p.stateV == 0;
-    };
-    int passes = 0;
-    while (!resting() && passes < 1000) {
+    // Runs the screen until `card` is on show and its eased point has come
+    // to rest, then once more.
+    auto showStill = [](SInt16 card) {
+        int shownFor = 0;
+        for (int passes = 0; passes < 1000; ++passes) {
+            endSCREEN.Main();
+            const MomentumPoint& p = endSCREEN.textPoint;
+            shownFor = endSCREEN.shownCard == card ? shownFor + 1 : 0;
+            if (shownFor > 1 && p.velH == 0 && p.velV == 0 && p.stateH == 0 && p.stateV == 0) break;
+        }
         endSCREEN.Main();
-        ++passes;
-    }
-    ASSERT_EQ(endSCREEN.shownCard, 1);
-    endSCREEN.Main();  // the still card, shown once more
-    ASSERT_GT(shown.swaps, 0);
-    ASSERT_EQ(shown.width, 640);
-    ASSERT_EQ(shown.height, 480);
-    SaveShownFrame(shown, Artifacts() + "/end-screen");
-
+    };
     auto count = [&](bool (*test)(const RGB8&), int top, int bottom, int left = 0, int right = 640) {
         int n = 0;
         for (int y = top; y < bottom; ++y)
             for (int x = left; x < right; ++x) n += test(shown.At(x, y));
         return n;
     };
+
+    showStill(-1);
+    ASSERT_EQ(endSCREEN.shownCard, -1);
+    ASSERT_GT(shown.swaps, 0);
+    ASSERT_EQ(shown.width, 640);
+    ASSERT_EQ(shown.height, 480);
+    SaveShownFrame(shown, Artifacts() + "/end-screen-words");
+    EXPECT_GT(count(Golden, 56, 190), 4 * 300) << "the closing words";
+
+    showStill(1);
+    ASSERT_EQ(endSCREEN.shownCard, 1);
+    SaveShownFrame(shown, Artifacts() + "/end-screen");
     EXPECT_GT(count(Watery, kOceanTop + 8, kOceanBottom), 600 * (kOceanBottom - kOceanTop - 8) * 3 / 4)
         << "the ocean";
     EXPECT_GT(count(Sandy, kOceanBottom + 12, 480, 0, 200), 180 * 20) << "the beach";
