@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "engine/app/Engine.h"
 #include "engine/app/Events.h"
@@ -34,8 +35,6 @@
 #include "game/shell/HeroFile.h"
 #include "game/shell/Startup.h"
 #include "platform/Fonts.h"
-#include "platform/OSUtils.h"
-#include "platform/Time.h"
 
 EndScreen endSCREEN;
 EndWater endWATER;
@@ -190,8 +189,8 @@ void DrawPrince()
     const Frame* f = frameLIST[aldousstandFRAME_ID];
     if (!aldousPMAP || !f) return;
     const SInt16 w = SInt16(f->frameRect.right - f->frameRect.left), h = SInt16(f->frameRect.bottom - f->frameRect.top);
-    const Rect dst = Shifted(Rect{SInt16(kBeachFeet - h), SInt16(kPrinceCentre - w / 2), kBeachFeet,
-                                  SInt16(kPrinceCentre - w / 2 + w)});
+    const Rect dst = Shifted(
+        Rect{SInt16(kBeachFeet - h), SInt16(kPrinceCentre - w / 2), kBeachFeet, SInt16(kPrinceCentre - w / 2 + w)});
     CopySpriteRGB(aldousPMAP, buildPMAP, nullptr, &f->frameRect, &dst, &mainRECT, 0, -1, nullptr, nullptr, 0, 0, 0,
                   nullptr, GetPixMapAlpha(aldousPMAP), nullptr);
 }
@@ -294,8 +293,7 @@ void SetupEndWater()
     if (viewWaterRECT.right <= viewWaterRECT.left) return;
     const SInt16 depth = APPL.gameDepth ? APPL.gameDepth : 16;
     const Rect edges{0, 0, SInt16(kOceanBottom - kOceanTop), SInt16(2 * oceanRipplePad)};
-    if (!endWATER.ocean && CreatePixMap(depth, &endWATER.ocean, &viewWaterRECT, 0, 1, 1) != 0)
-        endWATER.ocean = nullptr;
+    if (!endWATER.ocean && CreatePixMap(depth, &endWATER.ocean, &viewWaterRECT, 0, 1, 1) != 0) endWATER.ocean = nullptr;
     if (!endWATER.edges && CreatePixMap(depth, &endWATER.edges, &edges, 0, 1, 1) != 0) endWATER.edges = nullptr;
     if (!grafxFILE.open) return;
     PushFile();
@@ -321,9 +319,15 @@ EndScreen::EndScreen()
     SetName("EndScreen"_p);
 }
 
-double EndScreen::Seconds() const { return elapsed; }
+double EndScreen::Seconds() const
+{
+    return elapsed;
+}
 
-bool EndScreen::CreditsBegun() const { return elapsed >= kCreditsStart; }
+bool EndScreen::CreditsBegun() const
+{
+    return elapsed >= kCreditsStart;
+}
 
 bool EndScreen::CreditsDone() const
 {

@@ -386,12 +386,12 @@ void DrawEndWater(UInt8 edges)
         const Rect src{top, pad, SInt16(top + kOceanBandHeight), SInt16(wide - pad)};
         Rect dst{top, 0, SInt16(top + kOceanBandHeight), SInt16(wide - 2 * pad)};
         if (!behind) mac::OffsetRect(&dst, mainRECT.left, mainRECT.top);
-        RippleBits(water.ocean, behind ? skyTempPMAP : buildPMAP, nullptr, &src, &dst, &clip, &water.band[i],
-                   nullptr, 0);
+        RippleBits(water.ocean, behind ? skyTempPMAP : buildPMAP, nullptr, &src, &dst, &clip, &water.band[i], nullptr,
+                   0);
     }
     if (behind) {
         const Rect area{kOceanTop, 0, kOceanBottom, SInt16(wide - 2 * pad)};
-        mainLEVEL.CopyTempSprite(skyTempPMAP, buildPMAP, nullptr, &area, &area, &viewRECT, 0, -1, nullptr, nullptr,
-                                 0, 0, 0, 0, nullptr, 1);
+        mainLEVEL.CopyTempSprite(skyTempPMAP, buildPMAP, nullptr, &area, &area, &viewRECT, 0, -1, nullptr, nullptr, 0,
+                                 0, 0, 0, nullptr, 1);
     }
 }

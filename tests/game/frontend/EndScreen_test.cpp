@@ -59,7 +59,10 @@ constexpr Rect kEndFrameRect{0, 0, 480, 640};
 // The ocean's pixmap column c holds the value c + 1 (the edge picture
 // likewise for the columns it stands for), so that a drawn pixel tells the
 // column it was read from; no value is the key colour.
-UInt16 OceanColumn(int c) { return UInt16(c + 1); }
+UInt16 OceanColumn(int c)
+{
+    return UInt16(c + 1);
+}
 
 void CodeTheOcean()
 {
@@ -558,9 +561,18 @@ protected:
     ShownFrame shown;
 };
 
-bool Sandy(const RGB8& p) { return p.r > 150 && p.g > 120 && p.b < 140 && p.r > p.b + 40; }
-bool Watery(const RGB8& p) { return p.b > p.r + 30 && p.b > 80; }
-bool Golden(const RGB8& p) { return p.r > 200 && p.g > 150 && p.b < 120; }
+bool Sandy(const RGB8& p)
+{
+    return p.r > 150 && p.g > 120 && p.b < 140 && p.r > p.b + 40;
+}
+bool Watery(const RGB8& p)
+{
+    return p.b > p.r + 30 && p.b > 80;
+}
+bool Golden(const RGB8& p)
+{
+    return p.r > 200 && p.g > 150 && p.b < 120;
+}
 
 // The pictures the player sees once the closing words, then the second
 // credits card, have glided to rest (still frames: the text stops, and the
@@ -601,8 +613,7 @@ TEST_F(EndScreenBuiltTest, ThePictureBeforeTheSwapShowsSkyOceanBeachPrinceHeroAn
     showStill(1);
     ASSERT_EQ(endSCREEN.shownCard, 1);
     SaveShownFrame(shown, Artifacts() + "/end-screen");
-    EXPECT_GT(count(Watery, kOceanTop + 8, kOceanBottom), 600 * (kOceanBottom - kOceanTop - 8) * 3 / 4)
-        << "the ocean";
+    EXPECT_GT(count(Watery, kOceanTop + 8, kOceanBottom), 600 * (kOceanBottom - kOceanTop - 8) * 3 / 4) << "the ocean";
     EXPECT_GT(count(Sandy, kOceanBottom + 12, 480, 0, 200), 180 * 20) << "the beach";
     EXPECT_GT(count(Golden, 80, 125), 200) << "the card's title";
     // The prince and the hero stand on the sand, each where no sand shows.
