@@ -293,6 +293,10 @@ void SetupEndWater()
     if (viewWaterRECT.right <= viewWaterRECT.left) return;
     const SInt16 depth = APPL.gameDepth ? APPL.gameDepth : 16;
     const Rect edges{0, 0, SInt16(kOceanBottom - kOceanTop), SInt16(2 * oceanRipplePad)};
+    // The ripple copies between pixmaps of one depth: pixmaps of another
+    // game depth are made again.
+    for (mac::PixMapHandle* pm : {&endWATER.ocean, &endWATER.edges})
+        if (*pm && (**pm)->pixelSize != depth) DestroyPixMap(pm);
     if (!endWATER.ocean && CreatePixMap(depth, &endWATER.ocean, &viewWaterRECT, 0, 1, 1) != 0) endWATER.ocean = nullptr;
     if (!endWATER.edges && CreatePixMap(depth, &endWATER.edges, &edges, 0, 1, 1) != 0) endWATER.edges = nullptr;
     if (!grafxFILE.open) return;
