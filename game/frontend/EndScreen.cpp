@@ -88,8 +88,10 @@ constexpr Point kCardFrom{480, 320}, kCardRest{112, 320};
 
 // The music's clock when the screen opened, in seconds.
 double musicStart = 0;
-// Seconds elapsed as the logic ticks last saw them.
+// Seconds elapsed as the logic ticks last saw them, and the music's clock
+// as the last tick read it.
 double elapsed = 0;
+double lastClock = 0;
 UInt8 lastPad = 0;
 // The view's rect as play left it, put back when the screen closes.
 Rect savedView{};
@@ -354,7 +356,7 @@ void EndScreen::Open()
     }
     StopLoopChannel(heroLoopCHAN);
     ticks = 0;
-    elapsed = 0;
+    elapsed = lastClock = 0;
     shownCard = -2;
     textPoint.Reset();
     lastPad = 1;  // a button still held from play does not count
@@ -437,12 +439,15 @@ void AnimationLoop_End()
 {
     EndScreen& screen = endSCREEN;
     ++screen.ticks;
-    // The music's clock while the track plays; the ticks carry the time on
-    // without it, and the time never runs back.
-    if (screen.musicClock && mainMUSIC.Playing())
-        elapsed = std::max(elapsed, mainMUSIC.channel.GetTime() - musicStart);
+    // The music's clock while the track plays and its clock moves; the
+    // ticks carry the time on without it (a silent device's clock may stand
+    // still), and the time never runs back.
+    const double clock = screen.musicClock && mainMUSIC.Playing() ? mainMUSIC.channel.GetTime() - musicStart : -1;
+    if (clock > lastClock)
+        elapsed = std::max(elapsed, clock);
     else
         elapsed += 1.0 / GameSecs(1.0f);
+    lastClock = std::max(lastClock, clock);
     STEP(SetSpriteOldRects());
     STEP(DayNightProcess());
     TraceStep("ScrollClouds", [] {
