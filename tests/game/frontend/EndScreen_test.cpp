@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -508,6 +509,9 @@ protected:
             sky.skyAlphaPmap[i] = GetPixMapAlpha(sky.skyPmap[i]);
         }
         PREFS.skyObjects = 1;
+        // The credits' music from the built audio.
+        std::memcpy(savedMusic, musicFoldURL, sizeof savedMusic);
+        std::snprintf(musicFoldURL, sizeof musicFoldURL, "%s/GH3 Audio.gh3data/Music", data.c_str());
         InitDayNight();
         // Dusk: the sun low over the sea, the sky turning.
         gameTIME.Set(17, 40, 0);
@@ -541,6 +545,8 @@ protected:
         for (int i = 0; i < SkyMap::kPictures; ++i) sky.skyAlphaPmap[i] = nullptr;
         CloseFile(&grafxFILE);
         grafxFILE = savedGrafx;
+        endSCREEN.Close();
+        std::memcpy(musicFoldURL, savedMusic, sizeof savedMusic);
         layoutsFOLD = savedLayouts;
         EndScreenTest::TearDown();
     }
@@ -553,6 +559,7 @@ protected:
         return folder;
     }
 
+    char savedMusic[kFolderPathMax]{};
     FileClass savedGrafx{};
     FileClass savedLayouts{};
     bool opened = false;
