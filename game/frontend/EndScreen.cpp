@@ -245,14 +245,7 @@ void SetUpHero()
 void StartCreditsMusic()
 {
     endSCREEN.musicClock = 0;
-    if (LoadMusicFile(&mainMUSIC, "Credits.ogg") != 0) {
-        StopMusic(&mainMUSIC);
-        mainMUSIC.name[0] = 0;
-        return;
-    }
-    mainMUSIC.loop = 0;
-    mainMUSIC.SetVolume(256);
-    PlayMusic(&mainMUSIC, 1);
+    if (!PlayScreenMusic("Credits.ogg", 0)) return;
     musicStart = mainMUSIC.channel.GetTime();
     endSCREEN.musicClock = mainMUSIC.Playing() ? 1 : 0;
 }
@@ -381,14 +374,7 @@ void EndScreen::Open()
 void EndScreen::OpenEffect()
 {
     // The game faded out to black: the scene fades in.
-    if (Brightness_GL() < 255) {
-        Brighter_GL(16);
-        FlushToScreen();
-        WaitTicks(1);
-        return;
-    }
-    ResetFPSTimer();
-    AdvanceScreenState();
+    FadeScreenIn();
 }
 
 void EndScreen::Main()

@@ -277,14 +277,7 @@ void StartMusic()
 {
     static const unsigned char kTrack[] = "\x08Main.ogg";
     if (mainMUSIC.Playing() && std::memcmp(mainMUSIC.name, kTrack, sizeof kTrack - 1) == 0) return;
-    if (LoadMusicFile(&mainMUSIC, "Main.ogg") != 0) {
-        StopMusic(&mainMUSIC);
-        mainMUSIC.name[0] = 0;
-        return;
-    }
-    mainMUSIC.loop = 1;
-    mainMUSIC.SetVolume(256);
-    PlayMusic(&mainMUSIC, 1);
+    if (!PlayScreenMusic("Main.ogg", 1)) return;
     // The track goes with the picture when a game fades the screen out
     // (FadeOut_GH stops the music only once it follows the fader).
     musicFade = 1;
@@ -480,14 +473,7 @@ void MainScreen::Open()
 void MainScreen::OpenEffect()
 {
     // Fades in from wherever the intros or the game left the brightness.
-    if (Brightness_GL() < 255) {
-        Brighter_GL(16);
-        FlushToScreen();
-        WaitTicks(1);
-        return;
-    }
-    ResetFPSTimer();
-    AdvanceScreenState();
+    FadeScreenIn();
 }
 
 void MainScreen::RememberSelectedHero()

@@ -340,6 +340,31 @@ void FinishScreenFrame()
     timerLag = 0;
 }
 
+void FadeScreenIn()
+{
+    if (Brightness_GL() < 255) {
+        Brighter_GL(16);
+        FlushToScreen();
+        WaitTicks(1);
+        return;
+    }
+    ResetFPSTimer();
+    AdvanceScreenState();
+}
+
+bool PlayScreenMusic(const char* file, UInt8 loop)
+{
+    if (LoadMusicFile(&mainMUSIC, file) != 0) {
+        StopMusic(&mainMUSIC);
+        mainMUSIC.name[0] = 0;
+        return false;
+    }
+    mainMUSIC.loop = loop;
+    mainMUSIC.SetVolume(256);
+    PlayMusic(&mainMUSIC, 1);
+    return true;
+}
+
 void ResetFPSTimer()
 {
     curTimer = prevTimer = LocalMilliseconds();

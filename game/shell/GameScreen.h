@@ -119,6 +119,14 @@ void ResetFPSTimer();
 void BeginScreenFrame();
 void ScreenAnimationTick(void (*animate)());
 void FinishScreenFrame();
+// A screen's opening effect outside play: while the picture is dimmer than
+// full brightness, one step brighter, presented; then the frame clock starts
+// afresh and the screen runs.
+void FadeScreenIn();
+// Plays the track `file` of the music folder on mainMUSIC at full volume,
+// looping or once, for a screen outside play; a track that cannot be loaded
+// leaves the music stopped and nameless. Whether it was loaded.
+bool PlayScreenMusic(const char* file, UInt8 loop);
 
 // The virtual mouse follows the recorded mouse movement and the aim inputs,
 // kept inside the game rect; once per logic tick, before the controls.
