@@ -463,11 +463,7 @@ void AnimationLoop_End()
 void GraphicsLoop_End()
 {
     if (!buildPMAP) return;
-    const Rect screen = mainRECT;
-    const Rect sky{0, 0, SInt16(screen.bottom - screen.top), SInt16(screen.right - screen.left)};
-    if (scenePMAP)
-        CopySprite(scenePMAP, buildPMAP, nullptr, &sky, &screen, &screen, 0, -1, nullptr, nullptr, 0, 0, 0, nullptr);
-    DrawSunMoon();
+    DrawScreenSky();
     DrawCloudLayer(endCLOUDS[0], 16);
     DrawCloudLayer(endCLOUDS[1], 28);
     DrawEndWater(1);

@@ -708,9 +708,7 @@ void GraphicsLoop_Main()
     if (!buildPMAP) return;
     const Rect screen = mainRECT;
     const Rect sky{0, 0, SInt16(screen.bottom - screen.top), SInt16(screen.right - screen.left)};
-    if (scenePMAP)
-        CopySprite(scenePMAP, buildPMAP, nullptr, &sky, &screen, &screen, 0, -1, nullptr, nullptr, 0, 0, 0, nullptr);
-    DrawSunMoon();
+    DrawScreenSky();
     if (mainCLOUDS.src1.right > mainCLOUDS.src1.left) Over(fxStuffPMAP, mainCLOUDS.src1, Shifted(mainCLOUDS.dst1));
     if (mainCLOUDS.src2.right > mainCLOUDS.src2.left) Over(fxStuffPMAP, mainCLOUDS.src2, Shifted(mainCLOUDS.dst2));
     Over(backPMAP, sky, screen);

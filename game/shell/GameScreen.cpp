@@ -36,6 +36,7 @@
 #include "game/render/GameFrame.h"
 #include "game/render/GameView.h"
 #include "game/render/SpriteDraw.h"
+#include "game/render/SunMoonStars.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/shell/Camera.h"
@@ -363,6 +364,15 @@ bool PlayScreenMusic(const char* file, UInt8 loop)
     mainMUSIC.SetVolume(256);
     PlayMusic(&mainMUSIC, 1);
     return true;
+}
+
+void DrawScreenSky()
+{
+    const Rect screen = mainRECT;
+    const Rect sky{0, 0, SInt16(screen.bottom - screen.top), SInt16(screen.right - screen.left)};
+    if (scenePMAP)
+        CopySprite(scenePMAP, buildPMAP, nullptr, &sky, &screen, &screen, 0, -1, nullptr, nullptr, 0, 0, 0, nullptr);
+    DrawSunMoon();
 }
 
 void ResetFPSTimer()

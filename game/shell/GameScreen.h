@@ -127,6 +127,9 @@ void FadeScreenIn();
 // looping or once, for a screen outside play; a track that cannot be loaded
 // leaves the music stopped and nameless. Whether it was loaded.
 bool PlayScreenMusic(const char* file, UInt8 loop);
+// A screen's sky outside play: the clock's blended sky over the whole game
+// rect, then the sun, the moon and the stars.
+void DrawScreenSky();
 
 // The virtual mouse follows the recorded mouse movement and the aim inputs,
 // kept inside the game rect; once per logic tick, before the controls.
