@@ -277,14 +277,7 @@ void StartMusic()
 {
     static const unsigned char kTrack[] = "\x08Main.ogg";
     if (mainMUSIC.Playing() && std::memcmp(mainMUSIC.name, kTrack, sizeof kTrack - 1) == 0) return;
-    if (LoadMusicFile(&mainMUSIC, "Main.ogg") != 0) {
-        StopMusic(&mainMUSIC);
-        mainMUSIC.name[0] = 0;
-        return;
-    }
-    mainMUSIC.loop = 1;
-    mainMUSIC.SetVolume(256);
-    PlayMusic(&mainMUSIC, 1);
+    if (!PlayScreenMusic("Main.ogg", 1)) return;
     // The track goes with the picture when a game fades the screen out
     // (FadeOut_GH stops the music only once it follows the fader).
     musicFade = 1;
@@ -480,14 +473,7 @@ void MainScreen::Open()
 void MainScreen::OpenEffect()
 {
     // Fades in from wherever the intros or the game left the brightness.
-    if (Brightness_GL() < 255) {
-        Brighter_GL(16);
-        FlushToScreen();
-        WaitTicks(1);
-        return;
-    }
-    ResetFPSTimer();
-    AdvanceScreenState();
+    FadeScreenIn();
 }
 
 void MainScreen::RememberSelectedHero()
@@ -593,11 +579,7 @@ void MainScreen::Main()
         CloseScreen();
         return;
     }
-    curTimer = LocalMilliseconds();
-    while (curTimer > prevTimer + TickMilliseconds()) {
-        prevTimer += TickMilliseconds();
-        timerLag += 1;
-    }
+    BeginScreenFrame();
 
     // The keys: the arrows select a hero (up and down) or a button (left and
     // right), N makes a new hero, Return opens the selected hero's settings,
@@ -655,18 +637,10 @@ void MainScreen::Main()
         return;
     }
 
-    if (!(PREFS.enhancedFPS && !fpsInterpolate)) {
-        if (!PREFS.enhancedFPS) fpsInterpolate = 0;
-        AnimationLoop_Main();
-    }
-    fpsInterpolate = PREFS.enhancedFPS ? UInt8(!fpsInterpolate) : 0;
+    ScreenAnimationTick(AnimationLoop_Main);
     CheckIdleDemo();
     GraphicsLoop_Main();
-
-    grafxTimer = curTimer;
-    if (nextTime != 0) mac::SleepUntilNanoseconds(nextTime);
-    nextTime = mac::UpTime() + mac::UInt64(FramePeriodMicroseconds()) * 1000u;
-    timerLag = 0;
+    FinishScreenFrame();
 }
 
 void MainScreen::CloseEffect()
@@ -734,9 +708,7 @@ void GraphicsLoop_Main()
     if (!buildPMAP) return;
     const Rect screen = mainRECT;
     const Rect sky{0, 0, SInt16(screen.bottom - screen.top), SInt16(screen.right - screen.left)};
-    if (scenePMAP)
-        CopySprite(scenePMAP, buildPMAP, nullptr, &sky, &screen, &screen, 0, -1, nullptr, nullptr, 0, 0, 0, nullptr);
-    DrawSunMoon();
+    DrawScreenSky();
     if (mainCLOUDS.src1.right > mainCLOUDS.src1.left) Over(fxStuffPMAP, mainCLOUDS.src1, Shifted(mainCLOUDS.dst1));
     if (mainCLOUDS.src2.right > mainCLOUDS.src2.left) Over(fxStuffPMAP, mainCLOUDS.src2, Shifted(mainCLOUDS.dst2));
     Over(backPMAP, sky, screen);

@@ -7,7 +7,9 @@
 #include "engine/gfx/SpriteDrivers.h"
 #include "engine/gfx/Sprites.h"
 #include "engine/gfx/Frames.h"
+#include "game/frontend/EndScreen.h"
 #include "game/render/GameClock.h"
+#include "game/render/Ripple.h"
 #include "game/render/SheetPictures.h"
 #include "game/render/SkyLayers.h"
 #include "game/render/SpriteDraw.h"
@@ -356,5 +358,40 @@ void DrawSunMoon()
         CopySprite(skyTempPMAP, buildPMAP, backStripPMAP, &D, &S, &mainRECT, 16, -1, nullptr, nullptr, 0, 0, 0, &D);
 }
 
-// A stand-in until the end screen draws its water.
-void DrawEndWater(UInt8) {}
+void DrawEndWater(UInt8 edges)
+{
+    EndWater& water = endWATER;
+    if (!water.ocean || !buildPMAP) return;
+    const SInt16 pad = oceanRipplePad, wide = viewWaterRECT.right;
+    if (edges && waterEdgesFIX) {
+        // The edge picture into the pads, once after a room reset or the end
+        // screen's opening.
+        waterEdgesFIX = 0;
+        if (water.edges) {
+            const SInt16 h = kOceanBottom - kOceanTop;
+            const Rect leftSrc{0, 0, h, pad}, rightSrc{0, pad, h, SInt16(2 * pad)};
+            const Rect leftDst{kOceanTop, 0, kOceanBottom, pad};
+            const Rect rightDst{kOceanTop, SInt16(wide - pad), kOceanBottom, wide};
+            mac::CopyBits(*water.edges, *water.ocean, &leftSrc, &leftDst, mac::srcCopy, nullptr);
+            mac::CopyBits(*water.edges, *water.ocean, &rightSrc, &rightDst, mac::srcCopy, nullptr);
+        }
+    }
+    // In play the ocean lies behind the room's pieces: it is rippled into the
+    // scratch pixmap and drawn from there through the room's cells. Outside
+    // a game it is rippled straight onto the frame.
+    const bool behind = gamePLAY && skyTempPMAP;
+    const Rect clip = behind ? viewRECT : mainRECT;
+    for (int i = 0; i < kOceanBands; ++i) {
+        const SInt16 top = SInt16(kOceanTop + i * kOceanBandHeight);
+        const Rect src{top, pad, SInt16(top + kOceanBandHeight), SInt16(wide - pad)};
+        Rect dst{top, 0, SInt16(top + kOceanBandHeight), SInt16(wide - 2 * pad)};
+        if (!behind) mac::OffsetRect(&dst, mainRECT.left, mainRECT.top);
+        RippleBits(water.ocean, behind ? skyTempPMAP : buildPMAP, nullptr, &src, &dst, &clip, &water.band[i], nullptr,
+                   0);
+    }
+    if (behind) {
+        const Rect area{kOceanTop, 0, kOceanBottom, SInt16(wide - 2 * pad)};
+        mainLEVEL.CopyTempSprite(skyTempPMAP, buildPMAP, nullptr, &area, &area, &viewRECT, 0, -1, nullptr, nullptr, 0,
+                                 0, 0, 0, nullptr, 1);
+    }
+}

@@ -36,5 +36,9 @@ void AnimateStars();
 // room in front of them; nothing while the "Sky Objects" preference is off.
 void DrawSunMoon();
 
-// The end screen's water, which this unit's drawing calls on.
+// The ocean of the end rooms and the end screen (endWATER), its six ripple
+// bands from the horizon row to the view's bottom: in play behind the room's
+// pieces, outside a game straight onto the frame. With `edges` and while
+// waterEdgesFIX is set, the edge picture first goes into the ocean's pads
+// and the flag is cleared. Nothing before the end water is set up.
 void DrawEndWater(UInt8 edges);

@@ -36,6 +36,7 @@
 #include "game/render/GameFrame.h"
 #include "game/render/GameView.h"
 #include "game/render/SpriteDraw.h"
+#include "game/render/SunMoonStars.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/shell/Camera.h"
@@ -321,6 +322,66 @@ void ShakeView()
 
 SInt32 TickMilliseconds() { return 66 / (PREFS.enhancedFPS + 1); }
 SInt32 FramePeriodMicroseconds() { return 66666 / (PREFS.enhancedFPS + 1); }
+
+void BeginScreenFrame()
+{
+    curTimer = LocalMilliseconds();
+    while (curTimer > prevTimer + TickMilliseconds()) {
+        prevTimer += TickMilliseconds();
+        timerLag += 1;
+    }
+}
+
+void ScreenAnimationTick(void (*animate)())
+{
+    if (!(PREFS.enhancedFPS && !fpsInterpolate)) {
+        if (!PREFS.enhancedFPS) fpsInterpolate = 0;
+        animate();
+    }
+    fpsInterpolate = PREFS.enhancedFPS ? UInt8(!fpsInterpolate) : 0;
+}
+
+void FinishScreenFrame()
+{
+    grafxTimer = curTimer;
+    if (nextTime != 0) mac::SleepUntilNanoseconds(nextTime);
+    nextTime = mac::UpTime() + mac::UInt64(FramePeriodMicroseconds()) * 1000u;
+    timerLag = 0;
+}
+
+void FadeScreenIn()
+{
+    if (Brightness_GL() < 255) {
+        Brighter_GL(16);
+        FlushToScreen();
+        WaitTicks(1);
+        return;
+    }
+    ResetFPSTimer();
+    AdvanceScreenState();
+}
+
+bool PlayScreenMusic(const char* file, UInt8 loop)
+{
+    if (LoadMusicFile(&mainMUSIC, file) != 0) {
+        StopMusic(&mainMUSIC);
+        mainMUSIC.name[0] = 0;
+        return false;
+    }
+    mainMUSIC.loop = loop;
+    mainMUSIC.SetVolume(256);
+    PlayMusic(&mainMUSIC, 1);
+    return true;
+}
+
+void DrawScreenSky()
+{
+    const Rect screen = mainRECT;
+    const Rect sky{0, 0, SInt16(screen.bottom - screen.top), SInt16(screen.right - screen.left)};
+    if (scenePMAP)
+        CopySprite(scenePMAP, buildPMAP, nullptr, &sky, &screen, &screen, 0, -1, nullptr, nullptr, 0, 0, 0, nullptr);
+    DrawSunMoon();
+}
 
 void ResetFPSTimer()
 {

@@ -111,6 +111,26 @@ SInt32 FramePeriodMicroseconds();
 // stored wake-up time stays.
 void ResetFPSTimer();
 
+// The pacing of a screen that runs outside play (the main and end screens),
+// one animation tick a frame: BeginScreenFrame counts the logic ticks fallen
+// due at the frame's start; ScreenAnimationTick runs `animate`, every other
+// frame under "Enhanced FPS" (the frames between are drawn half a step
+// back); FinishScreenFrame waits out the frame's period.
+void BeginScreenFrame();
+void ScreenAnimationTick(void (*animate)());
+void FinishScreenFrame();
+// A screen's opening effect outside play: while the picture is dimmer than
+// full brightness, one step brighter, presented; then the frame clock starts
+// afresh and the screen runs.
+void FadeScreenIn();
+// Plays the track `file` of the music folder on mainMUSIC at full volume,
+// looping or once, for a screen outside play; a track that cannot be loaded
+// leaves the music stopped and nameless. Whether it was loaded.
+bool PlayScreenMusic(const char* file, UInt8 loop);
+// A screen's sky outside play: the clock's blended sky over the whole game
+// rect, then the sun, the moon and the stars.
+void DrawScreenSky();
+
 // The virtual mouse follows the recorded mouse movement and the aim inputs,
 // kept inside the game rect; once per logic tick, before the controls.
 void MoveVirtualMouse();

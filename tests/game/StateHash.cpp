@@ -150,6 +150,8 @@ UInt64 TickHash()
 
     s.All(gameTIME.hour, gameTIME.minute, gameTIME.second, heroFILE.day, timeINFO.running, timeINFO.starsShown,
           prevSkyNum, nextSkyNum, skyFade, roosterDelay);
+    // The end rooms' ocean ripples once a tick.
+    for (const RippleInfo& band : endWATER.band) s.All(band.target, band.velocity, band.phase, band.scale);
 
     // Lives lost rather than lives left: the profile's maximum is not part
     // of the session.

@@ -44,6 +44,7 @@
 #include "engine/rooms/SkyMap.h"
 #include "engine/core/TextBuffer.h"
 #include "engine/core/TextUtils.h"
+#include "game/frontend/EndScreen.h"
 #include "game/render/SheetPictures.h"
 #include "game/shell/DataFiles.h"
 #include "platform/IconImages.h"
@@ -882,6 +883,43 @@ bool BuildMazeBackdrop()
     return c.SavePicture(PStr("Maze")) && alpha.SavePicture(PStr("Maze (alpha)"));
 }
 
+// The end water (game/frontend/EndScreen.h): "Ocean", the sea from the
+// horizon row down to the view's bottom, 640 x 192, 16 bits, pale and hazy
+// at the horizon, deep blue in front, with streaks of light that grow longer
+// and further apart towards the viewer (the ripple bends them); and "Ocean
+// Edges", 40 x 192, the same sea continued 20 columns beyond the picture's
+// left edge and then 20 beyond its right edge, for the pads the ripple
+// reads when it shifts a row sideways.
+UInt16 OceanPixel(int x, int y, int h)
+{
+    const double t = double(y) / (h - 1);  // 0 at the horizon, 1 in front
+    const int haze = int((1.0 - t) * 40);
+    const int gap = 3 + int(t * 7);
+    const int period = 28 + int(t * 90), dash = 5 + int(t * 26);
+    const int shift = (y * 37 + (y / gap) * 53) % period;
+    const bool streak = y % gap == 0 && ((x + shift) % period + period) % period < dash;
+    // From a lighter blue far out to a deep one in front.
+    auto mix = [t](int far, int near) { return UInt32(far + int((near - far) * t)); };
+    const UInt32 deep = mix(0x3E, 0x1C) << 16 | mix(0x70, 0x46) << 8 | mix(0x9C, 0x7A);
+    return Pixel16(streak ? 0xB8D8F0 : deep, streak ? -haze / 2 : haze + ((x * 5 + y * 3) % 17 == 0 ? 10 : 0));
+}
+
+bool BuildOcean()
+{
+    constexpr int w = 640, pad = oceanRipplePad;
+    constexpr int h = kOceanBottom - kOceanTop;
+    Canvas ocean(16, w, h), edges(16, 2 * pad, h);
+    if (!ocean.Ok() || !edges.Ok()) return Fail("no memory for the ocean");
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) ocean.Set16(x, y, OceanPixel(x, y, h));
+        for (int x = 0; x < pad; ++x) {
+            edges.Set16(x, y, OceanPixel(x - pad, y, h));
+            edges.Set16(pad + x, y, OceanPixel(w + x, y, h));
+        }
+    }
+    return ocean.SavePicture(PStr(kOceanPict)) && edges.SavePicture(PStr(kOceanEdgesPict));
+}
+
 // A room's own sky map: one picture, scrolled at a quarter of the view's
 // speed and drifting by `drift` pixels a step. `rock` draws a cave wall of
 // lighter and darker blocks over the gradient (the labyrinth's backdrop,
@@ -942,6 +980,7 @@ bool BuildRooms(BuildContext& ctx)
     ok = ok && (SwitchFile(&ctx.graphicsFile) == 0 || Fail("cannot make \"GH3 Graphics\" current"));
     ok = ok && BuildSkies() && BuildFireplace() && BuildForestForeground() && BuildMountains() &&
          BuildMazeBackdrop();
+    ok = ok && BuildOcean();
     PopFile();
     return ok;
 }

@@ -94,11 +94,11 @@ static_assert(sizeof(kEffects) / sizeof(kEffects[0]) == kStartupEffects + 5 + 20
 // two sounds and the audio settings' test sound.
 constexpr const char* kResourceSounds[] = {"Shield", "HV Chorus", "HV Chime", "Piano/Guitar (sharp)"};
 
-// Tracks the first room, the title and the main screen play, and every
-// track the rooms choose by their music stamps or by their names.
+// Tracks the first room, the title, the main screen and the end screen play,
+// and every track the rooms choose by their music stamps or by their names.
 constexpr const char* kTracks[] = {"Ante Room",    "Tollen",      "Main",   "Title",    "Perrin",  "Trouble", "Castle",
                                    "Library",      "Underground", "Forest", "Frantic",  "Spooky",  "Tower",   "Organ",
-                                   "Witch's Cave", "Gauntlet",    "Lounge", "Invaders", "Breakout"};
+                                   "Witch's Cave", "Gauntlet",    "Lounge", "Invaders", "Breakout", "Credits"};
 
 int Fault(const std::string& what)
 {

@@ -22,6 +22,7 @@
 #include "engine/rooms/SkyMap.h"
 #include "engine/core/TextBuffer.h"
 #include "engine/core/TextUtils.h"
+#include "game/frontend/EndScreen.h"
 #include "game/shell/DataFiles.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"
@@ -294,6 +295,8 @@ int CheckRooms(const std::string& dataFolder)
         check.CheckPicture("Horizon (alpha)", 8, kMaskPictureWidth, kMaskPictureHeight - 96);
         check.CheckPicture("Fireplace", 16, 320, 208);
         check.CheckPicture("Fireplace (alpha)", 8, 320, 208);
+        check.CheckPicture(kOceanPict, 16, 640, kOceanBottom - kOceanTop);
+        check.CheckPicture(kOceanEdgesPict, 16, 2 * oceanRipplePad, kOceanBottom - kOceanTop);
 
         builtInRefNUM = savedRefNum;
         CopyString(savedKey, builtInCryptKEY);
