@@ -33,6 +33,7 @@
 #include "game/shell/GamePrefs.h"
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
+#include "game/shell/Startup.h"
 #include "platform/Events.h"
 #include "platform/GL.h"
 #include "platform/Menus.h"
