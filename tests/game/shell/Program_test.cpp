@@ -521,8 +521,12 @@ TEST(Program, SaysOnceThatItPlaysSilentlyWithoutASoundDevice)
 constexpr const char* kIntroTools =
     "look() { import -window \"$id\" png:- 2>/dev/null | convert - -resize '640x480!' -crop \"$1\" +repage "
     "-format \"%[fx:$2]\" info: 2>/dev/null; }\n"
-    "showing() { for i in $(seq 1 900); do [ \"$(look \"$1\" \"$2\")\" = 1 ] && return 0; sleep 0.02; done; "
-    "return 1; }\n"
+    // The game is stopped while it is looked at and runs a tenth of a
+    // second between looks: the intros are timed by the clock of their
+    // music, so on a slow machine they cannot run out while the script
+    // looks.
+    "showing() { for i in $(seq 1 900); do kill -STOP $game; v=$(look \"$1\" \"$2\"); kill -CONT $game; "
+    "[ \"$v\" = 1 ] && return 0; sleep 0.1; done; return 1; }\n"
     "freeze() { kill -STOP $game; shoot \"$1\"; r=$?; [ -z \"$2\" ] || xdotool key --clearmodifiers \"$2\"; "
     "kill -CONT $game; return $r; }\n";
 
