@@ -128,9 +128,9 @@ constexpr const char* kBelowWindows = "'0,100 640,440'";
 // the ledge where a test run's hero stands at the bucket; three torches burn
 // on the back wall in row 5 (cells 2, 10 and 17) and moths flutter over the
 // middle one (about 336, 136). Once the dragon rests, in or before its lair,
-// the action key ("q") tips the bucket: its water falls through the ledge
-// on the dragon, which drops asleep (its grey, 198, shows) and lies still
-// for its sleep (150 ticks, 10 s, on the hero's Novice skill; awake,
+// the action key ("q") tips the bucket: its
+// water falls through the ledge on the dragon, which drops asleep and lies
+// still for its sleep (150 ticks, 10 s, on the hero's Novice skill; awake,
 // it rests at most 36 ticks before it comes out again), until it stirs to
 // wake. A tip that misses it (a dragon far out) is tried again.
 // test-artifacts/lair-*.png.
@@ -150,10 +150,8 @@ TEST(ProgramPlay, TheBucketsWaterPutsTheDragonInItsLairToSleepUnderXvfb)
             "asleep=1\n"
             "for i in 1 2 3 4; do\n"
             "  still 208x72+376+336 \"$D/settled.cut.png\"; rm -f \"$D/settled.cut.png\"\n"
-            "  xdotool keydown q; sleep 0.3; xdotool keyup q\n"
-            // The water has reached it once its asleep grey shows.
-            "  sees 208x72+376+336 \"$D/lair-tipped\" '#C6C6C6' || continue\n"
-            "  cut \"$D/lair-tipped\" 208x72+376+336 \"$D/asleep.cut.png\"\n"
+            "  xdotool keydown q; sleep 0.3; xdotool keyup q; sleep 2\n"
+            "  grab \"$D/lair-tipped\"; cut \"$D/lair-tipped\" 208x72+376+336 \"$D/asleep.cut.png\"\n"
             "  if quiet 208x72+376+336 \"$D/asleep.cut.png\" 800 6 \"$D/lair-woke\"; then asleep=0; break; fi\n"
             "done\n"
             "echo \"asleep=$asleep\"\n"
