@@ -78,7 +78,11 @@ constexpr TrainingStage kLesson[kTrainingStages] = {
      kGateExit, kStair, 0, 0, kOnDismiss, 10},
     {"The ground floor goes on right into the next room. Walk out at the right."_p, 0, kStair, 600, 392, kCounted, 10},
     // 17-20: the guard room.
-    {"A vulture! Throw rocks at it until you have hit it four times."_p, 0, kGuard, 0, 0, kCounted, 10},
+    // A vulture that falls stays away while a lesson runs; it is placed
+    // again each time the room is entered.
+    {"A vulture! Throw rocks at it until you have hit it four times. One that falls comes back when you come into "
+     "the room again."_p,
+     0, kGuard, 0, 0, kCounted, 10},
     {"Take the weapon under the marker with the action key."_p, 0, kGuard, 240, 392, kCounted, 0, 0, 0, kTrainingMace,
      7, 12},
     {"Fight with the weapon: duck, swing it with the aim key and block with the action key."_p,

@@ -69,9 +69,9 @@ constexpr const char* kTrainingRunOutput = "training-run-output.txt";
 constexpr UInt32 kTrainingRunSeed = 0x1D872B41u;
 // The last stage the script's run reaches. The lesson is stages 0 to 26 and
 // ends with training off in "Ante Room ll"; the script walks them as far as
-// the rooms let a player, which is for now stage 17's instruction (the rock
-// lesson on "Guard Room"'s vulture).
-constexpr int kTrainingRunReaches = 17;
+// the rooms let a player, which is for now stage 21's instruction (the bomb
+// from the stair room's landing).
+constexpr int kTrainingRunReaches = 21;
 // The most frames the whole run may take (the main screen's run-off, the
 // lesson and the teleport): a script that stops advancing ends there.
 constexpr int kTrainingRunMaxFrames = 60000;
@@ -274,6 +274,13 @@ protected:
             if (_ITEM[i].on)
                 s << ", item " << _ITEM[i].action << " at " << _ITEM[i].rect.left << "-" << _ITEM[i].rect.right << ","
                   << _ITEM[i].rect.top << "-" << _ITEM[i].rect.bottom;
+        for (UInt32 i = 0; i < _ROCK.Size(); ++i)
+            if (_ROCK[i].on)
+                s << ", rock " << _ROCK[i].action << " at " << CentreX(_ROCK[i].rect) << "," << CentreY(_ROCK[i].rect);
+        for (UInt32 i = 0; i < _PEST.Size(); ++i)
+            if (_PEST[i].on)
+                s << ", pest " << int(_PEST[i].kind) << " " << _PEST[i].action << (_PEST[i].alive ? " alive" : "")
+                  << " at " << CentreX(_PEST[i].rect) << "," << CentreY(_PEST[i].rect);
         return s.str();
     }
 

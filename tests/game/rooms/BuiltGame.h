@@ -1,5 +1,5 @@
 // The game started from the built data as the program starts it (without a
-// window: nothing is drawn), on a manual clock, the player's folders in a
+// window: the view is drawn into the game's picture only), on a manual clock, the player's folders in a
 // scratch home, a hero "Tester" on disk, for the tests that play the built
 // rooms through the keyboard: a frame is a pass of the screen stack's loop
 // over one screen, the keys held as the test says. Everything start-up made
@@ -30,6 +30,7 @@
 #include "engine/core/Appl.h"
 #include "engine/core/Clocks.h"
 #include "engine/core/Files.h"
+#include "engine/gfx/PixMaps.h"
 #include "engine/sound/SoundAndMusic.h"
 #include "game/creatures/SpriteMovers.h"
 #include "game/frontend/HeroList.h"
@@ -80,6 +81,13 @@ public:
         PREFS.enhancedFPS = 0;
         PREFS.skipFrames = 0;
         mainRECT = Rect{0, 0, 480, 640};
+        // The picture the game draws its view into: without it a room's
+        // view, which the creatures and projectiles read, has no size.
+        APPL.gameDepth = 16;
+        savedBuild = buildPMAP;
+        buildPMAP = nullptr;
+        CreatePixMap(16, &buildPMAP, &mainRECT, 1, 1, 1);
+        if (!buildPMAP) return ::testing::AssertionFailure() << "no memory for the game's view";
         InitSoundMixer();
         InitMusicMixer();
         SetupFrames();
@@ -117,6 +125,8 @@ public:
         homeFILE = savedHome;
         SwitchFile(&homeFILE);
         CloseFile(&app);
+        if (buildPMAP) DestroyPixMap(&buildPMAP);
+        buildPMAP = savedBuild;
         mac::SetClock(nullptr);
     }
 
@@ -166,6 +176,7 @@ private:
     filetest::ScopedEnv homeEnv{"GH3_HOME", home.path().c_str()};
     FileClass app, savedHome;
     Ptr henchTables[2] = {nullptr, nullptr};
+    mac::PixMapHandle savedBuild = nullptr;
     std::vector<int> held;
     bool booted = false;
 };
