@@ -69,9 +69,9 @@ constexpr const char* kTrainingRunOutput = "training-run-output.txt";
 constexpr UInt32 kTrainingRunSeed = 0x1D872B41u;
 // The last stage the script's run reaches. The lesson is stages 0 to 26 and
 // ends with training off in "Ante Room ll"; the script walks them as far as
-// the rooms let a player, which is for now stage 21's instruction (the bomb
-// from the stair room's landing).
-constexpr int kTrainingRunReaches = 21;
+// the rooms let a player, which is for now stage 22's instruction (the
+// shovel henchman in the stair room).
+constexpr int kTrainingRunReaches = 22;
 // The most frames the whole run may take (the main screen's run-off, the
 // lesson and the teleport): a script that stops advancing ends there.
 constexpr int kTrainingRunMaxFrames = 60000;

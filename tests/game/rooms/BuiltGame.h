@@ -169,6 +169,19 @@ public:
         screen->Main();
     }
 
+    // Frames over the game screen with the keys held until `done` holds
+    // (true) or `limit` frames have passed (false).
+    template <typename Done>
+    bool PlayUntil(std::initializer_list<int> keys, int limit, Done done)
+    {
+        HoldKeys(keys);
+        for (int i = 0; i < limit; ++i) {
+            Frame(&gameSCREEN);
+            if (done()) return true;
+        }
+        return false;
+    }
+
     mac::ManualClock clock;
 
 private:

@@ -69,17 +69,10 @@ protected:
     }
     void TearDown() override { game.Shutdown(); }
 
-    // Frames with the keys held until `done` holds (true) or `limit` frames
-    // have passed (false).
     template <typename Done>
     bool PlayUntil(std::initializer_list<int> keys, int limit, Done done)
     {
-        game.HoldKeys(keys);
-        for (int i = 0; i < limit; ++i) {
-            game.Frame(&gameSCREEN);
-            if (done()) return true;
-        }
-        return false;
+        return game.PlayUntil(keys, limit, done);
     }
 
     BuiltGame game;
