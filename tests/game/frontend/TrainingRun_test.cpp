@@ -267,9 +267,10 @@ protected:
         s << "room \"" << std::string(reinterpret_cast<const char*>(levelNAME + 1), levelNAME[0]) << "\", stage "
           << int(helpSYST.stage) << (helpSYST.active ? "" : " (training off)") << ", shown " << int(helpSYST.shown)
           << ", delay " << helpSYST.delay << ", sub " << int(helpSYST.subCount) << ", hero x " << CentreX(HERO.rect)
-          << " feet " << HERO.rect.bottom << " action " << HERO.action << " alive " << int(HERO.alive) << ", rocks "
-          << int(heroFILE.info.rocks) << " bombs " << int(heroFILE.info.bombs) << " warps " << int(heroFILE.info.warps)
-          << ", mouse " << theMOUSE.h << "," << theMOUSE.v;
+          << " feet " << HERO.rect.bottom << " action " << HERO.action << " alive " << int(HERO.alive)
+          << (HERO.weapon ? " armed" : "") << ", rocks " << int(heroFILE.info.rocks) << " bombs "
+          << int(heroFILE.info.bombs) << " warps " << int(heroFILE.info.warps) << ", mouse " << theMOUSE.h << ","
+          << theMOUSE.v;
         for (UInt32 i = 0; i < _ITEM.Size(); ++i)
             if (_ITEM[i].on)
                 s << ", item " << _ITEM[i].action << " at " << _ITEM[i].rect.left << "-" << _ITEM[i].rect.right << ","
@@ -277,6 +278,13 @@ protected:
         for (UInt32 i = 0; i < _ROCK.Size(); ++i)
             if (_ROCK[i].on)
                 s << ", rock " << _ROCK[i].action << " at " << CentreX(_ROCK[i].rect) << "," << CentreY(_ROCK[i].rect);
+        for (UInt32 i = 0; i < _FIRE.Size(); ++i)
+            if (_FIRE[i].on)
+                s << ", fire " << _FIRE[i].action << " at " << CentreX(_FIRE[i].rect) << "," << CentreY(_FIRE[i].rect);
+        for (UInt32 i = 0; i < _HENCH.Size(); ++i)
+            if (_HENCH[i].on)
+                s << ", henchman " << _HENCH[i].action << (_HENCH[i].alive ? " alive" : "") << " health "
+                  << int(_HENCH[i].health) << " at " << CentreX(_HENCH[i].rect) << "," << _HENCH[i].rect.bottom;
         for (UInt32 i = 0; i < _PEST.Size(); ++i)
             if (_PEST[i].on)
                 s << ", pest " << int(_PEST[i].kind) << " " << _PEST[i].action << (_PEST[i].alive ? " alive" : "")
