@@ -92,8 +92,10 @@ constexpr TrainingStage kLesson[kTrainingStages] = {
     // 21-23: back in the stair room.
     {"Bombs are thrown like rocks, from high up. Go back up to the landing of the stairs and throw a bomb."_p,
      kGateBomb | kGateAim, kStair, 80, 264, kCounted, 0, 1},
-    {"A henchman with a shovel! Fight him off with your weapon."_p, kGateRun | kGateJump | kGateWeapon | kGateUse,
-     kStair, 0, 0, kCounted, 0, 0, 0, kTrainingShovelHenchman, 5, 12},
+    // The weapon swings with the aim key, which the bomb lesson's end closed.
+    {"A henchman with a shovel! Fight him off with your weapon."_p,
+     kGateRun | kGateJump | kGateWeapon | kGateUse | kGateAim, kStair, 0, 0, kCounted, 0, 0, 0, kTrainingShovelHenchman,
+     5, 12},
     {"Duck and press the drop key to lay down the weapon."_p, kGateDuck | kGateDropWeapon, kStair, 0, 0, kCounted},
     // 24-26: the long hall, left of the landing.
     {"Chains and switches are worked with the action key. Go out at the left of the landing and pull the chain "

@@ -69,8 +69,9 @@ constexpr const char* kTrainingRunOutput = "training-run-output.txt";
 constexpr UInt32 kTrainingRunSeed = 0x1D872B41u;
 // The last stage the script's run reaches. The lesson is stages 0 to 26 and
 // ends with training off in "Ante Room ll"; the script walks them as far as
-// the rooms let a player, which is for now stage 22's instruction (the
-// shovel henchman in the stair room).
+// the rooms let a player, which is for now stage 22's instruction: the
+// shovel henchman it puts under the stair room's landing rests until a loose
+// weapon lies in front of him, and the lesson puts none there.
 constexpr int kTrainingRunReaches = 22;
 // The most frames the whole run may take (the main screen's run-off, the
 // lesson and the teleport): a script that stops advancing ends there.
@@ -278,6 +279,9 @@ protected:
         for (UInt32 i = 0; i < _ROCK.Size(); ++i)
             if (_ROCK[i].on)
                 s << ", rock " << _ROCK[i].action << " at " << CentreX(_ROCK[i].rect) << "," << CentreY(_ROCK[i].rect);
+        for (UInt32 i = 0; i < _WEAP.Size(); ++i)
+            if (_WEAP[i].on && !_WEAP[i].held)
+                s << ", weapon " << _WEAP[i].action << " at " << CentreX(_WEAP[i].rect) << "," << _WEAP[i].rect.bottom;
         for (UInt32 i = 0; i < _FIRE.Size(); ++i)
             if (_FIRE[i].on)
                 s << ", fire " << _FIRE[i].action << " at " << CentreX(_FIRE[i].rect) << "," << CentreY(_FIRE[i].rect);
