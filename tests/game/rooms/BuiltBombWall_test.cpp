@@ -40,21 +40,16 @@ protected:
     BuiltGame game;
 };
 
-bool Standing()
-{
-    return HERO.action == standFRAME_ID && HERO.velH == 0 && HERO.velV == 0;
-}
-
 // The hero on the landing at x, a bomb laid there (duck, then the aim key),
 // and the hero taken down the stairs out of the blast.
 TEST_P(BuiltBombWallTest, ABombOnTheLandingBreaksTheStoneOnlyUnderIt)
 {
     const SInt16 x = GetParam();
-    ASSERT_TRUE(game.PlayUntil({}, 120, Standing));
+    ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill));
     ASSERT_EQ(Stone(), kCrackedStone);
     heroFILE.info.bombs = 1;
     OffsetSprite(HERO, SInt16(x - CentreX(HERO.rect)), SInt16(kLanding - HERO.rect.bottom));
-    ASSERT_TRUE(game.PlayUntil({}, 60, Standing));
+    ASSERT_TRUE(game.PlayUntil({}, 60, BuiltGame::HeroStandsStill));
     game.PlayUntil({kKeyDuck}, 8, [] { return false; });
     mac::InjectMouseButton(1, true, 320, 240);
     game.PlayUntil({kKeyDuck}, 2, [] { return false; });

@@ -37,6 +37,7 @@
 #include "game/frontend/Training.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/shell/DataFiles.h"
+#include "game/hero/HeroShared.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GamePrefs.h"
@@ -181,6 +182,9 @@ public:
         }
         return false;
     }
+
+    // Whether the hero stands still on his feet (not on stairs, not moving).
+    static bool HeroStandsStill() { return HERO.action == standFRAME_ID && HERO.velH == 0 && HERO.velV == 0; }
 
     mac::ManualClock clock;
 

@@ -53,11 +53,6 @@ bool OnStairs()
     return HERO.action == downstairFRAME_ID || HERO.action == upstairFRAME_ID;
 }
 
-bool Standing()
-{
-    return HERO.action == standFRAME_ID && HERO.velH == 0 && HERO.velV == 0;
-}
-
 class BuiltStairsTest : public ::testing::TestWithParam<BuiltStairs> {
 protected:
     void SetUp() override
@@ -81,17 +76,17 @@ protected:
 TEST_P(BuiltStairsTest, WalkDownEndsOnTheFloorAndWalkUpOnTheLanding)
 {
     const BuiltStairs& s = GetParam();
-    ASSERT_TRUE(PlayUntil({}, 120, Standing)) << Where();
+    ASSERT_TRUE(PlayUntil({}, 120, BuiltGame::HeroStandsStill)) << Where();
     // The hero put on the landing, facing the stairs.
     OffsetSprite(HERO, SInt16(s.landingX - CentreX(HERO.rect)), SInt16(s.landing - HERO.rect.bottom));
-    ASSERT_TRUE(PlayUntil({}, 60, Standing)) << Where();
+    ASSERT_TRUE(PlayUntil({}, 60, BuiltGame::HeroStandsStill)) << Where();
     ASSERT_EQ(HERO.rect.bottom, s.landing) << "the landing is not where the table says: " << Where();
     const int toFoot = s.down > 0 ? kKeyRight : kKeyLeft, toTop = s.down > 0 ? kKeyLeft : kKeyRight;
 
     // Down: walking toward the stairs stops at their top; down takes him
     // onto them and down step by step to the floor.
     ASSERT_TRUE(PlayUntil({kKeyDown, toFoot}, 120, OnStairs)) << "the walk down never started: " << Where();
-    ASSERT_TRUE(PlayUntil({kKeyDown}, 600, Standing)) << "the walk down never ended: " << Where();
+    ASSERT_TRUE(PlayUntil({kKeyDown}, 600, BuiltGame::HeroStandsStill)) << "the walk down never ended: " << Where();
     EXPECT_EQ(HERO.rect.bottom, s.floor) << Where();
     EXPECT_GE(WallPixel(mainLEVEL, CentreX(HERO.rect), s.floor), 140) << "not on the floor: " << Where();
     const SInt16 foot = CentreX(HERO.rect);
@@ -99,7 +94,7 @@ TEST_P(BuiltStairsTest, WalkDownEndsOnTheFloorAndWalkUpOnTheLanding)
     // Up: from the foot, toward the stairs with up held, to the landing.
     ASSERT_TRUE(PlayUntil({kKeyUp, toTop}, 120, OnStairs)) << "the walk up never started: " << Where();
     ASSERT_TRUE(PlayUntil({kKeyUp}, 600, [] { return !OnStairs(); })) << "the walk up never ended: " << Where();
-    ASSERT_TRUE(PlayUntil({}, 60, Standing)) << Where();
+    ASSERT_TRUE(PlayUntil({}, 60, BuiltGame::HeroStandsStill)) << Where();
     EXPECT_EQ(HERO.rect.bottom, s.landing) << Where();
     EXPECT_GE(WallPixel(mainLEVEL, CentreX(HERO.rect), s.landing), 140) << "not on the landing: " << Where();
     EXPECT_GT((foot - CentreX(HERO.rect)) * s.down, 150) << "he never left the foot of the stairs: " << Where();
