@@ -78,7 +78,11 @@ constexpr TrainingStage kLesson[kTrainingStages] = {
      kGateExit, kStair, 0, 0, kOnDismiss, 10},
     {"The ground floor goes on right into the next room. Walk out at the right."_p, 0, kStair, 600, 392, kCounted, 10},
     // 17-20: the guard room.
-    {"A vulture! Throw rocks at it until you have hit it four times."_p, 0, kGuard, 0, 0, kCounted, 10},
+    // A vulture that falls stays away while a lesson runs; it is placed
+    // again each time the room is entered.
+    {"A vulture! Throw rocks at it until you have hit it four times. One that falls comes back when you come into "
+     "the room again."_p,
+     0, kGuard, 0, 0, kCounted, 10},
     {"Take the weapon under the marker with the action key."_p, 0, kGuard, 240, 392, kCounted, 0, 0, 0, kTrainingMace,
      7, 12},
     {"Fight with the weapon: duck, swing it with the aim key and block with the action key."_p,
@@ -88,8 +92,10 @@ constexpr TrainingStage kLesson[kTrainingStages] = {
     // 21-23: back in the stair room.
     {"Bombs are thrown like rocks, from high up. Go back up to the landing of the stairs and throw a bomb."_p,
      kGateBomb | kGateAim, kStair, 80, 264, kCounted, 0, 1},
-    {"A henchman with a shovel! Fight him off with your weapon."_p, kGateRun | kGateJump | kGateWeapon | kGateUse,
-     kStair, 0, 0, kCounted, 0, 0, 0, kTrainingShovelHenchman, 14, 12},
+    // The weapon swings with the aim key, which the bomb lesson's end closed.
+    {"A henchman with a shovel! Fight him off with your weapon."_p,
+     kGateRun | kGateJump | kGateWeapon | kGateUse | kGateAim, kStair, 0, 0, kCounted, 0, 0, 0, kTrainingShovelHenchman,
+     5, 12},
     {"Duck and press the drop key to lay down the weapon."_p, kGateDuck | kGateDropWeapon, kStair, 0, 0, kCounted},
     // 24-26: the long hall, left of the landing.
     {"Chains and switches are worked with the action key. Go out at the left of the landing and pull the chain "

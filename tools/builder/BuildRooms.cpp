@@ -76,7 +76,10 @@ void CopyText(const std::string& text, unsigned char* out)
     std::memcpy(out + 1, text.data(), n);
 }
 
-std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+std::string Text(const unsigned char* p)
+{
+    return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
 
 // The property list of a source file, read by the engine's reader.
 bool ReadPlist(const fs::path& path, PlistTag* root)
@@ -155,8 +158,7 @@ public:
     bool Ok() const { return pm != nullptr; }
     void Set16(int x, int y, UInt16 v)
     {
-        if (x >= 0 && y >= 0 && x < rect.right && y < rect.bottom)
-            reinterpret_cast<UInt16*>(Row(y))[x] = v;
+        if (x >= 0 && y >= 0 && x < rect.right && y < rect.bottom) reinterpret_cast<UInt16*>(Row(y))[x] = v;
     }
     void Set8(int x, int y, UInt8 v)
     {
@@ -234,6 +236,56 @@ void LookStair(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
         for (int x = 0; x < kTile; ++x) {
             const int edge = kRight ? kTile - 1 - x : x;
             if (y >= edge) c.Set16(ox + x, oy + y, Pixel16(rgb, y == edge ? 28 : ((y / 4) % 2 ? -10 : 0)));
+        }
+}
+
+// Stairs at the hero's own slope. A walk on stairs goes 12 pixels across
+// for every 8 up or down, so the stairs are treads 12 pixels wide and 8 high:
+// two rows down for every three columns, a block of 96 x 64 pixels that
+// repeats. Going down to the right, the surface under block column bx (from
+// the block's left edge) lies StairSurface(bx) pixels under the block's top;
+// the treads sit between the hero's paths down and up, which lie 14 pixels
+// apart. The surface crosses four cells of a block, its parts: 0 the cell
+// left of its top row (the last treads of the block above), 1 its top-left
+// cell, 2 and 3 the middle and right cells of its second row. A staircase
+// rising to the right is the mirror image, its parts to the left of its top
+// cell.
+struct StairPart {
+    int column, row;
+};
+constexpr StairPart kStairParts[4] = {{-1, 0}, {0, 0}, {1, 1}, {2, 1}};
+
+int StairSurface(int bx)
+{
+    const int n = bx + 16;
+    return 8 * (n >= 0 ? n / 12 : -((11 - n) / 12));
+}
+
+// Whether pixel (x, y) of a part's cell lies on or under the drawn stairs;
+// `kRight`: rising to the right (the mirror image). `tread` says whether it
+// is the tread's top row.
+template <bool kRight>
+bool StairBodyAt(int part, int x, int y, bool* tread = nullptr)
+{
+    const int bx = kStairParts[part].column * kTile + (kRight ? kTile - 1 - x : x);
+    const int by = kStairParts[part].row * kTile + y;
+    const int s = StairSurface(bx);
+    if (tread) *tread = by == s;
+    return by >= s;
+}
+
+// A part of a staircase: stone under the treads, their tops light and the
+// step's face (where the next tread drops) dark.
+template <bool kRight, int kPart>
+void LookStairPart(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x) {
+            bool tread = false;
+            if (!StairBodyAt<kRight>(kPart, x, y, &tread)) continue;
+            const int nx = kRight ? x + 1 : x - 1;  // the pixel toward the stairs' top
+            const bool face = nx >= 0 && nx < kTile && !StairBodyAt<kRight>(kPart, nx, y);
+            c.Set16(ox + x, oy + y, Pixel16(rgb, tread ? 30 : (face ? -36 : ((y / 4) % 2 ? -10 : 0))));
         }
 }
 
@@ -359,13 +411,33 @@ void LookMarker(Canvas& c, int ox, int oy, UInt32 rgb, UInt16 global)
 const std::map<std::string, Look>& Looks()
 {
     static const std::map<std::string, Look> looks = {
-        {"blank", LookBlank},       {"solid", LookSolid},   {"bricks", LookBricks},
-        {"floor", LookFloor},       {"stairR", LookStair<true>}, {"stairL", LookStair<false>},
-        {"plank", LookPlank},       {"water", LookWater},   {"window", LookWindow},
-        {"pillar", LookPillar},     {"door", LookDoor},     {"altar", LookAltar},
-        {"banner", LookBanner},     {"hatch", LookHatch},   {"marker", LookMarker},
-        {"rope", LookRope},         {"key", LookKey},       {"chain", LookChain},
+        {"blank", LookBlank},
+        {"solid", LookSolid},
+        {"bricks", LookBricks},
+        {"floor", LookFloor},
+        {"stairR", LookStair<true>},
+        {"stairL", LookStair<false>},
+        {"plank", LookPlank},
+        {"water", LookWater},
+        {"window", LookWindow},
+        {"pillar", LookPillar},
+        {"door", LookDoor},
+        {"altar", LookAltar},
+        {"banner", LookBanner},
+        {"hatch", LookHatch},
+        {"marker", LookMarker},
+        {"rope", LookRope},
+        {"key", LookKey},
+        {"chain", LookChain},
         {"gate", LookGate},
+        {"stairL0", LookStairPart<false, 0>},
+        {"stairL1", LookStairPart<false, 1>},
+        {"stairL2", LookStairPart<false, 2>},
+        {"stairL3", LookStairPart<false, 3>},
+        {"stairR0", LookStairPart<true, 0>},
+        {"stairR1", LookStairPart<true, 1>},
+        {"stairR2", LookStairPart<true, 2>},
+        {"stairR3", LookStairPart<true, 3>},
     };
     return looks;
 }
@@ -377,6 +449,25 @@ const std::map<std::string, Look>& Looks()
 // foliage, 41 rope, 138 wood, 140 and above floor, 252 and above solid wall.
 
 using MaskTile = UInt8 (*)(int x, int y);
+
+// The mask of a stairs part: the stair classes under the drawn treads. Class
+// 1 marks stairs a walk leaves to the right, class 2 to the left: going down
+// from the top a walk leaves toward the stairs' foot, going up from the foot
+// toward their top, so the top part holds the class of the way down and the
+// others that of the way up. The top part's class reaches from 12 pixels
+// under the cell's top across the whole cell, where a hero at the landing's
+// edge looks for the way down (8 and 10 pixels under a landing's surface);
+// the way up is found along the bottom of the lowest treads, and the right
+// part's class ends 4 pixels into the cell (12 before the drawn treads do),
+// so that a walk up from the floor takes its fifteen steps to the landing.
+template <bool kRight, int kPart>
+UInt8 StairMask(int x, int y)
+{
+    const UInt8 down = kRight ? 2 : 1, up = kRight ? 1 : 2;
+    if (kPart == 1) return StairBodyAt<kRight>(kPart, x, y) || y >= 12 ? down : 0;
+    if (kPart == 3 && (kRight ? x < kTile - 4 : x >= 4)) return 0;
+    return StairBodyAt<kRight>(kPart, x, y) ? up : 0;
+}
 
 const std::map<SInt16, MaskTile>& MaskTiles()
 {
@@ -398,11 +489,23 @@ const std::map<SInt16, MaskTile>& MaskTiles()
         // An exit opening from column 8: a door frame's left column, whose
         // stone edge keeps the opening's left edge inside the frame's cell.
         {12, [](int x, int) -> UInt8 { return x >= 8 ? 7 : 0; }},
-        // A landing: a floor whose surface lies 2 pixels into the cell, where
-        // a climb up a stair ends: the hero climbs 8 pixels a stair from a
-        // floor on the cells' grid and stops only where a surface lies 6
-        // pixels under his feet, which a plain floor never gives.
-        {13, [](int, int y) -> UInt8 { return y >= 2 && y < 10 ? 160 : 0; }},
+        // A landing: a floor whose surface lies 4 pixels into the cell, at
+        // the top of stairs. A walk up from a floor on the cells' grid ends
+        // only where a surface lies 4 pixels off the grid (his feet 2 pixels
+        // over the floor after the first stair, 8 higher each stair after,
+        // and a stop 6 pixels over a surface), which a plain floor never
+        // gives; a walk down from the landing ends on the grid again.
+        {13, [](int, int y) -> UInt8 { return y >= 4 && y < 12 ? 160 : 0; }},
+        // Stairs at the hero's slope: rising to the left (going down to the
+        // right), parts 0 to 3, then rising to the right.
+        {14, StairMask<false, 0>},
+        {15, StairMask<false, 1>},
+        {16, StairMask<false, 2>},
+        {17, StairMask<false, 3>},
+        {18, StairMask<true, 0>},
+        {19, StairMask<true, 1>},
+        {20, StairMask<true, 2>},
+        {21, StairMask<true, 3>},
     };
     return tiles;
 }
@@ -485,8 +588,9 @@ bool BuildPieceSet(const fs::path& path, const unsigned char* key)
     if (set.resID < 128 || set.pieceW != kTile || set.pieceH != kTile || set.piecesH < 1 || set.piecesV < 1 ||
         set.piecesH * set.pieceW > kMaskPictureWidth || set.piecesV * set.pieceH > kMaskPictureHeight ||
         (set.basePiece & 0xFF) + set.piecesH > 256 || (set.basePiece >> 8) + set.piecesV > 256)
-        return Fail(where + ": needs a resource ID from 128, 32 x 32 pieces and a grid inside the piece space and "
-                            "a 640 x 480 sheet");
+        return Fail(where +
+                    ": needs a resource ID from 128, 32 x 32 pieces and a grid inside the piece space and "
+                    "a 640 x 480 sheet");
 
     const UInt32 n = UInt32(set.piecesH) * UInt32(set.piecesV);
     std::vector<PieceSource> pieces(n);
@@ -983,8 +1087,7 @@ bool BuildRooms(BuildContext& ctx)
     ok = ok && BuildSkyMap("Perrin's Sky", 0x5088C0, 0xD8E8C0, -0.25, false);
     ok = ok && BuildSkyMap("Labyrinth", 0x2A2420, 0x16120E, 0.0, true);
     ok = ok && (SwitchFile(&ctx.graphicsFile) == 0 || Fail("cannot make \"GH3 Graphics\" current"));
-    ok = ok && BuildSkies() && BuildFireplace() && BuildForestForeground() && BuildMountains() &&
-         BuildMazeBackdrop();
+    ok = ok && BuildSkies() && BuildFireplace() && BuildForestForeground() && BuildMountains() && BuildMazeBackdrop();
     ok = ok && BuildOcean();
     PopFile();
     return ok;

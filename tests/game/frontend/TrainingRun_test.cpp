@@ -54,6 +54,7 @@
 #include "platform/Time.h"
 #include "tests/game/BuiltData.h"
 #include "tests/game/ReplayHarness.h"
+#include "tests/game/rooms/BuiltGame.h"
 #include "tests/game/StateHash.h"
 #include "tests/platform/FileTestSupport.h"
 
@@ -68,10 +69,10 @@ constexpr const char* kTrainingRunOutput = "training-run-output.txt";
 constexpr UInt32 kTrainingRunSeed = 0x1D872B41u;
 // The last stage the script's run reaches. The lesson is stages 0 to 26 and
 // ends with training off in "Ante Room ll"; the script walks them as far as
-// the rooms let a player, which is for now stage 16's instruction (out of
-// "Stone Stair" at the right, across its pool: the hero's walk down its
-// stairs never ends on the ground floor, it carries him on into the pool).
-constexpr int kTrainingRunReaches = 16;
+// the rooms let a player, which is for now stage 22's instruction: the
+// shovel henchman it puts under the stair room's landing rests until a loose
+// weapon lies in front of him, and the lesson puts none there.
+constexpr int kTrainingRunReaches = 22;
 // The most frames the whole run may take (the main screen's run-off, the
 // lesson and the teleport): a script that stops advancing ends there.
 constexpr int kTrainingRunMaxFrames = 60000;
@@ -227,7 +228,7 @@ struct TrainingRunSeen {
 
 // The game from the built data as the program starts it (without a window:
 // nothing is drawn), on a manual clock, the player's folders in a scratch
-// home, a hero "Tester" on disk and selected.
+// home, a hero "Tester" on disk and selected (tests/game/rooms/BuiltGame.h).
 class TrainingRunTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -236,68 +237,10 @@ protected:
         if (!std::filesystem::exists(data + "/GH3 Levels")) GTEST_SKIP() << "no built data at " << data;
     }
 
-    void TearDown() override
-    {
-        if (!booted) return;
-        // What start-up made, released as the program releases it at its
-        // end, and the files closed.
-        mac::ReporterSetEcho(true);
-        gameSCREEN.Close();
-        gameSCREEN.Dispose();
-        ReleaseRoomObject(henchTables);
-        mac::ResetMenusForTesting();
-        mac::ResetEventsForTesting();
-        CloseFile(&gh3LevelsFILE);
-        CloseFile(&grafxFILE);
-        homeFILE = savedHome;
-        SwitchFile(&homeFILE);
-        CloseFile(&app);
-        mac::SetClock(nullptr);
-    }
+    void TearDown() override { game.Shutdown(); }
 
     // Everything the program's start-up loads, in its order.
-    void Boot()
-    {
-        booted = true;
-        mac::SetClock(&clock);
-        mac::ResetEventsForTesting();
-        FillApplicationRecord();
-        ToolBoxInit();
-        ASSERT_TRUE(OpenBuiltFile(app, data + "/Gloamhold 3.rsrc"));
-        savedHome = homeFILE;
-        homeFILE = app;
-        SwitchFile(&homeFILE);
-        // The built data folder stands for the program's own folder.
-        homeFOLD.Init();
-        homeFOLD.spec = filetest::SpecIn(data.substr(0, data.rfind('/')), data.substr(data.rfind('/') + 1));
-        homeFOLD.folder = homeFOLD.found = 1;
-        homeFOLD.dirID = filetest::DirIDOf(data);
-        std::snprintf(appFolderURL, sizeof appFolderURL, "%s", data.c_str());
-        std::snprintf(layoutsFoldURL, sizeof layoutsFoldURL, "%s/Layouts", data.c_str());
-        resourcesFoldURL[0] = 0;
-        OpenDataFiles();
-        LoadPrefs();
-        PREFS.enhancedFPS = 0;
-        PREFS.skipFrames = 0;
-        mainRECT = Rect{0, 0, 480, 640};
-        InitSoundMixer();
-        InitMusicMixer();
-        SetupFrames();
-        SetRectsRgns();
-        LoadResources();
-        SetupPieceHash();
-        AssignSpriteTypes();
-        // The room object as the program prepares it before the main screen.
-        PrepareRoomObject(henchTables);
-        // The player's hero, selected at the main screen's opening.
-        HeroFile hero;
-        hero.New(0);
-        NewHeroFile(&hero, "Tester"_p, 0, nullptr);
-        if (hero.open) CloseFile(&hero);
-        std::memcpy(prevHERO, "\x06Tester", 7);
-        mac::ReporterReset();
-        mac::ReporterSetEcho(false);
-    }
+    void Boot() { ASSERT_TRUE(game.Boot(data)); }
 
     // The keys of the step held, the others let go; the mouse steered
     // toward the step's aim.
@@ -325,13 +268,31 @@ protected:
         s << "room \"" << std::string(reinterpret_cast<const char*>(levelNAME + 1), levelNAME[0]) << "\", stage "
           << int(helpSYST.stage) << (helpSYST.active ? "" : " (training off)") << ", shown " << int(helpSYST.shown)
           << ", delay " << helpSYST.delay << ", sub " << int(helpSYST.subCount) << ", hero x " << CentreX(HERO.rect)
-          << " feet " << HERO.rect.bottom << " action " << HERO.action << " alive " << int(HERO.alive) << ", rocks "
-          << int(heroFILE.info.rocks) << " bombs " << int(heroFILE.info.bombs) << " warps " << int(heroFILE.info.warps)
-          << ", mouse " << theMOUSE.h << "," << theMOUSE.v;
+          << " feet " << HERO.rect.bottom << " action " << HERO.action << " alive " << int(HERO.alive)
+          << (HERO.weapon ? " armed" : "") << ", rocks " << int(heroFILE.info.rocks) << " bombs "
+          << int(heroFILE.info.bombs) << " warps " << int(heroFILE.info.warps) << ", mouse " << theMOUSE.h << ","
+          << theMOUSE.v;
         for (UInt32 i = 0; i < _ITEM.Size(); ++i)
             if (_ITEM[i].on)
                 s << ", item " << _ITEM[i].action << " at " << _ITEM[i].rect.left << "-" << _ITEM[i].rect.right << ","
                   << _ITEM[i].rect.top << "-" << _ITEM[i].rect.bottom;
+        for (UInt32 i = 0; i < _ROCK.Size(); ++i)
+            if (_ROCK[i].on)
+                s << ", rock " << _ROCK[i].action << " at " << CentreX(_ROCK[i].rect) << "," << CentreY(_ROCK[i].rect);
+        for (UInt32 i = 0; i < _WEAP.Size(); ++i)
+            if (_WEAP[i].on && !_WEAP[i].held)
+                s << ", weapon " << _WEAP[i].action << " at " << CentreX(_WEAP[i].rect) << "," << _WEAP[i].rect.bottom;
+        for (UInt32 i = 0; i < _FIRE.Size(); ++i)
+            if (_FIRE[i].on)
+                s << ", fire " << _FIRE[i].action << " at " << CentreX(_FIRE[i].rect) << "," << CentreY(_FIRE[i].rect);
+        for (UInt32 i = 0; i < _HENCH.Size(); ++i)
+            if (_HENCH[i].on)
+                s << ", henchman " << _HENCH[i].action << (_HENCH[i].alive ? " alive" : "") << " health "
+                  << int(_HENCH[i].health) << " at " << CentreX(_HENCH[i].rect) << "," << _HENCH[i].rect.bottom;
+        for (UInt32 i = 0; i < _PEST.Size(); ++i)
+            if (_PEST[i].on)
+                s << ", pest " << int(_PEST[i].kind) << " " << _PEST[i].action << (_PEST[i].alive ? " alive" : "")
+                  << " at " << CentreX(_PEST[i].rect) << "," << CentreY(_PEST[i].rect);
         return s.str();
     }
 
@@ -361,16 +322,7 @@ protected:
         for (int frame = 0; frame < kTrainingRunMaxFrames && at < steps.size(); ++frame) {
             const TrainingRunStep& step = steps[at];
             Hold(step);
-            clock.AdvanceMilliseconds(TickMilliseconds());
-            // A pass of the screen stack's loop: the event, the input
-            // devices, then the screen's frame.
-            StartTicks();
-            if (screen->getsEvents) {
-                GetEvent(mac::everyEvent, nullptr);
-                HandleInputs();
-                if (backEVENTS || screen->wantsSystemEvents) HandleEvents();
-            }
-            screen->Main();
+            game.Frame(screen);
             if (screen == &mainSCREEN && helpSYST.active && TrainingRunInRoomName(gotoLevelNAME, "Perrin's House")) {
                 // The hero's run-off asked for the lesson's room: the game
                 // screen opens in the main screen's place, as the screen
@@ -426,15 +378,10 @@ protected:
     }
 
     std::string data;
-    filetest::TempFolder home;
-    filetest::ScopedEnv homeEnv{"GH3_HOME", home.path().c_str()};
-    mac::ManualClock clock;
-    FileClass app, savedHome;
+    BuiltGame game;
     UInt32 held = 0;
     Point mouse{240, 320};
     bool inGame = false;
-    bool booted = false;
-    Ptr henchTables[2] = {nullptr, nullptr};
 };
 
 TEST_F(TrainingRunTest, RecordedLessonRunReplaysTickForTickInAFreshProcess)

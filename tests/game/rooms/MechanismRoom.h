@@ -76,7 +76,8 @@ protected:
     std::vector<const SndCommand2*> Heard() const
     {
         std::vector<const SndCommand2*> out;
-        for (int i = kMaxSoundChans - 1; i >= 0 && voices[i].CurrentSound(); --i) out.push_back(voices[i].CurrentSound());
+        for (int i = kMaxSoundChans - 1; i >= 0 && voices[i].CurrentSound(); --i)
+            out.push_back(voices[i].CurrentSound());
         return out;
     }
     void Hush()

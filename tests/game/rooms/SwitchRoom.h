@@ -83,9 +83,8 @@ protected:
 
     static std::vector<SndCommand2*> Sounds()
     {
-        return {&chainSND,      &switchSND,   &plateSND[0], &plateSND[1], &barrierSND[0], &barrierSND[1],
-                &slotsSND[0],   &electricSND, &slideSND[0], &slideSND[1], &secretSND,     &morvaskSND[0],
-                &orbSND[1]};
+        return {&chainSND,    &switchSND,   &plateSND[0], &plateSND[1], &barrierSND[0], &barrierSND[1], &slotsSND[0],
+                &electricSND, &slideSND[0], &slideSND[1], &secretSND,   &morvaskSND[0], &orbSND[1]};
     }
     // Whether a voice (the hero's own among them) plays `sound`.
     bool Playing(const SndCommand2& sound) const { return sounds->Playing(sound); }

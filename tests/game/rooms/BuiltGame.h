@@ -1,0 +1,199 @@
+// The game started from the built data as the program starts it (without a
+// window: the view is drawn into the game's picture only), on a manual clock, the player's folders in a
+// scratch home, a hero "Tester" on disk, for the tests that play the built
+// rooms through the keyboard: a frame is a pass of the screen stack's loop
+// over one screen, the keys held as the test says. Everything start-up made
+// is released as the program releases it at its end.
+//
+//   BuiltGame game;
+//   ASSERT_TRUE(game.Boot(GH3_DATA_FOLDER));
+//   game.EnterRoom("Stone Stair");
+//   game.Frame(&gameSCREEN, {mac::scan::S, mac::scan::D});
+//   ...
+//   game.Shutdown();
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/app/Engine.h"
+#include "engine/app/Events.h"
+#include "engine/app/InputDevices.h"
+#include "engine/app/Prefs.h"
+#include "engine/app/Screens.h"
+#include "engine/core/Appl.h"
+#include "engine/core/Clocks.h"
+#include "engine/core/Files.h"
+#include "engine/gfx/PixMaps.h"
+#include "engine/sound/SoundAndMusic.h"
+#include "game/creatures/SpriteMovers.h"
+#include "game/frontend/HeroList.h"
+#include "game/frontend/Training.h"
+#include "game/rooms/RoomEntry.h"
+#include "game/shell/DataFiles.h"
+#include "game/hero/HeroShared.h"
+#include "game/shell/FrameList.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GamePrefs.h"
+#include "game/shell/GameScreen.h"
+#include "game/shell/HeroFile.h"
+#include "game/shell/HeroFiles.h"
+#include "game/shell/PieceHash.h"
+#include "game/shell/Startup.h"
+#include "platform/Events.h"
+#include "platform/Menus.h"
+#include "platform/Reporter.h"
+#include "platform/Time.h"
+#include "tests/game/BuiltData.h"
+#include "tests/platform/FileTestSupport.h"
+
+class BuiltGame {
+public:
+    // Everything the program's start-up loads from `data` (the built data
+    // folder), in its order, and the hero "Tester" made on disk and named
+    // as the last one played.
+    ::testing::AssertionResult Boot(const std::string& data)
+    {
+        booted = true;
+        mac::SetClock(&clock);
+        mac::ResetEventsForTesting();
+        FillApplicationRecord();
+        ToolBoxInit();
+        if (auto opened = OpenBuiltFile(app, data + "/Gloamhold 3.rsrc"); !opened) return opened;
+        savedHome = homeFILE;
+        homeFILE = app;
+        SwitchFile(&homeFILE);
+        // The built data folder stands for the program's own folder.
+        homeFOLD.Init();
+        homeFOLD.spec = filetest::SpecIn(data.substr(0, data.rfind('/')), data.substr(data.rfind('/') + 1));
+        homeFOLD.folder = homeFOLD.found = 1;
+        homeFOLD.dirID = filetest::DirIDOf(data);
+        std::snprintf(appFolderURL, sizeof appFolderURL, "%s", data.c_str());
+        std::snprintf(layoutsFoldURL, sizeof layoutsFoldURL, "%s/Layouts", data.c_str());
+        resourcesFoldURL[0] = 0;
+        OpenDataFiles();
+        LoadPrefs();
+        PREFS.enhancedFPS = 0;
+        PREFS.skipFrames = 0;
+        mainRECT = Rect{0, 0, 480, 640};
+        // The picture the game draws its view into: without it a room's
+        // view, which the creatures and projectiles read, has no size.
+        APPL.gameDepth = 16;
+        savedBuild = buildPMAP;
+        buildPMAP = nullptr;
+        CreatePixMap(16, &buildPMAP, &mainRECT, 1, 1, 1);
+        if (!buildPMAP) return ::testing::AssertionFailure() << "no memory for the game's view";
+        InitSoundMixer();
+        InitMusicMixer();
+        SetupFrames();
+        SetRectsRgns();
+        LoadResources();
+        SetupPieceHash();
+        AssignSpriteTypes();
+        // The room object as the program prepares it before the main screen.
+        PrepareRoomObject(henchTables);
+        HeroFile hero;
+        hero.New(0);
+        NewHeroFile(&hero, "Tester"_p, 0, nullptr);
+        if (hero.open) CloseFile(&hero);
+        std::memcpy(prevHERO, "\x06Tester", 7);
+        mac::ReporterReset();
+        mac::ReporterSetEcho(false);
+        return ::testing::AssertionSuccess();
+    }
+
+    // What start-up made, released as the program releases it at its end,
+    // and the files closed.
+    void Shutdown()
+    {
+        if (!booted) return;
+        booted = false;
+        HoldKeys({});
+        mac::ReporterSetEcho(true);
+        gameSCREEN.Close();
+        gameSCREEN.Dispose();
+        ReleaseRoomObject(henchTables);
+        mac::ResetMenusForTesting();
+        mac::ResetEventsForTesting();
+        CloseFile(&gh3LevelsFILE);
+        CloseFile(&grafxFILE);
+        homeFILE = savedHome;
+        SwitchFile(&homeFILE);
+        CloseFile(&app);
+        if (buildPMAP) DestroyPixMap(&buildPMAP);
+        buildPMAP = savedBuild;
+        mac::SetClock(nullptr);
+    }
+
+    // "Tester" selected as the main screen selects a hero, the lesson's
+    // gates all open, and the game screen opened in the built room `name`
+    // as the room chooser opens one.
+    void EnterRoom(const char* name)
+    {
+        BuildHeroList();
+        SelectHero(heroLIST.SelectEntryString("Tester"_p, 0));
+        helpSYST.EndTraining();
+        CToPStr(name, gotoLevelNAME);
+        onlyUpdate = 1;
+        gameSCREEN.Initialize();
+        gameSCREEN.Open();
+    }
+
+    // The keys given held, the others let go (scancodes of platform/Events.h).
+    void HoldKeys(std::initializer_list<int> keys)
+    {
+        for (int k : held)
+            if (std::find(keys.begin(), keys.end(), k) == keys.end()) mac::InjectKey(k, false);
+        for (int k : keys)
+            if (std::find(held.begin(), held.end(), k) == held.end()) mac::InjectKey(k, true);
+        held.assign(keys.begin(), keys.end());
+        mac::PumpEvents();
+    }
+
+    // A pass of the screen stack's loop over `screen`: a tick of the clock,
+    // the event, the input devices, then the screen's frame.
+    void Frame(Screen* screen)
+    {
+        clock.AdvanceMilliseconds(TickMilliseconds());
+        StartTicks();
+        if (screen->getsEvents) {
+            GetEvent(mac::everyEvent, nullptr);
+            HandleInputs();
+            if (backEVENTS || screen->wantsSystemEvents) HandleEvents();
+        }
+        screen->Main();
+    }
+
+    // Frames over the game screen with the keys held until `done` holds
+    // (true) or `limit` frames have passed (false).
+    template <typename Done>
+    bool PlayUntil(std::initializer_list<int> keys, int limit, Done done)
+    {
+        HoldKeys(keys);
+        for (int i = 0; i < limit; ++i) {
+            Frame(&gameSCREEN);
+            if (done()) return true;
+        }
+        return false;
+    }
+
+    // Whether the hero stands still on his feet (not on stairs, not moving).
+    static bool HeroStandsStill() { return HERO.action == standFRAME_ID && HERO.velH == 0 && HERO.velV == 0; }
+
+    mac::ManualClock clock;
+
+private:
+    filetest::TempFolder home;
+    filetest::ScopedEnv homeEnv{"GH3_HOME", home.path().c_str()};
+    FileClass app, savedHome;
+    Ptr henchTables[2] = {nullptr, nullptr};
+    mac::PixMapHandle savedBuild = nullptr;
+    std::vector<int> held;
+    bool booted = false;
+};
