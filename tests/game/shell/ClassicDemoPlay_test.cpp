@@ -66,15 +66,6 @@ TEST(ProgramPlay, LeftAloneTheMainScreenPlaysTheClassicDemoUnderXvfb)
     ASSERT_EQ(shots.size(), 4u);
     const std::string script =
         std::string(kShoot) + kPlay +
-        // `looks CROP REF NAME`: the part CROP of the window looks like REF
-        // again (but for 2000 pixels).
-        "looks() {\n"
-        "  import -window \"$id\" \"$3.png\" 2>/dev/null && "
-        "convert \"$3.png\" -filter point -resize '640x480!' -crop \"$1\" +repage \"$3.crop.png\" || return 1\n"
-        "  moved=$(compare -metric AE -fuzz 5% \"$3.crop.png\" \"$2\" null: 2>&1); rm -f \"$3.crop.png\"\n"
-        "  case \"$moved\" in ''|*[!0-9]*) return 1;; esac\n"
-        "  [ \"$moved\" -le 2000 ]\n"
-        "}\n"
         "\"$GH3_PROGRAM\" --no-intros & game=$!\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.5 keep; echo \"window=$?\"\n"
         "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' | head -n 1)\n"
@@ -87,13 +78,10 @@ TEST(ProgramPlay, LeftAloneTheMainScreenPlaysTheClassicDemoUnderXvfb)
         "cut \"$D/classic-demo-playing\" 640x400+0+40 \"$D/view.png\"\n"
         "hold '' 640x400+0+40 \"$D/view.png\" 3000 \"$D/classic-demo-later\" 600; echo \"later=$?\"\n"
         "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers space\n"
-        "back=1\n"
-        "for i in $(seq 1 600); do\n"
-        "  if looks 240x100+200+190 \"$D/middle.png\" \"$D/classic-demo-back\"; then\n"
-        "    grab \"$D/classic-demo-back\"; back=0; break\n"
-        "  fi\n"
-        "  sleep 0.1\n"
-        "done\n"
+        // The main screen's middle back (but for 2000 pixels), looked for
+        // 0.1 s apart for up to 300 s.
+        "\"$GH3_XHELPER\" until \"$id\" 240x100+200+190 \"$D/middle.png\" matches 2000 \"$D/classic-demo-back\" 300; "
+        "back=$?\n"
         "echo \"back=$back\"\n"
         "rm -f \"$D/middle.png\" \"$D/view.png\"\n"
         "ls \"$HOME_FOLDER/GH3 Demos\"\n"
