@@ -73,7 +73,7 @@ TEST(ProgramPlay, TheHallsChainOpensItsGateItsPlatformGlidesAndItsStalactiteFall
         "  cut \"$D/hall-after-fall\" 32x40+160+32 \"$D/now.png\"\n"
         "  gone=$(\"$GH3_XHELPER\" count \"$D/now.png\" \"$D/ceiling.png\")\n"
         "  case \"$gone\" in ''|*[!0-9]*) gone=0;; esac\n"
-        "  [ \"$gone\" -gt 200 ] && break\n"
+        "  [ \"$gone\" -gt 600 ] && break\n"
         "done; echo \"after=$after\"\n"
         "cut \"$D/hall-after-fall\" 40x86+568+330 \"$D/end.png\"\n"
         "hold d 40x86+568+330 \"$D/end.png\" 150 \"$D/hall-at-end\"; echo \"at-end=$?\"\n"
