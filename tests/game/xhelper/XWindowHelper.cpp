@@ -20,10 +20,11 @@
 // picture is its contents as the screen shows them (clipped to the screen).
 // CROP is "WxH+X+Y" of the picture scaled to 640 x 480 (nearest pixel); a
 // picture NAME is kept as NAME.png as shot and NAME.ppm (binary, 8 bits) at
-// 640 x 480 (the root's at the screen's size); NAME "-" keeps nothing. Two pictures "differ" in the
-// pixels where some channel differs by more than the fuzz (5 %, of 255); a
-// picture shows "one colour" when the mean over its channels of their
-// standard deviation (0..1) is 0.02 or less. Looks are 0.1 s apart.
+// 640 x 480 (the root's at the screen's size); NAME "-" keeps nothing. Two
+// pictures "differ" in the pixels where some channel differs by more than
+// the fuzz (5 %, of 255); a picture shows "one colour" when the mean over
+// its channels of their standard deviation (0..1) is 0.02 or less. Looks
+// are 0.1 s apart.
 //
 //   grab WIN NAME            keeps the picture now.
 //   shoot WIN NAME [RECT] [dark]
@@ -70,7 +71,8 @@
 //                      percent, 5 when left out); gives 1 when their sizes
 //                      differ.
 //   onecolour FILE     prints 1 when FILE shows more than one colour, else 0.
-//   deviation FILE     prints the measure of colours behind it (0..1).
+//   deviation FILE     prints the mean over its channels of their standard
+//                      deviation (0..1).
 //   mean FILE          prints the mean of its channels' means (0..1).
 //   scale FILE OUT     writes FILE scaled to 640 x 480 as OUT.
 //   crop FILE CROP OUT writes the part CROP of FILE as OUT.
