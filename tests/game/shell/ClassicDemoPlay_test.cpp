@@ -77,11 +77,16 @@ TEST(ProgramPlay, LeftAloneTheMainScreenPlaysTheClassicDemoUnderXvfb)
         "hold '' 240x100+200+190 \"$D/middle.png\" 8000 \"$D/classic-demo-playing\" 1800; echo \"playing=$?\"\n"
         "cut \"$D/classic-demo-playing\" 640x400+0+40 \"$D/view.png\"\n"
         "hold '' 640x400+0+40 \"$D/view.png\" 3000 \"$D/classic-demo-later\" 600; echo \"later=$?\"\n"
-        "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers space\n"
-        // The main screen's middle back (but for 2000 pixels), looked for
-        // 0.1 s apart for up to 300 s.
-        "\"$GH3_XHELPER\" until \"$id\" 240x100+200+190 \"$D/middle.png\" matches 2000 \"$D/classic-demo-back\" 300; "
-        "back=$?\n"
+        // A key ends the demo: the main screen's middle is back (but for 2000
+        // pixels), looked for 0.1 s apart. A key that comes while the main
+        // screen still fades out, before the demo plays, is not seen: it is
+        // pressed again after 20 s.
+        "back=1\n"
+        "for i in $(seq 1 15); do\n"
+        "  xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers space\n"
+        "  \"$GH3_XHELPER\" until \"$id\" 240x100+200+190 \"$D/middle.png\" matches 2000 \"$D/classic-demo-back\" 20 && "
+        "{ back=0; break; }\n"
+        "done\n"
         "echo \"back=$back\"\n"
         "rm -f \"$D/middle.png\" \"$D/view.png\"\n"
         "ls \"$HOME_FOLDER/GH3 Demos\"\n"
