@@ -26,35 +26,14 @@ using namespace programtest;
 // the 640 x 480 picture) for SECONDS seconds of the clock: 0 when it never
 // differed from the picture REF in more than LIMIT pixels, else 1, the
 // picture that showed the change kept as NAME.
-constexpr const char* kQuiet =
-    "quiet() {\n"
-    "  end=$(( $(date +%s) + $4 ))\n"
-    "  while [ \"$(date +%s)\" -lt \"$end\" ]; do\n"
-    "    if changed \"$1\" \"$2\" \"$3\" \"$5\"; then return 1; fi\n"
-    "    sleep 0.1\n"
-    "  done\n"
-    "  return 0\n"
-    "}\n";
+constexpr const char* kQuiet = "quiet() { \"$GH3_XHELPER\" quiet \"$id\" \"$1\" \"$2\" \"$3\" \"$5\" \"$4\"; }\n";
 
-// `sees CROP NAME COLOUR...` looks at the window (at most 1500 times) until
-// the part CROP of the 640 x 480 picture holds more than 60 pixels within 8 %
-// of one of the COLOURs ("#RRGGBB"): 0 and that picture kept as NAME, else 1.
+// `sees CROP NAME COLOUR...` looks at the window (0.1 s apart, for up to
+// 300 s) until the part CROP of the 640 x 480 picture holds more than 60
+// pixels within 8 % of one of the COLOURs ("#RRGGBB"): 0 and that picture
+// kept as NAME, else 1.
 constexpr const char* kSees =
-    "sees() {\n"
-    "  crop=$1; name=$2; shift 2\n"
-    "  marks=''; for c in \"$@\"; do marks=\"$marks -opaque $c\"; done\n"
-    "  for i in $(seq 1 1500); do\n"
-    "    import -window \"$id\" \"$name.png\" 2>/dev/null || continue\n"
-    "    n=$(convert \"$name.png\" -filter point -resize '640x480!' -crop \"$crop\" +repage -fuzz 8% "
-    "-fill '#00FF01' $marks -fill black +opaque '#00FF01' -fill white -opaque '#00FF01' "
-    "-format '%[fx:int(mean*w*h+0.5)]' info: 2>/dev/null)\n"
-    "    case \"$n\" in ''|*[!0-9]*) n=0;; esac\n"
-    "    if [ \"$n\" -gt 60 ]; then\n"
-    "      convert \"$name.png\" -filter point -resize '640x480!' -depth 8 \"$name.ppm\"; return 0\n"
-    "    fi\n"
-    "  done\n"
-    "  rm -f \"$name.png\"; return 1\n"
-    "}\n";
+    "sees() { crop=$1; name=$2; shift 2; \"$GH3_XHELPER\" sees \"$id\" \"$crop\" \"$name\" 3000 \"$@\"; }\n";
 
 struct RoomPlay {
     ProgramRun run;

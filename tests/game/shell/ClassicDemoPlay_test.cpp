@@ -20,8 +20,8 @@ using namespace programtest;
 // once he has changed it.
 TEST(ProgramStart, ANewPlayerGetsTheClassicDemoAndHisOwnIsKept)
 {
-    const std::string shipped = std::string(GH3_PROGRAM_PATH).substr(0, std::string(GH3_PROGRAM_PATH).rfind('/')) +
-                                "/Classic Demo";
+    const std::string shipped =
+        std::string(GH3_PROGRAM_PATH).substr(0, std::string(GH3_PROGRAM_PATH).rfind('/')) + "/Classic Demo";
     const std::vector<unsigned char> bytes = filetest::ReadPosix(shipped);
     ASSERT_FALSE(bytes.empty()) << shipped;
     filetest::TempFolder home;
@@ -66,15 +66,6 @@ TEST(ProgramPlay, LeftAloneTheMainScreenPlaysTheClassicDemoUnderXvfb)
     ASSERT_EQ(shots.size(), 4u);
     const std::string script =
         std::string(kShoot) + kPlay +
-        // `looks CROP REF NAME`: the part CROP of the window looks like REF
-        // again (but for 2000 pixels).
-        "looks() {\n"
-        "  import -window \"$id\" \"$3.png\" 2>/dev/null && "
-        "convert \"$3.png\" -filter point -resize '640x480!' -crop \"$1\" +repage \"$3.crop.png\" || return 1\n"
-        "  moved=$(compare -metric AE -fuzz 5% \"$3.crop.png\" \"$2\" null: 2>&1); rm -f \"$3.crop.png\"\n"
-        "  case \"$moved\" in ''|*[!0-9]*) return 1;; esac\n"
-        "  [ \"$moved\" -le 2000 ]\n"
-        "}\n"
         "\"$GH3_PROGRAM\" --no-intros & game=$!\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.5 keep; echo \"window=$?\"\n"
         "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' | head -n 1)\n"
@@ -83,25 +74,30 @@ TEST(ProgramPlay, LeftAloneTheMainScreenPlaysTheClassicDemoUnderXvfb)
         "cut \"$D/classic-demo-main\" 240x100+200+190 \"$D/middle.png\"\n"
         // Up to three minutes of looks: the demo starts a minute after the
         // last input, and the window's opening was the last.
-        "hold '' 240x100+200+190 \"$D/middle.png\" 8000 \"$D/classic-demo-playing\" 1800; echo \"playing=$?\"\n"
+        "hold '' 240x100+200+190 \"$D/middle.png\" 8000 \"$D/changing\" 1800; echo \"changing=$?\"\n"
+        // The main screen fades out and the demo's room fades in: the demo
+        // shows once the status bar under its view has stood still.
+        "shoot \"$D/classic-demo-playing\" \"0,0 $W,$((440 * H / 480))\"; echo \"playing=$?\"\n"
         "cut \"$D/classic-demo-playing\" 640x400+0+40 \"$D/view.png\"\n"
         "hold '' 640x400+0+40 \"$D/view.png\" 3000 \"$D/classic-demo-later\" 600; echo \"later=$?\"\n"
-        "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers space\n"
+        // A key ends the demo: the main screen's middle is back (but for 2000
+        // pixels), looked for 0.1 s apart; a key the game has not seen after
+        // 20 s is pressed again.
         "back=1\n"
-        "for i in $(seq 1 600); do\n"
-        "  if looks 240x100+200+190 \"$D/middle.png\" \"$D/classic-demo-back\"; then\n"
-        "    grab \"$D/classic-demo-back\"; back=0; break\n"
-        "  fi\n"
-        "  sleep 0.1\n"
+        "for i in $(seq 1 15); do\n"
+        "  xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers space\n"
+        "  \"$GH3_XHELPER\" until \"$id\" 240x100+200+190 \"$D/middle.png\" matches 2000 \"$D/classic-demo-back\" 20 "
+        "&& "
+        "{ back=0; break; }\n"
         "done\n"
         "echo \"back=$back\"\n"
-        "rm -f \"$D/middle.png\" \"$D/view.png\"\n"
+        "rm -f \"$D/middle.png\" \"$D/view.png\" \"$D/changing.png\" \"$D/changing.ppm\"\n"
         "ls \"$HOME_FOLDER/GH3 Demos\"\n"
         "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
     const std::string folder = shots[0].substr(0, shots[0].rfind('/'));
     ProgramRun run = RunUnderXvfb(script, {"D=" + folder, "HOME_FOLDER=" + home.path()}, 600, home.path());
     ASSERT_FALSE(run.timedOut) << run.output;
-    for (const char* step : {"window=0", "main=0", "playing=0", "later=0", "back=0", "Classic Demo"})
+    for (const char* step : {"window=0", "main=0", "changing=0", "playing=0", "later=0", "back=0", "Classic Demo"})
         EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
     const std::vector<Screenshot> pictures = ReadShots(shots, 0);
     ASSERT_EQ(pictures.size(), 4u);

@@ -44,7 +44,9 @@ EndRoomsShade EndRoomsFind(const Screenshot& shot, std::uint32_t colour, int top
 // start (cell (8, 12) of the sea wall, (13, 12) of the last room) and the
 // room's reset places the prince beside him, right of him on the sea wall
 // and left of him in the last room, both on the ground (feet at y 416).
-// Each room is shot once its view stands still (the opening iris over).
+// Each room is shot once its view stands still (the opening iris over):
+// the top rows of the wall and the status bar, the sky's twinkling stars
+// and the sea above the wall and the band where the two stand left out.
 // The placeholder pictures tell the two apart: the prince's sheet is light
 // orange (0xFFB552), the hero's dark orange (0xBD5A21); each shows in the
 // rows over the ground, the prince's on the side of the hero his room puts
@@ -70,7 +72,7 @@ TEST(ProgramPlay, TheEndRoomsShowThePrinceBesideTheHeroUnderXvfb)
         ASSERT_TRUE(CopyBuiltRoom(player, r.room));
         const std::string folder = shots[0].substr(0, shots[0].rfind('/'));
         const std::string script = std::string(kShoot) + kBegin + kPlay + "begin \"" + r.room + "\"\n" + "shoot \"$D/" +
-                                   r.shot + "\" '0,300 640,440'; echo \"shown=$?\"\n" +
+                                   r.shot + "\" '0,0 640,290 rectangle 0,300 640,440'; echo \"shown=$?\"\n" +
                                    "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
         const ProgramRun run = RunUnderXvfb(script, {"D=" + folder}, 600, player.home.path());
         ASSERT_FALSE(run.timedOut) << run.output;

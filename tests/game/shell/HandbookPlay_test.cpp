@@ -86,8 +86,7 @@ TEST(ProgramPlay, TheTelescopeOnTheRampartShowsTheNightSkyAndGivesTheWalkBackUnd
         std::string(kShoot) + kBegin + kPlay +
         // `horizon NAME` counts the horizon's pink pixels in the bottom rows
         // of the picture NAME.ppm.
-        "horizon() { convert \"$1.ppm\" -crop 640x40+0+440 +repage -fuzz 8% -fill '#00FF01' -opaque '#F773C6' "
-        "-fill black +opaque '#00FF01' -fill white -opaque '#00FF01' -format '%[fx:int(mean*w*h+0.5)]' info:; }\n"
+        "horizon() { \"$GH3_XHELPER\" near \"$1.ppm\" 640x40+0+440 8 '#F773C6'; }\n"
         "sky='0,0 640,250'\n"
         "begin 'Rampart Walk'\n"
         "shoot \"$D/scope-walk\" \"$sky\"; echo \"walk=$?\"\n"

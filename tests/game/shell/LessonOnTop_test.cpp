@@ -403,10 +403,10 @@ TEST(ProgramPlay, ALessonFromTheHandbooksTrainingPageRunsOnTopAndLeavesBackToThe
         // differs from the picture REF at the same brightness (a fade darkens
         // it all; a new name changes its letters only).
         "renamed() {\n"
-        "  grab \"$D/look\" && convert \"$D/look.ppm\" -crop 56x40+0+440 +repage \"$D/look.png\" || return 1\n"
-        "  a=$(convert \"$D/look.png\" -format '%[fx:mean]' info:); b=$(convert \"$1\" -format '%[fx:mean]' info:)\n"
+        "  grab \"$D/look\" && cut \"$D/look\" 56x40+0+440 \"$D/look.png\" || return 1\n"
+        "  a=$(\"$GH3_XHELPER\" mean \"$D/look.png\"); b=$(\"$GH3_XHELPER\" mean \"$1\")\n"
         "  awk -v a=\"$a\" -v b=\"$b\" 'BEGIN { d = a - b; exit !(d < 0.03 && d > -0.03) }' || return 1\n"
-        "  moved=$(compare -metric AE -fuzz 5% \"$D/look.png\" \"$1\" null: 2>&1)\n"
+        "  moved=$(\"$GH3_XHELPER\" count \"$D/look.png\" \"$1\")\n"
         "  case \"$moved\" in ''|*[!0-9]*) return 1;; esac\n"
         "  [ \"$moved\" -gt 100 ]\n"
         "}\n"

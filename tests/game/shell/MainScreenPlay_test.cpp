@@ -19,7 +19,7 @@ using namespace programtest;
 
 // Shell functions besides `shoot`: `at X Y` turns a point of the 640 x 480
 // game into the window's pixels ($X $Y $W $H its place and size), `click X
-// Y` clicks there, `same CROP REF` waits (up to 60 s) until the part CROP
+// Y` clicks there, `same CROP REF` waits (up to 300 s) until the part CROP
 // ("WxH+X+Y" of the 640 x 480 picture) looks like the picture REF again,
 // `keep CROP NAME` keeps that part of the window now as NAME; and the steps
 // of the road, below.
@@ -27,18 +27,9 @@ constexpr const char* kMainScreenTools =
     "at() { echo $((X + $1 * W / 640)) $((Y + $2 * H / 480)); }\n"
     "click() { xdotool mousemove $(at $1 $2); xdotool mousemove_relative 1 0; "
     "xdotool mousemove_relative -- -1 0; xdotool click 1; }\n"
-    "keep() { import -window \"$id\" \"$2.shot.png\" 2>/dev/null && convert \"$2.shot.png\" -filter point "
-    "-resize '640x480!' -crop \"$1\" +repage \"$2\"; rm -f \"$2.shot.png\"; }\n"
-    "same() {\n"
-    "  for i in $(seq 1 600); do\n"
-    "    keep \"$1\" \"$2.now.png\"\n"
-    "    moved=$(compare -metric AE -fuzz 5% \"$2.now.png\" \"$2\" null: 2>&1)\n"
-    "    case \"$moved\" in ''|*[!0-9]*) moved=100000;; esac\n"
-    "    if [ \"$moved\" -le 40 ]; then rm -f \"$2.now.png\"; return 0; fi\n"
-    "    sleep 0.1\n"
-    "  done\n"
-    "  rm -f \"$2.now.png\"; return 1\n"
-    "}\n"
+    "keep() { \"$GH3_XHELPER\" grab \"$id\" \"$2.shot\" && \"$GH3_XHELPER\" crop \"$2.shot.ppm\" \"$1\" \"$2\"; "
+    "rm -f \"$2.shot.png\" \"$2.shot.ppm\"; }\n"
+    "same() { \"$GH3_XHELPER\" until \"$id\" \"$1\" \"$2\" matches 40 - 300; }\n"
     // `opened` waits for the game's window, started before with its process
     // id in $game, and finds its place ($id, $X $Y $W $H, the moving band of
     // the scene in $scene), shoots the main screen still as $S0 ("empty=0"),
@@ -56,9 +47,7 @@ constexpr const char* kMainScreenTools =
     "}\n"
     // `settings` waits until the hero settings' panel shows.
     "settings() {\n"
-    "  for i in $(seq 1 300); do [ -n \"$(import -window \"$id\" png:- 2>/dev/null | convert - -resize '640x480!' "
-    "-crop 80x30+150+100 +repage -resize '1x1!' -format '%[fx:int(255*r)]' info: 2>/dev/null | "
-    "awk '$1 > 200')\" ] && break; sleep 0.1; done\n"
+    "  \"$GH3_XHELPER\" bright \"$id\" 80x30+150+100 - 1500 above 200\n"
     "}\n"
     // `made` waits for Perrin's file and the main screen back ("made=0").
     "made() {\n"
@@ -69,10 +58,7 @@ constexpr const char* kMainScreenTools =
     // of the part kept as $S0.bottom.png, and shoots the view still as NAME
     // (the fireplace's flames left out; "play=0").
     "playing() {\n"
-    "  for i in $(seq 1 600); do keep 640x40+0+440 \"$1.bottom.png\"; "
-    "moved=$(compare -metric AE -fuzz 5% \"$1.bottom.png\" \"$S0.bottom.png\" null: 2>&1); "
-    "case \"$moved\" in ''|*[!0-9]*) moved=0;; esac; [ \"$moved\" -gt 8000 ] && break; sleep 0.1; done\n"
-    "  rm -f \"$1.bottom.png\"\n"
+    "  \"$GH3_XHELPER\" until \"$id\" 640x40+0+440 \"$S0.bottom.png\" differs 8000 - 300\n"
     "  shoot \"$1\" \"$((200 * W / 640)),$((240 * H / 480)) $((440 * W / 640)),$((440 * H / 480))\"; "
     "echo \"play=$?\"\n"
     "}\n"

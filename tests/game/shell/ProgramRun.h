@@ -105,8 +105,7 @@ inline const std::string kProgram = GH3_PROGRAM_PATH;
 
 // The tools the scripts under Xvfb use: the first of `tools` that is not on
 // the PATH, or null when all are.
-inline const char* MissingTool(std::initializer_list<const char*> tools = {"xvfb-run", "xauth", "xdotool", "import",
-                                                                           "convert", "compare"})
+inline const char* MissingTool(std::initializer_list<const char*> tools = {"xvfb-run", "xauth", "xdotool"})
 {
     for (const char* tool : tools)
         if (!OnPath(tool)) return tool;
@@ -232,44 +231,24 @@ inline std::vector<Screenshot> ReadShots(const std::vector<std::string>& shots, 
     return pictures;
 }
 
-// A shell function for the scripts under Xvfb: `shoot NAME [RECT]` shoots
-// the window "$id" once its picture is still: again and again (up to 300
-// shots, 0.1 s apart) until two shots in a row agree but for a few pixels
-// (one in 200) and show more than one colour (a screen that is fading
-// changes between shots; a black one is all one colour). RECT ("x0,y0
+// A shell function for the scripts under Xvfb: `shoot NAME [RECT] [dark]`
+// shoots the window "$id" once its picture is still: it looks again and
+// again (0.1 s apart, for up to 240 s) until every look of the last second
+// or more agrees with the latest but for a few pixels (one in 200) and the
+// picture shows more than one colour (a screen that is fading changes
+// between looks; a black one is all one colour; a stalled frame of the
+// opening iris, mostly black, is still only with "dark"). RECT ("x0,y0
 // x1,y1") is left out of the comparison, for a part of the picture that
 // moves by itself. The shot is kept as NAME.png and, scaled to 640 x 480, as
 // NAME.ppm. `shoot root NAME` shoots the whole screen, still to 50 pixels,
 // and keeps NAME.ppm at the screen's size. A picture that never stills
-// prints "unstable NAME" and gives 1.
+// prints "unstable NAME" and gives 1. The window helper does the looks.
 inline constexpr const char* kShoot =
     "shoot() {\n"
-    "  win=$id; whole=\n"
-    "  if [ \"$1\" = root ]; then win=root; whole=1; shift; fi\n"
-    "  rm -f \"$1.last.png\"\n"
-    "  for i in $(seq 1 300); do\n"
-    "    if import -window \"$win\" \"$1.png\" 2>/dev/null; then\n"
-    "      if [ -n \"$2\" ]; then convert \"$1.png\" -fill black -draw \"rectangle $2\" \"$1.cmp.png\";\n"
-    "      else cp \"$1.png\" \"$1.cmp.png\"; fi\n"
-    "      if [ -f \"$1.last.png\" ]; then\n"
-    "        moved=$(compare -metric AE -fuzz 5% \"$1.cmp.png\" \"$1.last.png\" null: 2>&1)\n"
-    "        case \"$moved\" in ''|*[!0-9]*) moved=$area;; esac\n"
-    "        if [ \"$moved\" -lt $still ] && "
-    "[ \"$(convert \"$1.png\" -format '%[fx:standard_deviation>0.02]' info:)\" = 1 ]; then\n"
-    "          rm -f \"$1.last.png\" \"$1.cmp.png\"\n"
-    "          if [ -n \"$whole\" ]; then convert \"$1.png\" -depth 8 \"$1.ppm\";\n"
-    "          else convert \"$1.png\" -filter point -resize '640x480!' -depth 8 \"$1.ppm\"; fi\n"
-    "          return\n"
-    "        fi\n"
-    "      else\n"
-    "        area=$(convert \"$1.png\" -format '%[fx:w*h]' info:)\n"
-    "        if [ -n \"$whole\" ]; then still=50; else still=$((area / 200)); fi\n"
-    "      fi\n"
-    "      mv \"$1.cmp.png\" \"$1.last.png\"\n"
-    "    fi\n"
-    "    sleep 0.1\n"
-    "  done\n"
-    "  rm -f \"$1.last.png\" \"$1.cmp.png\"; echo \"unstable $1\"; return 1\n"
+    "  win=$id\n"
+    "  if [ \"$1\" = root ]; then win=root; shift; fi\n"
+    "  GH3_LOOK_SECONDS=240 \"$GH3_XHELPER\" shoot \"$win\" \"$1\" \"$2\" \"$3\" && return\n"
+    "  echo \"unstable $1\"; return 1\n"
     "}\n";
 
 // A shell function for the play scripts under Xvfb, after `shoot`:
@@ -306,61 +285,27 @@ inline constexpr const char* kBegin =
 // more, apart; none when KEYS is empty) until the part CROP ("WxH+X+Y" of
 // the 640 x 480 picture) differs from the picture REF in more than LIMIT
 // pixels, in a picture of more than one colour (a fade is not a change),
-// for at most LOOKS looks (400 when not given); the picture that showed the
-// change is kept as NAME. `press KEY CROP REF LIMIT NAME`
-// taps KEY again and again, as a player does while the hero cannot act yet,
-// until the same holds. Both give 1 when nothing changed. `still CROP NAME`
-// looks at the part CROP again and again (up to 100 looks, 0.1 s apart)
-// until two looks in a row agree but for a few pixels (20), and keeps that
-// part as the picture NAME, for a later `hold` or `press` to compare with;
-// it gives 1 when the part never stills.
+// looking every 0.1 s for at most LOOKS times 0.6 s (LOOKS 400 when not
+// given); the picture that showed the change is kept as NAME. `press KEY
+// CROP REF LIMIT NAME` taps KEY again and again, as a player does while the
+// hero cannot act yet, looking for half a second after each tap, until the
+// same holds (for at most 90 s). Both give 1 when nothing changed. `still
+// CROP NAME` looks at the part CROP again and again (0.1 s apart, for up to
+// 60 s) until every look of the last second or more agrees with the latest
+// but for a few pixels (20), in a window that shows more than one colour and
+// is not mostly black, and keeps that part as the picture NAME, for a later
+// `hold` or `press` to compare with; it gives 1 when the part never stills.
+// `cut NAME CROP FILE` keeps the part CROP of the shot NAME as FILE.
 inline constexpr const char* kPlay =
-    "grab() {\n"
-    "  import -window \"$id\" \"$1.png\" 2>/dev/null && "
-    "convert \"$1.png\" -filter point -resize '640x480!' -depth 8 \"$1.ppm\"\n"
-    "}\n"
-    "changed() {\n"
-    "  import -window \"$id\" \"$4.png\" 2>/dev/null && "
-    "convert \"$4.png\" -filter point -resize '640x480!' -crop \"$1\" +repage \"$4.crop.png\" && "
-    "[ \"$(convert \"$4.png\" -format '%[fx:standard_deviation>0.02]' info:)\" = 1 ] || return 1\n"
-    "  moved=$(compare -metric AE -fuzz 5% \"$4.crop.png\" \"$2\" null: 2>&1)\n"
-    "  rm -f \"$4.crop.png\"\n"
-    "  case \"$moved\" in ''|*[!0-9]*) return 1;; esac\n"
-    "  [ \"$moved\" -gt \"$3\" ] && convert \"$4.png\" -filter point -resize '640x480!' -depth 8 \"$4.ppm\"\n"
-    "}\n"
+    "grab() { \"$GH3_XHELPER\" grab \"$id\" \"$1\"; }\n"
     "hold() {\n"
     "  [ -n \"$1\" ] && xdotool keydown $1\n"
-    "  found=1\n"
-    "  for i in $(seq 1 \"${6:-400}\"); do\n"
-    "    if changed \"$2\" \"$3\" \"$4\" \"$5\"; then found=0; break; fi\n"
-    "    sleep 0.1\n"
-    "  done\n"
+    "  \"$GH3_XHELPER\" until \"$id\" \"$2\" \"$3\" differs \"$4\" \"$5\" $(( ${6:-400} * 6 / 10 + 1 )); found=$?\n"
     "  [ -n \"$1\" ] && xdotool keyup $1\n"
     "  return $found\n"
     "}\n"
-    "press() {\n"
-    "  for i in $(seq 1 100); do\n"
-    "    xdotool keydown \"$1\"; sleep 0.3; xdotool keyup \"$1\"\n"
-    "    if changed \"$2\" \"$3\" \"$4\" \"$5\"; then return 0; fi\n"
-    "  done\n"
-    "  return 1\n"
-    "}\n"
-    "still() {\n"
-    "  rm -f \"$2\"\n"
-    "  for i in $(seq 1 100); do\n"
-    "    if import -window \"$id\" \"$2.shot.png\" 2>/dev/null && "
-    "convert \"$2.shot.png\" -filter point -resize '640x480!' -crop \"$1\" +repage \"$2.new.png\"; then\n"
-    "      if [ -f \"$2\" ]; then\n"
-    "        moved=$(compare -metric AE -fuzz 5% \"$2.new.png\" \"$2\" null: 2>&1)\n"
-    "        case \"$moved\" in ''|*[!0-9]*) moved=100000;; esac\n"
-    "        if [ \"$moved\" -le 20 ]; then rm -f \"$2.shot.png\" \"$2.new.png\"; return 0; fi\n"
-    "      fi\n"
-    "      mv \"$2.new.png\" \"$2\"\n"
-    "    fi\n"
-    "    sleep 0.1\n"
-    "  done\n"
-    "  rm -f \"$2.shot.png\" \"$2.new.png\"; return 1\n"
-    "}\n"
-    "cut() { convert \"$1.ppm\" -crop \"$2\" +repage \"$3\"; }\n";
+    "press() { \"$GH3_XHELPER\" until \"$id\" \"$2\" \"$3\" differs \"$4\" \"$5\" 90 \"$1\"; }\n"
+    "still() { rm -f \"$2\"; \"$GH3_XHELPER\" still \"$id\" \"$1\" \"$2\" 60; }\n"
+    "cut() { \"$GH3_XHELPER\" crop \"$1.ppm\" \"$2\" \"$3\"; }\n";
 
 }  // namespace programtest

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -511,16 +512,112 @@ TEST(Program, SaysOnceThatItPlaysSilentlyWithoutASoundDevice)
 }
 
 #ifdef GH3_XHELPER_PATH
+// The window helper's looks on pictures on disk, as the scripts under Xvfb
+// count on them: a pixel differs when some channel differs by more than the
+// fuzz (13 of 255 at 5 %, never the three channels' distance: 12 in each
+// does not count), whether in a .png or a .ppm; a picture shows one colour
+// when its channels' standard deviation is 0.02 or less; a shot is scaled to
+// 640 x 480 by its nearest pixels and cut to a part; pictures of two sizes
+// are not compared.
+TEST(Program, TheWindowHelperCountsPixelsThatDifferBeyondTheFuzzAndTellsOneColourPictures)
+{
+    filetest::TempFolder folder;
+    const auto path = [&](const char* name) { return folder / name; };
+    const auto helper = [](std::vector<std::string> args) {
+        args.insert(args.begin(), GH3_XHELPER_PATH);
+        return RunProgram(args, {}, 30);
+    };
+    const auto write = [](const std::string& file, int width, int height, const std::vector<unsigned char>& rgb) {
+        std::ofstream out(file, std::ios::binary);
+        out << "P6\n" << width << " " << height << "\n255\n";
+        out.write(reinterpret_cast<const char*>(rgb.data()), std::streamsize(rgb.size()));
+    };
+    // Grey 100 beside its changes, one pixel each.
+    const std::vector<std::array<int, 3>> changes = {{12, 0, 0}, {13, 0, 0}, {0, 0, -13}, {12, 12, 12},
+                                                     {0, 20, 0}, {0, 21, 0}, {-30, 0, 0}, {0, 0, 0}};
+    std::vector<unsigned char> grey, changed;
+    for (const auto& c : changes)
+        for (int k = 0; k < 3; ++k) {
+            grey.push_back(100);
+            changed.push_back((unsigned char)(100 + c[std::size_t(k)]));
+        }
+    write(path("grey.ppm"), 8, 1, grey);
+    write(path("changed.ppm"), 8, 1, changed);
+    const struct {
+        const char* fuzz;
+        const char* count;
+    } fuzzes[] = {{"5", "5\n"}, {"8", "2\n"}};
+    for (const auto& f : fuzzes) {
+        const ProgramRun run = helper({"count", path("grey.ppm"), path("changed.ppm"), f.fuzz});
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output, f.count) << f.fuzz << " %";
+    }
+    // Scaled to 640 x 480 (as .png) and cut back to one pixel a column, the
+    // changes count alike.
+    ASSERT_EQ(helper({"scale", path("changed.ppm"), path("big.png")}).status, 0);
+    ASSERT_EQ(helper({"crop", path("big.png"), "640x1+0+0", path("row.png")}).status, 0);
+    ProgramRun run = helper({"scale", path("grey.ppm"), path("greybig.ppm")});
+    ASSERT_EQ(helper({"crop", path("greybig.ppm"), "640x1+0+0", path("greyrow.ppm")}).status, 0);
+    run = helper({"count", path("greyrow.ppm"), path("row.png")});
+    EXPECT_EQ(run.output, "400\n") << "five changed pixels, 80 columns each";
+    run = helper({"count", path("grey.ppm"), path("row.png")});
+    EXPECT_EQ(run.status, 1) << "sizes differ";
+
+    // Nearest pixels: a picture twice as wide and high as 640 x 480 gives
+    // each odd column and row; one smaller repeats its pixels.
+    std::vector<unsigned char> ramp;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 1280; ++x) ramp.insert(ramp.end(), {(unsigned char)(x % 256), (unsigned char)(y % 256), 0});
+    write(path("ramp.ppm"), 1280, 960, ramp);
+    ASSERT_EQ(helper({"scale", path("ramp.ppm"), path("half.ppm")}).status, 0);
+    const Screenshot half = ReadPPM(path("half.ppm"));
+    ASSERT_EQ(half.width, 640);
+    ASSERT_EQ(half.height, 480);
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {200, 100}, {639, 479}})
+        EXPECT_EQ(half.At(x, y), ((std::uint32_t(2 * x + 1) % 256) << 16) | ((std::uint32_t(2 * y + 1) % 256) << 8))
+            << x << "," << y;
+    const Screenshot big = ReadPPM(path("greybig.ppm"));
+    ASSERT_EQ(big.width, 640);
+    EXPECT_EQ(big.At(79, 479), 0x646464u);
+
+    // One colour: a flat picture, one with a few bright pixels; not a
+    // picture of two halves, one with more bright pixels, or the ramp.
+    const auto flat = [&](const char* name, int off, int offValue) {
+        std::vector<unsigned char> rgb(100 * 100 * 3, 60);
+        for (int i = 0; i < off; ++i) rgb[std::size_t(i) * 3] = (unsigned char)offValue;
+        write(path(name), 100, 100, rgb);
+        return path(name);
+    };
+    const struct {
+        std::string file;
+        const char* several;
+    } pictures[] = {
+        {flat("flat.ppm", 0, 0), "0\n"},     {flat("few.ppm", 20, 255), "0\n"}, {flat("halves.ppm", 5000, 200), "1\n"},
+        {flat("some.ppm", 400, 255), "1\n"}, {path("ramp.ppm"), "1\n"},
+    };
+    for (const auto& p : pictures) {
+        run = helper({"onecolour", p.file});
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output, p.several) << p.file;
+    }
+    EXPECT_NE(helper({"count", path("grey.ppm"), path("nothing.ppm")}).status, 0);
+    EXPECT_EQ(helper({"crop", path("grey.ppm"), "8x1", path("bad.ppm")}).status, 4);
+}
+#endif
+
+#ifdef GH3_XHELPER_PATH
 // Shell functions for the intros' scripts under Xvfb, after `shoot`: `look
-// CROP FX` prints the fx expression of ImageMagick over the part CROP
-// ("WxH+X+Y") of the window's picture at 640 x 480; `showing CROP FX` looks
+// CROP FX` prints 1 when the expression FX of the means of the red, green
+// and blue channels (0..1; "mean.r", "mean.g", "mean.b") over the part CROP
+// ("WxH+X+Y") of the window's picture at 640 x 480 is true, else 0;
+// `showing CROP FX` looks
 // again and again (up to 900 looks) until the expression is 1, and gives 1
 // when it never is; `freeze NAME [KEY]` stops the game, shoots its window
 // (still, then) as NAME, presses KEY if given (the game meets it first thing
 // when it goes on) and lets the game go on.
 constexpr const char* kIntroTools =
-    "look() { import -window \"$id\" png:- 2>/dev/null | convert - -resize '640x480!' -crop \"$1\" +repage "
-    "-format \"%[fx:$2]\" info: 2>/dev/null; }\n"
+    "look() { e=$(echo \"$2\" | sed 's/mean\\.//g'); \"$GH3_XHELPER\" means \"$id\" \"$1\" 2>/dev/null | "
+    "awk \"{ r = \\$1; g = \\$2; b = \\$3; print (($e) ? 1 : 0) }\"; }\n"
     // The game is stopped while it is looked at and runs a tenth of a
     // second between looks: the intros are timed by the clock of their
     // music, so on a slow machine they cannot run out while the script
@@ -537,8 +634,7 @@ constexpr const char* kIntroTools =
 // as test-artifacts/logo-screen.png and main-screen.png.
 TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
 {
-    if (const char* tool = MissingTool({"xvfb-run", "xauth", "xdotool", "import", "convert"}))
-        GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
     const std::vector<std::string> shots = ArtifactShots({"logo-screen", "main-screen"});
     ASSERT_EQ(shots.size(), 2u);
     // The logo's panel lies mid-screen; the main screen's sky reaches the
@@ -611,8 +707,7 @@ TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
 // and the title left the fader as it found it.
 TEST(Program, ANewPlayerSeesTheIntrosAndSkipsEachWithAKeyUnderXvfb)
 {
-    if (const char* tool = MissingTool({"xvfb-run", "xauth", "xdotool", "import", "convert", "compare"}))
-        GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
     const std::vector<std::string> shots =
         ArtifactShots({"intro-movie", "intro-logo", "intro-logo-rippled", "intro-title", "intro-main"});
     ASSERT_EQ(shots.size(), 5u);
@@ -621,14 +716,12 @@ TEST(Program, ANewPlayerSeesTheIntrosAndSkipsEachWithAKeyUnderXvfb)
         // picture REF (of that part) in more than 8 pixels; `changedshot CROP
         // REF NAME KEY` waits so, then stops the game and shoots it as NAME,
         // again until the shot's part differs too, and goes on after KEY.
-        "differs() { moved=$(compare -metric AE -fuzz 5% \"$1\" \"$2\" null: 2>&1)\n"
+        "differs() { moved=$(\"$GH3_XHELPER\" count \"$1\" \"$2\")\n"
         "  case \"$moved\" in ''|*[!0-9]*) moved=0;; esac; [ \"$moved\" -gt 8 ]; }\n"
-        "rippled() { for i in $(seq 1 300); do\n"
-        "  import -window \"$id\" png:- 2>/dev/null | convert - -resize '640x480!' -crop \"$1\" +repage now.png\n"
-        "  differs now.png \"$2\" && return 0; done; return 1; }\n"
+        "rippled() { \"$GH3_XHELPER\" until \"$id\" \"$1\" \"$2\" moves 8 - 150; }\n"
         "changedshot() { for k in $(seq 1 20); do rippled \"$1\" \"$2\" || return 1\n"
         "  kill -STOP $game; shoot \"$3\"\n"
-        "  convert \"$3.png\" -resize '640x480!' -crop \"$1\" +repage shot.png\n"
+        "  \"$GH3_XHELPER\" crop \"$3.ppm\" \"$1\" shot.png\n"
         "  if differs shot.png \"$2\"; then xdotool key --clearmodifiers \"$4\"; kill -CONT $game; return 0; fi\n"
         "  kill -CONT $game; done; return 1; }\n"
         "cd \"$GH3_HOME\"\n"
@@ -644,7 +737,7 @@ TEST(Program, ANewPlayerSeesTheIntrosAndSkipsEachWithAKeyUnderXvfb)
         "showing 304x32+168+250 'mean.r>0.08'; echo \"logo=$?\"\n"
         "freeze \"$S1\"; echo \"shot1=$?\"\n"
         "water=138x36+320+210\n"
-        "convert \"$S1.png\" -resize '640x480!' -crop $water +repage water.png\n"
+        "\"$GH3_XHELPER\" crop \"$S1.ppm\" $water water.png\n"
         "changedshot $water water.png \"$S2\" space; echo \"shot2=$?\"\n"
         // The title, once its name shows in gold and the flash is over.
         "showing 640x36+0+0 'mean.b>0.2'; echo \"title=$?\"\n"
@@ -762,50 +855,28 @@ TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRightUnderXvfb
         "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers Return\n"
         "shoot \"$START\" \"$flames\"; echo \"start=$?\"\n"
         "xdotool mousemove --window \"$id\" 600 100; echo \"play-$(\"$GH3_XHELPER\" --cursor)\"\n"
-        "convert \"$START.ppm\" -crop 200x100+440+340 +repage \"$START.end.png\"\n"
+        "\"$GH3_XHELPER\" crop \"$START.ppm\" 200x100+440+340 \"$START.end.png\"\n"
         "xdotool keydown d\n"
-        "for i in $(seq 1 300); do\n"
-        "  import -window \"$id\" \"$WALK.png\" 2>/dev/null && "
-        "convert \"$WALK.png\" -filter point -resize '640x480!' -crop 200x100+440+340 +repage \"$WALK.end.png\" && "
-        "moved=$(compare -metric AE -fuzz 5% \"$WALK.end.png\" \"$START.end.png\" null: 2>&1)\n"
-        "  case \"$moved\" in ''|*[!0-9]*) moved=0;; esac\n"
-        "  [ \"$moved\" -gt 300 ] && { echo 'arrived'; break; }\n"
-        "  sleep 0.1\n"
-        "done\n"
+        "\"$GH3_XHELPER\" until \"$id\" 200x100+440+340 \"$START.end.png\" moves 300 - 150 && echo 'arrived'\n"
         "xdotool keyup d\n"
-        "rm -f \"$START.end.png\" \"$WALK.end.png\"\n"
+        "rm -f \"$START.end.png\"\n"
         "shoot \"$WALK\" \"$flames\"; echo \"walk=$?\"\n"
         // On through the exit at the right end: the key is held until the
         // room's upper left (bare wall in the Ante Room) is another room's,
         // then let go and the new room shot still.
-        "convert \"$WALK.ppm\" -crop 200x200+0+60 +repage \"$WALK.wall.png\"\n"
+        "\"$GH3_XHELPER\" crop \"$WALK.ppm\" 200x200+0+60 \"$WALK.wall.png\"\n"
         "xdotool keydown d\n"
-        "for i in $(seq 1 300); do\n"
-        "  import -window \"$id\" \"$NEXT.png\" 2>/dev/null && "
-        "convert \"$NEXT.png\" -filter point -resize '640x480!' -crop 200x200+0+60 +repage \"$NEXT.wall.png\" && "
-        "[ \"$(convert \"$NEXT.wall.png\" -format '%[fx:standard_deviation>0.02]' info:)\" = 1 ] && "
-        "moved=$(compare -metric AE -fuzz 5% \"$NEXT.wall.png\" \"$WALK.wall.png\" null: 2>&1)\n"
-        "  case \"$moved\" in ''|*[!0-9]*) moved=0;; esac\n"
-        "  [ \"$moved\" -gt 4000 ] && { echo 'next room'; break; }\n"
-        "  sleep 0.05\n"
-        "done\n"
+        "\"$GH3_XHELPER\" until \"$id\" 200x200+0+60 \"$WALK.wall.png\" differs-part 4000 - 150 && echo 'next room'\n"
         "xdotool keyup d\n"
-        "rm -f \"$WALK.wall.png\" \"$NEXT.wall.png\"\n"
+        "rm -f \"$WALK.wall.png\"\n"
         "shoot \"$NEXT\"; echo \"next=$?\"\n"
         // Then on into the room until the floor where he came in looks
         // otherwise: he was drawn there.
-        "convert \"$NEXT.ppm\" -crop 360x100+0+340 +repage \"$NEXT.door.png\"\n"
+        "\"$GH3_XHELPER\" crop \"$NEXT.ppm\" 360x100+0+340 \"$NEXT.door.png\"\n"
         "xdotool keydown d\n"
-        "for i in $(seq 1 300); do\n"
-        "  import -window \"$id\" \"$ON.png\" 2>/dev/null && "
-        "convert \"$ON.png\" -filter point -resize '640x480!' -crop 360x100+0+340 +repage \"$ON.door.png\" && "
-        "moved=$(compare -metric AE -fuzz 5% \"$ON.door.png\" \"$NEXT.door.png\" null: 2>&1)\n"
-        "  case \"$moved\" in ''|*[!0-9]*) moved=0;; esac\n"
-        "  [ \"$moved\" -gt 300 ] && { echo 'walked on'; break; }\n"
-        "  sleep 0.1\n"
-        "done\n"
+        "\"$GH3_XHELPER\" until \"$id\" 360x100+0+340 \"$NEXT.door.png\" moves 300 - 150 && echo 'walked on'\n"
         "xdotool keyup d\n"
-        "rm -f \"$NEXT.door.png\" \"$ON.door.png\"\n"
+        "rm -f \"$NEXT.door.png\"\n"
         "shoot \"$ON\"; echo \"on=$?\"\n"
         "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
     ProgramRun run =
@@ -918,11 +989,7 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         "X0=$X; Y0=$Y; X=0; Y=0; W=640; H=480\n"
         // The chooser's window can be mapped a moment before its face is
         // drawn: wait for the face (the strip the picture is checked at).
-        "for i in $(seq 1 300); do\n"
-        "  face=$(import -window root png:- 2>/dev/null | convert - -crop 50x10+250+452 +repage -resize '1x1!' "
-        "-format '%[fx:int(255*b)]' info: 2>/dev/null)\n"
-        "  [ \"${face:-0}\" -gt 200 ] 2>/dev/null && break; sleep 0.1\n"
-        "done\n"
+        "\"$GH3_XHELPER\" bright root 50x10+250+452 - 1500 above 200 b\n"
         "shoot root \"$S-picker\"\n"
         "xdotool mousemove $((X0 + 30)) $((Y0 + 137)); echo \"picker-$(\"$GH3_XHELPER\" --cursor)\"\n"
         "click $((X0 + 303)) $((Y0 + 62))\n"
@@ -938,14 +1005,9 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         // drops the input queued until then: the next click waits for the
         // key's box to lose its held look.
         "set -- $(at 326 138); crop=\"$((28 * W / 640))x$((28 * H / 480))+$1+$2\"\n"
-        "convert \"$S-capturing.ppm\" -crop \"$crop\" +repage \"$S-held.png\"\n"
-        "for i in $(seq 1 300); do\n"
-        "  import -window root png:- 2>/dev/null | convert - -crop \"$crop\" +repage \"$S-now.png\" 2>/dev/null\n"
-        "  d=$(compare -metric AE -fuzz 5% \"$S-now.png\" \"$S-held.png\" null: 2>&1)\n"
-        "  case \"$d\" in ''|*[!0-9]*) d=0;; esac\n"
-        "  [ \"$d\" -gt 20 ] && break; sleep 0.1\n"
-        "done\n"
-        "rm -f \"$S-held.png\" \"$S-now.png\"\n"
+        "\"$GH3_XHELPER\" crop \"$S-capturing.ppm\" \"$crop\" \"$S-held.png\"\n"
+        "\"$GH3_XHELPER\" until root \"$crop\" \"$S-held.png\" moves 20 - 150\n"
+        "rm -f \"$S-held.png\"\n"
         "click 152 308\n"
         "shoot root \"$S-changed\"\n"
         "click 180 336\n"

@@ -58,10 +58,10 @@ TEST(ProgramPlay, TheThroneRoomsChainsDropTheChandelierAndTheVillainJumpsDownUnd
         "cut \"$D/throne-hall-start\" 200x200+0+60 \"$D/wall.png\"\n"
         "hold d 200x200+0+60 \"$D/wall.png\" 4000 \"$D/throne-hall-leaving\"; echo \"left=$?\"\n"
         "shoot \"$D/throne-hall-entered\" \"$platform\"; echo \"entered=$?\"\n"
-        "cut \"$D/throne-hall-entered\" 40x86+330+330 \"$D/chain.png\"\n"
+        "cut \"$D/throne-hall-entered\" 32x86+352+330 \"$D/chain.png\"\n"
         "cut \"$D/throne-hall-entered\" 64x64+384+352 \"$D/gate.png\"\n"
         "cut \"$D/throne-hall-entered\" 16x64+584+352 \"$D/door.png\"\n"
-        "hold d 40x86+330+330 \"$D/chain.png\" 150 \"$D/throne-hall-at-chain\"; echo \"at-chain=$?\"\n"
+        "hold d 32x86+352+330 \"$D/chain.png\" 500 \"$D/throne-hall-at-chain\"; echo \"at-chain=$?\"\n"
         "press q 64x64+384+352 \"$D/gate.png\" 1000 \"$D/throne-hall-gate-risen\"; echo \"risen=$?\"\n"
         "press d 16x64+584+352 \"$D/door.png\" 100 \"$D/throne-hall-at-door\"; echo \"at-door=$?\"\n"
         // The up key is tapped and let go until the status bar names the

@@ -1,7 +1,9 @@
-// A small X11 client for the program test: waits for a top-level window with
-// a given title, reads one pixel of it, and asks it to close the way a
-// window manager does when its close box is clicked (a WM_DELETE_WINDOW
-// client message).
+// A small X11 client for the tests that play the game under Xvfb: it finds
+// the game's window, reads its pixels, asks it to close the way a window
+// manager does, and does the scripts' looks at the window (a shot, a crop of
+// it, a count of the pixels that differ from a picture kept before) and
+// their loops of looks in this one process, instead of a program or three
+// per look.
 //
 // usage: gh3_xwindow TITLE SECONDS FX FY [keep]
 //   Waits up to SECONDS for a viewable window titled TITLE, then samples the
@@ -13,21 +15,98 @@
 //   Prints "cursor shown" or "cursor hidden": whether the cursor the X server
 //   shows where the pointer is has a pixel that is not wholly transparent (a
 //   program that hides its cursor gives its window an empty one).
-// Exit status: 0 done, 2 no such window in time, 3 no display, 4 bad usage,
-// 5 no XFixes extension.
+//
+// The looks. WIN is a window id (decimal or 0x hex) or "root"; a window's
+// picture is its contents as the screen shows them (clipped to the screen).
+// CROP is "WxH+X+Y" of the picture scaled to 640 x 480 (nearest pixel); a
+// picture NAME is kept as NAME.png as shot and NAME.ppm (binary, 8 bits) at
+// 640 x 480 (the root's at the screen's size); NAME "-" keeps nothing. Two
+// pictures "differ" in the pixels where some channel differs by more than
+// the fuzz (5 %, of 255); a picture shows "one colour" when the mean over
+// its channels of their standard deviation (0..1) is 0.02 or less. Looks
+// are 0.1 s apart.
+//
+//   grab WIN NAME            keeps the picture now.
+//   shoot WIN NAME [RECT] [dark]
+//       Looks until the picture is still: every look of the last second or
+//       more agrees with the latest but for one pixel in 200 (the root: 50),
+//       RECT ("x0,y0 x1,y1" of the picture, corners included; more such
+//       pairs led by "rectangle" for more rectangles) left out, and
+//       it shows more than one colour; a window's picture that is mostly
+//       black (97 pixels in 100) is still only with "dark". Keeps it as
+//       NAME. Gives 1 when it never stills in SECONDS (GH3_LOOK_SECONDS, else
+//       180), the last look kept as NAME.png.
+//   until WIN CROP REF TEST LIMIT NAME SECONDS [KEY]
+//       Looks until the part CROP differs from the picture REF in more than
+//       LIMIT pixels ("moves"), so in a picture of more than one colour
+//       ("differs"), so with the part of more than one colour
+//       ("differs-part"), or in LIMIT pixels or fewer ("matches"), and keeps
+//       that picture as NAME; gives 1 when SECONDS pass first (the last look
+//       kept as NAME.png).
+//       With KEY it taps KEY (0.3 s down, with xdotool) and looks five
+//       times before the next tap.
+//   quiet WIN CROP REF LIMIT NAME SECONDS
+//       0 when for SECONDS the part CROP never differed from REF in more
+//       than LIMIT pixels (in a picture of more than one colour); else 1,
+//       the picture that showed the change kept as NAME.
+//   still WIN CROP NAME SECONDS
+//       Looks until every look of the part CROP over a second or more agrees
+//       with the latest but for 20 pixels, in a window's picture of more
+//       than one colour that is not mostly black, and keeps that part as the
+//       picture NAME (.png); gives 1 when SECONDS pass first.
+//   sees WIN CROP NAME TRIES COLOUR...
+//       Looks (TRIES times at most) until the part CROP holds more than 60
+//       pixels within 8 % of one of the COLOURs ("#RRGGBB", near as a fuzzy
+//       colour match measures it: the distance over the three channels at
+//       most the fuzz times the root of 3); keeps that picture as NAME.
+//   bright WIN CROP NAME TRIES above|below LEVEL [r|g|b]
+//       Looks (TRIES times at most) until the channel's mean (red when not
+//       given) over the part CROP, 0..255, is above (below) LEVEL; keeps it
+//       as NAME.
+//   means WIN CROP     prints the means of the red, green and blue channels
+//                      over the part CROP now (0..1 each).
+// For the root, CROP is of the screen as it is.
+// The pictures on disk:
+//   count A B [FUZZ]   prints how many pixels of A and B differ (FUZZ in
+//                      percent, 5 when left out); gives 1 when their sizes
+//                      differ.
+//   onecolour FILE     prints 1 when FILE shows more than one colour, else 0.
+//   deviation FILE     prints the mean over its channels of their standard
+//                      deviation (0..1).
+//   mean FILE          prints the mean of its channels' means (0..1).
+//   scale FILE OUT     writes FILE scaled to 640 x 480 as OUT.
+//   crop FILE CROP OUT writes the part CROP of FILE as OUT.
+//   near FILE CROP FUZZ COLOUR...  prints how many pixels of the part CROP
+//                      are within FUZZ percent of one of the COLOURs.
+// Files are .png or binary .ppm (P6, 8 bits), told by their bytes when read
+// and by their ending when written.
+// Exit status: 0 done, 1 not found in time, 2 no such window in time, 3 no
+// display, 4 bad usage, 5 no XFixes extension, 6 a file not read or written.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
+#include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <thread>
+#include <vector>
+
+extern char** environ;
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 bool HasTitle(Display* d, Window w, const char* title)
 {
@@ -66,7 +145,10 @@ Window FindWindow(Display* d, Window w, const char* title)
     return found;
 }
 
-int ErrorHandler(Display*, XErrorEvent*) { return 0; }  // windows may vanish while we look
+int ErrorHandler(Display*, XErrorEvent*)
+{
+    return 0;
+}  // windows may vanish while we look
 
 // The channel's value scaled to 0-255.
 unsigned Channel(unsigned long pixel, unsigned long mask)
@@ -103,14 +185,12 @@ int PrintCursor()
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The first form: wait for the window, read a pixel, close it (or keep it).
+int WaitForWindow(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--cursor") == 0) return PrintCursor();
     const bool keep = argc == 6 && std::strcmp(argv[5], "keep") == 0;
     if (argc != 5 && !keep) {
-        std::fprintf(stderr, "usage: %s TITLE SECONDS FX FY [keep] | --cursor\n", argv[0]);
+        std::fprintf(stderr, "usage: %s TITLE SECONDS FX FY [keep] | --cursor | LOOK...\n", argv[0]);
         return 4;
     }
     const char* title = argv[1];
@@ -122,11 +202,11 @@ int main(int argc, char** argv)
         return 3;
     }
     XSetErrorHandler(ErrorHandler);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
 
     Window w = 0;
     while (!(w = FindWindow(d, DefaultRootWindow(d), title))) {
-        if (std::chrono::steady_clock::now() > deadline) {
+        if (Clock::now() > deadline) {
             std::printf("no window\n");
             return 2;
         }
@@ -148,7 +228,7 @@ int main(int argc, char** argv)
         }
         if (r || g || b) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    } while (std::chrono::steady_clock::now() < deadline);
+    } while (Clock::now() < deadline);
     std::printf("pixel %u %u %u\n", r, g, b);
     if (keep) {
         XCloseDisplay(d);
@@ -168,4 +248,744 @@ int main(int argc, char** argv)
     XCloseDisplay(d);
     std::printf("closed\n");
     return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Pictures: 8-bit RGB, rows top to bottom.
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    bool Empty() const { return width <= 0 || height <= 0; }
+    const unsigned char* At(int x, int y) const { return &rgb[(std::size_t(y) * std::size_t(width) + x) * 3]; }
+    unsigned char* At(int x, int y) { return &rgb[(std::size_t(y) * std::size_t(width) + x) * 3]; }
+};
+
+Picture Blank(int width, int height)
+{
+    Picture p;
+    p.width = width;
+    p.height = height;
+    p.rgb.assign(std::size_t(width) * std::size_t(height) * 3, 0);
+    return p;
+}
+
+// Nearest-pixel scaling: destination column x takes source column
+// floor((x + 0.5) * sourceWidth / width), and rows alike; the same picture
+// as a point-filtered resize to exactly that size.
+Picture Scale(const Picture& from, int width, int height)
+{
+    if (from.width == width && from.height == height) return from;
+    Picture to = Blank(width, height);
+    if (from.Empty()) return to;
+    std::vector<int> columns(width);
+    for (int x = 0; x < width; ++x)
+        columns[x] = std::min(from.width - 1, int((x + 0.5) * double(from.width) / double(width)));
+    for (int y = 0; y < height; ++y) {
+        const int sy = std::min(from.height - 1, int((y + 0.5) * double(from.height) / double(height)));
+        unsigned char* out = to.At(0, y);
+        for (int x = 0; x < width; ++x, out += 3) std::memcpy(out, from.At(columns[x], sy), 3);
+    }
+    return to;
+}
+
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// "WxH+X+Y"; false when the text is not one.
+bool ParseCrop(const char* text, Rect& r)
+{
+    char tail = 0;
+    return std::sscanf(text, "%dx%d+%d+%d%c", &r.width, &r.height, &r.x, &r.y, &tail) == 4 && r.width > 0 &&
+           r.height > 0 && r.x >= 0 && r.y >= 0;
+}
+
+// The part `r` of the picture, cut at its edges (empty when it lies outside).
+Picture Crop(const Picture& from, Rect r)
+{
+    const int right = std::min(from.width, r.x + r.width), bottom = std::min(from.height, r.y + r.height);
+    if (r.x >= right || r.y >= bottom) return {};
+    Picture to = Blank(right - r.x, bottom - r.y);
+    for (int y = 0; y < to.height; ++y) std::memcpy(to.At(0, y), from.At(r.x, r.y + y), std::size_t(to.width) * 3);
+    return to;
+}
+
+// The rectangles "x0,y0 x1,y1" (corners included; more of them apart, each
+// after the first led by "rectangle" as a drawing's primitives are) painted
+// black; false when the text is not such a list.
+bool Blacken(Picture& p, const char* text)
+{
+    std::vector<int> corners;
+    const char* at = text;
+    for (;;) {
+        while (*at == ' ') ++at;
+        if (!*at) break;
+        if (std::strncmp(at, "rectangle", 9) == 0) {
+            at += 9;
+            continue;
+        }
+        int x, y, used = 0;
+        if (std::sscanf(at, "%d,%d%n", &x, &y, &used) != 2 || (at[used] && at[used] != ' ')) return false;
+        corners.insert(corners.end(), {x, y});
+        at += used;
+    }
+    if (corners.empty() || corners.size() % 4) return false;
+    for (std::size_t i = 0; i < corners.size(); i += 4) {
+        int x0 = corners[i], y0 = corners[i + 1], x1 = corners[i + 2], y1 = corners[i + 3];
+        if (x0 > x1) std::swap(x0, x1);
+        if (y0 > y1) std::swap(y0, y1);
+        x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+        x1 = std::min(x1, p.width - 1), y1 = std::min(y1, p.height - 1);
+        for (int y = y0; y <= y1; ++y)
+            if (x0 <= x1) std::memset(p.At(x0, y), 0, std::size_t(x1 - x0 + 1) * 3);
+    }
+    return true;
+}
+
+constexpr long kIncomparable = -1;
+
+// Pixels where some channel differs by more than `fuzz` (a fraction of
+// full scale), reckoned at 16 bits a channel as the scripts' limits were
+// tuned with; kIncomparable when the sizes differ.
+long CountDiffering(const Picture& a, const Picture& b, double fuzz)
+{
+    if (a.width != b.width || a.height != b.height) return kIncomparable;
+    const double limit = fuzz * 65535.0;
+    int step = 0;  // the smallest 8-bit difference that counts
+    while (step < 256 && step * 257.0 <= limit) ++step;
+    long n = 0;
+    const std::size_t count = std::size_t(a.width) * std::size_t(a.height);
+    const unsigned char *p = a.rgb.data(), *q = b.rgb.data();
+    for (std::size_t i = 0; i < count; ++i, p += 3, q += 3)
+        n += (std::abs(p[0] - q[0]) >= step || std::abs(p[1] - q[1]) >= step || std::abs(p[2] - q[2]) >= step) ? 1 : 0;
+    return n;
+}
+
+// The mean over the three channels of each channel's standard deviation,
+// 0..1 of full scale.
+double Deviation(const Picture& p)
+{
+    const std::size_t count = std::size_t(p.width) * std::size_t(p.height);
+    if (!count) return 0;
+    double sum = 0;
+    for (int c = 0; c < 3; ++c) {
+        unsigned long long s = 0, s2 = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const unsigned v = p.rgb[i * 3 + c];
+            s += v;
+            s2 += v * v;
+        }
+        const double mean = double(s) / double(count);
+        sum += std::sqrt(std::max(0.0, double(s2) / double(count) - mean * mean)) / 255.0;
+    }
+    return sum / 3.0;
+}
+
+bool OneColour(const Picture& p)
+{
+    return !(Deviation(p) > 0.02);
+}
+
+// 97 pixels in 100 (or more) with no channel above 24: a frame of an iris
+// that has only begun to open. (The darkest screens the tests shoot, the
+// engine's logo and the night sky, are about nine in ten.)
+bool MostlyBlack(const Picture& p)
+{
+    const std::size_t count = std::size_t(p.width) * std::size_t(p.height);
+    std::size_t dark = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        dark += (p.rgb[i * 3] <= 24 && p.rgb[i * 3 + 1] <= 24 && p.rgb[i * 3 + 2] <= 24) ? 1 : 0;
+    return count && dark * 100 >= count * 97;
+}
+
+// "#RRGGBB" as three channels; false when it is not one.
+bool ParseColour(const char* text, unsigned char rgb[3])
+{
+    unsigned v = 0;
+    char tail = 0;
+    if (std::strlen(text) != 7 || std::sscanf(text, "#%6x%c", &v, &tail) != 1) return false;
+    rgb[0] = (v >> 16) & 0xFF, rgb[1] = (v >> 8) & 0xFF, rgb[2] = v & 0xFF;
+    return true;
+}
+
+// Pixels within `fuzz` of one of `colours`: the distance over the three
+// channels (16 bits each) at most the fuzz times the root of 3, as a fuzzy
+// colour match reckons it.
+long CountNear(const Picture& p, const std::vector<std::array<unsigned char, 3>>& colours, double fuzz)
+{
+    const double limit = 3.0 * (fuzz * 65535.0) * (fuzz * 65535.0);
+    long n = 0;
+    const std::size_t count = std::size_t(p.width) * std::size_t(p.height);
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned char* px = &p.rgb[i * 3];
+        for (const auto& c : colours) {
+            double d = 0;
+            for (int k = 0; k < 3; ++k) {
+                const double v = (double(px[k]) - double(c[k])) * 257.0;
+                d += v * v;
+            }
+            if (d <= limit) {
+                ++n;
+                break;
+            }
+        }
+    }
+    return n;
+}
+
+// ---------------------------------------------------------------------------
+// Files.
+
+bool EndsWith(const std::string& s, const char* tail)
+{
+    const std::size_t n = std::strlen(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+bool WritePPM(const std::string& path, const Picture& p)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    std::fprintf(f, "P6\n%d %d\n255\n", p.width, p.height);
+    const bool ok = std::fwrite(p.rgb.data(), 1, p.rgb.size(), f) == p.rgb.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+bool WritePNG(const std::string& path, const Picture& p)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = false;
+    if (info && !setjmp(png_jmpbuf(png))) {
+        png_init_io(png, f);
+        png_set_compression_level(png, 3);
+        png_set_IHDR(png, info, png_uint_32(p.width), png_uint_32(p.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < p.height; ++y) png_write_row(png, p.At(0, y));
+        png_write_end(png, nullptr);
+        ok = true;
+    }
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return std::fclose(f) == 0 && ok;
+}
+
+bool WritePicture(const std::string& path, const Picture& p)
+{
+    return EndsWith(path, ".ppm") ? WritePPM(path, p) : WritePNG(path, p);
+}
+
+constexpr int kMaxSide = 16384;
+
+// A binary PPM, 8 bits; empty when the bytes are not one.
+Picture ReadPPM(FILE* f)
+{
+    Picture p;
+    int w = 0, h = 0, max = 0;
+    if (std::fscanf(f, "P6 %d %d %d", &w, &h, &max) != 3 || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide ||
+        max != 255)
+        return p;
+    std::fgetc(f);  // the one white-space character before the pixels
+    Picture read = Blank(w, h);
+    if (std::fread(read.rgb.data(), 1, read.rgb.size(), f) != read.rgb.size()) return p;
+    return read;
+}
+
+// Any PNG, as 8-bit RGB (a palette, grey and 16 bits expanded or cut; alpha
+// dropped).
+Picture ReadPNG(FILE* f)
+{
+    Picture p;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (info && !setjmp(png_jmpbuf(png))) {
+        png_init_io(png, f);
+        png_read_info(png, info);
+        const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+        const int type = png_get_color_type(png, info);
+        if (w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide) {
+            png_set_expand(png);
+            png_set_strip_16(png);
+            png_set_strip_alpha(png);
+            if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+            png_set_interlace_handling(png);
+            png_read_update_info(png, info);
+            if (png_get_rowbytes(png, info) == std::size_t(w) * 3) {
+                Picture read = Blank(int(w), int(h));
+                std::vector<png_bytep> rows(h);
+                for (png_uint_32 y = 0; y < h; ++y) rows[y] = read.At(0, int(y));
+                png_read_image(png, rows.data());
+                p = std::move(read);
+            }
+        }
+    }
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    return p;
+}
+
+Picture ReadPicture(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return {};
+    unsigned char magic[8] = {};
+    const std::size_t n = std::fread(magic, 1, sizeof magic, f);
+    std::rewind(f);
+    Picture p;
+    if (n == 8 && !png_sig_cmp(magic, 0, 8))
+        p = ReadPNG(f);
+    else if (n >= 2 && magic[0] == 'P' && magic[1] == '6')
+        p = ReadPPM(f);
+    std::fclose(f);
+    return p;
+}
+
+// ---------------------------------------------------------------------------
+// The screen.
+
+struct Screen {
+    Display* display = nullptr;
+    Window window = 0;
+    bool root = false;
+};
+
+bool OpenScreen(const char* which, Screen& s)
+{
+    s.display = XOpenDisplay(nullptr);
+    if (!s.display) {
+        std::fprintf(stderr, "no display\n");
+        return false;
+    }
+    XSetErrorHandler(ErrorHandler);
+    s.root = std::strcmp(which, "root") == 0;
+    s.window = s.root ? DefaultRootWindow(s.display) : Window(std::strtoul(which, nullptr, 0));
+    return true;
+}
+
+// The window's contents as the screen shows them: the part of it that lies
+// on the screen; empty when it cannot be read.
+Picture Shot(const Screen& s)
+{
+    Picture p;
+    XWindowAttributes a;
+    if (!s.window || !XGetWindowAttributes(s.display, s.window, &a) || a.map_state != IsViewable) return p;
+    int left = 0, top = 0;
+    Window child;
+    if (!s.root) XTranslateCoordinates(s.display, s.window, a.root, 0, 0, &left, &top, &child);
+    XWindowAttributes screen;
+    if (!XGetWindowAttributes(s.display, a.root, &screen)) return p;
+    const int x0 = std::max(0, -left), y0 = std::max(0, -top);
+    const int x1 = std::min(a.width, screen.width - left), y1 = std::min(a.height, screen.height - top);
+    if (x0 >= x1 || y0 >= y1) return p;
+    XImage* image = XGetImage(s.display, s.window, x0, y0, unsigned(x1 - x0), unsigned(y1 - y0), AllPlanes, ZPixmap);
+    if (!image) return p;
+    p = Blank(x1 - x0, y1 - y0);
+    const unsigned long rm = a.visual->red_mask, gm = a.visual->green_mask, bm = a.visual->blue_mask;
+    const bool direct =
+        image->bits_per_pixel == 32 && rm == 0xFF0000 && gm == 0xFF00 && bm == 0xFF && image->byte_order == LSBFirst;
+    for (int y = 0; y < p.height; ++y) {
+        unsigned char* out = p.At(0, y);
+        if (direct) {
+            const unsigned char* in =
+                reinterpret_cast<unsigned char*>(image->data) + std::size_t(y) * image->bytes_per_line;
+            for (int x = 0; x < p.width; ++x, in += 4, out += 3) out[0] = in[2], out[1] = in[1], out[2] = in[0];
+        } else {
+            for (int x = 0; x < p.width; ++x, out += 3) {
+                const unsigned long px = XGetPixel(image, x, y);
+                out[0] = (unsigned char)Channel(px, rm), out[1] = (unsigned char)Channel(px, gm);
+                out[2] = (unsigned char)Channel(px, bm);
+            }
+        }
+    }
+    XDestroyImage(image);
+    return p;
+}
+
+// Keeps the shot as NAME.png and NAME.ppm (at 640 x 480, or as it is).
+bool Keep(const Picture& shot, const std::string& name, bool whole)
+{
+    if (name == "-") return true;  // looked at, not kept
+    return WritePNG(name + ".png", shot) && WritePPM(name + ".ppm", whole ? shot : Scale(shot, 640, 480));
+}
+
+// Paces a loop of looks 0.1 s apart for `seconds`.
+class Pace {
+public:
+    explicit Pace(double seconds)
+        : end_(Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)))
+    {
+    }
+    // Waits for the next look's time; false once the time is up.
+    bool Next()
+    {
+        if (started_) {
+            next_ += std::chrono::milliseconds(100);
+            const auto now = Clock::now();
+            if (next_ < now) next_ = now;
+            std::this_thread::sleep_until(next_);
+        } else {
+            next_ = Clock::now();
+            started_ = true;
+        }
+        return first_ ? (first_ = false, true) : Clock::now() < end_;
+    }
+
+private:
+    Clock::time_point end_, next_;
+    bool started_ = false, first_ = true;
+};
+
+double Seconds(const char* text)
+{
+    char* end = nullptr;
+    const double s = std::strtod(text, &end);
+    return end != text && *end == 0 && s > 0 ? s : -1;
+}
+
+long Number(const char* text)
+{
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    return end != text && *end == 0 ? n : -1;
+}
+
+// The part CROP of the shot at 640 x 480 (of the root's as it is).
+Picture Part(const Screen& s, const Picture& shot, const Rect& crop)
+{
+    return Crop(s.root ? shot : Scale(shot, 640, 480), crop);
+}
+
+// Runs xdotool with the arguments; true when it ran and succeeded.
+bool Xdotool(const char* action, const char* key)
+{
+    const char* argv[] = {"xdotool", action, key, nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A look kept for the still rule: when it was taken and what it showed.
+struct Look {
+    Clock::time_point at;
+    Picture picture;
+};
+
+// The still rule: `looks` (oldest first, the latest last) keeps the looks
+// that agree with the latest within `limit` pixels; true once they span a
+// second or more.
+bool StillOver(std::deque<Look>& looks, long limit)
+{
+    const Look& latest = looks.back();
+    std::size_t agree = looks.size() - 1;  // the oldest look of the agreeing run
+    while (agree > 0) {
+        const long n = CountDiffering(looks[agree - 1].picture, latest.picture, 0.05);
+        if (n == kIncomparable || n > limit) break;
+        --agree;
+    }
+    looks.erase(looks.begin(), looks.begin() + long(agree));
+    // Looks older than needed for the span are let go.
+    while (looks.size() > 2 && latest.at - looks[1].at >= std::chrono::seconds(1)) looks.pop_front();
+    return looks.size() > 1 && looks.back().at - looks.front().at >= std::chrono::seconds(1);
+}
+
+double LookSeconds()
+{
+    const char* text = std::getenv("GH3_LOOK_SECONDS");
+    const double s = text ? Seconds(text) : -1;
+    return s > 0 ? s : 180;
+}
+
+int ShootStill(const Screen& s, const std::string& name, const char* rect, bool dark)
+{
+    std::deque<Look> looks;
+    Picture last;
+    Pace pace(LookSeconds());
+    while (pace.Next()) {
+        Picture shot = Shot(s);
+        if (shot.Empty()) {
+            looks.clear();
+            continue;
+        }
+        Picture compared = shot;
+        if (rect && !Blacken(compared, rect)) return 4;
+        const long limit = s.root ? 50 : long(shot.width) * shot.height / 200;
+        looks.push_back({Clock::now(), std::move(compared)});
+        if (StillOver(looks, limit) && !OneColour(shot) && (s.root || dark || !MostlyBlack(shot)))
+            return Keep(shot, name, s.root) ? 0 : 6;
+        last = std::move(shot);
+    }
+    if (!last.Empty()) WritePNG(name + ".png", last);  // the last look, to see what moved
+    return 1;
+}
+
+// What `until` waits for.
+enum class Wanted { differs, differsPart, moves, matches };
+
+int Until(const Screen& s, const Rect& crop, const Picture& ref, Wanted wanted, long limit, const std::string& name,
+          double seconds, const char* key)
+{
+    Pace pace(seconds);
+    Picture last;
+    for (int look = 0; pace.Next(); look = (look + 1) % 5) {
+        if (key && look == 0) {
+            Xdotool("keydown", key);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            Xdotool("keyup", key);
+        }
+        Picture shot = Shot(s);
+        if (shot.Empty()) continue;
+        const Picture part = Part(s, shot, crop);
+        const long n = CountDiffering(part, ref, 0.05);
+        bool found = n != kIncomparable && (wanted == Wanted::matches ? n <= limit : n > limit);
+        if (found && wanted == Wanted::differs) found = !OneColour(shot);
+        if (found && wanted == Wanted::differsPart) found = !OneColour(part);
+        if (found) return Keep(shot, name, false) ? 0 : 6;
+        last = std::move(shot);
+    }
+    if (!last.Empty() && name != "-") WritePNG(name + ".png", last);
+    return 1;
+}
+
+int Quiet(const Screen& s, const Rect& crop, const Picture& ref, long limit, const std::string& name, double seconds)
+{
+    Pace pace(seconds);
+    while (pace.Next()) {
+        Picture shot = Shot(s);
+        if (shot.Empty()) continue;
+        const long n = CountDiffering(Part(s, shot, crop), ref, 0.05);
+        if (n != kIncomparable && n > limit && !OneColour(shot)) return Keep(shot, name, false) ? 1 : 6;
+    }
+    return 0;
+}
+
+int StillPart(const Screen& s, const Rect& crop, const std::string& name, double seconds)
+{
+    std::deque<Look> looks;
+    Pace pace(seconds);
+    while (pace.Next()) {
+        Picture shot = Shot(s);
+        if (shot.Empty()) {
+            looks.clear();
+            continue;
+        }
+        looks.push_back({Clock::now(), Part(s, shot, crop)});
+        if (StillOver(looks, 20) && !OneColour(shot) && !MostlyBlack(shot))
+            return WritePicture(name, looks.back().picture) ? 0 : 6;
+    }
+    return 1;
+}
+
+int Sees(const Screen& s, const Rect& crop, const std::string& name, long tries,
+         const std::vector<std::array<unsigned char, 3>>& colours)
+{
+    Pace pace(1e6);
+    for (long i = 0; i < tries && pace.Next(); ++i) {
+        Picture shot = Shot(s);
+        if (shot.Empty()) continue;
+        if (CountNear(Part(s, shot, crop), colours, 0.08) > 60) return Keep(shot, name, false) ? 0 : 6;
+    }
+    return 1;
+}
+
+// The channel's mean over the picture, 0..255 (0 red, 1 green, 2 blue).
+double ChannelMean(const Picture& p, int channel)
+{
+    const std::size_t count = std::size_t(p.width) * std::size_t(p.height);
+    unsigned long long s = 0;
+    for (std::size_t i = 0; i < count; ++i) s += p.rgb[i * 3 + channel];
+    return count ? double(s) / double(count) : 0;
+}
+
+int Bright(const Screen& s, const Rect& crop, const std::string& name, long tries, bool above, double level,
+           int channel)
+{
+    Pace pace(1e6);
+    for (long i = 0; i < tries && pace.Next(); ++i) {
+        Picture shot = Shot(s);
+        if (shot.Empty()) continue;
+        const Picture part = Part(s, shot, crop);
+        if (part.Empty()) continue;
+        const double mean = ChannelMean(part, channel);
+        if (above ? mean > level : mean < level) return Keep(shot, name, false) ? 0 : 6;
+    }
+    return 1;
+}
+
+bool ParseColours(int argc, char** argv, int first, std::vector<std::array<unsigned char, 3>>& colours)
+{
+    for (int i = first; i < argc; ++i) {
+        std::array<unsigned char, 3> c{};
+        if (!ParseColour(argv[i], c.data())) return false;
+        colours.push_back(c);
+    }
+    return !colours.empty();
+}
+
+int Usage(const char* what)
+{
+    std::fprintf(stderr, "gh3_xwindow: bad arguments to %s\n", what);
+    return 4;
+}
+
+// The subcommands that read and write pictures only.
+int FileCommand(int argc, char** argv)
+{
+    const std::string command = argv[1];
+    if (command == "count" && (argc == 4 || argc == 5)) {
+        const double fuzz = argc == 5 ? Seconds(argv[4]) : 5;
+        const Picture a = ReadPicture(argv[2]), b = ReadPicture(argv[3]);
+        if (a.Empty() || b.Empty() || fuzz <= 0) return a.Empty() || b.Empty() ? 6 : Usage("count");
+        const long n = CountDiffering(a, b, fuzz / 100.0);
+        if (n == kIncomparable) {
+            std::printf("sizes differ\n");
+            return 1;
+        }
+        std::printf("%ld\n", n);
+        return 0;
+    }
+    if (command == "onecolour" && argc == 3) {
+        const Picture p = ReadPicture(argv[2]);
+        if (p.Empty()) return 6;
+        std::printf("%d\n", OneColour(p) ? 0 : 1);
+        return 0;
+    }
+    if (command == "mean" && argc == 3) {
+        const Picture p = ReadPicture(argv[2]);
+        if (p.Empty()) return 6;
+        unsigned long long sum = 0;
+        for (unsigned char v : p.rgb) sum += v;
+        std::printf("%.6f\n", double(sum) / double(p.rgb.size()) / 255.0);
+        return 0;
+    }
+    if (command == "deviation" && argc == 3) {
+        const Picture p = ReadPicture(argv[2]);
+        if (p.Empty()) return 6;
+        std::printf("%.6f\n", Deviation(p));
+        return 0;
+    }
+    if (command == "scale" && argc == 4) {
+        const Picture p = ReadPicture(argv[2]);
+        return !p.Empty() && WritePicture(argv[3], Scale(p, 640, 480)) ? 0 : 6;
+    }
+    Rect crop;
+    if (command == "crop" && argc == 5) {
+        if (!ParseCrop(argv[3], crop)) return Usage("crop");
+        const Picture p = ReadPicture(argv[2]);
+        const Picture part = Crop(p, crop);
+        return !part.Empty() && WritePicture(argv[4], part) ? 0 : 6;
+    }
+    std::vector<std::array<unsigned char, 3>> colours;
+    if (command == "near" && argc >= 6) {
+        const double fuzz = Seconds(argv[4]);
+        if (!ParseCrop(argv[3], crop) || fuzz <= 0 || !ParseColours(argc, argv, 5, colours)) return Usage("near");
+        const Picture p = ReadPicture(argv[2]);
+        if (p.Empty()) return 6;
+        std::printf("%ld\n", CountNear(Crop(p, crop), colours, fuzz / 100.0));
+        return 0;
+    }
+    return -1;
+}
+
+// The subcommands that look at the screen.
+int LookCommand(int argc, char** argv)
+{
+    const std::string command = argv[1];
+    if (argc < 4) return -1;
+    Screen s;
+    Rect crop;
+    if (command == "grab" && argc == 4) {
+        if (!OpenScreen(argv[2], s)) return 3;
+        const Picture shot = Shot(s);
+        return !shot.Empty() && Keep(shot, argv[3], s.root) ? 0 : 6;
+    }
+    if (command == "shoot" && argc >= 4 && argc <= 6) {
+        const char* rect = nullptr;
+        bool dark = false;
+        for (int i = 4; i < argc; ++i) {
+            if (std::strcmp(argv[i], "dark") == 0)
+                dark = true;
+            else if (argv[i][0])
+                rect = argv[i];
+        }
+        if (!OpenScreen(argv[2], s)) return 3;
+        return ShootStill(s, argv[3], rect, dark);
+    }
+    if (command == "until" && (argc == 9 || argc == 10)) {
+        const std::string test = argv[5];
+        const Wanted wanted = test == "differs"        ? Wanted::differs
+                              : test == "differs-part" ? Wanted::differsPart
+                              : test == "moves"        ? Wanted::moves
+                                                       : Wanted::matches;
+        const long limit = Number(argv[6]);
+        const double seconds = Seconds(argv[8]);
+        if (!ParseCrop(argv[3], crop) || (wanted == Wanted::matches && test != "matches") || limit < 0 || seconds <= 0)
+            return Usage("until");
+        const Picture ref = ReadPicture(argv[4]);
+        if (ref.Empty()) return 6;
+        if (!OpenScreen(argv[2], s)) return 3;
+        return Until(s, crop, ref, wanted, limit, argv[7], seconds, argc == 10 && argv[9][0] ? argv[9] : nullptr);
+    }
+    if (command == "quiet" && argc == 8) {
+        const long limit = Number(argv[5]);
+        const double seconds = Seconds(argv[7]);
+        if (!ParseCrop(argv[3], crop) || limit < 0 || seconds <= 0) return Usage("quiet");
+        const Picture ref = ReadPicture(argv[4]);
+        if (ref.Empty()) return 6;
+        if (!OpenScreen(argv[2], s)) return 3;
+        return Quiet(s, crop, ref, limit, argv[6], seconds);
+    }
+    if (command == "still" && argc == 6) {
+        const double seconds = Seconds(argv[5]);
+        if (!ParseCrop(argv[3], crop) || seconds <= 0) return Usage("still");
+        if (!OpenScreen(argv[2], s)) return 3;
+        return StillPart(s, crop, argv[4], seconds);
+    }
+    std::vector<std::array<unsigned char, 3>> colours;
+    if (command == "sees" && argc >= 7) {
+        const long tries = Number(argv[5]);
+        if (!ParseCrop(argv[3], crop) || tries <= 0 || !ParseColours(argc, argv, 6, colours)) return Usage("sees");
+        if (!OpenScreen(argv[2], s)) return 3;
+        return Sees(s, crop, argv[4], tries, colours);
+    }
+    if (command == "bright" && (argc == 8 || argc == 9)) {
+        const long tries = Number(argv[5]);
+        const bool above = std::strcmp(argv[6], "above") == 0;
+        const double level = std::atof(argv[7]);
+        const char* channels = "rgb";
+        const char* channel = argc == 8                   ? channels
+                              : std::strlen(argv[8]) == 1 ? std::strchr(channels, argv[8][0])
+                                                          : nullptr;
+        if (!ParseCrop(argv[3], crop) || tries <= 0 || (!above && std::strcmp(argv[6], "below") != 0) || !channel)
+            return Usage("bright");
+        if (!OpenScreen(argv[2], s)) return 3;
+        return Bright(s, crop, argv[4], tries, above, level, int(channel - channels));
+    }
+    if (command == "means" && argc == 4) {
+        if (!ParseCrop(argv[3], crop)) return Usage("means");
+        if (!OpenScreen(argv[2], s)) return 3;
+        const Picture shot = Shot(s);
+        const Picture part = shot.Empty() ? shot : Part(s, shot, crop);
+        if (part.Empty()) return 6;
+        std::printf("%.6f %.6f %.6f\n", ChannelMean(part, 0) / 255, ChannelMean(part, 1) / 255,
+                    ChannelMean(part, 2) / 255);
+        return 0;
+    }
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::strcmp(argv[1], "--cursor") == 0) return PrintCursor();
+    if (argc >= 2) {
+        int status = FileCommand(argc, argv);
+        if (status < 0) status = LookCommand(argc, argv);
+        if (status >= 0) return status;
+    }
+    return WaitForWindow(argc, argv);
 }
