@@ -97,6 +97,9 @@ public:
         SetupPieceHash();
         AssignSpriteTypes();
         // The room object as the program prepares it before the main screen.
+        // The program starts with no henchman colouring; a test run before
+        // may have left one of its own there, which is not ours to free.
+        _HENCH[0].lookup = _HENCH[1].lookup = nullptr;
         PrepareRoomObject(henchTables);
         HeroFile hero;
         hero.New(0);

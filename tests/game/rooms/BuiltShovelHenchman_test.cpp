@@ -1,0 +1,95 @@
+// A shovel henchman placed from his marker on a built room's ground floor,
+// with a shovel lying in the cell in front of him as the castle lays them:
+// he rests there until the hero comes within reach, then takes up the shovel
+// and stands up to fight, his feet on the floor.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/rooms/Levels.h"
+#include "game/hero/HeroControl.h"
+#include "game/hero/HeroShared.h"
+#include "game/rooms/Activators.h"
+#include "game/shell/FrameList.h"
+#include "game/shell/GameGlobals.h"
+#include "tests/game/rooms/BuiltGame.h"
+
+namespace {
+
+#if defined(GH3_DATA_FOLDER)
+
+// His post on the stair room's ground floor, under the landing (row 12, the
+// row above the floor that starts at 416).
+constexpr SInt32 kPostColumn = 5, kPostRow = 12;
+constexpr UInt16 kShovelHenchman = 1287, kShovel = 12;
+constexpr SInt16 kFloor = 416;
+
+// The hero on the ground floor right of him: beyond his notice (past the
+// pool) and within his reach.
+constexpr SInt16 kHeroFar = 560, kHeroNear = 300;
+
+class BuiltShovelHenchmanTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(std::string(GH3_DATA_FOLDER) + "/GH3 Levels"))
+            GTEST_SKIP() << "no built data at " << GH3_DATA_FOLDER;
+        ASSERT_TRUE(game.Boot(GH3_DATA_FOLDER));
+        game.EnterRoom("Stone Stair");
+    }
+    void TearDown() override { game.Shutdown(); }
+
+    // A marker put on layer 8 and brought to life as the view's scan does.
+    static SInt32 Mark(SInt32 column, UInt16 stamp)
+    {
+        const SInt32 cell = kPostRow * mainLEVEL.sizeX + column;
+        mainLEVEL.SetPiece(8, cell, stamp);
+        if (stamp == kShovelHenchman)
+            ActivateShovHench(mainLEVEL.GetPieceRect(cell), cell, stamp);
+        else
+            ActivateMace(mainLEVEL.GetPieceRect(cell), cell, stamp);
+        return cell;
+    }
+
+    BuiltGame game;
+};
+
+TEST_F(BuiltShovelHenchmanTest, HeTakesTheShovelInFrontOfHimAndFightsOnTheFloor)
+{
+    ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill));
+    // The hero far off along the ground floor while the henchman is placed.
+    OffsetSprite(HERO, SInt16(kHeroFar - CentreX(HERO.rect)), SInt16(kFloor - HERO.rect.bottom));
+
+    Mark(kPostColumn, kShovelHenchman);
+    Henchman& h = _HENCH[UInt32(henchNum)];
+    ASSERT_EQ(h.action, s_henchrestFRAME_ID) << "no shovel henchman was made";
+    Mark(kPostColumn + 1, kShovel);
+    Weapon& shovel = _WEAP[UInt32(weapNum)];
+    ASSERT_EQ(shovel.action, shovelFRAME_ID);
+    // The line a sprite dropped onto the floor stands on.
+    const SInt16 standLine = shovel.rect.bottom;
+    ASSERT_GE(WallPixel(mainLEVEL, CentreX(shovel.rect), SInt16(standLine + 1)), 140)
+        << "the shovel is not on the floor";
+    EXPECT_LT(h.rect.bottom, standLine) << "resting, he is sunk into the floor";
+
+    // Out of reach he rests and never takes it.
+    game.PlayUntil({}, 90, [] { return false; });
+    EXPECT_EQ(h.weapon, nullptr);
+    EXPECT_FALSE(h.alive);
+
+    // Within reach.
+    OffsetSprite(HERO, SInt16(kHeroNear - CentreX(HERO.rect)), SInt16(kFloor - HERO.rect.bottom));
+    ASSERT_TRUE(game.PlayUntil({}, 300, [&] { return h.action == s_henchgrabFRAME_ID; }))
+        << "he never stood up: action " << h.action << " frame " << int(h.frameIndex) << " bottom " << h.rect.bottom
+        << ", the shovel's rect " << shovel.rect.top << ".." << shovel.rect.bottom;
+    EXPECT_EQ(h.weapon, &shovel);
+    EXPECT_TRUE(h.alive);
+    EXPECT_EQ(h.facing, 1);
+    EXPECT_EQ(h.rect.bottom, standLine) << "fighting, his feet are off the floor";
+    EXPECT_NE(CheckFloors(h, 0, 0, 0), 0);
+}
+
+#endif
+
+}  // namespace
