@@ -86,6 +86,7 @@ public:
         // view, which the creatures and projectiles read, has no size.
         APPL.gameDepth = 16;
         savedBuild = buildPMAP;
+        savedDest = mainLEVEL.destPmap;
         buildPMAP = nullptr;
         CreatePixMap(16, &buildPMAP, &mainRECT, 1, 1, 1);
         if (!buildPMAP) return ::testing::AssertionFailure() << "no memory for the game's view";
@@ -129,6 +130,9 @@ public:
         homeFILE = savedHome;
         SwitchFile(&homeFILE);
         CloseFile(&app);
+        // The room object draws into the game's picture: it must not keep
+        // it once freed, for the tests that run after.
+        if (mainLEVEL.destPmap == buildPMAP) mainLEVEL.SetDestPmap(savedDest);
         if (buildPMAP) DestroyPixMap(&buildPMAP);
         buildPMAP = savedBuild;
         mac::SetClock(nullptr);
@@ -196,7 +200,7 @@ private:
     filetest::ScopedEnv homeEnv{"GH3_HOME", home.path().c_str()};
     FileClass app, savedHome;
     Ptr henchTables[2] = {nullptr, nullptr};
-    mac::PixMapHandle savedBuild = nullptr;
+    mac::PixMapHandle savedBuild = nullptr, savedDest = nullptr;
     std::vector<int> held;
     bool booted = false;
 };
