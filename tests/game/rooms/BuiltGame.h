@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -204,3 +205,25 @@ private:
     std::vector<int> held;
     bool booted = false;
 };
+
+#if defined(GH3_DATA_FOLDER)
+// A parameterised test of one built room: the game booted from the built
+// data and the room `Room()` entered (skipped without built data), shut down
+// after. Parameterised tests run after the room tests on their own fixtures,
+// which the whole game booted would disturb.
+template <typename Param>
+class BuiltRoomTest : public ::testing::TestWithParam<Param> {
+protected:
+    virtual const char* Room() const = 0;
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(std::string(GH3_DATA_FOLDER) + "/GH3 Levels"))
+            GTEST_SKIP() << "no built data at " << GH3_DATA_FOLDER;
+        ASSERT_TRUE(game.Boot(GH3_DATA_FOLDER));
+        game.EnterRoom(Room());
+    }
+    void TearDown() override { game.Shutdown(); }
+
+    BuiltGame game;
+};
+#endif

@@ -36,19 +36,9 @@ struct LyingWeapon {
     SInt16 action;
 };
 
-// The built game is booted as the program boots it, whole: like the other
-// tests of the built rooms these are parameterised, which runs them after
-// the room tests on their own fixtures.
-class BuiltShovelHenchmanTest : public ::testing::TestWithParam<LyingWeapon> {
+class BuiltShovelHenchmanTest : public BuiltRoomTest<LyingWeapon> {
 protected:
-    void SetUp() override
-    {
-        if (!std::filesystem::exists(std::string(GH3_DATA_FOLDER) + "/GH3 Levels"))
-            GTEST_SKIP() << "no built data at " << GH3_DATA_FOLDER;
-        ASSERT_TRUE(game.Boot(GH3_DATA_FOLDER));
-        game.EnterRoom("Stone Stair");
-    }
-    void TearDown() override { game.Shutdown(); }
+    const char* Room() const override { return "Stone Stair"; }
 
     // A marker put on layer 8 and brought to life as the view's scan does.
     static SInt32 Mark(SInt32 column, UInt16 stamp)
@@ -70,8 +60,6 @@ protected:
         OffsetSprite(HERO, dh, dv);
         mac::OffsetRect(&HERO.realRect, dh, dv);
     }
-
-    BuiltGame game;
 };
 
 TEST_P(BuiltShovelHenchmanTest, HeTakesTheWeaponInFrontOfHimAndFightsOnTheFloor)
