@@ -30,9 +30,9 @@ constexpr const unsigned char* kStair = "Stone Stair"_p;
 constexpr const unsigned char* kGuard = "Guard Room"_p;
 constexpr const unsigned char* kHall = "Long Hall"_p;
 constexpr const unsigned char* kCastle = "Ante Room ll"_p;
-// The stamps the lesson puts down: an item to pick up, the mace and the
-// shovel henchman.
-constexpr UInt16 kTrainingItem = 2, kTrainingMace = 13, kTrainingShovelHenchman = 1287;
+// The stamps the lesson puts down: an item to pick up, the mace, the shovel
+// henchman and the shovel in front of him.
+constexpr UInt16 kTrainingItem = 2, kTrainingMace = 13, kTrainingShovelHenchman = 1287, kTrainingShovel = 12;
 
 using enum TrainingEnd;
 
@@ -138,6 +138,21 @@ void PlaceTrainingMarker(const TrainingStage& row)
     trainMARK.extraFlags[0] = UInt8(SInt8(3));  // the bob's bound
 }
 
+// A shovel lying in the cell in front of the henchman just put down, as the
+// castle lays weapons beside a shovel henchman's post: he takes it up once
+// the hero comes within reach on that side, and only then fights.
+void LayShovelBefore(SInt32 cell)
+{
+    const Henchman* h = henchNum >= 0 && UInt32(henchNum) < _HENCH.Size() ? &_HENCH[UInt32(henchNum)] : nullptr;
+    if (!h || h->action != s_henchrestFRAME_ID) return;
+    const SInt32 column = cell % mainLEVEL.sizeX + h->facing;
+    if (column < 0 || column >= mainLEVEL.sizeX) return;
+    const SInt32 at = cell + h->facing;
+    if (mainLEVEL.GetPiece(kStampLayer, at) != 0) return;
+    mainLEVEL.SetPiece(kStampLayer, at, kTrainingShovel);
+    ActivateMace(mainLEVEL.GetPieceRect(at), at, kTrainingShovel);
+}
+
 // The stage's stamp on layer 8 of its room, when the hero is there and the
 // cell is free, brought to life at once (the view's scan brings to life only
 // the stamps coming into view, never one put down inside it); whether it was
@@ -152,9 +167,10 @@ UInt8 PutStageStamp(const TrainingStage& row)
     const Rect r = mainLEVEL.GetPieceRect(cell);
     if (row.stamp == kTrainingMace)
         ActivateMace(r, cell, row.stamp);
-    else if (row.stamp == kTrainingShovelHenchman)
+    else if (row.stamp == kTrainingShovelHenchman) {
         ActivateShovHench(r, cell, row.stamp);
-    else
+        LayShovelBefore(cell);
+    } else
         ActivateItem(r, cell, row.stamp);
     return 1;
 }

@@ -67,12 +67,10 @@ constexpr const char* kTrainingRunChild = "TrainingRunTest.PlaysTheScriptAgainWh
 constexpr const char* kTrainingRunHashes = "training-run-hashes.txt";
 constexpr const char* kTrainingRunOutput = "training-run-output.txt";
 constexpr UInt32 kTrainingRunSeed = 0x1D872B41u;
-// The last stage the script's run reaches. The lesson is stages 0 to 26 and
-// ends with training off in "Ante Room ll"; the script walks them as far as
-// the rooms let a player, which is for now stage 22's instruction: the
-// shovel henchman it puts under the stair room's landing rests until a loose
-// weapon lies in front of him, and the lesson puts none there.
-constexpr int kTrainingRunReaches = 22;
+// The last stage the script's run reaches: the whole lesson, stages 0 to 26,
+// which ends with the teleport into "Ante Room ll", training off and every
+// gate open.
+constexpr int kTrainingRunReaches = 26;
 // The most frames the whole run may take (the main screen's run-off, the
 // lesson and the teleport): a script that stops advancing ends there.
 constexpr int kTrainingRunMaxFrames = 60000;

@@ -24,20 +24,11 @@ constexpr UInt16 kCrackedStone = 1408, kBrokenStone = 1669;
 constexpr SInt16 kLanding = 292;
 constexpr int kKeyDuck = 8;  // E, the profile's duck key
 
-class BuiltBombWallTest : public ::testing::TestWithParam<SInt16> {
+class BuiltBombWallTest : public BuiltRoomTest<SInt16> {
 protected:
-    void SetUp() override
-    {
-        if (!std::filesystem::exists(std::string(GH3_DATA_FOLDER) + "/GH3 Levels"))
-            GTEST_SKIP() << "no built data at " << GH3_DATA_FOLDER;
-        ASSERT_TRUE(game.Boot(GH3_DATA_FOLDER));
-        game.EnterRoom("Stone Stair");
-    }
-    void TearDown() override { game.Shutdown(); }
+    const char* Room() const override { return "Stone Stair"; }
 
     UInt16 Stone() const { return mainLEVEL.GetPiece(4, kCrackedRow * mainLEVEL.sizeX + kCrackedColumn); }
-
-    BuiltGame game;
 };
 
 // The hero on the landing at x, a bomb laid there (duck, then the aim key),

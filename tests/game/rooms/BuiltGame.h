@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -86,6 +87,7 @@ public:
         // view, which the creatures and projectiles read, has no size.
         APPL.gameDepth = 16;
         savedBuild = buildPMAP;
+        savedDest = mainLEVEL.destPmap;
         buildPMAP = nullptr;
         CreatePixMap(16, &buildPMAP, &mainRECT, 1, 1, 1);
         if (!buildPMAP) return ::testing::AssertionFailure() << "no memory for the game's view";
@@ -97,6 +99,9 @@ public:
         SetupPieceHash();
         AssignSpriteTypes();
         // The room object as the program prepares it before the main screen.
+        // The program starts with no henchman colouring; a test run before
+        // may have left one of its own there, which is not ours to free.
+        _HENCH[0].lookup = _HENCH[1].lookup = nullptr;
         PrepareRoomObject(henchTables);
         HeroFile hero;
         hero.New(0);
@@ -126,6 +131,9 @@ public:
         homeFILE = savedHome;
         SwitchFile(&homeFILE);
         CloseFile(&app);
+        // The room object draws into the game's picture: it must not keep
+        // it once freed, for the tests that run after.
+        if (mainLEVEL.destPmap == buildPMAP) mainLEVEL.SetDestPmap(savedDest);
         if (buildPMAP) DestroyPixMap(&buildPMAP);
         buildPMAP = savedBuild;
         mac::SetClock(nullptr);
@@ -193,7 +201,29 @@ private:
     filetest::ScopedEnv homeEnv{"GH3_HOME", home.path().c_str()};
     FileClass app, savedHome;
     Ptr henchTables[2] = {nullptr, nullptr};
-    mac::PixMapHandle savedBuild = nullptr;
+    mac::PixMapHandle savedBuild = nullptr, savedDest = nullptr;
     std::vector<int> held;
     bool booted = false;
 };
+
+#if defined(GH3_DATA_FOLDER)
+// A parameterised test of one built room: the game booted from the built
+// data and the room `Room()` entered (skipped without built data), shut down
+// after. Parameterised tests run after the room tests on their own fixtures,
+// which the whole game booted would disturb.
+template <typename Param>
+class BuiltRoomTest : public ::testing::TestWithParam<Param> {
+protected:
+    virtual const char* Room() const = 0;
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(std::string(GH3_DATA_FOLDER) + "/GH3 Levels"))
+            GTEST_SKIP() << "no built data at " << GH3_DATA_FOLDER;
+        ASSERT_TRUE(game.Boot(GH3_DATA_FOLDER));
+        game.EnterRoom(Room());
+    }
+    void TearDown() override { game.Shutdown(); }
+
+    BuiltGame game;
+};
+#endif

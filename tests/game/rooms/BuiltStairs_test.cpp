@@ -53,24 +53,15 @@ bool OnStairs()
     return HERO.action == downstairFRAME_ID || HERO.action == upstairFRAME_ID;
 }
 
-class BuiltStairsTest : public ::testing::TestWithParam<BuiltStairs> {
+class BuiltStairsTest : public BuiltRoomTest<BuiltStairs> {
 protected:
-    void SetUp() override
-    {
-        if (!std::filesystem::exists(std::string(GH3_DATA_FOLDER) + "/GH3 Levels"))
-            GTEST_SKIP() << "no built data at " << GH3_DATA_FOLDER;
-        ASSERT_TRUE(game.Boot(GH3_DATA_FOLDER));
-        game.EnterRoom(GetParam().room);
-    }
-    void TearDown() override { game.Shutdown(); }
+    const char* Room() const override { return GetParam().room; }
 
     template <typename Done>
     bool PlayUntil(std::initializer_list<int> keys, int limit, Done done)
     {
         return game.PlayUntil(keys, limit, done);
     }
-
-    BuiltGame game;
 };
 
 TEST_P(BuiltStairsTest, WalkDownEndsOnTheFloorAndWalkUpOnTheLanding)
