@@ -142,13 +142,18 @@ TEST_F(BuiltRooms, PiecesAnswerWithTheirCollisionClasses)
     EXPECT_LT(WallClass(320, 13 * 32 + 2), 252);
     EXPECT_EQ(WallClass(320, 13 * 32 + 20), 0) << "under the floor's surface";
 
-    Load(130);  // Long Hall: a stair rising to the right in cell (6, 12)
-    EXPECT_EQ(WallClass(6 * 32 + 2, 12 * 32 + 31), 1) << "inside the stair";
-    EXPECT_EQ(WallClass(6 * 32 + 2, 12 * 32 + 29), 2) << "the stair's top";
-    EXPECT_EQ(WallClass(6 * 32 + 2, 12 * 32 + 10), 0) << "above the stair";
+    // Long Hall: stairs rising to the right from cell (4, 12) to the landing
+    // in cell (9, 9), two rows up for every three columns. The way up (class
+    // 1) lies under the treads, the way down (class 2) across the top cell
+    // of each flight of three.
+    Load(130);
+    EXPECT_EQ(WallClass(5 * 32 + 28, 12 * 32 + 31), 1) << "inside the stairs";
+    EXPECT_EQ(WallClass(6 * 32 + 16, 11 * 32 + 20), 2) << "the way down at a flight's top";
+    EXPECT_EQ(WallClass(5 * 32 + 2, 12 * 32 + 2), 0) << "above the stairs";
 
-    Load(131);  // Stone Stair: water in cell (12, 13)
-    EXPECT_EQ(WallClass(12 * 32 + 16, 13 * 32 + 16), 6);
+    Load(131);  // Stone Stair: water in cells (13..15, 13)
+    EXPECT_EQ(WallClass(14 * 32 + 16, 13 * 32 + 16), 6);
+    EXPECT_EQ(WallClass(12 * 32 + 16, 13 * 32 + 16), 0) << "left of the pool";
 }
 
 // The skull jaw of "Ante Room ll" writes the opened mouth's pieces 17893
@@ -581,8 +586,8 @@ TEST_F(ChangedSources, TheCheckFindsAnUncoveredPieceAndAnExitToNowhere)
     // Piece 0x5300 lies past every set; room 999 does not exist.
     Change("<key>Right</key>\n\t\t<integer>131</integer>",
            "<key>Right</key>\n\t\t<integer>999</integer>");
-    Change("<key>S</key>", "<key>Z</key>\n\t\t<integer>21248</integer>\n\t\t<key>S</key>");
-    Change("<string>#...........---....#</string>", "<string>#...........---..Z.#</string>");
+    Change("<key>S</key>", "<key>V</key>\n\t\t<integer>21248</integer>\n\t\t<key>S</key>");
+    Change("<string>#...........---....#</string>", "<string>#...........---..V.#</string>");
     ASSERT_EQ(Build().status, 0);
     const Outcome run = Check();
     EXPECT_NE(run.status, 0);
