@@ -36,6 +36,7 @@
 #include "game/creatures/SpriteMovers.h"
 #include "game/frontend/HeroList.h"
 #include "game/frontend/Training.h"
+#include "game/rooms/ExitZones.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/shell/DataFiles.h"
 #include "game/hero/HeroShared.h"
@@ -123,6 +124,9 @@ public:
         mac::ReporterSetEcho(true);
         gameSCREEN.Close();
         gameSCREEN.Dispose();
+        // The room's stoppers live until the next room is built: freed here,
+        // before a later test empties the list on its own.
+        ClearStoppers();
         ReleaseRoomObject(henchTables);
         mac::ResetMenusForTesting();
         mac::ResetEventsForTesting();
