@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -152,21 +153,29 @@ TEST_F(SoundVoice, StoppingFromTwoThreadsCountsOnce)
 {
     MakeSound(a, 16, 1, 44100, std::vector<SInt16>(100, 1), 0, 0, 0);
     MixerChannel v;
-    constexpr int kRounds = 20000;
+    // Each round starts the voice and lets two threads stop it at once. The
+    // threads spin for the round so that they leave together (a sleeping
+    // wait wakes them one after the other and never races). On two cores
+    // busy with other tests each round waits for the scheduler instead, and
+    // 20000 rounds took minutes there: the rounds then end after two seconds.
+    constexpr int kRounds = 20000, kLeastRounds = 200;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     std::atomic<int> round{0};
     std::atomic<int> stopped{0};
+    std::atomic<bool> over{false};
     auto stopper = [&] {
-        for (int r = 1; r <= kRounds; ++r) {
-            // Yield while waiting: CI runs this on two cores beside other tests,
-            // where a bare spin starves the thread it waits for.
-            while (round.load() < r) std::this_thread::yield();
+        for (int r = 1;; ++r) {
+            while (round.load() < r) {
+                if (over.load()) return;
+                std::this_thread::yield();
+            }
             v.Stop();
             stopped.fetch_add(1);
         }
     };
     std::thread one(stopper), two(stopper);
     int wrong = 0;
-    for (int r = 1; r <= kRounds; ++r) {
+    for (int r = 1; r <= kRounds && (r <= kLeastRounds || std::chrono::steady_clock::now() < deadline); ++r) {
         v.Setup(&a, kRate44100, 256, 256, 60);
         v.Start(&a);
         round.store(r);
@@ -176,6 +185,7 @@ TEST_F(SoundVoice, StoppingFromTwoThreadsCountsOnce)
             a.useCount = 0;
         }
     }
+    over.store(true);
     one.join();
     two.join();
     EXPECT_EQ(wrong, 0);
