@@ -36,5 +36,14 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGH3_TES
   -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DGH3_REPLAY_PEER="$PWD/build/asan" >/dev/null
 cmake --build build/asan -j "$jobs"
 cmake --build build/release -j "$jobs"
-ctest --test-dir build/asan -j "$test_jobs" --output-on-failure
-ctest --test-dir build/release -j "$test_jobs" --output-on-failure
+# The two trees are tested at once: most of the time goes into the games
+# played under Xvfb, one at a time in each tree, and these leave the cores
+# half idle. The release tree's report is shown after the sanitizer tree's.
+ctest --test-dir build/release -j "$test_jobs" --output-on-failure >build/release/ctest.log 2>&1 &
+release=$!
+asan_status=0
+ctest --test-dir build/asan -j "$test_jobs" --output-on-failure || asan_status=$?
+release_status=0
+wait "$release" || release_status=$?
+cat build/release/ctest.log
+[ "$asan_status" -eq 0 ] && [ "$release_status" -eq 0 ]

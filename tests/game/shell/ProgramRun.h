@@ -116,6 +116,10 @@ inline const char* MissingTool(std::initializer_list<const char*> tools = {"xvfb
 // screen), with the game's path in $GH3_PROGRAM, the window helper's in
 // $GH3_XHELPER (when it is built), SDL on X11 and no sound device, and the
 // extra environment entries; as RunProgram does.
+// xvfb-run looks for a free display from the number it is given; started at
+// one moment by two test programs (test.sh tests two trees at once), both
+// would take the first free one and one server would fail to start. Each
+// process starts its search at a number of its own.
 inline ProgramRun RunUnderXvfb(const std::string& script, std::vector<std::string> env, double seconds,
                                const std::string& homePath = "")
 {
@@ -123,7 +127,9 @@ inline ProgramRun RunUnderXvfb(const std::string& script, std::vector<std::strin
 #ifdef GH3_XHELPER_PATH
     env.insert(env.begin() + 1, std::string("GH3_XHELPER=") + GH3_XHELPER_PATH);
 #endif
-    return RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script}, env, seconds, homePath);
+    const std::string firstDisplay = std::to_string(100 + getpid() % 20000);
+    return RunProgram({"xvfb-run", "-n", firstDisplay, "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script}, env,
+                      seconds, homePath);
 }
 
 // A player's folders for a test run: a hero "Tester", the one the game
