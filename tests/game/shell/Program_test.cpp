@@ -646,9 +646,11 @@ TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
         "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.4 keep; echo \"logo=$?\"\n"
         "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' 2>/dev/null | head -n 1)\n"
         // The studio's movie comes first: the logo shows once its title is lit.
+        // It is shot stopped, so that it cannot run out while a busy
+        // machine shoots it and the key skip the title instead.
         "showing 304x32+168+250 'mean.r>0.25'\n"
-        "shoot \"$SHOT0\"; echo \"shot0=$?\"\n"
-        "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers space\n"
+        "xdotool windowfocus \"$id\" 2>/dev/null\n"
+        "freeze \"$SHOT0\" space; echo \"shot0=$?\"\n"
         // The title's dusk sky, skipped too.
         "showing 640x36+0+0 'mean.b>0.2'; xdotool key --clearmodifiers space\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 60 0.02 0.02 keep; echo \"main=$?\"\n"
@@ -713,12 +715,17 @@ TEST(Program, ANewPlayerSeesTheIntrosAndSkipsEachWithAKeyUnderXvfb)
     ASSERT_EQ(shots.size(), 5u);
     const std::string script = std::string(kShoot) + kIntroTools +
         // `rippled CROP REF` waits until the part CROP differs from the
-        // picture REF (of that part) in more than 8 pixels; `changedshot CROP
-        // REF NAME KEY` waits so, then stops the game and shoots it as NAME,
-        // again until the shot's part differs too, and goes on after KEY.
+        // picture REF (of that part) in more than 8 pixels, the game stopped
+        // at each look as `showing` does (so that the logo cannot run out
+        // while a busy machine looks); `changedshot CROP REF NAME KEY` waits
+        // so, then stops the game and shoots it as NAME, again until the
+        // shot's part differs too, and goes on after KEY.
         "differs() { moved=$(\"$GH3_XHELPER\" count \"$1\" \"$2\")\n"
         "  case \"$moved\" in ''|*[!0-9]*) moved=0;; esac; [ \"$moved\" -gt 8 ]; }\n"
-        "rippled() { \"$GH3_XHELPER\" until \"$id\" \"$1\" \"$2\" moves 8 - 150; }\n"
+        "rippled() { for i in $(seq 1 1500); do kill -STOP $game; \"$GH3_XHELPER\" grab \"$id\" look; r=$?\n"
+        "  kill -CONT $game; [ $r = 0 ] || return 1\n"
+        "  \"$GH3_XHELPER\" crop look.ppm \"$1\" part.png && differs part.png \"$2\" && return 0\n"
+        "  sleep 0.1; done; return 1; }\n"
         "changedshot() { for k in $(seq 1 20); do rippled \"$1\" \"$2\" || return 1\n"
         "  kill -STOP $game; shoot \"$3\"\n"
         "  \"$GH3_XHELPER\" crop \"$3.ppm\" \"$1\" shot.png\n"
