@@ -125,10 +125,13 @@ int main(int argc, char** argv)
               CreateResourceFile(&ctx.graphicsFile, kGraphicsName, kGameCreator, kDataType, volume, dirID) &&
               CreateResourceFile(&ctx.levelsFile, kLevelsName, kGameCreator, kDataType, volume, dirID);
 
+    // The rooms before the audio, which takes most of the time: a fault in a
+    // room's source is told in a second. Each file's resources keep their
+    // order (the audio writes only the application's file and its folders).
     ok = ok && BuildTables(ctx);
     ok = ok && BuildFrames(ctx);
-    ok = ok && BuildAudio(ctx);
     ok = ok && BuildRooms(ctx);
+    ok = ok && BuildAudio(ctx);
     ok = ok && BuildMainScreen(ctx);
     ok = ok && BuildIntros(ctx);
 
