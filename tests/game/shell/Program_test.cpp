@@ -603,6 +603,42 @@ TEST(Program, TheWindowHelperCountsPixelsThatDifferBeyondTheFuzzAndTellsOneColou
     EXPECT_NE(helper({"count", path("grey.ppm"), path("nothing.ppm")}).status, 0);
     EXPECT_EQ(helper({"crop", path("grey.ppm"), "8x1", path("bad.ppm")}).status, 4);
 }
+
+// A shot that leaves a part out is still only when the whole picture, over
+// the looks where the rest agreed, changed ten times or more, or never. The
+// steps of a room's opening iris, slowed by a busy machine, grow in the part
+// left out while the rest stays black: they were once shot as the room.
+// Drawn on the root window of the virtual screen: six such steps 0.3 s
+// apart, then the room (its ceiling white) with a square that moves in the
+// part left out, then the room held.
+TEST(Program, TheWindowHelpersStillShotOutlastsAnOpeningIrisUnderXvfb)
+{
+    if (const char* tool = MissingTool({"xvfb-run", "xauth", "convert", "display"})) GTEST_SKIP() << tool << " missing";
+    filetest::TempFolder folder;
+    const ProgramRun run = RunUnderXvfb(
+        "cd \"$D\" || exit 1\n"
+        "for k in 1 2 3 4 5 6; do\n"
+        "  convert -size 1024x768 xc:black -fill gray40 -draw \"circle 512,384 512,$((344 - 40 * k))\" step$k.png\n"
+        "done\n"
+        "for x in 300 600; do\n"
+        "  convert -size 1024x768 xc:gray40 -fill white -draw 'rectangle 0,0 1023,99' -fill blue "
+        "-draw 'rectangle 0,668 1023,767' -fill white -draw \"rectangle $x,300 $((x + 80)),380\" room$x.png\n"
+        "done\n"
+        "display -window root step1.png\n"
+        "\"$GH3_XHELPER\" shoot root opened '0,100 1023,667' & shot=$!\n"
+        "for k in 2 3 4 5 6; do sleep 0.3; display -window root step$k.png; done\n"
+        "for i in $(seq 1 20); do display -window root room300.png; display -window root room600.png; done\n"
+        "wait $shot; echo \"opened=$?\"\n"
+        "\"$GH3_XHELPER\" shoot root held '0,100 1023,667'; echo \"held=$?\"\n",
+        {"D=" + folder.path()}, 120);
+    ASSERT_FALSE(run.timedOut) << run.output;
+    for (const char* name : {"opened", "held"}) {
+        EXPECT_NE(run.output.find(std::string(name) + "=0"), std::string::npos) << run.output;
+        const Screenshot shot = ReadPPM(folder / (std::string(name) + ".ppm"));
+        ASSERT_EQ(shot.width, 1024) << name;
+        EXPECT_EQ(shot.At(10, 10), 0xFFFFFFu) << name << ": a step of the iris, not the room";
+    }
+}
 #endif
 
 #ifdef GH3_XHELPER_PATH

@@ -33,7 +33,9 @@
 //       RECT ("x0,y0 x1,y1" of the picture, corners included; more such
 //       pairs led by "rectangle" for more rectangles) left out, and
 //       it shows more than one colour; a window's picture that is mostly
-//       black (97 pixels in 100) is still only with "dark". Keeps it as
+//       black (97 pixels in 100) is still only with "dark". With RECT, the
+//       whole picture also changed at ten looks or more over those looks,
+//       or at none: the steps of a fade can agree outside RECT. Keeps it as
 //       NAME. Gives 1 when it never stills in SECONDS (GH3_LOOK_SECONDS, else
 //       180), the last look kept as NAME.png.
 //   until WIN CROP REF TEST LIMIT NAME SECONDS [KEY]
@@ -668,16 +670,42 @@ bool Xdotool(const char* action, const char* key)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// A look kept for the still rule: when it was taken and what it showed.
+// A look kept for the still rule: when it was taken, what it showed, and
+// how many looks so far showed a whole picture that changed since the look
+// before.
 struct Look {
     Clock::time_point at;
     Picture picture;
+    long changes = 0;
 };
 
+// Where the still rule leaves a part of the picture out, the looks over
+// which the rest stood must show the whole picture changing this many times
+// or never. A fade or a room's opening iris brightens the picture in some
+// sixteen steps; a step changes the part left out (the iris grows there)
+// while the rest, still black or dim, can differ from the step before in
+// fewer pixels than the rule allows: a game slowed to a step a quarter of a
+// second holds such a run for a second. A room's frame whose left-out part
+// moves changes at nearly every look, one that holds entirely never.
+constexpr long kChangesOverStill = 10;
+
+// The looks an agreeing run keeps at most (ten seconds of them).
+constexpr std::size_t kMaxLooks = 100;
+
+// The picture stood from `first` to `last`: a second or more passed and,
+// when `counted`, the whole picture never changed meanwhile or changed
+// kChangesOverStill times or more.
+bool Stood(const Look& first, const Look& last, bool counted)
+{
+    if (last.at - first.at < std::chrono::seconds(1)) return false;
+    const long changes = last.changes - first.changes;
+    return !counted || changes == 0 || changes >= kChangesOverStill;
+}
+
 // The still rule: `looks` (oldest first, the latest last) keeps the looks
-// that agree with the latest within `limit` pixels; true once they span a
-// second or more.
-bool StillOver(std::deque<Look>& looks, long limit)
+// that agree with the latest within `limit` pixels; true once the picture
+// stood over them (Stood).
+bool StillOver(std::deque<Look>& looks, long limit, bool counted = false)
 {
     const Look& latest = looks.back();
     std::size_t agree = looks.size() - 1;  // the oldest look of the agreeing run
@@ -687,9 +715,9 @@ bool StillOver(std::deque<Look>& looks, long limit)
         --agree;
     }
     looks.erase(looks.begin(), looks.begin() + long(agree));
-    // Looks older than needed for the span are let go.
-    while (looks.size() > 2 && latest.at - looks[1].at >= std::chrono::seconds(1)) looks.pop_front();
-    return looks.size() > 1 && looks.back().at - looks.front().at >= std::chrono::seconds(1);
+    // Looks older than needed are let go.
+    while (looks.size() > kMaxLooks || (looks.size() > 2 && Stood(looks[1], latest, counted))) looks.pop_front();
+    return looks.size() > 1 && Stood(looks.front(), latest, counted);
 }
 
 double LookSeconds()
@@ -703,6 +731,7 @@ int ShootStill(const Screen& s, const std::string& name, const char* rect, bool 
 {
     std::deque<Look> looks;
     Picture last;
+    long changes = 0;
     Pace pace(LookSeconds());
     while (pace.Next()) {
         Picture shot = Shot(s);
@@ -710,11 +739,12 @@ int ShootStill(const Screen& s, const std::string& name, const char* rect, bool 
             looks.clear();
             continue;
         }
+        if (!last.Empty() && shot.rgb != last.rgb) ++changes;
         Picture compared = shot;
         if (rect && !Blacken(compared, rect)) return 4;
         const long limit = s.root ? 50 : long(shot.width) * shot.height / 200;
-        looks.push_back({Clock::now(), std::move(compared)});
-        if (StillOver(looks, limit) && !OneColour(shot) && (s.root || dark || !MostlyBlack(shot)))
+        looks.push_back({Clock::now(), std::move(compared), changes});
+        if (StillOver(looks, limit, rect != nullptr) && !OneColour(shot) && (s.root || dark || !MostlyBlack(shot)))
             return Keep(shot, name, s.root) ? 0 : 6;
         last = std::move(shot);
     }
