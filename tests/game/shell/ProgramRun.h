@@ -193,8 +193,12 @@ inline Screenshot ReadPPM(const std::string& path)
     return shot;
 }
 
-// Pixels of a region that differ between two pictures (by more than 16 in a
-// channel).
+// Pixels of a region that differ between two pictures: by 13 or more in a
+// channel, the window helper's 5 % fuzz, so that a count over the picture a
+// `hold` or `press` kept and its reference agrees with the helper's verdict
+// (it stopped at the first look past its limit, often only just past it).
+inline constexpr int kChangedStep = 13;
+
 inline int Changed(const Screenshot& one, const Screenshot& other, int left, int top, int right, int bottom)
 {
     int n = 0;
@@ -202,7 +206,7 @@ inline int Changed(const Screenshot& one, const Screenshot& other, int left, int
         for (int h = left; h < right; ++h) {
             const std::uint32_t a = one.At(h, v), b = other.At(h, v);
             for (int shift : {0, 8, 16})
-                if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 16) {
+                if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) >= kChangedStep) {
                     ++n;
                     break;
                 }

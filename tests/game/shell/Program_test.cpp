@@ -552,6 +552,9 @@ TEST(Program, TheWindowHelperCountsPixelsThatDifferBeyondTheFuzzAndTellsOneColou
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(run.output, f.count) << f.fuzz << " %";
     }
+    // The tests' own count agrees with the helper's at 5 %: an assertion on
+    // a picture a `hold` kept sees the change the helper stopped at.
+    EXPECT_EQ(Changed(ReadPPM(path("grey.ppm")), ReadPPM(path("changed.ppm")), 0, 0, 8, 1), 5);
     // Scaled to 640 x 480 (as .png) and cut back to one pixel a column, the
     // changes count alike.
     ASSERT_EQ(helper({"scale", path("changed.ppm"), path("big.png")}).status, 0);
