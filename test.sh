@@ -5,6 +5,8 @@
 # UndefinedBehaviorSanitizer, built by Clang; and every test in the normal
 # build by GCC, which also replays each fuzz target's corpus and builds the
 # benchmarks. The two compilers' programs replay each other's recordings.
+# A test that lacks a tool, a display or the built data skips, unless
+# GH3_STRICT=1 (as CI sets it) makes it fail, naming what it lacks.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/deps.sh test

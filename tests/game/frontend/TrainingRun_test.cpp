@@ -52,6 +52,7 @@
 #include "platform/Menus.h"
 #include "platform/Reporter.h"
 #include "platform/Time.h"
+#include "tests/Strict.h"
 #include "tests/game/BuiltData.h"
 #include "tests/game/ReplayHarness.h"
 #include "tests/game/rooms/BuiltGame.h"
@@ -232,7 +233,7 @@ protected:
     void SetUp() override
     {
         data = GH3_DATA_FOLDER;
-        if (!std::filesystem::exists(data + "/GH3 Levels")) GTEST_SKIP() << "no built data at " << data;
+        if (!std::filesystem::exists(data + "/GH3 Levels")) GH3_MISSING() << "no built data at " << data;
     }
 
     void TearDown() override { game.Shutdown(); }

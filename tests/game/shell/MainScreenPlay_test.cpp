@@ -10,6 +10,7 @@
 #include "engine/core/Appl.h"
 #include "engine/core/Files.h"
 #include "game/shell/HeroFile.h"
+#include "tests/Strict.h"
 #include "tests/game/shell/ProgramRun.h"
 #include "tests/platform/FileTestSupport.h"
 
@@ -118,7 +119,7 @@ int PerrinsSkillOnDisk(const filetest::TempFolder& home)
 // left out) as test-artifacts/main-road-<step>.png.
 TEST(MainScreenPlay, ANewPlayerMakesAHeroPicksASkillPlaysAndQuitsUnderXvfb)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     filetest::TempFolder home;
     filetest::WritePosix(home / "GH3 Prefs.plist", "<dict>\r\t<key>Show Intros</key>\r\t<false/>\r</dict>\r");
     const std::vector<std::string> shots =
@@ -185,7 +186,7 @@ TEST(MainScreenPlay, ANewPlayerMakesAHeroPicksASkillPlaysAndQuitsUnderXvfb)
 // screen is shot still as test-artifacts/main-pad-<step>.png.
 TEST(MainScreenPlay, ANewPlayerMakesAHeroPlaysAndQuitsWithAControllerOnlyUnderXvfb)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     filetest::TempFolder home;
     filetest::WritePosix(home / "GH3 Prefs.plist", "<dict>\r\t<key>Show Intros</key>\r\t<false/>\r</dict>\r");
     const std::vector<std::string> shots =
@@ -256,7 +257,7 @@ TEST(MainScreenPlay, ANewPlayerMakesAHeroPlaysAndQuitsWithAControllerOnlyUnderXv
 // ends the program. Shots as test-artifacts/demo-road-<step>.png.
 TEST(MainScreenPlay, ADemoIsRecordedInAChosenRoomAndPlayedFromDemosUnderXvfb)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     TestRunHome player;
     ASSERT_TRUE(player.ok);
     const std::vector<std::string> shots =

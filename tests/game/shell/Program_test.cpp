@@ -34,6 +34,7 @@
 #include "game/shell/TestRun.h"
 #include "platform/Reporter.h"
 #include "platform/Resources.h"
+#include "tests/Strict.h"
 #include "tests/game/render/ReferencePictures.h"
 #include "tests/game/RoomFiles.h"
 #include "tests/game/shell/ProgramRun.h"
@@ -673,7 +674,7 @@ constexpr const char* kIntroTools =
 // as test-artifacts/logo-screen.png and main-screen.png.
 TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     const std::vector<std::string> shots = ArtifactShots({"logo-screen", "main-screen"});
     ASSERT_EQ(shots.size(), 2u);
     // The logo's panel lies mid-screen; the main screen's sky reaches the
@@ -748,7 +749,7 @@ TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
 // and the title left the fader as it found it.
 TEST(Program, ANewPlayerSeesTheIntrosAndSkipsEachWithAKeyUnderXvfb)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     const std::vector<std::string> shots =
         ArtifactShots({"intro-movie", "intro-logo", "intro-logo-rippled", "intro-title", "intro-main"});
     ASSERT_EQ(shots.size(), 5u);
@@ -854,7 +855,7 @@ TEST(Program, ANewPlayerSeesTheIntrosAndSkipsEachWithAKeyUnderXvfb)
 // program with 0, as the close box does.
 TEST(Program, QuitsOnControlQFromTheMainScreenUnderXvfb)
 {
-    if (const char* tool = MissingTool({"xvfb-run", "xauth", "xdotool"})) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool({"xvfb-run", "xauth", "xdotool"})) GH3_MISSING() << tool << " missing";
     // The intros are left out (a new player's start tries them).
     const std::string script =
         "\"$GH3_PROGRAM\" --no-intros & game=$!\n"
@@ -883,7 +884,7 @@ TEST(Program, QuitsOnControlQFromTheMainScreenUnderXvfb)
 // test-run-next.png (the next room) and test-run-on.png (walked on).
 TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRightUnderXvfb)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     TestRunHome player;
     ASSERT_TRUE(player.ok);
     const std::vector<std::string> shots =
@@ -988,7 +989,7 @@ TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRightUnderXvfb
 // test-artifacts/hero-settings-<mode>-<step>.png.
 TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     std::string folder = kProgram.substr(0, kProgram.rfind('/'));
     folder = folder.substr(0, folder.rfind('/')) + "/test-artifacts";
     ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
@@ -1171,7 +1172,7 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
 TEST(Program, ShowsThePreferencesDialogWithItsControlsAndIconsUnderXvfb)
 {
     if (const char* tool = MissingTool({"xvfb-run", "xauth", "xdotool", "import", "convert"}))
-        GTEST_SKIP() << tool << " missing";
+        GH3_MISSING() << tool << " missing";
     const std::vector<std::string> shots = ArtifactShots({"main-prefs"});
     ASSERT_EQ(shots.size(), 1u);
     const std::string png = shots[0] + ".png", ppm = shots[0] + ".ppm";
