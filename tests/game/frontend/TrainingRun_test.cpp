@@ -64,7 +64,7 @@ namespace {
 #if defined(GH3_DATA_FOLDER) && defined(GH3_TRAINING_RUN_SCRIPT)
 
 constexpr const char* kTrainingRunFolderVar = "GH3_TRAINING_RUN_FOLDER";
-constexpr const char* kTrainingRunChild = "TrainingRunTest.PlaysTheScriptAgainWhenAsked";
+constexpr const char* kTrainingRunChild = "TrainingRunTest.DISABLED_PlaysTheScriptAgainWhenAsked";
 constexpr const char* kTrainingRunHashes = "training-run-hashes.txt";
 constexpr const char* kTrainingRunOutput = "training-run-output.txt";
 constexpr UInt32 kTrainingRunSeed = 0x1D872B41u;
@@ -426,10 +426,10 @@ TEST_F(TrainingRunTest, RecordedLessonRunReplaysTickForTickInAFreshProcess)
 }
 
 // The second run, in a process of its own started by the test above.
-TEST_F(TrainingRunTest, PlaysTheScriptAgainWhenAsked)
+TEST_F(TrainingRunTest, DISABLED_PlaysTheScriptAgainWhenAsked)
 {
     const char* folder = std::getenv(kTrainingRunFolderVar);
-    if (!folder || !folder[0]) GTEST_SKIP() << "run by RecordedLessonRunReplaysTickForTickInAFreshProcess";
+    ASSERT_TRUE(folder && folder[0]) << "run by RecordedLessonRunReplaysTickForTickInAFreshProcess";
     TrainingRunSeen seen;
     std::vector<UInt64> hashes;
     PlayTheScript(&seen, &hashes);
