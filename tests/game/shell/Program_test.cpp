@@ -776,6 +776,34 @@ TEST(Program, TheWindowHelpersWaitsStopAtTheirLimitOrTheTestsDeadlineAndSaySo)
             EXPECT_EQ(ended, stopped);
     }
 }
+
+// A script run by RunScript (as RunUnderXvfb runs the play scripts) waits
+// under the test's deadline, and when its time limit still kills it, its
+// output ends saying so, with the last wait that its log tells of. Here the
+// shared shell function `waitgame` waits for a "game" (a sleep) to end: once
+// until its own limit, once until the deadline (two seconds before the time
+// limit); then the script sleeps past the limit.
+TEST(Program, AScriptKilledAtItsTimeLimitSaysTheDeadlinePassedAndWhatItWaitedFor)
+{
+    const ProgramRun run =
+        RunScript({"sh", "-c",
+                   std::string(kWaitGame) + "sleep 60 & game=$!; echo \"first $game\"; waitgame 1; echo \"first=$?\"\n"
+                                            "sleep 60 & game=$!; echo \"second $game\"; waitgame; echo \"second=$?\"\n"
+                                            "sleep 30\n"},
+                  {}, 8);
+    EXPECT_TRUE(run.timedOut);
+    std::string first, second;
+    std::istringstream(run.output.substr(run.output.find("first ") + 6)) >> first;
+    std::istringstream(run.output.substr(run.output.find("second ") + 7)) >> second;
+    const std::string waited = "waiting for the game's end (process ";
+    for (const std::string& said :
+         {"stopped " + waited + first + ") after 1 s: its own limit (1 s)\ngame=timeout\nfirst=1\n",
+          std::string(": the test's deadline\ngame=timeout\nsecond=1\n"),
+          "the test's deadline passed: its waits ended 2 s before its time limit of 8 s, which killed the script\n"
+          "the last wait: " +
+              waited + second + ")\n  its end: stopped " + waited + second + ") after "})
+        EXPECT_NE(run.output.find(said), std::string::npos) << said << "\n" << run.output;
+}
 #endif
 
 #ifdef GH3_XHELPER_PATH
@@ -830,9 +858,7 @@ TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
         "eval $(xdotool getwindowgeometry --shell \"$id\")\n"
         "shoot \"$SHOT1\" \"0,$((24 * HEIGHT / 480)) $WIDTH,$((432 * HEIGHT / 480))\"; echo \"shot1=$?\"\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 30 0.5 0.5; echo \"helper=$?\"\n"
-        "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
-        "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
-        "wait $game; echo \"game=$?\"\n";
+        "waitgame || exit 0\n";
     ProgramRun run = RunUnderXvfb(script, {"SHOT0=" + shots[0], "SHOT1=" + shots[1]}, 240);
     ASSERT_FALSE(run.timedOut) << run.output;
     for (const char* step : {"logo=0", "shot0=0", "main=0", "shot1=0", "helper=0", "game=0"})
@@ -927,9 +953,7 @@ TEST(Program, ANewPlayerSeesTheIntrosAndSkipsEachWithAKeyUnderXvfb)
         "eval $(xdotool getwindowgeometry --shell \"$id\")\n"
         "shoot \"$S4\" \"0,$((24 * HEIGHT / 480)) $WIDTH,$((432 * HEIGHT / 480))\"; echo \"shot4=$?\"\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 30 0.5 0.5; echo \"helper=$?\"\n"
-        "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
-        "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
-        "wait $game; echo \"game=$?\"\n";
+        "waitgame || exit 0\n";
     filetest::TempFolder home;
     ProgramRun run = RunUnderXvfb(
         script, {"S0=" + shots[0], "S1=" + shots[1], "S2=" + shots[2], "S3=" + shots[3], "S4=" + shots[4]}, 300,
@@ -995,9 +1019,7 @@ TEST(Program, QuitsOnControlQFromTheMainScreenUnderXvfb)
         "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.02 0.02 keep; echo \"main=$?\"\n"
         "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' 2>/dev/null | head -n 1)\n"
         "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers ctrl+q\n"
-        "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
-        "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
-        "wait $game; echo \"game=$?\"\n";
+        "waitgame || exit 0\n";
     ProgramRun run = RunUnderXvfb(script, {}, 180);
     ASSERT_FALSE(run.timedOut) << run.output;
     for (const char* step : {"main=0", "game=0"})
@@ -1203,9 +1225,7 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         "click 379 336\n"
         "shoot root \"$S-cancelled\" \"$scene\"\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 30 0.5 0.5; echo \"helper=$?\"\n"
-        "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
-        "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
-        "wait $game; echo \"game=$?\"\n";
+        "waitgame || exit 0\n";
     for (const std::string mode : {"full", "window", "scaled"}) {
         SCOPED_TRACE(mode);
         const std::string shots = folder + "/hero-settings";
@@ -1320,9 +1340,7 @@ TEST(Program, ShowsThePreferencesDialogWithItsControlsAndIconsUnderXvfb)
         "sleep 2\n"  // drawn and presented
         "import -window \"$id\" \"$SHOT_PNG\" && convert \"$SHOT_PNG\" -depth 8 \"$SHOT_PPM\"; echo \"shot=$?\"\n"
         "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers Escape\n"
-        "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
-        "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
-        "wait $game; echo \"game=$?\"\n";
+        "waitgame || exit 0\n";
     ProgramRun run = RunUnderXvfb(script, {"SHOT_PNG=" + png, "SHOT_PPM=" + ppm}, 240);
     ASSERT_FALSE(run.timedOut) << run.output;
     ASSERT_EQ(run.output.find("dialog=missing"), std::string::npos) << run.output;
