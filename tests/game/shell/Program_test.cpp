@@ -612,12 +612,12 @@ TEST(Program, TheWindowHelperCountsPixelsThatDifferBeyondTheFuzzAndTellsOneColou
 template <typename Colour>
 void WriteFilmPicture(const std::string& path, int width, int height, Colour colour)
 {
-    std::vector<char> rgb;
-    rgb.reserve(std::size_t(width) * std::size_t(height) * 3);
+    std::vector<char> rgb(std::size_t(width) * std::size_t(height) * 3);
+    char* at = rgb.data();
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; x < width; ++x, at += 3) {
             const std::uint32_t c = colour(x, y);
-            rgb.insert(rgb.end(), {char(c >> 16), char((c >> 8) & 0xFF), char(c & 0xFF)});
+            at[0] = char(c >> 16), at[1] = char((c >> 8) & 0xFF), at[2] = char(c & 0xFF);
         }
     std::ofstream out(path, std::ios::binary);
     out << "P6\n" << width << " " << height << "\n255\n";
