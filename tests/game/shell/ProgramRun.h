@@ -97,9 +97,9 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args, const std::ve
 }
 
 // How long before its time limit a script's waits end: the window helper's
-// waits (and `ended`'s) stop at this deadline and say what they waited for,
-// and the script goes on to its end, its steps that waited failing, before
-// the limit kills it.
+// waits (and `waitgame`'s) stop at this deadline and say what they waited
+// for, and the script goes on to its end, its steps that waited failing,
+// before the limit kills it.
 inline double DeadlineMargin(double seconds)
 {
     return std::min(30.0, std::max(2.0, seconds / 10));
