@@ -66,9 +66,7 @@ constexpr const char* kMainScreenTools =
     // `ended` waits for the game to end ("game=" its status) and prints the
     // "Previous Hero" it saved ("previous=NAME").
     "ended() {\n"
-    "  for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
-    "  if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
-    "  wait $game; echo \"game=$?\"\n"
+    "  waitgame || exit 0\n"
     "  rm -f \"$S0\".*.png\n"
     "  grep -o '<key>Previous Hero</key>[[:space:]]*<string>[^<]*' \"$GH3_HOME/GH3 Prefs.plist\" | "
     "sed 's/.*<string>/previous=/'\n"
