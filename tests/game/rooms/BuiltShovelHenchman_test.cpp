@@ -24,7 +24,7 @@ namespace {
 // row above the floor that starts at 416).
 constexpr SInt32 kPostColumn = 5, kPostRow = 12;
 constexpr UInt16 kShovelHenchman = 1287;
-constexpr SInt16 kFloor = 416;
+constexpr SInt16 kHenchmanFloor = 416;
 
 // The hero on the ground floor right of him: beyond his notice (past the
 // pool) and within his reach.
@@ -56,7 +56,7 @@ protected:
     // rect with him.
     static void PutHero(SInt16 x)
     {
-        const SInt16 dh = SInt16(x - CentreX(HERO.rect)), dv = SInt16(kFloor - HERO.rect.bottom);
+        const SInt16 dh = SInt16(x - CentreX(HERO.rect)), dv = SInt16(kHenchmanFloor - HERO.rect.bottom);
         OffsetSprite(HERO, dh, dv);
         mac::OffsetRect(&HERO.realRect, dh, dv);
     }
