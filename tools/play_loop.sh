@@ -31,7 +31,8 @@
 #
 # It prints a table: each test, its passes of its runs, its slowest run (in
 # seconds, without the wait for the lock) and, where it failed, the files
-# keeping those runs' output. It exits 0 when every run passed, else 1.
+# keeping those runs' output (a run whose test skipped counts as failed). It
+# exits 0 when every run passed, else 1.
 #
 # examples:
 #   tools/play_loop.sh -n 20 -c 2,3 -k 2 -l same build/release 'Program.TheWindowHelper*'

@@ -769,6 +769,13 @@ struct Screen {
 int OpenScreen(const char* which, Screen& s)
 {
     if (std::strncmp(which, "film:", 5) == 0) {
+        // A film's looks follow each other without a pause, each making and
+        // dropping pictures of a megabyte: kept in the heap rather than
+        // mapped and unmapped each time, their pages are not cleared again
+        // and again (a look takes a seventh of the time). A window's looks
+        // are paced, and left as they were.
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 128 << 20);
         if (!ReadFilm(which + 5, s.film)) return 6;
         s.filmed = true;
         filmMILLIS = 0;
@@ -1278,12 +1285,6 @@ int LookCommand(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    // Each look makes and drops pictures of a megabyte or more: kept in the
-    // heap rather than mapped and unmapped each time, their pages are not
-    // cleared again and again (a third of a look's time, and more on a busy
-    // machine).
-    mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    mallopt(M_TRIM_THRESHOLD, 128 << 20);
     if (argc == 2 && std::strcmp(argv[1], "--cursor") == 0) return PrintCursor();
     if (argc >= 2) {
         int status = FileCommand(argc, argv);
