@@ -481,6 +481,9 @@ TEST_F(StatusBarTest, ARoomEntryShowsTheBarBuiltFromTheData)
     homeFILE = home;
     const SInt16 savedDepth = APPL.gameDepth;
     APPL.gameDepth = 16;
+    // The entry sets the room's sky going (the default sky drifts); a room
+    // made in code reads no sky pictures, so the map is put back as it was.
+    const SkyMap savedSky = mainLEVEL.sky;
     {
         SavedRoomEntry saved;
         ASSERT_TRUE(saved.Use(folder.path()));
@@ -498,6 +501,7 @@ TEST_F(StatusBarTest, ARoomEntryShowsTheBarBuiltFromTheData)
         EXPECT_NE(filetest::Text(mac::ReporterRecent(0)->message).find("has no start"), std::string::npos);
         mainLEVEL.Dispose();
     }
+    mainLEVEL.sky = savedSky;
     APPL.gameDepth = savedDepth;
     homeFILE = savedHome;
     CloseFile(&home);
