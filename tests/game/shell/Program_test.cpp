@@ -783,7 +783,9 @@ TEST(Program, TheWindowHelpersWaitsStopAtTheirLimitOrTheTestsDeadlineAndSaySo)
 // output ends saying so, with the last wait that its log tells of. Here the
 // shared shell function `waitgame` waits for a "game" (a sleep) to end: once
 // until its own limit, once until the deadline (two seconds before the time
-// limit); then the script sleeps past the limit.
+// limit); then the script sleeps past the limit. The limit leaves the first
+// wait's ten looks (each a `date` and a `sleep`) many seconds before the
+// deadline even on a machine so busy that a process takes a second to start.
 TEST(Program, AScriptKilledAtItsTimeLimitSaysTheDeadlinePassedAndWhatItWaitedFor)
 {
     const ProgramRun run =
@@ -791,7 +793,7 @@ TEST(Program, AScriptKilledAtItsTimeLimitSaysTheDeadlinePassedAndWhatItWaitedFor
                    std::string(kWaitGame) + "sleep 60 & game=$!; echo \"first $game\"; waitgame 1; echo \"first=$?\"\n"
                                             "sleep 60 & game=$!; echo \"second $game\"; waitgame; echo \"second=$?\"\n"
                                             "sleep 30\n"},
-                  {}, 8);
+                  {}, 20);
     EXPECT_TRUE(run.timedOut);
     std::string first, second;
     std::istringstream(run.output.substr(run.output.find("first ") + 6)) >> first;
@@ -800,7 +802,7 @@ TEST(Program, AScriptKilledAtItsTimeLimitSaysTheDeadlinePassedAndWhatItWaitedFor
     for (const std::string& said :
          {"stopped " + waited + first + ") after 1 s: its own limit (1 s)\ngame=timeout\nfirst=1\n",
           std::string(": the test's deadline\ngame=timeout\nsecond=1\n"),
-          "the test's deadline passed: its waits ended 2 s before its time limit of 8 s, which killed the script\n"
+          "the test's deadline passed: its waits ended 2 s before its time limit of 20 s, which killed the script\n"
           "the last wait: " +
               waited + second + ")\n  its end: stopped " + waited + second + ") after "})
         EXPECT_NE(run.output.find(said), std::string::npos) << said << "\n" << run.output;
