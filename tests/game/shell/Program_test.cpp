@@ -710,6 +710,8 @@ TEST(Program, TheWindowHelpersWaitsStopAtTheirLimitOrTheTestsDeadlineAndSaySo)
         int status;
         std::string what, why;  // what it waited for, why it stopped (none: it saw it)
     } cases[] = {
+        // The films' time waited is their clock's; a window's ("?") the real
+        // clock's, not compared.
         {{"shoot", film, folder / "flicker"},
          {"GH3_LOOK_SECONDS=3", future},
          1,
@@ -745,12 +747,12 @@ TEST(Program, TheWindowHelpersWaitsStopAtTheirLimitOrTheTestsDeadlineAndSaySo)
          {"DISPLAY"},
          3,
          "shoot 0x400001 " + folder / "flicker" + ": a still picture",
-         "after 0.0 s: no display"},
+         "after ? s: no display"},
         {{"Gloamhold 3", "5", "0.5", "0.5", "keep"},
          {"DISPLAY"},
          3,
          "a window titled 'Gloamhold 3'",
-         "after 0.0 s: no display"},
+         "after ? s: no display"},
         {{"shoot", film + "s", folder / "flicker"},
          {},
          6,
@@ -762,14 +764,19 @@ TEST(Program, TheWindowHelpersWaitsStopAtTheirLimitOrTheTestsDeadlineAndSaySo)
         std::remove(log.c_str());
         std::vector<std::string> env = c.env;
         env.push_back("GH3_WAIT_LOG=" + log);
-        const ProgramRun run = RunHelper(c.args, env);
+        ProgramRun run = RunHelper(c.args, env);
         EXPECT_EQ(run.status, c.status) << run.output;
         const std::string stopped = "gh3_xwindow: stopped waiting for " + c.what + " " + c.why;
-        EXPECT_EQ(run.output, c.why.empty() ? "" : stopped + "\n");
         std::ifstream in(log);
         std::string began, ended;
         std::getline(in, began);
         std::getline(in, ended);
+        if (c.why.rfind("after ? s", 0) == 0)
+            for (std::string* line : {&run.output, &ended}) {
+                const std::size_t at = line->rfind(" after ");
+                if (at != std::string::npos) line->replace(at + 7, line->find(" s:", at) - at - 7, "?");
+            }
+        EXPECT_EQ(run.output, c.why.empty() ? "" : stopped + "\n");
         EXPECT_EQ(began, "waiting for " + c.what);
         if (c.why.empty())
             EXPECT_EQ(ended, "done waiting for " + c.what + " after 10.0 s");
