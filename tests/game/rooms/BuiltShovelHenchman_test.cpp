@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/ProgramUtils.h"
 #include "engine/rooms/Levels.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroShared.h"
@@ -39,6 +40,13 @@ struct LyingWeapon {
 class BuiltShovelHenchmanTest : public BuiltRoomTest<LyingWeapon> {
 protected:
     const char* Room() const override { return "Stone Stair"; }
+    // How soon he stands up rests on the generator's draws: they start where
+    // a fresh program's start, whatever the tests run before left in it.
+    void SetUp() override
+    {
+        mainSEED = 0;
+        BuiltRoomTest<LyingWeapon>::SetUp();
+    }
 
     // A marker put on layer 8 and brought to life as the view's scan does.
     static SInt32 Mark(SInt32 column, UInt16 stamp)
