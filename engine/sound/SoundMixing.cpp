@@ -194,6 +194,7 @@ template <bool Music, int OutBits, int OutCh>
 void VoicePass(MixerChannel* v, SlotOf<OutBits>* seg, SInt32 frames, SInt32 rate, Switches sw)
 {
     using Slot = SlotOf<OutBits>;
+    std::lock_guard<std::mutex> hold(v->lock);
     if constexpr (!Music) {
         if (v->paused) return;
     }
