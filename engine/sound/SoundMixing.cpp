@@ -403,7 +403,10 @@ void Fill(mac::SndChannelPtr chan, mac::SndDoubleBuffer* buffer)
     if (seg >= ring + ringLen) seg = ring;
     *m.current = seg;
     buffer->dbNumFrames = frames;
-    buffer->dbFlags |= mac::dbBufferReady;
+    // The main thread may mark the buffers as the last (StopSong) while the
+    // mixer marks one ready: both change the flags atomically, and the ready
+    // mark publishes the frames to the device's thread.
+    std::atomic_ref<SInt32>(buffer->dbFlags).fetch_or(mac::dbBufferReady, std::memory_order_release);
 }
 
 // --- Echo parameters ---------------------------------------------------------------
