@@ -84,7 +84,12 @@ void DecodeDuration(UInt8 byte, SInt32* duration, SInt32* level)
 
 SInt32 TickLength(SInt8 tempo)
 {
-    const double rate = double(audioPREFS.sampRate >> 16);
+    UInt32 sampRate;
+    {
+        RegionLock hold(MixerSettingsRegion());
+        sampRate = audioPREFS.sampRate;
+    }
+    const double rate = double(sampRate >> 16);
     const SInt32 units = SInt32((113 - tempo) * 64 * rate / 44100.0);
     return std::max<SInt32>(units, 0);
 }

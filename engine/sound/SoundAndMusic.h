@@ -132,7 +132,14 @@ void QuietChannel(MixerChannel* voice);
 // Set while the effect mixer (s_) and the music mixer (m_) are running.
 extern UInt8 s_mixerInited;
 extern UInt8 m_mixerInited;
-extern UInt8 soundECHO;  // set by the game while the room echoes
+// Set by the game while the room echoes; read by the effect mixer on every
+// buffer, so a store from any thread is seen whole.
+extern std::atomic<UInt8> soundECHO;
+
+// Held by the mixers while they read their settings for a buffer (the
+// volumes, echoes and filters of audioPREFS and the echo taps), and by the
+// main thread while it changes those settings as sound may play.
+CriticalRegion& MixerSettingsRegion();
 
 void InitSoundMixer();
 void InitMusicMixer();

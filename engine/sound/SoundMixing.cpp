@@ -23,8 +23,15 @@
 
 EchoInfo s_echoINFO{};
 EchoInfo m_echoINFO{};
-UInt8 soundECHO = 0;
-UInt8 musicECHO = 0;
+std::atomic<UInt8> soundECHO{0};
+std::atomic<UInt8> musicECHO{0};
+
+// Never destroyed: the device's thread may mix until the process ends.
+CriticalRegion& MixerSettingsRegion()
+{
+    static CriticalRegion& region = *new CriticalRegion;
+    return region;
+}
 
 namespace {
 
@@ -344,20 +351,27 @@ struct MixerState {
     void** current;
     SInt32 slots;
     SInt32 rate;
-    const EchoInfo* echo;
+    EchoInfo echo;
     bool echoOn;
     SInt32 volume;
+    Switches sw;
+    bool smooth;
 };
 
+// The settings for one buffer, read together under the region that the main
+// thread holds while it changes them.
 template <bool Music>
 MixerState State()
 {
+    RegionLock hold(MixerSettingsRegion());
+    const Switches sw{audioPREFS.interpFilter != 0, audioPREFS.fakeStereo != 0};
+    const bool smooth = audioPREFS.smoothFilter != 0;
     if constexpr (Music)
-        return {&m_largeDATA, &m_tempDATA, m_bufferSize, m_errorSize, &m_echoINFO,
-                audioPREFS.musicEchos != 0 && musicECHO != 0, audioPREFS.musicVol};
+        return {&m_largeDATA, &m_tempDATA, m_bufferSize, m_errorSize, m_echoINFO,
+                audioPREFS.musicEchos != 0 && musicECHO != 0, audioPREFS.musicVol, sw, smooth};
     else
-        return {&s_largeDATA, &s_tempDATA, s_bufferSize, s_errorSize, &s_echoINFO,
-                audioPREFS.soundEchos != 0 && soundECHO != 0, audioPREFS.soundVol};
+        return {&s_largeDATA, &s_tempDATA, s_bufferSize, s_errorSize, s_echoINFO,
+                audioPREFS.soundEchos != 0 && soundECHO != 0, audioPREFS.soundVol, sw, smooth};
 }
 
 // Mixes the next buffer: every voice, the echoes, the smoothing, the master
@@ -378,7 +392,7 @@ void Fill(mac::SndChannelPtr chan, mac::SndDoubleBuffer* buffer)
     const SInt32 ringLen = kRingSegments * m.slots;
     const SInt32 segStart = SInt32(seg - ring);
     const SInt32 frames = m.slots / OutCh;
-    const Switches sw{audioPREFS.interpFilter != 0, audioPREFS.fakeStereo != 0};
+    const Switches sw = m.sw;
 
     std::fill(seg, seg + m.slots, Slot(0));
     if constexpr (Music) {
@@ -393,10 +407,10 @@ void Fill(mac::SndChannelPtr chan, mac::SndDoubleBuffer* buffer)
             if (link->item) VoicePass<false, OutBits, OutCh>(link->item, seg, frames, m.rate, sw);
     }
 
-    const EchoInfo& e = *m.echo;
+    const EchoInfo& e = m.echo;
     if (m.echoOn && (e.tapPower1 != 0 || e.tapPower2 != 0))
         EchoStage(ring, ringLen, segStart, m.slots, e, OutCh == 2);
-    if (audioPREFS.smoothFilter) Smooth<Slot, OutCh>(ring, ringLen, segStart, m.slots);
+    if (m.smooth) Smooth<Slot, OutCh>(ring, ringLen, segStart, m.slots);
     Output<OutBits>(seg, m.slots, m.volume, buffer);
 
     seg += m.slots;
@@ -468,6 +482,7 @@ void InitEchos()
                         where, 0, 1);
         }
     }
+    RegionLock hold(MixerSettingsRegion());
     e.tapDelay1 = d1;
     e.tapDelay2 = d2;
     e.tapPower1 = SInt16((e.power1 * 256) / 100);
