@@ -676,6 +676,7 @@ TEST_F(FrameTest, SetUpBlanksTheFramePutsTheBarBelowAndTheCameraOnTheHero)
     sky.driftPosH = 1234;
     sky.driftPosV = 567;
     sky.driftOffH = sky.driftOffV = 0;
+    sky.driftH = sky.driftV = 0.0;  // no drift: the view's set-up alone places the sky
     sky.dayCycle = 1;
     mainLEVEL.SetXY(0, 0);
     HERO.rect = HERO.realRect = Rect{968, 1584, 1032, 1616};  // far into the room
@@ -702,11 +703,7 @@ TEST_F(FrameTest, SetUpBlanksTheFramePutsTheBarBelowAndTheCameraOnTheHero)
     EXPECT_EQ(sky.driftOffH, 1234);
 
     NormBright_GL();
-    sky.driftPosH = savedSky.driftPosH;
-    sky.driftPosV = savedSky.driftPosV;
-    sky.driftOffH = savedSky.driftOffH;
-    sky.driftOffV = savedSky.driftOffV;
-    sky.dayCycle = savedSky.dayCycle;
+    sky = savedSky;
     DestroyPixMap(&statusPMAP);
     statusPMAP = savedBar;
 }

@@ -458,6 +458,11 @@ private:
     static bool MakeSky()
     {
         SkyMap& sky = mainLEVEL.sky;
+        // A still sky of its own, whatever an earlier room left in the map
+        // (a room entry leaves the default sky drifting): the saved map,
+        // pictures and all, is put back by Dispose.
+        sky.Init();
+        sky.keepDriftH = sky.keepDriftV = 0;
         const UInt16 tops[4] = {Rgb15(8, 16, 30), Rgb15(12, 6, 20), Rgb15(1, 2, 8), Rgb15(10, 10, 24)};
         const UInt16 bottoms[4] = {Rgb15(20, 26, 31), Rgb15(31, 16, 6), Rgb15(4, 6, 14), Rgb15(31, 22, 14)};
         for (int i = 0; i < SkyMap::kPictures; ++i) {

@@ -24,6 +24,7 @@
 #include "platform/Files.h"
 #include "platform/Fonts.h"
 #include "platform/Reporter.h"
+#include "tests/Strict.h"
 #include "tests/game/BuiltData.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/engine/ResourceFileFixture.h"
@@ -346,7 +347,7 @@ TEST_F(StatusBarTest, BarAnimationsEndSoTheNextChangeIsTaken)
 // the other-stuff sheet's alpha map, and the skill plate of the hero's skill.
 TEST_F(StatusBarTest, ComposedFromTheBuiltBackAndFace)
 {
-    if (!HasBuiltData()) GTEST_SKIP() << "no built data at " << GH3_DATA_FOLDER;
+    if (!HasBuiltData()) GH3_MISSING() << "no built data at " << GH3_DATA_FOLDER;
     // The hero's colour table turns the face's hair blue.
     UInt16 hair = 0;
     constexpr UInt16 kBlue = Rgb15(0, 0, 31);
@@ -452,7 +453,7 @@ TEST_F(StatusBarTest, ComposedFromTheBuiltBackAndFace)
 // (look at it before committing it).
 TEST_F(StatusBarTest, ARoomEntryShowsTheBarBuiltFromTheData)
 {
-    if (!HasBuiltData()) GTEST_SKIP() << "no built data at " << GH3_DATA_FOLDER;
+    if (!HasBuiltData()) GH3_MISSING() << "no built data at " << GH3_DATA_FOLDER;
     ASSERT_NO_FATAL_FAILURE(ComposeBuiltBar());
     Fill(backPMAP, 0x7FFF);
     // No power, armour or stored weapon: their slots show the bar itself.
@@ -480,6 +481,9 @@ TEST_F(StatusBarTest, ARoomEntryShowsTheBarBuiltFromTheData)
     homeFILE = home;
     const SInt16 savedDepth = APPL.gameDepth;
     APPL.gameDepth = 16;
+    // The entry sets the room's sky going (the default sky drifts); a room
+    // made in code reads no sky pictures, so the map is put back as it was.
+    const SkyMap savedSky = mainLEVEL.sky;
     {
         SavedRoomEntry saved;
         ASSERT_TRUE(saved.Use(folder.path()));
@@ -497,6 +501,7 @@ TEST_F(StatusBarTest, ARoomEntryShowsTheBarBuiltFromTheData)
         EXPECT_NE(filetest::Text(mac::ReporterRecent(0)->message).find("has no start"), std::string::npos);
         mainLEVEL.Dispose();
     }
+    mainLEVEL.sky = savedSky;
     APPL.gameDepth = savedDepth;
     homeFILE = savedHome;
     CloseFile(&home);
