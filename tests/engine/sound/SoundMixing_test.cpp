@@ -19,11 +19,24 @@ namespace soundtest {
 namespace {
 AudioPrefs savedPrefs;
 bool savedManual = false;
+
+// The song voices idle, unpaused and without a tail to fade out: a song
+// played by an earlier test leaves its voices' last values behind, which the
+// click filter would mix into the next buffer.
+void QuietMusicVoices()
+{
+    for (MixerChannel& v : musicCHAN) {
+        v.Stop();
+        v.paused = 0;
+        v.leftTail = v.rightTail = 0;
+    }
+}
 }  // namespace
 
 void Begin()
 {
     mac::ReporterReset();
+    QuietMusicVoices();
     savedPrefs = audioPREFS;
     savedManual = mac::SoundOutputManual();
     mac::SetSoundOutputManual(true);
@@ -54,11 +67,7 @@ void End()
     m_echoINFO = {};
     std::memset(chanRSRV, 0, sizeof chanRSRV);
     _nextChan = 0;
-    for (MixerChannel& v : musicCHAN) {
-        v.Stop();
-        v.paused = 0;
-        v.leftTail = v.rightTail = 0;
-    }
+    QuietMusicVoices();
     audioPREFS = savedPrefs;
     mac::SetSoundOutputManual(savedManual);
 }
