@@ -501,9 +501,11 @@ void MusicMixer8_Stereo(mac::SndChannelPtr chan, mac::SndDoubleBuffer* buffer) {
 void MusicMixer8_Mono(mac::SndChannelPtr chan, mac::SndDoubleBuffer* buffer) { Fill<true, 8, 1>(chan, buffer); }
 
 namespace {
-// The requested taps, the powers widened to 16 bits with their sign.
+// The requested taps, the powers widened to 16 bits with their sign. The
+// mixer copies the whole record for each buffer, under the settings' region.
 void StoreEchoParams(EchoInfo& info, SInt32 delay1, char power1, SInt32 delay2, char power2)
 {
+    RegionLock hold(MixerSettingsRegion());
     info.delay1 = delay1;
     info.delay2 = delay2;
     info.power1 = SInt16(SInt8(power1));

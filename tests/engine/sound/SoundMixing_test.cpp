@@ -4,7 +4,9 @@
 // the echo taps with their range checks.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "engine/app/Prefs.h"
@@ -712,6 +714,29 @@ TEST_F(SoundMixer, EchoParametersAreConvertedAtEveryBuild)
     InitMusicMixer();
     EXPECT_EQ(m_echoINFO.tapDelay1, 0);
     EXPECT_EQ(m_echoINFO.tapPower1, 0);
+    EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+// A room sets its echo while the mixer fills buffers on the device's thread,
+// which copies the echo record for each buffer: the record is never seen
+// half written (the thread sanitizer's tree sees any unguarded write).
+TEST_F(SoundMixer, EchoParametersChangeWhileTheMixerRuns)
+{
+    Build();
+    soundECHO = 1;
+    std::atomic<bool> done{false};
+    std::thread device([&] {
+        TestBuffer buffer;
+        while (!done.load()) SoundMixer16_Stereo(soundMixerCHAN, buffer.get());
+    });
+    for (int round = 0; round < 300; ++round) {
+        SoundEchoParams(round % 2 ? 17000 : 11000, char(round % 50), 5000, 15);
+        if (round % 3 == 0) std::this_thread::yield();
+    }
+    done = true;
+    device.join();
+    EXPECT_EQ(s_echoINFO.tapDelay1, 17000);
+    EXPECT_EQ(s_echoINFO.tapPower2, 38);
     EXPECT_EQ(mac::ReporterCount(), 0);
 }
 
