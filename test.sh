@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs the tests: the tests of the
-# lists, key counters, frame task and sound device shared between threads
-# under ThreadSanitizer; every test under AddressSanitizer and
+# Installs what is missing, then builds and runs the tests: every test of the
+# platform's and the engine's programs that start threads under
+# ThreadSanitizer; every test under AddressSanitizer and
 # UndefinedBehaviorSanitizer, built by Clang; and every test in the normal
 # build by GCC, which also replays each fuzz target's corpus and builds the
 # benchmarks. The two compilers' programs replay each other's recordings.
@@ -24,8 +24,8 @@ setarch "$(uname -m)" -R true 2>/dev/null && norandom=(setarch "$(uname -m)" -R)
 # -O1, as that tool advises, in half the time of -O2.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGH3_TSAN=ON -DGH3_TESTS=ON -DGH3_BENCH=OFF \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
-cmake --build build/tsan -j "$jobs" --target test_threads
-"${norandom[@]}" build/tsan/tests/test_threads --gtest_brief=1 --gtest_filter='Atomic*:TaskKeysTest.*:VBLTask.*:SoundDevice*'
+cmake --build build/tsan -j "$jobs" --target test_programs
+"${norandom[@]}" ctest --test-dir build/tsan/tests -j "$test_jobs" --output-on-failure
 
 # The sanitizer tree is built by Clang and the release tree by GCC (as
 # play.sh builds the game, so the benchmarks measure that). Each tree's

@@ -107,7 +107,10 @@ void HVLogoScreen()
     if (APPL.gameWindow) DisableAllEvents();
     const UInt8 savedSmooth = audioPREFS.smoothFilter;
     const UInt8 savedEcho = soundECHO;
-    audioPREFS.smoothFilter = 0;
+    {
+        RegionLock hold(MixerSettingsRegion());
+        audioPREFS.smoothFilter = 0;
+    }
     soundECHO = 0;
 
     PushPort();
@@ -294,6 +297,9 @@ void HVLogoScreen()
     PaintBlack(buildPMAP, M);
     FlushToScreen();
     PopPort();
-    audioPREFS.smoothFilter = savedSmooth;
+    {
+        RegionLock hold(MixerSettingsRegion());
+        audioPREFS.smoothFilter = savedSmooth;
+    }
     soundECHO = savedEcho;
 }

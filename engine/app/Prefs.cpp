@@ -348,7 +348,10 @@ void AudioPrefs::Backup() { VisitAudioKeys(AudioCopier{*this, audioBACKUP}); }
 
 void AudioPrefs::Revert()
 {
-    VisitAudioKeys(AudioCopier{audioBACKUP, *this});
+    {
+        RegionLock hold(MixerSettingsRegion());
+        VisitAudioKeys(AudioCopier{audioBACKUP, *this});
+    }
     CheckSupport();
     Init();
 }
@@ -748,12 +751,14 @@ void SetVolumeFromPercent(bool music, SInt16 percent)
     if (percent > 100) percent = 100;
     mac::SetControl32BitValue(Control(w, music ? "mvol" : "svol"), percent);
     ShowPercent(Control(w, music ? "mprc" : "sprc"), percent);
-    if (music) {
-        audioPREFS.musicVol = PercentToVolume(percent);
-        UpdateMusicVolume();
-    } else {
-        audioPREFS.soundVol = PercentToVolume(percent);
+    {
+        RegionLock hold(MixerSettingsRegion());
+        if (music)
+            audioPREFS.musicVol = PercentToVolume(percent);
+        else
+            audioPREFS.soundVol = PercentToVolume(percent);
     }
+    if (music) UpdateMusicVolume();
 }
 
 void ShowOnOff(bool music)
@@ -1122,6 +1127,9 @@ void ResetPrefsForTesting()
     prefsWARNING = 0;
     monitorMODE = 0;
     mainPREFS = MainPrefs{0, 0};
-    audioPREFS = AudioPrefs{};
+    {
+        RegionLock hold(MixerSettingsRegion());
+        audioPREFS = AudioPrefs{};
+    }
     audioBACKUP = AudioPrefs{};
 }

@@ -44,6 +44,18 @@ constexpr auto kFadeStallLimit = std::chrono::milliseconds(250);
 // a fade, to tell a running stream from one nothing plays.
 std::atomic<UInt32> buffersPlayed{0};
 
+// Held by the sequencer for each buffer it advances (on the device's thread)
+// and by the main thread while it changes what the sequencer reads or writes
+// as the song plays: the fade, the song's volume, the tracks' looping.
+// Never destroyed: the device's thread may mix until the process ends.
+CriticalRegion& sequencerRegion = *new CriticalRegion;
+
+bool Fading(const DAZAVavu* song)
+{
+    RegionLock hold(sequencerRegion);
+    return song->fading != 0;
+}
+
 MixerChannel& Voice(int track, int voice) { return musicCHAN[track * 4 + voice]; }
 
 // A track's step through its voices, wrapping after the last of its count.
@@ -72,7 +84,12 @@ void DecodeDuration(UInt8 byte, SInt32* duration, SInt32* level)
 
 SInt32 TickLength(SInt8 tempo)
 {
-    const double rate = double(audioPREFS.sampRate >> 16);
+    UInt32 sampRate;
+    {
+        RegionLock hold(MixerSettingsRegion());
+        sampRate = audioPREFS.sampRate;
+    }
+    const double rate = double(sampRate >> 16);
     const SInt32 units = SInt32((113 - tempo) * 64 * rate / 44100.0);
     return std::max<SInt32>(units, 0);
 }
@@ -101,6 +118,7 @@ void AdvanceFade(DAZAVavu* song)
 
 void EndFadeNow(DAZAVavu* song)
 {
+    RegionLock hold(sequencerRegion);
     song->fading = 0;
     SetSongVolume(song, song->fadeTarget, song->fadeTarget, 1);
 }
@@ -118,7 +136,7 @@ void WaitForFade()
     UInt32 seen = buffersPlayed.load();
     auto lastProgress = std::chrono::steady_clock::now();
     // The callback clears the flag when the fade reaches its target.
-    while (std::atomic_ref<UInt8>(song->fading).load(std::memory_order_acquire)) {
+    while (Fading(song)) {
         if (!MusicStreamRuns()) {
             EndFadeNow(song);
             break;
@@ -478,7 +496,7 @@ void StopSong(DAZAVavu*, UInt8 immediate)
     // longer runs has nothing to clean up.
     musicCallBackFinishing = 1;
     for (mac::SndDoubleBuffer* buffer : m_doubleBUFF)
-        if (buffer) buffer->dbFlags |= mac::dbLastBuffer;
+        if (buffer) std::atomic_ref<SInt32>(buffer->dbFlags).fetch_or(mac::dbLastBuffer);
     if (musicMixerCHAN && mac::SndDoubleBufferRunning(musicMixerCHAN)) {
         const mac::SndCommand quiet{mac::quietCmd, 0, 0};
         mac::MySndDoImmediate(musicMixerCHAN, &quiet);
@@ -518,6 +536,7 @@ void JumpLoop(DAZAVavu* song)
 void StopLoop(DAZAVavu* song)
 {
     if (!song || !song->loopFlag) return;
+    RegionLock hold(sequencerRegion);
     for (SongTrack& track : song->tracks) track.looping = 0;
     song->loopFlag = 0;
 }
@@ -525,6 +544,7 @@ void StopLoop(DAZAVavu* song)
 void FadeSong(DAZAVavu* song, UInt8 speed, SInt16 target)
 {
     if (!song || !activeSong) return;
+    RegionLock hold(sequencerRegion);
     // The step is a signed byte: a faster speed would turn the fade round.
     const SInt8 step = SInt8(std::min<UInt8>(speed, 127));
     const SInt16 larger = std::max(activeSong->volumeLeft, activeSong->volumeRight);
@@ -537,6 +557,7 @@ void FadeSong(DAZAVavu* song, UInt8 speed, SInt16 target)
 void SetSongVolume(DAZAVavu* song, SInt16 left, SInt16 right, UInt8 endFade)
 {
     if (!song || !song->loaded) return;
+    RegionLock hold(sequencerRegion);
     left = std::max<SInt16>(left, 0);
     right = std::max<SInt16>(right, 0);
     song->volumeLeft = left;
@@ -559,6 +580,7 @@ void BufferPlayer(SInt32 count)
 {
     DAZAVavu* song = activeSong;
     if (!song) return;
+    RegionLock hold(sequencerRegion);
     buffersPlayed.fetch_add(1, std::memory_order_relaxed);
     if (song->fading) AdvanceFade(song);
 

@@ -300,6 +300,7 @@ void MixerChannel::Setup(SndCommand2* snd, SInt32 rate, SInt16 left, SInt16 righ
         ErrorDialog("Tried to play a sound that wasn't loaded!"_p, "MixerChannel::Setup()"_p, 0, 1);
         return;
     }
+    std::lock_guard<std::mutex> hold(lock);
     Stop();
     restarted = 1;
     mac::HLock(snd->sampleHandle);
@@ -331,6 +332,8 @@ void MixerChannel::Setup(SndCommand2* snd, SInt32 rate, SInt16 left, SInt16 righ
     Reset();
 }
 
+// The mixer reads a voice's sound settings only once it sees the sound, so
+// what the caller sets between Setup and Start is published by this store.
 void MixerChannel::Start(SndCommand2* snd) { sound.store(snd, std::memory_order_release); }
 
 // The main thread (taking a voice over or quieting it) and the mixer (at the
@@ -346,6 +349,7 @@ void MixerChannel::Realign(SndCommand2* snd)
 {
     if (!snd) return;
     const SampleLayout layout = Layout(snd->sampleHandle);
+    std::lock_guard<std::mutex> hold(lock);
     sampleStart = layout.start;
     sampleEnd = layout.end;
     loopStart = layout.loopStart;
@@ -391,18 +395,23 @@ MixerChannel* FreeChan()
 void SetChanVolume(MixerChannel* voice, SInt16 left, SInt16 right)
 {
     if (!voice) return;
+    std::lock_guard<std::mutex> hold(voice->lock);
     voice->leftVolume = left;
     voice->rightVolume = right;
 }
 
 void SetChanAmplitude(MixerChannel* voice, SInt16 amplitude)
 {
-    if (voice) voice->amplitude = std::clamp<SInt16>(amplitude, 0, 256);
+    if (!voice) return;
+    std::lock_guard<std::mutex> hold(voice->lock);
+    voice->amplitude = std::clamp<SInt16>(amplitude, 0, 256);
 }
 
 void PauseChannel(MixerChannel* voice, UInt8 paused)
 {
-    if (voice) voice->paused = paused;
+    if (!voice) return;
+    std::lock_guard<std::mutex> hold(voice->lock);
+    voice->paused = paused;
 }
 
 void QuietChannel(MixerChannel* voice)

@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <mutex>
 
 #include "engine/core/AtomicLists.h"
 #include "engine/core/Files.h"
@@ -81,6 +82,11 @@ struct MixerChannel {
     SndCommand2* CurrentSound() const { return sound.load(std::memory_order_acquire); }
 
     std::atomic<SndCommand2*> sound{nullptr};  // nil = idle
+    // Held by the mixer for the voice's share of a buffer, and by the main
+    // thread while it sets the voice up or changes its volume, amplitude or
+    // pause: the mixer then never reads a half-made setting, nor stores a
+    // pass's position over a sound the main thread has just started.
+    std::mutex lock;
     const UInt8* samplePos = nullptr;
     const UInt8* sampleStart = nullptr;
     const UInt8* sampleEnd = nullptr;
@@ -126,7 +132,14 @@ void QuietChannel(MixerChannel* voice);
 // Set while the effect mixer (s_) and the music mixer (m_) are running.
 extern UInt8 s_mixerInited;
 extern UInt8 m_mixerInited;
-extern UInt8 soundECHO;  // set by the game while the room echoes
+// Set by the game while the room echoes; read by the effect mixer on every
+// buffer, so a store from any thread is seen whole.
+extern std::atomic<UInt8> soundECHO;
+
+// Held by the mixers while they read their settings for a buffer (the
+// volumes, echoes and filters of audioPREFS and the echo taps), and by the
+// main thread while it changes those settings as sound may play.
+CriticalRegion& MixerSettingsRegion();
 
 void InitSoundMixer();
 void InitMusicMixer();

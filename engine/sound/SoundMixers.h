@@ -84,7 +84,7 @@ extern UInt16 m_errorSize;
 extern EchoInfo s_echoINFO;
 extern EchoInfo m_echoINFO;
 extern SInt8 speedRatio;  // 44100 / the output rate: 1, 2 or 4
-extern UInt8 musicECHO;
+extern std::atomic<UInt8> musicECHO;
 
 void SetSoundMixerVolume(SInt16 volume);
 void SetMusicMixerVolume(SInt16 volume);

@@ -23,8 +23,15 @@
 
 EchoInfo s_echoINFO{};
 EchoInfo m_echoINFO{};
-UInt8 soundECHO = 0;
-UInt8 musicECHO = 0;
+std::atomic<UInt8> soundECHO{0};
+std::atomic<UInt8> musicECHO{0};
+
+// Never destroyed: the device's thread may mix until the process ends.
+CriticalRegion& MixerSettingsRegion()
+{
+    static CriticalRegion& region = *new CriticalRegion;
+    return region;
+}
 
 namespace {
 
@@ -194,6 +201,7 @@ template <bool Music, int OutBits, int OutCh>
 void VoicePass(MixerChannel* v, SlotOf<OutBits>* seg, SInt32 frames, SInt32 rate, Switches sw)
 {
     using Slot = SlotOf<OutBits>;
+    std::lock_guard<std::mutex> hold(v->lock);
     if constexpr (!Music) {
         if (v->paused) return;
     }
@@ -343,20 +351,27 @@ struct MixerState {
     void** current;
     SInt32 slots;
     SInt32 rate;
-    const EchoInfo* echo;
+    EchoInfo echo;
     bool echoOn;
     SInt32 volume;
+    Switches sw;
+    bool smooth;
 };
 
+// The settings for one buffer, read together under the region that the main
+// thread holds while it changes them.
 template <bool Music>
 MixerState State()
 {
+    RegionLock hold(MixerSettingsRegion());
+    const Switches sw{audioPREFS.interpFilter != 0, audioPREFS.fakeStereo != 0};
+    const bool smooth = audioPREFS.smoothFilter != 0;
     if constexpr (Music)
-        return {&m_largeDATA, &m_tempDATA, m_bufferSize, m_errorSize, &m_echoINFO,
-                audioPREFS.musicEchos != 0 && musicECHO != 0, audioPREFS.musicVol};
+        return {&m_largeDATA, &m_tempDATA, m_bufferSize, m_errorSize, m_echoINFO,
+                audioPREFS.musicEchos != 0 && musicECHO != 0, audioPREFS.musicVol, sw, smooth};
     else
-        return {&s_largeDATA, &s_tempDATA, s_bufferSize, s_errorSize, &s_echoINFO,
-                audioPREFS.soundEchos != 0 && soundECHO != 0, audioPREFS.soundVol};
+        return {&s_largeDATA, &s_tempDATA, s_bufferSize, s_errorSize, s_echoINFO,
+                audioPREFS.soundEchos != 0 && soundECHO != 0, audioPREFS.soundVol, sw, smooth};
 }
 
 // Mixes the next buffer: every voice, the echoes, the smoothing, the master
@@ -377,7 +392,7 @@ void Fill(mac::SndChannelPtr chan, mac::SndDoubleBuffer* buffer)
     const SInt32 ringLen = kRingSegments * m.slots;
     const SInt32 segStart = SInt32(seg - ring);
     const SInt32 frames = m.slots / OutCh;
-    const Switches sw{audioPREFS.interpFilter != 0, audioPREFS.fakeStereo != 0};
+    const Switches sw = m.sw;
 
     std::fill(seg, seg + m.slots, Slot(0));
     if constexpr (Music) {
@@ -392,17 +407,20 @@ void Fill(mac::SndChannelPtr chan, mac::SndDoubleBuffer* buffer)
             if (link->item) VoicePass<false, OutBits, OutCh>(link->item, seg, frames, m.rate, sw);
     }
 
-    const EchoInfo& e = *m.echo;
+    const EchoInfo& e = m.echo;
     if (m.echoOn && (e.tapPower1 != 0 || e.tapPower2 != 0))
         EchoStage(ring, ringLen, segStart, m.slots, e, OutCh == 2);
-    if (audioPREFS.smoothFilter) Smooth<Slot, OutCh>(ring, ringLen, segStart, m.slots);
+    if (m.smooth) Smooth<Slot, OutCh>(ring, ringLen, segStart, m.slots);
     Output<OutBits>(seg, m.slots, m.volume, buffer);
 
     seg += m.slots;
     if (seg >= ring + ringLen) seg = ring;
     *m.current = seg;
     buffer->dbNumFrames = frames;
-    buffer->dbFlags |= mac::dbBufferReady;
+    // The main thread may mark the buffers as the last (StopSong) while the
+    // mixer marks one ready: both change the flags atomically, and the ready
+    // mark publishes the frames to the device's thread.
+    std::atomic_ref<SInt32>(buffer->dbFlags).fetch_or(mac::dbBufferReady, std::memory_order_release);
 }
 
 // --- Echo parameters ---------------------------------------------------------------
@@ -464,6 +482,7 @@ void InitEchos()
                         where, 0, 1);
         }
     }
+    RegionLock hold(MixerSettingsRegion());
     e.tapDelay1 = d1;
     e.tapDelay2 = d2;
     e.tapPower1 = SInt16((e.power1 * 256) / 100);
@@ -482,9 +501,11 @@ void MusicMixer8_Stereo(mac::SndChannelPtr chan, mac::SndDoubleBuffer* buffer) {
 void MusicMixer8_Mono(mac::SndChannelPtr chan, mac::SndDoubleBuffer* buffer) { Fill<true, 8, 1>(chan, buffer); }
 
 namespace {
-// The requested taps, the powers widened to 16 bits with their sign.
+// The requested taps, the powers widened to 16 bits with their sign. The
+// mixer copies the whole record for each buffer, under the settings' region.
 void StoreEchoParams(EchoInfo& info, SInt32 delay1, char power1, SInt32 delay2, char power2)
 {
+    RegionLock hold(MixerSettingsRegion());
     info.delay1 = delay1;
     info.delay2 = delay2;
     info.power1 = SInt16(SInt8(power1));

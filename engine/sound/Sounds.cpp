@@ -583,6 +583,15 @@ UInt8 CheckSound(SndCommand2* sound)
 void DisposeSound(SndCommand2* sound)
 {
     if (!sound || !sound->sampleHandle) return;
+    // An effect voice may still be playing the samples on the device's
+    // thread. The mixer walks the voices under the list's region, so with the
+    // region held no pass is under way: the voices that play the sound stop
+    // here, and none reads the samples after they go.
+    {
+        RegionLock hold(s_channelLIST.Region());
+        for (auto* l = s_channelLIST.First(); l; l = s_channelLIST.Next(l))
+            if (l->item && l->item->CurrentSound() == sound) l->item->Stop();
+    }
     SoundList().RemoveItem(sound);
     sound->param2 = 0;
     Handle block = sound->sampleHandle;

@@ -465,12 +465,8 @@ TEST_F(ControlsTest, APopupWithAMenuShowsItsCurrentItem)
 
 // --- Icons
 
-// The committed icon files, found from this file's place in the tree.
-std::string SourceIconFolder()
-{
-    std::string here = __FILE__;
-    return here.substr(0, here.rfind("/tests/")) + "/resources/icons";
-}
+// The committed icon files.
+std::string SourceIconFolder() { return filetest::SourceFolder() + "/resources/icons"; }
 
 UInt32 Crc32(const unsigned char* p, std::size_t n)
 {

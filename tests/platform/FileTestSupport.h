@@ -191,12 +191,23 @@ private:
     static inline int count = 0;
 };
 
-// resources/nibs of this source tree (the window descriptions).
-inline std::string SourceNibFolder()
+// The source tree's root, as the build names it (GH3_SOURCE_FOLDER, set for
+// every test program). __FILE__ serves only a program built without it: a
+// compiler cache that shares objects between checkouts passes the include
+// folders as paths relative to the build tree, and a header's __FILE__ is then
+// relative to a folder the test does not run in.
+inline std::string SourceFolder()
 {
+#ifdef GH3_SOURCE_FOLDER
+    return GH3_SOURCE_FOLDER;
+#else
     const std::string file = __FILE__;
-    return file.substr(0, file.rfind("/tests/")) + "/resources/nibs";
+    return file.substr(0, file.rfind("/tests/"));
+#endif
 }
+
+// resources/nibs of this source tree (the window descriptions).
+inline std::string SourceNibFolder() { return SourceFolder() + "/resources/nibs"; }
 
 // A resource file of its own in a temporary folder, open (and current) while
 // the fixture lives, for tests of the readers that take resources from the

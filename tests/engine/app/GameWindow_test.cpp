@@ -423,7 +423,11 @@ struct StartCase {
 
 class InitGameWindowTest : public ::testing::TestWithParam<StartCase> {
 protected:
-    void SetUp() override { DisposeDisplays(mainDISPLAY); }
+    void SetUp() override
+    {
+        DisposeDisplays(mainDISPLAY);
+        savedAppl = APPL;
+    }
     void TearDown() override
     {
         DisposeDisplays(mainDISPLAY);
@@ -443,7 +447,12 @@ protected:
         mac::ClearFakeDisplaysForTesting();
         mac::ResetMenusForTesting();
         while (!mac::CursorIsVisible()) mac::ShowCursor();
+        // The test starts the program in its game window: left so, a later
+        // test's event loop would poll without ever sleeping, and its clock
+        // would never type what it waits for.
+        APPL = savedAppl;
     }
+    ApplInfo savedAppl;
 };
 
 TEST_P(InitGameWindowTest, CreatesTheWindowsAndEntersGameMode)

@@ -156,6 +156,7 @@ protected:
         APPL.rippleBits = StandInRipple;
         APPL.advanceRipple = StandInStep;
         savedPrefs = audioPREFS;
+        savedFader = glFADER;
         audioPREFS.sampRate = 22050u << 16;
         audioPREFS.sampSize = 16;
         audioPREFS.stereo = 1;
@@ -192,6 +193,9 @@ protected:
         buildPMAP = savedBuild;
         APPL = savedAppl;
         mainRECT = savedMain;
+        // The logo screen ends at the least brightness: a later test's frames
+        // would show black.
+        glFADER = savedFader;
         CloseFile(&appFile);
         curFile = savedCur;
         mac::UseResFile(savedRes);
@@ -219,6 +223,7 @@ protected:
     bool ownScaleTable = false;
     ApplInfo savedAppl;
     AudioPrefs savedPrefs{};
+    GLFader savedFader{};
     Rect savedMain{};
     mac::PixMapHandle savedBuild = nullptr;
     mac::PixMapHandle back = nullptr, hero = nullptr, fore = nullptr, build = nullptr;

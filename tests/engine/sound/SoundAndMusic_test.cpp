@@ -338,6 +338,29 @@ TEST_F(SoundVoices, VoicesComeAndGoWhileTheMixerRuns)
     EXPECT_EQ(a.useCount, 0);
 }
 
+// A sound freed while the mixer plays it on its own thread (as a dialog frees
+// its test sound when it closes) is stopped first: the mixer never reads the
+// freed samples (either sanitizer sees such a read).
+TEST_F(SoundVoices, ASoundFreedWhileTheMixerPlaysItIsStoppedFirst)
+{
+    std::atomic<bool> done{false};
+    std::thread mixer([&] {
+        std::vector<SInt32> storage(4 + 2048, 0);
+        auto* buffer = reinterpret_cast<mac::SndDoubleBuffer*>(storage.data());
+        while (!done.load()) SoundMixer16_Stereo(soundMixerCHAN, buffer);
+    });
+    for (int round = 0; round < 300; ++round) {
+        MakeSound(a, 16, 1, 44100, std::vector<SInt16>(4000, 500), 0, 0, 0);
+        PlaySound(&a, sndCHAN[round % 8], 60);
+        if (round % 2 == 0) std::this_thread::yield();
+        DisposeSound(&a);
+        EXPECT_EQ(sndCHAN[round % 8]->CurrentSound(), nullptr);
+    }
+    done = true;
+    mixer.join();
+    EXPECT_EQ(a.useCount, 0);
+}
+
 TEST_F(SoundVoices, SoundMemoryIsUnlockedOnlyWhenUnused)
 {
     MakeSound(b, 16, 1, 44100, std::vector<SInt16>(100, 1), 0, 0, 0);

@@ -4,7 +4,9 @@
 // the echo taps with their range checks.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "engine/app/Prefs.h"
@@ -19,11 +21,24 @@ namespace soundtest {
 namespace {
 AudioPrefs savedPrefs;
 bool savedManual = false;
+
+// The song voices idle, unpaused and without a tail to fade out: a song
+// played by an earlier test leaves its voices' last values behind, which the
+// click filter would mix into the next buffer.
+void QuietMusicVoices()
+{
+    for (MixerChannel& v : musicCHAN) {
+        v.Stop();
+        v.paused = 0;
+        v.leftTail = v.rightTail = 0;
+    }
+}
 }  // namespace
 
 void Begin()
 {
     mac::ReporterReset();
+    QuietMusicVoices();
     savedPrefs = audioPREFS;
     savedManual = mac::SoundOutputManual();
     mac::SetSoundOutputManual(true);
@@ -54,11 +69,7 @@ void End()
     m_echoINFO = {};
     std::memset(chanRSRV, 0, sizeof chanRSRV);
     _nextChan = 0;
-    for (MixerChannel& v : musicCHAN) {
-        v.Stop();
-        v.paused = 0;
-        v.leftTail = v.rightTail = 0;
-    }
+    QuietMusicVoices();
     audioPREFS = savedPrefs;
     mac::SetSoundOutputManual(savedManual);
 }
@@ -703,6 +714,29 @@ TEST_F(SoundMixer, EchoParametersAreConvertedAtEveryBuild)
     InitMusicMixer();
     EXPECT_EQ(m_echoINFO.tapDelay1, 0);
     EXPECT_EQ(m_echoINFO.tapPower1, 0);
+    EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+// A room sets its echo while the mixer fills buffers on the device's thread,
+// which copies the echo record for each buffer: the record is never seen
+// half written (the thread sanitizer's tree sees any unguarded write).
+TEST_F(SoundMixer, EchoParametersChangeWhileTheMixerRuns)
+{
+    Build();
+    soundECHO = 1;
+    std::atomic<bool> done{false};
+    std::thread device([&] {
+        TestBuffer buffer;
+        while (!done.load()) SoundMixer16_Stereo(soundMixerCHAN, buffer.get());
+    });
+    for (int round = 0; round < 300; ++round) {
+        SoundEchoParams(round % 2 ? 17000 : 11000, char(round % 50), 5000, 15);
+        if (round % 3 == 0) std::this_thread::yield();
+    }
+    done = true;
+    device.join();
+    EXPECT_EQ(s_echoINFO.tapDelay1, 17000);
+    EXPECT_EQ(s_echoINFO.tapPower2, 38);
     EXPECT_EQ(mac::ReporterCount(), 0);
 }
 

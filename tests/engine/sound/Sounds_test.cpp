@@ -442,7 +442,7 @@ TEST_F(SoundsTest, TempLockPublishesTheHeader)
     EXPECT_EXIT(sound.TempLock(), ::testing::ExitedWithCode(1), "A sound was not loaded for TempLock\\(\\)!");
 }
 
-TEST_F(SoundsTest, TheDestructorSilencesTheVoicesPlayingTheSound)
+TEST_F(SoundsTest, DisposingOrDestroyingASoundSilencesOnlyTheVoicesPlayingIt)
 {
     auto sound = std::make_unique<SndCommand2>();
     Load(sound.get(), MakeSnd({16, 1, 22050, std::vector<SInt32>(100, 1)}));
@@ -455,9 +455,15 @@ TEST_F(SoundsTest, TheDestructorSilencesTheVoicesPlayingTheSound)
     s_channelLIST.AddLastItem(&playing);
     s_channelLIST.AddLastItem(&other);
 
-    DisposeSound(sound.get());  // disposing leaves the voices alone
-    EXPECT_EQ(playing.CurrentSound(), sound.get());
+    // Disposing the samples stops the voice that plays them, not the other.
+    DisposeSound(sound.get());
+    EXPECT_EQ(playing.CurrentSound(), nullptr);
+    EXPECT_EQ(sound->useCount, 0);
+    EXPECT_EQ(other.CurrentSound(), &otherSound);
+
     Load(sound.get(), MakeSnd({16, 1, 22050, std::vector<SInt32>(100, 1)}));
+    playing.sound = sound.get();
+    sound->useCount = 1;
     sound.reset();
     EXPECT_EQ(playing.CurrentSound(), nullptr);
     EXPECT_EQ(other.CurrentSound(), &otherSound);
