@@ -423,9 +423,23 @@ struct StartCase {
 
 class InitGameWindowTest : public ::testing::TestWithParam<StartCase> {
 protected:
-    void SetUp() override { DisposeDisplays(mainDISPLAY); }
+    void SetUp() override
+    {
+        DisposeDisplays(mainDISPLAY);
+        savedAppl = APPL;
+        savedFullScreen = mainPREFS.FullScreen();
+        savedDepth = mainDEPTH;
+        savedRes = displayRES;
+    }
     void TearDown() override
     {
+        // The application record as it was: a game window left in it makes
+        // the engine's event fetch stop waiting (and so stop sleeping on the
+        // clock) for every test after.
+        APPL = savedAppl;
+        mainPREFS.SetFullScreen(savedFullScreen);
+        mainDEPTH = savedDepth;
+        displayRES = savedRes;
         DisposeDisplays(mainDISPLAY);
         if (GameWindowLocked()) UnlockGameWindow();
         if (mainWIND) {
@@ -444,6 +458,10 @@ protected:
         mac::ResetMenusForTesting();
         while (!mac::CursorIsVisible()) mac::ShowCursor();
     }
+
+    ApplInfo savedAppl;
+    UInt8 savedFullScreen = 0;
+    SInt16 savedDepth = 0, savedRes = 0;
 };
 
 TEST_P(InitGameWindowTest, CreatesTheWindowsAndEntersGameMode)
