@@ -5,6 +5,8 @@
 # UndefinedBehaviorSanitizer, built by Clang; and every test in the normal
 # build by GCC, which also replays each fuzz target's corpus and builds the
 # benchmarks. The two compilers' programs replay each other's recordings.
+# A test that lacks a tool, a display or the built data skips, unless
+# GH3_STRICT=1 (as CI sets it) makes it fail, naming what it lacks.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/deps.sh test
@@ -29,9 +31,17 @@ cmake --build build/tsan -j "$jobs" --target test_threads
 # play.sh builds the game, so the benchmarks measure that). Each tree's
 # recording tests also have their sessions replayed by the other tree's
 # programs, so both are built before either is tested.
+# Both compile each test program's sources as one unity batch
+# (GH3_UNITY_TESTS=ALL, see tests/CMakeLists.txt): that batch holds every two
+# files of a program that a batch of any size could put together, so two test
+# files that clash on a name fail here, with either compiler, whatever size
+# the batches of a developer's tree have. Compiling the tests so also takes a
+# fifth less processor time than in batches of 8.
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGH3_SANITIZE=ON -DGH3_TESTS=ON -DGH3_BENCH=OFF \
+  -DGH3_UNITY_TESTS=ALL \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGH3_REPLAY_PEER="$PWD/build/release" >/dev/null
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGH3_TESTS=ON -DGH3_BENCH=ON \
+  -DGH3_UNITY_TESTS=ALL \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DGH3_REPLAY_PEER="$PWD/build/asan" >/dev/null
 cmake --build build/asan -j "$jobs"

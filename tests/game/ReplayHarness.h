@@ -327,7 +327,11 @@ inline ChildRun RunChild(const std::string& folder, const char* childTest, const
     const std::string filter = std::string("--gtest_filter=") + childTest;
     run.program = ReplayingProgram();
     const char* exe = run.program.c_str();
-    std::vector<char*> argv = {const_cast<char*>(exe), const_cast<char*>(filter.c_str()), nullptr};
+    // The replaying halves are disabled tests (DISABLED_...), so that a run
+    // of the whole program neither runs them nor counts them as skipped.
+    static const char kAlsoDisabled[] = "--gtest_also_run_disabled_tests";
+    std::vector<char*> argv = {const_cast<char*>(exe), const_cast<char*>(kAlsoDisabled),
+                               const_cast<char*>(filter.c_str()), nullptr};
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "platform/Time.h"
+#include "tests/Strict.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ TEST(SDLDisplays, OffscreenDriverGivesModesAtBothDepths)
 {
     mac::ClearFakeDisplaysForTesting();
     UInt32 count = 0;
-    if (mac::GetActiveDisplayList(16, nullptr, &count) != mac::kCGErrorSuccess) GTEST_SKIP() << "no SDL video";
+    if (mac::GetActiveDisplayList(16, nullptr, &count) != mac::kCGErrorSuccess) GH3_MISSING() << "no SDL video";
     ASSERT_GE(count, 1u);
     std::vector<mac::DisplayModeInfo> modes;
     ASSERT_EQ(mac::DisplayAvailableModes(1, &modes), mac::kCGErrorSuccess);

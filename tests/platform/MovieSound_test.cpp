@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/Strict.h"
 #include "tests/engine/OggFixture.h"
 #include "tests/platform/FileTestSupport.h"
 #include "platform/Files.h"
@@ -386,7 +387,7 @@ protected:
     void SetUp() override
     {
         movie = BuiltStudioMovie();
-        if (movie.empty()) GTEST_SKIP() << "the game's data has not been built (target gh3_data)";
+        if (movie.empty()) GH3_MISSING() << "the game's data has not been built (target gh3_data)";
         bytes = filetest::ReadPosix(movie);
     }
     std::string Write(const char* name, const std::vector<unsigned char>& data)

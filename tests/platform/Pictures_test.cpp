@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/Strict.h"
 #include "tests/platform/FileTestSupport.h"
 #include "platform/ColorTables.h"
 #include "platform/Endian.h"
@@ -829,7 +830,7 @@ protected:
 
 TEST_P(PictureInterchange, ExportedFilesOpenWithTheSamePixelsInImageMagick)
 {
-    if (!ConvertReadsPict()) GTEST_SKIP() << "ImageMagick's convert with a PICT coder is not installed";
+    if (!ConvertReadsPict()) GH3_MISSING() << "ImageMagick's convert with a PICT coder is not installed";
     const RoundTripCase c = GetParam();
     const Rect r{0, 0, 5, c.width};
     World w(c.depth, r);

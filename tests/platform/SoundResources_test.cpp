@@ -33,7 +33,7 @@ Bytes Build(SInt16 channels, mac::UnsignedFixed rate, SInt16 bits, UInt32 sample
     return out;
 }
 
-OSErr Read(const Bytes& b, mac::SoundHeaderInfo* info)
+OSErr ReadHeader(const Bytes& b, mac::SoundHeaderInfo* info)
 {
     // A copy of exactly the bytes, so the address sanitizer sees any overread.
     std::vector<UInt8> exact(b);
@@ -49,7 +49,7 @@ TEST(SoundResources, EightBitMonoRoundTripsThroughAStandardHeader)
     EXPECT_EQ(Bytes(b.begin(), b.begin() + 20), preamble);
 
     mac::SoundHeaderInfo info;
-    ASSERT_EQ(Read(b, &info), mac::noErr);
+    ASSERT_EQ(ReadHeader(b, &info), mac::noErr);
     EXPECT_EQ(info.headerOffset, 20);
     EXPECT_EQ(info.encode, mac::stdSH);
     EXPECT_EQ(info.headerSize, 22);
@@ -77,7 +77,7 @@ TEST(SoundResources, SixteenBitStereoRoundTripsThroughAnExtendedHeader)
     EXPECT_EQ(Bytes(h + 26, h + 36), aiffRate);
 
     mac::SoundHeaderInfo info;
-    ASSERT_EQ(Read(b, &info), mac::noErr);
+    ASSERT_EQ(ReadHeader(b, &info), mac::noErr);
     EXPECT_EQ(info.encode, mac::extSH);
     EXPECT_EQ(info.headerSize, 64);
     EXPECT_EQ(info.numChannels, 2);
@@ -96,7 +96,7 @@ TEST(SoundResources, OtherShapesUseTheExtendedHeader)
     };
     for (Case c : {Case{1, 16, 200, 100}, Case{2, 8, 200, 100}}) {
         mac::SoundHeaderInfo info;
-        ASSERT_EQ(Read(Build(c.channels, kRate22k, c.bits, c.bytes), &info), mac::noErr);
+        ASSERT_EQ(ReadHeader(Build(c.channels, kRate22k, c.bits, c.bytes), &info), mac::noErr);
         EXPECT_EQ(info.encode, mac::extSH);
         EXPECT_EQ(info.numFrames, c.frames);
         EXPECT_EQ(info.sampleBytes, SInt32(c.bytes));
@@ -136,7 +136,7 @@ TEST(SoundResources, GetSoundHeaderOffsetReadsFormatTwoAndSkipsCommandsWithoutAn
     EXPECT_EQ(offset, 22);
 
     mac::SoundHeaderInfo info;
-    ASSERT_EQ(Read(b, &info), mac::noErr);
+    ASSERT_EQ(ReadHeader(b, &info), mac::noErr);
     EXPECT_EQ(info.samplesOffset, 44);
     EXPECT_EQ(info.sampleBytes, 4);
 
@@ -149,7 +149,7 @@ TEST(SoundResources, EveryTruncationOfAValidResourceIsRefused)
         for (std::size_t n = 0; n < whole.size(); ++n) {
             Bytes cut(whole.begin(), whole.begin() + std::ptrdiff_t(n));
             mac::SoundHeaderInfo info;
-            EXPECT_EQ(Read(cut, &info), mac::badFormat) << "cut at " << n << " of " << whole.size();
+            EXPECT_EQ(ReadHeader(cut, &info), mac::badFormat) << "cut at " << n << " of " << whole.size();
         }
     }
 }
@@ -188,7 +188,7 @@ TEST(SoundResources, DamagedResourcesGiveAnErrorNotARead)
         Bytes b = c.base;
         for (std::size_t i = 0; i < c.patch.size(); ++i) b[c.at + i] = c.patch[i];
         mac::SoundHeaderInfo info;
-        EXPECT_EQ(Read(b, &info), mac::badFormat) << c.what;
+        EXPECT_EQ(ReadHeader(b, &info), mac::badFormat) << c.what;
         if (c.encode) {
             EXPECT_EQ(info.encode, c.encode) << c.what;
         }

@@ -23,6 +23,7 @@
 #include "engine/gfx/PixMaps.h"
 #include "engine/core/ResourceData.h"
 #include "game/shell/DataFiles.h"
+#include "tests/Strict.h"
 #include "tests/platform/FileTestSupport.h"
 #include "platform/IconImages.h"
 #include "platform/Pictures.h"
@@ -409,7 +410,7 @@ int ChannelDifference(UInt32 ours, const UInt8* rgb)
 // pixel's channels within the rounding of widening 5-bit channels to 8.
 TEST_F(BuiltRooms, EveryPictureShowsTheSamePixelsInAnIndependentReader)
 {
-    if (std::system("convert -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick is not installed";
+    if (std::system("convert -version > /dev/null 2>&1") != 0) GH3_MISSING() << "ImageMagick is not installed";
     FileClass graphics;
     ASSERT_EQ(FindFile(&graphics, P("GH3 Graphics"), kAnyType, kAnyType, 0, filetest::DirIDOf(GH3_DATA_FOLDER), 1),
               mac::noErr);

@@ -27,6 +27,7 @@
 #include "platform/Reporter.h"
 #include "platform/Resources.h"
 #include "platform/Time.h"
+#include "tests/Strict.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ protected:
     void SetUp() override
     {
         const fs::path file = BuiltResourceFile();
-        if (file.empty()) GTEST_SKIP() << "the game's data has not been built (target gh3_data)";
+        if (file.empty()) GH3_MISSING() << "the game's data has not been built (target gh3_data)";
         ASSERT_EQ(mac::PathToFSSpec(file.c_str(), &appFile.spec), mac::noErr);
         savedRes = mac::CurResFile();
         savedCur = curFile;

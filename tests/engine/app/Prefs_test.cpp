@@ -20,6 +20,7 @@
 #include "engine/app/Prefs.h"
 #include "engine/sound/SoundAndMusic.h"
 #include "engine/core/TextBuffer.h"
+#include "tests/Strict.h"
 #include "tests/platform/FileTestSupport.h"
 #include "platform/Reporter.h"
 #include "platform/Sound.h"
@@ -403,7 +404,7 @@ TEST_F(PrefsFile, AnUnwritableFolderRunsOnTheDefaultsAndSavesNothing)
     if (int fd = open(probe.c_str(), O_CREAT | O_WRONLY, 0644); fd >= 0) {
         close(fd);
         unlink(probe.c_str());
-        GTEST_SKIP() << "no folder here refuses writing";
+        GH3_MISSING() << locked << " takes a new file: this machine has no folder that refuses writing";
     }
 
     LoadPrefs();

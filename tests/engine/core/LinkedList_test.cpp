@@ -13,7 +13,7 @@ namespace {
 using IntList = LinkedList<long>;
 
 // The items from first to last, and checks that the backward chain mirrors it.
-std::vector<long> Items(const IntList& list)
+std::vector<long> ListItems(const IntList& list)
 {
     std::vector<long> forward, backward;
     const IntList::Node* previous = nullptr;
@@ -39,7 +39,7 @@ TEST(LinkedList, AddItemAppendsAndNumbersNodesByTheCountAtTheTime)
     IntList list("Rooms"_p);
     EXPECT_EQ(list.FirstItem(), 0);
     Fill(list, {10, 20, 30});
-    EXPECT_EQ(Items(list), (std::vector<long>{10, 20, 30}));
+    EXPECT_EQ(ListItems(list), (std::vector<long>{10, 20, 30}));
     EXPECT_EQ(list.FirstItem(), 10);
     EXPECT_EQ(list.Adds(), 3);
 
@@ -70,7 +70,7 @@ TEST(LinkedList, RemoveItemRelinksFromAnyPosition)
         IntList list("Stoppers"_p);
         Fill(list, {1, 2, 3});
         list.RemoveItem(c.remove);
-        EXPECT_EQ(Items(list), c.left);
+        EXPECT_EQ(ListItems(list), c.left);
         EXPECT_EQ(list.LastNode()->next, nullptr);
         EXPECT_EQ(list.FirstNode()->previous, nullptr);
         EXPECT_EQ(list.Removes(), 1);
@@ -89,7 +89,7 @@ TEST(LinkedList, RemoveItemTakesOnlyTheFirstEqualItem)
     IntList list("Duplicates"_p);
     Fill(list, {5, 6, 5});
     list.RemoveItem(5);
-    EXPECT_EQ(Items(list), (std::vector<long>{6, 5}));
+    EXPECT_EQ(ListItems(list), (std::vector<long>{6, 5}));
 }
 
 TEST(LinkedList, TheListOwnsItsNodes)
@@ -137,7 +137,7 @@ TEST(LinkedList, AddingOrRemovingEndsAWalk)
     for (bool more = list.StartLoop(); more; more = list.NextLoop())
         if (list.CurItem() == 2) list.RemoveItem(2);
     EXPECT_FALSE(list.Looping());
-    EXPECT_EQ(Items(list), (std::vector<long>{1, 3}));
+    EXPECT_EQ(ListItems(list), (std::vector<long>{1, 3}));
 
     ASSERT_TRUE(list.StartLoop());
     list.AddItem(4);

@@ -11,6 +11,7 @@
 #include "tests/game/bosses/VillainAudio.h"
 
 namespace throne {
+namespace {
 
 // Every frame is 16 x 16, so a full-size piece is 16 x 16, a half-size 8 x 8.
 class Armour : public ThroneRoom {
@@ -272,4 +273,5 @@ TEST_F(Armour, After83SecondsThePictureAndMusicFadeToTheGamesEnd)
     EXPECT_EQ(gameOVER, 1);
 }
 
+}  // namespace
 }  // namespace throne

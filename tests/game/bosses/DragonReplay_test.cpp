@@ -28,7 +28,7 @@ namespace {
 using namespace creaturefight;
 
 const ReplayPlan kBucketPlan{"GH3_DRAGON_BUCKET_REPLAY_FOLDER",
-                             "DragonReplayTest.ReplaysTheRecordedBucketWhenAsked",
+                             "DragonReplayTest.DISABLED_ReplaysTheRecordedBucketWhenAsked",
                              "dragon-bucket-hashes.txt",
                              "dragon-bucket-replay-output.txt",
                              "Dragon bucket"_p,
@@ -220,10 +220,10 @@ TEST_F(DragonReplayTest, RecordedBucketPutsTheDragonToSleepAndReplaysInAFreshPro
 }
 
 // The replaying half, run in a process of its own by the test above.
-TEST_F(DragonReplayTest, ReplaysTheRecordedBucketWhenAsked)
+TEST_F(DragonReplayTest, DISABLED_ReplaysTheRecordedBucketWhenAsked)
 {
     const char* folder = ReplayFolder(kBucketPlan);
-    if (!folder) GTEST_SKIP() << "run by RecordedBucketPutsTheDragonToSleepAndReplaysInAFreshProcess";
+    ASSERT_NE(folder, nullptr) << "run by RecordedBucketPutsTheDragonToSleepAndReplaysInAFreshProcess";
     ReplayRecorded(kBucketPlan, folder, [&] { return Play(false, nullptr); });
 }
 

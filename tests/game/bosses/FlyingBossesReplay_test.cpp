@@ -33,7 +33,7 @@ namespace {
 using namespace creaturefight;
 
 const ReplayPlan kBirdPlan{"GH3_BIG_BIRD_REPLAY_FOLDER",
-                           "FlyingBossesReplayTest.ReplaysTheRecordedBigBirdWhenAsked",
+                           "FlyingBossesReplayTest.DISABLED_ReplaysTheRecordedBigBirdWhenAsked",
                            "big-bird-hashes.txt",
                            "big-bird-replay-output.txt",
                            "Big bird"_p,
@@ -41,7 +41,7 @@ const ReplayPlan kBirdPlan{"GH3_BIG_BIRD_REPLAY_FOLDER",
                            0x3C6EF372u,
                            0xA54FF53Au};
 const ReplayPlan kBansheePlan{"GH3_BANSHEE_REPLAY_FOLDER",
-                              "FlyingBossesReplayTest.ReplaysTheRecordedBansheeWhenAsked",
+                              "FlyingBossesReplayTest.DISABLED_ReplaysTheRecordedBansheeWhenAsked",
                               "banshee-hashes.txt",
                               "banshee-replay-output.txt",
                               "Banshee"_p,
@@ -49,7 +49,7 @@ const ReplayPlan kBansheePlan{"GH3_BANSHEE_REPLAY_FOLDER",
                               0x1F83D9ABu,
                               0x5BE0CD19u};
 const ReplayPlan kJawPlan{"GH3_SKULL_JAW_REPLAY_FOLDER",
-                          "FlyingBossesReplayTest.ReplaysTheRecordedSkullJawWhenAsked",
+                          "FlyingBossesReplayTest.DISABLED_ReplaysTheRecordedSkullJawWhenAsked",
                           "skull-jaw-hashes.txt",
                           "skull-jaw-replay-output.txt",
                           "Skull jaw"_p,
@@ -319,10 +319,10 @@ TEST_F(FlyingBossesReplayTest, RecordedBigBirdShotDownIntoWaterReplaysTickForTic
         });
 }
 
-TEST_F(FlyingBossesReplayTest, ReplaysTheRecordedBigBirdWhenAsked)
+TEST_F(FlyingBossesReplayTest, DISABLED_ReplaysTheRecordedBigBirdWhenAsked)
 {
     const char* folder = ReplayFolder(kBirdPlan);
-    if (!folder) GTEST_SKIP() << "run by RecordedBigBirdShotDownIntoWaterReplaysTickForTickInAFreshProcess";
+    ASSERT_NE(folder, nullptr) << "run by RecordedBigBirdShotDownIntoWaterReplaysTickForTickInAFreshProcess";
     ReplayRecorded(kBirdPlan, folder, [&] { return Play(BirdHunt(), false, nullptr); });
 }
 
@@ -340,10 +340,10 @@ TEST_F(FlyingBossesReplayTest, RecordedBansheeCarryReplaysTickForTickInAFreshPro
         });
 }
 
-TEST_F(FlyingBossesReplayTest, ReplaysTheRecordedBansheeWhenAsked)
+TEST_F(FlyingBossesReplayTest, DISABLED_ReplaysTheRecordedBansheeWhenAsked)
 {
     const char* folder = ReplayFolder(kBansheePlan);
-    if (!folder) GTEST_SKIP() << "run by RecordedBansheeCarryReplaysTickForTickInAFreshProcess";
+    ASSERT_NE(folder, nullptr) << "run by RecordedBansheeCarryReplaysTickForTickInAFreshProcess";
     RoomsToEnter rooms({{130, "Ante Room ll"}});
     ReplayRecorded(kBansheePlan, folder, [&] { return Play(BansheeWatch(), false, nullptr); });
 }
@@ -361,10 +361,10 @@ TEST_F(FlyingBossesReplayTest, RecordedSkullJawOpeningReplaysTickForTickInAFresh
         });
 }
 
-TEST_F(FlyingBossesReplayTest, ReplaysTheRecordedSkullJawWhenAsked)
+TEST_F(FlyingBossesReplayTest, DISABLED_ReplaysTheRecordedSkullJawWhenAsked)
 {
     const char* folder = ReplayFolder(kJawPlan);
-    if (!folder) GTEST_SKIP() << "run by RecordedSkullJawOpeningReplaysTickForTickInAFreshProcess";
+    ASSERT_NE(folder, nullptr) << "run by RecordedSkullJawOpeningReplaysTickForTickInAFreshProcess";
     ReplayRecorded(kJawPlan, folder, [&] { return Play(LastOrb(), false, nullptr); });
 }
 

@@ -25,7 +25,7 @@ namespace {
 using namespace creaturefight;
 
 const ReplayPlan kHuntPlan{"GH3_GARGOYLE_HUNT_REPLAY_FOLDER",
-                           "GargoyleReplayTest.ReplaysTheRecordedGargoyleHuntWhenAsked",
+                           "GargoyleReplayTest.DISABLED_ReplaysTheRecordedGargoyleHuntWhenAsked",
                            "gargoyle-hunt-hashes.txt",
                            "gargoyle-hunt-replay-output.txt",
                            "Gargoyle hunt"_p,
@@ -178,10 +178,10 @@ TEST_F(GargoyleReplayTest, RecordedGargoyleHuntReplaysTickForTickInAFreshProcess
 }
 
 // The replaying half, run in a process of its own by the test above.
-TEST_F(GargoyleReplayTest, ReplaysTheRecordedGargoyleHuntWhenAsked)
+TEST_F(GargoyleReplayTest, DISABLED_ReplaysTheRecordedGargoyleHuntWhenAsked)
 {
     const char* folder = ReplayFolder(kHuntPlan);
-    if (!folder) GTEST_SKIP() << "run by RecordedGargoyleHuntReplaysTickForTickInAFreshProcess";
+    ASSERT_NE(folder, nullptr) << "run by RecordedGargoyleHuntReplaysTickForTickInAFreshProcess";
     ReplayRecorded(kHuntPlan, folder, [&] { return PlayHunt(false, nullptr); });
 }
 

@@ -31,7 +31,7 @@ using bossanim::kSolid;
 constexpr SInt16 kGargoyleGroundRow = 11;  // the floor's cells (y 352 .. 383): the view's bottom row
 constexpr SInt16 kGargoyleGroundTop = 352;
 constexpr SInt16 kGargW = 48, kGargH = 32;
-constexpr SInt16 kHeroW = 16, kHeroH = 40;
+constexpr SInt16 kGargoyleHeroW = 16, kGargoyleHeroH = 40;
 constexpr SInt8 kFireHit = 1;   // a fireball's hit kind
 constexpr UInt16 kDelay = 300;  // the initial delay the tests place it with
 
@@ -109,7 +109,7 @@ protected:
         HERO.Reset();
         StartAction(HERO, standFRAME_ID);
         HERO.rect = HERO.realRect =
-            Rect{SInt16(kGargoyleGroundTop - kHeroH), left, kGargoyleGroundTop, SInt16(left + kHeroW)};
+            Rect{SInt16(kGargoyleGroundTop - kGargoyleHeroH), left, kGargoyleGroundTop, SInt16(left + kGargoyleHeroW)};
         HERO.on = HERO.alive = 1;
         HERO.health = 100;
     }

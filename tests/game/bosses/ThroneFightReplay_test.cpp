@@ -51,7 +51,7 @@ namespace {
 using namespace creaturefight;
 
 const ReplayPlan kLaughPlan{"GH3_THRONE_LAUGH_REPLAY_FOLDER",
-                            "ThroneFightReplayTest.ReplaysTheRecordedLaughingRoadWhenAsked",
+                            "ThroneFightReplayTest.DISABLED_ReplaysTheRecordedLaughingRoadWhenAsked",
                             "throne-laugh-hashes.txt",
                             "throne-laugh-replay-output.txt",
                             "Throne fight"_p,
@@ -60,7 +60,7 @@ const ReplayPlan kLaughPlan{"GH3_THRONE_LAUGH_REPLAY_FOLDER",
                             0x5BE0CD19u};
 
 const ReplayPlan kPrincePlan{"GH3_THRONE_PRINCE_REPLAY_FOLDER",
-                             "ThroneFightReplayTest.ReplaysTheRecordedPrinceRoadWhenAsked",
+                             "ThroneFightReplayTest.DISABLED_ReplaysTheRecordedPrinceRoadWhenAsked",
                              "throne-prince-hashes.txt",
                              "throne-prince-replay-output.txt",
                              "Throne fight"_p,
@@ -521,10 +521,10 @@ TEST_F(ThroneFightReplayTest, RecordedLaughingRoadReplaysTickForTickInAFreshProc
 }
 
 // The replaying half, run in a process of its own by the test above.
-TEST_F(ThroneFightReplayTest, ReplaysTheRecordedLaughingRoadWhenAsked)
+TEST_F(ThroneFightReplayTest, DISABLED_ReplaysTheRecordedLaughingRoadWhenAsked)
 {
     const char* folder = ReplayFolder(kLaughPlan);
-    if (!folder) GTEST_SKIP() << "run by RecordedLaughingRoadReplaysTickForTickInAFreshProcess";
+    ASSERT_NE(folder, nullptr) << "run by RecordedLaughingRoadReplaysTickForTickInAFreshProcess";
     ReplayRecorded(kLaughPlan, folder, [&] { return Play(0, false, nullptr); });
 }
 
@@ -546,10 +546,10 @@ TEST_F(ThroneFightReplayTest, RecordedPrinceRoadReplaysTickForTickInAFreshProces
 }
 
 // The replaying half, run in a process of its own by the test above.
-TEST_F(ThroneFightReplayTest, ReplaysTheRecordedPrinceRoadWhenAsked)
+TEST_F(ThroneFightReplayTest, DISABLED_ReplaysTheRecordedPrinceRoadWhenAsked)
 {
     const char* folder = ReplayFolder(kPrincePlan);
-    if (!folder) GTEST_SKIP() << "run by RecordedPrinceRoadReplaysTickForTickInAFreshProcess";
+    ASSERT_NE(folder, nullptr) << "run by RecordedPrinceRoadReplaysTickForTickInAFreshProcess";
     ReplayRecorded(kPrincePlan, folder, [&] { return Play(3, false, nullptr); });
 }
 

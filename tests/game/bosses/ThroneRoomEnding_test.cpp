@@ -37,7 +37,7 @@ namespace {
 using namespace creaturefight;
 
 const ReplayPlan kEndingPlan{"GH3_ENDING_REPLAY_FOLDER",
-                             "EndingReplayTest.ReplaysTheRecordedEndingWhenAsked",
+                             "EndingReplayTest.DISABLED_ReplaysTheRecordedEndingWhenAsked",
                              "ending-hashes.txt",
                              "ending-replay-output.txt",
                              "Ending"_p,
@@ -243,10 +243,10 @@ TEST_F(EndingReplayTest, RecordedEndingReplaysTickForTickInAFreshProcess)
 }
 
 // The replaying half, run in a process of its own by the test above.
-TEST_F(EndingReplayTest, ReplaysTheRecordedEndingWhenAsked)
+TEST_F(EndingReplayTest, DISABLED_ReplaysTheRecordedEndingWhenAsked)
 {
     const char* folder = ReplayFolder(kEndingPlan);
-    if (!folder) GTEST_SKIP() << "run by RecordedEndingReplaysTickForTickInAFreshProcess";
+    ASSERT_NE(folder, nullptr) << "run by RecordedEndingReplaysTickForTickInAFreshProcess";
     rooms.emplace(RoomsToEnter::Rooms{{180, "The End 2"}, {181, "The End"}});
     ReplayRecorded(kEndingPlan, folder, [&] { return Play(nullptr); });
 }

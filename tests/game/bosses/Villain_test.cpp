@@ -19,6 +19,7 @@
 #include "tests/game/render/RenderPixMaps.h"
 
 namespace throne {
+namespace {
 
 using Villain = ThroneRoom;
 
@@ -509,4 +510,5 @@ TEST_F(Defeat, AFullProjectilePoolLosesTheSpritesNotTheDefeat)
     EXPECT_EQ(inputsLOCK, 1);
 }
 
+}  // namespace
 }  // namespace throne

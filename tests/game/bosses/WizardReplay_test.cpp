@@ -34,7 +34,7 @@ namespace {
 using namespace creaturefight;
 
 const ReplayPlan kWizardPlan{"GH3_WIZARD_REPLAY_FOLDER",
-                             "WizardReplayTest.ReplaysTheRecordedWizardWhenAsked",
+                             "WizardReplayTest.DISABLED_ReplaysTheRecordedWizardWhenAsked",
                              "wizard-hashes.txt",
                              "wizard-replay-output.txt",
                              "Wizard encounter"_p,
@@ -43,7 +43,7 @@ const ReplayPlan kWizardPlan{"GH3_WIZARD_REPLAY_FOLDER",
                              0xA54FF53Au};
 
 const ReplayPlan kWitchPlan{"GH3_WITCH_REPLAY_FOLDER",
-                            "WizardReplayTest.ReplaysTheRecordedWitchWhenAsked",
+                            "WizardReplayTest.DISABLED_ReplaysTheRecordedWitchWhenAsked",
                             "witch-hashes.txt",
                             "witch-replay-output.txt",
                             "Witch encounter"_p,
@@ -336,10 +336,10 @@ TEST_F(WizardReplayTest, RecordedWizardReplaysTickForTickInAFreshProcess)
 }
 
 // The replaying half, run in a process of its own by the test above.
-TEST_F(WizardReplayTest, ReplaysTheRecordedWizardWhenAsked)
+TEST_F(WizardReplayTest, DISABLED_ReplaysTheRecordedWizardWhenAsked)
 {
     const char* folder = ReplayFolder(kWizardPlan);
-    if (!folder) GTEST_SKIP() << "run by RecordedWizardReplaysTickForTickInAFreshProcess";
+    ASSERT_NE(folder, nullptr) << "run by RecordedWizardReplaysTickForTickInAFreshProcess";
     ReplayRecorded(kWizardPlan, folder, [&] { return Play(false, false, nullptr); });
 }
 
@@ -366,10 +366,10 @@ TEST_F(WizardReplayTest, RecordedWitchReplaysTickForTickInAFreshProcess)
 }
 
 // The replaying half, run in a process of its own by the test above.
-TEST_F(WizardReplayTest, ReplaysTheRecordedWitchWhenAsked)
+TEST_F(WizardReplayTest, DISABLED_ReplaysTheRecordedWitchWhenAsked)
 {
     const char* folder = ReplayFolder(kWitchPlan);
-    if (!folder) GTEST_SKIP() << "run by RecordedWitchReplaysTickForTickInAFreshProcess";
+    ASSERT_NE(folder, nullptr) << "run by RecordedWitchReplaysTickForTickInAFreshProcess";
     ReplayRecorded(kWitchPlan, folder, [&] { return Play(true, false, nullptr); });
 }
 

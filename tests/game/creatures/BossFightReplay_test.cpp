@@ -29,7 +29,7 @@ namespace {
 using namespace creaturefight;
 
 const ReplayPlan kHogPlan{"GH3_HOG_FIGHT_REPLAY_FOLDER",
-                          "BossFightReplayTest.ReplaysTheRecordedHogFightWhenAsked",
+                          "BossFightReplayTest.DISABLED_ReplaysTheRecordedHogFightWhenAsked",
                           "hog-fight-hashes.txt",
                           "hog-fight-replay-output.txt",
                           "Hog fight"_p,
@@ -68,7 +68,7 @@ std::vector<Scene> HogFight()
 }
 
 const ReplayPlan kTentaclePlan{"GH3_TENTACLE_FIGHT_REPLAY_FOLDER",
-                               "BossFightReplayTest.ReplaysTheRecordedTentacleFightWhenAsked",
+                               "BossFightReplayTest.DISABLED_ReplaysTheRecordedTentacleFightWhenAsked",
                                "tentacle-fight-hashes.txt",
                                "tentacle-fight-replay-output.txt",
                                "Tentacle fight"_p,
@@ -243,10 +243,10 @@ TEST_F(BossFightReplayTest, RecordedTentacleFightReplaysTickForTickInAFreshProce
 }
 
 // The replaying half, run in a process of its own by the test above.
-TEST_F(BossFightReplayTest, ReplaysTheRecordedTentacleFightWhenAsked)
+TEST_F(BossFightReplayTest, DISABLED_ReplaysTheRecordedTentacleFightWhenAsked)
 {
     const char* folder = ReplayFolder(kTentaclePlan);
-    if (!folder) GTEST_SKIP() << "run by RecordedTentacleFightReplaysTickForTickInAFreshProcess";
+    ASSERT_NE(folder, nullptr) << "run by RecordedTentacleFightReplaysTickForTickInAFreshProcess";
     ReplayRecorded(kTentaclePlan, folder, [&] { return PlayTentacle(false, nullptr); });
 }
 
@@ -264,10 +264,10 @@ TEST_F(BossFightReplayTest, RecordedHogFightReplaysTickForTickInAFreshProcess)
 }
 
 // The replaying half, run in a process of its own by the test above.
-TEST_F(BossFightReplayTest, ReplaysTheRecordedHogFightWhenAsked)
+TEST_F(BossFightReplayTest, DISABLED_ReplaysTheRecordedHogFightWhenAsked)
 {
     const char* folder = ReplayFolder(kHogPlan);
-    if (!folder) GTEST_SKIP() << "run by RecordedHogFightReplaysTickForTickInAFreshProcess";
+    ASSERT_NE(folder, nullptr) << "run by RecordedHogFightReplaysTickForTickInAFreshProcess";
     ReplayRecorded(kHogPlan, folder, [&] { return PlayHog(false, nullptr); });
 }
 

@@ -18,7 +18,7 @@
 namespace {
 
 // More mask tiles: swamp water and trees.
-constexpr SInt16 kSwamp = 5, kTree = 6;
+constexpr SInt16 kSwamp = 5, kWreckTree = 6;
 // The wreck's pictures are 40 x 20, turning about their middle; the hero's
 // fall frames 20 x 40.
 constexpr SInt16 kWreckW = 40, kWreckH = 20;
@@ -50,7 +50,7 @@ protected:
     {
         Fresh(columns, 14);
         room->FillMask(kSwamp, 40);
-        room->FillMask(kTree, kTreeClass);
+        room->FillMask(kWreckTree, kTreeClass);
         for (Frame* array : {chopdieFRAME, choplostFRAME, chopcrashFRAME}) {
             array[0].setFrame(0, 0, kWreckW, kWreckH);
             array[0].SetAlignPoint(0, kWreckW / 2, kWreckH / 2);
@@ -182,7 +182,7 @@ TEST_F(ChopperWreckTest, ClearWaterNeitherStopsNorClipsTheWreck)
 TEST_F(ChopperWreckTest, TreesBurstOnceAndTheWreckFallsOnThroughThemToLandAndBurn)
 {
     TestVoices voices({&leavesSND});
-    Rows(5, 8, kTree);     // y 160 to 287
+    Rows(5, 8, kWreckTree);           // y 160 to 287
     Rows(11, 11, blasttest::kFloor);  // its top at 352
     Tumbling(chopdieFRAME_ID, 320, 100);
     TicksUntilItEnds();

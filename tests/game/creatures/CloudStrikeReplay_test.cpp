@@ -19,7 +19,7 @@ namespace {
 using namespace creaturefight;
 
 const ReplayPlan kPlan{"GH3_CLOUD_STRIKE_REPLAY_FOLDER",
-                       "CloudStrikeReplayTest.ReplaysTheRecordedStormWhenAsked",
+                       "CloudStrikeReplayTest.DISABLED_ReplaysTheRecordedStormWhenAsked",
                        "cloud-strike-hashes.txt",
                        "cloud-strike-replay-output.txt",
                        "Cloud strike"_p,
@@ -100,10 +100,10 @@ TEST_F(CloudStrikeReplayTest, RecordedStormReplaysTickForTickInAFreshProcess)
 }
 
 // The replaying half, run in a process of its own by the test above.
-TEST_F(CloudStrikeReplayTest, ReplaysTheRecordedStormWhenAsked)
+TEST_F(CloudStrikeReplayTest, DISABLED_ReplaysTheRecordedStormWhenAsked)
 {
     const char* folder = ReplayFolder(kPlan);
-    if (!folder) GTEST_SKIP() << "run by RecordedStormReplaysTickForTickInAFreshProcess";
+    ASSERT_NE(folder, nullptr) << "run by RecordedStormReplaysTickForTickInAFreshProcess";
     ReplayRecorded(kPlan, folder, [&] { return Play(false, nullptr, nullptr); });
 }
 

@@ -17,7 +17,7 @@ using drawtest::After;
 using drawtest::Draws;
 using drawtest::SeedWhere;
 
-constexpr SInt16 kFloorTop = 256;  // the floor along row 8
+constexpr SInt16 kCrowFloorTop = 256;  // the floor along row 8
 
 class Crows : public fliertest::FlierRoom {
 protected:
@@ -81,7 +81,7 @@ TEST_F(Crows, TheSpawnerMakesFaceProfileAndFlyingCrows)
         EXPECT_EQ(crow.facing, c.action == crowsitFRAME_ID ? ((d[1] & 1) ? -1 : 1) : 0);
         EXPECT_EQ(crow.flipH, crow.facing == -1 ? 1 : 0);
         if (c.perched)
-            EXPECT_EQ(crow.rect.bottom, kFloorTop);
+            EXPECT_EQ(crow.rect.bottom, kCrowFloorTop);
         else
             EXPECT_EQ(CentreY(crow.rect), 200);
     }
@@ -95,7 +95,7 @@ TEST_F(Crows, TheSpawnerMakesFaceProfileAndFlyingCrows)
 // until its hops are spent and it stands still.
 TEST_F(Crows, AProfileCrowHopsAlongTheFloor)
 {
-    SpriteGH& crow = Crow(crowsitFRAME_ID, 0, 176, kFloorTop, 1);
+    SpriteGH& crow = Crow(crowsitFRAME_ID, 0, 176, kCrowFloorTop, 1);
     crow.timer = 100;  // no head turns: three draws a tick
     crow.goalDh = 1;
     crow.velH = 4;
@@ -118,7 +118,7 @@ TEST_F(Crows, AProfileCrowHopsAlongTheFloor)
 // px, then speeds up to the right toward 5..8 px a tick.
 TEST_F(Crows, ACrowTakingOffLeftDriftsThenFliesRight)
 {
-    SpriteGH& crow = Crow(crowsitFRAME_ID, 0, 300, kFloorTop, -1);
+    SpriteGH& crow = Crow(crowsitFRAME_ID, 0, 300, kCrowFloorTop, -1);
     crow.timer = 100;
     // The take-off draw hits; the flyer's draws after it do not.
     const UInt32 seed = SeedWhere(3 + 2 * 12, [](const auto& d) {
@@ -132,7 +132,7 @@ TEST_F(Crows, ACrowTakingOffLeftDriftsThenFliesRight)
     Ticks();
     ASSERT_EQ(crow.action, crowflyFRAME_ID);
     EXPECT_EQ(crow.frameIndex, 1);
-    EXPECT_EQ(crow.rect.bottom, kFloorTop - 8);
+    EXPECT_EQ(crow.rect.bottom, kCrowFloorTop - 8);
     EXPECT_EQ(crow.goalDh, 5 + (d[1] & 3));
     EXPECT_EQ(crow.goalDv, -1 - (d[2] & 3));
     EXPECT_EQ(crow.velH, -1);
@@ -185,7 +185,7 @@ TEST_F(Crows, AHitCrowTumblesSplatsAndGoes)
     ASSERT_EQ(crow.action, crowsplatFRAME_ID);
     EXPECT_EQ(std::vector<SInt32>(speeds.begin(), speeds.begin() + 5), (std::vector<SInt32>{4, 8, 12, 16, 16}));
     for (size_t i = 1; i + 1 < flips.size(); ++i) EXPECT_NE(flips[i], flips[i - 1]);
-    EXPECT_EQ(crow.rect.bottom, kFloorTop);
+    EXPECT_EQ(crow.rect.bottom, kCrowFloorTop);
     EXPECT_NE(VoiceOf(splatSND), nullptr);
     AnimateCrows();
     AnimateCrows();
@@ -199,7 +199,7 @@ TEST_F(Crows, AHitCrowTumblesSplatsAndGoes)
 // is written back to make it again.
 TEST_F(Crows, ACrowOutOfTheActivityRectGivesBackItsMarker)
 {
-    SpriteGH& crow = Crow(crowfaceFRAME_ID, 0, 176, kFloorTop, 0);
+    SpriteGH& crow = Crow(crowfaceFRAME_ID, 0, 176, kCrowFloorTop, 0);
     crow.held = 1;
     crow.markerCell = 7 * 20 + 5;
     crow.markerPiece = 1547;

@@ -33,7 +33,7 @@ namespace {
 using namespace creaturefight;
 
 const ReplayPlan kFighterPlan{"GH3_FIGHTER_FIGHT_REPLAY_FOLDER",
-                              "FighterFightReplayTest.ReplaysTheRecordedFightWhenAsked",
+                              "FighterFightReplayTest.DISABLED_ReplaysTheRecordedFightWhenAsked",
                               "fighter-fight-hashes.txt",
                               "fighter-fight-replay-output.txt",
                               "Fighter fight"_p,
@@ -194,10 +194,10 @@ TEST_F(FighterFightReplayTest, RecordedFightReplaysTickForTickInAFreshProcess)
 }
 
 // The replaying half, run in a process of its own by the test above.
-TEST_F(FighterFightReplayTest, ReplaysTheRecordedFightWhenAsked)
+TEST_F(FighterFightReplayTest, DISABLED_ReplaysTheRecordedFightWhenAsked)
 {
     const char* folder = ReplayFolder(kFighterPlan);
-    if (!folder) GTEST_SKIP() << "run by RecordedFightReplaysTickForTickInAFreshProcess";
+    ASSERT_NE(folder, nullptr) << "run by RecordedFightReplaysTickForTickInAFreshProcess";
     ReplayRecorded(kFighterPlan, folder, [&] { return Play(false, nullptr); });
 }
 

@@ -21,7 +21,7 @@ using namespace movertest;
 // More mask tiles: swamp water; a ledge 8 px wide (x 8 to 15 of its cell);
 // a floor 1 px thick (its top row).
 constexpr SInt16 kFireballSwamp = 6, kNarrowLedge = 7, kThinFloor = 8;
-constexpr SInt16 kFloorRow = 8, kFireballFloorTop = kFloorRow * 32;
+constexpr SInt16 kFireballFloorRow = 8, kFireballFloorTop = kFireballFloorRow * 32;
 
 class FireballsTest : public MoverRoom {
 protected:
@@ -98,7 +98,7 @@ TEST_F(FireballsTest, AnAcidDropFallsOnePixelATickFasterUpToSixteenAndTurnsEvery
 
 TEST_F(FireballsTest, ALandedDropIsAPuddleThatFadesFromItsFourteenthTickAndIsGoneOnItsFortyFifth)
 {
-    Row(kFloorRow, 0, 19, movertest::kFloor);
+    Row(kFireballFloorRow, 0, 19, movertest::kFloor);
     SpriteGH& puddle = DropUntilPuddle(100, 200);
     // Raised out of the floor, then laid 8 px into it; the landing tick is
     // its first.
@@ -128,8 +128,8 @@ TEST_F(FireballsTest, APuddleSlidesItsEndsOverTheGroundItLandedOn)
     // On row 8 (its top at 256) a ledge from x 64 to 191 and a narrow one
     // from 328 to 335; on row 4 (its top at 128) a floor from 448 to 575,
     // too thin for the probe 2 px into the ground.
-    Row(kFloorRow, 2, 5, movertest::kFloor);
-    Row(kFloorRow, 10, 10, kNarrowLedge);
+    Row(kFireballFloorRow, 2, 5, movertest::kFloor);
+    Row(kFireballFloorRow, 10, 10, kNarrowLedge);
     Row(4, 14, 17, kThinFloor);
     const struct {
         SInt16 h, top, left;
@@ -153,7 +153,7 @@ TEST_F(FireballsTest, APuddleSlidesItsEndsOverTheGroundItLandedOn)
 
 TEST_F(FireballsTest, ADropInsideAColumnSolidToTheRoomsTopRisesNoFurtherThanTheRoom)
 {
-    Column(6, 0, kFloorRow, movertest::kSolid);  // x 192 to 223
+    Column(6, 0, kFireballFloorRow, movertest::kSolid);  // x 192 to 223
     SpriteGH& drop = Shot(aciddropFRAME_ID, 208, 100);
     MoveFireballs();
     EXPECT_EQ(drop.action, acidpuddleFRAME_ID) << "it landed";
@@ -314,7 +314,7 @@ TEST_F(FireballsTest, AFireballFallingIntoWaterOrSwampGoesOutBehindASilentSplash
     for (const SInt16 liquid : {movertest::kWater, kFireballSwamp}) {
         ResetFire();
         herotest::AllOff(_EXTRA);
-        Row(kFloorRow, 0, 19, liquid);
+        Row(kFireballFloorRow, 0, 19, liquid);
         SpriteGH& ball = Shot(fireballFRAME_ID, 100, kFireballFloorTop - 12);
         ball.kind = 0;
         ball.velV = 6;

@@ -422,8 +422,9 @@ TEST_F(HenchFightersTest, AHeroWalkingIntoAShovelHenchmanEndsTouchingHisRealRect
         const Rect before = HERO.rect;
         henchNum = 1;
         HeroHitHench();
-        if (HERO.rect == before && HERO.action == runFRAME_ID)
-            GTEST_SKIP() << "the henchmen's contact with the hero is not built in this tree";
+        // The contact moves him or changes what he does: a hero left running
+        // where he was has walked through the henchman.
+        ASSERT_FALSE(HERO.rect == before && HERO.action == runFRAME_ID) << "no contact with the henchman";
         if (facing == 1)
             EXPECT_EQ(HERO.realRect.right, h.realRect.left);
         else

@@ -22,12 +22,12 @@
 
 namespace {
 
-constexpr SInt16 kColumns = 20, kRows = 8;
+constexpr SInt16 kLaserColumns = 20, kLaserRows = 8;
 constexpr SInt16 kLaserRow = 3;  // the emitters' row: y 96 .. 128, centre 112
 
 SInt32 LaserCell(SInt16 column, SInt16 row = kLaserRow)
 {
-    return SInt32(row) * kColumns + column;
+    return SInt32(row) * kLaserColumns + column;
 }
 
 // A beam's hit rect: its rect inset 4 px left and right, 6 px top and bottom.
@@ -87,7 +87,7 @@ protected:
         return fired;
     }
 
-    RoomFixture room{kColumns, kRows};
+    RoomFixture room{kLaserColumns, kLaserRows};
     herotest::SavedApplRoom savedAppl;
     TestVoices sounds{{&laserSND, &yellSND}};
     UInt32 savedSeed = 0;

@@ -18,7 +18,7 @@ using namespace mutanttest;
 
 class Mutants : public MutantRoom {};
 
-constexpr SInt16 kGround = 256;  // the top of a floor in row 8
+constexpr SInt16 kMutantGround = 256;  // the top of a floor in row 8
 
 // ---------------------------------------------------------------------------
 // Making mutants
@@ -39,8 +39,8 @@ TEST_F(Mutants, NewMutantMakesEachKindAboutItsPoint)
         SInt32 speedH, velV;                      // speedH: toward its facing
     } cases[] = {
         {"paratrooper", 125, 300, 0, 125, 300, 40, 0, 1, 0, 8},
-        {"walker from the left", 81, -16, 1, 81, 300, 0, kGround, 1, 2, 0},
-        {"walker from inside", 81, 300, 1, 81, 300, 0, kGround, -1, 2, 0},
+        {"walker from the left", 81, -16, 1, 81, 300, 0, kMutantGround, 1, 2, 0},
+        {"walker from inside", 81, 300, 1, 81, 300, 0, kMutantGround, -1, 2, 0},
         {"slider from above", 85, 300, 0, 85, 292, 24, 0, -1, 12, 12},
         {"faller from above", 81, 300, 0, 88, 292, 24, 0, -1, 0, 0},
         {"walker from a marker, no floor", 81, 0, 0, 81, 300, 32, 0, 0, 2, 0},
@@ -109,7 +109,7 @@ TEST_F(Mutants, NewMutantFailsWithoutAFloorOrAFreeSlot)
     g.pointH = 656;
     Floor(8);
     ASSERT_EQ(NewMutant(656, 200, 2, 81, 1), 1);
-    EXPECT_EQ(_MUTANT[7].rect.bottom, kGround);
+    EXPECT_EQ(_MUTANT[7].rect.bottom, kMutantGround);
     EXPECT_EQ(_MUTANT[7].facing, -1);
     EXPECT_EQ(_MUTANT[7].inBounds, 0);
     EXPECT_EQ(g.count, 1);
@@ -149,7 +149,7 @@ TEST_F(Mutants, AnExplosionCountsOffItsGeneratorOnce)
     // A dead bomb carrier lands and explodes; its explosion is scrolled out.
     Floor(8);
     g.count = 2;
-    SpriteGH& m = Mutant(5, mutfallFRAME_ID, 100, kGround - 2);
+    SpriteGH& m = Mutant(5, mutfallFRAME_ID, 100, kMutantGround - 2);
     m.lookup = bombMutantTABLE;
     m.alive = 0;
     m.generator = 2;
@@ -276,7 +276,7 @@ TEST_F(Mutants, AWalkerWalksOnOrTurnsBack)
         Empty();
         Floor(8, 0, c.ledge ? 9 : 19);
         if (c.wall) Column(10, 0, 7, mutanttest::kSolid);
-        SpriteGH& m = Mutant(7, mutwalkFRAME_ID, c.x, kGround);
+        SpriteGH& m = Mutant(7, mutwalkFRAME_ID, c.x, kMutantGround);
         m.lookup = bombMutantTABLE;
         m.leaving = c.leaving;
         for (int i = 0; i < c.ticks; ++i) MoveMutants();
@@ -295,13 +295,13 @@ TEST_F(Mutants, AWalkerLeavesThroughAnExit)
     Floor(8);
     mutanttest::Set(8, 19, 7, 3601);
     for (SInt16 dx : {-8, 8}) {
-        SpriteGH& m = Mutant(7, mutwalkFRAME_ID, SInt16(624 + dx), kGround);
+        SpriteGH& m = Mutant(7, mutwalkFRAME_ID, SInt16(624 + dx), kMutantGround);
         EXPECT_EQ(CheckMutantExit(&m), 0) << dx;
     }
     _GENER[1].enabled = 1;
     _GENER[1].spawnType = 81;
     _GENER[1].count = 1;
-    SpriteGH& m = Mutant(7, mutwalkFRAME_ID, 612, kGround);
+    SpriteGH& m = Mutant(7, mutwalkFRAME_ID, 612, kMutantGround);
     m.lookup = bombMutantTABLE;
     m.generator = 1;
     int ticks = 0;
@@ -321,7 +321,7 @@ TEST_F(Mutants, AWalkerOutOfViewWaitsToThrow)
 {
     Floor(8);
     mainLEVEL.viewRect = Rect{0, 0, 384, 320};
-    SpriteGH& m = Mutant(7, mutwalkFRAME_ID, 400, kGround, -1);
+    SpriteGH& m = Mutant(7, mutwalkFRAME_ID, 400, kMutantGround, -1);
     m.lookup = bombMutantTABLE;
     MoveMutants();
     EXPECT_EQ(m.timer, 30);
@@ -343,7 +343,7 @@ TEST_F(Mutants, AWalkerClimbsDownARope)
     // Declined: one roll on the rope's cell, none on the next step over it.
     mainSEED = SeedFor({[](UInt32 r) { return r % 3 != 0; }, [](UInt32 r) { return r % 150 != 0; },
                         [](UInt32 r) { return r % 150 != 0; }});
-    SpriteGH& m = Mutant(7, mutwalkFRAME_ID, 330, kGround);
+    SpriteGH& m = Mutant(7, mutwalkFRAME_ID, 330, kMutantGround);
     UInt32 seed = mainSEED;
     MoveMutants();
     EXPECT_EQ(DrawsSince(seed), 2);
@@ -353,7 +353,7 @@ TEST_F(Mutants, AWalkerClimbsDownARope)
     EXPECT_EQ(m.action, mutwalkFRAME_ID);
 
     mainSEED = SeedFor({[](UInt32 r) { return r % 3 == 0; }, [](UInt32 r) { return r % 150 != 0; }});
-    Mutant(7, mutwalkFRAME_ID, 330, kGround);
+    Mutant(7, mutwalkFRAME_ID, 330, kMutantGround);
     MoveMutants();
     ASSERT_EQ(m.action, mutclimbFRAME_ID);
     EXPECT_EQ(CentreX(m.rect), 338);
@@ -361,7 +361,7 @@ TEST_F(Mutants, AWalkerClimbsDownARope)
     Tick(8);
     EXPECT_EQ(m.frameIndex, 4);
     EXPECT_EQ(CentreX(m.rect), 335);
-    EXPECT_EQ(m.rect.bottom, kGround + 26);
+    EXPECT_EQ(m.rect.bottom, kMutantGround + 26);
     int ticks = 0;
     while (m.action == mutclimbFRAME_ID && ticks++ < 40) Tick();
     ASSERT_EQ(m.action, mutfallFRAME_ID);
@@ -382,7 +382,7 @@ TEST_F(Mutants, ARopeRouteTakesItsChosenRope)
         Floor(8, 0, 17);
         for (SInt16 c : {4, 8, 12, 16}) Rope(c, 8, 9);
         if (stamped) mutanttest::Set(8, 12, 8, 2310);
-        SpriteGH& m = Mutant(7, mutwalkFRAME_ID, 100, kGround);
+        SpriteGH& m = Mutant(7, mutwalkFRAME_ID, 100, kMutantGround);
         m.mutantState = 1;
         m.mutantState2 = 2;
         m.cell = -1;
@@ -427,12 +427,12 @@ TEST_F(Mutants, ASliderLandsAndWalks)
     speeds.pop_back();
     EXPECT_EQ(speeds, (std::vector<SInt32>{12, 12, 12, 12, 16, 20, 24, 28}));
     ASSERT_EQ(m.action, mutlandFRAME_ID);
-    EXPECT_EQ(m.rect.bottom, kGround);
+    EXPECT_EQ(m.rect.bottom, kMutantGround);
     EXPECT_TRUE(m.mutantState) << "over the route stamp";
     EXPECT_LT(m.mutantState2, 3);
     MoveMutants();
     EXPECT_EQ(m.action, mutwalkFRAME_ID);
-    EXPECT_EQ(m.rect.bottom, kGround);
+    EXPECT_EQ(m.rect.bottom, kMutantGround);
 }
 
 // What a fall ends in: alive, on its feet (no hops, then a walk); dead, a
@@ -480,7 +480,7 @@ TEST_F(Mutants, AFallEndsByWhatFalls)
         EXPECT_EQ(CentreX(m.rect), 200 + c.dx);
         if (c.action != bombexplFRAME_ID) {
             EXPECT_EQ(m.velV, 0);
-            EXPECT_EQ(m.rect.bottom, kGround);
+            EXPECT_EQ(m.rect.bottom, kMutantGround);
         }
         EXPECT_EQ(_GENER[4].count, c.bomb ? 0 : 1);
         if (c.action == mutdieFRAME_ID) {
@@ -563,9 +563,9 @@ TEST_F(Mutants, ABombCarrierThrowsAtAHeroJustAboveIt)
         SCOPED_TRACE(testing::Message() << c.above << " above, " << c.apart << " apart");
         Empty();
         const SInt8 away = c.apart < 0 ? 1 : -1;
-        SpriteGH& m = Mutant(7, mutwalkFRAME_ID, 300, kGround, away);
+        SpriteGH& m = Mutant(7, mutwalkFRAME_ID, 300, kMutantGround, away);
         m.lookup = bombMutantTABLE;
-        HeroAt(SInt16(300 + 2 * away + c.apart), SInt16(kGround - c.above));
+        HeroAt(SInt16(300 + 2 * away + c.apart), SInt16(kMutantGround - c.above));
         MoveMutants();
         EXPECT_EQ(m.action, c.throws ? mutthrowFRAME_ID : mutwalkFRAME_ID);
         if (!c.throws) continue;
@@ -598,7 +598,7 @@ TEST_F(Mutants, APlainMutantThrowsOnlyAtTheFlyingMachine)
         HERO.conditionFlags[kCondFlyingMachine] = c.machine;
         if (c.full)
             for (UInt32 i = 0; i < _FIRE.Size(); ++i) _FIRE[i].on = 1;
-        SpriteGH& m = Mutant(7, mutwalkFRAME_ID, 300, kGround, -1);
+        SpriteGH& m = Mutant(7, mutwalkFRAME_ID, 300, kMutantGround, -1);
         mainSEED = lucky;
         MoveMutants();
         EXPECT_EQ(DrawsSince(lucky), c.machine ? 2 : 1);
@@ -620,11 +620,11 @@ TEST_F(Mutants, AThrowReleasesTheRockAtTheHero)
         SInt16 heroX, heroBottom;
         SInt8 frame;
         SInt16 ahead;
-    } cases[] = {{"straight above", 301, kGround - 60, 2, 12}, {"level", 340, kGround - 1, 3, 16}};
+    } cases[] = {{"straight above", 301, kMutantGround - 60, 2, 12}, {"level", 340, kMutantGround - 1, 3, 16}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Empty();
-        SpriteGH& m = Mutant(7, mutwalkFRAME_ID, 300, kGround, -1);
+        SpriteGH& m = Mutant(7, mutwalkFRAME_ID, 300, kMutantGround, -1);
         m.lookup = bombMutantTABLE;
         HeroAt(c.heroX, c.heroBottom);
         MoveMutants();
@@ -666,9 +666,9 @@ TEST_F(Mutants, AThrowerKilledMidThrowLeavesNoRecordReserved)
     for (bool stoned : {false, true}) {
         SCOPED_TRACE(stoned ? "stoned" : "killed");
         Empty();
-        SpriteGH& m = Mutant(7, mutwalkFRAME_ID, 300, kGround);
+        SpriteGH& m = Mutant(7, mutwalkFRAME_ID, 300, kMutantGround);
         m.lookup = bombMutantTABLE;
-        HeroAt(300, kGround - 60);
+        HeroAt(300, kMutantGround - 60);
         MoveMutants();
         ASSERT_EQ(m.action, mutthrowFRAME_ID);
         ASSERT_EQ(_FIRE[15].fireLink, &m);
@@ -681,7 +681,7 @@ TEST_F(Mutants, AThrowerKilledMidThrowLeavesNoRecordReserved)
         for (UInt32 i = 0; i < _FIRE.Size(); ++i) EXPECT_EQ(_FIRE[i].fireLink, nullptr) << i;
         EXPECT_EQ(m.fireLink, nullptr);
 
-        SpriteGH& next = Mutant(5, mutwalkFRAME_ID, 300, kGround);
+        SpriteGH& next = Mutant(5, mutwalkFRAME_ID, 300, kMutantGround);
         next.lookup = bombMutantTABLE;
         MoveMutants();
         EXPECT_EQ(next.fireLink, &_FIRE[15]);
@@ -697,19 +697,19 @@ TEST_F(Mutants, AThrowerKilledMidThrowLeavesNoRecordReserved)
 TEST_F(Mutants, TheWaveDanceHopsTwiceAndWalksOff)
 {
     Floor(8);
-    SpriteGH& m = Mutant(7, mutwaveFRAME_ID, 300, kGround);
+    SpriteGH& m = Mutant(7, mutwaveFRAME_ID, 300, kMutantGround);
     m.timer3 = 10;
     m.kind = 2;
     std::string actions;
-    SInt16 highest = kGround;
+    SInt16 highest = kMutantGround;
     for (int tick = 0; tick < 23; ++tick) {
         AnimateMutants();
         actions += m.action == mutwaveFRAME_ID ? 'w' : m.action == mutjumpFRAME_ID ? 'h' : 'W';
         highest = std::min(highest, m.rect.bottom);
     }
     EXPECT_EQ(actions, "wwwwwwwwwwhhhwwwhhhwwwW");
-    EXPECT_EQ(highest, kGround - 8);
-    EXPECT_EQ(m.rect.bottom, kGround);
+    EXPECT_EQ(highest, kMutantGround - 8);
+    EXPECT_EQ(m.rect.bottom, kMutantGround);
     EXPECT_EQ(m.velH, 2 * m.facing);
 }
 

@@ -24,7 +24,7 @@ namespace {
 using namespace creaturefight;
 
 const ReplayPlan kPestPlan{"GH3_PEST_FIGHT_REPLAY_FOLDER",
-                           "PestFightReplayTest.ReplaysTheRecordedFightWhenAsked",
+                           "PestFightReplayTest.DISABLED_ReplaysTheRecordedFightWhenAsked",
                            "pest-fight-hashes.txt",
                            "pest-fight-replay-output.txt",
                            "Pest fight"_p,
@@ -176,10 +176,10 @@ TEST_F(PestFightReplayTest, RecordedFightReplaysTickForTickInAFreshProcess)
 // The replaying half, run in a process of its own by the test above: the
 // same room and fight, the saved demo, no input and another seed in
 // mainSEED.
-TEST_F(PestFightReplayTest, ReplaysTheRecordedFightWhenAsked)
+TEST_F(PestFightReplayTest, DISABLED_ReplaysTheRecordedFightWhenAsked)
 {
     const char* folder = ReplayFolder(kPestPlan);
-    if (!folder) GTEST_SKIP() << "run by RecordedFightReplaysTickForTickInAFreshProcess";
+    ASSERT_NE(folder, nullptr) << "run by RecordedFightReplaysTickForTickInAFreshProcess";
     ReplayRecorded(kPestPlan, folder, [&] { return Play(false, nullptr); });
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr SInt16 kRope = 5;  // a mask tile of the rope class (41)
+constexpr SInt16 kPestRope = 5;  // a mask tile of the rope class (41)
 
 using drawtest::After;
 using drawtest::Draws;
@@ -33,7 +33,7 @@ protected:
     {
         MoverRoom::SetUp();
         LiveOverRoom();
-        room->FillMask(kRope, 41);
+        room->FillMask(kPestRope, 41);
         saved = {stoneTABLE, fireTABLE, medusaTABLE};
         stoneTABLE = stone;
         fireTABLE = fire;
@@ -88,7 +88,7 @@ protected:
         g.count = count;
         return g;
     }
-    void Rope(SInt16 column, SInt16 row) { room->Put(4, column, row, kRope); }
+    void Rope(SInt16 column, SInt16 row) { room->Put(4, column, row, kPestRope); }
     void Empty(SInt16 column, SInt16 row) { room->Put(2, column, row, -1); }
     bool Played(const SndCommand2& sound) { return VoiceOf(sound) != nullptr; }
     void Quiet()

@@ -28,7 +28,7 @@ namespace {
 using namespace creaturefight;
 
 const ReplayPlan kSmallPlan{"GH3_SMALL_CREATURE_FIGHT_REPLAY_FOLDER",
-                            "SmallCreatureFightReplayTest.ReplaysTheRecordedFightWhenAsked",
+                            "SmallCreatureFightReplayTest.DISABLED_ReplaysTheRecordedFightWhenAsked",
                             "small-creature-fight-hashes.txt",
                             "small-creature-fight-replay-output.txt",
                             "Small creature fight"_p,
@@ -116,10 +116,10 @@ TEST_F(SmallCreatureFightReplayTest, RecordedFightReplaysTickForTickInAFreshProc
 }
 
 // The replaying half, run in a process of its own by the test above.
-TEST_F(SmallCreatureFightReplayTest, ReplaysTheRecordedFightWhenAsked)
+TEST_F(SmallCreatureFightReplayTest, DISABLED_ReplaysTheRecordedFightWhenAsked)
 {
     const char* folder = ReplayFolder(kSmallPlan);
-    if (!folder) GTEST_SKIP() << "run by RecordedFightReplaysTickForTickInAFreshProcess";
+    ASSERT_NE(folder, nullptr) << "run by RecordedFightReplaysTickForTickInAFreshProcess";
     ReplayRecorded(kSmallPlan, folder, [&] { return Play(false, nullptr); });
 }
 

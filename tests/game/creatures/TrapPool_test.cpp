@@ -28,7 +28,7 @@ namespace {
 
 constexpr SInt16 kTrapColumns = 20, kTrapRows = 12;
 // A floor (mask 1) fills row kTrapFloorRow.
-constexpr SInt16 kFloorMask = 1, kTrapFloorRow = 8;
+constexpr SInt16 kTrapFloorMask = 1, kTrapFloorRow = 8;
 
 // Each step reported, with the trap slot it ran on ("@slot") when trapNum
 // names one.
@@ -64,8 +64,8 @@ protected:
         // 2i high.
         for (SInt16 i = 0; i < 8; ++i) spikesFRAME[i].setFrame(0, 0, SInt16(16 + 4 * i), SInt16(4 + 2 * i));
         for (SInt16 i = 0; i < 7; ++i) bucketFRAME[i].setFrame(0, 0, SInt16(20 + 4 * i), SInt16(30 - 2 * i));
-        room.FillMask(kFloorMask, 200);
-        for (SInt16 c = 0; c < kTrapColumns; ++c) room.Put(3, c, kTrapFloorRow, kFloorMask);
+        room.FillMask(kTrapFloorMask, 200);
+        for (SInt16 c = 0; c < kTrapColumns; ++c) room.Put(3, c, kTrapFloorRow, kTrapFloorMask);
         savedSkill = heroFILE.skill;
         savedSeed = mainSEED;
         savedBusy = levelEXTRA.bucketPouring;

@@ -19,7 +19,7 @@ using drawtest::After;
 using drawtest::SeedWhere;
 
 // A ledge: floor class in the top 8 rows of its cell only.
-constexpr SInt16 kLedge = 5;
+constexpr SInt16 kVultureLedge = 5;
 constexpr int kSlot = 35;
 
 void VultureSizeFrame(Frame* array, int i, SInt16 w, SInt16 h)
@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         FlierRoom::SetUp();
-        room->PaintMask(kLedge, [](int, int y) { return y < 8 ? 140 : 0; });
+        room->PaintMask(kVultureLedge, [](int, int y) { return y < 8 ? 140 : 0; });
         // The view: the room's top-left 320 x 240.
         mainLEVEL.viewRect = Rect{0, 0, 240, 320};
         vultMaxLeft = 0;
@@ -193,7 +193,7 @@ TEST_F(Vultures, BrakingHalvesEachSubStepDownTo10)
 // keeping its bottom and then waits to fly in again.
 TEST_F(Vultures, AFallingVultureSplatsOnAThinLedgeAndWaits)
 {
-    Row(8, 0, 19, kLedge);  // top 256, 8 px thick
+    Row(8, 0, 19, kVultureLedge);  // top 256, 8 px thick
     SpriteGH& v = Vulture(vultfallFRAME_ID, 0, 176, 20);
     v.alive = 0;
     v.velH = v.velV = 0;

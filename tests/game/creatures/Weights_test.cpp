@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr SInt16 kFloor = EffectRoom::kFloorTop;  // 320
+constexpr SInt16 kWeightsFloor = EffectRoom::kFloorTop;  // 320
 
 // Weights 32 x 32 in the effect room (its floor's top at y = 320, column 15
 // solid from the room's top down); the hero, guards and henchmen away.
@@ -174,7 +174,7 @@ TEST_F(Weights, AWeightSquashesTheLivingHero)
         HERO.alive = c.alive;
         HERO.health = 100;
         HERO.actionCode = c.code;
-        HERO.rect = HERO.realRect = Rect{288, 176, kFloor, 200};
+        HERO.rect = HERO.realRect = Rect{288, 176, kWeightsFloor, 200};
         Fall(w, 8);
         bool groaned = false;
         std::vector<int> bottoms;
@@ -213,7 +213,7 @@ TEST_F(Weights, AWeightKnocksDownTheGuardsUnderIt)
         SpriteGH& guard = _GUARD[g.slot];
         guard.Reset();
         StartAction(guard, g.action);
-        guard.rect = guard.realRect = Rect{288, g.left, kFloor, SInt16(g.left + 16)};
+        guard.rect = guard.realRect = Rect{288, g.left, kWeightsFloor, SInt16(g.left + 16)};
         guard.on = guard.alive = 1;
         guard.lookup = &plainGuard;  // neither the villain's nor stone
     }
@@ -236,8 +236,8 @@ TEST_F(Weights, AWeightCrushesAHenchman)
     Henchman& h = _HENCH[1];
     h.Reset();
     StartAction(h, henchstandFRAME_ID);
-    h.rect = h.realRect = Rect{280, 200, kFloor, 216};
-    h.extraRect = Rect{288, 224, kFloor, 256};
+    h.rect = h.realRect = Rect{280, 200, kWeightsFloor, 216};
+    h.extraRect = Rect{288, 224, kWeightsFloor, 256};
     h.on = h.alive = 1;
     h.timer = 9;
     h.facing = -1;
@@ -249,7 +249,7 @@ TEST_F(Weights, AWeightCrushesAHenchman)
     Henchman& fallen = _HENCH[0];
     fallen.Reset();
     StartAction(fallen, henchfallFRAME_ID);
-    fallen.rect = fallen.realRect = Rect{288, 140, kFloor, 236};
+    fallen.rect = fallen.realRect = Rect{288, 140, kWeightsFloor, 236};
     fallen.on = 1;
     fallen.frameIndex = 2;
 
@@ -262,7 +262,7 @@ TEST_F(Weights, AWeightCrushesAHenchman)
     EXPECT_EQ(h.frameIndex, 0);
     EXPECT_EQ(h.alive, 0);
     EXPECT_EQ(h.timer, 0);
-    EXPECT_EQ(h.rect, (Rect{304, 232, kFloor, 248}));
+    EXPECT_EQ(h.rect, (Rect{304, 232, kWeightsFloor, 248}));
     EXPECT_EQ(boulder.velH, -1024);
     EXPECT_EQ(fallen.frameIndex, 2) << "already falling";
     EXPECT_EQ(henchNum, -1);

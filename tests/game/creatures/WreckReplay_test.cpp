@@ -19,7 +19,7 @@ namespace {
 using namespace creaturefight;
 
 const ReplayPlan kWreckPlan{"GH3_WRECK_REPLAY_FOLDER",
-                            "WreckReplayTest.ReplaysTheRecordedCrashWhenAsked",
+                            "WreckReplayTest.DISABLED_ReplaysTheRecordedCrashWhenAsked",
                             "wreck-hashes.txt",
                             "wreck-replay-output.txt",
                             "Wreck crash"_p,
@@ -93,10 +93,10 @@ TEST_F(WreckReplayTest, RecordedCrashReplaysTickForTickInAFreshProcess)
 }
 
 // The replaying half, run in a process of its own by the test above.
-TEST_F(WreckReplayTest, ReplaysTheRecordedCrashWhenAsked)
+TEST_F(WreckReplayTest, DISABLED_ReplaysTheRecordedCrashWhenAsked)
 {
     const char* folder = ReplayFolder(kWreckPlan);
-    if (!folder) GTEST_SKIP() << "run by RecordedCrashReplaysTickForTickInAFreshProcess";
+    ASSERT_NE(folder, nullptr) << "run by RecordedCrashReplaysTickForTickInAFreshProcess";
     ReplayRecorded(kWreckPlan, folder, [&] { return Play(false, nullptr); });
 }
 

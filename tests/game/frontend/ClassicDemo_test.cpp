@@ -195,7 +195,7 @@ TEST_F(ClassicDemoCopyTest, AFailedCopyIsReportedAndTriedAgainAtTheNextStart)
 // keeps them, even frames, every frame shown) or "flipped" ("Enhanced FPS"
 // and "Sprite Shadows" the other way, frames of 5 to 60 ms, none shown).
 constexpr const char* kClassicReplayFolderVar = "GH3_CLASSIC_DEMO_FOLDER";
-constexpr const char* kClassicReplayChild = "ClassicDemoReplayTest.ReplaysTheShippedDemoWhenAsked";
+constexpr const char* kClassicReplayChild = "ClassicDemoReplayTest.DISABLED_ReplaysTheShippedDemoWhenAsked";
 
 // A manual clock whose sleeps overshoot by a drawn amount (uneven frames).
 class UnevenClock : public mac::ManualClock {
@@ -283,10 +283,10 @@ TEST_F(ClassicDemoReplayTest, RecordedClassicDemoReplaysFromTheIdleTimerInAFresh
 // player (no hero chosen), "Classic Demo" copied in at start-up, the main
 // screen left alone until its idle timer plays the demo. Every tick of the
 // playback is hashed and watched.
-TEST_F(ClassicDemoReplayTest, ReplaysTheShippedDemoWhenAsked)
+TEST_F(ClassicDemoReplayTest, DISABLED_ReplaysTheShippedDemoWhenAsked)
 {
     const char* folder = std::getenv(kClassicReplayFolderVar);
-    if (!folder || !folder[0]) GTEST_SKIP() << "run by RecordedClassicDemoReplaysFromTheIdleTimerInAFreshProcess";
+    ASSERT_TRUE(folder && folder[0]) << "run by RecordedClassicDemoReplaysFromTheIdleTimerInAFreshProcess";
     std::ifstream modeFile(std::string(folder) + "/mode");
     std::string mode;
     modeFile >> mode;

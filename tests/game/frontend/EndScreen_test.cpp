@@ -38,6 +38,7 @@
 #include "platform/GL.h"
 #include "platform/Menus.h"
 #include "platform/Reporter.h"
+#include "tests/Strict.h"
 #include "tests/engine/GameWindowFixture.h"
 #include "tests/engine/ShownFrame.h"
 #include "tests/game/HeroFrames.h"
@@ -533,7 +534,7 @@ protected:
     void SetUp() override
     {
         const std::string data = GH3_DATA_FOLDER;
-        if (!std::filesystem::exists(data + "/GH3 Graphics")) GTEST_SKIP() << "no built data at " << data;
+        if (!std::filesystem::exists(data + "/GH3 Graphics")) GH3_MISSING() << "no built data at " << data;
         EndScreenTest::SetUp();
         if (HasFatalFailure()) return;
         savedGrafx = grafxFILE;

@@ -52,6 +52,7 @@
 #include "platform/Menus.h"
 #include "platform/Reporter.h"
 #include "platform/Time.h"
+#include "tests/Strict.h"
 #include "tests/game/BuiltData.h"
 #include "tests/game/ReplayHarness.h"
 #include "tests/game/rooms/BuiltGame.h"
@@ -63,7 +64,7 @@ namespace {
 #if defined(GH3_DATA_FOLDER) && defined(GH3_TRAINING_RUN_SCRIPT)
 
 constexpr const char* kTrainingRunFolderVar = "GH3_TRAINING_RUN_FOLDER";
-constexpr const char* kTrainingRunChild = "TrainingRunTest.PlaysTheScriptAgainWhenAsked";
+constexpr const char* kTrainingRunChild = "TrainingRunTest.DISABLED_PlaysTheScriptAgainWhenAsked";
 constexpr const char* kTrainingRunHashes = "training-run-hashes.txt";
 constexpr const char* kTrainingRunOutput = "training-run-output.txt";
 constexpr UInt32 kTrainingRunSeed = 0x1D872B41u;
@@ -232,7 +233,7 @@ protected:
     void SetUp() override
     {
         data = GH3_DATA_FOLDER;
-        if (!std::filesystem::exists(data + "/GH3 Levels")) GTEST_SKIP() << "no built data at " << data;
+        if (!std::filesystem::exists(data + "/GH3 Levels")) GH3_MISSING() << "no built data at " << data;
     }
 
     void TearDown() override { game.Shutdown(); }
@@ -425,10 +426,10 @@ TEST_F(TrainingRunTest, RecordedLessonRunReplaysTickForTickInAFreshProcess)
 }
 
 // The second run, in a process of its own started by the test above.
-TEST_F(TrainingRunTest, PlaysTheScriptAgainWhenAsked)
+TEST_F(TrainingRunTest, DISABLED_PlaysTheScriptAgainWhenAsked)
 {
     const char* folder = std::getenv(kTrainingRunFolderVar);
-    if (!folder || !folder[0]) GTEST_SKIP() << "run by RecordedLessonRunReplaysTickForTickInAFreshProcess";
+    ASSERT_TRUE(folder && folder[0]) << "run by RecordedLessonRunReplaysTickForTickInAFreshProcess";
     TrainingRunSeen seen;
     std::vector<UInt64> hashes;
     PlayTheScript(&seen, &hashes);

@@ -27,13 +27,13 @@ namespace {
 using namespace heroreplay;
 
 const ReplayPlan kHintPlan{"GH3_HELP_BOX_REPLAY_FOLDER",
-                       "HelpBoxReplayTest.ReplaysTheRecordedHintWhenAsked",
-                       "help-box-hashes.txt",
-                       "help-box-replay-output.txt",
-                       "Help box"_p,
-                       "Scripted hint"_p,
-                       0x2468BDF1u,
-                       0x0DDBA11Fu};
+                           "HelpBoxReplayTest.DISABLED_ReplaysTheRecordedHintWhenAsked",
+                           "help-box-hashes.txt",
+                           "help-box-replay-output.txt",
+                           "Help box"_p,
+                           "Scripted hint"_p,
+                           0x2468BDF1u,
+                           0x0DDBA11Fu};
 
 // ---- The room: 40 x 12 cells, floor along rows 10 and 11.
 
@@ -151,10 +151,10 @@ TEST_F(HelpBoxReplayTest, RecordedHintReplaysTickForTickInAFreshProcess)
 // The replaying half, run in a process of its own by the test above: the
 // same room and scenes, the saved demo, no input and another seed in
 // mainSEED. Nobody answers the box: it closes after two seconds.
-TEST_F(HelpBoxReplayTest, ReplaysTheRecordedHintWhenAsked)
+TEST_F(HelpBoxReplayTest, DISABLED_ReplaysTheRecordedHintWhenAsked)
 {
     const char* folder = ReplayFolder(kHintPlan);
-    if (!folder) GTEST_SKIP() << "run by RecordedHintReplaysTickForTickInAFreshProcess";
+    ASSERT_NE(folder, nullptr) << "run by RecordedHintReplaysTickForTickInAFreshProcess";
     const UInt32 start = mac::TickCount();
     ReplayRecorded(kHintPlan, folder, [&] { return Run(false); });
     EXPECT_EQ(_ITEM[0].on, 0) << "the scroll was never taken";

@@ -38,7 +38,7 @@ using namespace heroreplay;
 // The demo, its files, and the test that replays it in a process of its own
 // (run only when the folder variable names the demo's folder).
 const ReplayPlan kPlan{"GH3_HERO_CLIMB_REPLAY_FOLDER",
-                       "HeroClimbReplayTest.ReplaysTheRecordedClimbsWhenAsked",
+                       "HeroClimbReplayTest.DISABLED_ReplaysTheRecordedClimbsWhenAsked",
                        "hero-climb-hashes.txt",
                        "hero-climb-replay-output.txt",
                        "Hero climbs"_p,
@@ -283,10 +283,10 @@ TEST_F(HeroClimbReplayTest, RecordedClimbsReplayTickForTickInAFreshProcess)
 // The replaying half, run in a process of its own by the test above: the
 // same room and scenes, the saved demo, no keys pressed and another seed in
 // mainSEED.
-TEST_F(HeroClimbReplayTest, ReplaysTheRecordedClimbsWhenAsked)
+TEST_F(HeroClimbReplayTest, DISABLED_ReplaysTheRecordedClimbsWhenAsked)
 {
     const char* folder = ReplayFolder(kPlan);
-    if (!folder) GTEST_SKIP() << "run by RecordedClimbsReplayTickForTickInAFreshProcess";
+    ASSERT_NE(folder, nullptr) << "run by RecordedClimbsReplayTickForTickInAFreshProcess";
     ReplayRecorded(kPlan, folder, [&] { return Run(false, nullptr); });
 }
 

@@ -38,7 +38,7 @@ using namespace heroreplay;
 // The demo, its files, and the test that replays it in a process of its own
 // (run only when the folder variable names the demo's folder).
 const ReplayPlan kGearPlan{"GH3_HERO_GEAR_REPLAY_FOLDER",
-                           "HeroGearReplayTest.ReplaysTheRecordedRunWhenAsked",
+                           "HeroGearReplayTest.DISABLED_ReplaysTheRecordedRunWhenAsked",
                            "hero-gear-hashes.txt",
                            "hero-gear-replay-output.txt",
                            "Hero gear"_p,
@@ -286,10 +286,10 @@ TEST_F(HeroGearReplayTest, RecordedRunReplaysTickForTickInAFreshProcess)
 // The replaying half, run in a process of its own by the test above: the
 // same room and scenes, the saved demo, no input and another seed in
 // mainSEED.
-TEST_F(HeroGearReplayTest, ReplaysTheRecordedRunWhenAsked)
+TEST_F(HeroGearReplayTest, DISABLED_ReplaysTheRecordedRunWhenAsked)
 {
     const char* folder = ReplayFolder(kGearPlan);
-    if (!folder) GTEST_SKIP() << "run by RecordedRunReplaysTickForTickInAFreshProcess";
+    ASSERT_NE(folder, nullptr) << "run by RecordedRunReplaysTickForTickInAFreshProcess";
     ReplayRecorded(kGearPlan, folder, [&] { return Run(false, nullptr); });
 }
 

@@ -859,6 +859,7 @@ TEST_F(HeroItemsTest, ALooseWhipOrKnifeIsNeverTakenAndAMorningStarAlwaysFromTheF
 
 // ---- The save rooms' refill
 
+namespace {
 namespace refilltest {
 std::vector<UInt8> tones;
 void Heard(const SndCommand2* sound, UInt8 note)
@@ -866,6 +867,7 @@ void Heard(const SndCommand2* sound, UInt8 note)
     if (sound == &toneSND) tones.push_back(note);
 }
 }  // namespace refilltest
+}  // namespace
 
 // Entering a save room with 2 of 5 lives (the room reset checks the stats)
 // counts the stats timer down in the control tick: at once, a second after a
@@ -919,6 +921,8 @@ TEST_F(HeroItemsTest, ASaveRoomRefillsTheLivesAfterItsCountdownAndNoOtherRoomDoe
 }
 
 // ---- The status bar in play
+
+namespace {
 
 // Play's status bar between its backPMAP picture and a stale build pixmap,
 // every icon 16 x 16; the effect voices are the test's own, so a sound asked
@@ -1006,6 +1010,8 @@ protected:
     AudioPrefs savedAudio{};
     Rect savedMain{};
 };
+
+}  // namespace
 
 // Each pick-up and use redraws its own box of the bar in the tick it
 // happens (its counter at once, an icon with the frame's bar icons), and

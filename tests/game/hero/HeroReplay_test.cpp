@@ -50,7 +50,7 @@ constexpr int kTicks = 1500;
 // The demo, its files, and the test that replays it in a process of its own
 // (run only when the folder variable names the demo's folder).
 const ReplayPlan kWalkPlan{"GH3_HERO_REPLAY_FOLDER",
-                           "HeroReplayTest.ReplaysTheRecordedMovesWhenAsked",
+                           "HeroReplayTest.DISABLED_ReplaysTheRecordedMovesWhenAsked",
                            "hero-hashes.txt",
                            "hero-replay-output.txt",
                            "Hero moves"_p,
@@ -264,10 +264,10 @@ TEST_F(HeroReplayTest, RecordedMovesReplayTickForTickInAFreshProcess)
 // The replaying half, run in a process of its own by the test above: the
 // same room and scenes, the saved demo, no keys pressed and another seed in
 // mainSEED.
-TEST_F(HeroReplayTest, ReplaysTheRecordedMovesWhenAsked)
+TEST_F(HeroReplayTest, DISABLED_ReplaysTheRecordedMovesWhenAsked)
 {
     const char* folder = ReplayFolder(kWalkPlan);
-    if (!folder) GTEST_SKIP() << "run by RecordedMovesReplayTickForTickInAFreshProcess";
+    ASSERT_NE(folder, nullptr) << "run by RecordedMovesReplayTickForTickInAFreshProcess";
     ReplayRecorded(kWalkPlan, folder, [&] { return RunScenes(false, nullptr); });
 }
 

@@ -29,6 +29,7 @@
 #include "game/shell/GameScreen.h"
 #include "platform/Files.h"
 #include "platform/Reporter.h"
+#include "tests/Strict.h"
 #include "tests/game/BuiltData.h"
 #include "tests/game/render/RenderPixMaps.h"
 #include "tests/platform/FileTestSupport.h"
@@ -46,7 +47,7 @@ protected:
     void SetUp() override
     {
         const std::string data = GH3_DATA_FOLDER;
-        if (!std::filesystem::exists(data + "/GH3 Graphics")) GTEST_SKIP() << "no built data at " << data;
+        if (!std::filesystem::exists(data + "/GH3 Graphics")) GH3_MISSING() << "no built data at " << data;
         savedAppl = APPL;
         savedLayouts = layoutsFOLD;
         savedView = viewRECT;

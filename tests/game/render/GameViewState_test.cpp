@@ -265,6 +265,8 @@ TEST_F(GameViewStateTest, TheLookupFadeEndsAfterAsManyFramesShownOrNot)
 
 }  // namespace
 
+namespace {
+
 // The other drawers' writes: an eye's pupil rect, the gargoyle's claw rect,
 // the wizard's magic, a white bird's opacity, the gate's mask, a bomb fire's
 // light, an armour icon's colour and a spark leaving the view are made the
@@ -315,6 +317,8 @@ protected:
 
     Rect savedMask{};
 };
+
+}  // namespace
 
 TEST_F(OtherDrawersStateTest, FrameNotShownMakesTheDrawersWrites)
 {

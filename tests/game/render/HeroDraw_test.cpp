@@ -22,6 +22,7 @@
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
 #include "platform/Files.h"
+#include "tests/Strict.h"
 #include "tests/game/BuiltData.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/render/RenderPixMaps.h"
@@ -221,7 +222,7 @@ TEST_F(HeroDrawTest, OverlaysShowInTheShadowPassToo)
 TEST_F(HeroDrawTest, TheStandingHeroWearsHisHeadFromTheBuiltSheet)
 {
     const std::string data = GH3_DATA_FOLDER;
-    if (!std::filesystem::exists(data + "/GH3 Graphics")) GTEST_SKIP() << "no built data at " << data;
+    if (!std::filesystem::exists(data + "/GH3 Graphics")) GH3_MISSING() << "no built data at " << data;
     FileClass graphics;
     ASSERT_TRUE(OpenBuiltFile(graphics, data + "/GH3 Graphics"));
     const Rect sheetBounds{0, 0, 480, 640};

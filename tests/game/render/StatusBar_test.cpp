@@ -24,6 +24,7 @@
 #include "platform/Files.h"
 #include "platform/Fonts.h"
 #include "platform/Reporter.h"
+#include "tests/Strict.h"
 #include "tests/game/BuiltData.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/engine/ResourceFileFixture.h"
@@ -346,7 +347,7 @@ TEST_F(StatusBarTest, BarAnimationsEndSoTheNextChangeIsTaken)
 // the other-stuff sheet's alpha map, and the skill plate of the hero's skill.
 TEST_F(StatusBarTest, ComposedFromTheBuiltBackAndFace)
 {
-    if (!HasBuiltData()) GTEST_SKIP() << "no built data at " << GH3_DATA_FOLDER;
+    if (!HasBuiltData()) GH3_MISSING() << "no built data at " << GH3_DATA_FOLDER;
     // The hero's colour table turns the face's hair blue.
     UInt16 hair = 0;
     constexpr UInt16 kBlue = Rgb15(0, 0, 31);
@@ -452,7 +453,7 @@ TEST_F(StatusBarTest, ComposedFromTheBuiltBackAndFace)
 // (look at it before committing it).
 TEST_F(StatusBarTest, ARoomEntryShowsTheBarBuiltFromTheData)
 {
-    if (!HasBuiltData()) GTEST_SKIP() << "no built data at " << GH3_DATA_FOLDER;
+    if (!HasBuiltData()) GH3_MISSING() << "no built data at " << GH3_DATA_FOLDER;
     ASSERT_NO_FATAL_FAILURE(ComposeBuiltBar());
     Fill(backPMAP, 0x7FFF);
     // No power, armour or stored weapon: their slots show the bar itself.

@@ -53,6 +53,7 @@
 #include "platform/Menus.h"
 #include "platform/Reporter.h"
 #include "platform/Time.h"
+#include "tests/Strict.h"
 #include "tests/game/BuiltData.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/platform/FileTestSupport.h"
@@ -285,7 +286,7 @@ protected:
     void SetUp() override
     {
         if (!std::filesystem::exists(std::string(GH3_DATA_FOLDER) + "/GH3 Levels"))
-            GTEST_SKIP() << "no built data at " << GH3_DATA_FOLDER;
+            GH3_MISSING() << "no built data at " << GH3_DATA_FOLDER;
         ASSERT_TRUE(game.Boot(GH3_DATA_FOLDER));
         game.EnterRoom(Room());
     }

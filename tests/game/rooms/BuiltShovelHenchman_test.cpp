@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/ProgramUtils.h"
 #include "engine/rooms/Levels.h"
 #include "game/hero/HeroControl.h"
 #include "game/hero/HeroShared.h"
@@ -24,7 +25,7 @@ namespace {
 // row above the floor that starts at 416).
 constexpr SInt32 kPostColumn = 5, kPostRow = 12;
 constexpr UInt16 kShovelHenchman = 1287;
-constexpr SInt16 kFloor = 416;
+constexpr SInt16 kHenchmanFloor = 416;
 
 // The hero on the ground floor right of him: beyond his notice (past the
 // pool) and within his reach.
@@ -39,6 +40,13 @@ struct LyingWeapon {
 class BuiltShovelHenchmanTest : public BuiltRoomTest<LyingWeapon> {
 protected:
     const char* Room() const override { return "Stone Stair"; }
+    // How soon he stands up rests on the generator's draws: they start where
+    // a fresh program's start, whatever the tests run before left in it.
+    void SetUp() override
+    {
+        mainSEED = 0;
+        BuiltRoomTest<LyingWeapon>::SetUp();
+    }
 
     // A marker put on layer 8 and brought to life as the view's scan does.
     static SInt32 Mark(SInt32 column, UInt16 stamp)
@@ -56,7 +64,7 @@ protected:
     // rect with him.
     static void PutHero(SInt16 x)
     {
-        const SInt16 dh = SInt16(x - CentreX(HERO.rect)), dv = SInt16(kFloor - HERO.rect.bottom);
+        const SInt16 dh = SInt16(x - CentreX(HERO.rect)), dv = SInt16(kHenchmanFloor - HERO.rect.bottom);
         OffsetSprite(HERO, dh, dv);
         mac::OffsetRect(&HERO.realRect, dh, dv);
     }

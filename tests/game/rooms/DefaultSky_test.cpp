@@ -21,6 +21,7 @@
 #include "game/shell/DataFiles.h"
 #include "game/shell/GameGlobals.h"
 #include "platform/Files.h"
+#include "tests/Strict.h"
 #include "tests/game/BuiltData.h"
 #include "tests/game/RoomFixture.h"
 
@@ -34,7 +35,7 @@ class DefaultSky : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(kData + "/GH3 Graphics")) GTEST_SKIP() << "no built data at " << kData;
+        if (!fs::exists(kData + "/GH3 Graphics")) GH3_MISSING() << "no built data at " << kData;
         savedGraphics = grafxFILE;
         savedHome = homeFILE;
         savedMain = mainRECT;

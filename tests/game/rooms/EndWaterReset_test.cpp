@@ -44,7 +44,7 @@ protected:
         heroSTART.Reset();
         heroSTART.rect = Rect{144, 400, 192, 424};
         heroSTART.on = 1;
-        mainLEVEL.SetPiece(8, Cell(12, 3), kEndWaterStampPiece);
+        mainLEVEL.SetPiece(8, placementtest::Cell(12, 3), kEndWaterStampPiece);
     }
     void TearDown() override
     {

@@ -31,6 +31,7 @@
 #include "platform/Pictures.h"
 #include "platform/Reporter.h"
 #include "platform/Resources.h"
+#include "tests/Strict.h"
 #include "tests/game/BuiltData.h"
 
 namespace {
@@ -43,7 +44,7 @@ class GeneratedRoomsData : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(kGeneratedData + "/GH3 Levels")) GTEST_SKIP() << "no built data at " << kGeneratedData;
+        if (!fs::exists(kGeneratedData + "/GH3 Levels")) GH3_MISSING() << "no built data at " << kGeneratedData;
         opened = true;
         savedHome = homeFILE;
         savedGraphics = grafxFILE;

@@ -298,16 +298,15 @@ std::string BuildAll()
 constexpr const char* kFolderVar = "GH3_LABY_BUILD_FOLDER";
 
 // The replaying half: builds every case and writes what it got.
-TEST(LabyrinthReplayChild, BuildsEveryCase)
+TEST(LabyrinthReplayChild, DISABLED_BuildsEveryCase)
 {
     const char* folder = std::getenv(kFolderVar);
-    if (!folder) GTEST_SKIP() << "run by LabyrinthTest.AFreshProcessBuildsThePinnedRooms";
+    ASSERT_NE(folder, nullptr) << "run by LabyrinthTest.AFreshProcessBuildsThePinnedRooms";
     std::ofstream(std::string(folder) + "/builds.txt") << BuildAll();
 }
 
 TEST(LabyrinthTest, AFreshProcessBuildsThePinnedRooms)
 {
-    if (std::getenv(kFolderVar)) GTEST_SKIP();
     const std::string here = BuildAll();
     // Pinned: a change here changes every recorded demo that enters a
     // labyrinth.
@@ -318,7 +317,7 @@ TEST(LabyrinthTest, AFreshProcessBuildsThePinnedRooms)
 
     filetest::TempFolder folder;
     const replay::ChildRun child =
-        replay::RunChild(folder.path(), "LabyrinthReplayChild.BuildsEveryCase", kFolderVar, "child.txt");
+        replay::RunChild(folder.path(), "LabyrinthReplayChild.DISABLED_BuildsEveryCase", kFolderVar, "child.txt");
     ASSERT_FALSE(child.timedOut) << child.output;
     EXPECT_EQ(child.status, 0) << child.output;
     EXPECT_EQ(replay::ReadText(folder / "builds.txt"), here) << child.output;

@@ -25,6 +25,7 @@
 #include "game/shell/GameRecords.h"
 #include "platform/Sound.h"
 #include "platform/Time.h"
+#include "tests/Strict.h"
 #include "tests/game/BuiltData.h"
 #include "tests/game/RoomFixture.h"
 #include "tests/game/render/RenderPixMaps.h"
@@ -44,7 +45,7 @@ class RoomMusic : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!fs::exists(kMusicData + "/GH3 Graphics")) GTEST_SKIP() << "no built data at " << kMusicData;
+        if (!fs::exists(kMusicData + "/GH3 Graphics")) GH3_MISSING() << "no built data at " << kMusicData;
         savedAudio = audioPREFS;
         audioPREFS.musicOn = 1;
         audioPREFS.musicVol = 256;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/render/GameView.h"
+#include "tests/Strict.h"
 #include "tests/game/shell/BuiltRoomCopy.h"
 #include "tests/game/shell/ProgramRun.h"
 
@@ -115,7 +116,7 @@ constexpr const char* kBelowWindows = "'0,100 640,440'";
 // test-artifacts/lair-*.png.
 TEST(ProgramPlay, TheBucketsWaterPutsTheDragonInItsLairToSleepUnderXvfb)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     TestRunHome player;
     ASSERT_TRUE(player.ok);
     const RoomPlay play = PlayRoom(
@@ -151,7 +152,7 @@ TEST(ProgramPlay, TheBucketsWaterPutsTheDragonInItsLairToSleepUnderXvfb)
 // shows a win or its reels at rest). test-artifacts/slots-*.png.
 TEST(ProgramPlay, ASlotMachineSpinsItsReelsForFiveRocksAndStopsUnderXvfb)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     TestRunHome player;
     ASSERT_TRUE(player.ok);
     // Machine 3's slot is cell (10, 12), its reels the cells (9, 11) and
@@ -184,7 +185,7 @@ TEST(ProgramPlay, ASlotMachineSpinsItsReelsForFiveRocksAndStopsUnderXvfb)
 // (watched in 0..300 x 280..384). test-artifacts/rampart-*.png.
 TEST(ProgramPlay, StormCloudsAndTheBigBirdComeByNightTheBansheeByDayOverTheRampartUnderXvfb)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     RoomPlay night, day;
     {
         TestRunHome player;
@@ -243,7 +244,7 @@ TEST(ProgramPlay, StormCloudsAndTheBigBirdComeByNightTheBansheeByDayOverTheRampa
 // right of it (192..224). test-artifacts/study-*.png and cauldron-*.png.
 TEST(ProgramPlay, TheWizardAndTheWitchGiveTheHeroAPowerAndSendHimOffUnderXvfb)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     const struct {
         const char *room, *shots;
         const char* key;               // the way he walks

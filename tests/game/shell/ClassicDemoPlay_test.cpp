@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/Strict.h"
 #include "tests/game/shell/ProgramRun.h"
 #include "tests/platform/FileTestSupport.h"
 
@@ -59,7 +60,7 @@ TEST(ProgramStart, ANewPlayerGetsTheClassicDemoAndHisOwnIsKept)
 // as test-artifacts/classic-demo-*.png.
 TEST(ProgramPlay, LeftAloneTheMainScreenPlaysTheClassicDemoUnderXvfb)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     filetest::TempFolder home;
     const std::vector<std::string> shots =
         ArtifactShots({"classic-demo-main", "classic-demo-playing", "classic-demo-later", "classic-demo-back"});

@@ -28,9 +28,9 @@
 
 namespace {
 
-const std::string kProgram = GH3_PROGRAM_PATH;
+const std::string kGameProgram = GH3_PROGRAM_PATH;
 // The built data beside the program.
-const std::string kBuiltData = kProgram.substr(0, kProgram.rfind('/'));
+const std::string kBuiltData = kGameProgram.substr(0, kGameProgram.rfind('/'));
 const std::string kBuiltSounds = kBuiltData + "/GH3 Audio.gh3data/Sounds";
 
 bool IsFile(const std::string& path)

@@ -44,7 +44,7 @@ using replay::TickHash;
 constexpr int kTicks = 2000;
 // The replaying process runs only when this names the folder of the demo.
 constexpr const char* kReplayFolderVar = "GH3_DEMO_REPLAY_FOLDER";
-constexpr const char* kChildTest = "DemoReplayTest.ReplaysTheSavedSessionWhenAsked";
+constexpr const char* kChildTest = "DemoReplayTest.DISABLED_ReplaysTheSavedSessionWhenAsked";
 constexpr const char* kHashFile = "replay-hashes.txt";
 constexpr const char* kChildOutput = "replay-output.txt";
 const unsigned char* const kFileName = "Sessions"_p;
@@ -133,10 +133,10 @@ TEST_F(DemoReplayTest, RecordedSessionReplaysBitForBitInAFreshProcess)
 // The replaying half, run in a process of its own by the test above: the
 // same room, the saved demo, and live input of another script (mouse only:
 // a key would interrupt the playback) with another seed in mainSEED.
-TEST_F(DemoReplayTest, ReplaysTheSavedSessionWhenAsked)
+TEST_F(DemoReplayTest, DISABLED_ReplaysTheSavedSessionWhenAsked)
 {
     const char* folder = std::getenv(kReplayFolderVar);
-    if (!folder || !folder[0]) GTEST_SKIP() << "run by RecordedSessionReplaysBitForBitInAFreshProcess";
+    ASSERT_TRUE(folder && folder[0]) << "run by RecordedSessionReplaysBitForBitInAFreshProcess";
 
     FileClass file;
     const replay::FileCloser closer{file};

@@ -64,8 +64,8 @@ using replay::TickHash;
 constexpr int kDeterminismTicks = 1000;
 // The replaying process runs only when this names the recording's folder.
 constexpr const char* kFolderVar = "GH3_DETERMINISM_FOLDER";
-constexpr const char* kShownChild = "DeterminismTest.ReplaysShowingEveryFrameWhenAsked";
-constexpr const char* kUnshownChild = "DeterminismTest.ReplaysShowingNoFrameWhenAsked";
+constexpr const char* kShownChild = "DeterminismTest.DISABLED_ReplaysShowingEveryFrameWhenAsked";
+constexpr const char* kUnshownChild = "DeterminismTest.DISABLED_ReplaysShowingNoFrameWhenAsked";
 constexpr UInt32 kDeterminismRecordSeed = 0x13579BDFu;
 constexpr UInt32 kDeterminismOtherSeed = 0x2468ACE0u;
 
@@ -256,7 +256,7 @@ protected:
     void Replay(bool shown, const char* hashFile)
     {
         const char* folder = std::getenv(kFolderVar);
-        if (!folder || !folder[0]) GTEST_SKIP() << "run by RecordedSessionReplaysInAFreshProcess";
+        ASSERT_TRUE(folder && folder[0]) << "run by RecordedSessionReplaysInAFreshProcess";
         const filetest::ScopedEnv home{"GH3_HOME", folder};
         OpenDemoFolder();
         ASSERT_EQ(OpenDemoFile("New Demo"_p), 1);
@@ -364,12 +364,12 @@ TEST_F(DeterminismTest, RecordedSessionReplaysInAFreshProcessShownOrNot)
                                finalSeed);
 }
 
-TEST_F(DeterminismTest, ReplaysShowingEveryFrameWhenAsked)
+TEST_F(DeterminismTest, DISABLED_ReplaysShowingEveryFrameWhenAsked)
 {
     Replay(true, "shown-hashes.txt");
 }
 
-TEST_F(DeterminismTest, ReplaysShowingNoFrameWhenAsked)
+TEST_F(DeterminismTest, DISABLED_ReplaysShowingNoFrameWhenAsked)
 {
     Replay(false, "unshown-hashes.txt");
 }

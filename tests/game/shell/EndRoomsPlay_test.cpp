@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/Strict.h"
 #include "tests/game/shell/BuiltRoomCopy.h"
 #include "tests/game/shell/ProgramRun.h"
 
@@ -53,7 +54,7 @@ EndRoomsShade EndRoomsFind(const Screenshot& shot, std::uint32_t colour, int top
 // him. test-artifacts/end-rooms-*.png.
 TEST(ProgramPlay, TheEndRoomsShowThePrinceBesideTheHeroUnderXvfb)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     constexpr std::uint32_t kPrince = 0xFFB552, kHero = 0xBD5A21;
     const struct {
         const char* room;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/Strict.h"
 #include "tests/game/shell/BuiltRoomCopy.h"
 #include "tests/game/shell/ProgramRun.h"
 
@@ -29,7 +30,7 @@ using namespace programtest;
 // back, as test-artifacts/guards-*.png.
 TEST(ProgramPlay, GuardRoomsCreaturesAreMetWhereTheHeroArrivesUnderXvfb)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     TestRunHome player;
     ASSERT_TRUE(player.ok);
     ASSERT_TRUE(CopyBuiltRoom(player, "Guard Room"));

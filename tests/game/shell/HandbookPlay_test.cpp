@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/Strict.h"
 #include "tests/game/shell/BuiltRoomCopy.h"
 #include "tests/game/shell/ProgramRun.h"
 
@@ -22,7 +23,7 @@ using namespace programtest;
 // start, with the book open, after the page turned and once it has gone, as test-artifacts/book-*.png.
 TEST(ProgramPlay, TheHandbookOpensAtItsStandTurnsAPageAndClosesUnderXvfb)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     TestRunHome player;
     ASSERT_TRUE(player.ok);
     const std::vector<std::string> shots =
@@ -76,7 +77,7 @@ TEST(ProgramPlay, TheHandbookOpensAtItsStandTurnsAPageAndClosesUnderXvfb)
 // horizon shows, as test-artifacts/scope-*.png.
 TEST(ProgramPlay, TheTelescopeOnTheRampartShowsTheNightSkyAndGivesTheWalkBackUnderXvfb)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     TestRunHome player;
     ASSERT_TRUE(player.ok);
     ASSERT_TRUE(CopyBuiltRoom(player, "Rampart Walk"));

@@ -36,6 +36,7 @@
 #include "game/shell/HeroFile.h"
 #include "game/shell/HeroFiles.h"
 #include "platform/Events.h"
+#include "tests/Strict.h"
 #include "tests/platform/FileTestSupport.h"
 #include "platform/ColorPicker.h"
 #include "platform/GL.h"
@@ -263,7 +264,7 @@ TEST_F(HeroConfigTest, CaptureScanColoursCaretAndDefaults)
 TEST(HeroConfigSounds, LoadedFromTheBuiltDataAndReleased)
 {
     const auto sounds = std::filesystem::path(GH3_PROGRAM_PATH).parent_path() / "GH3 Audio.gh3data" / "Sounds";
-    if (!std::filesystem::exists(sounds / "Interface" / "Eraser.aiff")) GTEST_SKIP() << "no built data at " << sounds;
+    if (!std::filesystem::exists(sounds / "Interface" / "Eraser.aiff")) GH3_MISSING() << "no built data at " << sounds;
     char savedSounds[sizeof soundsFoldURL];
     std::memcpy(savedSounds, soundsFoldURL, sizeof soundsFoldURL);
     const auto savedPrefs = audioPREFS;
@@ -288,7 +289,7 @@ TEST(HeroConfigSounds, LoadedFromTheBuiltDataAndReleased)
 TEST(HeroConfigPanel, FrameFromTheBuiltGraphics)
 {
     const auto graphics = std::filesystem::path(GH3_PROGRAM_PATH).parent_path() / "GH3 Graphics";
-    if (!std::filesystem::exists(graphics)) GTEST_SKIP() << "no built data at " << graphics;
+    if (!std::filesystem::exists(graphics)) GH3_MISSING() << "no built data at " << graphics;
     mac::FSRef ref{};
     ASSERT_EQ(mac::FSPathMakeRef(reinterpret_cast<const UInt8*>(graphics.c_str()), &ref, nullptr), mac::noErr);
     FileClass saved;
@@ -352,7 +353,7 @@ protected:
     void SetUp() override
     {
         const auto graphics = std::filesystem::path(GH3_PROGRAM_PATH).parent_path() / "GH3 Graphics";
-        if (!std::filesystem::exists(graphics)) GTEST_SKIP() << "no built data at " << graphics;
+        if (!std::filesystem::exists(graphics)) GH3_MISSING() << "no built data at " << graphics;
         GameWindowTest::SetUp();
         if (HasFatalFailure()) return;
         mac::FSRef ref{};

@@ -230,10 +230,10 @@ TEST_F(HeroFilesTest, TypedNamesThatCannotNameAFileAreRefused)
 
 // The child half of the round trip: loads the file the parent saved and
 // writes what it got.
-TEST_F(HeroFilesTest, ReloadsTheSavedProfileWhenAsked)
+TEST_F(HeroFilesTest, DISABLED_ReloadsTheSavedProfileWhenAsked)
 {
     const char* folder = std::getenv(kChildVar);
-    if (!folder || !folder[0]) GTEST_SKIP() << "run by ASavedProfileReloadsTheSameInAFreshProcess";
+    ASSERT_TRUE(folder && folder[0]) << "run by ASavedProfileReloadsTheSameInAFreshProcess";
     filetest::ScopedEnv childHome("GH3_HOME", folder);
     LoadNamed(hero, "Roundtrip");
     std::ofstream(std::string(folder) + "/summary.txt") << Summary(hero);
@@ -248,10 +248,11 @@ TEST_F(HeroFilesTest, ASavedProfileReloadsTheSameInAFreshProcess)
     hero.time = gameTIME;
     const std::string expected = Summary(hero);
 
-    const std::string command = "env -u GTEST_SHARD_INDEX -u GTEST_TOTAL_SHARDS -u GTEST_OUTPUT " +
-                                std::string(kChildVar) + "='" + home.path() + "' '" + SelfPath() +
-                                "' --gtest_filter=HeroFilesTest.ReloadsTheSavedProfileWhenAsked > '" + home.path() +
-                                "/child.txt' 2>&1";
+    const std::string command =
+        "env -u GTEST_SHARD_INDEX -u GTEST_TOTAL_SHARDS -u GTEST_OUTPUT " + std::string(kChildVar) + "='" +
+        home.path() + "' '" + SelfPath() +
+        "' --gtest_also_run_disabled_tests --gtest_filter=HeroFilesTest.DISABLED_ReloadsTheSavedProfileWhenAsked > '" +
+        home.path() + "/child.txt' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream in(home.path() + "/summary.txt");
     std::stringstream got;

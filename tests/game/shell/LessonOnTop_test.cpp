@@ -26,6 +26,7 @@
 #include "game/shell/SpritesGH.h"
 #include "platform/Menus.h"
 #include "platform/Reporter.h"
+#include "tests/Strict.h"
 #include "tests/game/GameScreenFixture.h"
 #include "tests/game/RoomFiles.h"
 #include "tests/game/shell/ProgramRun.h"
@@ -387,7 +388,7 @@ TEST_F(LessonOnTopTest, NoLessonOutsidePlayInADemoOrAStory)
 TEST(ProgramPlay, ALessonFromTheHandbooksTrainingPageRunsOnTopAndLeavesBackToTheStandUnderXvfb)
 {
     using namespace programtest;
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     TestRunHome player;
     ASSERT_TRUE(player.ok);
     const std::vector<std::string> shots =

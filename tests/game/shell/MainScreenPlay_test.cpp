@@ -10,6 +10,7 @@
 #include "engine/core/Appl.h"
 #include "engine/core/Files.h"
 #include "game/shell/HeroFile.h"
+#include "tests/Strict.h"
 #include "tests/game/shell/ProgramRun.h"
 #include "tests/platform/FileTestSupport.h"
 
@@ -65,9 +66,7 @@ constexpr const char* kMainScreenTools =
     // `ended` waits for the game to end ("game=" its status) and prints the
     // "Previous Hero" it saved ("previous=NAME").
     "ended() {\n"
-    "  for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
-    "  if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
-    "  wait $game; echo \"game=$?\"\n"
+    "  waitgame || exit 0\n"
     "  rm -f \"$S0\".*.png\n"
     "  grep -o '<key>Previous Hero</key>[[:space:]]*<string>[^<]*' \"$GH3_HOME/GH3 Prefs.plist\" | "
     "sed 's/.*<string>/previous=/'\n"
@@ -118,7 +117,7 @@ int PerrinsSkillOnDisk(const filetest::TempFolder& home)
 // left out) as test-artifacts/main-road-<step>.png.
 TEST(MainScreenPlay, ANewPlayerMakesAHeroPicksASkillPlaysAndQuitsUnderXvfb)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     filetest::TempFolder home;
     filetest::WritePosix(home / "GH3 Prefs.plist", "<dict>\r\t<key>Show Intros</key>\r\t<false/>\r</dict>\r");
     const std::vector<std::string> shots =
@@ -185,7 +184,7 @@ TEST(MainScreenPlay, ANewPlayerMakesAHeroPicksASkillPlaysAndQuitsUnderXvfb)
 // screen is shot still as test-artifacts/main-pad-<step>.png.
 TEST(MainScreenPlay, ANewPlayerMakesAHeroPlaysAndQuitsWithAControllerOnlyUnderXvfb)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     filetest::TempFolder home;
     filetest::WritePosix(home / "GH3 Prefs.plist", "<dict>\r\t<key>Show Intros</key>\r\t<false/>\r</dict>\r");
     const std::vector<std::string> shots =
@@ -256,7 +255,7 @@ TEST(MainScreenPlay, ANewPlayerMakesAHeroPlaysAndQuitsWithAControllerOnlyUnderXv
 // ends the program. Shots as test-artifacts/demo-road-<step>.png.
 TEST(MainScreenPlay, ADemoIsRecordedInAChosenRoomAndPlayedFromDemosUnderXvfb)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     TestRunHome player;
     ASSERT_TRUE(player.ok);
     const std::vector<std::string> shots =

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/Strict.h"
 #include "tests/game/shell/ProgramRun.h"
 
 namespace {
@@ -35,7 +36,7 @@ using namespace programtest;
 // as test-artifacts/hall-*.png.
 TEST(ProgramPlay, TheHallsChainOpensItsGateItsPlatformGlidesAndItsStalactiteFallsUnderXvfb)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     TestRunHome player;
     ASSERT_TRUE(player.ok);
     const std::vector<std::string> shots =

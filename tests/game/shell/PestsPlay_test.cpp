@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/Strict.h"
 #include "tests/game/shell/BuiltRoomCopy.h"
 #include "tests/game/shell/ProgramRun.h"
 
@@ -27,7 +28,7 @@ using namespace programtest;
 // landing, as test-artifacts/pests-*.png.
 TEST(ProgramPlay, StoneStairsSmallCreaturesAreMetOnItsGroundFloorUnderXvfb)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     TestRunHome player;
     ASSERT_TRUE(player.ok);
     ASSERT_TRUE(CopyBuiltRoom(player, "Stone Stair"));

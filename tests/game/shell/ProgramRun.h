@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -95,6 +96,66 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args, const std::ve
     return run;
 }
 
+// How long before its time limit a script's waits end: the window helper's
+// waits (and `waitgame`'s) stop at this deadline and say what they waited
+// for, and the script goes on to its end, its steps that waited failing,
+// before the limit kills it.
+inline double DeadlineMargin(double seconds)
+{
+    return std::min(30.0, std::max(2.0, seconds / 10));
+}
+
+// The last line of the log of waits at `path` that began a wait, and the
+// line after it (its end) when there is one.
+inline std::string LastWait(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string line, began, ended;
+    while (std::getline(in, line)) {
+        if (line.rfind("waiting for ", 0) == 0) {
+            began = line;
+            ended.clear();
+        } else if (!began.empty() && ended.empty()) {
+            ended = line;
+        }
+    }
+    if (began.empty()) return "the script's log tells of no wait\n";
+    return "the last wait: " + began + "\n" + (ended.empty() ? "  it had not ended" : "  its end: " + ended) + "\n";
+}
+
+// Runs argv as RunProgram does, as a script that waits under a deadline:
+// $GH3_DEADLINE, DeadlineMargin before the time limit, in seconds since the
+// epoch (as `date +%s` counts), ends the window helper's waits, and each
+// wait is told in the log $GH3_WAIT_LOG as it begins and ends. When the
+// time limit still kills the script, its output ends saying so, with the
+// last wait the log tells of.
+inline ProgramRun RunScript(const std::vector<std::string>& args, std::vector<std::string> env, double seconds,
+                            const std::string& homePath = "")
+{
+    char log[] = "/tmp/gh3_waits_XXXXXX";
+    const int made = mkstemp(log);
+    if (made >= 0) {
+        close(made);
+        env.push_back(std::string("GH3_WAIT_LOG=") + log);
+    }
+    const double margin = DeadlineMargin(seconds);
+    const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    char deadline[64];
+    std::snprintf(deadline, sizeof deadline, "GH3_DEADLINE=%.3f", now + seconds - margin);
+    env.push_back(deadline);
+    ProgramRun run = RunProgram(args, env, seconds, homePath);
+    if (run.timedOut) {
+        char said[160];
+        std::snprintf(said, sizeof said,
+                      "\nthe test's deadline passed: its waits ended %.0f s before its time limit of %.0f s, "
+                      "which killed the script\n",
+                      margin, seconds);
+        run.output += said + (made >= 0 ? LastWait(log) : std::string());
+    }
+    if (made >= 0) unlink(log);
+    return run;
+}
+
 inline bool OnPath(const char* tool)
 {
     std::string command = std::string("command -v ") + tool + " >/dev/null 2>&1";
@@ -112,10 +173,36 @@ inline const char* MissingTool(std::initializer_list<const char*> tools = {"xvfb
     return nullptr;
 }
 
+// A shell function that RunUnderXvfb gives every script: `waitgame
+// [SECONDS]` waits for the game started in the background (its process id
+// in $game) to end, for SECONDS (30 when not given) or until the test's
+// deadline ($GH3_DEADLINE), whichever comes first, and prints "game=" its
+// exit status; else it kills the game, says on stderr what it waited for
+// and why it stopped (as the window helper does), prints "game=timeout" and
+// gives 1. The wait is told in the log of waits ($GH3_WAIT_LOG) as the
+// helper's are. (Its variables begin with "wg_".)
+inline constexpr const char* kWaitGame =
+    "waitgame() {\n"
+    "  wg_log=${GH3_WAIT_LOG:-/dev/null}; wg_what=\"the game's end (process $game)\"; wg_tenths=0\n"
+    "  echo \"waiting for $wg_what\" >>\"$wg_log\"\n"
+    "  while kill -0 $game 2>/dev/null; do\n"
+    "    if [ $wg_tenths -ge $(( ${1:-30} * 10 )) ]; then wg_why=\"its own limit (${1:-30} s)\"\n"
+    "    elif [ -n \"$GH3_DEADLINE\" ] && [ \"$(date +%s)\" -ge \"${GH3_DEADLINE%.*}\" ]; then "
+    "wg_why=\"the test's deadline\"\n"
+    "    else sleep 0.1; wg_tenths=$((wg_tenths + 1)); continue; fi\n"
+    "    wg_line=\"stopped waiting for $wg_what after $((wg_tenths / 10)) s: $wg_why\"\n"
+    "    echo \"$wg_line\" >&2; echo \"$wg_line\" >>\"$wg_log\"\n"
+    "    kill -9 $game; echo 'game=timeout'; return 1\n"
+    "  done\n"
+    "  wait $game; wg_status=$?\n"
+    "  echo \"done waiting for $wg_what\" >>\"$wg_log\"; echo \"game=$wg_status\"\n"
+    "}\n";
+
 // Runs the shell script under a virtual X server of its own (a 1024 x 768
 // screen), with the game's path in $GH3_PROGRAM, the window helper's in
 // $GH3_XHELPER (when it is built), SDL on X11 and no sound device, and the
-// extra environment entries; as RunProgram does.
+// extra environment entries, the script led by `waitgame`; as RunScript
+// does, its waits under the one deadline.
 // xvfb-run looks for a free display from the number it is given; started at
 // one moment by two test programs (test.sh tests two trees at once), both
 // would take the first free one and one server would fail to start. Each
@@ -128,8 +215,9 @@ inline ProgramRun RunUnderXvfb(const std::string& script, std::vector<std::strin
     env.insert(env.begin() + 1, std::string("GH3_XHELPER=") + GH3_XHELPER_PATH);
 #endif
     const std::string firstDisplay = std::to_string(100 + getpid() % 20000);
-    return RunProgram({"xvfb-run", "-n", firstDisplay, "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script}, env,
-                      seconds, homePath);
+    return RunScript(
+        {"xvfb-run", "-n", firstDisplay, "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", kWaitGame + script}, env,
+        seconds, homePath);
 }
 
 // A player's folders for a test run: a hero "Tester", the one the game

@@ -34,6 +34,7 @@
 #include "game/shell/TestRun.h"
 #include "platform/Reporter.h"
 #include "platform/Resources.h"
+#include "tests/Strict.h"
 #include "tests/game/render/ReferencePictures.h"
 #include "tests/game/RoomFiles.h"
 #include "tests/game/shell/ProgramRun.h"
@@ -607,40 +608,211 @@ TEST(Program, TheWindowHelperCountsPixelsThatDifferBeyondTheFuzzAndTellsOneColou
     EXPECT_EQ(helper({"crop", path("grey.ppm"), "8x1", path("bad.ppm")}).status, 4);
 }
 
+// A binary PPM of `width` x `height` whose pixel at (x, y) is colour(x, y)
+// (0xRRGGBB), for the window helper's films.
+template <typename Colour>
+void WriteFilmPicture(const std::string& path, int width, int height, Colour colour)
+{
+    std::vector<char> rgb(std::size_t(width) * std::size_t(height) * 3);
+    char* at = rgb.data();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x, at += 3) {
+            const std::uint32_t c = colour(x, y);
+            at[0] = char(c >> 16), at[1] = char((c >> 8) & 0xFF), at[2] = char(c & 0xFF);
+        }
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    out.write(rgb.data(), std::streamsize(rgb.size()));
+}
+
+// The window helper run on its own, no X server: its output, killed after
+// 30 s.
+ProgramRun RunHelper(std::vector<std::string> args, const std::vector<std::string>& env = {})
+{
+    args.insert(args.begin(), GH3_XHELPER_PATH);
+    return RunProgram(args, env, 30);
+}
+
+// A room's opening in a film (see the helper's usage), 640 x 480: six steps
+// of its iris 0.3 s apart, black with a grey disc growing in the middle, then
+// the room, its ceiling white and its floor blue, from 1.8 s; in "moving" a
+// square moves to and fro in the room's middle at every look until 4 s,
+// then the room holds; in "held" the room holds at once. Returns the film's
+// path.
+std::string WriteOpeningFilm(const filetest::TempFolder& folder, const std::string& name, bool moving)
+{
+    std::ostringstream film;
+    for (int k = 1; k <= 6; ++k) {
+        const std::string step = "step" + std::to_string(k) + ".ppm";
+        const int r = 25 + 25 * k;
+        WriteFilmPicture(folder / step, 640, 480, [r](int x, int y) {
+            return (x - 320) * (x - 320) + (y - 240) * (y - 240) <= r * r ? 0x666666u : 0u;
+        });
+        film << 0.3 * (k - 1) << " " << step << "\n";
+    }
+    for (const int left : {190, 380})
+        WriteFilmPicture(folder / ("room" + std::to_string(left) + ".ppm"), 640, 480, [left](int x, int y) {
+            if (y < 64) return 0xFFFFFFu;
+            if (y >= 416) return 0x0000FFu;
+            return x >= left && x < left + 50 && y >= 190 && y < 240 ? 0xFFFFFFu : 0x666666u;
+        });
+    for (int look = 0; look < (moving ? 22 : 1); ++look)
+        film << 1.8 + 0.1 * look << (look % 2 ? " room380.ppm\n" : " room190.ppm\n");
+    std::ofstream(folder / name) << film.str();
+    return folder / name;
+}
+
 // A shot that leaves a part out is still only when the whole picture, over
 // the looks where the rest agreed, changed ten times or more, or never. The
 // steps of a room's opening iris, slowed by a busy machine, grow in the part
 // left out while the rest stays black: they were once shot as the room.
-// Drawn on the root window of the virtual screen: six such steps 0.3 s
-// apart, then the room (its ceiling white) with a square that moves in the
-// part left out, then the room held.
-TEST(Program, TheWindowHelpersStillShotOutlastsAnOpeningIrisUnderXvfb)
+// Shown in films, whose clock is virtual, the steps give the same verdict on
+// any machine: both shots are the room, the one whose square moves at every
+// look and the one held at once. (Without the count of the whole picture's
+// changes either shot is the iris's fourth step, at 1 s.)
+TEST(Program, TheWindowHelpersStillShotOutlastsAnOpeningIris)
 {
-    if (const char* tool = MissingTool({"xvfb-run", "xauth", "convert", "display"})) GTEST_SKIP() << tool << " missing";
     filetest::TempFolder folder;
-    const ProgramRun run = RunUnderXvfb(
-        "cd \"$D\" || exit 1\n"
-        "for k in 1 2 3 4 5 6; do\n"
-        "  convert -size 1024x768 xc:black -fill gray40 -draw \"circle 512,384 512,$((344 - 40 * k))\" step$k.png\n"
-        "done\n"
-        "for x in 300 600; do\n"
-        "  convert -size 1024x768 xc:gray40 -fill white -draw 'rectangle 0,0 1023,99' -fill blue "
-        "-draw 'rectangle 0,668 1023,767' -fill white -draw \"rectangle $x,300 $((x + 80)),380\" room$x.png\n"
-        "done\n"
-        "display -window root step1.png\n"
-        "\"$GH3_XHELPER\" shoot root opened '0,100 1023,667' & shot=$!\n"
-        "for k in 2 3 4 5 6; do sleep 0.3; display -window root step$k.png; done\n"
-        "for i in $(seq 1 20); do display -window root room300.png; display -window root room600.png; done\n"
-        "wait $shot; echo \"opened=$?\"\n"
-        "\"$GH3_XHELPER\" shoot root held '0,100 1023,667'; echo \"held=$?\"\n",
-        {"D=" + folder.path()}, 120);
-    ASSERT_FALSE(run.timedOut) << run.output;
-    for (const char* name : {"opened", "held"}) {
-        EXPECT_NE(run.output.find(std::string(name) + "=0"), std::string::npos) << run.output;
-        const Screenshot shot = ReadPPM(folder / (std::string(name) + ".ppm"));
-        ASSERT_EQ(shot.width, 1024) << name;
-        EXPECT_EQ(shot.At(10, 10), 0xFFFFFFu) << name << ": a step of the iris, not the room";
+    for (const bool moving : {true, false}) {
+        const std::string name = moving ? "moving" : "held";
+        SCOPED_TRACE(name);
+        const std::string film = WriteOpeningFilm(folder, name + ".film", moving);
+        const ProgramRun run = RunHelper({"shoot", "film:" + film, folder / name, "0,64 639,415"});
+        EXPECT_EQ(run.status, 0) << run.output;
+        const Screenshot shot = ReadPPM(folder / (name + ".ppm"));
+        ASSERT_EQ(shot.width, 640);
+        EXPECT_EQ(shot.At(10, 10), 0xFFFFFFu) << "a step of the iris, not the room";
+        EXPECT_EQ(Changed(shot, ReadPPM(folder / "room190.ppm"), 0, 0, 640, 64), 0);
     }
+}
+
+// The helper's waits end at their own limit or at the test's deadline
+// ($GH3_DEADLINE), whichever comes first, and then say on stderr what they
+// waited for and why they stopped; each wait is told in the log
+// $GH3_WAIT_LOG as it begins and ends. Looked at in a film of a picture
+// whose left half flickers at every look (its clock virtual: a limit of 3 s
+// is 30 looks however long they take), and with no X server at all.
+TEST(Program, TheWindowHelpersWaitsStopAtTheirLimitOrTheTestsDeadlineAndSaySo)
+{
+    filetest::TempFolder folder;
+    WriteFilmPicture(folder / "dark.ppm", 640, 480, [](int x, int) { return x < 320 ? 0x202020u : 0x808080u; });
+    WriteFilmPicture(folder / "light.ppm", 640, 480, [](int x, int) { return x < 320 ? 0xE0E0E0u : 0x808080u; });
+    {
+        std::ofstream film(folder / "flicker.film");
+        film << "# the left half flickers\n\n";
+        for (int look = 0; look < 200; ++look) film << look * 0.1 << (look % 2 ? " light.ppm\n" : " dark.ppm\n");
+    }
+    const std::string film = "film:" + folder / "flicker.film", dark = folder / "dark.ppm";
+    const std::string log = folder / "waits.log";
+    const std::string past = "GH3_DEADLINE=1000", future = "GH3_DEADLINE=" + std::to_string(time(nullptr) + 3600);
+    const struct {
+        std::vector<std::string> args, env;
+        int status;
+        std::string what, why;  // what it waited for, why it stopped (none: it saw it)
+    } cases[] = {
+        // The films' time waited is their clock's; a window's ("?") the real
+        // clock's, not compared.
+        {{"shoot", film, folder / "flicker"},
+         {"GH3_LOOK_SECONDS=3", future},
+         1,
+         "shoot " + film + " " + folder / "flicker" + ": a still picture",
+         "after 3.0 s: its own limit (3.0 s)"},
+        {{"shoot", film, folder / "flicker"},
+         {"GH3_LOOK_SECONDS=3", past},
+         1,
+         "shoot " + film + " " + folder / "flicker" + ": a still picture",
+         "after 0.1 s: the test's deadline"},
+        {{"until", film, "640x480+0+0", dark, "moves", "1000000", "-", "2"},
+         {},
+         1,
+         "until " + film + " -: the part 640x480+0+0 to differ from " + dark + " in more than 1000000 pixels (moves)",
+         "after 2.0 s: its own limit (2.0 s)"},
+        {{"sees", film, "640x480+0+0", "-", "5", "#FF0000"},
+         {},
+         1,
+         "sees " + film + " -: the part 640x480+0+0 to show one of #FF0000",
+         "after 0.4 s: its own limit (5 looks)"},
+        // `quiet` waits for its time to pass: the deadline cuts it short.
+        {{"quiet", film, "640x480+0+0", dark, "200000", "-", "10"},
+         {},
+         0,
+         "quiet " + film + " -: the part 640x480+0+0 to keep within 200000 pixels of " + dark + " for 10 s",
+         ""},
+        {{"quiet", film, "640x480+0+0", dark, "200000", "-", "10"},
+         {past},
+         1,
+         "quiet " + film + " -: the part 640x480+0+0 to keep within 200000 pixels of " + dark + " for 10 s",
+         "after 0.1 s: the test's deadline"},
+        {{"shoot", "0x400001", folder / "flicker"},
+         {"DISPLAY"},
+         3,
+         "shoot 0x400001 " + folder / "flicker" + ": a still picture",
+         "after ? s: no display"},
+        {{"Gloamhold 3", "5", "0.5", "0.5", "keep"},
+         {"DISPLAY"},
+         3,
+         "a window titled 'Gloamhold 3'",
+         "after ? s: no display"},
+        {{"shoot", film + "s", folder / "flicker"},
+         {},
+         6,
+         "shoot " + film + "s " + folder / "flicker" + ": a still picture",
+         "after 0.0 s: the film not read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what + (c.env.empty() ? "" : ", " + c.env.back()));
+        std::remove(log.c_str());
+        std::vector<std::string> env = c.env;
+        env.push_back("GH3_WAIT_LOG=" + log);
+        ProgramRun run = RunHelper(c.args, env);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        const std::string stopped = "gh3_xwindow: stopped waiting for " + c.what + " " + c.why;
+        std::ifstream in(log);
+        std::string began, ended;
+        std::getline(in, began);
+        std::getline(in, ended);
+        if (c.why.rfind("after ? s", 0) == 0)
+            for (std::string* line : {&run.output, &ended}) {
+                const std::size_t at = line->rfind(" after ");
+                if (at != std::string::npos) line->replace(at + 7, line->find(" s:", at) - at - 7, "?");
+            }
+        EXPECT_EQ(run.output, c.why.empty() ? "" : stopped + "\n");
+        EXPECT_EQ(began, "waiting for " + c.what);
+        if (c.why.empty())
+            EXPECT_EQ(ended, "done waiting for " + c.what + " after 10.0 s");
+        else
+            EXPECT_EQ(ended, stopped);
+    }
+}
+
+// A script run by RunScript (as RunUnderXvfb runs the play scripts) waits
+// under the test's deadline, and when its time limit still kills it, its
+// output ends saying so, with the last wait that its log tells of. Here the
+// shared shell function `waitgame` waits for a "game" (a sleep) to end: once
+// until its own limit, once until the deadline (two seconds before the time
+// limit); then the script sleeps past the limit. The limit leaves the first
+// wait's ten looks (each a `date` and a `sleep`) many seconds before the
+// deadline even on a machine so busy that a process takes a second to start.
+TEST(Program, AScriptKilledAtItsTimeLimitSaysTheDeadlinePassedAndWhatItWaitedFor)
+{
+    const ProgramRun run =
+        RunScript({"sh", "-c",
+                   std::string(kWaitGame) + "sleep 60 & game=$!; echo \"first $game\"; waitgame 1; echo \"first=$?\"\n"
+                                            "sleep 60 & game=$!; echo \"second $game\"; waitgame; echo \"second=$?\"\n"
+                                            "sleep 30\n"},
+                  {}, 20);
+    EXPECT_TRUE(run.timedOut);
+    std::string first, second;
+    std::istringstream(run.output.substr(run.output.find("first ") + 6)) >> first;
+    std::istringstream(run.output.substr(run.output.find("second ") + 7)) >> second;
+    const std::string waited = "waiting for the game's end (process ";
+    for (const std::string& said :
+         {"stopped " + waited + first + ") after 1 s: its own limit (1 s)\ngame=timeout\nfirst=1\n",
+          std::string(": the test's deadline\ngame=timeout\nsecond=1\n"),
+          "the test's deadline passed: its waits ended 2 s before its time limit of 20 s, which killed the script\n"
+          "the last wait: " +
+              waited + second + ")\n  its end: stopped " + waited + second + ") after "})
+        EXPECT_NE(run.output.find(said), std::string::npos) << said << "\n" << run.output;
 }
 #endif
 
@@ -673,7 +845,7 @@ constexpr const char* kIntroTools =
 // as test-artifacts/logo-screen.png and main-screen.png.
 TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     const std::vector<std::string> shots = ArtifactShots({"logo-screen", "main-screen"});
     ASSERT_EQ(shots.size(), 2u);
     // The logo's panel lies mid-screen; the main screen's sky reaches the
@@ -696,9 +868,7 @@ TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
         "eval $(xdotool getwindowgeometry --shell \"$id\")\n"
         "shoot \"$SHOT1\" \"0,$((24 * HEIGHT / 480)) $WIDTH,$((432 * HEIGHT / 480))\"; echo \"shot1=$?\"\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 30 0.5 0.5; echo \"helper=$?\"\n"
-        "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
-        "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
-        "wait $game; echo \"game=$?\"\n";
+        "waitgame || exit 0\n";
     ProgramRun run = RunUnderXvfb(script, {"SHOT0=" + shots[0], "SHOT1=" + shots[1]}, 240);
     ASSERT_FALSE(run.timedOut) << run.output;
     for (const char* step : {"logo=0", "shot0=0", "main=0", "shot1=0", "helper=0", "game=0"})
@@ -748,7 +918,7 @@ TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
 // and the title left the fader as it found it.
 TEST(Program, ANewPlayerSeesTheIntrosAndSkipsEachWithAKeyUnderXvfb)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     const std::vector<std::string> shots =
         ArtifactShots({"intro-movie", "intro-logo", "intro-logo-rippled", "intro-title", "intro-main"});
     ASSERT_EQ(shots.size(), 5u);
@@ -793,9 +963,7 @@ TEST(Program, ANewPlayerSeesTheIntrosAndSkipsEachWithAKeyUnderXvfb)
         "eval $(xdotool getwindowgeometry --shell \"$id\")\n"
         "shoot \"$S4\" \"0,$((24 * HEIGHT / 480)) $WIDTH,$((432 * HEIGHT / 480))\"; echo \"shot4=$?\"\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 30 0.5 0.5; echo \"helper=$?\"\n"
-        "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
-        "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
-        "wait $game; echo \"game=$?\"\n";
+        "waitgame || exit 0\n";
     filetest::TempFolder home;
     ProgramRun run = RunUnderXvfb(
         script, {"S0=" + shots[0], "S1=" + shots[1], "S2=" + shots[2], "S3=" + shots[3], "S4=" + shots[4]}, 300,
@@ -854,16 +1022,14 @@ TEST(Program, ANewPlayerSeesTheIntrosAndSkipsEachWithAKeyUnderXvfb)
 // program with 0, as the close box does.
 TEST(Program, QuitsOnControlQFromTheMainScreenUnderXvfb)
 {
-    if (const char* tool = MissingTool({"xvfb-run", "xauth", "xdotool"})) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool({"xvfb-run", "xauth", "xdotool"})) GH3_MISSING() << tool << " missing";
     // The intros are left out (a new player's start tries them).
     const std::string script =
         "\"$GH3_PROGRAM\" --no-intros & game=$!\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.02 0.02 keep; echo \"main=$?\"\n"
         "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' 2>/dev/null | head -n 1)\n"
         "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers ctrl+q\n"
-        "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
-        "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
-        "wait $game; echo \"game=$?\"\n";
+        "waitgame || exit 0\n";
     ProgramRun run = RunUnderXvfb(script, {}, 180);
     ASSERT_FALSE(run.timedOut) << run.output;
     for (const char* step : {"main=0", "game=0"})
@@ -883,7 +1049,7 @@ TEST(Program, QuitsOnControlQFromTheMainScreenUnderXvfb)
 // test-run-next.png (the next room) and test-run-on.png (walked on).
 TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRightUnderXvfb)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     TestRunHome player;
     ASSERT_TRUE(player.ok);
     const std::vector<std::string> shots =
@@ -988,7 +1154,7 @@ TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRightUnderXvfb
 // test-artifacts/hero-settings-<mode>-<step>.png.
 TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     std::string folder = kProgram.substr(0, kProgram.rfind('/'));
     folder = folder.substr(0, folder.rfind('/')) + "/test-artifacts";
     ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
@@ -1069,9 +1235,7 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         "click 379 336\n"
         "shoot root \"$S-cancelled\" \"$scene\"\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 30 0.5 0.5; echo \"helper=$?\"\n"
-        "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
-        "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
-        "wait $game; echo \"game=$?\"\n";
+        "waitgame || exit 0\n";
     for (const std::string mode : {"full", "window", "scaled"}) {
         SCOPED_TRACE(mode);
         const std::string shots = folder + "/hero-settings";
@@ -1171,7 +1335,7 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
 TEST(Program, ShowsThePreferencesDialogWithItsControlsAndIconsUnderXvfb)
 {
     if (const char* tool = MissingTool({"xvfb-run", "xauth", "xdotool", "import", "convert"}))
-        GTEST_SKIP() << tool << " missing";
+        GH3_MISSING() << tool << " missing";
     const std::vector<std::string> shots = ArtifactShots({"main-prefs"});
     ASSERT_EQ(shots.size(), 1u);
     const std::string png = shots[0] + ".png", ppm = shots[0] + ".ppm";
@@ -1186,9 +1350,7 @@ TEST(Program, ShowsThePreferencesDialogWithItsControlsAndIconsUnderXvfb)
         "sleep 2\n"  // drawn and presented
         "import -window \"$id\" \"$SHOT_PNG\" && convert \"$SHOT_PNG\" -depth 8 \"$SHOT_PPM\"; echo \"shot=$?\"\n"
         "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers Escape\n"
-        "for i in $(seq 1 300); do kill -0 $game 2>/dev/null || break; sleep 0.1; done\n"
-        "if kill -0 $game 2>/dev/null; then kill -9 $game; echo 'game=timeout'; exit 0; fi\n"
-        "wait $game; echo \"game=$?\"\n";
+        "waitgame || exit 0\n";
     ProgramRun run = RunUnderXvfb(script, {"SHOT_PNG=" + png, "SHOT_PPM=" + ppm}, 240);
     ASSERT_FALSE(run.timedOut) << run.output;
     ASSERT_EQ(run.output.find("dialog=missing"), std::string::npos) << run.output;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/Strict.h"
 #include "tests/game/shell/BuiltRoomCopy.h"
 #include "tests/game/shell/ProgramRun.h"
 
@@ -24,7 +25,7 @@ using namespace programtest;
 // the landing (x 336-432, y 236-300).
 TEST(ProgramPlay, LongHallsStairsAreWalkedDownAndUpAgainUnderXvfb)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     TestRunHome player;
     ASSERT_TRUE(player.ok);
     ASSERT_TRUE(CopyBuiltRoom(player, "Long Hall"));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/Strict.h"
 #include "tests/game/shell/ProgramRun.h"
 
 namespace {
@@ -30,7 +31,7 @@ using namespace programtest;
 // The window is shot as test-artifacts/throne-*.png.
 TEST(ProgramPlay, TheThroneRoomsChainsDropTheChandelierAndTheVillainJumpsDownUnderXvfb)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     TestRunHome player;
     ASSERT_TRUE(player.ok);
     const std::vector<std::string> shots = ArtifactShots(

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/Strict.h"
 #include "tests/game/shell/ProgramRun.h"
 
 namespace {
@@ -22,7 +23,7 @@ using namespace programtest;
 // scene left out), with the box, and after it as test-artifacts/training-*.png.
 TEST(ProgramPlay, TrainingFromTheMainScreenShowsTheFirstInstructionAndTheMarkerUnderXvfb)
 {
-    if (const char* tool = MissingTool()) GTEST_SKIP() << tool << " missing";
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     TestRunHome player;
     ASSERT_TRUE(player.ok);
     const std::vector<std::string> shots = ArtifactShots({"training-main", "training-box", "training-room"});

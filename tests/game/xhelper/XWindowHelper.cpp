@@ -16,7 +16,16 @@
 //   shows where the pointer is has a pixel that is not wholly transparent (a
 //   program that hides its cursor gives its window an empty one).
 //
-// The looks. WIN is a window id (decimal or 0x hex) or "root"; a window's
+// The looks. WIN is a window id (decimal or 0x hex), "root", or
+// "film:FILE": a window made of pictures on disk, for testing the looks
+// themselves with no X server. FILE has lines "SECONDS PICTURE" (blank
+// lines and lines led by '#' skipped; PICTURE a file as below, its path
+// relative to FILE's folder unless it starts with '/'): each picture is
+// shown from its time until the next one's, nothing before the first. The
+// film's clock is virtual: it starts at 0 when the helper starts and each
+// look moves it on by the 0.1 s a look takes (a tap of `until`'s KEY by its
+// 0.3 s, tapping nothing), and nothing sleeps; so the verdicts of the rules
+// below on a film are the same however busy the machine is. A window's
 // picture is its contents as the screen shows them (clipped to the screen).
 // CROP is "WxH+X+Y" of the picture scaled to 640 x 480 (nearest pixel); a
 // picture NAME is kept as NAME.png as shot and NAME.ppm (binary, 8 bits) at
@@ -82,12 +91,27 @@
 //                      are within FUZZ percent of one of the COLOURs.
 // Files are .png or binary .ppm (P6, 8 bits), told by their bytes when read
 // and by their ending when written.
+//
+// The waits (for the window of the first form and the looks' loops) end at
+// their own limit or at the test's deadline, whichever comes first:
+// GH3_DEADLINE, when set, is that time in seconds since the epoch (as
+// `date +%s` counts). A wait that stops without what it waited for prints
+// one line on stderr, "gh3_xwindow: stopped waiting for WHAT after S s:
+// WHY": WHAT is the subcommand, WIN and NAME and what it looked for (the
+// title for the first form), WHY its own limit, the test's deadline, no
+// window (at the last look), no display or the film not read. (`quiet`
+// reaching its time is what it waits for; cut short by the deadline it gives
+// 1.) With GH3_WAIT_LOG naming a file, each wait appends "waiting for WHAT"
+// to it as it begins and "done waiting for WHAT after S s", or the line
+// above, as it ends: what a script was waiting for when it was killed.
 // Exit status: 0 done, 1 not found in time, 2 no such window in time, 3 no
-// display, 4 bad usage, 5 no XFixes extension, 6 a file not read or written.
+// display, 4 bad usage, 5 no XFixes extension, 6 a file (or film) not read
+// or written.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
+#include <malloc.h>
 #include <png.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -100,6 +124,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -109,6 +136,145 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// ---------------------------------------------------------------------------
+// The clock of the looks, the test's deadline and what is waited for.
+
+// The looks' clock: the steady clock, or while the helper looks at a film a
+// virtual one (its milliseconds here) that starts at 0 and that only the
+// looks move on, by the 0.1 s a look takes; nothing sleeps then.
+long long filmMILLIS = -1;
+
+Clock::time_point Now()
+{
+    return filmMILLIS < 0 ? Clock::now() : Clock::time_point(std::chrono::milliseconds(filmMILLIS));
+}
+
+// Lets `ms` pass: sleeps, or moves a film's clock on.
+void Pass(long long ms)
+{
+    if (filmMILLIS >= 0)
+        filmMILLIS += ms;
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+double WallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// The test's deadline: GH3_DEADLINE, seconds since the epoch of the system
+// clock (as `date +%s` counts them), shared by every run of the helper in a
+// test; 0 when not set.
+double Deadline()
+{
+    static const double deadline = [] {
+        const char* text = std::getenv("GH3_DEADLINE");
+        char* end = nullptr;
+        const double d = text ? std::strtod(text, &end) : 0;
+        return text && end != text && *end == 0 && d > 0 ? d : 0.0;
+    }();
+    return deadline;
+}
+
+bool DeadlinePassed()
+{
+    return Deadline() > 0 && WallSeconds() >= Deadline();
+}
+
+// Paces a loop of looks 0.1 s apart for `seconds` (and `looks` looks at
+// most, when given), ended early by the test's deadline; the first look is
+// always taken.
+class Pace {
+public:
+    explicit Pace(double seconds, long looks = -1)
+        : seconds_(seconds), looks_(looks),
+          end_(Now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)))
+    {
+    }
+    // Waits for the next look's time; false once the time is up.
+    bool Next()
+    {
+        if (taken_ > 0) {
+            if (looks_ >= 0 && taken_ >= looks_) return Stop("its own limit (" + std::to_string(looks_) + " looks)");
+            if (filmMILLIS >= 0) {
+                Pass(100);
+            } else {
+                next_ += std::chrono::milliseconds(100);
+                const auto now = Clock::now();
+                if (next_ < now) next_ = now;
+                std::this_thread::sleep_until(next_);
+            }
+            if (Now() >= end_) return Stop("its own limit (" + Number(seconds_) + " s)");
+            if (DeadlinePassed()) return Stop("the test's deadline");
+        } else {
+            next_ = Clock::now();
+        }
+        ++taken_;
+        return true;
+    }
+    // Why the last Next gave false.
+    const std::string& Why() const { return why_; }
+
+    static std::string Number(double seconds)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", seconds);
+        return text;
+    }
+
+private:
+    bool Stop(std::string why)
+    {
+        why_ = std::move(why);
+        return false;
+    }
+    double seconds_;
+    long looks_;
+    Clock::time_point end_, next_;
+    long taken_ = 0;
+    std::string why_;
+};
+
+// A wait of the helper's, told as it begins and ends to the file
+// GH3_WAIT_LOG when that is set (the test shows its last lines when its own
+// time limit kills the script); a wait that stops without what it waited for
+// says so in one line on stderr: what it waited for and why it stopped.
+class Wait {
+public:
+    explicit Wait(std::string what) : what_(std::move(what)), start_(Clock::now()) { Log("waiting for " + what_); }
+    // It saw what it waited for.
+    void Done() { Log("done waiting for " + what_ + " after " + Elapsed()); }
+    // It stopped without: the status given back.
+    int Stopped(const std::string& why, int status)
+    {
+        const std::string line = "gh3_xwindow: stopped waiting for " + what_ + " after " + Elapsed() + ": " + why;
+        std::fprintf(stderr, "%s\n", line.c_str());
+        Log(line);
+        return status;
+    }
+
+private:
+    // The time waited, on the looks' clock (a film's starts at 0 as it opens).
+    std::string Elapsed() const
+    {
+        const double seconds =
+            filmMILLIS >= 0 ? double(filmMILLIS) / 1000 : std::chrono::duration<double>(Clock::now() - start_).count();
+        return Pace::Number(seconds) + " s";
+    }
+    static void Log(const std::string& line)
+    {
+        const char* path = std::getenv("GH3_WAIT_LOG");
+        if (!path || !*path) return;
+        if (FILE* f = std::fopen(path, "a")) {
+            std::fprintf(f, "%s\n", line.c_str());
+            std::fclose(f);
+        }
+    }
+    std::string what_;
+    Clock::time_point start_;
+};
 
 bool HasTitle(Display* d, Window w, const char* title)
 {
@@ -198,23 +364,21 @@ int WaitForWindow(int argc, char** argv)
     const char* title = argv[1];
     double seconds = std::atof(argv[2]);
     double fx = std::atof(argv[3]), fy = std::atof(argv[4]);
+    Wait wait(std::string("a window titled '") + title + "'");
     Display* d = XOpenDisplay(nullptr);
-    if (!d) {
-        std::fprintf(stderr, "no display\n");
-        return 3;
-    }
+    if (!d) return wait.Stopped("no display", 3);
     XSetErrorHandler(ErrorHandler);
-    auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    Pace pace(seconds);
 
     Window w = 0;
-    while (!(w = FindWindow(d, DefaultRootWindow(d), title))) {
-        if (Clock::now() > deadline) {
-            std::printf("no window\n");
-            return 2;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    while (pace.Next())
+        if ((w = FindWindow(d, DefaultRootWindow(d), title))) break;
+    if (!w) {
+        std::printf("no window\n");
+        return wait.Stopped("no window by " + pace.Why(), 2);
     }
 
+    // Then its pixel, until it is not black (the same time limit).
     unsigned r = 0, g = 0, b = 0;
     do {
         XWindowAttributes a;
@@ -229,8 +393,11 @@ int WaitForWindow(int argc, char** argv)
             XDestroyImage(image);
         }
         if (r || g || b) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    } while (Clock::now() < deadline);
+    } while (pace.Next());
+    if (pace.Why() == "the test's deadline")
+        wait.Stopped("its pixel still black at the test's deadline", 0);
+    else
+        wait.Done();
     std::printf("pixel %u %u %u\n", r, g, b);
     if (keep) {
         XCloseDisplay(d);
@@ -547,29 +714,101 @@ Picture ReadPicture(const std::string& path)
 // ---------------------------------------------------------------------------
 // The screen.
 
+// A film: pictures, each shown from its time (milliseconds of the virtual
+// clock) until the next one's.
+struct Film {
+    std::vector<std::pair<long long, std::shared_ptr<const Picture>>> frames;  // in time order
+};
+
+// Reads the film FILE: lines "SECONDS PICTURE" (blank lines and lines led
+// by '#' skipped), the picture's path relative to FILE's folder unless it
+// starts with '/'; false when a line or a picture is not read.
+bool ReadFilm(const std::string& path, Film& film)
+{
+    std::ifstream in(path);
+    if (!in) return false;
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::map<std::string, std::shared_ptr<const Picture>> read;  // a picture shown again is read once
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        char* end = nullptr;
+        const double seconds = std::strtod(line.c_str() + first, &end);
+        const std::size_t name = line.find_first_not_of(" \t", std::size_t(end - line.c_str()));
+        if (end == line.c_str() + first || seconds < 0 || name == std::string::npos ||
+            name == std::size_t(end - line.c_str()))
+            return false;
+        std::string picturePath = line.substr(name);
+        while (!picturePath.empty() && (picturePath.back() == ' ' || picturePath.back() == '\r'))
+            picturePath.pop_back();
+        if (picturePath[0] != '/') picturePath = folder + picturePath;
+        auto [at, added] = read.try_emplace(picturePath);
+        if (added) at->second = std::make_shared<const Picture>(ReadPicture(picturePath));
+        if (at->second->Empty()) return false;
+        film.frames.emplace_back(std::llround(seconds * 1000), at->second);
+    }
+    std::stable_sort(film.frames.begin(), film.frames.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return !film.frames.empty();
+}
+
+// What the looks look at: a window of the X server (or its root), or a
+// film, a window of pictures on disk whose clock is virtual.
 struct Screen {
     Display* display = nullptr;
     Window window = 0;
     bool root = false;
+    bool filmed = false;
+    Film film;
 };
 
-bool OpenScreen(const char* which, Screen& s)
+// Opens WIN, "film:FILE" too: 0, else 3 (no display) or 6 (the film not
+// read).
+int OpenScreen(const char* which, Screen& s)
 {
-    s.display = XOpenDisplay(nullptr);
-    if (!s.display) {
-        std::fprintf(stderr, "no display\n");
-        return false;
+    if (std::strncmp(which, "film:", 5) == 0) {
+        // A film's looks follow each other without a pause, each making and
+        // dropping pictures of a megabyte: kept in the heap rather than
+        // mapped and unmapped each time, their pages are not cleared again
+        // and again (a look takes a seventh of the time). A window's looks
+        // are paced, and left as they were.
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 128 << 20);
+        if (!ReadFilm(which + 5, s.film)) return 6;
+        s.filmed = true;
+        filmMILLIS = 0;
+        return 0;
     }
+    s.display = XOpenDisplay(nullptr);
+    if (!s.display) return 3;
     XSetErrorHandler(ErrorHandler);
     s.root = std::strcmp(which, "root") == 0;
     s.window = s.root ? DefaultRootWindow(s.display) : Window(std::strtoul(which, nullptr, 0));
-    return true;
+    return 0;
+}
+
+// Why a screen did not open, for its status.
+const char* NotOpened(int status)
+{
+    return status == 3 ? "no display" : "the film not read";
+}
+
+// The picture the film shows now; empty before its first.
+Picture FilmShot(const Film& film)
+{
+    const Picture* shown = nullptr;
+    for (const auto& [at, picture] : film.frames)
+        if (at <= filmMILLIS) shown = picture.get();
+    return shown ? *shown : Picture{};
 }
 
 // The window's contents as the screen shows them: the part of it that lies
 // on the screen; empty when it cannot be read.
 Picture Shot(const Screen& s)
 {
+    if (s.filmed) return FilmShot(s.film);
     Picture p;
     XWindowAttributes a;
     if (!s.window || !XGetWindowAttributes(s.display, s.window, &a) || a.map_state != IsViewable) return p;
@@ -611,33 +850,6 @@ bool Keep(const Picture& shot, const std::string& name, bool whole)
     if (name == "-") return true;  // looked at, not kept
     return WritePNG(name + ".png", shot) && WritePPM(name + ".ppm", whole ? shot : Scale(shot, 640, 480));
 }
-
-// Paces a loop of looks 0.1 s apart for `seconds`.
-class Pace {
-public:
-    explicit Pace(double seconds)
-        : end_(Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)))
-    {
-    }
-    // Waits for the next look's time; false once the time is up.
-    bool Next()
-    {
-        if (started_) {
-            next_ += std::chrono::milliseconds(100);
-            const auto now = Clock::now();
-            if (next_ < now) next_ = now;
-            std::this_thread::sleep_until(next_);
-        } else {
-            next_ = Clock::now();
-            started_ = true;
-        }
-        return first_ ? (first_ = false, true) : Clock::now() < end_;
-    }
-
-private:
-    Clock::time_point end_, next_;
-    bool started_ = false, first_ = true;
-};
 
 double Seconds(const char* text)
 {
@@ -727,15 +939,24 @@ double LookSeconds()
     return s > 0 ? s : 180;
 }
 
-int ShootStill(const Screen& s, const std::string& name, const char* rect, bool dark)
+// Why a loop of looks stopped: the pace's reason, and whether the window
+// was to be seen at the last look.
+std::string Why(const Pace& pace, bool seen)
+{
+    return seen ? pace.Why() : pace.Why() + "; no window at the last look";
+}
+
+int ShootStill(const Screen& s, const std::string& name, const char* rect, bool dark, Wait& wait)
 {
     std::deque<Look> looks;
     Picture last;
     long changes = 0;
+    bool seen = false;
     Pace pace(LookSeconds());
     while (pace.Next()) {
         Picture shot = Shot(s);
-        if (shot.Empty()) {
+        seen = !shot.Empty();
+        if (!seen) {
             looks.clear();
             continue;
         }
@@ -743,82 +964,107 @@ int ShootStill(const Screen& s, const std::string& name, const char* rect, bool 
         Picture compared = shot;
         if (rect && !Blacken(compared, rect)) return 4;
         const long limit = s.root ? 50 : long(shot.width) * shot.height / 200;
-        looks.push_back({Clock::now(), std::move(compared), changes});
-        if (StillOver(looks, limit, rect != nullptr) && !OneColour(shot) && (s.root || dark || !MostlyBlack(shot)))
+        looks.push_back({Now(), std::move(compared), changes});
+        if (StillOver(looks, limit, rect != nullptr) && !OneColour(shot) && (s.root || dark || !MostlyBlack(shot))) {
+            wait.Done();
             return Keep(shot, name, s.root) ? 0 : 6;
+        }
         last = std::move(shot);
     }
     if (!last.Empty()) WritePNG(name + ".png", last);  // the last look, to see what moved
-    return 1;
+    return wait.Stopped(Why(pace, seen), 1);
 }
 
 // What `until` waits for.
 enum class Wanted { differs, differsPart, moves, matches };
 
 int Until(const Screen& s, const Rect& crop, const Picture& ref, Wanted wanted, long limit, const std::string& name,
-          double seconds, const char* key)
+          double seconds, const char* key, Wait& wait)
 {
     Pace pace(seconds);
     Picture last;
+    bool seen = false;
     for (int look = 0; pace.Next(); look = (look + 1) % 5) {
         if (key && look == 0) {
-            Xdotool("keydown", key);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            Xdotool("keyup", key);
+            // A film's clock is only moved on: nothing to tap.
+            if (!s.filmed) Xdotool("keydown", key);
+            Pass(300);
+            if (!s.filmed) Xdotool("keyup", key);
         }
         Picture shot = Shot(s);
-        if (shot.Empty()) continue;
+        seen = !shot.Empty();
+        if (!seen) continue;
         const Picture part = Part(s, shot, crop);
         const long n = CountDiffering(part, ref, 0.05);
         bool found = n != kIncomparable && (wanted == Wanted::matches ? n <= limit : n > limit);
         if (found && wanted == Wanted::differs) found = !OneColour(shot);
         if (found && wanted == Wanted::differsPart) found = !OneColour(part);
-        if (found) return Keep(shot, name, false) ? 0 : 6;
+        if (found) {
+            wait.Done();
+            return Keep(shot, name, false) ? 0 : 6;
+        }
         last = std::move(shot);
     }
     if (!last.Empty() && name != "-") WritePNG(name + ".png", last);
-    return 1;
+    return wait.Stopped(Why(pace, seen), 1);
 }
 
-int Quiet(const Screen& s, const Rect& crop, const Picture& ref, long limit, const std::string& name, double seconds)
+// Reaching its time is what `quiet` waits for; the test's deadline ends it
+// unfinished (1, nothing kept).
+int Quiet(const Screen& s, const Rect& crop, const Picture& ref, long limit, const std::string& name, double seconds,
+          Wait& wait)
 {
     Pace pace(seconds);
     while (pace.Next()) {
         Picture shot = Shot(s);
         if (shot.Empty()) continue;
         const long n = CountDiffering(Part(s, shot, crop), ref, 0.05);
-        if (n != kIncomparable && n > limit && !OneColour(shot)) return Keep(shot, name, false) ? 1 : 6;
+        if (n != kIncomparable && n > limit && !OneColour(shot)) {
+            wait.Done();
+            return Keep(shot, name, false) ? 1 : 6;
+        }
     }
+    if (pace.Why() == "the test's deadline") return wait.Stopped(pace.Why(), 1);
+    wait.Done();
     return 0;
 }
 
-int StillPart(const Screen& s, const Rect& crop, const std::string& name, double seconds)
+int StillPart(const Screen& s, const Rect& crop, const std::string& name, double seconds, Wait& wait)
 {
     std::deque<Look> looks;
+    bool seen = false;
     Pace pace(seconds);
     while (pace.Next()) {
         Picture shot = Shot(s);
-        if (shot.Empty()) {
+        seen = !shot.Empty();
+        if (!seen) {
             looks.clear();
             continue;
         }
-        looks.push_back({Clock::now(), Part(s, shot, crop)});
-        if (StillOver(looks, 20) && !OneColour(shot) && !MostlyBlack(shot))
+        looks.push_back({Now(), Part(s, shot, crop)});
+        if (StillOver(looks, 20) && !OneColour(shot) && !MostlyBlack(shot)) {
+            wait.Done();
             return WritePicture(name, looks.back().picture) ? 0 : 6;
+        }
     }
-    return 1;
+    return wait.Stopped(Why(pace, seen), 1);
 }
 
 int Sees(const Screen& s, const Rect& crop, const std::string& name, long tries,
-         const std::vector<std::array<unsigned char, 3>>& colours)
+         const std::vector<std::array<unsigned char, 3>>& colours, Wait& wait)
 {
-    Pace pace(1e6);
-    for (long i = 0; i < tries && pace.Next(); ++i) {
+    Pace pace(1e6, tries);
+    bool seen = false;
+    while (pace.Next()) {
         Picture shot = Shot(s);
-        if (shot.Empty()) continue;
-        if (CountNear(Part(s, shot, crop), colours, 0.08) > 60) return Keep(shot, name, false) ? 0 : 6;
+        seen = !shot.Empty();
+        if (!seen) continue;
+        if (CountNear(Part(s, shot, crop), colours, 0.08) > 60) {
+            wait.Done();
+            return Keep(shot, name, false) ? 0 : 6;
+        }
     }
-    return 1;
+    return wait.Stopped(Why(pace, seen), 1);
 }
 
 // The channel's mean over the picture, 0..255 (0 red, 1 green, 2 blue).
@@ -831,18 +1077,23 @@ double ChannelMean(const Picture& p, int channel)
 }
 
 int Bright(const Screen& s, const Rect& crop, const std::string& name, long tries, bool above, double level,
-           int channel)
+           int channel, Wait& wait)
 {
-    Pace pace(1e6);
-    for (long i = 0; i < tries && pace.Next(); ++i) {
+    Pace pace(1e6, tries);
+    bool seen = false;
+    while (pace.Next()) {
         Picture shot = Shot(s);
-        if (shot.Empty()) continue;
+        seen = !shot.Empty();
+        if (!seen) continue;
         const Picture part = Part(s, shot, crop);
         if (part.Empty()) continue;
         const double mean = ChannelMean(part, channel);
-        if (above ? mean > level : mean < level) return Keep(shot, name, false) ? 0 : 6;
+        if (above ? mean > level : mean < level) {
+            wait.Done();
+            return Keep(shot, name, false) ? 0 : 6;
+        }
     }
-    return 1;
+    return wait.Stopped(Why(pace, seen), 1);
 }
 
 bool ParseColours(int argc, char** argv, int first, std::vector<std::array<unsigned char, 3>>& colours)
@@ -920,15 +1171,21 @@ int FileCommand(int argc, char** argv)
     return -1;
 }
 
-// The subcommands that look at the screen.
+// The subcommands that look at the screen. A wait is named by the command
+// line that asked for it and what it waits for.
 int LookCommand(int argc, char** argv)
 {
     const std::string command = argv[1];
     if (argc < 4) return -1;
     Screen s;
     Rect crop;
+    // The subcommand, WIN and NAME (the argument at `name`), told before what is waited for.
+    const auto asked = [&](int name) { return command + " " + argv[2] + " " + argv[name] + ": "; };
     if (command == "grab" && argc == 4) {
-        if (!OpenScreen(argv[2], s)) return 3;
+        if (const int status = OpenScreen(argv[2], s)) {
+            std::fprintf(stderr, "gh3_xwindow: grab %s %s: %s\n", argv[2], argv[3], NotOpened(status));
+            return status;
+        }
         const Picture shot = Shot(s);
         return !shot.Empty() && Keep(shot, argv[3], s.root) ? 0 : 6;
     }
@@ -941,8 +1198,10 @@ int LookCommand(int argc, char** argv)
             else if (argv[i][0])
                 rect = argv[i];
         }
-        if (!OpenScreen(argv[2], s)) return 3;
-        return ShootStill(s, argv[3], rect, dark);
+        Wait wait(asked(3) + "a still picture" + (rect ? std::string(", ") + rect + " left out" : std::string()) +
+                  (dark ? ", dark or not" : ""));
+        if (const int status = OpenScreen(argv[2], s)) return wait.Stopped(NotOpened(status), status);
+        return ShootStill(s, argv[3], rect, dark, wait);
     }
     if (command == "until" && (argc == 9 || argc == 10)) {
         const std::string test = argv[5];
@@ -954,32 +1213,42 @@ int LookCommand(int argc, char** argv)
         const double seconds = Seconds(argv[8]);
         if (!ParseCrop(argv[3], crop) || (wanted == Wanted::matches && test != "matches") || limit < 0 || seconds <= 0)
             return Usage("until");
+        const char* key = argc == 10 && argv[9][0] ? argv[9] : nullptr;
+        Wait wait(asked(7) + "the part " + argv[3] + " to " + (wanted == Wanted::matches ? "match " : "differ from ") +
+                  argv[4] + (wanted == Wanted::matches ? " but for " : " in more than ") + argv[6] + " pixels (" +
+                  test + ")" + (key ? std::string(", tapping ") + key : std::string()));
         const Picture ref = ReadPicture(argv[4]);
-        if (ref.Empty()) return 6;
-        if (!OpenScreen(argv[2], s)) return 3;
-        return Until(s, crop, ref, wanted, limit, argv[7], seconds, argc == 10 && argv[9][0] ? argv[9] : nullptr);
+        if (ref.Empty()) return wait.Stopped("its picture not read", 6);
+        if (const int status = OpenScreen(argv[2], s)) return wait.Stopped(NotOpened(status), status);
+        return Until(s, crop, ref, wanted, limit, argv[7], seconds, key, wait);
     }
     if (command == "quiet" && argc == 8) {
         const long limit = Number(argv[5]);
         const double seconds = Seconds(argv[7]);
         if (!ParseCrop(argv[3], crop) || limit < 0 || seconds <= 0) return Usage("quiet");
+        Wait wait(asked(6) + "the part " + argv[3] + " to keep within " + argv[5] + " pixels of " + argv[4] + " for " +
+                  argv[7] + " s");
         const Picture ref = ReadPicture(argv[4]);
-        if (ref.Empty()) return 6;
-        if (!OpenScreen(argv[2], s)) return 3;
-        return Quiet(s, crop, ref, limit, argv[6], seconds);
+        if (ref.Empty()) return wait.Stopped("its picture not read", 6);
+        if (const int status = OpenScreen(argv[2], s)) return wait.Stopped(NotOpened(status), status);
+        return Quiet(s, crop, ref, limit, argv[6], seconds, wait);
     }
     if (command == "still" && argc == 6) {
         const double seconds = Seconds(argv[5]);
         if (!ParseCrop(argv[3], crop) || seconds <= 0) return Usage("still");
-        if (!OpenScreen(argv[2], s)) return 3;
-        return StillPart(s, crop, argv[4], seconds);
+        Wait wait(command + " " + argv[2] + " " + argv[4] + ": the part " + argv[3] + " to hold still");
+        if (const int status = OpenScreen(argv[2], s)) return wait.Stopped(NotOpened(status), status);
+        return StillPart(s, crop, argv[4], seconds, wait);
     }
     std::vector<std::array<unsigned char, 3>> colours;
     if (command == "sees" && argc >= 7) {
         const long tries = Number(argv[5]);
         if (!ParseCrop(argv[3], crop) || tries <= 0 || !ParseColours(argc, argv, 6, colours)) return Usage("sees");
-        if (!OpenScreen(argv[2], s)) return 3;
-        return Sees(s, crop, argv[4], tries, colours);
+        std::string named;
+        for (int i = 6; i < argc; ++i) named += std::string(" ") + argv[i];
+        Wait wait(asked(4) + "the part " + argv[3] + " to show one of" + named);
+        if (const int status = OpenScreen(argv[2], s)) return wait.Stopped(NotOpened(status), status);
+        return Sees(s, crop, argv[4], tries, colours, wait);
     }
     if (command == "bright" && (argc == 8 || argc == 9)) {
         const long tries = Number(argv[5]);
@@ -991,12 +1260,17 @@ int LookCommand(int argc, char** argv)
                                                           : nullptr;
         if (!ParseCrop(argv[3], crop) || tries <= 0 || (!above && std::strcmp(argv[6], "below") != 0) || !channel)
             return Usage("bright");
-        if (!OpenScreen(argv[2], s)) return 3;
-        return Bright(s, crop, argv[4], tries, above, level, int(channel - channels));
+        Wait wait(asked(4) + "the part " + argv[3] + "'s " + (argc == 8 ? "r" : argv[8]) + " mean " + argv[6] + " " +
+                  argv[7]);
+        if (const int status = OpenScreen(argv[2], s)) return wait.Stopped(NotOpened(status), status);
+        return Bright(s, crop, argv[4], tries, above, level, int(channel - channels), wait);
     }
     if (command == "means" && argc == 4) {
         if (!ParseCrop(argv[3], crop)) return Usage("means");
-        if (!OpenScreen(argv[2], s)) return 3;
+        if (const int status = OpenScreen(argv[2], s)) {
+            std::fprintf(stderr, "gh3_xwindow: means %s %s: %s\n", argv[2], argv[3], NotOpened(status));
+            return status;
+        }
         const Picture shot = Shot(s);
         const Picture part = shot.Empty() ? shot : Part(s, shot, crop);
         if (part.Empty()) return 6;
