@@ -25,6 +25,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/app/Events.h"
+#include "engine/app/GameWindow.h"
 #include "engine/app/InputDevices.h"
 #include "engine/app/Prefs.h"
 #include "engine/app/Screens.h"
@@ -71,6 +72,9 @@ public:
         // a test run before may have drawn any number. Put back by Shutdown.
         savedSeed = mainSEED;
         mainSEED = 0;
+        // The game screen takes the events from the system (the program gives
+        // them back on leaving it); put back by Shutdown.
+        savedAllEvents = AllEventsEnabled();
         mac::SetClock(&clock);
         mac::ResetEventsForTesting();
         FillApplicationRecord();
@@ -138,6 +142,9 @@ public:
         mac::ReporterSetEcho(true);
         gameSCREEN.Close();
         gameSCREEN.Dispose();
+        // Left taken, a later dialog would take them again when it ends, and
+        // make a menu that nothing frees.
+        if (savedAllEvents && !AllEventsEnabled()) EnableAllEvents();
         // The room's stoppers live until the next room is built: freed here,
         // before a later test empties the list on its own.
         ClearStoppers();
@@ -270,6 +277,7 @@ private:
     mac::CTabHandle savedClut = nullptr;
     bool clutSaved = false;
     UInt32 savedSeed = 0;
+    bool savedAllEvents = true;
     std::vector<int> held;
     bool booted = false;
 };
