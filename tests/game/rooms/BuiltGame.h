@@ -27,6 +27,7 @@
 #include "engine/app/Events.h"
 #include "engine/app/GameWindow.h"
 #include "engine/app/InputDevices.h"
+#include "engine/app/OpenGL.h"
 #include "engine/app/Prefs.h"
 #include "engine/app/Screens.h"
 #include "engine/core/Appl.h"
@@ -75,6 +76,13 @@ public:
         // The game screen takes the events from the system (the program gives
         // them back on leaving it); put back by Shutdown.
         savedAllEvents = AllEventsEnabled();
+        // The tests switch the screens themselves, with the screen stack's
+        // switching turned off (onlyUpdate); put back by Shutdown, or every
+        // later test's OpenScreen would do nothing.
+        savedOnlyUpdate = onlyUpdate;
+        // The screens' fades leave the fader where they end (black when the
+        // game screen closes); put back by Shutdown.
+        savedBright = Brightness_GL();
         mac::SetClock(&clock);
         mac::ResetEventsForTesting();
         FillApplicationRecord();
@@ -92,6 +100,9 @@ public:
         std::snprintf(layoutsFoldURL, sizeof layoutsFoldURL, "%s/Layouts", data.c_str());
         resourcesFoldURL[0] = 0;
         OpenDataFiles();
+        // The program's preferences replace the ones in use: put back by
+        // Shutdown.
+        savedPrefs = PREFS;
         LoadPrefs();
         PREFS.enhancedFPS = 0;
         PREFS.skipFrames = 0;
@@ -145,6 +156,10 @@ public:
         // Left taken, a later dialog would take them again when it ends, and
         // make a menu that nothing frees.
         if (savedAllEvents && !AllEventsEnabled()) EnableAllEvents();
+        onlyUpdate = savedOnlyUpdate;
+        PREFS = savedPrefs;
+        MinBright_GL();
+        Brighter_GL(UInt8(savedBright));
         // The room's stoppers live until the next room is built: freed here,
         // before a later test empties the list on its own.
         ClearStoppers();
@@ -278,6 +293,9 @@ private:
     bool clutSaved = false;
     UInt32 savedSeed = 0;
     bool savedAllEvents = true;
+    UInt8 savedOnlyUpdate = 0;
+    SInt16 savedBright = 255;
+    Preferences savedPrefs;
     std::vector<int> held;
     bool booted = false;
 };
