@@ -112,7 +112,10 @@ constexpr const char* kBelowWindows = "'0,100 640,440'";
 // water falls through the ledge on the dragon, which drops asleep and lies
 // still for its sleep (150 ticks, 10 s, on the hero's Novice skill; awake,
 // it rests at most 36 ticks before it comes out again), until it stirs to
-// wake. A tip that misses it (a dragon far out) is tried again.
+// wake. A tip that misses it (a dragon far out) is tried again. The dragon
+// is taken for asleep when it stays quiet for 4 s after the tip: longer than
+// it rests awake, and well inside its sleep even where a busy machine takes
+// seconds over the shot before the quiet look begins.
 // test-artifacts/lair-*.png.
 TEST(ProgramPlay, TheBucketsWaterPutsTheDragonInItsLairToSleepUnderXvfb)
 {
@@ -132,7 +135,7 @@ TEST(ProgramPlay, TheBucketsWaterPutsTheDragonInItsLairToSleepUnderXvfb)
             "  still 208x72+376+336 \"$D/settled.cut.png\"; rm -f \"$D/settled.cut.png\"\n"
             "  xdotool keydown q; sleep 0.3; xdotool keyup q; sleep 2\n"
             "  grab \"$D/lair-tipped\"; cut \"$D/lair-tipped\" 208x72+376+336 \"$D/asleep.cut.png\"\n"
-            "  if quiet 208x72+376+336 \"$D/asleep.cut.png\" 800 6 \"$D/lair-woke\"; then asleep=0; break; fi\n"
+            "  if quiet 208x72+376+336 \"$D/asleep.cut.png\" 800 4 \"$D/lair-woke\"; then asleep=0; break; fi\n"
             "done\n"
             "echo \"asleep=$asleep\"\n"
             "hold '' 208x72+376+336 \"$D/asleep.cut.png\" 800 \"$D/lair-woke\" 1500; echo \"woke=$?\"\n");

@@ -52,7 +52,7 @@ constexpr const char* kMainScreenTools =
     "}\n"
     // `made` waits for Perrin's file and the main screen back ("made=0").
     "made() {\n"
-    "  for i in $(seq 1 300); do [ -e \"$GH3_HOME/GH3 Heroes/Perrin\" ] && break; sleep 0.1; done\n"
+    "  waitfor 30 'the hero file Perrin' test -e \"$GH3_HOME/GH3 Heroes/Perrin\"\n"
     "  same \"$title\" \"$S0.title.png\"; echo \"made=$?\"\n"
     "}\n"
     // `playing NAME` waits until play has begun, the status bar come in place
@@ -267,12 +267,11 @@ TEST(MainScreenPlay, ADemoIsRecordedInAChosenRoomAndPlayedFromDemosUnderXvfb)
         std::string(kShoot) + kMainScreenTools +
         // `other` waits for a window of the game besides the main one and
         // prints its id.
-        "other() {\n"
-        "  for i in $(seq 1 300); do\n"
-        "    w=$(xdotool search --onlyvisible --pid $game 2>/dev/null | grep -v \"^$id$\" | head -n 1)\n"
-        "    [ -n \"$w\" ] && { echo \"$w\"; return 0; }; sleep 0.1\n"
-        "  done; return 1\n"
+        "othershown() {\n"
+        "  w=$(xdotool search --onlyvisible --pid $game 2>/dev/null | grep -v \"^$id$\" | head -n 1)\n"
+        "  [ -n \"$w\" ] && echo \"$w\"\n"
         "}\n"
+        "other() { waitfor 30 'another window of the game' othershown; }\n"
         "\"$GH3_PROGRAM\" & game=$!\n"
         "opened\n"
         "xdotool windowfocus \"$id\" 2>/dev/null\n"

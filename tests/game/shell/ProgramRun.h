@@ -173,29 +173,39 @@ inline const char* MissingTool(std::initializer_list<const char*> tools = {"xvfb
     return nullptr;
 }
 
-// A shell function that RunUnderXvfb gives every script: `waitgame
-// [SECONDS]` waits for the game started in the background (its process id
-// in $game) to end, for SECONDS (30 when not given) or until the test's
-// deadline ($GH3_DEADLINE), whichever comes first, and prints "game=" its
-// exit status; else it kills the game, says on stderr what it waited for
-// and why it stopped (as the window helper does), prints "game=timeout" and
-// gives 1. The wait is told in the log of waits ($GH3_WAIT_LOG) as the
-// helper's are. (Its variables begin with "wg_".)
-inline constexpr const char* kWaitGame =
-    "waitgame() {\n"
-    "  wg_log=${GH3_WAIT_LOG:-/dev/null}; wg_what=\"the game's end (process $game)\"; wg_tenths=0\n"
-    "  echo \"waiting for $wg_what\" >>\"$wg_log\"\n"
-    "  while kill -0 $game 2>/dev/null; do\n"
-    "    if [ $wg_tenths -ge $(( ${1:-30} * 10 )) ]; then wg_why=\"its own limit (${1:-30} s)\"\n"
+// Shell functions that RunUnderXvfb gives every script, waiting as the
+// window helper does: each wait ends at its own limit or at the test's
+// deadline ($GH3_DEADLINE), whichever comes first, is told in the log of
+// waits ($GH3_WAIT_LOG) as it begins and ends, and when it stops without
+// what it waited for says on stderr what that was and why it stopped.
+// `waitfor SECONDS WHAT COMMAND...` runs COMMAND again and again, a tenth of
+// a second apart, until it succeeds, for SECONDS at most (counted in those
+// tenths, so a slow COMMAND stretches the wait as a slow look stretches the
+// helper's), and gives 1 when it never did: WHAT names what it waits for.
+// `waitgame [SECONDS]` waits so for the game started in the background (its
+// process id in $game) to end, for 30 s when SECONDS is not given, and
+// prints "game=" its exit status; else it kills the game, prints
+// "game=timeout" and gives 1. (Their variables begin with "wf_" and "wg_".)
+inline constexpr const char* kWaits =
+    "waitfor() {\n"
+    "  wf_limit=$1; wf_what=$2; shift 2; wf_log=${GH3_WAIT_LOG:-/dev/null}; wf_tenths=0\n"
+    "  echo \"waiting for $wf_what\" >>\"$wf_log\"\n"
+    "  until \"$@\"; do\n"
+    "    if [ $wf_tenths -ge $(( wf_limit * 10 )) ]; then wf_why=\"its own limit ($wf_limit s)\"\n"
     "    elif [ -n \"$GH3_DEADLINE\" ] && [ \"$(date +%s)\" -ge \"${GH3_DEADLINE%.*}\" ]; then "
-    "wg_why=\"the test's deadline\"\n"
-    "    else sleep 0.1; wg_tenths=$((wg_tenths + 1)); continue; fi\n"
-    "    wg_line=\"stopped waiting for $wg_what after $((wg_tenths / 10)) s: $wg_why\"\n"
-    "    echo \"$wg_line\" >&2; echo \"$wg_line\" >>\"$wg_log\"\n"
-    "    kill -9 $game; echo 'game=timeout'; return 1\n"
+    "wf_why=\"the test's deadline\"\n"
+    "    else sleep 0.1; wf_tenths=$((wf_tenths + 1)); continue; fi\n"
+    "    wf_line=\"stopped waiting for $wf_what after $((wf_tenths / 10)) s: $wf_why\"\n"
+    "    echo \"$wf_line\" >&2; echo \"$wf_line\" >>\"$wf_log\"; return 1\n"
     "  done\n"
-    "  wait $game; wg_status=$?\n"
-    "  echo \"done waiting for $wg_what\" >>\"$wg_log\"; echo \"game=$wg_status\"\n"
+    "  echo \"done waiting for $wf_what\" >>\"$wf_log\"\n"
+    "}\n"
+    "gameended() { ! kill -0 $game 2>/dev/null; }\n"
+    "waitgame() {\n"
+    "  if ! waitfor \"${1:-30}\" \"the game's end (process $game)\" gameended; then\n"
+    "    kill -9 $game; echo 'game=timeout'; return 1\n"
+    "  fi\n"
+    "  wait $game; wg_status=$?; echo \"game=$wg_status\"\n"
     "}\n";
 
 // Runs the shell script under a virtual X server of its own (a 1024 x 768
@@ -216,7 +226,7 @@ inline ProgramRun RunUnderXvfb(const std::string& script, std::vector<std::strin
 #endif
     const std::string firstDisplay = std::to_string(100 + getpid() % 20000);
     return RunScript(
-        {"xvfb-run", "-n", firstDisplay, "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", kWaitGame + script}, env,
+        {"xvfb-run", "-n", firstDisplay, "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", kWaits + script}, env,
         seconds, homePath);
 }
 

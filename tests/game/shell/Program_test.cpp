@@ -797,7 +797,7 @@ TEST(Program, AScriptKilledAtItsTimeLimitSaysTheDeadlinePassedAndWhatItWaitedFor
 {
     const ProgramRun run =
         RunScript({"sh", "-c",
-                   std::string(kWaitGame) + "sleep 60 & game=$!; echo \"first $game\"; waitgame 1; echo \"first=$?\"\n"
+                   std::string(kWaits) + "sleep 60 & game=$!; echo \"first $game\"; waitgame 1; echo \"first=$?\"\n"
                                             "sleep 60 & game=$!; echo \"second $game\"; waitgame; echo \"second=$?\"\n"
                                             "sleep 30\n"},
                   {}, 20);
@@ -822,8 +822,8 @@ TEST(Program, AScriptKilledAtItsTimeLimitSaysTheDeadlinePassedAndWhatItWaitedFor
 // and blue channels (0..1; "mean.r", "mean.g", "mean.b") over the part CROP
 // ("WxH+X+Y") of the window's picture at 640 x 480 is true, else 0;
 // `showing CROP FX` looks
-// again and again (up to 900 looks) until the expression is 1, and gives 1
-// when it never is; `freeze NAME [KEY]` stops the game, shoots its window
+// again and again (for 90 s, as `waitfor` waits) until the expression is 1,
+// and gives 1 when it never is; `freeze NAME [KEY]` stops the game, shoots its window
 // (still, then) as NAME, presses KEY if given (the game meets it first thing
 // when it goes on) and lets the game go on.
 constexpr const char* kIntroTools =
@@ -833,8 +833,8 @@ constexpr const char* kIntroTools =
     // second between looks: the intros are timed by the clock of their
     // music, so on a slow machine they cannot run out while the script
     // looks.
-    "showing() { for i in $(seq 1 900); do kill -STOP $game; v=$(look \"$1\" \"$2\"); kill -CONT $game; "
-    "[ \"$v\" = 1 ] && return 0; sleep 0.1; done; return 1; }\n"
+    "stoppedlook() { kill -STOP $game; v=$(look \"$1\" \"$2\"); kill -CONT $game; [ \"$v\" = 1 ]; }\n"
+    "showing() { waitfor 90 \"the part $1 of the window to show $2\" stoppedlook \"$1\" \"$2\"; }\n"
     "freeze() { kill -STOP $game; shoot \"$1\"; r=$?; [ -z \"$2\" ] || xdotool key --clearmodifiers \"$2\"; "
     "kill -CONT $game; return $r; }\n";
 
@@ -925,16 +925,17 @@ TEST(Program, ANewPlayerSeesTheIntrosAndSkipsEachWithAKeyUnderXvfb)
     const std::string script = std::string(kShoot) + kIntroTools +
         // `rippled CROP REF` waits until the part CROP differs from the
         // picture REF (of that part) in more than 8 pixels, the game stopped
-        // at each look as `showing` does (so that the logo cannot run out
-        // while a busy machine looks); `changedshot CROP REF NAME KEY` waits
+        // over each look and its comparison as `showing` does (the logo
+        // counts its passes: they must not run out while a busy machine
+        // compares); `changedshot CROP REF NAME KEY` waits
         // so, then stops the game and shoots it as NAME, again until the
         // shot's part differs too, and goes on after KEY.
         "differs() { moved=$(\"$GH3_XHELPER\" count \"$1\" \"$2\")\n"
         "  case \"$moved\" in ''|*[!0-9]*) moved=0;; esac; [ \"$moved\" -gt 8 ]; }\n"
-        "rippled() { for i in $(seq 1 1500); do kill -STOP $game; \"$GH3_XHELPER\" grab \"$id\" look; r=$?\n"
-        "  kill -CONT $game; [ $r = 0 ] || return 1\n"
-        "  \"$GH3_XHELPER\" crop look.ppm \"$1\" part.png && differs part.png \"$2\" && return 0\n"
-        "  sleep 0.1; done; return 1; }\n"
+        "stoppeddiffers() { kill -STOP $game\n"
+        "  \"$GH3_XHELPER\" grab \"$id\" look && \"$GH3_XHELPER\" crop look.ppm \"$1\" part.png && differs part.png \"$2\"\n"
+        "  r=$?; kill -CONT $game; return $r; }\n"
+        "rippled() { waitfor 150 \"the part $1 of the window to differ from $2\" stoppeddiffers \"$1\" \"$2\"; }\n"
         "changedshot() { for k in $(seq 1 20); do rippled \"$1\" \"$2\" || return 1\n"
         "  kill -STOP $game; shoot \"$3\"\n"
         "  \"$GH3_XHELPER\" crop \"$3.ppm\" \"$1\" shot.png\n"
@@ -1164,10 +1165,10 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         "at() { echo $((X + $1 * W / 640)) $((Y + $2 * H / 480)); }\n"
         "click() { xdotool mousemove $(at $1 $2); xdotool mousemove_relative 1 0; xdotool mousemove_relative -- -1 0;"
         " xdotool click 1; }\n"
-        "waitwin() { for i in $(seq 1 300); do w=$(xdotool search --onlyvisible --name \"$1\" 2>/dev/null | head -n 1);"
-        " [ -n \"$w\" ] && { echo $w; return 0; }; sleep 0.1; done; return 1; }\n"
-        "gonewin() { for i in $(seq 1 300); do [ -z \"$(xdotool search --onlyvisible --name \"$1\" 2>/dev/null)\" ] &&"
-        " return 0; sleep 0.1; done; return 1; }\n"
+        "winshown() { w=$(xdotool search --onlyvisible --name \"$1\" 2>/dev/null | head -n 1); [ -n \"$w\" ] && echo $w; }\n"
+        "wingone() { [ -z \"$(xdotool search --onlyvisible --name \"$1\" 2>/dev/null)\" ]; }\n"
+        "waitwin() { waitfor 30 \"a window named $1\" winshown \"$1\"; }\n"
+        "gonewin() { waitfor 30 \"the window named $1 to close\" wingone \"$1\"; }\n"
         "S=\"$SHOTS-$MODE\"\n"
         "if [ \"$MODE\" != full ]; then\n"
         "  \"$GH3_PROGRAM\" --headless --frames 1 >/dev/null 2>&1\n"
@@ -1181,8 +1182,8 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         // scales its windows does), the picture stretched to fill it.
         "if [ \"$MODE\" = scaled ]; then\n"
         "  xdotool windowsize \"$id\" 960 720; xdotool windowmove \"$id\" 32 24\n"
-        "  for i in $(seq 1 100); do eval $(xdotool getwindowgeometry --shell \"$id\");"
-        " [ \"$WIDTH\" = 960 ] && [ \"$X\" = 32 ] && break; sleep 0.1; done\n"
+        "  resized() { eval $(xdotool getwindowgeometry --shell \"$id\"); [ \"$WIDTH\" = 960 ] && [ \"$X\" = 32 ]; }\n"
+        "  waitfor 10 'the window 960 px wide at x 32' resized\n"
         "fi\n"
         "eval $(xdotool getwindowgeometry --shell \"$id\"); X=$X; Y=$Y; W=$WIDTH; H=$HEIGHT\n"
         "echo \"geometry $X $Y $W $H\"\n"
@@ -1227,7 +1228,7 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         "click 464 336\n"
         // Save writes the hero, then closes the settings: a still screen
         // before the file is there may still show them.
-        "for i in $(seq 1 100); do [ -e \"$GH3_HOME/GH3 Heroes/Perrin\" ] && break; sleep 0.1; done\n"
+        "waitfor 10 'the hero file Perrin' test -e \"$GH3_HOME/GH3 Heroes/Perrin\"\n"
         "shoot root \"$S-saved\" \"$scene\"\n"
         "echo \"heroes=$(ls \"$GH3_HOME/GH3 Heroes\" | tr '\\n' ' ')\"\n"
         "xdotool key --clearmodifiers Return\n"
@@ -1323,35 +1324,32 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         EXPECT_FALSE(parchment(panel(shot["cancelled"]))) << "Cancel closes the settings";
     }
 }
-#endif
 
 // Under Xvfb: the preferences dialog ("<name> Preferences") opened by --show-prefs
-// is captured with ImageMagick's import; the picture is kept in the build
-// folder as test-artifacts/main-prefs.png. Where the nib puts the check box,
+// is shot by the window helper once it holds still; the picture is kept in
+// the build folder as test-artifacts/main-prefs.png. Where the nib puts the check box,
 // the radio buttons, the push buttons and the icons of the bevel buttons, the
 // picture differs from the dialog's face; each bevel button's icon shows
 // several colours (a picture, not a one-colour badge). Escape then cancels
 // the dialog and the program runs its frames and ends.
 TEST(Program, ShowsThePreferencesDialogWithItsControlsAndIconsUnderXvfb)
 {
-    if (const char* tool = MissingTool({"xvfb-run", "xauth", "xdotool", "import", "convert"}))
+    if (const char* tool = MissingTool({"xvfb-run", "xauth", "xdotool", "convert"}))
         GH3_MISSING() << tool << " missing";
     const std::vector<std::string> shots = ArtifactShots({"main-prefs"});
     ASSERT_EQ(shots.size(), 1u);
-    const std::string png = shots[0] + ".png", ppm = shots[0] + ".ppm";
+    const std::string ppm = shots[0] + ".ppm";
     const std::string script =
         "\"$GH3_PROGRAM\" --show-prefs --frames 5 & game=$!\n"
-        "id=''\n"
-        "for i in $(seq 1 600); do\n"
-        "  id=$(xdotool search --onlyvisible --name 'Preferences$' 2>/dev/null | head -n 1)\n"
-        "  [ -n \"$id\" ] && break; sleep 0.1\n"
-        "done\n"
+        "dialogshown() { id=$(xdotool search --onlyvisible --name 'Preferences$' 2>/dev/null | head -n 1); "
+        "[ -n \"$id\" ]; }\n"
+        "waitfor 60 'the preferences dialog' dialogshown\n"
         "if [ -z \"$id\" ]; then echo 'dialog=missing'; kill -9 $game; exit 0; fi\n"
-        "sleep 2\n"  // drawn and presented
-        "import -window \"$id\" \"$SHOT_PNG\" && convert \"$SHOT_PNG\" -depth 8 \"$SHOT_PPM\"; echo \"shot=$?\"\n"
+        // Shot once it is drawn and holds still, kept at its own size.
+        "\"$GH3_XHELPER\" shoot \"$id\" \"$SHOT\" && convert \"$SHOT.png\" -depth 8 \"$SHOT_PPM\"; echo \"shot=$?\"\n"
         "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers Escape\n"
         "waitgame || exit 0\n";
-    ProgramRun run = RunUnderXvfb(script, {"SHOT_PNG=" + png, "SHOT_PPM=" + ppm}, 240);
+    ProgramRun run = RunUnderXvfb(script, {"SHOT=" + shots[0], "SHOT_PPM=" + ppm}, 240);
     ASSERT_FALSE(run.timedOut) << run.output;
     ASSERT_EQ(run.output.find("dialog=missing"), std::string::npos) << run.output;
     ASSERT_NE(run.output.find("shot=0"), std::string::npos) << run.output;
@@ -1393,6 +1391,7 @@ TEST(Program, ShowsThePreferencesDialogWithItsControlsAndIconsUnderXvfb)
     EXPECT_EQ(differing(290, 4, 298, 12), 0);
     EXPECT_NE(run.output.find("game=0"), std::string::npos) << "Escape did not end the dialog: " << run.output;
 }
+#endif
 
 }  // namespace
 
