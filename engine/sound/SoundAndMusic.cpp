@@ -276,6 +276,11 @@ void TearDownMixer(const Mixer& m)
         m.head.dbhBufferPtr[i] = nullptr;
     }
     m.inited = 0;
+    // The rate goes with the mixer: the notes' pitch takes the music mixer's
+    // rate while that mixer runs, else the effects mixer's, and a music mixer
+    // torn down (music switched off) must not lend its old rate to effects
+    // mixed at another one.
+    m.errorSize = 0;
     errorSize = 0;
     RestoreOutputRate();
 }

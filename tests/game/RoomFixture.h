@@ -30,6 +30,10 @@ public:
         mainLEVEL.InitPsets();
         Rect r{0, 0, kMaskPictureHeight, kMaskPictureWidth};
         if (CreatePixMap(8, &masks, &r, 1, 0, 1) != 0) throw std::runtime_error("no memory for the mask picture");
+        // Every tile empty (mask value 0): the pixmap's erasing gives the
+        // index of white in whatever colour table is current, which is 0 only
+        // in the standard one.
+        for (SInt16 mask = 0; mask < kMaskColumns * (kMaskPictureHeight / kCell); ++mask) FillMask(mask, 0);
         mainLEVEL.SetInfoPmap(0, masks);
     }
     ~RoomFixture()

@@ -427,9 +427,19 @@ protected:
     {
         DisposeDisplays(mainDISPLAY);
         savedAppl = APPL;
+        savedFullScreen = mainPREFS.FullScreen();
+        savedDepth = mainDEPTH;
+        savedRes = displayRES;
     }
     void TearDown() override
     {
+        // The application record as it was: a game window left in it makes
+        // the engine's event fetch stop waiting (and so stop sleeping on the
+        // clock) for every test after.
+        APPL = savedAppl;
+        mainPREFS.SetFullScreen(savedFullScreen);
+        mainDEPTH = savedDepth;
+        displayRES = savedRes;
         DisposeDisplays(mainDISPLAY);
         if (GameWindowLocked()) UnlockGameWindow();
         if (mainWIND) {
@@ -447,12 +457,11 @@ protected:
         mac::ClearFakeDisplaysForTesting();
         mac::ResetMenusForTesting();
         while (!mac::CursorIsVisible()) mac::ShowCursor();
-        // The test starts the program in its game window: left so, a later
-        // test's event loop would poll without ever sleeping, and its clock
-        // would never type what it waits for.
-        APPL = savedAppl;
     }
+
     ApplInfo savedAppl;
+    UInt8 savedFullScreen = 0;
+    SInt16 savedDepth = 0, savedRes = 0;
 };
 
 TEST_P(InitGameWindowTest, CreatesTheWindowsAndEntersGameMode)

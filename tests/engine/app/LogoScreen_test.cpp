@@ -168,6 +168,9 @@ protected:
         // the first scaled blit makes when start-up has not; one made here
         // goes again afterwards.
         ownScaleTable = !scaleTABLE;
+        // The logo fades out to black and leaves it so (the program's next
+        // screen fades in): put back after.
+        savedBright = Brightness_GL();
     }
     void Make(SInt16 heroDepth)
     {
@@ -201,6 +204,8 @@ protected:
         mac::UseResFile(savedRes);
         mac::ResetEventsForTesting();
         mac::SetClock(nullptr);
+        MinBright_GL();
+        Brighter_GL(UInt8(savedBright));
     }
     // The first pass (from 1) meeting the condition, or 0.
     template <class F>
@@ -221,6 +226,7 @@ protected:
     SInt16 refNum = -1, savedRes = 0;
     mac::ManualClock clock;
     bool ownScaleTable = false;
+    SInt16 savedBright = 255;
     ApplInfo savedAppl;
     AudioPrefs savedPrefs{};
     GLFader savedFader{};

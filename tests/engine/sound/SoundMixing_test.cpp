@@ -300,6 +300,19 @@ TEST_F(SoundMixer, MusicMixerWaitsForASong)
     EXPECT_EQ(m_mixerInited, 0);
 }
 
+// Once the music mixer is gone (the music switched off), the notes' pitch
+// follows the effects mixer's rate, not the rate the music mixer had.
+TEST_F(SoundMixer, NotesTakeTheEffectsRateOnceTheMusicMixerIsGone)
+{
+    audioPREFS.sampRate = kRate22050;
+    InitMusicMixer();
+    ASSERT_EQ(m_mixerInited, 1);
+    EXPECT_EQ(GetNotePitch(72), 44100);
+    DisposeMusicMixer();
+    Build(kRate44100);
+    EXPECT_EQ(GetNotePitch(72), 88200);
+}
+
 // --- Mixing -----------------------------------------------------------------------
 
 std::vector<SInt16> Ramp(int n, int from, int by)

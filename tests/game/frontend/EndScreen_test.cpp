@@ -493,6 +493,7 @@ TEST_F(EndScreenTest, AKeyOnceTheCreditsHaveBegunReturnsToTheScreenBelow)
 {
     static bool pressed;
     pressed = false;
+    endTestMain.opens = 0;
     gameStepTRACE = [](const char* step) {
         if (pressed || std::string(step) != "MoveText" || !endSCREEN.CreditsBegun()) return;
         pressed = true;

@@ -950,6 +950,8 @@ protected:
         audioPREFS.numChans = 2;
         savedMain = mainRECT;
         mainRECT = Rect{0, 0, 480, 640};
+        // A stand-in for the bonus sound; a loaded one is put back after.
+        savedBonus = bonusSND.sampleHandle;
         bonusSND.sampleHandle = mac::NewHandleClear(64);
     }
     void TearDown() override
@@ -961,7 +963,7 @@ protected:
         audioPREFS = savedAudio;
         mainRECT = savedMain;
         mac::DisposeHandle(bonusSND.sampleHandle);
-        bonusSND.sampleHandle = nullptr;
+        bonusSND.sampleHandle = savedBonus;
         bonusSND.param2 = 0;
         statPOW.Reset();
         for (SpriteGH& icon : statARMOR) icon.Reset();
@@ -1007,6 +1009,7 @@ protected:
     rendertest::SwappedPixMaps pixmaps;
     MixerChannel voices[2];
     MixerChannel* savedVoices[2]{};
+    Handle savedBonus = nullptr;
     AudioPrefs savedAudio{};
     Rect savedMain{};
 };

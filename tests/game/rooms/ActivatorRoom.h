@@ -62,6 +62,8 @@ inline void AllPoolsOff()
     herotest::AllOff(_LIFT);
     herotest::AllOff(_SPEC);
     herotest::AllOff(_ITEM);
+    herotest::AllOff(_EXTRA);
+    herotest::AllOff(_FLY);
     for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
     SLAVES.present = 0;
 }

@@ -106,6 +106,9 @@ protected:
         savedAudio = audioPREFS;
         audioPREFS.soundOn = 1;
         audioPREFS.numChans = 2;
+        // A stand-in for the secret's sound; a loaded one (a built game's
+        // tests load them all) is put back after.
+        savedSecret = secretSND.sampleHandle;
         secretSND.sampleHandle = mac::NewHandleClear(64);
     }
     void TearDown() override
@@ -118,7 +121,7 @@ protected:
         }
         audioPREFS = savedAudio;
         mac::DisposeHandle(secretSND.sampleHandle);
-        secretSND.sampleHandle = nullptr;
+        secretSND.sampleHandle = savedSecret;
         secretSND.param2 = 0;
         heroFILE.heroData.DeleteChildren();
         heroFILE.shieldRoomOpen = 0;
@@ -200,6 +203,7 @@ protected:
     MixerChannel voices[2];
     MixerChannel* savedVoices[2]{};
     AudioPrefs savedAudio{};
+    Handle savedSecret = nullptr;
     SInt8 savedSkill{};
     UInt32 savedSeed{};
 };

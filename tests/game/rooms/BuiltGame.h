@@ -25,12 +25,15 @@
 
 #include "engine/app/Engine.h"
 #include "engine/app/Events.h"
+#include "engine/app/GameWindow.h"
 #include "engine/app/InputDevices.h"
+#include "engine/app/OpenGL.h"
 #include "engine/app/Prefs.h"
 #include "engine/app/Screens.h"
 #include "engine/core/Appl.h"
 #include "engine/core/Clocks.h"
 #include "engine/core/Files.h"
+#include "engine/core/ProgramUtils.h"
 #include "engine/gfx/PixMaps.h"
 #include "engine/sound/SoundAndMusic.h"
 #include "game/creatures/SpriteMovers.h"
@@ -54,6 +57,7 @@
 #include "platform/Time.h"
 #include "tests/Strict.h"
 #include "tests/game/BuiltData.h"
+#include "tests/game/HeroFrames.h"
 #include "tests/platform/FileTestSupport.h"
 
 class BuiltGame {
@@ -64,6 +68,21 @@ public:
     ::testing::AssertionResult Boot(const std::string& data)
     {
         booted = true;
+        // The random draws a fresh process makes (the program seeds them from
+        // the time): what the built rooms' creatures do depends on them, and
+        // a test run before may have drawn any number. Put back by Shutdown.
+        savedSeed = mainSEED;
+        mainSEED = 0;
+        // The game screen takes the events from the system (the program gives
+        // them back on leaving it); put back by Shutdown.
+        savedAllEvents = AllEventsEnabled();
+        // The tests switch the screens themselves, with the screen stack's
+        // switching turned off (onlyUpdate); put back by Shutdown, or every
+        // later test's OpenScreen would do nothing.
+        savedOnlyUpdate = onlyUpdate;
+        // The screens' fades leave the fader where they end (black when the
+        // game screen closes); put back by Shutdown.
+        savedBright = Brightness_GL();
         mac::SetClock(&clock);
         mac::ResetEventsForTesting();
         FillApplicationRecord();
@@ -81,6 +100,9 @@ public:
         std::snprintf(layoutsFoldURL, sizeof layoutsFoldURL, "%s/Layouts", data.c_str());
         resourcesFoldURL[0] = 0;
         OpenDataFiles();
+        // The program's preferences replace the ones in use: put back by
+        // Shutdown.
+        savedPrefs = PREFS;
         LoadPrefs();
         PREFS.enhancedFPS = 0;
         PREFS.skipFrames = 0;
@@ -97,6 +119,11 @@ public:
         InitMusicMixer();
         SetupFrames();
         SetRectsRgns();
+        // The program's colour table replaces the one in use (which the
+        // loading would free): the one in use is put back by Shutdown.
+        savedClut = mainCLUT;
+        clutSaved = true;
+        mainCLUT = nullptr;
         LoadResources();
         SetupPieceHash();
         AssignSpriteTypes();
@@ -104,6 +131,7 @@ public:
         // The program starts with no henchman colouring; a test run before
         // may have left one of its own there, which is not ours to free.
         _HENCH[0].lookup = _HENCH[1].lookup = nullptr;
+        savedRoom.Save();
         PrepareRoomObject(henchTables);
         HeroFile hero;
         hero.New(0);
@@ -125,10 +153,23 @@ public:
         mac::ReporterSetEcho(true);
         gameSCREEN.Close();
         gameSCREEN.Dispose();
+        // Left taken, a later dialog would take them again when it ends, and
+        // make a menu that nothing frees.
+        if (savedAllEvents && !AllEventsEnabled()) EnableAllEvents();
+        onlyUpdate = savedOnlyUpdate;
+        PREFS = savedPrefs;
+        MinBright_GL();
+        Brighter_GL(UInt8(savedBright));
         // The room's stoppers live until the next room is built: freed here,
         // before a later test empties the list on its own.
         ClearStoppers();
         ReleaseRoomObject(henchTables);
+        savedRoom.Restore();
+        if (clutSaved && mainCLUT != savedClut) {
+            if (mainCLUT) mac::DisposeCTable(mainCLUT);
+            mainCLUT = savedClut;
+        }
+        clutSaved = false;
         mac::ResetMenusForTesting();
         mac::ResetEventsForTesting();
         CloseFile(&gh3LevelsFILE);
@@ -141,6 +182,7 @@ public:
         if (mainLEVEL.destPmap == buildPMAP) mainLEVEL.SetDestPmap(savedDest);
         if (buildPMAP) DestroyPixMap(&buildPMAP);
         buildPMAP = savedBuild;
+        mainSEED = savedSeed;
         mac::SetClock(nullptr);
     }
 
@@ -202,11 +244,58 @@ public:
     mac::ManualClock clock;
 
 private:
+    // What the program's preparing of the room object sets in mainLEVEL and
+    // its end leaves (the program ends there): the assembly piece set it
+    // lists, which every room read afterwards would load from a pool of
+    // pixmaps that is gone, and the drawing settings.
+    struct RoomObjectSettings {
+        Str31 assembly[kMaxAssemblySets];
+        SInt8 numAssembly = 0;
+        UInt16 firstLayer = 0;
+        SInt16 actionH = 0, actionV = 0;
+        UInt8 transparentBack = 0;
+        bool saved = false;
+
+        void Save()
+        {
+            saved = true;
+            for (UInt32 i = 0; i < kMaxAssemblySets; ++i)
+                std::memcpy(assembly[i], mainLEVEL.assemblyPset[i], sizeof assembly[i]);
+            numAssembly = mainLEVEL.numAssembly;
+            firstLayer = mainLEVEL.firstLayer;
+            actionH = mainLEVEL.actionH;
+            actionV = mainLEVEL.actionV;
+            transparentBack = mainLEVEL.transparentBack;
+        }
+        void Restore()
+        {
+            if (!saved) return;
+            saved = false;
+            for (UInt32 i = 0; i < kMaxAssemblySets; ++i)
+                std::memcpy(mainLEVEL.assemblyPset[i], assembly[i], sizeof assembly[i]);
+            mainLEVEL.numAssembly = numAssembly;
+            mainLEVEL.firstLayer = firstLayer;
+            mainLEVEL.SetActionHV(actionH, actionV);
+            mainLEVEL.transparentBack = transparentBack;
+        }
+    } savedRoom;
+
+    // The frames as they were before the program's frames were read into
+    // them (with the align points the placers take a sprite's foot from, and
+    // pixmaps that are gone once it ends), put back when the game goes.
+    const SavedFrames savedFrames;
     filetest::TempFolder home;
     filetest::ScopedEnv homeEnv{"GH3_HOME", home.path().c_str()};
     FileClass app, savedHome;
     Ptr henchTables[2] = {nullptr, nullptr};
     mac::PixMapHandle savedBuild = nullptr, savedDest = nullptr;
+    mac::CTabHandle savedClut = nullptr;
+    bool clutSaved = false;
+    UInt32 savedSeed = 0;
+    bool savedAllEvents = true;
+    UInt8 savedOnlyUpdate = 0;
+    SInt16 savedBright = 255;
+    Preferences savedPrefs;
     std::vector<int> held;
     bool booted = false;
 };

@@ -61,19 +61,14 @@ protected:
         room.FillMask(1, 255);
         for (SInt16 c = 0; c < 30; ++c) room.Put(3, c, kFloorRow, 1);
         mainLEVEL.SetXY(0, 0);
-        herotest::AllOff(_BOSS);
-        herotest::AllOff(_PEST);
-        herotest::AllOff(_ITEM);
-        herotest::AllOff(_EXTRA);
-        herotest::AllOff(_TRAP);
-        herotest::AllOff(_LIFT);
-        for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
-        CHAND.active = 0;
-        vultCount = 0;
+        PoolsOff();
         OpenGraphics();
     }
     void TearDown() override
     {
+        // What the placers made (a wizard's hearth fire, a generator) does
+        // not live on into the next test.
+        PoolsOff();
         for (mac::PixMapHandle& pm : bossPMAP) DestroyPixMap(&pm);
         if (grafxFILE.open) CloseFile(&grafxFILE);
         grafxFILE = savedGraphics;
@@ -86,6 +81,20 @@ protected:
         levelEXTRA.bigBirdPlaced = 0;
         levelNAME[0] = 0;
         mainLEVEL.builtIn = 0;
+    }
+
+    // Every pool the placers fill off, the chandelier gone, no vultures.
+    static void PoolsOff()
+    {
+        herotest::AllOff(_BOSS);
+        herotest::AllOff(_PEST);
+        herotest::AllOff(_ITEM);
+        herotest::AllOff(_EXTRA);
+        herotest::AllOff(_TRAP);
+        herotest::AllOff(_LIFT);
+        for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
+        CHAND.active = 0;
+        vultCount = 0;
     }
 
     // Frame f of the array `id` gets the size w x h.

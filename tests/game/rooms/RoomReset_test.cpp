@@ -34,6 +34,7 @@
 #include "platform/Reporter.h"
 #include "platform/Sound.h"
 #include "platform/Resources.h"
+#include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFiles.h"
 #include "tests/game/RoomFixture.h"
 #include "tests/platform/FileTestSupport.h"
@@ -217,6 +218,8 @@ protected:
     {
         mac::ReporterReset();
         mac::ReporterSetEcho(false);
+        // The prince and the villain's armour are placed by their frames.
+        SizeEveryFrame(32, 32);
         savedFile = levelsFILE;
         std::memcpy(savedName, levelNAME, sizeof savedName);
         FileClass f;
