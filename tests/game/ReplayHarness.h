@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -311,7 +312,7 @@ struct ChildRun {
 // child knows it is the replaying one); its output goes into the file
 // `outputName` of the folder. Killed by its pid after `timeoutSeconds`.
 inline ChildRun RunChild(const std::string& folder, const char* childTest, const char* folderVar,
-                         const char* outputName, double timeoutSeconds = 120.0)
+                         const char* outputName, double timeoutSeconds = 120.0, const std::string& program = "")
 {
     ChildRun run;
     const std::string outPath = folder + "/" + outputName;
@@ -325,7 +326,7 @@ inline ChildRun RunChild(const std::string& folder, const char* childTest, const
     }
     env.push_back(std::string(folderVar) + "=" + folder);
     const std::string filter = std::string("--gtest_filter=") + childTest;
-    run.program = ReplayingProgram();
+    run.program = program.empty() ? ReplayingProgram() : program;
     const char* exe = run.program.c_str();
     // The replaying halves are disabled tests (DISABLED_...), so that a run
     // of the whole program neither runs them nor counts them as skipped.
@@ -365,6 +366,44 @@ inline ChildRun RunChild(const std::string& folder, const char* childTest, const
     if (!run.timedOut && WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
     run.output = ReadText(outPath);
     return run;
+}
+
+// The tests begun in this process so far, the current one included.
+inline int testsBegun = 0;
+struct CountTestsBegun : ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { ++testsBegun; }
+};
+inline const bool countingTestsBegun = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CountTestsBegun);
+    return true;
+}();
+
+// A recording that a fresh process replays must be recorded in a fresh
+// process too: what an earlier test left in the game's globals (the camera,
+// the seed, the demo's place, the mouse) would shape the recording and not
+// the replay. CTest runs each such test alone. Run after other tests in one
+// process (a whole or shuffled run of the program), the test calls this
+// first: it runs the test again, alone, in a new process of this program
+// (not the peer tree's), makes the child's verdict the test's, and gives
+// true, for the test to end there.
+inline bool RerunInAFreshProcess()
+{
+    if (testsBegun <= 1) return false;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    char folder[] = "/tmp/gh3_fresh_XXXXXX";
+    if (!mkdtemp(folder)) {
+        ADD_FAILURE() << "no folder for the fresh run's output: " << std::strerror(errno);
+        return true;
+    }
+    const ChildRun child = RunChild(folder, name.c_str(), "GH3_FRESH_RERUN", "output.txt", 1800, "/proc/self/exe");
+    std::remove((std::string(folder) + "/output.txt").c_str());
+    rmdir(folder);
+    SCOPED_TRACE("run again alone in a fresh process");
+    EXPECT_FALSE(child.timedOut) << child.output;
+    EXPECT_EQ(child.status, 0) << child.output;
+    EXPECT_NE(child.output.find("[  PASSED  ] 1 test"), std::string::npos) << child.output;
+    return true;
 }
 
 // The recording process's half of a replay test, once its demo is saved:

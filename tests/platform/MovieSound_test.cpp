@@ -284,18 +284,14 @@ TEST_F(MovieSoundTest, OpeningASoundFileOnlyNeverLoadsTheMovieDecoderNorKeepsADe
 
 namespace {
 
-// The studio's logo movie the data builder wrote into the build tree's data
-// folder ("game" beside this test's folders), "" when it has not been built.
+// The studio's logo movie the data builder wrote into the built data's
+// folder (GH3_BUILT_DATA_FOLDER), "" when it has not been built.
 std::filesystem::path BuiltStudioMovie()
 {
-    namespace fs = std::filesystem;
+    const std::filesystem::path movie =
+        std::filesystem::path(GH3_BUILT_DATA_FOLDER) / "GH3 Audio.gh3data" / "Music" / "Lumbrel Logo.mov";
     std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    for (fs::path dir = self.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-        const fs::path movie = dir / "game" / "GH3 Audio.gh3data" / "Music" / "Lumbrel Logo.mov";
-        if (fs::exists(movie)) return movie;
-    }
-    return {};
+    return std::filesystem::exists(movie, ec) ? movie : std::filesystem::path();
 }
 
 // Every frame of a movie, until the end or the error that ends it.

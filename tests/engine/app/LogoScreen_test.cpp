@@ -33,15 +33,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The application's resource file the data builder wrote: the "game" folder
-// of the build tree that holds this test program.
+// The application's resource file the data builder wrote, in the built
+// data's folder (GH3_BUILT_DATA_FOLDER); "" when it has not been built.
 fs::path BuiltResourceFile()
 {
+    const fs::path file = fs::path(GH3_BUILT_DATA_FOLDER) / "Gloamhold 3.rsrc";
     std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    for (fs::path dir = self.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-        if (fs::exists(dir / "game" / "Gloamhold 3.rsrc")) return dir / "game" / "Gloamhold 3.rsrc";
-    return {};
+    return fs::exists(file, ec) ? file : fs::path();
 }
 
 std::vector<LogoPass> passes;

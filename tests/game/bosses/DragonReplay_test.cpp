@@ -200,6 +200,7 @@ protected:
 
 TEST_F(DragonReplayTest, RecordedBucketPutsTheDragonToSleepAndReplaysInAFreshProcess)
 {
+    if (replay::RerunInAFreshProcess()) return;
     std::vector<Seen> seen;
     const SInt8 livesBefore = heroFILE.info.currentLives;
     RecordAndReplayInChild(

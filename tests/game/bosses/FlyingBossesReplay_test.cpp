@@ -307,6 +307,7 @@ protected:
 
 TEST_F(FlyingBossesReplayTest, RecordedBigBirdShotDownIntoWaterReplaysTickForTickInAFreshProcess)
 {
+    if (replay::RerunInAFreshProcess()) return;
     FlyingSeen seen;
     RecordAndReplayInChild(
         kBirdPlan, [&] { return Play(BirdHunt(), true, &seen); },
@@ -328,6 +329,7 @@ TEST_F(FlyingBossesReplayTest, DISABLED_ReplaysTheRecordedBigBirdWhenAsked)
 
 TEST_F(FlyingBossesReplayTest, RecordedBansheeCarryReplaysTickForTickInAFreshProcess)
 {
+    if (replay::RerunInAFreshProcess()) return;
     RoomsToEnter rooms({{130, "Ante Room ll"}});
     FlyingSeen seen;
     RecordAndReplayInChild(
@@ -350,6 +352,7 @@ TEST_F(FlyingBossesReplayTest, DISABLED_ReplaysTheRecordedBansheeWhenAsked)
 
 TEST_F(FlyingBossesReplayTest, RecordedSkullJawOpeningReplaysTickForTickInAFreshProcess)
 {
+    if (replay::RerunInAFreshProcess()) return;
     FlyingSeen seen;
     RecordAndReplayInChild(
         kJawPlan, [&] { return Play(LastOrb(), true, &seen); },

@@ -164,6 +164,7 @@ protected:
 
 TEST_F(GargoyleReplayTest, RecordedGargoyleHuntReplaysTickForTickInAFreshProcess)
 {
+    if (replay::RerunInAFreshProcess()) return;
     HuntSeen seen;
     RecordAndReplayInChild(
         kHuntPlan, [&] { return PlayHunt(true, &seen); },

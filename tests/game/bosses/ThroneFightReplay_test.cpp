@@ -501,6 +501,7 @@ void ExpectTheFightsRoad(const FightSeen& seen, int blows)
 
 TEST_F(ThroneFightReplayTest, RecordedLaughingRoadReplaysTickForTickInAFreshProcess)
 {
+    if (replay::RerunInAFreshProcess()) return;
     FightSeen seen;
     RecordAndReplayInChild(
         kLaughPlan, [&] { return Play(0, true, &seen); },
@@ -530,6 +531,7 @@ TEST_F(ThroneFightReplayTest, DISABLED_ReplaysTheRecordedLaughingRoadWhenAsked)
 
 TEST_F(ThroneFightReplayTest, RecordedPrinceRoadReplaysTickForTickInAFreshProcess)
 {
+    if (replay::RerunInAFreshProcess()) return;
     FightSeen seen;
     RecordAndReplayInChild(
         kPrincePlan, [&] { return Play(3, true, &seen); },

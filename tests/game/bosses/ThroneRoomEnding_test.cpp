@@ -207,6 +207,7 @@ protected:
 
 TEST_F(EndingReplayTest, RecordedEndingReplaysTickForTickInAFreshProcess)
 {
+    if (replay::RerunInAFreshProcess()) return;
     rooms.emplace(RoomsToEnter::Rooms{{180, "The End 2"}, {181, "The End"}});
     EndingSeen seen;
     RecordAndReplayInChild(

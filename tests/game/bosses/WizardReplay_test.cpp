@@ -315,6 +315,7 @@ protected:
 
 TEST_F(WizardReplayTest, RecordedWizardReplaysTickForTickInAFreshProcess)
 {
+    if (replay::RerunInAFreshProcess()) return;
     WizardSeen seen;
     RecordAndReplayInChild(
         kWizardPlan, [&] { return Play(false, true, &seen); },
@@ -345,6 +346,7 @@ TEST_F(WizardReplayTest, DISABLED_ReplaysTheRecordedWizardWhenAsked)
 
 TEST_F(WizardReplayTest, RecordedWitchReplaysTickForTickInAFreshProcess)
 {
+    if (replay::RerunInAFreshProcess()) return;
     WizardSeen seen;
     RecordAndReplayInChild(
         kWitchPlan, [&] { return Play(true, true, &seen); },

@@ -229,6 +229,7 @@ protected:
 
 TEST_F(BossFightReplayTest, RecordedTentacleFightReplaysTickForTickInAFreshProcess)
 {
+    if (replay::RerunInAFreshProcess()) return;
     TentacleSeen seen;
     RecordAndReplayInChild(
         kTentaclePlan, [&] { return PlayTentacle(true, &seen); },
@@ -252,6 +253,7 @@ TEST_F(BossFightReplayTest, DISABLED_ReplaysTheRecordedTentacleFightWhenAsked)
 
 TEST_F(BossFightReplayTest, RecordedHogFightReplaysTickForTickInAFreshProcess)
 {
+    if (replay::RerunInAFreshProcess()) return;
     HogSeen seen;
     RecordAndReplayInChild(
         kHogPlan, [&] { return PlayHog(true, &seen); },

@@ -90,6 +90,7 @@ protected:
 
 TEST_F(CloudStrikeReplayTest, RecordedStormReplaysTickForTickInAFreshProcess)
 {
+    if (replay::RerunInAFreshProcess()) return;
     int charged = -1, groundStrikes = 0;
     RecordAndReplayInChild(
         kPlan, [&] { return Play(true, &charged, &groundStrikes); },

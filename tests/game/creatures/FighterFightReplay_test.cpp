@@ -178,6 +178,7 @@ protected:
 
 TEST_F(FighterFightReplayTest, RecordedFightReplaysTickForTickInAFreshProcess)
 {
+    if (replay::RerunInAFreshProcess()) return;
     // What each family did; the flags say what holds on this branch.
     std::vector<Family> families = {
         {"mutant", false, false, true, true},

@@ -163,6 +163,7 @@ protected:
 
 TEST_F(PestFightReplayTest, RecordedFightReplaysTickForTickInAFreshProcess)
 {
+    if (replay::RerunInAFreshProcess()) return;
     Coverage seen;
     RecordAndReplayInChild(
         kPestPlan, [&] { return Play(true, &seen); },

@@ -102,6 +102,7 @@ protected:
 
 TEST_F(SmallCreatureFightReplayTest, RecordedFightReplaysTickForTickInAFreshProcess)
 {
+    if (replay::RerunInAFreshProcess()) return;
     // What each family did; the flags say what holds on this branch.
     std::vector<Family> families = {
         {"eye", false, false, true, true},        {"vulture", false, false, true, true},

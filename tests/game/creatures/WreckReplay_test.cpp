@@ -79,6 +79,7 @@ protected:
 
 TEST_F(WreckReplayTest, RecordedCrashReplaysTickForTickInAFreshProcess)
 {
+    if (replay::RerunInAFreshProcess()) return;
     Seen seen;
     RecordAndReplayInChild(
         kWreckPlan, [&] { return Play(true, &seen); },

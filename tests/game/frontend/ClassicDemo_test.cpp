@@ -247,6 +247,7 @@ protected:
 // state hashes agree on every tick.
 TEST_F(ClassicDemoReplayTest, RecordedClassicDemoReplaysFromTheIdleTimerInAFreshProcess)
 {
+    if (replay::RerunInAFreshProcess()) return;
     RouteRecord recorded;
     ASSERT_TRUE(ReadRouteRecord(ShippedPath("Classic Demo.checkpoints"), &recorded));
     const std::vector<UInt64> recordedRoute(recorded.route.begin(), recorded.route.end());

@@ -385,6 +385,7 @@ protected:
 
 TEST_F(TrainingRunTest, RecordedLessonRunReplaysTickForTickInAFreshProcess)
 {
+    if (replay::RerunInAFreshProcess()) return;
     TrainingRunSeen seen;
     std::vector<UInt64> hashes;
     PlayTheScript(&seen, &hashes);

@@ -133,6 +133,7 @@ protected:
 
 TEST_F(HelpBoxReplayTest, RecordedHintReplaysTickForTickInAFreshProcess)
 {
+    if (replay::RerunInAFreshProcess()) return;
     mac::EventLoopTimerRef timer = nullptr;
     dialogscript::script.clear();
     // The box's answer: Return, pressed once the box runs its loop.

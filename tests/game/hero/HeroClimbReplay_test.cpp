@@ -260,6 +260,7 @@ protected:
 
 TEST_F(HeroClimbReplayTest, RecordedClimbsReplayTickForTickInAFreshProcess)
 {
+    if (replay::RerunInAFreshProcess()) return;
     Coverage seen;
     RecordAndReplayInChild(
         kPlan, [&] { return Run(true, &seen); },

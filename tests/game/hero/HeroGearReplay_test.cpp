@@ -264,6 +264,7 @@ protected:
 
 TEST_F(HeroGearReplayTest, RecordedRunReplaysTickForTickInAFreshProcess)
 {
+    if (replay::RerunInAFreshProcess()) return;
     GearCoverage seen;
     RecordAndReplayInChild(
         kGearPlan, [&] { return Run(true, &seen); },

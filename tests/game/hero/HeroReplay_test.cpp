@@ -236,6 +236,7 @@ protected:
 
 TEST_F(HeroReplayTest, RecordedMovesReplayTickForTickInAFreshProcess)
 {
+    if (replay::RerunInAFreshProcess()) return;
     WalkCoverage seen;
     RecordAndReplayInChild(
         kWalkPlan,

@@ -102,6 +102,7 @@ protected:
 
 TEST_F(DemoReplayTest, RecordedSessionReplaysBitForBitInAFreshProcess)
 {
+    if (replay::RerunInAFreshProcess()) return;
     filetest::TempFolder folder;
     FileClass file;
     const replay::FileCloser closer{file};

@@ -321,6 +321,7 @@ protected:
 
 TEST_F(DeterminismTest, RecordedSessionReplaysInAFreshProcessShownOrNot)
 {
+    if (replay::RerunInAFreshProcess()) return;
     filetest::TempFolder folder;
     const filetest::ScopedEnv home{"GH3_HOME", folder.path().c_str()};
     OpenDemoFolder();
