@@ -202,6 +202,30 @@ TEST_F(SoundVoiceDeathTest, PlayingAnUnloadedSoundIsFatal)
 
 // --- Allocators -------------------------------------------------------------------
 
+// The effect mixer filling buffers on a thread of its own, as the sound
+// device's thread does, until stopped (or destroyed).
+class MixerOnAThread {
+public:
+    MixerOnAThread()
+        : thread_([this] {
+              std::vector<SInt32> storage(4 + 2048, 0);
+              auto* buffer = reinterpret_cast<mac::SndDoubleBuffer*>(storage.data());
+              while (!done_.load()) SoundMixer16_Stereo(soundMixerCHAN, buffer);
+          })
+    {
+    }
+    ~MixerOnAThread() { Stop(); }
+    void Stop()
+    {
+        done_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
 class SoundVoices : public SoundVoice {
 protected:
     void SetUp() override
@@ -318,12 +342,7 @@ TEST_F(SoundVoices, ClientVoicesOutliveTheVoiceTable)
 TEST_F(SoundVoices, VoicesComeAndGoWhileTheMixerRuns)
 {
     MakeSound(a, 16, 1, 44100, std::vector<SInt16>(300, 500), 0, 0, 0);
-    std::atomic<bool> done{false};
-    std::thread mixer([&] {
-        std::vector<SInt32> storage(4 + 2048, 0);
-        auto* buffer = reinterpret_cast<mac::SndDoubleBuffer*>(storage.data());
-        while (!done.load()) SoundMixer16_Stereo(soundMixerCHAN, buffer);
-    });
+    MixerOnAThread mixer;
     for (int round = 0; round < 3000; ++round) {
         MixerChannel* v = nullptr;
         SndNewChannel2(&v, 5, 0, nullptr);
@@ -332,8 +351,7 @@ TEST_F(SoundVoices, VoicesComeAndGoWhileTheMixerRuns)
         if (round % 3 == 0) std::this_thread::yield();
         SndDisposeChannel2(v, 1);
     }
-    done = true;
-    mixer.join();
+    mixer.Stop();
     QuietAllChans();
     EXPECT_EQ(a.useCount, 0);
 }
@@ -343,12 +361,7 @@ TEST_F(SoundVoices, VoicesComeAndGoWhileTheMixerRuns)
 // freed samples (either sanitizer sees such a read).
 TEST_F(SoundVoices, ASoundFreedWhileTheMixerPlaysItIsStoppedFirst)
 {
-    std::atomic<bool> done{false};
-    std::thread mixer([&] {
-        std::vector<SInt32> storage(4 + 2048, 0);
-        auto* buffer = reinterpret_cast<mac::SndDoubleBuffer*>(storage.data());
-        while (!done.load()) SoundMixer16_Stereo(soundMixerCHAN, buffer);
-    });
+    MixerOnAThread mixer;
     for (int round = 0; round < 300; ++round) {
         MakeSound(a, 16, 1, 44100, std::vector<SInt16>(4000, 500), 0, 0, 0);
         PlaySound(&a, sndCHAN[round % 8], 60);
@@ -356,8 +369,7 @@ TEST_F(SoundVoices, ASoundFreedWhileTheMixerPlaysItIsStoppedFirst)
         DisposeSound(&a);
         EXPECT_EQ(sndCHAN[round % 8]->CurrentSound(), nullptr);
     }
-    done = true;
-    mixer.join();
+    mixer.Stop();
     EXPECT_EQ(a.useCount, 0);
 }
 
