@@ -17,10 +17,10 @@ struct SavedCursorAndEvents {
     }
     void Restore() const
     {
-        if (allEvents)
-            EnableAllEvents();
-        else
-            DisableAllEvents();
+        // Found out of play mode, put back out of it. Found in play mode (a
+        // test before left it so), it is not entered again: that would make
+        // the play-mode menu anew, which nothing after would free.
+        if (allEvents && !AllEventsEnabled()) EnableAllEvents();
         mac::ShowCursorFully();
         mac::HideCursorLevels(hidden);
         cursorVIS = visFlag;
