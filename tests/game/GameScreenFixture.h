@@ -31,6 +31,7 @@
 #include "game/shell/InputHooks.h"
 #include "game/shell/Startup.h"
 #include "platform/Time.h"
+#include "tests/engine/CursorAndEvents.h"
 #include "tests/game/RoomFiles.h"
 #include "tests/platform/FileTestSupport.h"
 
@@ -56,6 +57,7 @@ protected:
         InitTime();
         clock.wakes.clear();
         mainRECT = Rect{0, 0, 480, 640};
+        savedCursor = SavedCursorAndEvents{};
 
         savedLevels = gh3LevelsFILE;
         savedBuiltIn = builtInRefNUM;
@@ -117,6 +119,7 @@ protected:
         mac::SetClock(nullptr);
         ResetTimeCalibration();
         mainRECT = savedMainRect;
+        savedCursor.Restore();
     }
 
     static int Count(const char* step) { return int(std::count(trace.begin(), trace.end(), step)); }
@@ -132,6 +135,7 @@ protected:
     SInt16 savedBuiltIn = 0;
     UInt8 savedPlay = 0;
     GLFader savedFader{};
+    SavedCursorAndEvents savedCursor;
     Level& room = mainLEVEL;
     Rect savedMainRect = mainRECT;
 };

@@ -9,13 +9,42 @@
 //   EXPECT_TRUE(sounds.Playing(splatSND));
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/Appl.h"
 #include "engine/sound/AudioPrefs.h"
 #include "engine/sound/SoundAndMusic.h"
 #include "game/shell/DataFiles.h"
+#include "game/shell/GameGlobals.h"
 #include "platform/Memory.h"
+
+// A sprite keeps the voice it took for a sound of its own (a falling
+// weapon's landings, a guard's hits) past the test, since the game's voices
+// live for the whole run. A test's voices go with the test, so every sprite
+// still holding one of the `count` voices from `first` lets go of it here;
+// otherwise the next test to move that sprite plays on freed memory.
+inline void ForgetVoices(const MixerChannel* first, std::size_t count)
+{
+    const auto letGo = [first, count](SpriteClass& s) {
+        if (s.channel >= first && s.channel < first + count) s.channel = nullptr;
+    };
+    const auto pool = [&letGo](auto& sprites) {
+        for (UInt32 i = 0; i < sprites.Size(); ++i) letGo(sprites[i]);
+    };
+    const auto pools = [&pool](auto&... each) { (pool(each), ...); };
+    pools(_PEST, _ITEM, _WEAP, _MUG, _HENCH, _CROW, _SPEC, _CLOUD, _EXTRA, _TRAP, _GUARD, _ARROW, _GDOOR, _ENEMY,
+          _BOULD, _BROOM, _MUTANT, _EYE, _LIFT, _STALAC, _EXPL, _LASER, _ROCK, _FIRE, _BOMB, _POWUP, _FLY, _BOSS,
+          _BOSSPOW, _STAR, _TORCH, skyCLOUD);
+    for (SpriteClass* s : std::initializer_list<SpriteClass*>{
+             &HERO, &heroSTART, &ALDOUS, &MORVASK, &SPELL, &ORB, &statPOW, &DOOR, &BOLT, &SWITCH, &BARRIER, &WINCH,
+             &WATER, &TREE, &trainMARK, &exitMARK})
+        letGo(*s);
+    for (SpriteClass& s : statARMOR) letGo(s);
+    for (SpriteClass& s : SUNMOON) letGo(s);
+}
 
 class TestVoices {
 public:
@@ -43,6 +72,8 @@ public:
     ~TestVoices()
     {
         Hush();
+        ForgetVoices(voices, kVoices);
+        ForgetVoices(&heroVoice, 1);
         for (SndCommand2* s : given) {
             mac::DisposeHandle(s->sampleHandle);
             s->sampleHandle = nullptr;

@@ -20,6 +20,7 @@
 #include "platform/Memory.h"
 #include "platform/Reporter.h"
 #include "tests/game/RoomFiles.h"
+#include "tests/game/TestVoices.h"
 #include "tests/game/creatures/BossAnimationRoom.h"
 #include "tests/platform/FileTestSupport.h"
 
@@ -81,6 +82,7 @@ protected:
             s.param2 = 0;
         }
         for (int i = 0; i < 2; ++i) sndCHAN[i] = saved.voices[i];
+        ForgetVoices(std::data(voices), std::size(voices));
         audioPREFS = saved.audio;
         viewRECT = saved.view;
         mainRECT = saved.main;

@@ -33,6 +33,7 @@
 #include "platform/Memory.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
+#include "tests/game/TestVoices.h"
 #include "tests/game/creatures/SparkBursts.h"
 #include "tests/game/hero/HeroTestSupport.h"
 
@@ -120,6 +121,8 @@ protected:
         for (MixerChannel& v : voices) v.Stop();
         loopVoice.Stop();
         for (int i = 0; i < kMaxSoundChans; ++i) sndCHAN[i] = savedVoices[i];
+        ForgetVoices(std::data(voices), std::size(voices));
+        ForgetVoices(&loopVoice, 1);
         loopCHAN[0] = savedLoop;
         audioPREFS = savedAudio;
         size_t i = 0;

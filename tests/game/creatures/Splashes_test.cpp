@@ -16,6 +16,7 @@
 #include "game/shell/SpritesGH.h"
 #include "platform/Memory.h"
 #include "tests/game/HeroFrames.h"
+#include "tests/game/TestVoices.h"
 #include "tests/game/creatures/EffectRoom.h"
 #include "tests/game/hero/HeroTestSupport.h"
 
@@ -58,6 +59,7 @@ protected:
             s->param2 = 0;
         }
         for (int i = 0; i < kMaxSoundChans; ++i) sndCHAN[i] = savedVoices[i];
+        ForgetVoices(std::data(voices), std::size(voices));
         audioPREFS = savedAudio;
         mainRECT = savedMain;
         swampTABLE = savedTables[0];

@@ -35,6 +35,7 @@
 #include "platform/Events.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
+#include "tests/game/TestVoices.h"
 #include "tests/game/render/RenderPixMaps.h"
 #include "tests/game/hero/HeroTestSupport.h"
 
@@ -960,6 +961,7 @@ protected:
             voices[i].Stop();
             sndCHAN[i] = savedVoices[i];
         }
+        ForgetVoices(std::data(voices), std::size(voices));
         audioPREFS = savedAudio;
         mainRECT = savedMain;
         mac::DisposeHandle(bonusSND.sampleHandle);

@@ -36,6 +36,7 @@
 #include "game/shell/PieceHash.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
+#include "tests/game/TestVoices.h"
 #include "tests/game/creatures/SparkBursts.h"
 #include "tests/game/hero/HeroTestSupport.h"
 
@@ -119,6 +120,7 @@ protected:
             voices[i].Stop();
             sndCHAN[i] = savedVoices[i];
         }
+        ForgetVoices(std::data(voices), std::size(voices));
         audioPREFS = savedAudio;
         mac::DisposeHandle(secretSND.sampleHandle);
         secretSND.sampleHandle = savedSecret;

@@ -24,6 +24,7 @@
 #include "platform/Memory.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/RoomFixture.h"
+#include "tests/game/TestVoices.h"
 #include "tests/platform/FileTestSupport.h"
 
 namespace {
@@ -93,6 +94,7 @@ protected:
     {
         for (MixerChannel& v : voices) v.Stop();
         for (int i = 0; i < 2; ++i) sndCHAN[i] = savedVoices[i];
+        ForgetVoices(std::data(voices), std::size(voices));
         for (size_t i = 0; i < std::size(kDoorSounds); ++i) {
             mac::DisposeHandle(kDoorSounds[i]->sampleHandle);
             kDoorSounds[i]->sampleHandle = savedSamples[i];

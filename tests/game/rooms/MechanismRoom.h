@@ -21,6 +21,7 @@
 #include "game/shell/GameGlobals.h"
 #include "platform/Memory.h"
 #include "tests/game/RoomFixture.h"
+#include "tests/game/TestVoices.h"
 #include "tests/game/hero/HeroTestSupport.h"
 
 namespace mechtest {
@@ -58,6 +59,7 @@ protected:
     {
         for (MixerChannel& v : voices) v.Stop();
         for (int i = 0; i < kMaxSoundChans; ++i) sndCHAN[i] = savedVoices[i];
+        ForgetVoices(std::data(voices), std::size(voices));
         audioPREFS = savedAudio;
         mainRECT = savedMain;
         size_t i = 0;

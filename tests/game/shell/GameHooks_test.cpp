@@ -16,6 +16,7 @@
 #include "engine/app/Screens.h"
 #include "engine/sound/SoundAndMusic.h"
 #include "engine/core/Version.h"
+#include "tests/engine/CursorAndEvents.h"
 #include "tests/engine/ResourceFileFixture.h"
 #include "tests/engine/PrefsDialogFixture.h"
 #include "game/rooms/RoomMechanics.h"
@@ -85,6 +86,7 @@ protected:
     {
         ResetScreensForTesting();
         screenSTACK.Push(&screen);
+        savedCursor = SavedCursorAndEvents{};
         savedEvent = theEVENT;
         savedRec = gEventREC;
         gEventREC = &theEVENT;
@@ -97,6 +99,8 @@ protected:
         ResetScreensForTesting();
         theEVENT = savedEvent;
         gEventREC = savedRec;
+        // Ending a game from the menu can leave play mode's events and cursor.
+        savedCursor.Restore();
     }
     static void ClearFlags()
     {
@@ -118,6 +122,7 @@ protected:
     CountingScreen screen;
     mac::EventRecord savedEvent{};
     mac::EventRecord* savedRec = nullptr;
+    SavedCursorAndEvents savedCursor;
 };
 
 constexpr SInt32 kP = 35 << 8;

@@ -757,7 +757,7 @@ TEST(Program, TheWindowHelpersWaitsStopAtTheirLimitOrTheTestsDeadlineAndSaySo)
          {},
          6,
          "shoot " + film + "s " + folder / "flicker" + ": a still picture",
-         "after 0.0 s: the film not read"},
+         "after ? s: the film not read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what + (c.env.empty() ? "" : ", " + c.env.back()));

@@ -19,6 +19,7 @@
 #include "game/shell/SpritesGH.h"
 #include "game/shell/TestRun.h"
 #include "platform/Menus.h"
+#include "tests/engine/CursorAndEvents.h"
 #include "tests/platform/FileTestSupport.h"
 
 namespace {
@@ -113,6 +114,9 @@ TEST(Startup, LocalMenusCarryTheHeroCommands)
 // start-up gamma.
 TEST(Startup, VideoFadesMakeAHalfBrightGreyTable)
 {
+    // The fade out hides the cursor and the fade in leaves showing it to the
+    // screen that follows: put back after.
+    const SavedCursorAndEvents cursor;
     InitFading();
     mac::CTabHandle original = GetOrigCTable();
     ASSERT_NE(original, nullptr);
@@ -131,6 +135,7 @@ TEST(Startup, VideoFadesMakeAHalfBrightGreyTable)
     EXPECT_NE(grayClut, nullptr);
     ASSERT_TRUE(currentGAMMA && origGAMMA);
     EXPECT_EQ(std::memcmp(*currentGAMMA, *origGAMMA, sizeof(GammaTable)), 0);
+    cursor.Restore();
 }
 
 // The title hero's hand-over: the run into the castle (action 233) or off to
