@@ -55,7 +55,10 @@ RoomPlay PlayRoom(const TestRunHome& player, const char* room, std::initializer_
     const std::string script = std::string(kShoot) + kBegin + kPlay + kQuiet + kSees + "begin \"" + room + "\"\n" +
                                steps + "rm -f \"$D\"/*.cut.png\n" +
                                "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
-    play.run = RunUnderXvfb(script, {"D=" + folder}, 600, player.home.path());
+    // The limit fits the slowest of them on a busy machine: the rampart's
+    // night, waiting for the big bird, has taken over seven minutes in the
+    // sanitizer tree on two cores shared with two busy loops.
+    play.run = RunUnderXvfb(script, {"D=" + folder}, 1200, player.home.path());
     play.pictures = ReadShots(shots, 0);
     return play;
 }

@@ -966,8 +966,10 @@ TEST(Program, ANewPlayerSeesTheIntrosAndSkipsEachWithAKeyUnderXvfb)
         "\"$GH3_XHELPER\" 'Gloamhold 3' 30 0.5 0.5; echo \"helper=$?\"\n"
         "waitgame || exit 0\n";
     filetest::TempFolder home;
+    // Its waits stop at one deadline: on two cores shared with two busy
+    // loops the movie's and the logo's have taken nearly five minutes.
     ProgramRun run = RunUnderXvfb(
-        script, {"S0=" + shots[0], "S1=" + shots[1], "S2=" + shots[2], "S3=" + shots[3], "S4=" + shots[4]}, 300,
+        script, {"S0=" + shots[0], "S1=" + shots[1], "S2=" + shots[2], "S3=" + shots[3], "S4=" + shots[4]}, 600,
         home.path());
     ASSERT_FALSE(run.timedOut) << run.output;
     for (const char* step : {"window=0", "movie=0", "shot0=0", "logo=0", "shot1=0", "shot2=0",
@@ -1168,6 +1170,12 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         "winshown() { w=$(xdotool search --onlyvisible --name \"$1\" 2>/dev/null | head -n 1); [ -n \"$w\" ] && echo $w; }\n"
         "wingone() { [ -z \"$(xdotool search --onlyvisible --name \"$1\" 2>/dev/null)\" ]; }\n"
         "waitwin() { waitfor 30 \"a window named $1\" winshown \"$1\"; }\n"
+        // Waits (150 s at most) for the part at game coordinates ($1, $2),
+        // $3 x $4 large, to differ in more than $5 pixels from the same part
+        // of the shot $6: a click's answer drawn before the next shot.
+        "moved() { p=$(at $1 $2); c=\"$(($3 * W / 640))x$(($4 * H / 480))+${p% *}+${p#* }\";"
+        " \"$GH3_XHELPER\" crop \"$6.ppm\" \"$c\" \"$S-ref.png\";"
+        " \"$GH3_XHELPER\" until root \"$c\" \"$S-ref.png\" moves $5 - 150; rm -f \"$S-ref.png\"; }\n"
         "gonewin() { waitfor 30 \"the window named $1 to close\" wingone \"$1\"; }\n"
         "S=\"$SHOTS-$MODE\"\n"
         "if [ \"$MODE\" != full ]; then\n"
@@ -1222,8 +1230,10 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         "\"$GH3_XHELPER\" until root \"$crop\" \"$S-held.png\" moves 20 - 150\n"
         "rm -f \"$S-held.png\"\n"
         "click 152 308\n"
+        "moved 145 301 14 14 4 \"$S-capturing\"\n"
         "shoot root \"$S-changed\"\n"
         "click 180 336\n"
+        "moved 427 75 10 10 20 \"$S-changed\"\n"
         "shoot root \"$S-defaults\"\n"
         "click 464 336\n"
         // Save writes the hero, then closes the settings: a still screen
@@ -1240,7 +1250,9 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
     for (const std::string mode : {"full", "window", "scaled"}) {
         SCOPED_TRACE(mode);
         const std::string shots = folder + "/hero-settings";
-        ProgramRun run = RunUnderXvfb(script, {"SHOTS=" + shots, "MODE=" + mode}, 300);
+        // One deadline for a mode's waits, which on two cores shared with two
+        // busy loops have come within seconds of five minutes.
+        ProgramRun run = RunUnderXvfb(script, {"SHOTS=" + shots, "MODE=" + mode}, 600);
         ASSERT_FALSE(run.timedOut) << run.output;
         for (const char* step : {"main=0", "picker=0", "pickerclosed=0", "heroes=Perrin ", "helper=0", "game=0"})
             EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
