@@ -10,6 +10,7 @@
 #include "game/hero/HeroStates.h"
 #include "game/render/GameView.h"
 #include "game/rooms/RoomEntry.h"
+#include "game/rooms/RoomLinks.h"
 #include "game/rooms/RoomProbes.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
@@ -96,7 +97,7 @@ void Fly(Boss& b, SInt32 distance)
             if (b.held) {
                 // Carried off for good: the game ends in the Ante Room.
                 gameOVER = 1;
-                GoToLevel("Ante Room ll"_p, 0, 0);
+                GoToLevel(kStartRoom, 0, 0);
                 return;
             }
         }

@@ -14,6 +14,7 @@
 #include "game/render/HeroDraw.h"
 #include "game/render/SpriteDraw.h"
 #include "game/rooms/RoomEntry.h"
+#include "game/rooms/RoomLinks.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
@@ -160,7 +161,7 @@ void EndGameProcess()
     case kEndThrone:
         // Once the prince has shaken off the spell and stands.
         if (endStageTICKS >= kThroneStay && StoryTyped() && ALDOUS.action == standFRAME_ID)
-            EnterEndRoom("The End 2"_p, kEndSeaWall, kSeaWallStory);
+            EnterEndRoom(kEndSeaWallRoom, kEndSeaWall, kSeaWallStory);
         break;
     case kEndSeaWall:
         // The hero looks out to sea; the prince stands in his stance.
@@ -170,7 +171,7 @@ void EndGameProcess()
         }
         if (endStageTICKS >= kSeaWallStay - kSeaWallStare) EndStare();
         if (endStageTICKS >= kSeaWallStay && StoryTyped() && HeroStands()) {
-            EnterEndRoom("The End"_p, kEndLastRoom, kLastRoomStory);
+            EnterEndRoom(kEndRoom, kEndLastRoom, kLastRoomStory);
             if (endGameSTAGE == kEndLastRoom) endGameTIME = 0;
         }
         break;

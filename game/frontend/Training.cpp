@@ -14,6 +14,7 @@
 #include "game/render/GameView.h"
 #include "game/render/StatusBar.h"
 #include "game/rooms/Activators.h"
+#include "game/rooms/RoomLinks.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
@@ -29,7 +30,7 @@ constexpr const unsigned char* kHouse = "Perrin's House"_p;
 constexpr const unsigned char* kStair = "Stone Stair"_p;
 constexpr const unsigned char* kGuard = "Guard Room"_p;
 constexpr const unsigned char* kHall = "Long Hall"_p;
-constexpr const unsigned char* kCastle = "Ante Room ll"_p;
+constexpr const unsigned char* kCastle = kStartRoom;
 // The stamps the lesson puts down: an item to pick up, the mace, the shovel
 // henchman and the shovel in front of him.
 constexpr UInt16 kTrainingItem = 2, kTrainingMace = 13, kTrainingShovelHenchman = 1287, kTrainingShovel = 12;

@@ -19,6 +19,7 @@
 #include "game/render/GameView.h"
 #include "game/render/StatusBar.h"
 #include "game/rooms/RoomEntry.h"
+#include "game/rooms/RoomLinks.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/rooms/RoomProbes.h"
 #include "game/shell/DataFiles.h"
@@ -122,7 +123,7 @@ void OpenReachEnd()
     case kCodeCogwheel: StepFrame(-1); break;
     case kCodeArcade:
         secretDelay = 30;
-        GoToLevel("Invaders"_p, 0, 0);
+        GoToLevel(kArcadeRoom, 0, 0);
         break;
     case kCodeTelescope:
         if (Daylight())

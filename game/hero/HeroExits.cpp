@@ -14,6 +14,7 @@
 #include "game/hero/HeroStates.h"
 #include "game/render/GameView.h"
 #include "game/rooms/RoomEntry.h"
+#include "game/rooms/RoomLinks.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/rooms/RoomProbes.h"
 #include "game/shell/FrameList.h"
@@ -311,7 +312,7 @@ void DoSideExit()
         if (levelEXTRA.fallRoom[0] && HERO.action != bonesFRAME_ID) {
             HeroLoseLife();
             if (gameOVER) {
-                GoToLevel("Ante Room ll"_p, 0, 0);
+                GoToLevel(kStartRoom, 0, 0);
                 gameOVER = 0;
             } else {
                 // The fall room is looked for in the file this room came from.

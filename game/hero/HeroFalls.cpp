@@ -14,6 +14,7 @@
 #include "game/hero/HeroStates.h"
 #include "game/render/GameView.h"
 #include "game/rooms/RoomEntry.h"
+#include "game/rooms/RoomLinks.h"
 #include "game/rooms/RoomProbes.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
@@ -178,7 +179,7 @@ void EnterCustomLevels()
         break;
     }
     CloseFile(&levelsFILE);
-    GoToLevel("Laboratory"_p, 0, 0);
+    GoToLevel(kLaboratoryRoom, 0, 0);
 }
 
 void StepTube()

@@ -19,6 +19,7 @@
 #include "game/hero/HeroStates.h"
 #include "game/render/GameView.h"
 #include "game/rooms/RoomEntry.h"
+#include "game/rooms/RoomLinks.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
@@ -143,7 +144,7 @@ void HeroSteps_CastleRun()
         PopPort();
     }
     helpSYST.EnableAll();
-    OpenGameIn("Ante Room ll"_p);
+    OpenGameIn(kStartRoom);
 }
 
 void HeroRunOff(Hero& hero)

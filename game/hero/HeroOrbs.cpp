@@ -16,6 +16,7 @@
 #include "game/hero/HeroStates.h"
 #include "game/render/GameView.h"
 #include "game/rooms/RoomEntry.h"
+#include "game/rooms/RoomLinks.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
@@ -137,7 +138,7 @@ void WinTrophy()
         gameQUIT = 1;
         return;
     }
-    GoToLevel("Laboratory"_p, 0, 0);
+    GoToLevel(kLaboratoryRoom, 0, 0);
     HERO.heldSprite = nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include "game/hero/HeroItems.h"
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
+#include "game/rooms/RoomLinks.h"
 #include "game/rooms/RoomProbes.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
@@ -242,8 +243,11 @@ bool CodedPiece()
         UInt16 piece, code;
         bool turnsLeft;
     } pieces[] = {
-        {8, 4, 8138, kCodeKeyboard, true},   {12, 4, 1461, kCodeGiveUpGroan, true}, {0, 6, 19456, kCodeArcade, true},
-        {0, 4, 20010, kCodeTelescope, true}, {0, 6, 8136, kCodeHandbook, false},
+        {8, 4, 8138, kCodeKeyboard, true},
+        {12, 4, 1461, kCodeGiveUpGroan, true},
+        {0, kArcadeLayer, kArcadePiece, kCodeArcade, true},
+        {0, 4, 20010, kCodeTelescope, true},
+        {0, 6, 8136, kCodeHandbook, false},
     };
     for (const auto& c : pieces) {
         const Probe p = ProbeAt(c.layer, SInt16(cx + c.dx), y);

@@ -19,6 +19,7 @@
 #include "game/render/GameView.h"
 #include "game/render/StatusBar.h"
 #include "game/rooms/RoomEntry.h"
+#include "game/rooms/RoomLinks.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
@@ -95,7 +96,7 @@ void TurnForwStep()
         if (inMAZE)
             GoToLevel(""_p, -1, mainLEVEL.builtIn ? 0 : 1);
         else
-            GoToLevel("Courtyard"_p, 0, 0);
+            GoToLevel(kMazeFarRoom, 0, 0);
         return;
     }
     if (HERO.nextAction == storeweapFRAME_ID) {

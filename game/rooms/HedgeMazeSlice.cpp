@@ -7,6 +7,7 @@
 #include "game/rooms/Labyrinth.h"
 #include "game/rooms/MazeVars.h"
 #include "game/rooms/RoomEntry.h"
+#include "game/rooms/RoomLinks.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/shell/GameGlobals.h"
 
@@ -92,7 +93,8 @@ void BuildRoom(SInt16 c, SInt16 r)
             SetAutoPiece(SInt16(x + 1), 12, 13);
             SetAutoPiece(SInt16(x - 5), 12, 13);
             SetAutoPiece(SInt16(x + 5), 12, 12);
-            if (levelEXTRA.doorExit.Size() > 3) levelEXTRA.doorExit[3] = 175;
+            if (levelEXTRA.doorExit.Size() > kMazeEntranceDoor)
+                levelEXTRA.doorExit[kMazeEntranceDoor] = kMazeNearRoomID;
         }
     }
     if (MazeData(char(c), char(r), 9, 2, -1) == 0) {

@@ -12,6 +12,7 @@
 #include "game/rooms/AutoPiece.h"
 #include "game/rooms/LevelExtraData.h"
 #include "game/rooms/RoomEntry.h"
+#include "game/rooms/RoomLinks.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/HeroFile.h"
@@ -333,8 +334,7 @@ void LoadLabyrinth(UInt8 west)
 
     // 12. Where the doors lead.
     if (levelEXTRA.doorExit.Size() < 2) levelEXTRA.doorExit.Resize(8, 0);
-    levelEXTRA.doorExit[0] = west ? 147 : 148;
-    levelEXTRA.doorExit[1] = west ? 134 : 141;
+    for (UInt32 d = 0; d < 2; ++d) levelEXTRA.doorExit[d] = LabyrinthOf(west).door[d];
 }
 
 void ExitLabyrinth()

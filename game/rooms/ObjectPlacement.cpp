@@ -22,6 +22,7 @@
 #include "game/rooms/MechanismPlacement.h"
 #include "game/rooms/PieceTags.h"
 #include "game/rooms/RoomEntry.h"
+#include "game/rooms/RoomLinks.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/rooms/RoomProbes.h"
 #include "game/rooms/SetPieces.h"
@@ -247,11 +248,6 @@ void PlacePrinceShip(const Rect& r)
     ship.posV = SInt32(CentreY(ship.rect)) * 256;
 }
 
-void DropRoom(const char* name)
-{
-    CToPStr(name, levelEXTRA.fallRoom);
-}
-
 // One stamp of the main scan.
 void PlaceStamp(UInt16 stamp, SInt32 cell, const Rect& r, PassState& pass)
 {
@@ -301,10 +297,6 @@ void PlaceStamp(UInt16 stamp, SInt32 cell, const Rect& r, PassState& pass)
     case kRightWarpStamp: SetWarpZone(warpRectRIGHT, pass.rightWarpMet, r, 1); break;
     case 2566: levelEXTRA.flyerZone.left = r.left; break;
     case 2567: levelEXTRA.flyerZone.right = r.right; break;
-    case 2572: DropRoom("Trouble 3"); break;
-    case 2573: DropRoom("Dungeon"); break;
-    case 2574: DropRoom("Kitchen"); break;
-    case 2575: DropRoom("Cave Dungeon"); break;
     case 2821:
     case 2822:
     case 2823: {
@@ -337,6 +329,8 @@ void PlaceStamp(UInt16 stamp, SInt32 cell, const Rect& r, PassState& pass)
             PlaceSlidingPlatform(cell, r, stamp);
         else if (In(stamp, 3328, 3331))
             PlaceSwingRope(r, cell, stamp);
+        else if (const unsigned char* drop = DropRoomOf(stamp))
+            CopyString(drop, levelEXTRA.fallRoom);
         break;
     }
 }

@@ -23,6 +23,7 @@
 #include "game/render/GameView.h"
 #include "game/rooms/LevelExtraData.h"
 #include "game/rooms/RoomEntry.h"
+#include "game/rooms/RoomLinks.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/shell/Camera.h"
 #include "game/shell/DataFiles.h"
@@ -37,7 +38,7 @@
 
 namespace {
 
-constexpr const unsigned char* kAnteRoom = "Ante Room ll"_p;
+constexpr const unsigned char* kAnteRoom = kStartRoom;
 
 // Whether the current resource file holds the room (by name when the name is
 // not empty, else by id), and its resource name into `found` when given; the
@@ -91,7 +92,8 @@ struct FileInUse {
 // them.
 bool GeneratedRoom(const unsigned char* name)
 {
-    return SameName(name, "Hedge Maze"_p) || SameName(name, "East Labyrinth"_p) || SameName(name, "West Labyrinth"_p);
+    return SameName(name, kHedgeMazeRoom) || SameName(name, LabyrinthOf(false).name) ||
+           SameName(name, LabyrinthOf(true).name);
 }
 
 // Whether every piece set the room names can be loaded: a set no room has
@@ -377,7 +379,7 @@ SInt32 GoToLevel(const unsigned char* name, SInt16 id, UInt8 fromCustom)
     // 5. The new room.
     auto generated = [&] {
         if (inMAZE) {
-            GoToHedgeMaze(SameName(leftName, "Giant Tree"_p) ? 0 : 1);
+            GoToHedgeMaze(SameName(leftName, kMazeNearRoom) ? 0 : 1);
             return true;
         }
         SwitchFile(file);
@@ -401,12 +403,12 @@ SInt32 GoToLevel(const unsigned char* name, SInt16 id, UInt8 fromCustom)
         mac::ReleaseResource(h);
         mainLEVEL.CheckBuiltIn();
         dataPARAMS.Reset();
-        if (IsLevel("Hedge Maze"_p)) {
-            GoToHedgeMaze(SameName(leftName, "Giant Tree"_p) ? 0 : 1);
+        if (IsLevel(kHedgeMazeRoom)) {
+            GoToHedgeMaze(SameName(leftName, kMazeNearRoom) ? 0 : 1);
             return true;
         }
-        if (IsLevel("East Labyrinth"_p) || IsLevel("West Labyrinth"_p)) {
-            LoadLabyrinth(IsLevel("West Labyrinth"_p) ? 1 : 0);
+        if (IsLevel(LabyrinthOf(false).name) || IsLevel(LabyrinthOf(true).name)) {
+            LoadLabyrinth(IsLevel(LabyrinthOf(true).name) ? 1 : 0);
             return true;
         }
         return false;

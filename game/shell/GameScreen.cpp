@@ -38,6 +38,7 @@
 #include "game/render/SpriteDraw.h"
 #include "game/render/SunMoonStars.h"
 #include "game/rooms/RoomEntry.h"
+#include "game/rooms/RoomLinks.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/shell/Camera.h"
 #include "game/shell/DataFiles.h"
@@ -128,7 +129,7 @@ constexpr SInt8 kFireOpens = 79;
 
 constexpr const unsigned char* kQuitQuestion =
     "Are you sure you want to quit without saving?  To auto-save your progress, you must return to the Ante Room ll."_p;
-constexpr const unsigned char* kAnteRoom = "Ante Room ll"_p;
+constexpr const unsigned char* kAnteRoom = kStartRoom;
 
 // There is no user-activity report to make on this system (the engine never
 // sets hasPowerMGR); the call keeps its place in the tick.
