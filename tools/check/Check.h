@@ -12,6 +12,9 @@ int CheckTables(const std::string& dataFolder);
 int CheckFrames(const std::string& dataFolder);
 int CheckAudio(const std::string& dataFolder);
 int CheckRooms(const std::string& dataFolder);
+// The castle check of the rooms against the plan file (tools/castle/Castle.h),
+// with the census printed first when `census` is set.
+int CheckCastle(const std::string& dataFolder, const std::string& planFile, bool census);
 
 // Whether every byte of an 8-bit alpha pixmap is a blending weight the sprite
 // and tile blitters can use: 0 (clear) to 32 (opaque).

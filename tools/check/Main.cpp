@@ -1,4 +1,7 @@
-// The data check's program: gh3_datacheck <data folder>. Sets the engine up
+// The data check's program: gh3_datacheck <data folder>, or
+// gh3_datacheck --castle <plan file> [--census] <data folder> for the castle
+// check alone (which the build runs), the census printed with --census.
+// Sets the engine up
 // as the game's start-up does as far as the readers need (no window, no
 // sound device): the application record, the home file (the application's
 // resource file in the data folder) and the data folders. Then runs the four
@@ -25,14 +28,27 @@ constexpr const char* kAppFileName = "Gloamhold 3.rsrc";
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <data folder>\n", argv[0]);
+    std::string plan, folder;
+    bool census = false, usage = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--castle" && i + 1 < argc)
+            plan = argv[++i];
+        else if (arg == "--census")
+            census = true;
+        else if (folder.empty() && !arg.empty() && arg[0] != '-')
+            folder = arg;
+        else
+            usage = true;
+    }
+    if (usage || folder.empty() || (census && plan.empty())) {
+        std::fprintf(stderr, "usage: %s [--castle <plan file> [--census]] <data folder>\n", argv[0]);
         return 2;
     }
     std::error_code ec;
-    const std::string data = std::filesystem::canonical(argv[1], ec).string();
+    const std::string data = std::filesystem::canonical(folder, ec).string();
     if (ec || !std::filesystem::is_directory(data)) {
-        std::fprintf(stderr, "gh3_datacheck: no data folder at %s\n", argv[1]);
+        std::fprintf(stderr, "gh3_datacheck: no data folder at %s\n", folder.c_str());
         return 2;
     }
     const std::string appFile = data + "/" + kAppFileName;
@@ -56,16 +72,21 @@ int main(int argc, char** argv)
         ++faults;
     } else {
         ActivateBundleResources(nullptr);
-        faults += CheckTables(data);
-        faults += CheckFrames(data);
-        faults += CheckAudio(data);
-        faults += CheckRooms(data);
+        if (!plan.empty()) {
+            faults += CheckCastle(data, plan, census);
+        } else {
+            faults += CheckTables(data);
+            faults += CheckFrames(data);
+            faults += CheckAudio(data);
+            faults += CheckRooms(data);
+        }
     }
     // Closing the home file releases every resource the checks loaded from it.
     if (homeFILE.refNum != mac::kSystemResFile) mac::CloseResFile(homeFILE.refNum);
     const int alerts = mac::ReporterCount();
     if (alerts > 0) std::printf("%d alert(s) were raised while loading\n", alerts);
     if (faults > 0) std::printf("%d fault(s) found\n", faults);
-    if (faults == 0 && alerts == 0) std::printf("gh3_datacheck: %s is complete\n", data.c_str());
+    // The castle check the build runs says nothing when all is well.
+    if (faults == 0 && alerts == 0 && plan.empty()) std::printf("gh3_datacheck: %s is complete\n", data.c_str());
     return faults == 0 && alerts == 0 ? 0 : 1;
 }
