@@ -72,9 +72,21 @@ bool Finds(const std::vector<std::string>& faults, const std::string& text)
     return std::any_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.find(text) != f.npos; });
 }
 
+Room& Find(std::vector<Room>& rooms, SInt16 id)
+{
+    return *std::find_if(rooms.begin(), rooms.end(), [&](const Room& r) { return r.id == id; });
+}
+
 TEST(Castle, ASmallJoinedCastlePasses)
 {
     EXPECT_TRUE(Faults(SmallCastle()).empty()) << Joined(Faults(SmallCastle()));
+    // A rope climbed out through the top: its exit stamp lies on the rope's
+    // layer, beside the rope.
+    std::vector<Room> c = SmallCastle();
+    c.push_back(MadeRoom(132, "Loft", {{"Bottom", 131}}, {{8, 2051}}));
+    Find(c, 131).exits["Top"] = 132;
+    Find(c, 131).layers[4][5] = 2050;
+    EXPECT_TRUE(Faults(c).empty()) << Joined(Faults(c));
 }
 
 // Each way that goes wrong, in a castle otherwise sound: the change and the
@@ -84,11 +96,6 @@ struct Broken {
     void (*change)(std::vector<Room>&);
     const char* fault;
 };
-
-Room& Find(std::vector<Room>& rooms, SInt16 id)
-{
-    return *std::find_if(rooms.begin(), rooms.end(), [&](const Room& r) { return r.id == id; });
-}
 
 const Broken kBroken[] = {
     {"a room no way leads to", [](std::vector<Room>& c) { c.push_back(MadeRoom(132, "Loft", {})); },

@@ -14,6 +14,7 @@ namespace castle {
 namespace {
 
 constexpr int kStampLayer = 8;
+constexpr int kRopeLayer = 4;
 constexpr UInt16 kFirstDoorStamp = 1792;
 constexpr int kDoors = 8;
 
@@ -132,6 +133,8 @@ private:
             const SInt16 to = exit(s.key);
             bool stamp = false;
             for (UInt16 st : s.stamps) stamp = stamp || (st && r.Holds(kStampLayer, st, st));
+            // A rope's top exit looks for its stamp on the rope's layer.
+            if (std::string(s.key) == "Top") stamp = stamp || r.Holds(kRopeLayer, s.stamps[0], s.stamps[0]);
             if (to && !stamp)
                 Fault(where + ": its exit \"" + s.key + "\" leads to room " + std::to_string(to) +
                       ", but no exit stamp " + std::to_string(s.stamps[0]) + " leads there");

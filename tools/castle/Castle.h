@@ -33,6 +33,8 @@
 
 #include "platform/MacTypes.h"
 
+class FileClass;
+
 namespace castle {
 
 // One room of the levels file: its grid of pieces, layer by layer, and the
@@ -59,6 +61,10 @@ struct Plan {
 // The plan file's text read; a line that cannot be read, a kind the game
 // does not place and an item listed twice are faults of the plan.
 Plan ReadPlan(const std::string& text);
+
+// Every room of the open levels file, read as the game reads it under the
+// built-in key (a room that does not load has no pieces and no exits).
+std::vector<Room> ReadRooms(FileClass& levels);
 
 // The faults of the castle, one line each, naming the room or the kind.
 std::vector<std::string> CheckCastle(const std::vector<Room>& rooms, const Plan& plan);

@@ -1,12 +1,12 @@
 // The data check's program: gh3_datacheck <data folder>, or
 // gh3_datacheck --castle <plan file> [--census] <data folder> for the castle
-// check alone (which the build runs), the census printed with --census.
-// Sets the engine up
-// as the game's start-up does as far as the readers need (no window, no
-// sound device): the application record, the home file (the application's
-// resource file in the data folder) and the data folders. Then runs the four
-// check parts, each printing its faults. Exits 0 when no part found a fault
-// and no alert was raised, 1 otherwise, 2 on misuse.
+// check alone (which the build runs, silent when it finds nothing), the
+// census printed with --census. Sets the engine up as the game's start-up
+// does as far as the readers need (no window, no sound device): the
+// application record, the home file (the application's resource file in the
+// data folder) and the data folders. Then runs the four check parts (or the
+// castle check), each printing its faults. Exits 0 when no part found a
+// fault and no alert was raised, 1 otherwise, 2 on misuse.
 #include <cstdio>
 #include <filesystem>
 #include <string>

@@ -16,12 +16,14 @@
 #include "game/rooms/LevelExtraData.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/rooms/RoomLinks.h"
+#include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/SpritesGH.h"
 #include "platform/Events.h"
 #include "platform/Resources.h"
 #include "tests/game/rooms/BuiltGame.h"
+#include "tools/castle/Castle.h"
 
 namespace {
 // The test's own names, apart from those of the tests built with it.
@@ -59,35 +61,19 @@ std::string Name(const unsigned char* p)
     return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
 }
 
-SInt16 Destination(const Side& s)
+// The side exits of the built rooms, read from their records as the castle
+// check reads them: each exit that leads somewhere, at each of its stamps.
+std::vector<Exit> AllExits()
 {
-    const UInt32 i = s.stamp == 2048 || s.stamp == 2052 ? 0 : 1;
-    return s.stamp < 2052 ? levelEXTRA.sideExit[i] : levelEXTRA.sideExit2[i];
-}
-
-// The names of the rooms of the built levels file, but the generated ones.
-std::vector<std::string> BuiltRoomNames()
-{
-    std::vector<std::string> names;
-    PushFile();
-    SwitchFile(&gh3LevelsFILE);
-    mac::SetResLoad(false);
-    const SInt16 count = mac::Count1Resources(kRoomRecordType);
-    for (SInt16 i = 1; i <= count; ++i) {
-        Handle h = mac::Get1IndResource(kRoomRecordType, i);
-        if (!h) continue;
-        SInt16 id = 0;
-        mac::ResType type = 0;
-        Str255 name;
-        mac::GetResInfo(h, &id, &type, name);
-        mac::ReleaseResource(h);
-        const std::string n = Name(name);
-        if (n != Name(kHedgeMazeRoom) && n != Name(LabyrinthOf(false).name) && n != Name(LabyrinthOf(true).name))
-            names.push_back(n);
-    }
-    mac::SetResLoad(true);
-    PopFile();
-    return names;
+    std::vector<Exit> exits;
+    for (const castle::Room& room : castle::ReadRooms(gh3LevelsFILE))
+        for (const Side& s : kSides) {
+            const auto to = room.exits.find(s.key);
+            if (to == room.exits.end() || to->second == 0) continue;
+            for (SInt32 cell = 0; cell < room.cells; ++cell)
+                if (room.Piece(8, cell) == s.stamp) exits.push_back(Exit{room.name, &s, cell, to->second});
+        }
+    return exits;
 }
 
 class BuiltSideExits : public ::testing::Test {
@@ -96,12 +82,23 @@ protected:
     {
         if (!std::filesystem::exists(std::string(GH3_DATA_FOLDER) + "/GH3 Levels"))
             GH3_MISSING() << "no built data at " << GH3_DATA_FOLDER;
+        // The villain's and the prince's sheets are made by the rooms of the
+        // ending, which a walk may enter: put back when the test ends.
+        savedVillain = morvaskPMAP;
+        savedPrince = aldousPMAP;
+        morvaskPMAP = nullptr;
         ASSERT_TRUE(game.Boot(GH3_DATA_FOLDER));
         game.EnterRoom(Name(kStartRoom).c_str());
         fullHealth = HERO.health;
         lives = heroFILE.info.currentLives;
     }
-    void TearDown() override { game.Shutdown(); }
+    void TearDown() override
+    {
+        game.Shutdown();
+        if (morvaskPMAP) DestroyPixMap(&morvaskPMAP);
+        morvaskPMAP = savedVillain;
+        aldousPMAP = savedPrince;
+    }
 
     // Into the room by its name, as the game's own entries go.
     void Enter(const std::string& room)
@@ -126,20 +123,6 @@ protected:
         return cells;
     }
 
-    std::vector<Exit> AllExits()
-    {
-        std::vector<Exit> exits;
-        for (const std::string& room : BuiltRoomNames()) {
-            Enter(room);
-            for (const Side& s : kSides) {
-                const SInt16 to = Destination(s);
-                if (!to) continue;
-                for (SInt32 cell : StampCells(s.stamp)) exits.push_back(Exit{room, &s, cell, to});
-            }
-        }
-        return exits;
-    }
-
     static std::string Where()
     {
         return " (now in \"" + Name(levelNAME) + "\", hero x " + std::to_string(CentreX(HERO.rect)) + " feet " +
@@ -152,6 +135,7 @@ protected:
     BuiltGame game;
     SInt16 fullHealth = 0;
     SInt8 lives = 0;
+    mac::PixMapHandle savedVillain = nullptr, savedPrince = nullptr;
 };
 
 // The walks known to be unfair in today's rooms, each with its reason. The
