@@ -22,6 +22,7 @@
 #include "game/rooms/RoomEntry.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/rooms/RoomProbes.h"
+#include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
@@ -56,15 +57,23 @@ protected:
     {
         if (!std::filesystem::exists(std::string(GH3_DATA_FOLDER) + "/GH3 Levels"))
             GH3_MISSING() << "no built data at " << GH3_DATA_FOLDER;
+        savedPrinceSheet = aldousPMAP;
         ASSERT_TRUE(game.Boot(GH3_DATA_FOLDER));
         game.EnterRoom("Ante Room ll");
     }
-    void TearDown() override { game.Shutdown(); }
+    void TearDown() override
+    {
+        game.Shutdown();
+        // The villain's and the ending's rooms take the fore pixmap for the
+        // prince's sheet, and keep it when left: gone with the game.
+        aldousPMAP = savedPrinceSheet;
+    }
 
     // The room entered as the game enters it by name, and played until the
     // hero has come to rest there.
     bool Enter(const std::string& name)
     {
+        EndTheStory();
         Str255 p{};
         CToPStr(name.c_str(), p);
         if (!GoToLevel(p, 0, 0)) return false;
@@ -72,7 +81,24 @@ protected:
         // leaves him nowhere: he is stood up, for the doorway to take him.
         if (HERO.action == noactionFRAME_ID) HeroStand();
         game.PlayUntil({}, 120, BuiltGame::HeroStandsStill);
+        // A story begins in the room's first frames.
+        game.PlayUntil({}, 10, [] { return storyMODE != 0; });
+        EndTheStory();
         return ThisRoom() == name;
+    }
+
+    // A story the room tells on entry (the villain's) ended with a click, as
+    // a player ends it: a room left while it is told moves the hero a skill
+    // up.
+    void EndTheStory()
+    {
+        if (!storyMODE) return;
+        mac::InjectMouseButton(1, true, 320, 240);
+        mac::PumpEvents();
+        game.PlayUntil({}, 60, [] { return !storyMODE; });
+        mac::InjectMouseButton(1, false, 320, 240);
+        mac::PumpEvents();
+        game.PlayUntil({}, 60, BuiltGame::HeroStandsStill);
     }
 
     // The hero put in the doorway (the opening's two columns right of and
@@ -109,6 +135,7 @@ protected:
     }
 
     BuiltGame game;
+    mac::PixMapHandle savedPrinceSheet = nullptr;
 };
 
 TEST_F(BuiltDoorsTest, EveryDoorTakesTheHeroWithUpHeldToTheDoorBackInTheRoomItNames)
@@ -116,6 +143,7 @@ TEST_F(BuiltDoorsTest, EveryDoorTakesTheHeroWithUpHeldToTheDoorBackInTheRoomItNa
     // The table: every door stamp of every built room.
     const std::vector<BuiltRoomName> rooms = BuiltRoomNames();
     ASSERT_GT(rooms.size(), 10u);
+    const char skill = heroFILE.SkillLevel();
     std::set<SInt16> built;
     std::vector<BuiltDoor> doors;
     for (const BuiltRoomName& r : rooms) {
@@ -148,6 +176,7 @@ TEST_F(BuiltDoorsTest, EveryDoorTakesTheHeroWithUpHeldToTheDoorBackInTheRoomItNa
         EXPECT_TRUE(GoThrough(d)) << "up held in the doorway does not take him through: " << Where();
         if (levelNUM == d.roomId) continue;
         EXPECT_EQ(levelNUM, d.to) << Where();
+        EXPECT_EQ(heroFILE.SkillLevel(), skill) << "the door changed the hero's skill";
         // Where the room entry put him: in a doorway of a door of this
         // room that leads back.
         bool atDoorBack = false;
@@ -163,6 +192,10 @@ TEST_F(BuiltDoorsTest, EveryDoorTakesTheHeroWithUpHeldToTheDoorBackInTheRoomItNa
         ++taken;
     }
     EXPECT_GE(taken, 10);
+    // Back where the game starts: the rooms walked through (the villain's,
+    // the ending's, the labyrinths) let go of what they loaded, as they do
+    // when the hero leaves them.
+    EXPECT_TRUE(Enter("Ante Room ll")) << Where();
     if (!leftOut.empty()) std::printf("Doors left out, their rooms or doors back not built yet:%s\n", leftOut.c_str());
 }
 
