@@ -1,0 +1,382 @@
+// The villain's room as a Beginner meets it in the built game: the game
+// started from the built data, a hero of skill "Beginner" (wearing the body
+// armour found on the way) taking the door at the end of "Long Hall"'s
+// passage into "Morvask's Throne Room". A key ends the opening story; he
+// pulls the two chains in the doorway, the chandelier falls and the villain
+// jumps down to fight; the hero takes the sword that flies out of the wreck
+// and strikes him down. What the run leaves out of the fight is set up at
+// once: the hero is put over the parapet by the sword and beside the
+// villain, and the villain is left one blow from defeat (a whole fight's
+// blows are the code-built room's test, tests/game/bosses/
+// ThroneFightReplay_test.cpp). He laughs, the closing story follows, and the
+// hero's key sends the room's gargoyle, which carries him off to the room's
+// fall destination, "Dungeon": there he stands on his feet at its start and
+// a key moves him. A fresh process of this program plays the same again and
+// must see the same state hash after every frame.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/TextUtils.h"
+#include "game/bosses/Bosses.h"
+#include "game/bosses/MorvaskMoves.h"
+#include "game/bosses/Villain.h"
+#include "game/creatures/HitEnemies.h"
+#include "game/frontend/FrontEnd.h"
+#include "game/frontend/HeroList.h"
+#include "game/frontend/Training.h"
+#include "game/hero/HeroShared.h"
+#include "game/rooms/RoomEntry.h"
+#include "game/shell/FrameList.h"
+#include "game/shell/GameGlobals.h"
+#include "game/shell/GameScreen.h"
+#include "game/shell/HeroFile.h"
+#include "game/shell/HeroFiles.h"
+#include "platform/Events.h"
+#include "tests/Strict.h"
+#include "tests/game/ReplayHarness.h"
+#include "tests/game/StateHash.h"
+#include "tests/game/rooms/BuiltGame.h"
+#include "tests/platform/FileTestSupport.h"
+
+namespace {
+
+#if defined(GH3_DATA_FOLDER)
+namespace thronerun {
+
+constexpr const char* kFolderVar = "GH3_THRONE_RUN_FOLDER";
+constexpr const char* kChild = "ThroneRoomRunTest.DISABLED_PlaysTheRunAgainWhenAsked";
+constexpr const char* kHashes = "throne-run-hashes.txt";
+constexpr const char* kOutput = "throne-run-output.txt";
+constexpr UInt32 kSeed = 0x2545F491u;
+constexpr int kMaxFrames = 2000;
+
+constexpr int kLeft = mac::scan::A, kRight = mac::scan::D, kUp = mac::scan::W, kDown = mac::scan::S,
+              kAction = mac::scan::Q;
+
+// "Long Hall"'s door to the throne room: the doorway's centre and floor.
+constexpr SInt16 kHallDoorX = 17 * 32 + 32, kHallFloor = 13 * 32;
+// The throne room's two chains hang in columns 1 and 2 of its doorway.
+constexpr SInt16 kBetweenChains = 2 * 32;
+// How far (between centres) the hero stands from the villain to swing: his
+// sword meets the villain's body, his own body stays clear of it (the
+// villain's body kills at a touch).
+constexpr SInt16 kSwingReach = 46, kSwingFarthest = 50;
+
+bool InRoom(const char* name)
+{
+    const size_t n = std::strlen(name);
+    return levelNAME[0] == n && std::memcmp(levelNAME + 1, name, n) == 0;
+}
+
+const Weapon* LooseSword()
+{
+    for (UInt32 i = 0; i < _WEAP.Size(); ++i)
+        if (_WEAP[i].on && _WEAP[i].action == swordFRAME_ID && !_WEAP[i].MasterSprite()) return &_WEAP[i];
+    return nullptr;
+}
+
+bool Idle()
+{
+    return HERO.action == standFRAME_ID || HERO.action == runFRAME_ID;
+}
+
+// What the run came to.
+struct Seen {
+    int throneAt = -1;      // the throne room entered through its door
+    int storyEndedAt = -1;  // the opening story ended
+    int pulls = 0;          // chain pulls begun
+    int jumpAt = -1;        // the villain jumped down
+    bool swordTaken = false;
+    int defeatAt = -1;        // the profile's "MV Defeated" set
+    int laughAt = -1;         // he laughed
+    int closingAt = -1;       // the closing story began
+    int sentAt = -1;          // the gargoyle showed itself
+    bool carried = false;     // it carried the hero
+    int dungeonAt = -1;       // the fall destination entered
+    SInt16 dungeonX = 0;      // his centre when he stood there
+    SInt16 movedTo = 0;       // his centre after the key held there
+    bool lockedAfter = true;  // the input still locked in the Dungeon
+    int stage = 0;            // where the run stopped
+};
+
+class ThroneRoomRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        data = GH3_DATA_FOLDER;
+        if (!std::filesystem::exists(data + "/GH3 Levels")) GH3_MISSING() << "no built data at " << data;
+    }
+    void TearDown() override
+    {
+        storyMODE = letterboxOn = 0;
+        mvStartStory = mvEndStory = 0;
+        inputsLOCK = 0;
+        morvaskDEFEAT = 0;
+        game.Shutdown();
+    }
+
+    // The game started; a hero "Knight" of skill Beginner made and chosen,
+    // the lesson's gates open, and the game screen opened in "Long Hall".
+    void Start()
+    {
+        ASSERT_TRUE(game.Boot(data));
+        HeroFile knight;
+        knight.New(1);
+        NewHeroFile(&knight, "Knight"_p, 0, nullptr);
+        if (knight.open) CloseFile(&knight);
+        BuildHeroList();
+        SelectHero(heroLIST.SelectEntryString("Knight"_p, 0));
+        ASSERT_EQ(heroFILE.SkillLevel(), 1);
+        // Equipped as the way to the throne room leaves him: the body
+        // armour, which the villain's knives glance off.
+        heroFILE.armor[1] = 1;
+        helpSYST.EndTraining();
+        mainSEED = kSeed;
+        CToPStr("Long Hall", gotoLevelNAME);
+        onlyUpdate = 1;
+        gameSCREEN.Initialize();
+        gameSCREEN.Open();
+    }
+
+    struct Input {
+        int key = 0;  // the one key held, 0 none
+        bool click = false;
+    };
+
+    // The keys for this frame, chosen from what the game shows.
+    Input Choose(int frame, Seen& s)
+    {
+        Input in;
+        const SInt16 cx = CentreX(HERO.rect);
+        auto walkTo = [&](SInt16 x) {
+            if (cx < x - 4) in.key = kRight;
+            if (cx > x + 4) in.key = kLeft;
+            return cx >= x - 4 && cx <= x + 4;
+        };
+        switch (s.stage) {
+        case 0:  // in the hall's doorway, up taps him through the door
+            if (InRoom("Morvask's Throne Room")) {
+                s.throneAt = frame;
+                s.stage = 1;
+                break;
+            }
+            if (!BuiltGame::HeroStandsStill()) break;
+            if (CentreX(HERO.rect) != kHallDoorX) {
+                OffsetSprite(HERO, SInt16(kHallDoorX - CentreX(HERO.rect)), SInt16(kHallFloor - HERO.rect.bottom));
+                break;
+            }
+            in.key = kUp;
+            break;
+        case 1:  // a key ends the opening story
+            if (frame - s.throneAt >= 6 && storyMODE && mvStartStory) in.key = kDown;
+            if (mvStartStory && !storyMODE && frame - s.throneAt > 6) {
+                s.storyEndedAt = frame;
+                s.stage = 2;
+            }
+            break;
+        case 2:  // the chain ahead on his left, then the one on his right
+        case 3: {
+            if (HERO.action == pullchainFRAME_ID && pulled != s.stage) {
+                pulled = s.stage;
+                ++s.pulls;
+            }
+            if (!Idle() || SWITCH.on) break;
+            if (pulled == s.stage) {
+                ++s.stage;
+                break;
+            }
+            if (!walkTo(kBetweenChains)) break;
+            const SInt8 facing = s.stage == 2 ? -1 : 1;
+            if (HERO.facing != facing)
+                in.key = facing < 0 ? kLeft : kRight;
+            else if (HERO.action == standFRAME_ID)
+                in.key = kAction;
+            break;
+        }
+        case 4: {  // the sword out of the wreck, once it lies still
+            if (HERO.HasWeapon(0)) {
+                s.swordTaken = true;
+                s.stage = 5;
+                break;
+            }
+            const Weapon* sword = LooseSword();
+            if (!sword || !sword->onFloor || !Idle()) break;
+            // Over the parapet at once: the walk round it is not what this
+            // run is about.
+            if (cx < 5 * 32) {
+                OffsetSprite(HERO, SInt16(CentreX(sword->rect) - 48 - cx), 0);
+                break;
+            }
+            if (walkTo(CentreX(sword->rect)) && HERO.action == standFRAME_ID) in.key = kAction;
+            break;
+        }
+        case 5: {  // one blow from defeat: beside him, facing him, swinging
+            if (heroFILE.villainDefeated) {
+                s.defeatAt = frame;
+                s.stage = 6;
+                break;
+            }
+            const SpriteGH& mv = MORVASK;
+            if (!mv.on || !mv.marked) break;
+            if (mv.health > mvWeaponDAMAGE[1]) MORVASK.health = mvWeaponDAMAGE[1];
+            if (!Idle()) break;
+            // Walking up to him past his knives is not what this run is
+            // about: the hero steps up to him at once, on his left.
+            const SInt16 reach = SInt16(CentreX(mv.realRect) - kSwingReach);
+            if (!besideHim) {
+                OffsetSprite(HERO, SInt16(reach - cx), 0);
+                besideHim = true;
+                break;
+            }
+            const SInt16 dist = SInt16(CentreX(mv.realRect) - cx);
+            const SInt8 toward = dist < 0 ? -1 : 1;
+            // Swinging whenever he faces him (a swing also knocks the
+            // villain's knives away), closing in between the swings.
+            if (HERO.facing != toward) {
+                in.key = toward < 0 ? kLeft : kRight;
+                break;
+            }
+            if (dist * toward > kSwingFarthest && frame % 6 >= 2) {
+                in.key = toward < 0 ? kLeft : kRight;
+                break;
+            }
+            in.click = frame % 6 < 2;
+            break;
+        }
+        case 6:  // the closing story: a key sends the gargoyle
+            if (InRoom("Dungeon")) {
+                s.dungeonAt = frame;
+                s.stage = 7;
+                break;
+            }
+            if (mvEndStory && storyMODE && frame % 8 < 2) in.key = kDown;
+            break;
+        case 7:  // in the Dungeon: standing, then walking right
+            if (!BuiltGame::HeroStandsStill()) break;
+            s.dungeonX = cx;
+            s.lockedAfter = inputsLOCK != 0;
+            s.stage = 8;
+            break;
+        case 8:
+            in.key = kRight;
+            if (++walked >= 20) {
+                s.movedTo = cx;
+                s.stage = 9;
+            }
+            break;
+        default: break;
+        }
+        return in;
+    }
+
+    // The run: the state hash after every frame, with the room's name.
+    std::vector<UInt64> Play(Seen& s)
+    {
+        std::vector<UInt64> hashes;
+        // GH3_THRONE_RUN_TRACE set: where things stand every frame.
+        const bool trace = std::getenv("GH3_THRONE_RUN_TRACE") != nullptr;
+        bool clicked = false, wasLaughing = false, wasStory = false, wasCarried = false;
+        for (int frame = 0; frame < kMaxFrames && s.stage < 9; ++frame) {
+            const Input in = Choose(frame, s);
+            if (in.key)
+                game.HoldKeys({in.key});
+            else
+                game.HoldKeys({});
+            if (in.click != clicked) {
+                mac::InjectMouseButton(1, in.click, 320, 240);
+                mac::PumpEvents();
+            }
+            clicked = in.click;
+            game.Frame(&gameSCREEN);
+            replay::StateHash h;
+            h.Add(replay::TickHash());
+            for (int i = 0; i <= levelNAME[0]; ++i) h.Add(levelNAME[i]);
+            h.All(heroFILE.villainDefeated, levelEXTRA.heroCarried, inputsLOCK);
+            hashes.push_back(h.Value());
+            const SpriteGH& mv = MORVASK;
+            if (s.jumpAt < 0 && mv.on && mv.action == mvjumpFRAME_ID) s.jumpAt = frame;
+            const bool laughing = mv.on && mv.action == mvlaughFRAME_ID;
+            if (laughing && !wasLaughing && s.laughAt < 0) s.laughAt = frame;
+            wasLaughing = laughing;
+            if (mvEndStory && storyMODE && !wasStory && s.closingAt < 0) s.closingAt = frame;
+            wasStory = mvEndStory && storyMODE;
+            for (UInt32 i = 0; i < _BOSS.Size(); ++i)
+                if (_BOSS[i].on && _BOSS[i].action == gargflapFRAME_ID && s.sentAt < 0) s.sentAt = frame;
+            s.carried |= levelEXTRA.heroCarried && !wasCarried;
+            wasCarried = levelEXTRA.heroCarried;
+            if (trace)
+                std::fprintf(stderr, "frame %d stage %d room %.*s hero %d,%d action %d health %d alive %d story %d lock %d mv %d/%d h%d\n",
+                             frame, s.stage, levelNAME[0], reinterpret_cast<const char*>(levelNAME + 1),
+                             CentreX(HERO.rect), HERO.rect.bottom, HERO.action, HERO.health, HERO.alive, storyMODE, inputsLOCK,
+                             mv.on ? mv.action : -1, mv.on ? CentreX(mv.realRect) : -1, mv.on ? mv.health : -1);
+        }
+        if (clicked) mac::InjectMouseButton(1, false, 320, 240);
+        game.HoldKeys({});
+        return hashes;
+    }
+
+    std::string data;
+    BuiltGame game;
+    int pulled = 0, walked = 0;
+    bool besideHim = false;
+};
+
+TEST_F(ThroneRoomRunTest, RecordedBeginnersDefeatAndGargoyleReplayTickForTickInAFreshProcess)
+{
+    if (replay::RerunInAFreshProcess()) return;
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    Seen seen;
+    const std::vector<UInt64> hashes = Play(seen);
+    const UInt32 finalSeed = mainSEED;
+
+    EXPECT_EQ(seen.stage, 9) << "the run stopped at stage " << seen.stage;
+    EXPECT_GE(seen.throneAt, 0) << "the hall's door did not lead into the throne room";
+    EXPECT_GT(seen.storyEndedAt, seen.throneAt);
+    EXPECT_EQ(seen.pulls, 2);
+    EXPECT_GT(seen.jumpAt, seen.storyEndedAt) << "the chandelier's fall did not bring him down";
+    EXPECT_TRUE(seen.swordTaken);
+    EXPECT_GT(seen.defeatAt, seen.jumpAt);
+    EXPECT_GE(seen.laughAt, 0) << "below the top skill he laughs";
+    EXPECT_GT(seen.closingAt, seen.laughAt);
+    EXPECT_GT(seen.sentAt, seen.closingAt) << "the key in the closing story sends the room's gargoyle";
+    EXPECT_TRUE(seen.carried);
+    EXPECT_GT(seen.dungeonAt, seen.sentAt) << "the gargoyle did not take him to the fall destination";
+    EXPECT_FALSE(seen.lockedAfter) << "the input is still locked in the Dungeon";
+    EXPECT_GT(seen.movedTo, seen.dungeonX + 20) << "a key does not move him in the Dungeon";
+
+    filetest::TempFolder folder;
+    const replay::ChildRun child = replay::RunChild(folder.path(), kChild, kFolderVar, kOutput);
+    ASSERT_FALSE(child.timedOut) << child.output;
+    EXPECT_EQ(child.status, 0) << child.output;
+    EXPECT_NE(child.output.find("[  PASSED  ] 1 test"), std::string::npos) << child.output;
+    const replay::ReplayedRun again = replay::ReadReplayedRun(folder.path() + "/" + kHashes);
+    ASSERT_TRUE(again.seedSeen) << child.output;
+    EXPECT_EQ(again.hashes.size(), hashes.size());
+    const int diff = replay::FirstDifference(hashes, again.hashes);
+    EXPECT_EQ(diff, -1) << "the second run leaves the first at frame " << diff;
+    EXPECT_EQ(again.seed, finalSeed);
+}
+
+// The second run, in a process of its own started by the test above.
+TEST_F(ThroneRoomRunTest, DISABLED_PlaysTheRunAgainWhenAsked)
+{
+    const char* folder = std::getenv(kFolderVar);
+    ASSERT_TRUE(folder && folder[0]) << "run by RecordedBeginnersDefeatAndGargoyleReplayTickForTickInAFreshProcess";
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    Seen seen;
+    const std::vector<UInt64> hashes = Play(seen);
+    ASSERT_TRUE(replay::WriteReplayedRun(std::string(folder) + "/" + kHashes, hashes, mainSEED));
+}
+
+}  // namespace thronerun
+#endif
+
+}  // namespace
