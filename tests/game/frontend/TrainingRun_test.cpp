@@ -106,6 +106,7 @@ enum class TrainingRunUntil {
     kStands,   // standing still (on foot, not moving)
     kPlay,     // the game screen opened
     kDone,     // training over in "Ante Room ll"
+    kCalm,     // no fireball flying (a player waits for one to pass)
 };
 
 struct TrainingRunStep {
@@ -132,7 +133,7 @@ bool ReadTrainingRunScript(const std::string& path, std::vector<TrainingRunStep>
         {"left-of", TrainingRunUntil::kLeftOf}, {"right-of", TrainingRunUntil::kRightOf},
         {"above", TrainingRunUntil::kAbove},    {"below", TrainingRunUntil::kBelow},
         {"stands", TrainingRunUntil::kStands},  {"play", TrainingRunUntil::kPlay},
-        {"done", TrainingRunUntil::kDone},
+        {"done", TrainingRunUntil::kDone},      {"calm", TrainingRunUntil::kCalm},
     };
     int lineNumber = 0;
     for (std::string line; std::getline(in, line);) {
@@ -166,7 +167,8 @@ bool ReadTrainingRunScript(const std::string& path, std::vector<TrainingRunStep>
         case TrainingRunUntil::kShown:
         case TrainingRunUntil::kStands:
         case TrainingRunUntil::kPlay:
-        case TrainingRunUntil::kDone: break;
+        case TrainingRunUntil::kDone:
+        case TrainingRunUntil::kCalm: break;
         case TrainingRunUntil::kRoom: {
             std::string word;
             while (words >> word && word != "within") step.room += (step.room.empty() ? "" : " ") + word;
@@ -211,6 +213,10 @@ bool TrainingRunHolds(const TrainingRunStep& step, int framesInStep, bool inGame
     case TrainingRunUntil::kStands: return HERO.action == standFRAME_ID && HERO.velH == 0 && HERO.velV == 0;
     case TrainingRunUntil::kPlay: return inGame;
     case TrainingRunUntil::kDone: return inGame && !help.active && TrainingRunInRoom("Ante Room ll");
+    case TrainingRunUntil::kCalm:
+        for (UInt32 i = 0; i < _FIRE.Size(); ++i)
+            if (_FIRE[i].on && _FIRE[i].action == fireballFRAME_ID) return false;
+        return true;
     }
     return false;
 }
