@@ -52,8 +52,11 @@ constexpr TrainingStage kLesson[kTrainingStages] = {
     {"Welcome to Perrin's house. Walk with the left and right keys to the gold marker."_p, kGateRun, kHouse, 560, 392,
      kAtMarker},
     {"Press the jump key to jump. Jump up to the marker."_p, kGateJump, kHouse, 200, 360, kAtMarker},
+    // The marker stands over the door's handle (column 4, centre x 144): the
+    // action key opens the door only for a hero standing within a few pixels
+    // of it.
     {"Doors open with the action key. Stand at the door under the marker and open it."_p, kGateDoors | kGateUse, kHouse,
-     128, 392, kCounted},
+     144, 392, kCounted},
     {"Hold the up key on the stairs to climb them. Climb to the upper floor."_p, kGateStairs | kGateUp, kHouse, 560,
      264, kAtMarker},
     {"Ladders are climbed with the up and down keys in the same way. Press OK to go on."_p, kGateLadders, kHouse, 0, 0,
