@@ -53,8 +53,11 @@ constexpr TrainingStage kLesson[kTrainingStages] = {
     {"Welcome to Perrin's house. Walk with the left and right keys to the gold marker."_p, kGateRun, kHouse, 560, 392,
      kAtMarker},
     {"Press the jump key to jump. Jump up to the marker."_p, kGateJump, kHouse, 200, 360, kAtMarker},
+    // The marker stands over the door's handle (column 4, centre x 144): the
+    // action key opens the door only for a hero standing within a few pixels
+    // of it.
     {"Doors open with the action key. Stand at the door under the marker and open it."_p, kGateDoors | kGateUse, kHouse,
-     128, 392, kCounted},
+     144, 392, kCounted},
     {"Hold the up key on the stairs to climb them. Climb to the upper floor."_p, kGateStairs | kGateUp, kHouse, 560,
      264, kAtMarker},
     {"Ladders are climbed with the up and down keys in the same way. Press OK to go on."_p, kGateLadders, kHouse, 0, 0,
@@ -80,16 +83,17 @@ constexpr TrainingStage kLesson[kTrainingStages] = {
     {"The ground floor goes on right into the next room. Walk out at the right."_p, 0, kStair, 600, 392, kCounted, 10},
     // 17-20: the guard room.
     // A vulture that falls stays away while a lesson runs; it is placed
-    // again each time the room is entered.
+    // again each time the room is entered. The mace and the item lie left of
+    // where the fire eye's fireballs come down (about x 260 to 330).
     {"A vulture! Throw rocks at it until you have hit it four times. One that falls comes back when you come into "
      "the room again."_p,
      0, kGuard, 0, 0, kCounted, 10},
-    {"Take the weapon under the marker with the action key."_p, 0, kGuard, 240, 392, kCounted, 0, 0, 0, kTrainingMace,
-     7, 12},
+    {"Take the weapon under the marker with the action key."_p, 0, kGuard, 176, 392, kCounted, 0, 0, 0, kTrainingMace,
+     5, 12},
     {"Fight with the weapon: duck, swing it with the aim key and block with the action key."_p,
      kGateDuck | kGateUse | kGateWeapon | kGateAim, kGuard, 0, 0, kCounted},
-    {"Pick up the thing under the marker."_p, kGateRun | kGateJump | kGatePickUp, kGuard, 336, 392, kCounted, 0, 0, 0,
-     kTrainingItem, 10, 12},
+    {"Pick up the thing under the marker."_p, kGateRun | kGateJump | kGatePickUp, kGuard, 112, 392, kCounted, 0, 0, 0,
+     kTrainingItem, 3, 12},
     // 21-23: back in the stair room.
     {"Bombs are thrown like rocks, from high up. Go back up to the landing of the stairs and throw a bomb."_p,
      kGateBomb | kGateAim, kStair, 80, 264, kCounted, 0, 1},

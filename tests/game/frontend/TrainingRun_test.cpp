@@ -106,6 +106,8 @@ enum class TrainingRunUntil {
     kStands,   // standing still (on foot, not moving)
     kPlay,     // the game screen opened
     kDone,     // training over in "Ante Room ll"
+    kCalm,     // no fireball flying (a player waits for one to pass)
+    kLeftOfMarker,  // the hero's centre at or left of the marker's centre + n
 };
 
 struct TrainingRunStep {
@@ -132,7 +134,8 @@ bool ReadTrainingRunScript(const std::string& path, std::vector<TrainingRunStep>
         {"left-of", TrainingRunUntil::kLeftOf}, {"right-of", TrainingRunUntil::kRightOf},
         {"above", TrainingRunUntil::kAbove},    {"below", TrainingRunUntil::kBelow},
         {"stands", TrainingRunUntil::kStands},  {"play", TrainingRunUntil::kPlay},
-        {"done", TrainingRunUntil::kDone},
+        {"done", TrainingRunUntil::kDone},      {"calm", TrainingRunUntil::kCalm},
+        {"left-of-marker", TrainingRunUntil::kLeftOfMarker},
     };
     int lineNumber = 0;
     for (std::string line; std::getline(in, line);) {
@@ -166,7 +169,8 @@ bool ReadTrainingRunScript(const std::string& path, std::vector<TrainingRunStep>
         case TrainingRunUntil::kShown:
         case TrainingRunUntil::kStands:
         case TrainingRunUntil::kPlay:
-        case TrainingRunUntil::kDone: break;
+        case TrainingRunUntil::kDone:
+        case TrainingRunUntil::kCalm: break;
         case TrainingRunUntil::kRoom: {
             std::string word;
             while (words >> word && word != "within") step.room += (step.room.empty() ? "" : " ") + word;
@@ -211,6 +215,11 @@ bool TrainingRunHolds(const TrainingRunStep& step, int framesInStep, bool inGame
     case TrainingRunUntil::kStands: return HERO.action == standFRAME_ID && HERO.velH == 0 && HERO.velV == 0;
     case TrainingRunUntil::kPlay: return inGame;
     case TrainingRunUntil::kDone: return inGame && !help.active && TrainingRunInRoom("Ante Room ll");
+    case TrainingRunUntil::kLeftOfMarker: return trainMARK.on && CentreX(HERO.rect) <= CentreX(trainMARK.rect) + step.n;
+    case TrainingRunUntil::kCalm:
+        for (UInt32 i = 0; i < _FIRE.Size(); ++i)
+            if (_FIRE[i].on && _FIRE[i].action == fireballFRAME_ID) return false;
+        return true;
     }
     return false;
 }
@@ -223,6 +232,9 @@ struct TrainingRunSeen {
     int stoppedAtLine = 0;           // the script line whose condition never held; 0 none
     std::string stoppedState;        // where things stood then
     bool finished = false;           // every step's condition held
+    std::vector<SInt16> heroX;       // the hero's centre as each step's condition held
+    std::vector<SInt16> stageX;      // the hero's centre as each of `stages` came
+    std::vector<SInt16> markerX;     // the marker's centre when each of `stages` ended (0: none)
 };
 
 // The game from the built data as the program starts it (without a window:
@@ -236,7 +248,15 @@ protected:
         if (!std::filesystem::exists(data + "/GH3 Levels")) GH3_MISSING() << "no built data at " << data;
     }
 
-    void TearDown() override { game.Shutdown(); }
+    void TearDown() override
+    {
+        game.Shutdown();
+        // The lesson's marker and state, which the next test's game would
+        // draw and run with pictures that are gone.
+        trainMARK.Reset();
+        trainMARK.on = 0;
+        helpSYST = HelpSystem{};
+    }
 
     // Everything the program's start-up loads, in its order.
     void Boot() { ASSERT_TRUE(game.Boot(data)); }
@@ -338,7 +358,10 @@ protected:
             if (helpSYST.active && helpSYST.stage != lastStage) {
                 lastStage = helpSYST.stage;
                 seen->stages.push_back(lastStage);
+                seen->stageX.push_back(CentreX(HERO.rect));
+                seen->markerX.push_back(0);
             }
+            if (!seen->markerX.empty() && trainMARK.on) seen->markerX.back() = CentreX(trainMARK.rect);
             if (inGame && (seen->rooms.empty() || !TrainingRunInRoom(seen->rooms.back())))
                 seen->rooms.emplace_back(reinterpret_cast<const char*>(levelNAME + 1), levelNAME[0]);
             if (trace && (frame % 15 == 0 || (frame >= traceFrom && frame <= traceTo)))
@@ -346,6 +369,7 @@ protected:
             ++inStep;
             if (TrainingRunHolds(step, inStep, inGame)) {
                 if (trace) std::fprintf(stderr, "frame %d line %d held: %s\n", frame, step.line, State().c_str());
+                seen->heroX.push_back(CentreX(HERO.rect));
                 ++at;
                 inStep = 0;
             } else if (inStep >= step.within) {
@@ -424,6 +448,54 @@ TEST_F(TrainingRunTest, RecordedLessonRunReplaysTickForTickInAFreshProcess)
     const int diff = replay::FirstDifference(hashes, again.hashes);
     EXPECT_EQ(diff, -1) << "the second run leaves the first at frame " << diff;
     EXPECT_EQ(again.seed, finalSeed);
+}
+
+// The door lesson (stage 2) as a player takes it: the checked-in script up
+// to its instruction shown, then the hero walked left with the left key, let
+// go as he comes under the marker (its right edge), and the action key
+// tapped where he comes to a stand, under the marker's middle. The door
+// opens: the lesson goes on to stage 3.
+TEST_F(TrainingRunTest, DoorLessonOpensTheDoorFromUnderTheMarkerWithTheActionKey)
+{
+    std::vector<TrainingRunStep> steps;
+    std::string error;
+    ASSERT_TRUE(ReadTrainingRunScript(GH3_TRAINING_RUN_SCRIPT, &steps, &error)) << error;
+    // The script's steps up to the door lesson's instruction shown.
+    size_t at = 0;
+    while (at < steps.size() && !(steps[at].until == TrainingRunUntil::kStage && steps[at].n == 2)) ++at;
+    ASSERT_LT(at + 1, steps.size());
+    ASSERT_EQ(steps[at + 1].until, TrainingRunUntil::kShown);
+    steps.resize(at + 2);
+    auto key = [](const char* name) {
+        UInt32 bit = 0;
+        while (bit < UInt32(kTrainingRunKeyCount) && std::strcmp(kTrainingRunKeys[bit].name, name) != 0) ++bit;
+        return 1u << bit;
+    };
+    auto step = [](UInt32 keys, TrainingRunUntil until, int n, int within) {
+        TrainingRunStep s;
+        s.keys = keys;
+        s.until = until;
+        s.n = n;
+        s.within = within;
+        return s;
+    };
+    steps.push_back(step(key("left"), TrainingRunUntil::kLeftOfMarker, 16, 200));
+    steps.push_back(step(0, TrainingRunUntil::kStands, 0, 60));
+    steps.push_back(step(key("action"), TrainingRunUntil::kFrames, 2, 600));
+    steps.push_back(step(0, TrainingRunUntil::kStage, 3, 60));
+    Boot();
+    ASSERT_FALSE(HasFatalFailure());
+    TrainingRunSeen seen;
+    Play(steps, &seen);
+    // Where he stood for the action key: under the marker's middle.
+    ASSERT_GE(seen.heroX.size(), 3u) << seen.stoppedState;
+    const size_t stood = seen.heroX.size() - (seen.finished ? 3 : 2);
+    ASSERT_FALSE(seen.markerX.empty());
+    const SInt16 marker = seen.markerX.back() ? seen.markerX.back() : seen.markerX[seen.markerX.size() - 2];
+    EXPECT_LE(std::abs(seen.heroX[stood] - marker), 8)
+        << "he stood at x " << seen.heroX[stood] << ", the marker at " << marker;
+    EXPECT_TRUE(seen.finished) << "the door did not open for a hero standing at x " << seen.heroX[stood]
+                               << " under the marker at " << marker << ": " << seen.stoppedState;
 }
 
 // The second run, in a process of its own started by the test above.

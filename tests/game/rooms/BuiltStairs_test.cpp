@@ -38,6 +38,8 @@ const BuiltStairs kBuiltStairs[] = {
     {"Perrin's House", -1, 520, 292, 416},
     {"Long Hall", -1, 400, 292, 416},
     {"Dragon's Lair", -1, 300, 292, 416},
+    // Up to the guard's ledge, three rows higher than the others.
+    {"Guard Room", -1, 360, 228, 416},
 };
 
 constexpr int kKeyLeft = mac::scan::A, kKeyRight = mac::scan::D, kKeyUp = mac::scan::W, kKeyDown = mac::scan::S;
