@@ -37,7 +37,7 @@ constexpr int kKeyRight = mac::scan::D, kKeyLeft = mac::scan::A, kKeyAction = ma
 constexpr SInt16 kGround = 416;                        // the ground floor's surface, in every workshop
 constexpr SInt16 kGenerator = 163, kClockTower = 166, kFoundry = 179;
 constexpr SInt16 kFireJet = -3;                        // a fire jet's action in the boss pool
-constexpr SInt32 kBarrier = 19, kChainNear = 18, kChainFar = 21;  // the Foundry's columns
+constexpr SInt32 kBarrier = 20, kChainNear = 19, kChainFar = 22;  // the Foundry's columns
 UInt16 Piece(char layer, SInt32 column, SInt32 row)
 {
     return mainLEVEL.GetPiece(layer, row * mainLEVEL.sizeX + column);
@@ -80,16 +80,16 @@ void GeneratorMachinery()
     const auto gears = OnWith(_TRAP, gearsFRAME_ID);
     ASSERT_EQ(gears.size(), 2u);
     for (const SpriteGH* g : gears) EXPECT_EQ(g->rect.top, 72);
-    // Two pounders over the ground floor in columns 11 and 15, out of step.
+    // Two pounders over the ground floor in columns 10 and 14, out of step.
     const auto pounders = OnWith(_TRAP, pounderFRAME_ID);
     ASSERT_EQ(pounders.size(), 2u);
     EXPECT_NE(pounders[0]->rect.top, pounders[1]->rect.top) << "the pounders start in step";
-    for (const SpriteGH* p : pounders) EXPECT_TRUE(CentreX(p->rect) == 368 || CentreX(p->rect) == 496);
+    for (const SpriteGH* p : pounders) EXPECT_TRUE(CentreX(p->rect) == 336 || CentreX(p->rect) == 464);
     EXPECT_EQ(OnWith(_EXTRA, cogwheelFRAME_ID).size(), 1u);
-    // The belt carries right along columns 4 to 8 of the floor, its engine
+    // The belt carries right along columns 3 to 7 of the floor, its engine
     // heard.
-    for (SInt32 c = 4; c <= 8; ++c) EXPECT_EQ(BeltDirection(Piece(6, c, 13)), 1) << "column " << c;
-    EXPECT_EQ(BeltDirection(Piece(6, 9, 13)), 0);
+    for (SInt32 c = 3; c <= 7; ++c) EXPECT_EQ(BeltDirection(Piece(6, c, 13)), 1) << "column " << c;
+    EXPECT_EQ(BeltDirection(Piece(6, 8, 13)), 0);
     EXPECT_EQ(loopSND[0], &engineSND);
 }
 
@@ -104,15 +104,15 @@ void ClockTowerMachinery()
     ASSERT_EQ(clocks.size(), 1u);
     EXPECT_EQ(clocks[0]->rect.bottom, kGround - 1);
     EXPECT_EQ(OnWith(_TRAP, gearsFRAME_ID).size(), 2u);
-    // Two beams of the emitter in column 15, fired in turn by the room's
-    // laser timing.
-    EXPECT_EQ(Piece(7, 8, 11), 140);
-    EXPECT_EQ(Piece(7, 15, 11), 141);
+    // Two beams of the emitter in column 14, fired in turn by the room's
+    // laser timing toward the one in column 7.
+    EXPECT_EQ(Piece(7, 7, 11), 140);
+    EXPECT_EQ(Piece(7, 14, 11), 141);
     int beams = 0;
     for (UInt32 i = 0; i < _LASER.Size(); ++i)
         if (_LASER[i].on) {
             ++beams;
-            EXPECT_EQ(_LASER[i].homeIndex, 11 * mainLEVEL.sizeX + 15);
+            EXPECT_EQ(_LASER[i].homeIndex, 11 * mainLEVEL.sizeX + 14);
         }
     EXPECT_EQ(beams, 2);
     EXPECT_EQ(laserTIMER.on, 1);
@@ -129,8 +129,8 @@ void FoundryMachinery()
             EXPECT_EQ(_BOSS[i].vDirection, -1);
         }
     EXPECT_EQ(jets, 2);
-    // The barrier stands whole across the ground floor in column 19, a pull
-    // chain on either side of it (columns 18 and 21); the key hooks hang in
+    // The barrier stands whole across the ground floor in column 20, a pull
+    // chain on either side of it (columns 19 and 22); the key hooks hang in
     // columns 13 and 15 under their weights.
     EXPECT_EQ(Piece(4, kBarrier, 10), 285);
     EXPECT_EQ(Piece(4, kBarrier, 11), 541);
@@ -216,7 +216,7 @@ bool SafeAhead(SInt8 dir)
         if (SpansMeet(p0, p1, p->rect.left, p->rect.right) && !(p->vDirection == -1 && p->rect.bottom <= 390))
             return false;
     if (laserTIMER.on && levelNUM == kClockTower) {
-        const SInt16 z0 = 8 * 32, z1 = 16 * 32;  // between the emitters
+        const SInt16 z0 = 7 * 32, z1 = 15 * 32;  // between the emitters
         const bool inside = SpansMeet(me.left, me.right, z0, z1);
         bool lit = false;
         for (UInt32 i = 0; i < _LASER.Size(); ++i) lit = lit || (_LASER[i].on && _LASER[i].action == laserFRAME_ID);
@@ -233,7 +233,7 @@ bool SafeAhead(SInt8 dir)
     for (UInt32 i = 0; i < _BOSS.Size(); ++i) {
         const Boss& jet = _BOSS[i];
         if (!jet.on || jet.action != kFireJet) continue;
-        if (SpansMeet(p0, p1, SInt16(jet.rect.left - 8), SInt16(jet.rect.right + 8)) && jet.timer < jet.period - 4)
+        if (SpansMeet(p0, p1, SInt16(jet.rect.left - 8), SInt16(jet.rect.right + 8)) && jet.timer < jet.period - 1)
             return false;
     }
     return true;
@@ -328,7 +328,7 @@ TEST_P(BuiltWorkshopsRouteTest, TheRowIsWalkedBothWaysWithoutALifeLost)
     EXPECT_EQ(heroFILE.info.currentLives, lives) << Where();
 }
 
-INSTANTIATE_TEST_SUITE_P(Skills, BuiltWorkshopsRouteTest, ::testing::Values(SInt8(0), SInt8(2)));
+INSTANTIATE_TEST_SUITE_P(Skills, BuiltWorkshopsRouteTest, ::testing::Values(SInt8(0), SInt8(1), SInt8(2)));
 
 // ---------------------------------------------------------------------------
 // The machinery's own work.
@@ -342,11 +342,11 @@ protected:
 TEST_P(BuiltGeneratorRoomTest, TheBeltCarriesTheHeroToItsEnd)
 {
     ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill)) << Where();
-    OffsetSprite(HERO, SInt16(4 * 32 + 20 - CentreX(HERO.rect)), 0);
+    OffsetSprite(HERO, SInt16(3 * 32 + 20 - CentreX(HERO.rect)), 0);
     const SInt16 from = CentreX(HERO.rect);
     game.PlayUntil({}, 60, [] { return false; });
     EXPECT_GT(CentreX(HERO.rect), from + 64) << Where();
-    EXPECT_LT(CentreX(HERO.rect), 11 * 32) << "carried on past the belt's end: " << Where();
+    EXPECT_LT(CentreX(HERO.rect), 9 * 32) << "carried on past the belt's end: " << Where();
     EXPECT_TRUE(HERO.alive);
 }
 
@@ -369,7 +369,7 @@ TEST_P(BuiltGeneratorRoomTest, ThePoundersStrikeTheFloorAndRiseClearOfTheHero)
         EXPECT_EQ(low[i], kGround) << "pounder " << i << " never reached the floor";
         EXPECT_LE(high[i], kGround - 64) << "pounder " << i << " never rose over the hero";
     }
-    OffsetSprite(HERO, SInt16(368 - CentreX(HERO.rect)), 0);
+    OffsetSprite(HERO, SInt16(336 - CentreX(HERO.rect)), 0);
     EXPECT_TRUE(game.PlayUntil({}, 60, [] { return !HERO.alive || HERO.action != standFRAME_ID; }))
         << "the hero under the pounder was never struck: " << Where();
 }
@@ -404,11 +404,11 @@ TEST_P(BuiltClockTowerTest, TheBeamsCrossTheFloorBetweenTheEmitters)
     }
     for (int i = 0; i < 2; ++i) {
         EXPECT_TRUE(lit[i] && idleAgain[i]) << "beam " << i;
-        // It reaches the left emitter (column 8), no further.
-        EXPECT_GE(reach[i], 8 * 32) << "beam " << i;
-        EXPECT_LT(reach[i], 9 * 32 + 16) << "beam " << i;
+        // It reaches the left emitter (column 7), no further.
+        EXPECT_GE(reach[i], 7 * 32) << "beam " << i;
+        EXPECT_LT(reach[i], 8 * 32 + 16) << "beam " << i;
     }
-    OffsetSprite(HERO, SInt16(12 * 32 - CentreX(HERO.rect)), 0);
+    OffsetSprite(HERO, SInt16(11 * 32 - CentreX(HERO.rect)), 0);
     EXPECT_TRUE(game.PlayUntil({}, 150, [] { return !HERO.alive; })) << "the beams never shocked him: " << Where();
 }
 
