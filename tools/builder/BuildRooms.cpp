@@ -374,6 +374,19 @@ void LookGate(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
         }
 }
 
+// A conveyor belt over the top rows of a floor: a dark band with light
+// cleats every 8 pixels, carried on rollers.
+void LookBelt(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < kTile; ++x) {
+            const bool cleat = y < 3 && x % 8 < 2;
+            const int dx = x % 16 - 8, dy = y - 8;
+            const bool roller = y >= 5 && dx * dx + dy * dy < 12;
+            c.Set16(ox + x, oy + y, Pixel16(rgb, cleat ? 50 : roller ? 30 : (y == 3 || y == 11 ? -40 : 0)));
+        }
+}
+
 // A key lying on the floor: a ring and a bit on a shaft.
 void LookKey(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
 {
@@ -430,6 +443,7 @@ const std::map<std::string, Look>& Looks()
         {"key", LookKey},
         {"chain", LookChain},
         {"gate", LookGate},
+        {"belt", LookBelt},
         {"stairL0", LookStairPart<false, 0>},
         {"stairL1", LookStairPart<false, 1>},
         {"stairL2", LookStairPart<false, 2>},
