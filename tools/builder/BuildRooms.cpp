@@ -374,6 +374,29 @@ void LookGate(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
         }
 }
 
+// A ladder: two rails down the cell's sides and a rung every 8 pixels.
+void LookLadder(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 5; x < 27; ++x) {
+            const bool rail = x < 9 || x >= 23;
+            const bool rung = y % 8 >= 3 && y % 8 < 6;
+            if (rail || rung) c.Set16(ox + x, oy + y, Pixel16(rgb, rail && (x == 5 || x == 23) ? 30 : (rung ? -20 : 0)));
+        }
+}
+
+// A wall of spikes: an iron plate with points jutting out on both sides.
+void LookSpikes(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x) {
+            const bool plate = x >= 11 && x < 21;
+            const int t = y % 8, reach = t < 4 ? t : 7 - t;
+            const bool point = (x < 11 && x >= 11 - 3 * reach) || (x >= 21 && x < 21 + 3 * reach);
+            if (plate || point) c.Set16(ox + x, oy + y, Pixel16(rgb, plate ? (x == 11 ? 30 : 0) : 40));
+        }
+}
+
 // A key lying on the floor: a ring and a bit on a shaft.
 void LookKey(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
 {
@@ -430,6 +453,8 @@ const std::map<std::string, Look>& Looks()
         {"key", LookKey},
         {"chain", LookChain},
         {"gate", LookGate},
+        {"ladder", LookLadder},
+        {"spikes", LookSpikes},
         {"stairL0", LookStairPart<false, 0>},
         {"stairL1", LookStairPart<false, 1>},
         {"stairL2", LookStairPart<false, 2>},
