@@ -374,6 +374,7 @@ void LookGate(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
         }
 }
 
+<<<<<<< HEAD
 // A conveyor belt over the top rows of a floor: a dark band with light
 // cleats every 8 pixels, carried on rollers.
 void LookBelt(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
@@ -384,6 +385,28 @@ void LookBelt(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
             const int dx = x % 16 - 8, dy = y - 8;
             const bool roller = y >= 5 && dx * dx + dy * dy < 12;
             c.Set16(ox + x, oy + y, Pixel16(rgb, cleat ? 50 : roller ? 30 : (y == 3 || y == 11 ? -40 : 0)));
+=======
+// A ladder: two rails down the cell's sides and a rung every 8 pixels.
+void LookLadder(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 5; x < 27; ++x) {
+            const bool rail = x < 9 || x >= 23;
+            const bool rung = y % 8 >= 3 && y % 8 < 6;
+            if (rail || rung) c.Set16(ox + x, oy + y, Pixel16(rgb, rail && (x == 5 || x == 23) ? 30 : (rung ? -20 : 0)));
+        }
+}
+
+// A wall of spikes: an iron plate with points jutting out on both sides.
+void LookSpikes(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x) {
+            const bool plate = x >= 11 && x < 21;
+            const int t = y % 8, reach = t < 4 ? t : 7 - t;
+            const bool point = (x < 11 && x >= 11 - 3 * reach) || (x >= 21 && x < 21 + 3 * reach);
+            if (plate || point) c.Set16(ox + x, oy + y, Pixel16(rgb, plate ? (x == 11 ? 30 : 0) : 40));
+>>>>>>> i75-a2
         }
 }
 
@@ -443,7 +466,12 @@ const std::map<std::string, Look>& Looks()
         {"key", LookKey},
         {"chain", LookChain},
         {"gate", LookGate},
+<<<<<<< HEAD
         {"belt", LookBelt},
+=======
+        {"ladder", LookLadder},
+        {"spikes", LookSpikes},
+>>>>>>> i75-a2
         {"stairL0", LookStairPart<false, 0>},
         {"stairL1", LookStairPart<false, 1>},
         {"stairL2", LookStairPart<false, 2>},
