@@ -275,7 +275,8 @@ const Thing kThings[] = {
     {"Courtyard", "the shovel henchman", 20, [] { return Count(_HENCH, [](Henchman& h) { return h.on != 0; }) == 1; }},
     {"Courtyard", "two flags on the wall's towers", 20,
      [] { return Count(_TRAP, [](SpriteGH& s) { return s.on && s.action == flagFRAME_ID; }) == 2; }},
-    {"Courtyard", "mosquitoes over the moat", 10, [] { return levelEXTRA.flyerKind[0] == 1; }},
+    {"Courtyard", "the hog in its pen", 22,
+     [] { return Count(_BOSS, [](Boss& b) { return b.on && b.action == hogrunFRAME_ID; }) == 1; }},
 };
 
 TEST_F(BuiltGroundsTest, TheGroundsThingsComeToLifeWhereTheyStand)
@@ -358,6 +359,38 @@ TEST_F(BuiltGroundsTest, TheTentacleRisesOutOfTheMoatBelowTheWalk)
     }
     EXPECT_LT(highest, 17 * 32) << "it never rose";
     EXPECT_GE(highest, kGround) << "it rose through the walk";
+    EXPECT_EQ(HERO.alive, 1) << Where();
+}
+
+// The hog runs to and fro in its pen under the courtyard's walk, turning at
+// its walls, and never comes up to the walk where the hero goes.
+TEST_F(BuiltGroundsTest, TheHogRunsToAndFroInItsPenUnderTheWalk)
+{
+    Enter("Courtyard");
+    ClearCreatures({kShovelHenchman});
+    StandAt(24);
+    int turns = 0;
+    SInt8 facing = 0;
+    SInt16 left = 32767, right = -32768, top = 32767;
+    for (int i = 0; i < 300; ++i) {
+        Frames(1);
+        for (UInt32 b = 0; b < _BOSS.Size(); ++b) {
+            const Boss& hog = _BOSS[b];
+            if (!hog.on || hog.action != hogrunFRAME_ID) continue;
+            if (facing != 0 && hog.facing != facing) ++turns;
+            facing = hog.facing;
+            left = std::min(left, hog.rect.left);
+            right = std::max(right, hog.rect.right);
+            top = std::min(top, hog.rect.top);
+        }
+        if (i % 50 == 0) StandAt(24);
+    }
+    ASSERT_NE(facing, 0) << "no hog came";
+    EXPECT_GE(turns, 2) << "it never ran to and fro";
+    // It turns 24 px short of a wall, its rect reaching a little further.
+    EXPECT_GE(left, 18 * 32 - 12) << "out of its pen";
+    EXPECT_LE(right, 29 * 32 + 12) << "out of its pen";
+    EXPECT_GE(top, kGround) << "up at the walk";
     EXPECT_EQ(HERO.alive, 1) << Where();
 }
 

@@ -83,7 +83,7 @@ TEST(ProgramPlay, TheGroundsTreeAndTheGroundsBeforeItUnderXvfb)
 // over the moat, the castle wall with its flags (grounds-courtyard); the moat
 // comes alive under the walk, a log drifting by or the tentacle rising
 // (grounds-moat); walking right along the walk the view comes to the shovel
-// henchman resting by his maces (grounds-henchman).
+// henchman by his maces, and the hog's pen under the walk (grounds-henchman).
 TEST(ProgramPlay, TheCourtyardsMoatAndItsHenchmanUnderXvfb)
 {
     if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
