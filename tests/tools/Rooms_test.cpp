@@ -267,8 +267,9 @@ TEST_F(BuiltRooms, TheThroneRoomsChainsReachItsChandelierAndItsDoorLeadsToLongHa
 // The hedge maze's sets give its generated pieces the layers the maze and the
 // hero read them back from: the doorways of the doors down on layer 7 (the
 // exit's lower arch 5316 beside it, not over it), the opening up's 4545 on
-// layer 1 (no bush grows there), the backdrop stamp on layer 8; the lawn is a
-// floor and the bushes are foliage.
+// layer 1 (no bush grows there), the entrance's door 4541 on layer 3 (where
+// the hero's up looks for it: the way back to the tree), the backdrop stamp
+// on layer 8; the lawn is a floor and the bushes are foliage.
 TEST_F(BuiltRooms, TheHedgeMazeSetsPutItsPiecesOnTheLayersItReads)
 {
     Load(174);
@@ -276,7 +277,7 @@ TEST_F(BuiltRooms, TheHedgeMazeSetsPutItsPiecesOnTheLayersItReads)
     const struct {
         UInt16 piece;
         int layer;
-    } cases[] = {{4549, 7}, {5313, 7}, {5316, 4}, {4545, 1}, {4548, 4}, {5575, 8}, {7976, 3}, {5318, 5}, {10040, 6}};
+    } cases[] = {{4549, 7}, {5313, 7}, {5316, 4}, {4545, 1}, {4541, 3}, {4548, 4}, {5575, 8}, {7976, 3}, {5318, 5}, {10040, 6}};
     for (const auto& c : cases) {
         const UInt8 slot = UInt8(room.psetTable[c.piece]);
         ASSERT_LT(slot, room.pset.Size()) << c.piece;

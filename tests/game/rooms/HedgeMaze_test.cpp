@@ -202,6 +202,7 @@ char HedgeLayerOf(UInt16 piece)
     const UInt16 row = piece >> 8, col = piece & 0xFF;
     if (piece == 4549 || piece == 5313) return 7;  // the doorways of the doors down
     if (piece == 4545 || piece == 7720 || piece == 7721) return 1;
+    if (piece == 4541) return 3;  // the entrance's door, where the hero's up reads it
     if (piece == 7976 || piece == 7977) return 3;  // the lawn the hero stands on
     if (piece == 5575) return 8;                   // the backdrop stamp
     if (row < 15 && col < 20) return 8;            // the stamps

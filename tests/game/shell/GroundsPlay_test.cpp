@@ -1,0 +1,105 @@
+// The castle's grounds as a player meets them: the giant tree before the
+// hedge maze, the grounds outside the keep with the catapult and the rolling
+// boulders, and the courtyard behind the maze with its moat. Test runs of
+// copies of the built rooms under a virtual X server, the keys pressed with
+// xdotool and the window shot.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "tests/Strict.h"
+#include "tests/game/shell/BuiltRoomCopy.h"
+#include "tests/game/shell/ProgramRun.h"
+
+namespace {
+
+using namespace programtest;
+
+#ifdef GH3_XHELPER_PATH
+// The rooms' creatures, flags, ropes and logs move by themselves: the shots
+// wait for the status bar alone to hold still (so the opening iris is over).
+constexpr const char* kRoomMoves = "'0,0 640,440'";
+
+struct GroundsPlay {
+    ProgramRun run;
+    std::vector<Screenshot> pictures;
+};
+
+// A test run of the built room `first` copied with the rooms `others` into
+// the player's levels (a room with a start: it opens without an alert), then
+// the script's `steps`; the shots are the names' test-artifacts paths without
+// ending, in $D.
+GroundsPlay Play(const TestRunHome& player, const char* first, std::initializer_list<const char*> others,
+                 std::initializer_list<const char*> names, const std::string& steps)
+{
+    GroundsPlay play;
+    const std::vector<std::string> shots = ArtifactShots(names);
+    if (shots.size() != names.size() || !CopyBuiltRoom(player, first)) return play;
+    for (const char* room : others)
+        if (!CopyBuiltRoom(player, room)) return play;
+    const std::string folder = shots[0].substr(0, shots[0].rfind('/'));
+    const std::string script = std::string(kShoot) + kBegin + kPlay + "begin \"" + first + "\"\n" + steps +
+                               "rm -f \"$D\"/grounds-*.cut.png\n" +
+                               "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
+    play.run = RunUnderXvfb(script, {"D=" + folder}, 600, player.home.path());
+    play.pictures = ReadShots(shots, 0);
+    return play;
+}
+
+void ExpectPlayed(const GroundsPlay& play, std::initializer_list<const char*> steps)
+{
+    ASSERT_FALSE(play.run.timedOut) << play.run.output;
+    for (const char* step : steps)
+        EXPECT_NE(play.run.output.find(step), std::string::npos) << step << "\n" << play.run.output;
+    for (const Screenshot& picture : play.pictures) ASSERT_EQ(picture.width, 640) << play.run.output;
+}
+
+// "Giant Tree" at its start by the way in from the grounds: the tree with its
+// plant pods, the branch with the winch, the hedge's gateway to the maze and
+// the maze's hedges far behind (grounds-tree). Walking left he comes out at
+// the far end of "Trouble 2", by the garden wall the boulders come over and
+// the catapult (grounds-trouble): the shot waits for the tree's crown (the
+// top of the view right of the trunk, which nothing crosses) to be gone.
+TEST(ProgramPlay, TheGroundsTreeAndTheGroundsBeforeItUnderXvfb)
+{
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
+    TestRunHome player;
+    ASSERT_TRUE(player.ok);
+    const GroundsPlay play =
+        Play(player, "Giant Tree", {"Trouble 2"}, {"grounds-tree", "grounds-trouble"},
+             std::string("shoot \"$D/grounds-tree\" ") + kRoomMoves +
+                 "; echo \"tree=$?\"\n"
+                 "cut \"$D/grounds-tree\" 200x96+420+8 \"$D/grounds-crown.cut.png\"\n"
+                 "hold a 200x96+420+8 \"$D/grounds-crown.cut.png\" 4000 \"$D/grounds-leaving\" 60; echo \"left=$?\"\n"
+                 "shoot \"$D/grounds-trouble\" " +
+                 kRoomMoves + "; echo \"trouble=$?\"\n");
+    ExpectPlayed(play, {"window=0", "tree=0", "left=0", "trouble=0"});
+}
+
+// "Courtyard" at its start by the hedge's gateway out of the maze: the walk
+// over the moat, the castle wall with its flags (grounds-courtyard); the moat
+// comes alive under the walk, a log drifting by or the tentacle rising
+// (grounds-moat); walking right along the walk the view comes to the shovel
+// henchman by his maces, and the hog's pen under the walk (grounds-henchman).
+TEST(ProgramPlay, TheCourtyardsMoatAndItsHenchmanUnderXvfb)
+{
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
+    TestRunHome player;
+    ASSERT_TRUE(player.ok);
+    const GroundsPlay play =
+        Play(player, "Courtyard", {}, {"grounds-courtyard", "grounds-moat", "grounds-henchman"},
+             std::string("shoot \"$D/grounds-courtyard\" ") + kRoomMoves +
+                 "; echo \"courtyard=$?\"\n"
+                 "cut \"$D/grounds-courtyard\" 640x72+0+368 \"$D/grounds-water.cut.png\"\n"
+                 "hold '' 640x72+0+368 \"$D/grounds-water.cut.png\" 1500 \"$D/grounds-moat\" 60; echo \"moat=$?\"\n"
+                 "cut \"$D/grounds-courtyard\" 160x160+0+200 \"$D/grounds-gate.cut.png\"\n"
+                 "hold d 160x160+0+200 \"$D/grounds-gate.cut.png\" 8000 \"$D/grounds-walking\" 60; echo \"walked=$?\"\n"
+                 "grab \"$D/grounds-henchman\"; echo \"henchman=$?\"\n");
+    ExpectPlayed(play, {"window=0", "courtyard=0", "moat=0", "walked=0", "henchman=0"});
+}
+#endif
+
+}  // namespace
