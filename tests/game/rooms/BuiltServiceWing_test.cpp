@@ -33,7 +33,7 @@ namespace servicewing {
 
 #if defined(GH3_DATA_FOLDER)
 
-constexpr int kKeyLeft = mac::scan::A, kKeyRight = mac::scan::D, kKeyUp = mac::scan::W, kKeyDown = mac::scan::S;
+constexpr int kKeyLeft = mac::scan::A, kKeyRight = mac::scan::D, kKeyUp = mac::scan::W, kKeyJump = mac::scan::Space;
 constexpr SInt16 kKitchen = 177, kBrewery = 143, kAnteRoom = 160;
 constexpr SInt16 kGroundFloor = 416;  // the ground floor's surface (row 13)
 constexpr SInt16 kGallery = 292;      // the galleries' surface (the landing pieces of row 9)
@@ -56,6 +56,17 @@ void PutHero(SInt16 x, SInt16 feet)
     const SInt16 dh = SInt16(x - CentreX(HERO.rect)), dv = SInt16(feet - HERO.rect.bottom);
     OffsetSprite(HERO, dh, dv);
     mac::OffsetRect(&HERO.realRect, dh, dv);
+}
+
+// The rooms' throwers, what they throw and hold, and the mutants with
+// their generators switched off.
+void SwitchOffCreatures()
+{
+    for (UInt32 i = 0; i < _HENCH.Size(); ++i) _HENCH[i].on = 0;
+    for (UInt32 i = 0; i < _BOULD.Size(); ++i) _BOULD[i].on = 0;
+    for (UInt32 i = 0; i < _MUTANT.Size(); ++i) _MUTANT[i].on = 0;
+    for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
+    for (UInt32 i = 0; i < _WEAP.Size(); ++i) _WEAP[i].on = 0;
 }
 
 template <typename Pool, typename Test>
@@ -258,11 +269,7 @@ TEST_P(BuiltServiceWingGalleryTest, TheStairsLeadUpToIt)
     ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill)) << Where();
     // The stairs' own walk: the room's throwers and mutants, who would knock
     // him off them, are gone.
-    for (UInt32 i = 0; i < _HENCH.Size(); ++i) _HENCH[i].on = 0;
-    for (UInt32 i = 0; i < _BOULD.Size(); ++i) _BOULD[i].on = 0;
-    for (UInt32 i = 0; i < _MUTANT.Size(); ++i) _MUTANT[i].on = 0;
-    for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
-    for (UInt32 i = 0; i < _WEAP.Size(); ++i) _WEAP[i].on = 0;
+    SwitchOffCreatures();
     PutHero(g.footX, kGroundFloor);
     ASSERT_TRUE(game.PlayUntil({}, 60, BuiltGame::HeroStandsStill)) << Where();
     ASSERT_TRUE(game.PlayUntil({kKeyUp, g.toTop}, 120, OnStairs)) << "the walk up never started: " << Where();
@@ -308,6 +315,24 @@ TEST_P(BuiltServiceWingWalkTest, APitFallLandsInTheKitchenAndTheAnteRoomSaves)
     EXPECT_TRUE(IsLevel(kAnteRoom));
     ASSERT_TRUE(game.PlayUntil({}, 600, [&] { return gameSAVE == 0 && heroFILE.info.currentLives >= lives; }))
         << "the save room never saved: save " << int(gameSAVE) << " lives " << int(heroFILE.info.currentLives);
+}
+
+// Walking right from the brewery's start, a jump taken just before the pit
+// clears it: he lands on the floor beyond, still in the brewery.
+TEST_P(BuiltServiceWingWalkTest, AJumpClearsThePit)
+{
+    ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill)) << Where();
+    // The pit's own test: the throwers and mutants, who would knock him
+    // down on his way, are gone.
+    SwitchOffCreatures();
+    ASSERT_TRUE(game.PlayUntil({kKeyRight}, 120, [] { return CentreX(HERO.rect) >= 5 * 32 + 8; })) << Where();
+    ASSERT_TRUE(game.PlayUntil({kKeyRight, kKeyJump}, 30, [] { return HERO.rect.bottom < kGroundFloor - 8; }))
+        << "he never jumped: " << Where();
+    ASSERT_TRUE(game.PlayUntil({kKeyRight}, 120, [] {
+        return HERO.rect.bottom == kGroundFloor || levelNUM != kBrewery;
+    })) << Where();
+    EXPECT_EQ(levelNUM, kBrewery) << "he fell through the pit";
+    EXPECT_GE(CentreX(HERO.rect), 8 * 32) << "he landed short of the pit's far side: " << Where();
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, BuiltServiceWingWalkTest, ::testing::Values("Brewery"),
