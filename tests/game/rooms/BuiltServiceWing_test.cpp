@@ -3,10 +3,10 @@
 // joined side by side along their ground floors. The hero walks each way
 // through their side exits and arrives where the next room's exit marker
 // stands; the henchmen stand by their piles and throw, the cook throws his
-// knives, the sliding mutants come down in the
-// brewery, a fall through the brewery's pit lands in the kitchen at the cost
-// of a life, both galleries are reached by their stairs, and the save room
-// saves the game.
+// knives, a brewery man takes up the mace at his feet, the sliding mutants
+// come down in the brewery and walking ones in the kitchen, a jump clears
+// the brewery's pit and a fall through it lands in the kitchen, both
+// galleries are reached by their stairs, and the save room saves the game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -145,6 +145,18 @@ protected:
             if (_HENCH[i].on && _HENCH[i].markerPiece == stamp) return &_HENCH[i];
         return nullptr;
     }
+    // The room's one mutant generator of the type, with two mutants for a
+    // novice or a beginner, three at skill 2, four at skill 3.
+    static void ExpectMutantGenerator(SInt16 type)
+    {
+        int made = 0;
+        for (UInt32 i = 0; i < _GENER.Size(); ++i)
+            if (_GENER[i].enabled && _GENER[i].spawnType == type) {
+                ++made;
+                EXPECT_EQ(_GENER[i].maxCount, std::max(2, 1 + heroFILE.SkillLevel())) << "type " << type;
+            }
+        EXPECT_EQ(made, 1) << "type " << type;
+    }
     static int Rolling(SInt16 action)
     {
         return CountOn(_BOULD, [&](const SpriteGH& o) { return o.action == action && o.velH != 0; });
@@ -185,6 +197,14 @@ TEST_P(BuiltServiceWingRoomTest, ItsExitsMusicAndCreatures)
         });
         EXPECT_TRUE(knife) << "the cook threw no knife";
         EXPECT_TRUE(barrel) << "the brewery man threw no barrel";
+        // Walking mutants come out under the stairs.
+        ExpectMutantGenerator(mutwalkFRAME_ID);
+        EXPECT_TRUE(game.PlayUntil({}, 200, [] { return CountOn(_MUTANT, [](const SpriteGH&) { return true; }) > 0; }))
+            << "no walking mutant came";
+        // The hero near him on the ground floor: he takes up the mace.
+        PutHero(SInt16(CentreX(brewer->rect) - 150), kGroundFloor);
+        EXPECT_TRUE(game.PlayUntil({}, 200, [&] { return brewer->weapon && brewer->weapon->action == maceFRAME_ID; }))
+            << "the brewery man never took up the mace: action " << brewer->action;
     } else if (room == "Brewery") {
         EXPECT_EQ(levelNUM, kBrewery);
         EXPECT_EQ(levelEXTRA.sideExit[0], kKitchen);
@@ -203,15 +223,7 @@ TEST_P(BuiltServiceWingRoomTest, ItsExitsMusicAndCreatures)
         EXPECT_EQ(brewer->lookup, henchTABLE[3]);
         EXPECT_TRUE(brewer->lobBoulders);
         EXPECT_NEAR(brewer->rect.bottom, kGallery, 1) << "the brewery man is not on his gallery";
-        // The sliding mutants' generator: two of them for a novice or a
-        // beginner, three at skill 2, four at skill 3.
-        int sliders = 0;
-        for (UInt32 i = 0; i < _GENER.Size(); ++i)
-            if (_GENER[i].enabled && _GENER[i].spawnType == mutslideFRAME_ID) {
-                ++sliders;
-                EXPECT_EQ(_GENER[i].maxCount, std::max(2, 1 + heroFILE.SkillLevel()));
-            }
-        EXPECT_EQ(sliders, 1);
+        ExpectMutantGenerator(mutslideFRAME_ID);
         bool boulder = false, barrel = false, slider = false;
         game.PlayUntil({}, 400, [&] {
             boulder = boulder || Rolling(boulderFRAME_ID) > 0;
