@@ -423,6 +423,20 @@ void LookKey(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
         }
 }
 
+// A heap of three round stones, outlined, lit from the upper left: the pile
+// a henchman heaves his boulders from.
+void LookBoulders(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    constexpr int kStones[][3] = {{8, 24, 7}, {23, 24, 7}, {16, 12, 7}};  // centre x, y, radius
+    for (const auto& s : kStones)
+        for (int y = s[1] - s[2]; y <= s[1] + s[2]; ++y)
+            for (int x = s[0] - s[2]; x <= s[0] + s[2]; ++x) {
+                const int dx = x - s[0], dy = y - s[1], d = dx * dx + dy * dy, r2 = s[2] * s[2];
+                if (d > r2) continue;
+                c.Set16(ox + x, oy + y, Pixel16(rgb, d > r2 - 2 * s[2] ? -56 : (dx + dy < -4 ? 26 : 0)));
+            }
+}
+
 // Diagonal hatching: the invisible pieces, shown only in an editor.
 void LookHatch(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
 {
@@ -461,6 +475,7 @@ const std::map<std::string, Look>& Looks()
         {"altar", LookAltar},
         {"banner", LookBanner},
         {"hatch", LookHatch},
+        {"boulders", LookBoulders},
         {"marker", LookMarker},
         {"rope", LookRope},
         {"key", LookKey},
