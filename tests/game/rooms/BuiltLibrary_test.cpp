@@ -85,6 +85,40 @@ INSTANTIATE_TEST_SUITE_P(Rooms, BuiltLibraryJoins,
                                            Join{"Fireball 2", 167, 144, 0, 172, "Spooky.ogg"},
                                            Join{"Ante Room lll", 172, 0, 149, 167, "Ante Room.ogg"}));
 
+// ---- Walking out through a side exit or a door
+
+struct Walk {
+    const char* room;
+    SInt16 x;  // put there on the ground floor
+    int key;   // held to go out
+    SInt16 to, arriveLeft, arriveRight;  // where the hero's centre arrives
+};
+
+void PrintTo(const Walk& w, std::ostream* os) { *os << w.room << " to " << w.to; }
+
+class BuiltLibraryWalks : public BuiltRoomTest<Walk> {
+protected:
+    const char* Room() const override { return GetParam().room; }
+};
+
+TEST_P(BuiltLibraryWalks, TheHeroArrivesAtTheWayBack)
+{
+    const Walk& w = GetParam();
+    ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill));
+    ASSERT_TRUE(Put(game, w.x, 416));
+    ASSERT_TRUE(game.PlayUntil({w.key}, 300, [&] { return levelNUM == w.to; })) << "still in " << levelNUM;
+    game.HoldKeys({});
+    EXPECT_GE(CentreX(HERO.rect), w.arriveLeft);
+    EXPECT_LE(CentreX(HERO.rect), w.arriveRight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, BuiltLibraryWalks,
+                         ::testing::Values(Walk{"Library", 17 * 32, kKeyRight, 146, 0, 96},
+                                           Walk{"Shield 2", 3 * 32, kKeyLeft, 146, 23 * 32, 26 * 32},
+                                           Walk{"Shield 2", 17 * 32, kKeyRight, 167, 0, 96},
+                                           Walk{"Fireball 2", 2 * 32, kKeyLeft, 144, 17 * 32, 20 * 32},
+                                           Walk{"Ante Room lll", 10 * 32 + 32, kKeyUp, 167, 19 * 32, 23 * 32}));
+
 // ---- The library
 
 class BuiltLibraryRoom : public BuiltRoomTest<int> {
@@ -174,6 +208,11 @@ TEST_P(BuiltAirborneRoom, TheWaveHoldsTheExitsAndItsEndRaisesTheAlcoveGate)
             if (_MUTANT[i].on && _MUTANT[i].action == mutchuteFRAME_ID) return true;
         return false;
     })) << "no mutant came down on a parachute";
+    // The way back to the library is held while the wave runs.
+    ASSERT_TRUE(Put(game, 48, 416));
+    game.PlayUntil({kKeyLeft}, 45, [] { return levelNUM != 146; });
+    game.HoldKeys({});
+    ASSERT_EQ(levelNUM, 146) << "the hero left during the wave";
     // The wave's last mutant explodes: the others gone, the quota spent.
     levelEXTRA.parachuteCount = 0;
     SInt16 last = -1;
@@ -189,6 +228,10 @@ TEST_P(BuiltAirborneRoom, TheWaveHoldsTheExitsAndItsEndRaisesTheAlcoveGate)
     EXPECT_EQ(levelEXTRA.noMarkers, 0);
     EXPECT_TRUE(game.PlayUntil({}, 300, [] { return Piece(3, 20, 6) != 3150 && !DOOR.on; })) << "the gate stayed down";
     EXPECT_EQ(Piece(4, 23, 8), 8096) << "the orb's pedestal";
+    ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill));
+    ASSERT_TRUE(Put(game, 48, 416));
+    EXPECT_TRUE(game.PlayUntil({kKeyLeft}, 300, [] { return levelNUM == 145; })) << "the way back stayed shut";
+    game.HoldKeys({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, BuiltAirborneRoom, ::testing::Values(0));
