@@ -128,7 +128,8 @@ protected:
 
 constexpr SInt16 kGallery = 292;  // the landing's surface, 4 px into row 9
 
-// Its books wait on their shelves over the stairs; its two homes stand empty.
+// Its books wait on their shelves over the stairs; its two homes stand
+// empty; a note with its text lies on the floor; the keyboard plays.
 TEST_P(BuiltLibraryRoom, BooksWaitOverTheStairsAndTheHomesStandEmpty)
 {
     int books = 0;
@@ -137,6 +138,14 @@ TEST_P(BuiltLibraryRoom, BooksWaitOverTheStairsAndTheHomesStandEmpty)
     EXPECT_EQ(books, 2);
     EXPECT_EQ(Piece(4, 13, 12), 8352);
     EXPECT_EQ(Piece(4, 15, 12), 8352);
+    bool note = false;
+    for (UInt32 i = 0; i < _ITEM.Size(); ++i)
+        note = note || (_ITEM[i].on && _ITEM[i].message[0] != 0 && CentreX(_ITEM[i].rect) / 32 == 11);
+    EXPECT_TRUE(note) << "no note with a text in column 11";
+    ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill));
+    ASSERT_TRUE(Put(game, 17 * 32 + 16 - 8, 416));
+    Press(game, kKeyAction);
+    EXPECT_TRUE(game.PlayUntil({}, 60, [] { return HERO.actionCode == kCodeKeyboard; })) << "the keyboard is not played";
 }
 
 // On the gallery, the chain slides the passage aside; through it, the key
@@ -196,12 +205,16 @@ protected:
     const char* Room() const override { return "Airborne"; }
 };
 
-// The wave drops mutants on parachutes and holds the exits; the end of the
-// last one raises the gate of the orb's alcove and frees the exits.
+// Flags fly on the towers. The wave drops mutants on parachutes and holds
+// the exits; the end of the last one raises the gate of the orb's alcove
+// and frees the exits.
 TEST_P(BuiltAirborneRoom, TheWaveHoldsTheExitsAndItsEndRaisesTheAlcoveGate)
 {
     EXPECT_EQ(levelEXTRA.noMarkers, 1);
     EXPECT_GT(levelEXTRA.parachuteCount, 0);
+    int flags = 0;
+    for (UInt32 i = 0; i < _TRAP.Size(); ++i) flags += _TRAP[i].on && _TRAP[i].action == flagFRAME_ID;
+    EXPECT_EQ(flags, 3) << "the towers' flags";
     ASSERT_EQ(Piece(3, 20, 6), 3150) << "the alcove's gate is not down";
     ASSERT_TRUE(game.PlayUntil({}, 600, [] {
         for (UInt32 i = 0; i < _MUTANT.Size(); ++i)
