@@ -374,7 +374,6 @@ void LookGate(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
         }
 }
 
-<<<<<<< HEAD
 // A conveyor belt over the top rows of a floor: a dark band with light
 // cleats every 8 pixels, carried on rollers.
 void LookBelt(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
@@ -385,7 +384,9 @@ void LookBelt(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
             const int dx = x % 16 - 8, dy = y - 8;
             const bool roller = y >= 5 && dx * dx + dy * dy < 12;
             c.Set16(ox + x, oy + y, Pixel16(rgb, cleat ? 50 : roller ? 30 : (y == 3 || y == 11 ? -40 : 0)));
-=======
+        }
+}
+
 // A ladder: two rails down the cell's sides and a rung every 8 pixels.
 void LookLadder(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
 {
@@ -406,7 +407,6 @@ void LookSpikes(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
             const int t = y % 8, reach = t < 4 ? t : 7 - t;
             const bool point = (x < 11 && x >= 11 - 3 * reach) || (x >= 21 && x < 21 + 3 * reach);
             if (plate || point) c.Set16(ox + x, oy + y, Pixel16(rgb, plate ? (x == 11 ? 30 : 0) : 40));
->>>>>>> i75-a2
         }
 }
 
@@ -481,12 +481,9 @@ const std::map<std::string, Look>& Looks()
         {"key", LookKey},
         {"chain", LookChain},
         {"gate", LookGate},
-<<<<<<< HEAD
         {"belt", LookBelt},
-=======
         {"ladder", LookLadder},
         {"spikes", LookSpikes},
->>>>>>> i75-a2
         {"stairL0", LookStairPart<false, 0>},
         {"stairL1", LookStairPart<false, 1>},
         {"stairL2", LookStairPart<false, 2>},
