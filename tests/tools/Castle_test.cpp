@@ -230,6 +230,27 @@ TEST(Castle, ThePlanExcusesWhatItListsAndNothingMore)
     EXPECT_TRUE(Finds(Faults(SmallCastle(), PlanText("kind Dragonfly -- x\n")), "the plan: line 1"));
 }
 
+// The plan names kinds by their names and the census counts a piece for
+// one kind: no two kinds share a name or a piece of a layer.
+TEST(Castle, EachKindHasItsOwnNameAndPieces)
+{
+    std::map<std::string, int> names;
+    std::map<std::pair<int, UInt16>, std::string> owner;
+    for (std::size_t k = 0; k < kNumPlacedKinds; ++k) {
+        const PlacedKind& kind = kPlacedKinds[k];
+        EXPECT_EQ(++names[kind.name], 1) << kind.name;
+        EXPECT_TRUE(kind.layer >= 0 && kind.layer <= 8) << kind.name;
+        for (const auto& span : kind.spans) {
+            if (span[0] == 0) break;
+            EXPECT_LE(span[0], span[1]) << kind.name;
+            for (UInt32 p = span[0]; p <= span[1]; ++p) {
+                const auto [at, fresh] = owner.emplace(std::make_pair(int(kind.layer), UInt16(p)), kind.name);
+                EXPECT_TRUE(fresh) << kind.name << " and " << at->second << " share piece " << p;
+            }
+        }
+    }
+}
+
 // The census lists each kind with the rooms holding it, or the plan's word.
 TEST(Castle, TheCensusNamesTheRoomsOfEachKind)
 {
