@@ -180,10 +180,12 @@ TEST(Castle, TheGamesOwnWaysReachRooms)
     c.push_back(MadeRoom(136, "East Labyrinth", {}));
     c.push_back(MadeRoom(142, "Dungeon", {{"Right", 175}}, {{8, 2049}}));
     // The hedge maze from Giant Tree, its end in the Courtyard, which leads
-    // to the throne room; the ending's rooms follow it.
+    // to the throne room; the ending's rooms follow it. The Courtyard's door
+    // into the maze's far side needs no door back: the maze's last row is
+    // the way back.
     c.push_back(MadeRoom(175, "Giant Tree", {{"Left", 142}, {"Door0", 174}}, {{8, 2048}, {8, 1792}}));
     c.push_back(MadeRoom(174, "Hedge Maze", {}));
-    c.push_back(MadeRoom(176, "Courtyard", {{"Right", 133}}, {{8, 2049}}));
+    c.push_back(MadeRoom(176, "Courtyard", {{"Right", 133}, {"Door0", 174}}, {{8, 2049}, {8, 1792}}));
     c.push_back(MadeRoom(133, "Morvask's Throne Room", {{"Left", 176}}, {{8, 2048}}));
     c.push_back(MadeRoom(180, "The End 2", {}));
     c.push_back(MadeRoom(181, "The End", {}));

@@ -187,7 +187,11 @@ private:
             // A door of the data leads to a room with a door back.
             if (w.key.empty() || !w.door || Planned(r.id) || Planned(to) || !byID.count(to)) continue;
             if (plan.oneWays.count({r.id, w.key})) continue;
-            if (!DoorBetween(to, r.id))
+            // The hedge maze has doors of its own only at its near side:
+            // the room at its far side is reached by walking out of its
+            // last row, which is the way back from a door into that side.
+            const bool maze = byName.count(Text(kHedgeMazeRoom)) && byName.at(Text(kHedgeMazeRoom)) == to;
+            if (!DoorBetween(to, r.id) && !(maze && WayBetween(to, r.id)))
                 Fault(Where(r.id) + ": its " + w.how + " leads to " + Where(to) + ", which has no door back");
         }
     }
