@@ -1,5 +1,5 @@
 // Every door of every built room taken as a player takes it: the hero
-// standing in the doorway holds the up key (a shut door opened first with
+// standing in the doorway presses the up key (a shut door opened first with
 // the action key, a locked one with a key from his pocket) and must come
 // out in the room the door's "Door<n>" names, standing in the doorway of a
 // door of that room that leads back. The doors are read from the built
@@ -138,7 +138,7 @@ protected:
     mac::PixMapHandle savedPrinceSheet = nullptr;
 };
 
-TEST_F(BuiltDoorsTest, EveryDoorTakesTheHeroWithUpHeldToTheDoorBackInTheRoomItNames)
+TEST_F(BuiltDoorsTest, EveryDoorTakesTheHeroWithTheUpKeyToTheDoorBackInTheRoomItNames)
 {
     // The table: every door stamp of every built room.
     const std::vector<BuiltRoomName> rooms = BuiltRoomNames();
@@ -173,7 +173,7 @@ TEST_F(BuiltDoorsTest, EveryDoorTakesTheHeroWithUpHeldToTheDoorBackInTheRoomItNa
         }
         ASSERT_TRUE(Enter(d.room)) << Where();
         ASSERT_TRUE(StandInTheDoorway(d)) << "he does not come to rest in the doorway: " << Where();
-        EXPECT_TRUE(GoThrough(d)) << "up held in the doorway does not take him through: " << Where();
+        EXPECT_TRUE(GoThrough(d)) << "up in the doorway does not take him through: " << Where();
         if (levelNUM == d.roomId) continue;
         EXPECT_EQ(levelNUM, d.to) << Where();
         EXPECT_EQ(heroFILE.SkillLevel(), skill) << "the door changed the hero's skill";
@@ -187,7 +187,6 @@ TEST_F(BuiltDoorsTest, EveryDoorTakesTheHeroWithUpHeldToTheDoorBackInTheRoomItNa
             const SInt16 x = CentreX(HERO.rect), feet = HERO.rect.bottom;
             atDoorBack |= x >= b.column * 32 && x < b.column * 32 + 64 && feet > b.row * 32 && feet <= b.row * 32 + 96;
         }
-        EXPECT_FALSE(back.empty()) << "no door of the room leads back";
         EXPECT_TRUE(atDoorBack) << "not in the doorway of" << back << ": " << Where();
         ++taken;
     }
