@@ -2,7 +2,8 @@
 // standing in the doorway presses the up key (a shut door opened first with
 // the action key, a locked one with a key from his pocket) and must come
 // out in the room the door's "Door<n>" names, standing in the doorway of a
-// door of that room that leads back. The doors are read from the built
+// door of that room that leads back, having walked in on the level (every
+// built door is a room door). The doors are read from the built
 // data: the layer-8 door stamps of every room of the built levels file as
 // the game enters it (the labyrinths' doors too).
 #include <gtest/gtest.h>
@@ -127,14 +128,22 @@ protected:
         return StandInTheDoorway(d) && TakeTheDoor();
     }
 
+    // How far his feet rise on the walk in is kept in `risen`.
     bool TakeTheDoor()
     {
         const SInt16 from = levelNUM;
         if (!game.PlayUntil({kKeyUp}, 30, [] { return HERO.action == turnbackFRAME_ID; })) return false;
-        return game.PlayUntil({}, 300, [from] { return levelNUM != from; });
+        const SInt16 feet = HERO.rect.bottom;
+        risen = 0;
+        return game.PlayUntil({}, 300, [this, from, feet] {
+            if (levelNUM != from) return true;
+            risen = std::max(risen, feet - HERO.rect.bottom);
+            return false;
+        });
     }
 
     BuiltGame game;
+    int risen = 0;
     mac::PixMapHandle savedPrinceSheet = nullptr;
 };
 
@@ -176,6 +185,9 @@ TEST_F(BuiltDoorsTest, EveryDoorTakesTheHeroWithTheUpKeyToTheDoorBackInTheRoomIt
         EXPECT_TRUE(GoThrough(d)) << "up in the doorway does not take him through: " << Where();
         if (levelNUM == d.roomId) continue;
         EXPECT_EQ(levelNUM, d.to) << Where();
+        // A room door's opening (exit class 8) is walked through on the
+        // level; class 7 would take him up as on a stair.
+        EXPECT_LE(risen, 2) << "he walked in rising " << risen << " px, as up a stair";
         EXPECT_EQ(heroFILE.SkillLevel(), skill) << "the door changed the hero's skill";
         // Where the room entry put him: in a doorway of a door of this
         // room that leads back.
