@@ -191,7 +191,7 @@ TEST_F(BuiltRooms, LongHallHoldsAChainItsGateAndATimedStalactite)
     for (SInt16 y : {10 * 32 + 4, 11 * 32 + 16, 12 * 32 + 28})
         for (SInt16 x : {12 * 32 + 2, 13 * 32 + 30}) {
             EXPECT_EQ(WallClass(x, y), 255) << x << ", " << y;
-            EXPECT_EQ(room.GetMaskPixel8(x, y, 1, 0), 7) << x << ", " << y;
+            EXPECT_EQ(room.GetMaskPixel8(x, y, 1, 0), 8) << x << ", " << y;
         }
     room.SetPiece(3, 10 * w + 12, 2894);
     room.SetPiece(3, 10 * w + 13, 2895);
@@ -233,7 +233,7 @@ TEST_F(BuiltRooms, TheThroneRoomsChainsReachItsChandelierAndItsDoorLeadsToLongHa
     SInt32 w = room.sizeX;
     EXPECT_EQ(room.GetPiece(8, 12 * w + 17), 1792);
     for (SInt16 x : {17 * 32 + 8, 18 * 32 + 24})
-        for (SInt16 y : {11 * 32 + 8, 12 * 32 + 24}) EXPECT_EQ(room.GetMaskPixel8(x, y, 1, 0), 7) << x << ", " << y;
+        for (SInt16 y : {11 * 32 + 8, 12 * 32 + 24}) EXPECT_EQ(room.GetMaskPixel8(x, y, 1, 0), 8) << x << ", " << y;
 
     Load(133);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(room.name + 1), room.name[0]), "Morvask's Throne Room");
@@ -242,7 +242,7 @@ TEST_F(BuiltRooms, TheThroneRoomsChainsReachItsChandelierAndItsDoorLeadsToLongHa
     EXPECT_GE(WallClass(9 * 32 + 16, 13 * 32 + 2), 140) << "the floor under the throne";
     EXPECT_EQ(room.GetPiece(8, 2 * w + 13), 13358);
     EXPECT_EQ(room.GetPiece(8, 12 * w + 1), 1792);
-    EXPECT_EQ(room.GetMaskPixel8(2 * 32 + 24, 11 * 32 + 8, 1, 0), 7) << "the door's opening";
+    EXPECT_EQ(room.GetMaskPixel8(2 * 32 + 24, 11 * 32 + 8, 1, 0), 8) << "the door's opening";
     EXPECT_EQ(room.GetPiece(8, 12 * w + 6), 3603);
     // A parapet shelters the door from the villain's mugs; a step climbs it.
     EXPECT_EQ(WallClass(4 * 32 + 16, 11 * 32 + 16), 255);
@@ -343,13 +343,13 @@ TEST_F(BuiltRooms, TheLabyrinthSetsPutItsPiecesOnTheLayersItReadsWithTheirClasse
             << c.piece << " at " << c.dx << ", " << c.dy;
         ++cell;
     }
-    // The door frame: exit class 7 from 8 pixels into its left column,
-    // through its right column.
+    // The door frame: a room door's exit class 8 (walked through on the
+    // level) from 8 pixels into its left column, through its right column.
     room.SetPiece(3, 5 * room.sizeX + 4, 3142);
     room.SetPiece(3, 5 * room.sizeX + 5, 3143);
     EXPECT_EQ(room.GetMaskPixel8(4 * 32 + 7, 5 * 32 + 10, 3, 0), 0);
-    EXPECT_EQ(room.GetMaskPixel8(4 * 32 + 8, 5 * 32 + 10, 3, 0), 7);
-    EXPECT_EQ(room.GetMaskPixel8(5 * 32 + 31, 5 * 32 + 10, 3, 0), 7);
+    EXPECT_EQ(room.GetMaskPixel8(4 * 32 + 8, 5 * 32 + 10, 3, 0), 8);
+    EXPECT_EQ(room.GetMaskPixel8(5 * 32 + 31, 5 * 32 + 10, 3, 0), 8);
 }
 
 // A picture as the engine draws it: into a 32-bit world of its own size.

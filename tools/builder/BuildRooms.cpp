@@ -499,8 +499,9 @@ const std::map<std::string, Look>& Looks()
 // ---------------------------------------------------------------------------
 // Mask tiles: the collision classes a piece's mask number stands for. Values
 // are the wall-mask classes the game reads: 1 stair, 2 top of a stair, 4 a
-// wall that stops explosions, 5 door opening, 6 water, 7 exit opening, 11
-// foliage, 41 rope, 138 wood, 140 and above floor, 252 and above solid wall.
+// wall that stops explosions, 5 door opening, 6 water, 7 exit opening (a door
+// up a stair), 8 a room door's exit opening, 11 foliage, 41 rope, 138 wood,
+// 140 and above floor, 252 and above solid wall.
 
 using MaskTile = UInt8 (*)(int x, int y);
 
@@ -560,6 +561,11 @@ const std::map<SInt16, MaskTile>& MaskTiles()
         {19, StairMask<true, 1>},
         {20, StairMask<true, 2>},
         {21, StairMask<true, 3>},
+        // A room door's opening (class 8), whole and from column 8 (a door
+        // frame's left column): the hero walks through it on the level,
+        // where an opening of class 7 (9) leads him up (down) a stair.
+        {22, [](int, int) -> UInt8 { return 8; }},
+        {23, [](int x, int) -> UInt8 { return x >= 8 ? 8 : 0; }},
     };
     return tiles;
 }

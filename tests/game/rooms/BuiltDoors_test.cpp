@@ -1,8 +1,9 @@
 // Every door of every built room taken as a player takes it: the hero
-// standing in the doorway holds the up key (a shut door opened first with
+// standing in the doorway presses the up key (a shut door opened first with
 // the action key, a locked one with a key from his pocket) and must come
 // out in the room the door's "Door<n>" names, standing in the doorway of a
-// door of that room that leads back. The doors are read from the built
+// door of that room that leads back, having walked in on the level (every
+// built door is a room door). The doors are read from the built
 // data: the layer-8 door stamps of every room of the built levels file as
 // the game enters it (the labyrinths' doors too).
 #include <gtest/gtest.h>
@@ -127,18 +128,26 @@ protected:
         return StandInTheDoorway(d) && TakeTheDoor();
     }
 
+    // How far his feet rise on the walk in is kept in `risen`.
     bool TakeTheDoor()
     {
         const SInt16 from = levelNUM;
         if (!game.PlayUntil({kKeyUp}, 30, [] { return HERO.action == turnbackFRAME_ID; })) return false;
-        return game.PlayUntil({}, 300, [from] { return levelNUM != from; });
+        const SInt16 feet = HERO.rect.bottom;
+        risen = 0;
+        return game.PlayUntil({}, 300, [this, from, feet] {
+            if (levelNUM != from) return true;
+            risen = std::max(risen, feet - HERO.rect.bottom);
+            return false;
+        });
     }
 
     BuiltGame game;
+    int risen = 0;
     mac::PixMapHandle savedPrinceSheet = nullptr;
 };
 
-TEST_F(BuiltDoorsTest, EveryDoorTakesTheHeroWithUpHeldToTheDoorBackInTheRoomItNames)
+TEST_F(BuiltDoorsTest, EveryDoorTakesTheHeroWithTheUpKeyToTheDoorBackInTheRoomItNames)
 {
     // The table: every door stamp of every built room.
     const std::vector<BuiltRoomName> rooms = BuiltRoomNames();
@@ -173,9 +182,12 @@ TEST_F(BuiltDoorsTest, EveryDoorTakesTheHeroWithUpHeldToTheDoorBackInTheRoomItNa
         }
         ASSERT_TRUE(Enter(d.room)) << Where();
         ASSERT_TRUE(StandInTheDoorway(d)) << "he does not come to rest in the doorway: " << Where();
-        EXPECT_TRUE(GoThrough(d)) << "up held in the doorway does not take him through: " << Where();
+        EXPECT_TRUE(GoThrough(d)) << "up in the doorway does not take him through: " << Where();
         if (levelNUM == d.roomId) continue;
         EXPECT_EQ(levelNUM, d.to) << Where();
+        // A room door's opening (exit class 8) is walked through on the
+        // level; class 7 would take him up as on a stair.
+        EXPECT_LE(risen, 2) << "he walked in rising " << risen << " px, as up a stair";
         EXPECT_EQ(heroFILE.SkillLevel(), skill) << "the door changed the hero's skill";
         // Where the room entry put him: in a doorway of a door of this
         // room that leads back.
@@ -187,7 +199,6 @@ TEST_F(BuiltDoorsTest, EveryDoorTakesTheHeroWithUpHeldToTheDoorBackInTheRoomItNa
             const SInt16 x = CentreX(HERO.rect), feet = HERO.rect.bottom;
             atDoorBack |= x >= b.column * 32 && x < b.column * 32 + 64 && feet > b.row * 32 && feet <= b.row * 32 + 96;
         }
-        EXPECT_FALSE(back.empty()) << "no door of the room leads back";
         EXPECT_TRUE(atDoorBack) << "not in the doorway of" << back << ": " << Where();
         ++taken;
     }
