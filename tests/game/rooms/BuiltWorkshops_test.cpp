@@ -37,7 +37,7 @@ constexpr int kKeyRight = mac::scan::D, kKeyLeft = mac::scan::A, kKeyAction = ma
 constexpr SInt16 kGround = 416;                        // the ground floor's surface, in every workshop
 constexpr SInt16 kGenerator = 163, kClockTower = 166, kFoundry = 179;
 constexpr SInt16 kFireJet = -3;                        // a fire jet's action in the boss pool
-constexpr SInt32 kBarrier = 20, kChainNear = 19, kChainFar = 22;  // the Foundry's columns
+constexpr SInt32 kBarrier = 20, kChainNear = 19, kChainFar = 22, kTarget = 17;  // the Foundry's columns
 UInt16 Piece(char layer, SInt32 column, SInt32 row)
 {
     return mainLEVEL.GetPiece(layer, row * mainLEVEL.sizeX + column);
@@ -140,6 +140,9 @@ void FoundryMachinery()
         EXPECT_EQ(Piece(8, c, 10), 1802) << "column " << c;
     }
     EXPECT_EQ(Piece(8, kBarrier, 10), 1802);
+    // A target switch on the wall before it works the same action.
+    EXPECT_EQ(Piece(4, kTarget, 11), 3365);
+    EXPECT_EQ(Piece(8, kTarget, 11), 1802);
     EXPECT_EQ(Piece(4, 13, 11), 1560);
     EXPECT_EQ(Piece(7, 13, 10), 4303);
     EXPECT_EQ(Piece(4, 15, 11), 1561);
@@ -450,6 +453,32 @@ TEST_P(BuiltFoundryHooksTest, OneHookGivesKeysTheOtherDropsItsWeight)
 }
 
 INSTANTIATE_TEST_SUITE_P(Workshops, BuiltFoundryHooksTest, ::testing::Values(SInt8(0), SInt8(1)));
+
+class BuiltFoundryTargetTest : public BuiltRoomTest<SInt32> {
+protected:
+    const char* Room() const override { return "Foundry"; }
+};
+
+// A crossbow bolt shot right along the hero's hand height from the column
+// given sticks in the target switch and breaks the barrier.
+TEST_P(BuiltFoundryTargetTest, ABoltInTheTargetBreaksTheBarrier)
+{
+    ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill)) << Where();
+    ASSERT_TRUE(FindFreeSlot(_ROCK, rockNum));
+    SpriteGH& bolt = _ROCK[UInt32(rockNum)];
+    bolt.Reset();
+    StartAction(bolt, arrowFRAME_ID);
+    CenterRectToFrame(&bolt.rect, SInt16(GetParam() * 32 + 16), 11 * 32 + 16, bolt.CurrentFrame());
+    bolt.facing = 1;
+    bolt.velH = 20;
+    bolt.timer = 10;
+    bolt.Activate();
+    EXPECT_TRUE(game.PlayUntil({}, 60, [] { return Piece(4, kBarrier, 10) == 284; })) << "the barrier stands";
+    EXPECT_EQ(bolt.action, arrowstickFRAME_ID) << "the bolt flew on";
+    EXPECT_LE(bolt.rect.right, (kTarget + 1) * 32) << "the bolt went past the target";
+}
+
+INSTANTIATE_TEST_SUITE_P(Workshops, BuiltFoundryTargetTest, ::testing::Values(SInt32(16), SInt32(12)));
 
 #endif
 
