@@ -179,6 +179,12 @@ TEST_P(BuiltWorkshopTest, LoadsWithItsExitsMusicAndMachinery)
         EXPECT_EQ(Piece(6, 0, row), 16387) << "row " << row;
         EXPECT_EQ(Piece(6, LastColumn(), row), 16387) << "row " << row;
     }
+    // The back wall of the castle's stone behind it all.
+    for (SInt32 row = 1; row < 13; ++row)
+        for (SInt32 c = 1; c < LastColumn(); ++c) {
+            const UInt16 back = Piece(2, c, row);
+            EXPECT_TRUE(back == 20481 || back == 20486 || back == 20737) << "cell (" << c << ", " << row << "): " << back;
+        }
     w.machinery();
 }
 
