@@ -80,16 +80,16 @@ void GeneratorMachinery()
     const auto gears = OnWith(_TRAP, gearsFRAME_ID);
     ASSERT_EQ(gears.size(), 2u);
     for (const SpriteGH* g : gears) EXPECT_EQ(g->rect.top, 72);
-    // Two pounders over the ground floor in columns 10 and 14, out of step.
+    // Two pounders over the ground floor in columns 9 and 13, out of step.
     const auto pounders = OnWith(_TRAP, pounderFRAME_ID);
     ASSERT_EQ(pounders.size(), 2u);
     EXPECT_NE(pounders[0]->rect.top, pounders[1]->rect.top) << "the pounders start in step";
-    for (const SpriteGH* p : pounders) EXPECT_TRUE(CentreX(p->rect) == 336 || CentreX(p->rect) == 464);
+    for (const SpriteGH* p : pounders) EXPECT_TRUE(CentreX(p->rect) == 304 || CentreX(p->rect) == 432);
     EXPECT_EQ(OnWith(_EXTRA, cogwheelFRAME_ID).size(), 1u);
-    // The belt carries right along columns 3 to 7 of the floor, its engine
+    // The belt carries right along columns 2 to 6 of the floor, its engine
     // heard.
-    for (SInt32 c = 3; c <= 7; ++c) EXPECT_EQ(BeltDirection(Piece(6, c, 13)), 1) << "column " << c;
-    EXPECT_EQ(BeltDirection(Piece(6, 8, 13)), 0);
+    for (SInt32 c = 2; c <= 6; ++c) EXPECT_EQ(BeltDirection(Piece(6, c, 13)), 1) << "column " << c;
+    EXPECT_EQ(BeltDirection(Piece(6, 7, 13)), 0);
     EXPECT_EQ(loopSND[0], &engineSND);
 }
 
@@ -347,15 +347,17 @@ protected:
     const char* Room() const override { return "Generator Room"; }
 };
 
-// Standing on the belt he is carried right, and off its end no more.
+// Standing on the belt he is carried right, and off its end no more, short
+// of the pounders.
 TEST_P(BuiltGeneratorRoomTest, TheBeltCarriesTheHeroToItsEnd)
 {
     ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill)) << Where();
-    OffsetSprite(HERO, SInt16(3 * 32 + 20 - CentreX(HERO.rect)), 0);
+    OffsetSprite(HERO, SInt16(2 * 32 + 20 - CentreX(HERO.rect)), 0);
     const SInt16 from = CentreX(HERO.rect);
     game.PlayUntil({}, 60, [] { return false; });
     EXPECT_GT(CentreX(HERO.rect), from + 64) << Where();
-    EXPECT_LT(CentreX(HERO.rect), 9 * 32) << "carried on past the belt's end: " << Where();
+    // Off its end he stands clear of the first pounder (its left edge 280).
+    EXPECT_LT(HERO.realRect.right, 280) << "carried on past the belt's end: " << Where();
     EXPECT_TRUE(HERO.alive);
 }
 
@@ -378,7 +380,7 @@ TEST_P(BuiltGeneratorRoomTest, ThePoundersStrikeTheFloorAndRiseClearOfTheHero)
         EXPECT_EQ(low[i], kGround) << "pounder " << i << " never reached the floor";
         EXPECT_LE(high[i], kGround - 64) << "pounder " << i << " never rose over the hero";
     }
-    OffsetSprite(HERO, SInt16(336 - CentreX(HERO.rect)), 0);
+    OffsetSprite(HERO, SInt16(304 - CentreX(HERO.rect)), 0);
     EXPECT_TRUE(game.PlayUntil({}, 60, [] { return !HERO.alive || HERO.action != standFRAME_ID; }))
         << "the hero under the pounder was never struck: " << Where();
 }
