@@ -3,17 +3,18 @@
 // its exits, its music and its machinery placed from its markers; the hero
 // walks the row both ways through the pounders, the lasers and the fire
 // jets, waiting for each as a player does, without losing a life; the
-// Foundry's pull chains break the barrier in front of the way on, and of
-// its two key hooks one gives keys and the other drops its weight.
+// Foundry's pull chains, and a bolt in its target switch, break the barrier
+// in front of the way on, and of its two key hooks one gives keys and the
+// other drops its weight.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "engine/rooms/Levels.h"
 #include "game/hero/HeroShared.h"
+#include "game/rooms/ObjectPlacement.h"
 #include "game/rooms/PieceTags.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/shell/DataFiles.h"
@@ -24,9 +25,6 @@
 #include "game/shell/SpritesGH.h"
 #include "platform/Events.h"
 #include "tests/game/rooms/BuiltGame.h"
-
-extern Rect clockRECT;
-extern UInt8 clockON;
 
 namespace {
 namespace workshops {
