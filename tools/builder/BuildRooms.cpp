@@ -410,6 +410,18 @@ void LookSpikes(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
         }
 }
 
+// A round target on a wall plate: rings round a bull's-eye.
+void LookTarget(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x) {
+            const int dx = x - 16, dy = y - 16, d = dx * dx + dy * dy;
+            if (d >= 196) continue;
+            const int ring = (d < 16) ? 0 : (d < 64) ? 1 : (d < 121) ? 2 : 3;
+            c.Set16(ox + x, oy + y, ring % 2 == 0 ? Pixel16(rgb, ring == 0 ? 20 : 0) : Pixel16(0xE8E0D0));
+        }
+}
+
 // A key lying on the floor: a ring and a bit on a shaft.
 void LookKey(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
 {
@@ -484,6 +496,7 @@ const std::map<std::string, Look>& Looks()
         {"belt", LookBelt},
         {"ladder", LookLadder},
         {"spikes", LookSpikes},
+        {"target", LookTarget},
         {"stairL0", LookStairPart<false, 0>},
         {"stairL1", LookStairPart<false, 1>},
         {"stairL2", LookStairPart<false, 2>},

@@ -3,17 +3,18 @@
 // its exits, its music and its machinery placed from its markers; the hero
 // walks the row both ways through the pounders, the lasers and the fire
 // jets, waiting for each as a player does, without losing a life; the
-// Foundry's pull chains break the barrier in front of the way on, and of
-// its two key hooks one gives keys and the other drops its weight.
+// Foundry's pull chains, and a bolt in its target switch, break the barrier
+// in front of the way on, and of its two key hooks one gives keys and the
+// other drops its weight.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "engine/rooms/Levels.h"
 #include "game/hero/HeroShared.h"
+#include "game/rooms/ObjectPlacement.h"
 #include "game/rooms/PieceTags.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/shell/DataFiles.h"
@@ -25,9 +26,6 @@
 #include "platform/Events.h"
 #include "tests/game/rooms/BuiltGame.h"
 
-extern Rect clockRECT;
-extern UInt8 clockON;
-
 namespace {
 namespace workshops {
 
@@ -37,7 +35,7 @@ constexpr int kKeyRight = mac::scan::D, kKeyLeft = mac::scan::A, kKeyAction = ma
 constexpr SInt16 kGround = 416;                        // the ground floor's surface, in every workshop
 constexpr SInt16 kGenerator = 163, kClockTower = 166, kFoundry = 179;
 constexpr SInt16 kFireJet = -3;                        // a fire jet's action in the boss pool
-constexpr SInt32 kBarrier = 20, kChainNear = 19, kChainFar = 22;  // the Foundry's columns
+constexpr SInt32 kBarrier = 20, kChainNear = 19, kChainFar = 22, kTarget = 17;  // the Foundry's columns
 UInt16 Piece(char layer, SInt32 column, SInt32 row)
 {
     return mainLEVEL.GetPiece(layer, row * mainLEVEL.sizeX + column);
@@ -80,16 +78,16 @@ void GeneratorMachinery()
     const auto gears = OnWith(_TRAP, gearsFRAME_ID);
     ASSERT_EQ(gears.size(), 2u);
     for (const SpriteGH* g : gears) EXPECT_EQ(g->rect.top, 72);
-    // Two pounders over the ground floor in columns 10 and 14, out of step.
+    // Two pounders over the ground floor in columns 9 and 13, out of step.
     const auto pounders = OnWith(_TRAP, pounderFRAME_ID);
     ASSERT_EQ(pounders.size(), 2u);
     EXPECT_NE(pounders[0]->rect.top, pounders[1]->rect.top) << "the pounders start in step";
-    for (const SpriteGH* p : pounders) EXPECT_TRUE(CentreX(p->rect) == 336 || CentreX(p->rect) == 464);
+    for (const SpriteGH* p : pounders) EXPECT_TRUE(CentreX(p->rect) == 304 || CentreX(p->rect) == 432);
     EXPECT_EQ(OnWith(_EXTRA, cogwheelFRAME_ID).size(), 1u);
-    // The belt carries right along columns 3 to 7 of the floor, its engine
+    // The belt carries right along columns 2 to 6 of the floor, its engine
     // heard.
-    for (SInt32 c = 3; c <= 7; ++c) EXPECT_EQ(BeltDirection(Piece(6, c, 13)), 1) << "column " << c;
-    EXPECT_EQ(BeltDirection(Piece(6, 8, 13)), 0);
+    for (SInt32 c = 2; c <= 6; ++c) EXPECT_EQ(BeltDirection(Piece(6, c, 13)), 1) << "column " << c;
+    EXPECT_EQ(BeltDirection(Piece(6, 7, 13)), 0);
     EXPECT_EQ(loopSND[0], &engineSND);
 }
 
@@ -140,6 +138,9 @@ void FoundryMachinery()
         EXPECT_EQ(Piece(8, c, 10), 1802) << "column " << c;
     }
     EXPECT_EQ(Piece(8, kBarrier, 10), 1802);
+    // A target switch on the wall before it works the same action.
+    EXPECT_EQ(Piece(4, kTarget, 11), 3365);
+    EXPECT_EQ(Piece(8, kTarget, 11), 1802);
     EXPECT_EQ(Piece(4, 13, 11), 1560);
     EXPECT_EQ(Piece(7, 13, 10), 4303);
     EXPECT_EQ(Piece(4, 15, 11), 1561);
@@ -176,6 +177,12 @@ TEST_P(BuiltWorkshopTest, LoadsWithItsExitsMusicAndMachinery)
         EXPECT_EQ(Piece(6, 0, row), 16387) << "row " << row;
         EXPECT_EQ(Piece(6, LastColumn(), row), 16387) << "row " << row;
     }
+    // The back wall of the castle's stone behind it all.
+    for (SInt32 row = 1; row < 13; ++row)
+        for (SInt32 c = 1; c < LastColumn(); ++c) {
+            const UInt16 back = Piece(2, c, row);
+            EXPECT_TRUE(back == 20481 || back == 20486 || back == 20737) << "cell (" << c << ", " << row << "): " << back;
+        }
     w.machinery();
 }
 
@@ -338,15 +345,17 @@ protected:
     const char* Room() const override { return "Generator Room"; }
 };
 
-// Standing on the belt he is carried right, and off its end no more.
+// Standing on the belt he is carried right, and off its end no more, short
+// of the pounders.
 TEST_P(BuiltGeneratorRoomTest, TheBeltCarriesTheHeroToItsEnd)
 {
     ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill)) << Where();
-    OffsetSprite(HERO, SInt16(3 * 32 + 20 - CentreX(HERO.rect)), 0);
+    OffsetSprite(HERO, SInt16(2 * 32 + 20 - CentreX(HERO.rect)), 0);
     const SInt16 from = CentreX(HERO.rect);
     game.PlayUntil({}, 60, [] { return false; });
     EXPECT_GT(CentreX(HERO.rect), from + 64) << Where();
-    EXPECT_LT(CentreX(HERO.rect), 9 * 32) << "carried on past the belt's end: " << Where();
+    // Off its end he stands clear of the first pounder (its left edge 280).
+    EXPECT_LT(HERO.realRect.right, 280) << "carried on past the belt's end: " << Where();
     EXPECT_TRUE(HERO.alive);
 }
 
@@ -369,7 +378,7 @@ TEST_P(BuiltGeneratorRoomTest, ThePoundersStrikeTheFloorAndRiseClearOfTheHero)
         EXPECT_EQ(low[i], kGround) << "pounder " << i << " never reached the floor";
         EXPECT_LE(high[i], kGround - 64) << "pounder " << i << " never rose over the hero";
     }
-    OffsetSprite(HERO, SInt16(336 - CentreX(HERO.rect)), 0);
+    OffsetSprite(HERO, SInt16(304 - CentreX(HERO.rect)), 0);
     EXPECT_TRUE(game.PlayUntil({}, 60, [] { return !HERO.alive || HERO.action != standFRAME_ID; }))
         << "the hero under the pounder was never struck: " << Where();
 }
@@ -450,6 +459,32 @@ TEST_P(BuiltFoundryHooksTest, OneHookGivesKeysTheOtherDropsItsWeight)
 }
 
 INSTANTIATE_TEST_SUITE_P(Workshops, BuiltFoundryHooksTest, ::testing::Values(SInt8(0), SInt8(1)));
+
+class BuiltFoundryTargetTest : public BuiltRoomTest<SInt32> {
+protected:
+    const char* Room() const override { return "Foundry"; }
+};
+
+// A crossbow bolt shot right along the hero's hand height from the column
+// given sticks in the target switch and breaks the barrier.
+TEST_P(BuiltFoundryTargetTest, ABoltInTheTargetBreaksTheBarrier)
+{
+    ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill)) << Where();
+    ASSERT_TRUE(FindFreeSlot(_ROCK, rockNum));
+    SpriteGH& bolt = _ROCK[UInt32(rockNum)];
+    bolt.Reset();
+    StartAction(bolt, arrowFRAME_ID);
+    CenterRectToFrame(&bolt.rect, SInt16(GetParam() * 32 + 16), 11 * 32 + 16, bolt.CurrentFrame());
+    bolt.facing = 1;
+    bolt.velH = 20;
+    bolt.timer = 10;
+    bolt.Activate();
+    EXPECT_TRUE(game.PlayUntil({}, 60, [] { return Piece(4, kBarrier, 10) == 284; })) << "the barrier stands";
+    EXPECT_EQ(bolt.action, arrowstickFRAME_ID) << "the bolt flew on";
+    EXPECT_LE(bolt.rect.right, (kTarget + 1) * 32) << "the bolt went past the target";
+}
+
+INSTANTIATE_TEST_SUITE_P(Workshops, BuiltFoundryTargetTest, ::testing::Values(SInt32(16), SInt32(12)));
 
 #endif
 
