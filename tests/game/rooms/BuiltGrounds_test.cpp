@@ -26,7 +26,7 @@ namespace {
 #if defined(GH3_DATA_FOLDER)
 namespace grounds {
 
-constexpr int kLeft = mac::scan::A, kRight = mac::scan::D, kUp = mac::scan::W, kDown = mac::scan::S,
+constexpr int kRight = mac::scan::D, kUp = mac::scan::W, kDown = mac::scan::S,
               kJump = mac::scan::Space, kAction = mac::scan::Q;
 // The ground floor's surface in every room of the grounds (floor row 13).
 constexpr SInt16 kGround = 416;
@@ -238,11 +238,6 @@ struct Thing {
     std::function<bool()> made;
 };
 
-bool AnyTrap(SInt16 action)
-{
-    return Count(_TRAP, [action](SpriteGH& s) { return s.on && s.action == action; }) > 0;
-}
-
 const Thing kThings[] = {
     {"Trouble 2", "two flags on the keep's towers", 3,
      [] { return Count(_TRAP, [](SpriteGH& s) { return s.on && s.action == flagFRAME_ID; }) == 2; }},
@@ -281,9 +276,11 @@ const Thing kThings[] = {
 
 TEST_F(BuiltGroundsTest, TheGroundsThingsComeToLifeWhereTheyStand)
 {
+    std::string entered;  // not the room's name: a test before may have left it
     for (const Thing& t : kThings) {
         SCOPED_TRACE(std::string(t.room) + ": " + t.what);
-        if (RoomName() != t.room) Enter(t.room);
+        if (entered != t.room) Enter(t.room);
+        entered = t.room;
         StandAt(t.column);
         EXPECT_TRUE(Play({}, 30, t.made)) << Where();
     }
