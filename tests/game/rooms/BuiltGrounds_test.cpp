@@ -238,11 +238,6 @@ struct Thing {
     std::function<bool()> made;
 };
 
-bool AnyTrap(SInt16 action)
-{
-    return Count(_TRAP, [action](SpriteGH& s) { return s.on && s.action == action; }) > 0;
-}
-
 const Thing kThings[] = {
     {"Trouble 2", "two flags on the keep's towers", 3,
      [] { return Count(_TRAP, [](SpriteGH& s) { return s.on && s.action == flagFRAME_ID; }) == 2; }},
@@ -281,9 +276,11 @@ const Thing kThings[] = {
 
 TEST_F(BuiltGroundsTest, TheGroundsThingsComeToLifeWhereTheyStand)
 {
+    std::string entered;  // not the room's name: a test before may have left it
     for (const Thing& t : kThings) {
         SCOPED_TRACE(std::string(t.room) + ": " + t.what);
-        if (RoomName() != t.room) Enter(t.room);
+        if (entered != t.room) Enter(t.room);
+        entered = t.room;
         StandAt(t.column);
         EXPECT_TRUE(Play({}, 30, t.made)) << Where();
     }
@@ -328,8 +325,10 @@ TEST_F(BuiltGroundsTest, TheBouldersSinkInThePondBeforeTheKeepsSide)
 }
 
 // The chain under the tree's branch starts the winch at the branch's end,
-// which lowers its rope down to the lawn.
-TEST_F(BuiltGroundsTest, TheChainLowersTheWinchsRopeFromTheBranch)
+// which lowers its rope down to the lawn. Jumping at it the hero takes hold,
+// climbs to its top, and from there jumps off onto the branch, where the
+// item lies.
+TEST_F(BuiltGroundsTest, TheChainLowersTheWinchsRopeUpWhichTheHeroClimbsToTheBranch)
 {
     Enter("Giant Tree");
     ClearCreatures({kCrow, kPlantPod});
@@ -342,6 +341,20 @@ TEST_F(BuiltGroundsTest, TheChainLowersTheWinchsRopeFromTheBranch)
     EXPECT_EQ(Piece(4, kWinch, 5), 27) << "the winch not spent";
     for (SInt32 row = 6; row < 11; ++row) EXPECT_EQ(Piece(4, kWinch, row), 276) << row;
     EXPECT_EQ(Piece(4, kWinch, 11), 532) << "the rope's end above the lawn";
+
+    // Facing the rope two cells left of it, a standing jump.
+    StandAt(17);
+    Frames(1, {kRight});
+    ASSERT_TRUE(Settle()) << Where();
+    ASSERT_TRUE(Play({kJump}, 30, [] { return HERO.action == ropeclimbFRAME_ID; })) << "no hold: " << Where();
+    Play({kUp}, 150, [] { return false; });
+    const SInt16 top = HERO.rect.bottom;
+    EXPECT_LT(top, 8 * 32) << "not up the rope: " << Where();
+    ASSERT_TRUE(Play({kLeft}, 8, [] { return HERO.action != ropeclimbFRAME_ID; })) << Where();
+    ASSERT_TRUE(Play({}, 60, BuiltGame::HeroStandsStill)) << Where();
+    EXPECT_EQ(HERO.alive, 1);
+    EXPECT_EQ(HERO.rect.bottom, 7 * 32) << "not on the branch: " << Where();
+    EXPECT_GE(CentreX(HERO.rect), 13 * 32) << Where();
 }
 
 // The tentacle rises out of the moat under the courtyard's walk but never
