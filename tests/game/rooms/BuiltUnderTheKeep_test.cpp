@@ -254,6 +254,10 @@ TEST_F(UnderTheKeep, TheCaveDungeonsCreaturesComeByThemselves)
     };
     EXPECT_TRUE(Play({}, 1200, seen(_FIRE, [](const SpriteGH& f) { return f.action == acidpuddleFRAME_ID; })))
         << "no acid puddle";
+    // The eye, which glides over him and drips on him, and its acid out of
+    // his way.
+    for (UInt32 i = 0; i < _EYE.Size(); ++i) _EYE[i].on = 0;
+    for (UInt32 i = 0; i < _FIRE.Size(); ++i) _FIRE[i].on = 0;
     EXPECT_TRUE(Play({}, 3600, seen(_MUTANT, [](const SpriteGH& m) { return m.action == mutclimbFRAME_ID; })))
         << "the mutant never took the rope";
     // The mutants, whose touch kills, out of his way.
