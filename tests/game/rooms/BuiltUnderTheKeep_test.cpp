@@ -91,6 +91,13 @@ protected:
     {
         return game.PlayUntil(keys, limit, done);
     }
+    // The mutants, whose touch kills, and their marker taken out of the room.
+    static void NoMutants()
+    {
+        for (UInt32 i = 0; i < _MUTANT.Size(); ++i) _MUTANT[i].on = 0;
+        for (SInt32 cell = 0; cell < mainLEVEL.NumPieces(); ++cell)
+            if (mainLEVEL.GetPiece(8, cell) == 267) mainLEVEL.SetPiece(8, cell, 0);
+    }
     // Up pressed where the hero stands until he turns to a door, then let
     // go (held on, he would go back in at once) until he is in another room.
     void ThroughDoor()
@@ -133,6 +140,7 @@ class UnderTheKeepLadders : public UnderTheKeep, public ::testing::WithParamInte
 TEST_P(UnderTheKeepLadders, JoinTheTwoFloors)
 {
     Enter(GetParam().first);
+    NoMutants();
     PutHero(SInt16(32 * GetParam().second + 16), kUpper);
     ASSERT_TRUE(Play({kDown}, 120, [] { return HERO.action == climbFRAME_ID; })) << "no climb down: " << Where();
     ASSERT_TRUE(Play({kDown}, 900, BuiltGame::HeroStandsStill)) << "the climb down never ended: " << Where();
@@ -245,7 +253,7 @@ TEST_F(UnderTheKeep, TheSlavesWatchTheHeroGoingBy)
 TEST_F(UnderTheKeep, TheCaveDungeonsCreaturesComeByThemselves)
 {
     Enter("Cave Dungeon");
-    PutHero(18 * 32 + 16, kUpper);
+    PutHero(6 * 32, kUpper);
     const auto seen = [](Array<SpriteGH>& pool, auto test) {
         return [&pool, test] {
             HERO.health = 100;
@@ -260,12 +268,11 @@ TEST_F(UnderTheKeep, TheCaveDungeonsCreaturesComeByThemselves)
     for (UInt32 i = 0; i < _FIRE.Size(); ++i) _FIRE[i].on = 0;
     EXPECT_TRUE(Play({}, 3600, seen(_MUTANT, [](const SpriteGH& m) { return m.action == mutclimbFRAME_ID; })))
         << "the mutant never took the rope";
-    // The mutants, whose touch kills, out of his way.
-    for (UInt32 i = 0; i < _MUTANT.Size(); ++i) _MUTANT[i].on = 0;
+    NoMutants();
     PutHero(17 * 32, kLower);
     EXPECT_TRUE(Play({}, 3600, seen(_PEST, [](const SpriteGH& p) {
         return CentreX(p.rect) >= 12 * 32 && CentreX(p.rect) < 14 * 32 && p.rect.bottom < kLower - 32;
-    }))) << "nothing dropped in";
+    }))) << "nothing dropped in" << Where();
     // The snake hole at the lower floor's left end keeps its snakes coming.
     int holes = 0;
     for (UInt32 i = 0; i < _GENER.Size(); ++i) holes += _GENER[i].enabled && _GENER[i].stamp == 266;

@@ -36,7 +36,7 @@ int NearColour(const Screenshot& shot, int left, int top, int right, int bottom,
 // door into the west labyrinth (the view shows rows 5.5 to 19: the room's
 // row r is at y 32 r - 176). The trap door in the floor (cells (12, 13) and
 // (13, 13), y 240..272) falls open as he comes in; a mutant walks the floor
-// right of it and now and then climbs down its rope (column 16, 512..544)
+// right of it and now and then climbs down its rope (column 14, 448..480)
 // into the lower cave; the slime eye in the ceiling over column 15 glides
 // toward him along the ceiling (row 5, y -16..16), dripping acid. The window
 // is shot still (all but the status bar left out of the comparison, where
@@ -61,8 +61,8 @@ TEST(ProgramPlay, TheCaveDungeonsTrapsAndCreaturesAreMetOnItsUpperFloorUnderXvfb
         "hold '' 64x32+384+240 \"$D/door.cut.png\" 200 \"$D/keep-opening\" 30\n"
         "shoot \"$D/keep-open\" \"$room\"; echo \"open=$?\"\n"
         "rm -f \"$D/keep-opening\".*\n"
-        "cut \"$D/keep-arrived\" 32x160+512+272 \"$D/rope.cut.png\"\n"
-        "hold '' 32x160+512+272 \"$D/rope.cut.png\" 60 \"$D/keep-rope\" 100; echo \"rope=$?\"\n"
+        "cut \"$D/keep-arrived\" 32x160+448+272 \"$D/rope.cut.png\"\n"
+        "hold '' 32x160+448+272 \"$D/rope.cut.png\" 60 \"$D/keep-rope\" 100; echo \"rope=$?\"\n"
         "cut \"$D/keep-arrived\" 160x16+0+0 \"$D/eye.cut.png\"\n"
         "hold '' 160x16+0+0 \"$D/eye.cut.png\" 60 \"$D/keep-eye\" 100; echo \"eye=$?\"\n";
     const std::string folder = shots[0].substr(0, shots[0].rfind('/'));
