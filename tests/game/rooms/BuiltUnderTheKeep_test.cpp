@@ -130,6 +130,12 @@ TEST_F(UnderTheKeep, TheCaveDungeonsTrapsAndCreaturesAreInPlace)
     EXPECT_EQ(Count(_EYE, [](const SpriteGH& e) { return e.kind == 1; }), 1) << "no slime eye";
     EXPECT_EQ(Count(_MUTANT, [](const SpriteGH&) { return true; }), 1) << "no mutant on the upper floor";
     EXPECT_TRUE(swingBLADE.active) << "no swinging blade";
+    // It swings in the lower floor's tunnel at the height of a hero walking
+    // under it (his rect 40 pixels tall, his feet on the floor).
+    Play({}, 7, [] { return false; });
+    EXPECT_GT(swingBLADE.hitRect.bottom, kLower - 40);
+    EXPECT_LT(swingBLADE.hitRect.top, kLower - 16);
+    EXPECT_NEAR((swingBLADE.hitRect.left + swingBLADE.hitRect.right) / 2, 8 * 32 + 16, 32);
     EXPECT_EQ(Count(_TRAP, [](const SpriteGH& t) { return t.action == spikesFRAME_ID; }), 2);
 }
 
