@@ -285,6 +285,23 @@ TEST_F(UnderTheKeep, TheCaveDungeonsCreaturesComeByThemselves)
     EXPECT_EQ(holes, 1) << "no snake hole";
 }
 
+// The trap door's hole, two cells wide, is jumped at a run: the hero lands
+// on the floor beyond it, on his way to the ladder.
+TEST_F(UnderTheKeep, TheTrapDoorsHoleIsJumpedAtARun)
+{
+    Enter("Cave Dungeon");
+    NoMutants();
+    for (UInt32 i = 0; i < _EYE.Size(); ++i) _EYE[i].on = 0;
+    PutHero(6 * 32, kUpper);
+    ASSERT_TRUE(Play({}, 120, [] { return Piece(3, 12, 13) == 1576; })) << "the trap door never fell open";
+    ASSERT_TRUE(Play({kRight}, 240, [] { return HERO.rect.right >= 12 * 32 - 4; })) << Where();
+    Play({kRight, mac::scan::Space}, 3, [] { return false; });
+    ASSERT_TRUE(Play({kRight}, 120, [] { return CentreX(HERO.rect) > 15 * 32; })) << Where();
+    ASSERT_TRUE(Play({}, 120, BuiltGame::HeroStandsStill)) << Where();
+    EXPECT_EQ(HERO.rect.bottom, kUpper) << Where();
+    EXPECT_TRUE(HERO.alive) << Where();
+}
+
 #endif
 
 }  // namespace underkeep
