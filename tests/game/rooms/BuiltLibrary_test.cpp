@@ -300,7 +300,7 @@ TEST_P(BuiltFireballRoom, TheJumpPuzzleLeadsFromItsStartToTheFloorAndTheChainSho
     EXPECT_GE(platforms, 5);
     EXPECT_EQ(onFloorRow, 1) << "the path does not come down beside the floor once";
     EXPECT_EQ(mac::ReporterCount(), 0) << "the room build reported a fault";
-    // The medusa eye in the right wall is awake.
+    // The medusa eye under the ceiling is awake.
     bool medusa = false;
     for (UInt32 i = 0; i < _EYE.Size(); ++i) medusa = medusa || (_EYE[i].on && _EYE[i].action == medusaFRAME_ID);
     EXPECT_TRUE(medusa);
