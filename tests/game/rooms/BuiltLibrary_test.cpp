@@ -1,12 +1,13 @@
 // The library and battlements as the built data holds them: the five rooms
-// join as the map says and choose their music; the library's gallery chain
-// slides the secret passage open onto the key ring; an orb taken from its
-// ledge in "Fireball 2" goes onto a home in the library; the battlement's
-// wave of parachuting mutants holds the exits shut and its end raises the
-// gate of the orb's alcove; the shield is taken from its stand; the jump
-// puzzle is laid from its start to the floor and its chain shows it; the
-// locked door takes a key and leads into the save room, whose moon gate
-// opens at midnight.
+// join as the map says and choose their music, and the hero walked out of
+// each way arrives at the way back; the library's books, note and keyboard;
+// its gallery chain slides the secret passage open onto the key ring; an
+// orb taken from its ledge in "Fireball 2" goes onto a home in the library;
+// the battlement's wave of parachuting mutants holds the exits shut and its
+// end raises the gate of the orb's alcove; the shield is taken from its
+// stand; the jump puzzle is laid from its start to the floor for every seed
+// and skill tried and its chain shows it; the locked door takes a key and
+// leads into the save room, whose moon gate opens at midnight.
 #include <gtest/gtest.h>
 
 #include <filesystem>
