@@ -5,7 +5,7 @@
 // orb taken from its ledge in "Fireball 2" goes onto a home in the library;
 // the battlement's wave of parachuting mutants holds the exits shut and its
 // end raises the gate of the orb's alcove; the shield is taken from its
-// stand; the jump puzzle is laid from its start to the floor for every seed
+// stand and at night the lightning charges it; the jump puzzle is laid from its start to the floor for every seed
 // and skill tried and its chain shows it; the locked door takes a key and
 // leads into the save room, whose moon gate opens at midnight.
 #include <gtest/gtest.h>
