@@ -1,14 +1,16 @@
 // The library and battlements as the built data holds them: the five rooms
-// join as the map says and choose their music; the library's gallery chain
-// slides the secret passage open onto the key ring; an orb taken from its
-// ledge in "Fireball 2" goes onto a home in the library; the battlement's
-// wave of parachuting mutants holds the exits shut and its end raises the
-// gate of the orb's alcove; the shield is taken from its stand; the jump
-// puzzle is laid from its start to the floor and its chain shows it; the
-// locked door takes a key and leads into the save room, whose moon gate
-// opens at midnight.
+// join as the map says and choose their music, and the hero walked out of
+// each way arrives at the way back; the library's books, note and keyboard;
+// its gallery chain slides the secret passage open onto the key ring; an
+// orb taken from its ledge in "Fireball 2" goes onto a home in the library;
+// the battlement's wave of parachuting mutants holds the exits shut and its
+// end raises the gate of the orb's alcove; the shield is taken from its
+// stand and at night the lightning charges it; the jump puzzle is laid from its start to the floor for every seed
+// and skill tried and its chain shows it; the locked door takes a key and
+// leads into the save room, whose moon gate opens at midnight.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -270,6 +272,40 @@ TEST_P(BuiltShieldRoom, TheHeroTakesTheShieldFromItsStand)
     EXPECT_EQ(Piece(4, 9, 11), 8102);
 }
 
+// At night the clouds come down dark over the tower; the hero holding the
+// shield raises it as one drifts over him (its bolt must find the shield
+// raised, or it shocks him), and the lightning gives him the shield power.
+TEST_P(BuiltShieldRoom, AtNightTheLightningGivesTheShieldPower)
+{
+    ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill));
+    heroFILE.powers[0] = 0;
+    ASSERT_TRUE(Put(game, 9 * 32 + 16 + 16, 416));
+    Press(game, kKeyAction);
+    ASSERT_TRUE(game.PlayUntil({}, 120, [] { return HERO.action == shieldstandFRAME_ID; }));
+    // A cloud's bolt takes the raised shield while the cloud's centre lies
+    // within 14 px right of the hero's left edge and 26 px left of his right.
+    auto cloudComing = [] {
+        const SInt16 target = SInt16(CentreX(HERO.rect) - 6);
+        for (UInt32 i = 0; i < _CLOUD.Size(); ++i) {
+            const SpriteGH& cloud = _CLOUD[i];
+            if (!cloud.on || cloud.rect.top != viewRECT.top || cloud.spriteColor.alpha != 32 || cloud.velH == 0) continue;
+            const SInt32 ahead = (target - CentreX(cloud.rect)) * (cloud.velH > 0 ? 1 : -1);
+            if (ahead >= 0 && ahead <= 8 * std::abs(cloud.velH)) return true;
+        }
+        return false;
+    };
+    bool given = false;
+    for (int frame = 0; frame < 3000 && !given; ++frame) {
+        gameTIME.Set(23, 0, 0);
+        const bool raise = HERO.action == shieldstandFRAME_ID && cloudComing();
+        game.HoldKeys(raise ? std::initializer_list<int>{kKeyAction} : std::initializer_list<int>{});
+        game.Frame(&gameSCREEN);
+        given = heroFILE.powers[0] != 0;
+    }
+    game.HoldKeys({});
+    EXPECT_TRUE(given) << "no lightning struck the raised shield";
+}
+
 INSTANTIATE_TEST_SUITE_P(Built, BuiltShieldRoom, ::testing::Values(0));
 
 // ---- The jump puzzle, the medusa eye and the locked door
@@ -300,7 +336,7 @@ TEST_P(BuiltFireballRoom, TheJumpPuzzleLeadsFromItsStartToTheFloorAndTheChainSho
     EXPECT_GE(platforms, 5);
     EXPECT_EQ(onFloorRow, 1) << "the path does not come down beside the floor once";
     EXPECT_EQ(mac::ReporterCount(), 0) << "the room build reported a fault";
-    // The medusa eye in the right wall is awake.
+    // The medusa eye under the ceiling is awake.
     bool medusa = false;
     for (UInt32 i = 0; i < _EYE.Size(); ++i) medusa = medusa || (_EYE[i].on && _EYE[i].action == medusaFRAME_ID);
     EXPECT_TRUE(medusa);
