@@ -181,8 +181,13 @@ TEST_F(BuiltDoorsTest, EveryDoorTakesTheHeroWithTheUpKeyToTheDoorBackInTheRoomIt
             continue;
         }
         ASSERT_TRUE(Enter(d.room)) << Where();
-        ASSERT_TRUE(StandInTheDoorway(d)) << "he does not come to rest in the doorway: " << Where();
-        EXPECT_TRUE(GoThrough(d)) << "up in the doorway does not take him through: " << Where();
+        // A labyrinth is laid anew on every entry: its door is looked for
+        // again in this one.
+        BuiltDoor here = d;
+        for (const BuiltDoor& b : DoorsOfThisRoom())
+            if (b.n == d.n) here = b;
+        ASSERT_TRUE(StandInTheDoorway(here)) << "he does not come to rest in the doorway: " << Where();
+        EXPECT_TRUE(GoThrough(here)) << "up in the doorway does not take him through: " << Where();
         if (levelNUM == d.roomId) continue;
         EXPECT_EQ(levelNUM, d.to) << Where();
         // A room door's opening (exit class 8) is walked through on the

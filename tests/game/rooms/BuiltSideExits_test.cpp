@@ -15,6 +15,7 @@
 #include "game/hero/HeroShared.h"
 #include "game/rooms/LevelExtraData.h"
 #include "game/rooms/RoomEntry.h"
+#include "game/shell/GameGlobals.h"
 #include "game/rooms/RoomLinks.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
@@ -167,6 +168,14 @@ const KnownUnfair* Known(const Exit& e)
 std::string BuiltSideExits::Walk(const Exit& e)
 {
     Enter(e.room);
+    // A room's wave of parachuting mutants holds its exits shut until it is
+    // beaten ("Airborne": its own test plays that); the walk comes after.
+    if (levelEXTRA.noMarkers) {
+        levelEXTRA.parachuteCount = 0;
+        levelEXTRA.noMarkers = 0;
+        for (UInt32 i = 0; i < _MUTANT.Size(); ++i) _MUTANT[i].on = 0;
+        for (UInt32 i = 0; i < _GENER.Size(); ++i) _GENER[i].enabled = 0;
+    }
     // One cell inside the stamp, his feet on the stamp's row's floor.
     const SInt32 w = mainLEVEL.sizeX;
     const SInt16 x = SInt16((e.cell % w - e.side->out) * kCell + kCell / 2);
