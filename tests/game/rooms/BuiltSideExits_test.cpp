@@ -15,7 +15,6 @@
 #include "game/hero/HeroShared.h"
 #include "game/rooms/LevelExtraData.h"
 #include "game/rooms/RoomEntry.h"
-#include "game/shell/GameGlobals.h"
 #include "game/rooms/RoomLinks.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
