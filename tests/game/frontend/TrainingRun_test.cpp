@@ -287,8 +287,8 @@ protected:
         s << "room \"" << std::string(reinterpret_cast<const char*>(levelNAME + 1), levelNAME[0]) << "\", stage "
           << int(helpSYST.stage) << (helpSYST.active ? "" : " (training off)") << ", shown " << int(helpSYST.shown)
           << ", delay " << helpSYST.delay << ", sub " << int(helpSYST.subCount) << ", hero x " << CentreX(HERO.rect)
-          << " feet " << HERO.rect.bottom << " action " << HERO.action << " alive " << int(HERO.alive)
-          << (HERO.weapon ? " armed" : "") << ", rocks " << int(heroFILE.info.rocks) << " bombs "
+          << " feet " << HERO.rect.bottom << " action " << HERO.action << " alive " << int(HERO.alive) << " health "
+          << int(HERO.health) << (HERO.weapon ? " armed" : "") << ", rocks " << int(heroFILE.info.rocks) << " bombs "
           << int(heroFILE.info.bombs) << " warps " << int(heroFILE.info.warps) << ", mouse " << theMOUSE.h << ","
           << theMOUSE.v;
         for (UInt32 i = 0; i < _ITEM.Size(); ++i)
@@ -308,6 +308,12 @@ protected:
             if (_HENCH[i].on)
                 s << ", henchman " << _HENCH[i].action << (_HENCH[i].alive ? " alive" : "") << " health "
                   << int(_HENCH[i].health) << " at " << CentreX(_HENCH[i].rect) << "," << _HENCH[i].rect.bottom;
+        // The ground floor's fighters: mutants, brooms and buckets.
+        for (const auto* pool : {&_MUTANT, &_BROOM, &_ENEMY})
+            for (UInt32 i = 0; i < pool->Size(); ++i)
+                if ((*pool)[i].on)
+                    s << ", " << (pool == &_MUTANT ? "mutant " : pool == &_BROOM ? "broom " : "enemy ")
+                      << (*pool)[i].action << " at " << CentreX((*pool)[i].rect) << "," << (*pool)[i].rect.bottom;
         for (UInt32 i = 0; i < _PEST.Size(); ++i)
             if (_PEST[i].on)
                 s << ", pest " << int(_PEST[i].kind) << " " << _PEST[i].action << (_PEST[i].alive ? " alive" : "")

@@ -138,30 +138,6 @@ protected:
     mac::PixMapHandle savedVillain = nullptr, savedPrince = nullptr;
 };
 
-// The walks known to be unfair in today's rooms, each with its reason. The
-// rooms' owners mend them; a walk listed here that has become fair fails, so
-// that its line is taken out.
-struct KnownUnfair {
-    const char* room;
-    const char* key;
-    const char* why;
-};
-constexpr KnownUnfair kKnownUnfair[] = {
-    {"Dragon's Lair", "Left",
-     "arrives in \"Guard Room\" beside its walking mutant (267, cell (18, 12)), which knocks him back out"},
-    {"Guard Room", "Left",
-     "arrives in \"Stone Stair\" beside its two grubs (262, cells (17, 12) and (18, 12)), which knock him back out"},
-    {"Guard Room", "Right",
-     "sets off from the cell of the room's walking mutant (267, cell (18, 12)), which knocks him down there"},
-};
-
-const KnownUnfair* Known(const Exit& e)
-{
-    for (const KnownUnfair& k : kKnownUnfair)
-        if (e.room == k.room && std::string(e.side->key) == k.key) return &k;
-    return nullptr;
-}
-
 // The walk out through the exit and the stand where he arrives: what went
 // wrong, or nothing.
 std::string BuiltSideExits::Walk(const Exit& e)
@@ -216,11 +192,7 @@ TEST_F(BuiltSideExits, EachWalkOutArrivesAtTheMatchingSideStandingAndUnharmed)
         const std::string what = "\"" + e.room + "\" " + e.side->key + " (stamp " + std::to_string(e.side->stamp) +
                                  " in cell " + std::to_string(e.cell) + ") to room " + std::to_string(e.to) + ": ";
         const std::string fault = Walk(e);
-        if (const KnownUnfair* k = Known(e))
-            EXPECT_FALSE(fault.empty()) << what << "known as unfair (" << k->why
-                                        << "), but fair now: take it out of kKnownUnfair";
-        else
-            EXPECT_TRUE(fault.empty()) << what << fault;
+        EXPECT_TRUE(fault.empty()) << what << fault;
     }
 }
 

@@ -19,10 +19,10 @@ using namespace programtest;
 #ifdef GH3_XHELPER_PATH
 // Under Xvfb, a test run of a copy of "Guard Room": the room has no start, so
 // after the alert that says so the hero comes down in its middle, on the
-// ground floor left of the broom, the bucket and the mutant. The room's
-// creatures are all over it (an eye in the right wall, a vulture flying in,
-// a spider and a mosquito in the air, a crow, a bottle shelf and a guard on
-// the ledge, a broom, a bucket and a mutant on the ground), so the window is
+// ground floor left of the broom and the mutant. The room's creatures are
+// all over it (an eye in the right wall, a vulture flying in, a spider and a
+// mosquito in the air, a crow, a bottle shelf, a bucket and a guard on the
+// ledge, a broom and a mutant on the ground), so the window is
 // shot still with the room below its ceiling left out of the comparison
 // (the ceiling and the status bar must hold still, so the opening iris is
 // over) as he arrives, again when the room first changes by

@@ -19,8 +19,8 @@ using namespace programtest;
 #ifdef GH3_XHELPER_PATH
 // Under Xvfb, a test run of a copy of "Stone Stair": the hero starts on the
 // landing, at the top of the stairs, away from the creatures of the ground
-// floor: a rat hole under the landing, a snake at the stairs' foot and two
-// grubs beyond the pool, and a bat hanging from the ceiling over the pool.
+// floor: a rat hole under the landing, two grubs under the stairs and a
+// snake at their foot, and a bat hanging from the ceiling over the pool.
 // The window is shot still (the ground floor and the bat's place left out of
 // the comparison, where the creatures move by themselves) as he arrives,
 // again when the ground floor first changes by itself (within 20 looks) and
