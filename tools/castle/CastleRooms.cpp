@@ -95,6 +95,9 @@ std::vector<Room> ReadRooms(FileClass& levels)
             }
             room.exits = ExitsOf(*level);
         }
+        // Each record loads its room's sky map, which the room object does
+        // not free.
+        level->sky.Dispose();
         rooms.push_back(std::move(room));
     }
     level->Dispose();

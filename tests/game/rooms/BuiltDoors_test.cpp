@@ -58,16 +58,12 @@ protected:
     {
         if (!std::filesystem::exists(std::string(GH3_DATA_FOLDER) + "/GH3 Levels"))
             GH3_MISSING() << "no built data at " << GH3_DATA_FOLDER;
-        savedPrinceSheet = aldousPMAP;
         ASSERT_TRUE(game.Boot(GH3_DATA_FOLDER));
         game.EnterRoom("Ante Room ll");
     }
     void TearDown() override
     {
         game.Shutdown();
-        // The villain's and the ending's rooms take the fore pixmap for the
-        // prince's sheet, and keep it when left: gone with the game.
-        aldousPMAP = savedPrinceSheet;
     }
 
     // The room entered as the game enters it by name, and played until the
@@ -144,7 +140,6 @@ protected:
 
     BuiltGame game;
     int risen = 0;
-    mac::PixMapHandle savedPrinceSheet = nullptr;
 };
 
 TEST_F(BuiltDoorsTest, EveryDoorTakesTheHeroWithTheUpKeyToTheDoorBackInTheRoomItNames)

@@ -37,6 +37,7 @@
 #include "engine/gfx/PixMaps.h"
 #include "engine/sound/SoundAndMusic.h"
 #include "game/creatures/SpriteMovers.h"
+#include "game/frontend/EndScreen.h"
 #include "game/frontend/HeroList.h"
 #include "game/frontend/Training.h"
 #include "game/rooms/ExitZones.h"
@@ -112,6 +113,15 @@ public:
         APPL.gameDepth = 16;
         savedBuild = buildPMAP;
         savedDest = mainLEVEL.destPmap;
+        // The villain's and the ending's rooms make the villain's sheet and
+        // the ocean's pictures, and take the fore pixmap for the prince's
+        // sheet: the game keeps them for the program's life; a test's game
+        // gives them back.
+        savedVillain = morvaskPMAP;
+        savedPrince = aldousPMAP;
+        savedOcean = endWATER.ocean;
+        savedEdges = endWATER.edges;
+        morvaskPMAP = endWATER.ocean = endWATER.edges = nullptr;
         buildPMAP = nullptr;
         CreatePixMap(16, &buildPMAP, &mainRECT, 1, 1, 1);
         if (!buildPMAP) return ::testing::AssertionFailure() << "no memory for the game's view";
@@ -182,6 +192,12 @@ public:
         if (mainLEVEL.destPmap == buildPMAP) mainLEVEL.SetDestPmap(savedDest);
         if (buildPMAP) DestroyPixMap(&buildPMAP);
         buildPMAP = savedBuild;
+        for (mac::PixMapHandle* made : {&morvaskPMAP, &endWATER.ocean, &endWATER.edges})
+            if (*made) DestroyPixMap(made);
+        morvaskPMAP = savedVillain;
+        aldousPMAP = savedPrince;
+        endWATER.ocean = savedOcean;
+        endWATER.edges = savedEdges;
         mainSEED = savedSeed;
         mac::SetClock(nullptr);
     }
@@ -289,6 +305,7 @@ private:
     FileClass app, savedHome;
     Ptr henchTables[2] = {nullptr, nullptr};
     mac::PixMapHandle savedBuild = nullptr, savedDest = nullptr;
+    mac::PixMapHandle savedVillain = nullptr, savedPrince = nullptr, savedOcean = nullptr, savedEdges = nullptr;
     mac::CTabHandle savedClut = nullptr;
     bool clutSaved = false;
     UInt32 savedSeed = 0;

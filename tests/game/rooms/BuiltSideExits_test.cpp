@@ -82,11 +82,6 @@ protected:
     {
         if (!std::filesystem::exists(std::string(GH3_DATA_FOLDER) + "/GH3 Levels"))
             GH3_MISSING() << "no built data at " << GH3_DATA_FOLDER;
-        // The villain's and the prince's sheets are made by the rooms of the
-        // ending, which a walk may enter: put back when the test ends.
-        savedVillain = morvaskPMAP;
-        savedPrince = aldousPMAP;
-        morvaskPMAP = nullptr;
         ASSERT_TRUE(game.Boot(GH3_DATA_FOLDER));
         game.EnterRoom(Name(kStartRoom).c_str());
         fullHealth = HERO.health;
@@ -95,9 +90,6 @@ protected:
     void TearDown() override
     {
         game.Shutdown();
-        if (morvaskPMAP) DestroyPixMap(&morvaskPMAP);
-        morvaskPMAP = savedVillain;
-        aldousPMAP = savedPrince;
     }
 
     // Into the room by its name, as the game's own entries go.
@@ -135,7 +127,6 @@ protected:
     BuiltGame game;
     SInt16 fullHealth = 0;
     SInt8 lives = 0;
-    mac::PixMapHandle savedVillain = nullptr, savedPrince = nullptr;
 };
 
 // The walk out through the exit and the stand where he arrives: what went
