@@ -222,7 +222,7 @@ TEST_F(BuiltRooms, LongHallHoldsAChainItsGateAndATimedStalactite)
 }
 
 // "Morvask's Throne Room" and "Grand Stairway" join by a door each way (the
-// stairway's at the end of its gallery); the throne
+// stairway's on its gallery); the throne
 // room seats the villain on its floor and hangs the chandelier under the
 // ceiling, a parapet shelters its door, and each of its two chains fires a switch action whose other
 // marker lies in the chandelier's upper half (it hangs from a point 16 px
@@ -232,8 +232,8 @@ TEST_F(BuiltRooms, TheThroneRoomsChainsReachItsChandelierAndItsDoorLeadsToTheGra
 {
     Load(150);
     SInt32 w = room.sizeX;
-    EXPECT_EQ(room.GetPiece(8, 8 * w + 26), 1792);
-    for (SInt16 x : {26 * 32 + 8, 27 * 32 + 24})
+    EXPECT_EQ(room.GetPiece(8, 8 * w + 17), 1792);
+    for (SInt16 x : {17 * 32 + 8, 18 * 32 + 24})
         for (SInt16 y : {7 * 32 + 8, 8 * 32 + 24}) EXPECT_EQ(room.GetMaskPixel8(x, y, 1, 0), 7) << x << ", " << y;
 
     Load(133);

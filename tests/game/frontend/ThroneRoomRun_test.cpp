@@ -59,9 +59,9 @@ constexpr int kMaxFrames = 2000;
 constexpr int kLeft = mac::scan::A, kRight = mac::scan::D, kUp = mac::scan::W, kDown = mac::scan::S,
               kAction = mac::scan::Q;
 
-// "Grand Stairway"'s door to the throne room, at the end of its gallery: the
+// "Grand Stairway"'s door to the throne room, on its gallery: the
 // doorway's centre and the gallery's floor.
-constexpr SInt16 kHallDoorX = 26 * 32 + 32, kHallFloor = 9 * 32;
+constexpr SInt16 kHallDoorX = 17 * 32 + 32, kHallFloor = 9 * 32;
 // The throne room's two chains hang in columns 1 and 2 of its doorway.
 constexpr SInt16 kBetweenChains = 2 * 32;
 // How far (between centres) the hero stands from the villain to swing: his

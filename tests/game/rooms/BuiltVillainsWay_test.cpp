@@ -1,11 +1,10 @@
 // The villain's way, played from the built data: "Great Hall" lets the
 // villain's guards out of its guard door and shows the sword only to a hero
-// who has beaten the villain; "Grand Stairway" holds the boss eye over its
-// stairs, the body armour and the torches on their posts, and the hero climbs
-// from its way in to the gallery and goes through the door at its end into
-// "Morvask's Throne Room", whose door leads back; the throne room's item
-// dispenser stands ready for the fight, and the prince's ship bobs in "The
-// End".
+// who has beaten the villain; "Grand Stairway" holds the torches on their
+// posts and, at its gallery's far end, the boss eye guarding the body armour;
+// the hero climbs from its way in to the gallery and goes through the door
+// there into "Morvask's Throne Room"; the throne room's item dispenser stands
+// ready for the fight, and the prince's ship bobs in "The End".
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,8 +33,8 @@ namespace villainsway {
 constexpr int kRight = mac::scan::D, kUp = mac::scan::W;
 // The ground floor's and the stairway gallery's surfaces.
 constexpr SInt16 kFloor = 13 * 32, kGallery = 9 * 32 + 4;
-// The stairway's door to the throne room: columns 26 and 27 of the gallery.
-constexpr SInt16 kStairDoorX = 26 * 32 + 32;
+// The stairway's door to the throne room: columns 17 and 18 of the gallery.
+constexpr SInt16 kStairDoorX = 17 * 32 + 32;
 
 std::string Where()
 {
@@ -141,30 +140,38 @@ TEST_F(VillainsWay, TheGreatHallsGuardDoorLetsTheVillainsGuardsOutAndItsSwordWai
     EXPECT_EQ(LooseSwords(), 1);
 }
 
-TEST_F(VillainsWay, TheGrandStairwayClimbsPastTheBossEyeToTheThroneRoomsDoor)
+TEST_F(VillainsWay, TheGrandStairwaysBossEyeGuardsTheArmourAtTheGallerysFarEnd)
 {
     Enter("Grand Stairway");
-    EXPECT_EQ(Count(_EYE, [](const SpriteGH& e) { return e.kind == 2; }), 1) << "no boss eye";
+    EXPECT_EQ(mainLEVEL.sizeX, 40);
+    EXPECT_EQ(HERO.rect.bottom, kGallery) << "the start is not on the gallery: " << Where();
+    // By the door, the far end is out of view: the eye waits there.
+    EXPECT_EQ(Count(_EYE, [](const SpriteGH&) { return true; }), 0) << "the eye comes out at the door";
+    // Walked along the gallery, the eye comes out and the armour shows.
+    ASSERT_TRUE(Play({kRight}, 200, [] { return Count(_EYE, [](const SpriteGH& e) { return e.kind == 2; }) == 1; }))
+        << "no boss eye: " << Where();
     EXPECT_EQ(Count(_ITEM, [](const ItemGH& i) { return i.action == armorFRAME_ID && i.frameIndex == 1; }), 1)
         << "no body armour";
-    // The torch posts: the room build puts a torch over each, 8 px down.
-    for (SInt16 column : {4, 18, 23}) {
+    // The torch posts: the room build puts a torch over each.
+    for (SInt16 column : {4, 22, 30}) {
         bool post = false;
-        for (SInt16 row = 5; row <= 9; ++row) post |= mainLEVEL.GetPiece(4, row * 30 + column) == 19430;
+        for (SInt16 row = 5; row <= 9; ++row) post |= mainLEVEL.GetPiece(4, row * 40 + column) == 19430;
         EXPECT_TRUE(post) << column;
     }
-    // The eye's volleys held off and its first volley put out: the climb is what this test is about (the
-    // stairs' walks are tests/game/rooms/BuiltStairs_test.cpp's).
-    for (UInt32 i = 0; i < _EYE.Size(); ++i)
-        if (_EYE[i].on && _EYE[i].kind == 2) _EYE[i].timer2 = 30000;
-    for (UInt32 i = 0; i < _FIRE.Size(); ++i)
-        if (_FIRE[i].on && _FIRE[i].lookup == bossEyeTABLE[0]) _FIRE[i].on = 0;
-    // Up the stairs from the floor, along the gallery to the door.
+    EXPECT_GE(Count(_TORCH, [](const SpriteGH&) { return true; }), 2) << "the posts' torches do not burn";
+}
+
+TEST_F(VillainsWay, TheGrandStairwayClimbsFromItsWayInToTheThroneRoomsDoor)
+{
+    Enter("Grand Stairway");
+    // From the way in on the ground floor up the stairs, along the gallery
+    // to the door.
+    OffsetSprite(HERO, SInt16(2 * 32 - CentreX(HERO.rect)), SInt16(kFloor - HERO.rect.bottom));
+    ASSERT_TRUE(Play({}, 60, BuiltGame::HeroStandsStill)) << Where();
     ASSERT_TRUE(Play({kUp, kRight}, 240, OnStairs)) << "the stairs never started: " << Where();
     ASSERT_TRUE(Play({kUp}, 600, [] { return !OnStairs(); })) << Where();
     ASSERT_TRUE(Play({}, 60, BuiltGame::HeroStandsStill)) << Where();
     ASSERT_EQ(HERO.rect.bottom, kGallery) << "not on the gallery: " << Where();
-    EXPECT_GE(Count(_TORCH, [](const SpriteGH&) { return true; }), 3) << "the posts' torches do not burn";
     ASSERT_TRUE(Play({kRight}, 400, [] { return CentreX(HERO.rect) >= kStairDoorX - 4; })) << Where();
     ASSERT_TRUE(Play({}, 60, BuiltGame::HeroStandsStill)) << Where();
     // Up until he turns to the door, then let go: held on, it would take him
