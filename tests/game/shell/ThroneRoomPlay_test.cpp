@@ -34,9 +34,9 @@ TEST(ProgramPlay, TheThroneRoomsChainsDropTheChandelierAndTheVillainJumpsDownUnd
     if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     TestRunHome player;
     ASSERT_TRUE(player.ok);
-    const std::vector<std::string> shots = ArtifactShots(
-        {"throne-stairway-start", "throne-entered", "throne-seated", "throne-story-over", "throne-open", "throne-mug",
-         "throne-shake", "throne-turned", "throne-fall", "throne-jump", "throne-fight"});
+    const std::vector<std::string> shots =
+        ArtifactShots({"throne-stairway-start", "throne-entered", "throne-seated", "throne-story-over", "throne-open",
+                       "throne-mug", "throne-shake", "throne-turned", "throne-fall", "throne-jump", "throne-fight"});
     ASSERT_EQ(shots.size(), 11u);
     // In "Grand Stairway" the door is in columns 17 and 18 of the gallery,
     // two columns right of the hero. In the throne room the villain
@@ -101,8 +101,8 @@ TEST(ProgramPlay, TheThroneRoomsChainsDropTheChandelierAndTheVillainJumpsDownUnd
     const std::string folder = shots[0].substr(0, shots[0].rfind('/'));
     ProgramRun run = RunUnderXvfb(script, {"D=" + folder}, 900, player.home.path());
     ASSERT_FALSE(run.timedOut) << run.output;
-    for (const char* step :
-         {"window=0", "start=0", "through=0", "seated=0", "story=0", "open=0", "mug=0", "shake=0", "still=0", "turned=0", "fall=0", "fight=0"})
+    for (const char* step : {"window=0", "start=0", "through=0", "seated=0", "story=0", "open=0", "mug=0", "shake=0",
+                             "still=0", "turned=0", "fall=0", "fight=0"})
         EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
     const std::vector<Screenshot> pictures = ReadShots(shots, 4);
     for (const Screenshot& picture : pictures) ASSERT_EQ(picture.width, 640) << run.output;
