@@ -30,7 +30,7 @@ namespace villainsway {
 
 #if defined(GH3_DATA_FOLDER)
 
-constexpr int kRight = mac::scan::D, kUp = mac::scan::W;
+constexpr int kRight = mac::scan::D, kUp = mac::scan::W, kAction = mac::scan::Q;
 // The ground floor's and the stairway gallery's surfaces.
 constexpr SInt16 kFloor = 13 * 32, kGallery = 9 * 32 + 4;
 // The stairway's door to the throne room: columns 17 and 18 of the gallery.
@@ -159,6 +159,44 @@ TEST_F(VillainsWay, TheGrandStairwaysBossEyeGuardsTheArmourAtTheGallerysFarEnd)
         EXPECT_TRUE(post) << column;
     }
     EXPECT_GE(Count(_TORCH, [](const SpriteGH&) { return true; }), 2) << "the posts' torches do not burn";
+}
+
+// The old throne at the gallery's far end holds the armour; the chain under
+// the gallery knocks one of its five supports away at each pull, and with the
+// fifth the throne topples and crumbles and the armour drops from it.
+TEST_F(VillainsWay, TheOldThronesChainKnocksItsSupportsAwayUntilItTopplesAndDropsTheArmour)
+{
+    Enter("Grand Stairway");
+    ASSERT_TRUE(CHAND.active) << "no throne";
+    EXPECT_EQ(CHAND.state[0], 31);
+    // At the chain, under the gallery: the eye comes out there; its volleys
+    // are held off (the chain is what this test is about).
+    OffsetSprite(HERO, SInt16(31 * 32 + 16 - CentreX(HERO.rect)), SInt16(kFloor - HERO.rect.bottom));
+    ASSERT_TRUE(Play({}, 60, BuiltGame::HeroStandsStill)) << Where();
+    auto armour = [] {
+        for (UInt32 i = 0; i < _ITEM.Size(); ++i)
+            if (_ITEM[i].on && _ITEM[i].action == armorFRAME_ID) return &_ITEM[i];
+        return static_cast<ItemGH*>(nullptr);
+    };
+    ASSERT_TRUE(Play({}, 120, [&] { return armour() != nullptr; })) << "no armour: " << Where();
+    EXPECT_EQ(armour()->held, 1) << "the armour does not sit on the throne";
+    for (UInt32 i = 0; i < _EYE.Size(); ++i)
+        if (_EYE[i].on && _EYE[i].kind == 2) _EYE[i].timer2 = 30000;
+    for (UInt32 i = 0; i < _FIRE.Size(); ++i)
+        if (_FIRE[i].on && _FIRE[i].lookup == bossEyeTABLE[0]) _FIRE[i].on = 0;
+    auto knocked = [] {
+        int n = 0;
+        for (SInt32 cell = 0; cell < mainLEVEL.NumPieces(); ++cell) n += mainLEVEL.GetPiece(3, cell) == 13619;
+        return n;
+    };
+    for (int pull = 1; pull <= 5; ++pull) {
+        ASSERT_TRUE(Play({}, 240, [] { return BuiltGame::HeroStandsStill() && !SWITCH.on; })) << pull << Where();
+        ASSERT_TRUE(Play({kAction}, 20, [] { return HERO.action == pullchainFRAME_ID; })) << pull << Where();
+        ASSERT_TRUE(Play({}, 240, [&] { return knocked() == pull || (pull == 5 && CHAND.state[0] != 31); }))
+            << "pull " << pull << " knocked " << knocked();
+    }
+    EXPECT_TRUE(Play({}, 900, [&] { return armour() && armour()->held == 0; })) << "the armour stays up";
+    EXPECT_TRUE(Play({}, 900, [] { return !CHAND.active; })) << "the throne never fell";
 }
 
 TEST_F(VillainsWay, TheGrandStairwayClimbsFromItsWayInToTheThroneRoomsDoor)
