@@ -34,6 +34,7 @@
 #include "game/rooms/Doors.h"
 #include "game/rooms/ObjectPlacement.h"
 #include "game/rooms/RoomChooser.h"
+#include "game/frontend/Training.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/DemoFiles.h"
@@ -575,6 +576,13 @@ void MainScreen::Main()
 {
     // A test run plays from here, between two frames.
     ServeTestRun(&gameSCREEN);
+    // So does the room asked for on the command line, once.
+    if (startRoomNAME[0] && heroLIST.current >= 0) {
+        CopyString(startRoomNAME, gotoLevelNAME);
+        startRoomNAME[0] = 0;
+        helpSYST.EnableAll();
+        OpenScreen(&gameSCREEN, false);
+    }
     if (CountFrame() || applQUIT) {
         CloseScreen();
         return;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Appl.h"
+#include "engine/core/TextUtils.h"
 #include "engine/gfx/ColorTables.h"
 #include "engine/app/Engine.h"
 #include "engine/app/Events.h"
@@ -118,14 +119,15 @@ void Usage(const char* program, FILE* out)
 {
     std::fprintf(out,
                  "usage: %s [--version] [--help] [--headless] [--frames N] [--no-intros] [--show-prefs]\n"
-                 "          [--trace-startup] [--test-run LEVELS-FILE ROOM]\n"
+                 "          [--trace-startup] [--test-run LEVELS-FILE ROOM] [--start-room ROOM]\n"
                  "  --headless     run without a display (SDL's offscreen driver, no sound)\n"
                  "  --frames N     quit after N frames of every screen together (and tell how many were shown)\n"
                  "  --no-intros    go straight to the main screen this time\n"
                  "  --show-prefs   open the preferences dialog once the program is up\n"
                  "  --trace-startup  print each step of the start-up as it begins\n"
                  "  --test-run LEVELS-FILE ROOM  play ROOM of the custom levels file LEVELS-FILE (in\n"
-                 "                 \"GH3 Custom Levels\") with the selected hero, as the level editor asks\n",
+                 "                 \"GH3 Custom Levels\") with the selected hero, as the level editor asks\n"
+                 "  --start-room ROOM  open the game in the castle's room ROOM with the selected hero\n",
                  program);
 }
 
@@ -177,6 +179,16 @@ int main(int argc, char** argv)
             testRunFile = argv[i + 1];
             testRunRoom = argv[i + 2];
             i += 2;
+            continue;
+        }
+        if (std::strcmp(argv[i], "--start-room") == 0) {
+            const size_t length = i + 1 < argc ? std::strlen(argv[i + 1]) : 0;
+            if (length == 0 || length > 31) {
+                std::fprintf(stderr, "%s: --start-room needs a room name of 1 to 31 characters\n", argv[0]);
+                return 2;
+            }
+            CToPStr(argv[i + 1], startRoomNAME);
+            ++i;
             continue;
         }
         if (std::strcmp(argv[i], "--frames") == 0) {

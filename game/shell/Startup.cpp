@@ -35,6 +35,7 @@
 UInt8 applQUIT = 0;
 UInt8 testRunMODE = 0;
 Str63 testRunLevelNAME;
+Str63 startRoomNAME;
 UInt8 mainScreenMode = 0;
 mac::IBNibRef mainNIB = nullptr;
 void (*startupTRACE)(const char* step) = nullptr;

@@ -14,6 +14,9 @@ extern UInt8 applQUIT;
 // The pending or running test run of the level editor and its room.
 extern UInt8 testRunMODE;
 extern Str63 testRunLevelNAME;
+// A built-in room the game opens in with the selected hero, once, instead of
+// the main screen's choice (--start-room); empty for none.
+extern Str63 startRoomNAME;
 // What the main screen does once the title hero has reached the castle door
 // (1, start the game) or the training start (2).
 extern UInt8 mainScreenMode;

@@ -221,19 +221,20 @@ TEST_F(BuiltRooms, LongHallHoldsAChainItsGateAndATimedStalactite)
     EXPECT_NE(extra.FindDictionary("Exits", 0), nullptr);
 }
 
-// "Morvask's Throne Room" and "Long Hall" join by a door each way; the throne
+// "Morvask's Throne Room" and "Grand Stairway" join by a door each way (the
+// stairway's on its gallery); the throne
 // room seats the villain on its floor and hangs the chandelier under the
 // ceiling, a parapet shelters its door, and each of its two chains fires a switch action whose other
 // marker lies in the chandelier's upper half (it hangs from a point 16 px
 // right of its stamp cell's left edge and 20 px above its top, reaching 24 px
 // right of it: half its 48-px frame).
-TEST_F(BuiltRooms, TheThroneRoomsChainsReachItsChandelierAndItsDoorLeadsToLongHall)
+TEST_F(BuiltRooms, TheThroneRoomsChainsReachItsChandelierAndItsDoorLeadsToTheGrandStairway)
 {
-    Load(130);
+    Load(150);
     SInt32 w = room.sizeX;
-    EXPECT_EQ(room.GetPiece(8, 12 * w + 17), 1792);
+    EXPECT_EQ(room.GetPiece(8, 8 * w + 17), 1792);
     for (SInt16 x : {17 * 32 + 8, 18 * 32 + 24})
-        for (SInt16 y : {11 * 32 + 8, 12 * 32 + 24}) EXPECT_EQ(room.GetMaskPixel8(x, y, 1, 0), 8) << x << ", " << y;
+        for (SInt16 y : {7 * 32 + 8, 8 * 32 + 24}) EXPECT_EQ(room.GetMaskPixel8(x, y, 1, 0), 8) << x << ", " << y;
 
     Load(133);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(room.name + 1), room.name[0]), "Morvask's Throne Room");

@@ -1,7 +1,7 @@
 // The villain's room as a Beginner meets it in the built game: the game
 // started from the built data, a hero of skill "Beginner" (wearing the body
-// armour found on the way) taking the door at the end of "Long Hall"'s
-// passage into "Morvask's Throne Room". A key ends the opening story; he
+// armour found on the way) taking the door at the top of "Grand Stairway"
+// into "Morvask's Throne Room". A key ends the opening story; he
 // pulls the two chains in the doorway, the chandelier falls and the villain
 // jumps down to fight; the hero takes the sword that flies out of the wreck
 // and strikes him down. What the run leaves out of the fight is set up at
@@ -59,8 +59,9 @@ constexpr int kMaxFrames = 2000;
 constexpr int kLeft = mac::scan::A, kRight = mac::scan::D, kUp = mac::scan::W, kDown = mac::scan::S,
               kAction = mac::scan::Q;
 
-// "Long Hall"'s door to the throne room: the doorway's centre and floor.
-constexpr SInt16 kHallDoorX = 17 * 32 + 32, kHallFloor = 13 * 32;
+// "Grand Stairway"'s door to the throne room, on its gallery: the
+// doorway's centre and the gallery's floor.
+constexpr SInt16 kHallDoorX = 17 * 32 + 32, kHallFloor = 9 * 32;
 // The throne room's two chains hang in columns 1 and 2 of its doorway.
 constexpr SInt16 kBetweenChains = 2 * 32;
 // How far (between centres) the hero stands from the villain to swing: his
@@ -122,7 +123,7 @@ protected:
     }
 
     // The game started; a hero "Knight" of skill Beginner made and chosen,
-    // the lesson's gates open, and the game screen opened in "Long Hall".
+    // the lesson's gates open, and the game screen opened in "Grand Stairway".
     void Start()
     {
         ASSERT_TRUE(game.Boot(data));
@@ -138,7 +139,7 @@ protected:
         heroFILE.armor[1] = 1;
         helpSYST.EndTraining();
         mainSEED = kSeed;
-        CToPStr("Long Hall", gotoLevelNAME);
+        CToPStr("Grand Stairway", gotoLevelNAME);
         onlyUpdate = 1;
         gameSCREEN.Initialize();
         gameSCREEN.Open();
@@ -160,7 +161,7 @@ protected:
             return cx >= x - 4 && cx <= x + 4;
         };
         switch (s.stage) {
-        case 0:  // in the hall's doorway, up taps him through the door
+        case 0:  // in the stairway's doorway, up taps him through the door
             if (InRoom("Morvask's Throne Room")) {
                 s.throneAt = frame;
                 s.stage = 1;
@@ -337,7 +338,7 @@ TEST_F(ThroneRoomRunTest, RecordedBeginnersDefeatAndGargoyleReplayTickForTickInA
     const UInt32 finalSeed = mainSEED;
 
     EXPECT_EQ(seen.stage, 9) << "the run stopped at stage " << seen.stage;
-    EXPECT_GE(seen.throneAt, 0) << "the hall's door did not lead into the throne room";
+    EXPECT_GE(seen.throneAt, 0) << "the stairway's door did not lead into the throne room";
     EXPECT_GT(seen.storyEndedAt, seen.throneAt);
     EXPECT_EQ(seen.pulls, 2);
     EXPECT_GT(seen.jumpAt, seen.storyEndedAt) << "the chandelier's fall did not bring him down";

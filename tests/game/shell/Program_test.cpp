@@ -472,6 +472,7 @@ TEST(Program, RefusesBadArguments)
         {{"--frames"}, 2}, {{"--frames", "0"}, 2}, {{"--frames", "12x"}, 2}, {{"--bogus"}, 2},
         {{"--test-run"}, 2}, {{"--test-run", "My Levels"}, 2}, {{"--test-run", "My:Levels", "Cellar"}, 2},
         {{"--test-run", "My Levels", "A room whose name is longer than 31"}, 2}, {{"--test-run", "", "Cellar"}, 2},
+        {{"--start-room"}, 2}, {{"--start-room", ""}, 2}, {{"--start-room", "A room whose name is longer than 31"}, 2},
         {{"--version"}, 0}, {{"--help"}, 0},
     };
     for (const Case& c : cases) {
