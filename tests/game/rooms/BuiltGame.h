@@ -174,6 +174,10 @@ public:
         // before a later test empties the list on its own.
         ClearStoppers();
         ReleaseRoomObject(henchTables);
+        // The sky pictures a room read (a labyrinth's stay while the rooms
+        // after it name no sky map) go with the game: a later test that
+        // starts the room object's sky afresh would lose them.
+        mainLEVEL.sky.Dispose();
         savedRoom.Restore();
         if (clutSaved && mainCLUT != savedClut) {
             if (mainCLUT) mac::DisposeCTable(mainCLUT);
