@@ -82,7 +82,7 @@ protected:
     }
     void TearDown() override
     {
-        heroFILE.gotSword = 0;
+        heroFILE.gotSword = heroFILE.gotCrossbow = 0;
         storyMODE = letterboxOn = 0;
         mvStartStory = mvEndStory = 0;
         inputsLOCK = 0;
@@ -133,11 +133,16 @@ TEST_F(VillainsWay, TheGreatHallsGuardDoorLetsTheVillainsGuardsOutAndItsSwordWai
     for (SInt16 column : {4, 11, 19, 26}) EXPECT_EQ(mainLEVEL.GetPiece(4, 9 * 32 + column), 8830) << column;
     EXPECT_EQ(LooseSwords(), 0) << "the sword shows before the villain is beaten";
 
-    // Once he has beaten the villain the sword lies on its altar.
-    heroFILE.gotSword = 1;
+    // Once he has beaten the villain the sword lies on its altar; once a
+    // guard has dropped a crossbow, another lies on the altar at the right.
+    heroFILE.gotSword = heroFILE.gotCrossbow = 1;
     GoToLevel("Great Hall"_p, 0, 0);
     ASSERT_TRUE(Play({}, 120, BuiltGame::HeroStandsStill)) << Where();
     EXPECT_EQ(LooseSwords(), 1);
+    OffsetSprite(HERO, SInt16(18 * 32 - CentreX(HERO.rect)), 0);
+    EXPECT_TRUE(Play({}, 120, [] {
+        return Count(_WEAP, [](const Weapon& w) { return w.action == crossbowFRAME_ID && !w.MasterSprite(); }) == 1;
+    })) << "no crossbow";
 }
 
 TEST_F(VillainsWay, TheGrandStairwaysBossEyeGuardsTheArmourAtTheGallerysFarEnd)
