@@ -159,7 +159,7 @@ void MoveChainLift(SpriteGH& lift)
     if (lift.timer != 0) {
         --lift.timer;
     } else {
-        lift.timer = lift.timer3;
+        lift.timer = lift.timer2;
         lift.targetDV = SInt8(-lift.targetDV);
     }
 }

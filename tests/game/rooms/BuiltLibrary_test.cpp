@@ -404,6 +404,36 @@ TEST_P(BuiltSaveRoom, TheMoonGateOpensAtMidnight)
 
 INSTANTIATE_TEST_SUITE_P(Built, BuiltSaveRoom, ::testing::Values(0));
 
+// A spare crossbow lies on the save room's floor between the moon gate and
+// the door (cell (7, 12)), shown only once the hero has won one from a
+// shattered guard in the hall beyond. The parameter: whether he has.
+class BuiltSpareCrossbow : public BuiltRoomTest<UInt8> {
+protected:
+    const char* Room() const override { return "Ante Room lll"; }
+    void TearDown() override
+    {
+        heroFILE.gotCrossbow = 0;
+        BuiltRoomTest<UInt8>::TearDown();
+    }
+};
+
+TEST_P(BuiltSpareCrossbow, LiesInTheSaveRoomOnceTheHeroHasWonOne)
+{
+    heroFILE.gotCrossbow = GetParam();
+    GoToLevel("Ante Room lll"_p, 0, 0);
+    ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill));
+    int crossbows = 0;
+    for (UInt32 i = 0; i < _WEAP.Size(); ++i)
+        if (_WEAP[i].on && _WEAP[i].action == crossbowFRAME_ID) {
+            ++crossbows;
+            EXPECT_EQ(CentreX(_WEAP[i].rect) / 32, 7);
+            EXPECT_EQ(_WEAP[i].onFloor, 1);
+        }
+    EXPECT_EQ(crossbows, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Built, BuiltSpareCrossbow, ::testing::Values(UInt8(0), UInt8(1)));
+
 }  // namespace built_library
 
 #endif

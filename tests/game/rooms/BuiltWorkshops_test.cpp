@@ -486,7 +486,83 @@ TEST_P(BuiltFoundryTargetTest, ABoltInTheTargetBreaksTheBarrier)
 
 INSTANTIATE_TEST_SUITE_P(Workshops, BuiltFoundryTargetTest, ::testing::Values(SInt32(16), SInt32(12)));
 
+
+// ---------------------------------------------------------------------------
+// The things placed for the castle's census come to life: the bomb lies on
+// the Generator Room's floor past the belt, the sliding platform in the
+// Clock Tower's right wall slides out and back, and the rock lift by the
+// Foundry's key hooks waits sunk in the floor until the chains' switch
+// action (that of the barrier) raises it into a step the hero can stand on.
+
+struct Placed {
+    const char* room;
+    const char* kind;
+    void (*comesToLife)(BuiltGame& game);
+};
+
+void BombLies(BuiltGame&)
+{
+    int bombs = 0;
+    for (UInt32 i = 0; i < _ITEM.Size(); ++i)
+        if (_ITEM[i].on && _ITEM[i].kind == 5) {
+            ++bombs;
+            EXPECT_EQ(CentreX(_ITEM[i].rect), 7 * 32 + 16);
+        }
+    EXPECT_EQ(bombs, 1);
+}
+
+void PlatformSlides(BuiltGame& game)
+{
+    const auto platforms = OnWith(_LIFT, slideplatFRAME_ID);
+    ASSERT_EQ(platforms.size(), 1u);
+    const SpriteGH* p = platforms[0];
+    EXPECT_EQ(CentreX(p->rect) / 32, 18) << "x " << CentreX(p->rect);
+    EXPECT_TRUE(game.PlayUntil({}, 600, [p] { return p->solid && p->frameIndex == 6; })) << "it never slid out";
+    EXPECT_TRUE(game.PlayUntil({}, 900, [p] { return p->frameIndex == 0; })) << "it never slid back";
+}
+
+void RockRises(BuiltGame& game)
+{
+    const auto rocks = OnWith(_LIFT, rockliftFRAME_ID);
+    ASSERT_EQ(rocks.size(), 1u);
+    const SpriteGH* rock = rocks[0];
+    EXPECT_EQ(CentreX(rock->rect) / 32, 2);
+    EXPECT_EQ(rock->held, 1);
+    EXPECT_EQ(rock->solid, 0);
+    EXPECT_EQ(rock->clipRect.bottom, kGround);
+    EXPECT_GT(rock->rect.top, rock->clipRect.top) << "it does not start sunk";
+    // Its own chain pulled, as the hero pulls it.
+    OffsetSprite(HERO, SInt16(3 * 32 + 8 - CentreX(HERO.rect)), 0);
+    ASSERT_TRUE(game.PlayUntil({}, 60, BuiltGame::HeroStandsStill)) << Where();
+    game.PlayUntil({kKeyAction}, 4, [] { return false; });
+    game.HoldKeys({});
+    EXPECT_TRUE(game.PlayUntil({}, 600, [rock] { return rock->solid && rock->rect.top == rock->clipRect.top; }))
+        << "held " << int(rock->held) << " top " << rock->rect.top << " place " << rock->clipRect.top
+        << " barrier " << Piece(4, kBarrier, 10);
+}
+
+const Placed kPlaced[] = {
+    {"Generator Room", "bomb", BombLies},
+    {"Clock Tower", "slidingplatform", PlatformSlides},
+    {"Foundry", "rocklift", RockRises},
+};
+
+class BuiltPlacedTest : public BuiltRoomTest<Placed> {
+protected:
+    const char* Room() const override { return GetParam().room; }
+};
+
+TEST_P(BuiltPlacedTest, ComesToLife)
+{
+    ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill)) << Where();
+    GetParam().comesToLife(game);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workshops, BuiltPlacedTest, ::testing::ValuesIn(kPlaced),
+                         [](const auto& info) { return std::string(info.param.kind); });
+
 #endif
+
 
 }  // namespace workshops
 }  // namespace

@@ -346,6 +346,28 @@ TEST_F(Lifts, TheBoatBobsAndATombstoneSinks)
     EXPECT_EQ(stone.rect.top, 300 + 1 + 2 + 3 + 4 * 4 + 5 * 3);
 }
 
+// A chain lift's speed steps 1 a tick toward its target, and the target
+// turns each time the first timer runs out, reloaded from the second: the
+// chain rises and sinks in turns of that many ticks, for ever.
+TEST_F(Lifts, AChainLiftTurnsEveryReloadOfItsTimer)
+{
+    SpriteGH& chain = _LIFT[15];
+    StartAction(chain, chainliftFRAME_ID);
+    chain.rect = Rect{200, 100, 232, 132};
+    chain.Activate();
+    chain.timer = chain.timer2 = 10;
+    chain.targetDV = -4;
+    chain.velV = 4;
+    std::vector<int> turns;
+    SInt8 target = chain.targetDV;
+    for (int t = 0; t < 44; ++t) {
+        MoveLifts();
+        if (chain.targetDV != target) turns.push_back(t);
+        target = chain.targetDV;
+    }
+    EXPECT_EQ(turns, (std::vector<int>{10, 21, 32, 43})) << "the chain stopped turning in step";
+}
+
 // A rock lift waits while held; released, it rises 1 px a tick to its
 // placed top (its clip rect's), a swamp splash a tick at a column of its
 // width 8 px under its clip rect, then rests.
