@@ -450,6 +450,24 @@ TEST_F(BuiltGroundsTest, TheFaceCrowTheBoatAndTheRootsComeToLife)
     }
 }
 
+// The row boat lies in the moat's one-cell opening in the walk left of the
+// gateway, its deck a few pixels under the walk and its hull reaching over
+// the walk's edge: the hero walks from the walk into it and stands there,
+// unharmed, and jumps back out onto the walk.
+TEST_F(BuiltGroundsTest, TheHeroStepsIntoTheRowBoatAndBackOntoTheWalk)
+{
+    Enter("Courtyard");
+    StandAt(7);
+    ASSERT_TRUE(Settle()) << Where();
+    ASSERT_TRUE(Play({kLeft}, 120, [] { return CentreX(HERO.rect) < 2 * 32; })) << Where();
+    ASSERT_TRUE(Play({}, 120, BuiltGame::HeroStandsStill)) << Where();
+    Frames(60);
+    EXPECT_TRUE(HERO.alive) << Where();
+    EXPECT_LE(HERO.rect.bottom, kGround + 8) << "he sank into the moat: " << Where();
+    ASSERT_TRUE(Play({kRight, kJump}, 120, [] { return CentreX(HERO.rect) > 5 * 32 && HERO.rect.bottom == kGround; })) << Where();
+    EXPECT_TRUE(HERO.alive) << Where();
+}
+
 }  // namespace grounds
 #endif
 }  // namespace
