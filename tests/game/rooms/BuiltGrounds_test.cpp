@@ -407,6 +407,67 @@ TEST_F(BuiltGroundsTest, TheHogRunsToAndFroInItsPenUnderTheWalk)
     EXPECT_EQ(HERO.alive, 1) << Where();
 }
 
+// The face crows, the row boat and the tangled roots come to life where
+// their markers stand: a face crow from one of its three markers on "Trouble
+// 2" (the room build thins them out at random, the most for a novice, so
+// the room is entered again until one stays), the boat
+// bobbing in the moat's opening by the gateway, the roots' markers reaching
+// down from the tree's crown and dropping their leaves.
+TEST_F(BuiltGroundsTest, TheFaceCrowTheBoatAndTheRootsComeToLife)
+{
+    struct Placed {
+        const char* room;
+        SInt32 column, row;
+        std::function<bool(SInt32 cell)> alive;
+    };
+    const Placed kPlaced[] = {
+        {"Trouble 2", 20, 10,
+         [](SInt32) {
+             return Count(_CROW, [](const SpriteGH& c) {
+                        return c.on && c.markerPiece == 1547 &&
+                               (c.markerCell == 10 * 40 + 20 || c.markerCell == 9 * 40 + 13 || c.markerCell == 9 * 40 + 26);
+                    }) >= 1;
+         }},
+        {"Courtyard", 1, 13,
+         [](SInt32 cell) {
+             return Count(_LIFT, [&](const SpriteGH& b) {
+                        return b.on && b.action == boatFRAME_ID && b.markerCell == cell && b.rect.bottom > 14 * 32;
+                    }) == 1;
+         }},
+        {"Giant Tree", 16, 0,
+         [](SInt32) {
+             return levelEXTRA.hasTangledRoots && Piece(8, 16, 6) == 1548 && Piece(8, 5, 12) == 1549 &&
+                    Count(_EXTRA, [](const SpriteGH& l) { return l.on && l.action == leafFRAME_ID; }) > 0;
+         }},
+    };
+    for (const Placed& p : kPlaced) {
+        SCOPED_TRACE(p.room);
+        Enter(p.room);
+        for (int tries = 0; tries < 10 && std::string(p.room) == "Trouble 2" && !p.alive(0); ++tries) Enter(p.room);
+        StandAt(p.column < 4 ? 6 : p.column);
+        const SInt32 cell = p.row * mainLEVEL.sizeX + p.column;
+        EXPECT_TRUE(Play({}, 600, [&] { return p.alive(cell); })) << Where();
+    }
+}
+
+// The row boat lies in the moat's one-cell opening in the walk left of the
+// gateway, its deck a few pixels under the walk and its hull reaching over
+// the walk's edge: the hero walks from the walk into it and stands there,
+// unharmed, and jumps back out onto the walk.
+TEST_F(BuiltGroundsTest, TheHeroStepsIntoTheRowBoatAndBackOntoTheWalk)
+{
+    Enter("Courtyard");
+    StandAt(7);
+    ASSERT_TRUE(Settle()) << Where();
+    ASSERT_TRUE(Play({kLeft}, 120, [] { return CentreX(HERO.rect) < 2 * 32; })) << Where();
+    ASSERT_TRUE(Play({}, 120, BuiltGame::HeroStandsStill)) << Where();
+    Frames(60);
+    EXPECT_TRUE(HERO.alive) << Where();
+    EXPECT_LE(HERO.rect.bottom, kGround + 8) << "he sank into the moat: " << Where();
+    ASSERT_TRUE(Play({kRight, kJump}, 120, [] { return CentreX(HERO.rect) > 5 * 32 && HERO.rect.bottom == kGround; })) << Where();
+    EXPECT_TRUE(HERO.alive) << Where();
+}
+
 }  // namespace grounds
 #endif
 }  // namespace

@@ -350,6 +350,41 @@ TEST_P(BuiltServiceWingWalkTest, AJumpClearsThePit)
 INSTANTIATE_TEST_SUITE_P(Rooms, BuiltServiceWingWalkTest, ::testing::Values("Brewery"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return NameOf(info.param); });
 
+// ---------------------------------------------------------------------------
+// The items lying on the galleries: each comes to life where its marker
+// stands, on its gallery.
+
+struct PlacedItem {
+    const char* room;
+    SInt32 column;
+    UInt8 kind;  // the item's marker: 4 poison, 7 the flying machine's gas
+};
+
+const PlacedItem kPlacedItems[] = {
+    {"Brewery", 21, 4},
+    {"Kitchen", 2, 7},
+};
+
+class BuiltServiceWingItemTest : public BuiltRoomTest<PlacedItem> {
+protected:
+    const char* Room() const override { return GetParam().room; }
+};
+
+TEST_P(BuiltServiceWingItemTest, TheGallerysItemLiesOnIt)
+{
+    const PlacedItem& p = GetParam();
+    ASSERT_TRUE(game.PlayUntil({}, 60, BuiltGame::HeroStandsStill)) << Where();
+    EXPECT_EQ(CountOn(_ITEM,
+                      [&](const ItemGH& item) {
+                          return item.kind == p.kind && CentreX(item.rect) / 32 == p.column &&
+                                 item.rect.bottom <= kGallery && item.rect.bottom > kGallery - 32;
+                      }),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, BuiltServiceWingItemTest, ::testing::ValuesIn(kPlacedItems),
+                         [](const ::testing::TestParamInfo<PlacedItem>& info) { return NameOf(info.param.room); });
+
 #endif
 
 }  // namespace servicewing

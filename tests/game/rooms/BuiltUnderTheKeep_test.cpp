@@ -245,10 +245,41 @@ TEST_F(UnderTheKeep, TheSlavesWatchTheHeroGoingBy)
     ASSERT_TRUE(SLAVES.present);
     EXPECT_EQ(SLAVES.heads[0].left, 8 * 32 - 12);
     PutHero(16 * 32, kUpper);
+    // The whip henchman who works them, whose lash would drive the hero off.
+    for (UInt32 i = 0; i < _HENCH.Size(); ++i) _HENCH[i].on = 0;
     Play({}, 30, [] { return false; });
     EXPECT_EQ(SLAVES.state, 0) << Where();
     PutHero(9 * 32, kUpper);
     EXPECT_TRUE(Play({}, 60, [] { return SLAVES.state == 1; })) << Where();
+}
+
+// What "Trouble 3" holds beside the slaves comes to life where its marker
+// stands: the rat and the treasure behind the spike wall, the whip henchman
+// by the slaves on the upper floor.
+TEST_F(UnderTheKeep, TheRatTheTreasureAndTheWhipHenchmanComeToLife)
+{
+    Enter("Trouble 3");
+    struct Placed {
+        const char* what;
+        int column, row;
+        int (*count)(SInt32 cell);
+    };
+    static const Placed kPlaced[] = {
+        {"rat", 11, 24,
+         [](SInt32 cell) { return Count(_PEST, [&](const SpriteGH& p) { return p.markerCell == cell && p.markerPiece == 257; }); }},
+        {"treasure", 17, 24,
+         [](SInt32 cell) {
+             return Count(_ITEM, [&](const ItemGH& i) { return i.homeIndex == cell && i.action == treasureFRAME_ID; });
+         }},
+        {"whip henchman", 9, 12,
+         [](SInt32 cell) { return Count(_HENCH, [&](const Henchman& h) { return h.homeIndex == cell && h.alive; }); }},
+    };
+    for (const Placed& p : kPlaced) {
+        SCOPED_TRACE(p.what);
+        PutHero(SInt16(p.row == 24 ? 5 * 32 : 16 * 32), p.row == 24 ? kLower : kUpper);
+        EXPECT_EQ(p.count(p.row * 20 + p.column), 1) << Where();
+    }
+    EXPECT_EQ(Piece(4, 17, 24), 0) << "the treasure's piece stays behind its sprite";
 }
 
 // What comes by itself (the hero kept in health while he waits): the slime
