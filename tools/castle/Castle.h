@@ -34,6 +34,7 @@
 #include "platform/MacTypes.h"
 
 class FileClass;
+class Level;
 
 namespace castle {
 
@@ -61,6 +62,10 @@ struct Plan {
 // The plan file's text read; a line that cannot be read, a kind the game
 // does not place and an item listed twice are faults of the plan.
 Plan ReadPlan(const std::string& text);
+
+// The exits of a loaded room's extra text, by key ("Left", "Door0", ...):
+// each written as an unsigned 16-bit value, 65535 read back as -1.
+std::map<std::string, SInt16> ExitsOf(Level& room);
 
 // Every room of the open levels file, read as the game reads it under the
 // built-in key (a room that does not load has no pieces and no exits).

@@ -24,7 +24,8 @@ std::string Text(const unsigned char* p)
     return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
 }
 
-// The exits of the room's extra text, by key.
+}  // namespace
+
 std::map<std::string, SInt16> ExitsOf(Level& room)
 {
     std::map<std::string, SInt16> out;
@@ -48,8 +49,6 @@ std::map<std::string, SInt16> ExitsOf(Level& room)
     }
     return out;
 }
-
-}  // namespace
 
 std::vector<Room> ReadRooms(FileClass& levels)
 {

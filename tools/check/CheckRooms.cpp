@@ -6,7 +6,6 @@
 // skies and fireplace pictures of "GH3 Graphics" draw. No alert may appear.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -15,12 +14,10 @@
 
 #include "engine/core/Files.h"
 #include "engine/rooms/Levels.h"
-#include "engine/core/PLISTs.h"
 #include "engine/rooms/PieceSets.h"
 #include "engine/gfx/PixMaps.h"
 #include "engine/core/ResourceData.h"
 #include "engine/rooms/SkyMap.h"
-#include "engine/core/TextBuffer.h"
 #include "engine/core/TextUtils.h"
 #include "game/frontend/EndScreen.h"
 #include "game/shell/DataFiles.h"
@@ -29,6 +26,7 @@
 #include "platform/Pictures.h"
 #include "platform/Reporter.h"
 #include "platform/Resources.h"
+#include "tools/castle/Castle.h"
 #include "tools/check/Check.h"
 
 namespace {
@@ -186,26 +184,10 @@ public:
     // Each exit of the room's extra text names a room of the file.
     void CheckExits(Level& room, const std::string& where, const std::map<SInt16, std::string>& rooms)
     {
-        if (!room.extraData) return;
-        TextBuffer text;
-        const SInt32 size = mac::GetHandleSize(room.extraData);
-        text.Init(size + 1);
-        text.WriteData(*room.extraData, size);
-        text.SetPos(0);
-        text.RemoveSkipChar(' ');
-        PlistTag extra;
-        extra.LoadBuffer(&text);
-        PlistTag* exits = extra.FindDictionary("Exits", 0);
-        for (UInt16 i = 0; exits && i < exits->NumChildren(); ++i) {
-            PlistTag* exit = exits->GetChild(i);
-            Str255 name, value;
-            exit->GetName(name);
-            exit->GetValue(value);
-            const SInt16 to = SInt16(std::atol(Text(value).c_str()));
+        for (const auto& [key, to] : castle::ExitsOf(room))
             if (to && !rooms.count(to))
-                Fault(where + ": its exit \"" + Text(name) + "\" leads to room " + std::to_string(to) +
+                Fault(where + ": its exit \"" + key + "\" leads to room " + std::to_string(to) +
                       ", which is not in the file");
-        }
     }
 
     // The piece masks: 8-bit, 640 x 480, with a tile for every mask number in use.
