@@ -67,6 +67,9 @@ Plan ReadPlan(const std::string& text);
 // each written as an unsigned 16-bit value, 65535 read back as -1.
 std::map<std::string, SInt16> ExitsOf(Level& room);
 
+// The 'levl' records of the open levels file: ID and name.
+std::map<SInt16, std::string> RoomList(FileClass& levels);
+
 // Every room of the open levels file, read as the game reads it under the
 // built-in key (a room that does not load has no pieces and no exits).
 std::vector<Room> ReadRooms(FileClass& levels);

@@ -50,17 +50,9 @@ std::map<std::string, SInt16> ExitsOf(Level& room)
     return out;
 }
 
-std::vector<Room> ReadRooms(FileClass& levels)
+std::map<SInt16, std::string> RoomList(FileClass& levels)
 {
-    std::vector<Room> rooms;
-    PushFile();
-    const SInt16 savedRefNum = builtInRefNUM;
-    Str31 savedKey;
-    CopyString(builtInCryptKEY, savedKey);
-    builtInRefNUM = levels.refNum;
-    MakeBuiltInCryptKey(builtInCryptKEY);
-
-    std::vector<std::pair<SInt16, std::string>> list;
+    std::map<SInt16, std::string> rooms;
     SwitchFile(&levels);
     mac::SetResLoad(false);
     const SInt16 count = mac::Count1Resources(kRoomRecordType);
@@ -71,10 +63,24 @@ std::vector<Room> ReadRooms(FileClass& levels)
         mac::ResType type = 0;
         Str255 name;
         mac::GetResInfo(h, &id, &type, name);
-        list.emplace_back(id, Text(name));
+        rooms[id] = Text(name);
         mac::ReleaseResource(h);
     }
     mac::SetResLoad(true);
+    return rooms;
+}
+
+std::vector<Room> ReadRooms(FileClass& levels)
+{
+    std::vector<Room> rooms;
+    PushFile();
+    const SInt16 savedRefNum = builtInRefNUM;
+    Str31 savedKey;
+    CopyString(builtInCryptKEY, savedKey);
+    builtInRefNUM = levels.refNum;
+    MakeBuiltInCryptKey(builtInCryptKEY);
+
+    const std::map<SInt16, std::string> list = RoomList(levels);
 
     Level* level = new Level;
     for (const auto& [id, name] : list) {

@@ -78,26 +78,7 @@ public:
         if (levels.open) CloseFile(&levels);
     }
 
-    // The 'levl' resources of the levels file: ID and name.
-    std::map<SInt16, std::string> RoomList()
-    {
-        std::map<SInt16, std::string> rooms;
-        SwitchFile(&levels);
-        mac::SetResLoad(false);
-        const SInt16 count = mac::Count1Resources(kRoomRecordType);
-        for (SInt16 i = 1; i <= count; ++i) {
-            Handle h = mac::Get1IndResource(kRoomRecordType, i);
-            if (!h) continue;
-            SInt16 id = 0;
-            mac::ResType type = 0;
-            Str255 name;
-            mac::GetResInfo(h, &id, &type, name);
-            rooms[id] = Text(name);
-            mac::ReleaseResource(h);
-        }
-        mac::SetResLoad(true);
-        return rooms;
-    }
+    std::map<SInt16, std::string> RoomList() { return castle::RoomList(levels); }
 
     // Loads every room into one room object, as the game does, and checks it.
     void CheckRooms(const std::map<SInt16, std::string>& rooms)
