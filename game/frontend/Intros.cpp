@@ -30,7 +30,7 @@
 #include "platform/Files.h"
 #include "platform/MovieSound.h"
 #include "platform/QuickDraw.h"
-#include "platform/Time.h"
+#include "platform/Sound.h"
 #include "platform/Windows.h"
 
 TitleState titleSTATE;
@@ -76,26 +76,29 @@ bool InputCame()
 }
 
 // The time an intro runs by: the seconds of its sound the channel has played
-// (a starved or paused stream holds the picture), or the ticks since it
-// started when there is no sound to follow (music off, no file).
+// (a starved or paused stream holds the picture), or, when no sound is heard
+// to follow (music off, no file, no sound device: the null output keeps only
+// the wall clock), a sixtieth of a second for each pass of the intro's loop,
+// which waits a tick: the same pace on an idle machine, and on a busy one
+// every frame still shown, only later.
 class IntroClock {
 public:
     explicit IntroClock(Music* music) : music_(music)
     {
-        followsSound_ = music_ && music_->channel.chan && music_->channel.Playing();
+        followsSound_ = music_ && music_->channel.chan && music_->channel.Playing() &&
+                        std::strcmp(mac::SoundOutputName(), "null") != 0;
         start_ = followsSound_ ? music_->channel.GetTime() : 0;
-        startTicks_ = mac::TickCount();
     }
+    // Called once a pass.
     double Seconds()
     {
         if (followsSound_) {
             if (!music_->channel.Stopped()) return last_ = std::max(0.0, music_->channel.GetTime() - start_);
-            // The sound is over: the ticks carry on from where it ended.
+            // The sound is over: the passes carry on from where it ended.
             followsSound_ = false;
             soundEnded_ = true;
-            startTicks_ = mac::TickCount();
         }
-        return last_ + double(mac::TickCount() - startTicks_) / 60.0;
+        return last_ += 1.0 / 60.0;
     }
     // The sound has ended (or was stopped).
     bool SoundEnded() const { return soundEnded_; }
@@ -106,7 +109,6 @@ private:
     bool soundEnded_ = false;
     double start_ = 0;
     double last_ = 0;
-    UInt32 startTicks_ = 0;
 };
 
 // A 16-bit pixmap, released at the end of the scope.

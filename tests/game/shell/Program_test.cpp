@@ -822,19 +822,23 @@ TEST(Program, AScriptKilledAtItsTimeLimitSaysTheDeadlinePassedAndWhatItWaitedFor
 // CROP FX` prints 1 when the expression FX of the means of the red, green
 // and blue channels (0..1; "mean.r", "mean.g", "mean.b") over the part CROP
 // ("WxH+X+Y") of the window's picture at 640 x 480 is true, else 0;
-// `showing CROP FX` looks
-// again and again (for 90 s, as `waitfor` waits) until the expression is 1,
-// and gives 1 when it never is; `freeze NAME [KEY]` stops the game, shoots its window
+// `showing CROP FX` looks again and again (for 90 s, as `waitfor` waits)
+// until the expression is 1, as said below, and gives 1 when it never is;
+// `freeze NAME [KEY]` stops the game, shoots its window
 // (still, then) as NAME, presses KEY if given (the game meets it first thing
 // when it goes on) and lets the game go on.
 constexpr const char* kIntroTools =
     "look() { e=$(echo \"$2\" | sed 's/mean\\.//g'); \"$GH3_XHELPER\" means \"$id\" \"$1\" 2>/dev/null | "
     "awk \"{ r = \\$1; g = \\$2; b = \\$3; print (($e) ? 1 : 0) }\"; }\n"
-    // The game is stopped while it is looked at and runs a tenth of a
-    // second between looks: the intros are timed by the clock of their
-    // music, so on a slow machine they cannot run out while the script
-    // looks.
-    "stoppedlook() { kill -STOP $game; v=$(look \"$1\" \"$2\"); kill -CONT $game; [ \"$v\" = 1 ]; }\n"
+    // `showing CROP TEST` looks with the game stopped and, until the part
+    // CROP passes TEST, lets it run a fifth of a second (a `sleep`) between
+    // looks; it leaves the game stopped, for the `freeze` or the key (and
+    // `kill -CONT`) that follows. Without a sound device the intros count
+    // their passes, so the game moves on only while it runs, and only
+    // that slice: nothing a busy machine does between looks (the script's
+    // own processes, its deadline's clock) lets an intro run out unseen.
+    "stoppedlook() { kill -STOP $game; [ \"$(look \"$1\" \"$2\")\" = 1 ] && return 0\n"
+    "  kill -CONT $game; sleep 0.2; kill -STOP $game; return 1; }\n"
     "showing() { waitfor 90 \"the part $1 of the window to show $2\" stoppedlook \"$1\" \"$2\"; }\n"
     "freeze() { kill -STOP $game; shoot \"$1\"; r=$?; [ -z \"$2\" ] || xdotool key --clearmodifiers \"$2\"; "
     "kill -CONT $game; return $r; }\n";
@@ -864,7 +868,7 @@ TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
         "xdotool windowfocus \"$id\" 2>/dev/null\n"
         "freeze \"$SHOT0\" space; echo \"shot0=$?\"\n"
         // The title's dusk sky, skipped too.
-        "showing 640x36+0+0 'mean.b>0.2'; xdotool key --clearmodifiers space\n"
+        "showing 640x36+0+0 'mean.b>0.2'; xdotool key --clearmodifiers space; kill -CONT $game\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 60 0.02 0.02 keep; echo \"main=$?\"\n"
         "eval $(xdotool getwindowgeometry --shell \"$id\")\n"
         "shoot \"$SHOT1\" \"0,$((24 * HEIGHT / 480)) $WIDTH,$((432 * HEIGHT / 480))\"; echo \"shot1=$?\"\n"
@@ -925,26 +929,32 @@ TEST(Program, ANewPlayerSeesTheIntrosAndSkipsEachWithAKeyUnderXvfb)
     ASSERT_EQ(shots.size(), 5u);
     const std::string script = std::string(kShoot) + kIntroTools +
         // `rippled CROP REF` waits until the part CROP differs from the
-        // picture REF (of that part) in more than 8 pixels, the game stopped
-        // over each look and its comparison as `showing` does (the logo
-        // counts its passes: they must not run out while a busy machine
-        // compares); `changedshot CROP REF NAME KEY` waits
-        // so, then stops the game and shoots it as NAME, again until the
-        // shot's part differs too, and goes on after KEY.
+        // picture REF (of that part) in more than 8 pixels, looking with the
+        // game stopped and letting it run a slice between looks, as
+        // `showing` does (the logo counts its passes: they must not run out
+        // while a busy machine compares), and leaves it stopped;
+        // `changedshot CROP REF NAME KEY` waits so, then shoots the stopped
+        // game as NAME, again until the shot's part differs too, and lets
+        // it go on after KEY.
         "differs() { moved=$(\"$GH3_XHELPER\" count \"$1\" \"$2\")\n"
         "  case \"$moved\" in ''|*[!0-9]*) moved=0;; esac; [ \"$moved\" -gt 8 ]; }\n"
         "stoppeddiffers() { kill -STOP $game\n"
-        "  \"$GH3_XHELPER\" grab \"$id\" look && \"$GH3_XHELPER\" crop look.ppm \"$1\" part.png && differs part.png \"$2\"\n"
-        "  r=$?; kill -CONT $game; return $r; }\n"
+        "  \"$GH3_XHELPER\" grab \"$id\" look && \"$GH3_XHELPER\" crop look.ppm \"$1\" part.png && "
+        "differs part.png \"$2\" && return 0\n"
+        "  kill -CONT $game; sleep 0.2; kill -STOP $game; return 1; }\n"
         "rippled() { waitfor 150 \"the part $1 of the window to differ from $2\" stoppeddiffers \"$1\" \"$2\"; }\n"
         "changedshot() { for k in $(seq 1 20); do rippled \"$1\" \"$2\" || return 1\n"
-        "  kill -STOP $game; shoot \"$3\"\n"
+        "  shoot \"$3\"\n"
         "  \"$GH3_XHELPER\" crop \"$3.ppm\" \"$1\" shot.png\n"
         "  if differs shot.png \"$2\"; then xdotool key --clearmodifiers \"$4\"; kill -CONT $game; return 0; fi\n"
-        "  kill -CONT $game; done; return 1; }\n"
+        "  done; return 1; }\n"
         "cd \"$GH3_HOME\"\n"
         "\"$GH3_PROGRAM\" --trace-startup & game=$!\n"
-        "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.5 keep; echo \"window=$?\"\n"
+        // The helper stops the game the moment its window lights up, so
+        // that finding and focusing the window cannot outlast the four
+        // seconds of the movie on a busy machine; `showing` then lets it run
+        // a slice at a time.
+        "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.5 keep $game; echo \"window=$?\"\n"
         "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' 2>/dev/null | head -n 1)\n"
         "xdotool windowfocus \"$id\" 2>/dev/null\n"
         // The movie, once the studio's name is lit.
@@ -953,7 +963,7 @@ TEST(Program, ANewPlayerSeesTheIntrosAndSkipsEachWithAKeyUnderXvfb)
         // The logo, once the leaf has landed and its title is lit; again
         // when the water under the name has moved.
         "showing 304x32+168+250 'mean.r>0.08'; echo \"logo=$?\"\n"
-        "freeze \"$S1\"; echo \"shot1=$?\"\n"
+        "shoot \"$S1\"; echo \"shot1=$?\"\n"
         "water=138x36+320+210\n"
         "\"$GH3_XHELPER\" crop \"$S1.ppm\" $water water.png\n"
         "changedshot $water water.png \"$S2\" space; echo \"shot2=$?\"\n"

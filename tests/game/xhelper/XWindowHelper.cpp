@@ -5,11 +5,15 @@
 // their loops of looks in this one process, instead of a program or three
 // per look.
 //
-// usage: gh3_xwindow TITLE SECONDS FX FY [keep]
+// usage: gh3_xwindow TITLE SECONDS FX FY [keep [PID]]
 //   Waits up to SECONDS for a viewable window titled TITLE, then samples the
 //   pixel at (FX x width, FY x height) of its contents until it stops being
 //   black or the time is up, prints "pixel R G B" (0-255 each), sends the
-//   close request and prints "closed". With "keep" the window is left open.
+//   close request and prints "closed". With "keep" the window is left open;
+//   with a PID too, that process is stopped (SIGSTOP) the moment the pixel
+//   is lit, so that a script can look at what the window showed first
+//   however long its next steps take on a busy machine (the script lets it
+//   go on with SIGCONT).
 //
 // usage: gh3_xwindow --cursor
 //   Prints "cursor shown" or "cursor hidden": whether the cursor the X server
@@ -113,11 +117,13 @@
 #include <X11/extensions/Xfixes.h>
 #include <malloc.h>
 #include <png.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -356,9 +362,15 @@ int PrintCursor()
 // The first form: wait for the window, read a pixel, close it (or keep it).
 int WaitForWindow(int argc, char** argv)
 {
-    const bool keep = argc == 6 && std::strcmp(argv[5], "keep") == 0;
-    if (argc != 5 && !keep) {
-        std::fprintf(stderr, "usage: %s TITLE SECONDS FX FY [keep] | --cursor | LOOK...\n", argv[0]);
+    const bool keep = (argc == 6 || argc == 7) && std::strcmp(argv[5], "keep") == 0;
+    long stopPid = 0;
+    if (argc == 7) {
+        char* end = nullptr;
+        stopPid = std::strtol(argv[6], &end, 10);
+        if (*end || stopPid <= 0) stopPid = -1;
+    }
+    if ((argc != 5 && !keep) || stopPid < 0) {
+        std::fprintf(stderr, "usage: %s TITLE SECONDS FX FY [keep [PID]] | --cursor | LOOK...\n", argv[0]);
         return 4;
     }
     const char* title = argv[1];
@@ -394,6 +406,8 @@ int WaitForWindow(int argc, char** argv)
         }
         if (r || g || b) break;
     } while (pace.Next());
+    if (stopPid && (r || g || b) && kill(pid_t(stopPid), SIGSTOP) != 0)
+        std::fprintf(stderr, "gh3_xwindow: cannot stop process %ld: %s\n", stopPid, std::strerror(errno));
     if (pace.Why() == "the test's deadline")
         wait.Stopped("its pixel still black at the test's deadline", 0);
     else
