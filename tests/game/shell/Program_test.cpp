@@ -874,7 +874,9 @@ TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
         "shoot \"$SHOT1\" \"0,$((24 * HEIGHT / 480)) $WIDTH,$((432 * HEIGHT / 480))\"; echo \"shot1=$?\"\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 30 0.5 0.5; echo \"helper=$?\"\n"
         "waitgame || exit 0\n";
-    ProgramRun run = RunUnderXvfb(script, {"SHOT0=" + shots[0], "SHOT1=" + shots[1]}, 240);
+    // The looks run the game a slice at a time: on two cores shared with
+    // busy loops the sanitizer tree's start-up and movie take minutes so.
+    ProgramRun run = RunUnderXvfb(script, {"SHOT0=" + shots[0], "SHOT1=" + shots[1]}, 600);
     ASSERT_FALSE(run.timedOut) << run.output;
     for (const char* step : {"logo=0", "shot0=0", "main=0", "shot1=0", "helper=0", "game=0"})
         EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
