@@ -209,27 +209,25 @@ TEST_F(RatTest, ARatOrAGrubTurnsAtAWallALedgeEndOrTheRoomsEdge)
         UInt8 kind;
         SInt16 action;
     } walkers[] = {{2, ratwalkFRAME_ID}, {11, grubFRAME_ID}};
-    for (const auto& walker : walkers)
-        for (const auto& c : cases)
-            for (const bool mirrored : {false, true})
+    for (const auto& c : cases)
+        for (const bool mirrored : {false, true}) {
+            // Built facing right with the obstacle on the right of x 310,
+            // then mirrored about the room's middle.
+            EmptyRoom();
+            if (c.obstacle == kLedgeEnd) {
+                mirrored ? Ledge(8, 10, 19) : Ledge(8, 0, 9);
+            } else {
+                Ledge(8, 0, 19);
+            }
+            if (c.obstacle == kWall) Column(mirrored ? 9 : 10, 6, 7, movertest::kSolid);
+            const SInt8 right = mirrored ? -1 : 1;
+            for (const auto& walker : walkers)
                 for (const bool towards : {true, false}) {
                     SCOPED_TRACE(testing::Message()
                                  << "kind " << int(walker.kind) << ", " << c.what << (mirrored ? ", mirrored" : "")
                                  << (towards ? ", facing it" : ", facing away"));
-                    // Built facing right with the obstacle on the right of
-                    // x 310, then mirrored about the room's middle.
-                    const auto at = [mirrored](SInt16 x) { return mirrored ? SInt16(640 - x) : x; };
-                    const auto column = [mirrored](SInt16 col) { return mirrored ? SInt16(19 - col) : col; };
-                    EmptyRoom();
-                    if (c.obstacle == kLedgeEnd) {
-                        mirrored ? Ledge(8, 10, 19) : Ledge(8, 0, 9);
-                    } else {
-                        Ledge(8, 0, 19);
-                    }
-                    if (c.obstacle == kWall) Column(column(10), 6, 7, movertest::kSolid);
-                    const SInt8 right = mirrored ? -1 : 1;
                     const SInt8 facing = towards ? right : SInt8(-right);
-                    SpriteGH& pest = Pest(walker.kind, walker.action, 0, at(310), 256, facing, 2);
+                    SpriteGH& pest = Pest(walker.kind, walker.action, 0, mirrored ? 330 : 310, 256, facing, 2);
                     if (c.obstacle == kRoomEdge) {
                         // 40 px wide, its outer edge past the room's.
                         pest.rect.left = mirrored ? SInt16(-1) : SInt16(600);
@@ -242,6 +240,7 @@ TEST_F(RatTest, ARatOrAGrubTurnsAtAWallALedgeEndOrTheRoomsEdge)
                     EXPECT_EQ(pest.velH, 2 * pest.facing);
                     EXPECT_EQ(pest.leaving, 0);
                 }
+        }
 }
 
 // A rope reaching the room's left edge: the scan for the rope's left column
