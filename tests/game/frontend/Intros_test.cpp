@@ -107,10 +107,16 @@ TEST_F(IntrosTest, TheTitleWithoutAKeyRunsItsPicturesToTheFadeAndEnds)
     TitleFrames clock;
     mac::SetClock(&clock);
     TitleScreen();
+    // Everything put back before the checks, which may end the test.
     mac::SetClock(nullptr);
     CloseFile(&grafxFILE);
     grafxFILE = savedGrafx;
     mainRECT = savedMain;
+    const GLFader fader = glFADER;
+    mac::ResetEventsForTesting();
+    glFADER = savedFader;
+    MinBright_GL();
+    Brighter_GL(UInt8(savedBright));
 
     EXPECT_FALSE(titleSTATE.skipped);
     ASSERT_LT(clock.frames.size(), TitleFrames::kLimit) << "the title never ended by itself";
@@ -144,20 +150,16 @@ TEST_F(IntrosTest, TheTitleWithoutAKeyRunsItsPicturesToTheFadeAndEnds)
     EXPECT_TRUE(flashed);
     EXPECT_LT(clock.frames.back().bright, 1) << "faded out to black";
     // The veil reset, as the rest of the program expects it.
-    EXPECT_EQ(glFADER.red, 0);
-    EXPECT_EQ(glFADER.green, 0);
-    EXPECT_EQ(glFADER.blue, 0);
-    EXPECT_EQ(glFADER.alpha, 0);
+    EXPECT_EQ(fader.red, 0);
+    EXPECT_EQ(fader.green, 0);
+    EXPECT_EQ(fader.blue, 0);
+    EXPECT_EQ(fader.alpha, 0);
     const mac::PixMap& p = **buildPMAP;
     bool black = true;
     for (int v = 0; v < 480 && black; ++v)
         for (int h = 0; h < 640 && black; ++h)
             black = reinterpret_cast<const UInt16*>(p.baseAddr + v * (p.rowBytes & 0x3FFF))[h] == 0;
     EXPECT_TRUE(black) << "black at the end";
-    mac::ResetEventsForTesting();
-    glFADER = savedFader;
-    MinBright_GL();
-    Brighter_GL(UInt8(savedBright));
 }
 
 }  // namespace
