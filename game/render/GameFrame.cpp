@@ -2,6 +2,8 @@
 #include "game/render/GameFrame.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "engine/app/Engine.h"
 #include "engine/app/GameWindow.h"
@@ -309,6 +311,148 @@ void GameViewState()
 #pragma GCC push_options
 #pragma GCC optimize("vect-cost-model=dynamic")
 #endif
+namespace {
+
+// One pixel of the dither's walk: `sum` is all it takes from elsewhere, e1
+// and e2 the errors of the one and two pixels before it, which move on; it
+// is written black or white and its error returned. Both come from tables
+// by the pixel's value, the error's as wide as an address (no widening
+// between the load and the next pixel's look-up).
+struct DitherWalk {
+    const std::ptrdiff_t* errorAt;
+    const UInt16* pixelAt;
+
+    std::ptrdiff_t Step(std::ptrdiff_t sum, std::ptrdiff_t& e1, std::ptrdiff_t& e2, UInt16& pixel) const
+    {
+        const std::ptrdiff_t first = sum + e2;  // all but the last error
+        // The look-up's base is made in a register of its own, so that the
+        // error before is its index and the load the only step the next
+        // pixel waits for (the compiler would rather add to that error).
+        const std::ptrdiff_t* at = errorAt + first;
+#if defined(__GNUC__)
+        asm("" : "+r"(at));
+#endif
+        const std::ptrdiff_t error = at[e1];
+        pixel = pixelAt[first + e1];
+        e2 = e1;
+        e1 = error;
+        return error;
+    }
+};
+
+UInt16 ChannelSum(UInt16 p)
+{
+    return UInt16(((p >> 10) & 31) + ((p >> 5) & 31) + (p & 31));
+}
+
+// The dither of rows top .. bottom - 1 of a pixmap `width` (4 or more)
+// pixels a row, whole rows (the game's frame): the same result as
+// DitherRect's walk by address, with every error taken by the pixel it
+// reaches instead of added to it ahead. Counted back by address, the pixel
+// at b gets the errors of b - 1 and b - 2 (the two before it, the previous
+// row's last ones for a row's first pixels), of b - width - 1 .. b - width
+// + 1 and of b - 2 x width, where those lie in the rect: for the first
+// column b - width - 1 is the last pixel two rows up, for the last column
+// b - width + 1 is the first pixel of its own row. So a row's channel sums
+// and what the rows above pass down are added up apart from the walk, which
+// keeps only the rows' errors, for the rows below.
+//
+// The walk is one chain, each pixel waiting for the one before; a row's
+// first pixels wait for the end of the row above. Two rows are walked side
+// by side, the lower two pixels behind (as far as it needs the upper row's
+// errors), starting from a guess of the upper row's last two errors. Once
+// the upper row is done, the lower row is walked again from its start with
+// the true ones until its errors meet those of the guess: from there on the
+// guess's walk was the true walk. The meeting comes within a few pixels, so
+// two chains run at once for about the time of one.
+void DitherWholeRows(UInt16* base, SInt32 width, SInt32 top, SInt32 bottom, SInt32 whiteAbove)
+{
+    // Every value a pixel can reach lies within 1024 of 0 (see DitherRect's
+    // table), and no sum wraps.
+    constexpr SInt32 kReach = 1024;
+    std::vector<std::ptrdiff_t> errorOf(2 * kReach);
+    std::vector<UInt16> pixelOf(2 * kReach);
+    for (SInt32 v = -kReach; v < kReach; ++v) {
+        errorOf[std::size_t(v + kReach)] = v > whiteAbove ? (v - 93) / 8 : v / 8;
+        pixelOf[std::size_t(v + kReach)] = v > whiteAbove ? 0x7FFF : 0;
+    }
+    const DitherWalk walk{errorOf.data() + kReach, pixelOf.data() + kReach};
+    // Four rows of errors (two rows up, one up, the two walked), each with a
+    // place before its first pixel and after its last (the neighbours of
+    // the first and the last pixel one row up), so that the sums need no
+    // test at the edges. The rows above the rect have none.
+    const std::size_t stride = std::size_t(width) + 2;
+    std::vector<SInt8> errors(4 * stride, 0);
+    std::vector<SInt16> sumsOf(2 * std::size_t(width));
+    SInt8* twoUp = errors.data() + 1;
+    SInt8* oneUp = twoUp + stride;
+    SInt8* upper = oneUp + stride;
+    SInt8* lower = upper + stride;
+    SInt16* const sumsA = sumsOf.data();
+    SInt16* const sumsB = sumsA + width;
+    const SInt32 last = width - 1;
+    std::ptrdiff_t e1 = 0, e2 = 0;  // the errors of the two pixels before, by address
+    for (SInt32 y = top; y < bottom; y += 2) {
+        UInt16* const a = base + std::ptrdiff_t(y) * width;
+        // Left of the first pixel one row up lies the last pixel two rows
+        // up; right of the last, the row's own first, whose error comes
+        // once it is known.
+        oneUp[-1] = twoUp[last];
+        oneUp[width] = 0;
+        for (SInt32 x = 0; x < width; ++x)
+            sumsA[x] = SInt16(ChannelSum(a[x]) + oneUp[x - 1] + oneUp[x] + oneUp[x + 1] + twoUp[x]);
+        const std::ptrdiff_t guess1 = e1, guess2 = e2;
+        // The upper row's first two pixels; its last takes its first's error.
+        sumsA[last] = SInt16(sumsA[last] + (upper[0] = SInt8(walk.Step(sumsA[0], e1, e2, a[0]))));
+        upper[1] = SInt8(walk.Step(sumsA[1], e1, e2, a[1]));
+        if (y + 1 == bottom) {
+            for (SInt32 x = 2; x < width; ++x) upper[x] = SInt8(walk.Step(sumsA[x], e1, e2, a[x]));
+            break;
+        }
+
+        // The lower row: its channel sums and what the row above the upper
+        // passes two rows down, and to its first pixel that row's last.
+        UInt16* const b = a + width;
+        for (SInt32 x = 0; x < width; ++x) sumsB[x] = SInt16(ChannelSum(b[x]) + oneUp[x]);
+        sumsB[0] = SInt16(sumsB[0] + oneUp[last]);
+        upper[-1] = 0;
+        // Side by side: the upper row's pixel x + 2 and the lower row's x,
+        // with the upper row's errors round x (the walk's two before and
+        // the one before those), on the guess.
+        std::ptrdiff_t g1 = guess1, g2 = guess2, upperBack = 0;
+        for (SInt32 x = 0; x + 2 < width; ++x) {
+            const std::ptrdiff_t round = upperBack + e2 + e1;
+            upperBack = e2;
+            upper[x + 2] = SInt8(walk.Step(sumsA[x + 2], e1, e2, a[x + 2]));
+            lower[x] = SInt8(walk.Step(sumsB[x] + round, g1, g2, b[x]));
+        }
+        // The lower row again from the true start, up to where it meets the
+        // guess's walk: the same two errors before a pixel.
+        if (e1 != guess1 || e2 != guess2) {
+            std::ptrdiff_t t1 = e1, t2 = e2, before = guess1;
+            SInt32 x = 0;
+            for (; x + 2 < width; ++x) {
+                const std::ptrdiff_t guessed = lower[x];
+                const std::ptrdiff_t error = walk.Step(sumsB[x] + upper[x - 1] + upper[x] + upper[x + 1], t1, t2, b[x]);
+                lower[x] = SInt8(error);
+                if (error == guessed && t2 == before) break;
+                before = guessed;
+            }
+            if (x + 2 >= width) g1 = t1, g2 = t2;
+        }
+        // Its last two pixels: the last takes the row's first error.
+        lower[last - 1] =
+            SInt8(walk.Step(sumsB[last - 1] + upper[last - 2] + upper[last - 1] + upper[last], g1, g2, b[last - 1]));
+        lower[last] = SInt8(walk.Step(sumsB[last] + upper[last - 1] + upper[last] + lower[0], g1, g2, b[last]));
+        e1 = g1;
+        e2 = g2;
+        std::swap(twoUp, upper);
+        std::swap(oneUp, lower);
+    }
+}
+
+}  // namespace
+
 void DitherRect(mac::PixMapHandle pixmap, const Rect* rect, SInt16 threshold)
 {
     if (!pixmap || !rect || (*pixmap)->pixelSize != 16) return;
@@ -321,6 +465,14 @@ void DitherRect(mac::PixMapHandle pixmap, const Rect* rect, SInt16 threshold)
     // The rect in locals: the pixel stores could reach `r` as far as the
     // compiler knows.
     const SInt32 left = r.left, width = r.right - r.left, top = r.top, bottom = r.bottom;
+
+    const SInt32 whiteAbove = 3 * SInt32(threshold);
+    // Whole rows (four pixels or more): the errors are gathered rather than
+    // spread.
+    if (left == 0 && width == rowPixels && width >= 4) {
+        DitherWholeRows(base, width, top, bottom, whiteAbove);
+        return;
+    }
 
     // Each pixel becomes its channel sum.
     for (SInt32 y = top; y < bottom; ++y) {
@@ -341,7 +493,6 @@ void DitherRect(mac::PixMapHandle pixmap, const Rect* rect, SInt16 threshold)
     // wide as the pixmap, the row's own last pixel: it gets that pixel's
     // error at once, before it is read.)
     const std::ptrdiff_t end = std::ptrdiff_t(bottom - 1) * rowPixels + r.right;
-    const SInt32 whiteAbove = 3 * SInt32(threshold);
     auto add = [base, end](std::ptrdiff_t at, std::ptrdiff_t error) {
         if (at < end) base[at] = UInt16(base[at] + error);
     };

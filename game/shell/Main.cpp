@@ -48,20 +48,22 @@ namespace {
 // The key code of Option.
 constexpr SInt16 kOptionKey = 61;
 
-// What start-up made for the game and its rooms: the henchmen's lookup
-// tables, the room's pool pixmaps, the sky's pixmaps, the fireplace's picture and everything
-// LoadResources made. Released after the main screen, and also when the
-// process exits (registered with atexit once the data files are open, so it
-// runs before the file layer's state goes): a fatal error (a damaged data
-// file) ends the program from wherever it is found, and what is not released
-// then would outlive the registries that hold it. Each part is released once;
-// a second call finds nothing left. The application record's DisposeGlobals
-// hook stays unset.
-// The henchmen's own lookup tables, made once by MainProgram. A henchman
-// made in a room is dressed in one of the shared henchTABLE tables instead,
-// which DisposeResources frees: only these two are released here.
+// The henchmen's own lookup tables, made once by MainProgram (through
+// PrepareRoomObject). A henchman made in a room is dressed in one of the
+// shared henchTABLE tables instead, which DisposeResources frees.
 Ptr henchOwnTables[2] = {nullptr, nullptr};
 
+// Releases what start-up made for the game and its rooms, through
+// ReleaseRoomObject: the two tables above, the room's pool pixmaps, the
+// sky's pixmaps, the fireplace's picture and, by DisposeResources,
+// everything LoadResources made. MainProgram calls it once the main screen
+// has closed; it is also registered with atexit once the data files are
+// open (so it runs before their state is torn down), for the exits that
+// skip the end of MainProgram: a fatal error (a damaged data file) ends the
+// program from wherever it is found, and what is not released then would
+// outlive the registries that hold it. Every part is nulled as it goes, so
+// the second call finds nothing left to release. The application record's
+// DisposeGlobals hook stays unset.
 void ReleaseGameResources() { ReleaseRoomObject(henchOwnTables); }
 
 // The engine logo's passes, counted for the start-up trace: fewer than its

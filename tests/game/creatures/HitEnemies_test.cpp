@@ -50,7 +50,7 @@ protected:
         mvguardTABLE = &tables[0];
         bombMutantTABLE = &tables[1];
         sounds = std::make_unique<TestVoices>(
-            std::vector<SndCommand2*>{&guardhitSND, &boardsSND, &crumbleSND, &broomSND[0], &pummelSND});
+            std::vector<SndCommand2*>{&guardhitSND, &boardsSND, &crumbleSND, &broomSND[0], &pummelSND, &warthogSND[1]});
         targets = std::make_unique<Targets>();
         Fresh();
     }
@@ -125,6 +125,16 @@ protected:
         return w;
     }
     static bool SwingSentBack() { return HERO.animDir == -1 && HERO.stepCount == 2; }
+    // The running hog in boss slot 0 over `r`; the stone one is no longer
+    // alive.
+    static SpriteGH& Hog(const Rect& r = kAt) { return Place(_BOSS[0], hogrunFRAME_ID, r); }
+    static SpriteGH& StoneHog()
+    {
+        SpriteGH& h = Hog();
+        h.lookup = stoneTABLE;
+        h.alive = 0;
+        return h;
+    }
     // The current rock of `action` over `r`.
     static SpriteGH& Rock(SInt16 action, const Rect& r)
     {
@@ -263,9 +273,57 @@ TEST_F(HitEnemiesTest, EachWalkReachesItsTargetsInOrderAndStopsWhereItShould)
              EXPECT_EQ(_GUARD[0].action, guardfallFRAME_ID);
              EXPECT_EQ(_ROCK[0].dropping, 0);
          }},
+        // The hog: its body is its rect 4 px in.
+        {"a swing passes a live hog and goes on to the rat", kSwing, 1, [] { HeroHolds(), Hog(), Targets::Rat(kAt); },
+         1,
+         [this] {
+             EXPECT_TRUE(Targets::Untouched(_BOSS[0]));
+             EXPECT_TRUE(Targets::Splat(_PEST[0]));
+             EXPECT_FALSE(sounds->Playing(warthogSND[1]));
+         }},
+        {"a rock bounces off a live hog with its grunt and spares the rat", kEnemyRock, 0,
+         [] { Hog(), Targets::Rat(kAt), Rock(rockFRAME_ID, kAt); }, 1,
+         [this] {
+             EXPECT_TRUE(Targets::Untouched(_BOSS[0]));
+             EXPECT_TRUE(Targets::Untouched(_PEST[0]));
+             EXPECT_EQ(_ROCK[0].dropping, 1);
+             EXPECT_TRUE(sounds->Playing(warthogSND[1]));
+         }},
+        {"a rock over the hog's edge only misses it and hits the rat", kEnemyRock, 0,
+         [] {
+             Rect edge = kAt;
+             mac::OffsetRect(&edge, kSize - 2, 0);
+             Hog(edge), Targets::Rat(kAt), Rock(rockFRAME_ID, kAt);
+         },
+         1,
+         [this] {
+             EXPECT_TRUE(Targets::Untouched(_BOSS[0]));
+             EXPECT_FALSE(_PEST[0].on);
+             EXPECT_FALSE(sounds->Playing(warthogSND[1]));
+         }},
+        {"a stone ball stones a live hog and ends there", kStoneBall, 0, [] { Hog(), Targets::Rat(kAt); }, 1,
+         [] {
+             EXPECT_TRUE(Targets::Stone(_BOSS[0]));
+             EXPECT_TRUE(Targets::Untouched(_PEST[0]));
+         }},
+        {"a blast crumbles a stone hog into 24 pieces and ends the walk", kBlast, 1,
+         [] { StoneHog(), Targets::Rat(kAt); }, 1,
+         [] {
+             EXPECT_FALSE(_BOSS[0].on);
+             EXPECT_EQ(debristest::Pieces(stoneFRAME_ID).size(), 24u);
+             EXPECT_TRUE(Targets::Untouched(_PEST[0]));
+         }},
+        {"a rock on a stone hog ends the walk with nothing hit", kEnemyRock, 0,
+         [] { StoneHog(), Targets::Rat(kAt), Rock(rockFRAME_ID, kAt); }, 0,
+         [] {
+             EXPECT_TRUE(_BOSS[0].on);
+             EXPECT_TRUE(Targets::Untouched(_PEST[0]));
+             EXPECT_EQ(_ROCK[0].dropping, 0);
+         }},
     };
     for (const Walk& w : walks) {
         SCOPED_TRACE(w.name);
+        sounds->Hush();
         Fresh();
         w.place();
         Rect at = kAt;

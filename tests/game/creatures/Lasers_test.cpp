@@ -282,8 +282,8 @@ TEST_F(Lasers, TheTimerFiresTheOrderInItsRhythmForwardsOrBackwards)
     EXPECT_EQ(laserTIMER.on, 0);
 }
 
-// An order entry naming a slot the room did not place (past count - 1, past
-// the pool, or negative) fires nothing, and the rhythm goes on as if it had
+// An order entry naming a slot the room did not place (the count or past it,
+// past the pool, or negative) fires nothing, and the rhythm goes on as if it had
 // fired: so does an entry the timer reaches past its six order entries.
 TEST_F(Lasers, AnOrderEntryOutsideThePlacedSlotsFiresNothing)
 {
@@ -294,6 +294,7 @@ TEST_F(Lasers, AnOrderEntryOutsideThePlacedSlotsFiresNothing)
         std::vector<std::vector<int>> shots;  // ticks 1 .. 8, spacing 0, pause 1
     } cases[] = {
         {"entry 4 of two lasers", 2, {1, 4, 0, 0, 0, 0}, {{1}, {}, {}, {1}, {}, {}, {1}, {}}},
+        {"entry 2 of two lasers, the count itself", 2, {1, 2, 0, 0, 0, 0}, {{1}, {}, {}, {1}, {}, {}, {1}, {}}},
         {"entry -1", 2, {255, 0, 0, 0, 0, 0}, {{}, {0}, {}, {}, {0}, {}, {}, {0}}},
         {"slot 6, past the pool", 7, {6, 1, 2, 3, 4, 5}, {{}, {1}, {2}, {3}, {4}, {5}, {}, {}}},
         {"a seventh entry", 7, {0, 1, 2, 3, 4, 5}, {{0}, {1}, {2}, {3}, {4}, {5}, {}, {}}},

@@ -10,6 +10,7 @@
 #include "game/creatures/LooseWeapons.h"
 #include "game/render/StatusBar.h"
 #include "game/rooms/RoomMechanics.h"
+#include "tests/game/creatures/HitTargets.h"
 #include "tests/game/creatures/MoverRoom.h"
 
 namespace {
@@ -263,6 +264,29 @@ TEST_F(LooseWeaponTest, AMorningStarLandsAsItsLyingPicture)
     EXPECT_EQ(w.onFloor, 1);
     EXPECT_EQ(w.rect.bottom, kLooseFloorTop);
     EXPECT_TRUE(VoiceOf(weaponSND[0]));
+}
+
+// A morning star swung in the hero's hand strikes what it meets (a rat under
+// it is struck, as by a thrown weapon) and counts the tick of its swing; the
+// same star in the same swing, not striking, leaves the rat alone.
+TEST_F(LooseWeaponTest, ASwungMorningStarInTheHandStrikesWhatItMeets)
+{
+    hittest::Targets targets;
+    for (const UInt8 striking : {UInt8(0), UInt8(1)}) {
+        SCOPED_TRACE(striking ? "striking" : "not striking");
+        Weapon& w = Armed(mstarFRAME_ID, 300, 100, 1);
+        StartAction(HERO, swingmstarFRAME_ID);
+        HERO.frameIndex = 1;
+        w.striking = striking;
+        w.timer = 0;
+        SpriteGH& rat = hittest::Targets::Rat(Rect{0, 0, kLooseFloorTop, 640});
+        Ticks(1);
+        EXPECT_EQ(w.frameIndex, 4) << "the swing's frame + 3";
+        EXPECT_EQ(hittest::Targets::Untouched(rat), !striking);
+        EXPECT_EQ(w.timer, striking);
+        HERO.UnlinkWeapon();
+        hittest::Targets::Clear();
+    }
 }
 
 // A crossbow hung on a wall never falls; one on the floor slides to a stop,

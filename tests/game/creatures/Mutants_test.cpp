@@ -435,6 +435,28 @@ TEST_F(Mutants, ASliderLandsAndWalks)
     EXPECT_EQ(m.rect.bottom, kMutantGround);
 }
 
+// A paratrooper drifts down under its chute and lands on the floor walking,
+// turned to face left when the hero's centre is left of its own; a hero to
+// its right or straight below leaves it facing right, as it came.
+TEST_F(Mutants, AParatrooperLandsTurnedTowardAHeroOnItsLeft)
+{
+    Floor(8);
+    for (const auto& [heroX, facing] : {std::pair{SInt16(100), SInt8(-1)}, std::pair{SInt16(299), SInt8(-1)},
+                                        std::pair{SInt16(300), SInt8(1)}, std::pair{SInt16(500), SInt8(1)}}) {
+        SCOPED_TRACE(testing::Message() << "hero at " << heroX);
+        Empty();
+        SpriteGH& m = Mutant(0, mutchuteFRAME_ID, 300, 200, 1);
+        m.velH = 0;
+        m.velV = 8;
+        HeroAt(heroX, kMutantGround);
+        for (int tick = 0; tick < 20 && m.action == mutchuteFRAME_ID; ++tick) MoveMutants();
+        ASSERT_EQ(m.action, mutwalkFRAME_ID);
+        EXPECT_EQ(m.rect.bottom, kMutantGround);
+        EXPECT_EQ(m.facing, facing);
+        EXPECT_EQ(m.flipH, facing < 0 ? 1 : 0);
+    }
+}
+
 // What a fall ends in: alive, on its feet (no hops, then a walk); dead, a
 // splat 4 px back; a dead bomb carrier, an explosion; water, nothing. Bomb
 // carriers fall at up to 12 px a tick, others at up to 24.

@@ -1,6 +1,7 @@
 // The rats: what a running rat draws, which rope it takes, how it slides
 // down and lets go, how it steps off a ledge and falls, the drop-off stamp,
-// a rope at the room's edge, and the game-over rats.
+// where a rat or a grub turns, a rope at the room's edge, and the game-over
+// rats.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -190,6 +191,56 @@ TEST_F(RatTest, TheDropOffStampMakesARatWalkOffTheLedgeOnOneDrawInThree)
         EXPECT_EQ(rat.action, ratfallFRAME_ID);
         EXPECT_EQ(rat.leaving, 0);
     }
+}
+
+// A rat or a grub looking ahead turns at a wall 12 px before its feet, at
+// the end of its floor and where its rect reaches past the room's edge (a
+// wide one, whose feet still have floor ahead); on open floor, and facing
+// away from each of them, it walks on. Each case also mirrored.
+TEST_F(RatTest, ARatOrAGrubTurnsAtAWallALedgeEndOrTheRoomsEdge)
+{
+    enum Obstacle { kOpen, kWall, kLedgeEnd, kRoomEdge };
+    const struct {
+        const char* what;
+        Obstacle obstacle;
+    } cases[] = {
+        {"open floor", kOpen}, {"a wall", kWall}, {"a ledge's end", kLedgeEnd}, {"the room's edge", kRoomEdge}};
+    const struct {
+        UInt8 kind;
+        SInt16 action;
+    } walkers[] = {{2, ratwalkFRAME_ID}, {11, grubFRAME_ID}};
+    for (const auto& c : cases)
+        for (const bool mirrored : {false, true}) {
+            // Built facing right with the obstacle on the right of x 310,
+            // then mirrored about the room's middle.
+            EmptyRoom();
+            if (c.obstacle == kLedgeEnd) {
+                mirrored ? Ledge(8, 10, 19) : Ledge(8, 0, 9);
+            } else {
+                Ledge(8, 0, 19);
+            }
+            if (c.obstacle == kWall) Column(mirrored ? 9 : 10, 6, 7, movertest::kSolid);
+            const SInt8 right = mirrored ? -1 : 1;
+            for (const auto& walker : walkers)
+                for (const bool towards : {true, false}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "kind " << int(walker.kind) << ", " << c.what << (mirrored ? ", mirrored" : "")
+                                 << (towards ? ", facing it" : ", facing away"));
+                    const SInt8 facing = towards ? right : SInt8(-right);
+                    SpriteGH& pest = Pest(walker.kind, walker.action, 0, mirrored ? 330 : 310, 256, facing, 2);
+                    if (c.obstacle == kRoomEdge) {
+                        // 40 px wide, its outer edge past the room's.
+                        pest.rect.left = mirrored ? SInt16(-1) : SInt16(600);
+                        pest.rect.right = SInt16(pest.rect.left + 40);
+                    }
+                    pest.ropeIndex = 1;  // no random turn
+                    WalkerLookAhead(pest);
+                    const bool turns = towards && c.obstacle != kOpen;
+                    EXPECT_EQ(pest.facing, turns ? SInt8(-facing) : facing);
+                    EXPECT_EQ(pest.velH, 2 * pest.facing);
+                    EXPECT_EQ(pest.leaving, 0);
+                }
+        }
 }
 
 // A rope reaching the room's left edge: the scan for the rope's left column

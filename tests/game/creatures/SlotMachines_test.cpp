@@ -31,10 +31,12 @@ protected:
         DoSwitchPiece(UInt16(blasttest::Cell(kSlotColumn, kSlotRow)), 0);
         return _EXTRA[31];
     }
-    // The next draw pays at `chance` in 100 (or, with `pays` false, does not).
+    // The next draw pays at `chance` in 100 (or, with `pays` false, does
+    // not), at the edge: modulo 100 it is chance - 1 (or chance itself).
     static void NextDecision(SInt16 chance, bool pays)
     {
-        mainSEED = drawtest::SeedWhere(1, [&](const auto& d) { return (UInt32(d[0]) % 100 < UInt32(chance)) == pays; });
+        const UInt32 edge = UInt32(pays ? chance - 1 : chance);
+        mainSEED = drawtest::SeedWhere(1, [&](const auto& d) { return UInt32(d[0]) % 100 == edge; });
     }
     // A machine of `action` decides on the next tick (its reels' last tick).
     static SpriteGH& AboutToStop(SInt8 action)
@@ -87,8 +89,8 @@ TEST_F(SlotMachines, TheReelsStopOnTicks35_40And45ThenAWinShowsForTenTicks)
     EXPECT_EQ(TopPieces(), std::make_pair(UInt16(2012), UInt16(2013)));
 }
 
-// Each prize pays by its chance (one draw mod 100 below it), and each
-// machine ends with its pair of final pieces; a machine that does not pay
+// Each prize pays by its chance (one draw mod 100 below it: chance - 1
+// pays, chance does not), and each machine ends with its pair of final pieces; a machine that does not pay
 // ends on the tick of its decision. A prize with no chance draws nothing.
 TEST_F(SlotMachines, EachPrizePaysByItsChanceAndEndsWithItsPieces)
 {

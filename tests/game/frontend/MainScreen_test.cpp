@@ -31,6 +31,7 @@
 #include "game/shell/Startup.h"
 #include "platform/Events.h"
 #include "platform/Menus.h"
+#include "platform/OSUtils.h"
 #include "platform/Reporter.h"
 #include "tests/engine/GameWindowFixture.h"
 #include "tests/game/HeroFrames.h"
@@ -175,6 +176,36 @@ TEST_F(MainScreenPlayTest, OneTickRunsSkyCloudsHeroDoorStarsTorchesAndTheSixBand
     // The clouds drift a pixel every few ticks.
     const SInt16 cloudsBefore = mainCLOUDS.position;
     EXPECT_GT(TickUntil([&] { return mainCLOUDS.position != cloudsBefore; }, 16), 0);
+}
+
+// Opened from the first second of 25 October to the last of the 31st (local
+// time) the screen turns the Halloween eggs on, on any other day off.
+TEST_F(MainScreenPlayTest, TheHalloweenWeekRunsFromThe25thToThe31stOfOctober)
+{
+    struct ClockBack {
+        ~ClockBack()
+        {
+            mac::SetDateTimeForTesting(nullptr);
+            halloweenMODE = 0;
+        }
+    } clockBack;
+    const struct {
+        SInt16 month, day, hour, minute, second;
+        UInt8 on;
+    } dates[] = {{10, 24, 23, 59, 59, 0}, {10, 25, 0, 0, 0, 1}, {10, 28, 12, 0, 0, 1}, {10, 31, 23, 59, 59, 1},
+                 {11, 1, 0, 0, 0, 0},     {9, 25, 12, 0, 0, 0}, {11, 25, 12, 0, 0, 0}, {12, 31, 12, 0, 0, 0}};
+    for (const auto& d : dates) {
+        SCOPED_TRACE(testing::Message() << d.month << "/" << d.day << " " << d.hour << ":" << d.minute << ":"
+                                        << d.second);
+        mac::DateTimeRec date{2026, d.month, d.day, d.hour, d.minute, d.second, 0};
+        UInt32 seconds = 0;
+        mac::DateToSeconds(&date, &seconds);
+        mac::SetDateTimeForTesting(&seconds);
+        halloweenMODE = d.on ? 0 : 1;
+        mainSCREEN.Open();
+        EXPECT_EQ(halloweenMODE, d.on);
+        mainSCREEN.Close();
+    }
 }
 
 // "Play" lowers the drawbridge to its last frame, where it stays, and the

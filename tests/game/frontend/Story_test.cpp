@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/Appl.h"
 #include "engine/gfx/GraphicUtils.h"
@@ -140,12 +141,14 @@ TEST_F(StoryTest, StoryModeShowsTheLetterboxAndTypesTheStoryStepByStep)
     EXPECT_EQ(PixelAt(buildPMAP, 320, view.bottom + 10), kStoryGround) << "the status bar";
     EXPECT_EQ(Lit(BottomBar()), 0) << "nothing typed yet";
 
-    int ticks = 0, rests = 0, lastSize = 0, halfLit = 0;
+    // The ticks that type nothing, by how much was typed before them.
+    std::vector<int> rests(size_t(length) + 1, 0);
+    int ticks = 0, lastSize = 0, halfLit = 0;
     for (; ticks < 20 * length && storyTextSIZE < length; ++ticks) {
         AnimateStoryText();
         ASSERT_LE(storyTextSIZE - lastSize, 1) << "one character a step, at tick " << ticks;
         if (storyTextSIZE == lastSize) {
-            ++rests;
+            ++rests[size_t(lastSize)];
             continue;
         }
         lastSize = storyTextSIZE;
@@ -157,8 +160,18 @@ TEST_F(StoryTest, StoryModeShowsTheLetterboxAndTypesTheStoryStepByStep)
         }
     }
     EXPECT_EQ(storyTextSIZE, length);
-    EXPECT_GT(rests, 0) << "a moment before the text, and rests after sentences";
-    EXPECT_LT(rests, ticks / 2);
+    // A second before the first character; half a second after each full
+    // stop, exclamation or question mark, and no rest anywhere else.
+    EXPECT_EQ(rests[0], GameSecs(1.0f)) << "before the text";
+    int sentences = 0;
+    for (int n = 1; n < length; ++n) {
+        const unsigned char c = text[n];
+        const bool ends = c == '.' || c == '!' || c == '?';
+        sentences += ends;
+        EXPECT_EQ(rests[size_t(n)], ends ? GameSecs(0.5f) : 0) << "after character " << n << " '" << char(c) << "'";
+    }
+    EXPECT_GE(sentences, 3);
+    EXPECT_GT(GameSecs(0.5f), 0);
     for (int i = 0; i < 50; ++i) AnimateStoryText();
     EXPECT_EQ(storyTextSIZE, length) << "typing stops at the text's end";
 

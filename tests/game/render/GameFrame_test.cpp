@@ -589,16 +589,18 @@ TEST(DitherRect, ChannelSumsBecomeBlackOrWhiteWithTheErrorPassedOnByAddress)
 // address order with every neighbour checked against the end: the whole
 // pixmap (errors running round to the next row's start), an inset rect
 // (errors landing outside it), one column, one row, a rect cut by the
-// pixmap and rows of the game's width, at several thresholds.
+// pixmap, rows of the game's width, whole rows below the top and pixmaps two
+// and three pixels wide, at several thresholds.
 TEST(DitherRect, MatchesItsRuleByAddressOnNoise)
 {
     const struct {
         SInt16 w, h;
         Rect r;
         SInt16 threshold;
-    } cases[] = {{16, 8, {0, 0, 8, 16}, 15}, {20, 9, {2, 3, 7, 17}, 15}, {16, 6, {1, 5, 6, 6}, 10},
-                 {16, 4, {2, 0, 3, 16}, 20}, {12, 5, {-3, -2, 9, 20}, 31}, {640, 6, {0, 0, 6, 640}, 15},
-                 {640, 6, {1, 1, 6, 639}, 0}};
+    } cases[] = {{16, 8, {0, 0, 8, 16}, 15},  {20, 9, {2, 3, 7, 17}, 15},   {16, 6, {1, 5, 6, 6}, 10},
+                 {16, 4, {2, 0, 3, 16}, 20},  {12, 5, {-3, -2, 9, 20}, 31}, {640, 6, {0, 0, 6, 640}, 15},
+                 {640, 6, {1, 1, 6, 639}, 0}, {640, 7, {2, 0, 7, 640}, 12}, {2, 6, {0, 0, 6, 2}, 15},
+                 {3, 5, {1, 0, 5, 3}, 5},     {640, 4, {0, 0, 4, 640}, 31}};
     UInt32 seed = 99;
     for (const auto& c : cases) {
         mac::PixMapHandle pm = MakeFramePixMap(c.w, c.h, 0);

@@ -207,8 +207,9 @@ TEST_F(Breakables, ABlastedWallEndsTheBombLesson)
 }
 
 // The flood clears every 4-connected cover cell and grows the rect to them;
-// cover elsewhere stays. A cell outside the room is no cover, and a column
-// past the row's end does not reach into the next row.
+// cover elsewhere stays. A cell outside the room is no cover, a column past
+// the row's end does not reach into the next row, and the flood does not
+// wrap from one row's end to the next row's start or back.
 TEST_F(Breakables, RevealSecretClearsConnectedCoverInsideTheRoomOnly)
 {
     for (auto [c, r] : {std::pair{2, 2}, {3, 2}, {3, 3}, {5, 5}, {0, 1}}) Set(5, SInt16(c), SInt16(r), 99);
@@ -225,6 +226,16 @@ TEST_F(Breakables, RevealSecretClearsConnectedCoverInsideTheRoomOnly)
                         {blasttest::kColumns, blasttest::kRows}})
         EXPECT_EQ(RevealSecret(SInt16(c), SInt16(r), nullptr), 0) << c << ", " << r;
     EXPECT_EQ(Layer(5), (Pieces{{{5, 5}, 99}, {{0, 1}, 99}}));
+
+    // A row's last cell and the next row's first lie apart, from either.
+    constexpr int kLast = blasttest::kColumns - 1;
+    Set(5, kLast, 3, 99);
+    Set(5, 0, 4, 99);
+    EXPECT_EQ(RevealSecret(kLast, 3, nullptr), 1);
+    EXPECT_EQ(Layer(5), (Pieces{{{5, 5}, 99}, {{0, 1}, 99}, {{0, 4}, 99}}));
+    Set(5, kLast, 3, 99);
+    EXPECT_EQ(RevealSecret(0, 4, nullptr), 1);
+    EXPECT_EQ(Layer(5), (Pieces{{{5, 5}, 99}, {{0, 1}, 99}, {{kLast, 3}, 99}}));
 }
 
 // A secret cover filling a room of 200 x 160 cells is cleared in one call

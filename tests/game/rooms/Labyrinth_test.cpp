@@ -242,6 +242,40 @@ TEST(LabyrinthTest, EachStepDrawsAsCountedAndEveryInnerChamberIsReached)
     }
 }
 
+// The cuts that join unreached chambers are crawl tunnels by the skill's
+// share: never at Beginner and Novice, always at Advanced, mostly in
+// between; over many seeds, so that a small share shows.
+TEST(LabyrinthTest, AccessCutsAreTunnelsByTheSkillsShareOverManySeeds)
+{
+    const struct {
+        char skill;
+        bool passages, tunnels;  // whether any cut is each
+    } skills[] = {{0, true, false}, {1, true, false}, {2, true, true}, {3, false, true}};
+    for (const auto& c : skills) {
+        SCOPED_TRACE(testing::Message() << "skill " << int(c.skill));
+        long tunnels = 0, passages = 0;
+        LabyRoom room(c.skill);
+        for (UInt32 seed = 1; seed <= 30; ++seed) {
+            // Carving lays every cell of the rock layer afresh.
+            labyAccess.ManualInit(UInt32(labySizeH) * UInt32(labySizeV));
+            mainSEED = seed * 2654435761u;
+            CarveLabyrinth(UInt8(seed & 1));
+            const auto closed = Walls(7, kRock, false);
+            CheckLabyAccess(doorRoom[0], 0);
+            for (const auto& w : closed) {
+                const UInt16 cut = room.At(3, 21 * w.first + 21, 14 * w.second + 7);
+                tunnels += cut == 17558;
+                passages += cut != kRock && cut != 17558;
+            }
+        }
+        EXPECT_EQ(tunnels > 0, c.tunnels) << tunnels << " tunnels";
+        EXPECT_EQ(passages > 0, c.passages) << passages << " passages";
+        if (c.skill == 2) {
+            EXPECT_GT(tunnels, passages) << "three in four";
+        }
+    }
+}
+
 TEST(LabyrinthTest, ABuildLeavesOneKeyOneStartAndNoRawRock)
 {
     for (const Case& c : kCases) {

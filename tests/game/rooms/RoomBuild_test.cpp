@@ -339,8 +339,9 @@ TEST_F(RoomBuild, StopperStampsSplitTheirCell)
     levelEXTRA.piecesTag = nullptr;
 }
 
-// The lock stamps give the count of lock kinds and one draw picks the
-// lock; a room without them draws nothing.
+// The lock stamps give the count of lock kinds (the highest stamp's) and
+// one draw picks the lock, one of 0 .. count - 1, each of them for some
+// seed; a room without them draws nothing.
 TEST_F(RoomBuild, LockStampsCountTheLocksAndDrawOnce)
 {
     mainSEED = 12345;
@@ -359,6 +360,27 @@ TEST_F(RoomBuild, LockStampsCountTheLocksAndDrawOnce)
     EXPECT_EQ(mainSEED, seed);
     EXPECT_EQ(levelEXTRA.lockCount, 3);
     EXPECT_EQ(levelEXTRA.rightLock, SInt8(draw % 3));
+
+    for (UInt16 highest = 2058; highest <= 2062; ++highest) {
+        const int count = highest - 2057;
+        SCOPED_TRACE(testing::Message() << count << " locks");
+        Fresh(20, 10);
+        mainLEVEL.SetPiece(8, Cell(2, 2), 2058);
+        mainLEVEL.SetPiece(8, Cell(12, 5), highest);
+        std::vector<int> chosen(size_t(count), 0);
+        for (UInt32 s = 1; s <= 40; ++s) {
+            mainSEED = s * 7919u;
+            UInt32 next = mainSEED;
+            const UInt32 d = UInt32(SubRandom_Seed(&next));
+            Build();
+            ASSERT_EQ(levelEXTRA.lockCount, count);
+            ASSERT_GE(levelEXTRA.rightLock, 0);
+            ASSERT_LT(levelEXTRA.rightLock, count) << "seed " << s * 7919u;
+            EXPECT_EQ(levelEXTRA.rightLock, SInt8(d % UInt32(count)));
+            ++chosen[size_t(levelEXTRA.rightLock)];
+        }
+        for (int lock = 0; lock < count; ++lock) EXPECT_GT(chosen[size_t(lock)], 0) << "lock " << lock;
+    }
 }
 
 // An edge stamp fills the empty cells below it down to the cell above the

@@ -4,6 +4,7 @@
 // rain's random phases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "engine/sound/SoundAndMusic.h"
 #include "game/render/Drawers.h"
 #include "game/render/GameView.h"
+#include "game/render/Ripple.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/GameGlobals.h"
@@ -245,7 +247,7 @@ TEST_F(RoomMusic, TheVillainsRoomsLoadHisAndThePrincesSheets)
 // Room 129 draws its fire from the fireplace's picture: the rippled flames
 // inside the flame rect, their colours and nothing of the key colour, and
 // from stage 2 on the back fire round them; elsewhere the frame is left
-// alone.
+// alone. Frame after frame the flames ripple and stay flames.
 TEST_F(RoomMusic, TheFireplaceRoomShowsItsFlamesAndFromStageTwoItsBackFire)
 {
     constexpr UInt16 kGround = 0x0421;
@@ -301,6 +303,29 @@ TEST_F(RoomMusic, TheFireplaceRoomShowsItsFlamesAndFromStageTwoItsBackFire)
             EXPECT_GT(inBackFire, 300) << "the back fire round the flames";
         rendertest::SavePicture(buildPMAP, grown, stage == 1 ? "fireplace-stage-1" : "fireplace-stage-2");
     }
+    // Frame after frame the flames ripple (their ripple stepped twice a
+    // frame, as the fire's animation does) and stay flames: the picture's
+    // flames they are drawn from are kept.
+    FPLACE.stage = 1;
+    std::vector<std::vector<UInt16>> frames;
+    for (int frame = 0; frame < 12; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        AdvanceRipple(&FPLACE.ripple);
+        AdvanceRipple(&FPLACE.ripple);
+        fill();
+        DrawFireplace_B();
+        std::vector<UInt16> shown;
+        long lit = 0;
+        for (SInt16 v = flames.top; v < flames.bottom; ++v)
+            for (SInt16 h = flames.left; h < flames.right; ++h) {
+                const UInt16 p = at(h, v);
+                shown.push_back(p);
+                lit += p != kGround && ((p >> 10) & 31) > (p & 31);
+            }
+        EXPECT_GT(lit, 144 * 56 / 3);
+        frames.push_back(std::move(shown));
+    }
+    EXPECT_NE(std::count(frames.begin(), frames.end(), frames[0]), long(frames.size())) << "the flames move";
     FPLACE.stage = 0;
     Enter("Elsewhere", 311, 1);
     LoadSpecialObjects();

@@ -183,8 +183,8 @@ TEST_F(SwitchActions, AJumpPuzzleSwitchRevealsEveryHiddenPlatform)
 
 // Three switches that operate nothing, pressed in the secret order, open the
 // combination: "Barrier Open" and the 1810 cells fired; afterwards presses
-// are no longer entered. Any other order plays "Barrier Fail" and starts a
-// new cycle.
+// are no longer entered. Any other order, even one wrong in its last entry
+// only, plays "Barrier Fail" and starts a new cycle.
 TEST_F(SwitchActions, TheCombinationOpensOnlyInItsOrder)
 {
     const SInt32 switches[3] = {switchtest::Cell(1, 9), switchtest::Cell(3, 9), switchtest::Cell(5, 9)};
@@ -207,6 +207,18 @@ TEST_F(SwitchActions, TheCombinationOpensOnlyInItsOrder)
     EXPECT_EQ(levelEXTRA.switchProgress, 0) << "the cycle starts again";
     EXPECT_EQ(levelEXTRA.comboDone, 0);
     Hush();
+
+    // Orders right in all entries but one, each entry in turn.
+    for (const auto& wrong : {std::vector<int>{0, 0, 1}, {2, 1, 1}, {2, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << wrong[0] << wrong[1] << wrong[2]);
+        for (int i : wrong) EXPECT_EQ(press(i), 0);
+        EXPECT_TRUE(Playing(barrierSND[0]));
+        EXPECT_FALSE(Playing(barrierSND[1]));
+        EXPECT_TRUE(WeightsDropped().empty());
+        EXPECT_EQ(levelEXTRA.comboDone, 0);
+        EXPECT_EQ(levelEXTRA.switchProgress, 0);
+        Hush();
+    }
 
     EXPECT_EQ(press(2), 0);
     EXPECT_EQ(press(0), 0);
