@@ -184,6 +184,10 @@ TEST_P(BuiltAnteRoom, FireballsBurnTheHearthOpen)
     ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill));
     ASSERT_EQ(Piece(4, 1, 11), 7782);
     ASSERT_EQ(Piece(4, 1, 12), 8038);
+    // Cold, its back stops him.
+    game.PlayUntil({kKeyLeft}, 90, [] { return false; });
+    game.HoldKeys({});
+    EXPECT_GE(HERO.rect.left, 64) << "the hero walked into the cold hearth";
     heroFILE.powers[1] = 1;
     heroFILE.info.rocks = 9;
     ASSERT_TRUE(Put(game, 5 * 32, kFloor));
