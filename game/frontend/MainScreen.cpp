@@ -2,6 +2,7 @@
 #include "game/frontend/MainScreen.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/app/Demo.h"
@@ -582,6 +583,12 @@ void MainScreen::Main()
         startRoomNAME[0] = 0;
         helpSYST.EnableAll();
         OpenScreen(&gameSCREEN, false);
+    } else if (startRoomNAME[0]) {
+        // No hero to play it with: the request is dropped with a word,
+        // rather than waiting unseen for the player to pick one.
+        std::fprintf(stderr, "gloamhold3: --start-room \"%.*s\": no hero is selected; make or pick one first\n",
+                     int(startRoomNAME[0]), reinterpret_cast<const char*>(startRoomNAME + 1));
+        startRoomNAME[0] = 0;
     }
     if (CountFrame() || applQUIT) {
         CloseScreen();

@@ -419,6 +419,47 @@ void AlignChopperParts_Fly(Hero& hero)
     hero.parts[kPropeller].on = 1;
 }
 
+void ChopperTouchdown()
+{
+    Hero& h = HERO;
+    StopLoopChannel(heroLoopCHAN);
+    loopSND[1] = &chopperSND[0];
+    if (!CHOP.broken) StartLoopSound(&chopperSND[0], heroLoopCHAN, 320);
+    SetHeroAction(choplandFRAME_ID, 0, h.facing, -1);
+    // The arms back on the lever: the first one restarted only when it was
+    // there already, the second always.
+    SpritePart& first = h.parts[0];
+    if (first.action == armleverFRAME_ID) StartPartAction(h, 0, armleverFRAME_ID, 0);
+    first.on = 1;
+    AlignPart(&first, 0, &h, 0);
+    SetArm(h, 1, armleverFRAME_ID, 0);
+    PlacePropeller(h, SInt16(-5 * h.facing), 2);
+    h.parts[kPropeller].on = 1;
+    CHOP.liftOff = CHOP.propView = 0;
+    CHOP.driftTarget = CHOP.drift = 0;
+    CHOP.sputters = 0;
+    if (!HasGas() || CHOP.broken) {
+        CHOP.fuelTicks = 8;
+        ArmTimer() = 50;
+        h.subFrame = 3;
+    }
+    h.velH /= 2;
+    Move(SInt16(-h.velH));
+    // It comes down on whatever items lie under it.
+    const SInt16 cx = CentreX(h.rect), y = SInt16(h.rect.bottom - 8);
+    const Point a{y, SInt16(cx - 6)}, b{y, SInt16(cx + 6)};
+    for (SInt8 i = SInt8(_ITEM.Size() - 1); i >= 0; --i) {
+        ItemGH& item = _ITEM[UInt32(i)];
+        if (!item.on || (!mac::PtInRect(a, &item.rect) && !mac::PtInRect(b, &item.rect))) continue;
+        h.cell = -1;
+        GetItem(i);
+        if (ArmTimer() && HasGas() && !CHOP.broken) {
+            ArmTimer() = 0;
+            h.subFrame = first.action == armaimFRAME_ID ? (h.aimFrame < 7 ? 0 : h.aimFrame > 10 ? 2 : 1) : 1;
+        }
+    }
+}
+
 void HeroFall_Chopper()
 {
     SetHeroAction(chopfallFRAME_ID, 0, 0, -1);

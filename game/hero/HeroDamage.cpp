@@ -384,7 +384,7 @@ void HeroLand(SInt8 alignPoint)
         SetHeroAction(fallforwFRAME_ID, 2, 0, -1);
     }
     if (HERO.action == chopflyFRAME_ID || HERO.action == chopturnFRAME_ID) {
-        // The touchdown itself belongs to the flying machine.
+        ChopperTouchdown();
         CheckTombstone();
         return;
     }

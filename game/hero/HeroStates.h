@@ -208,6 +208,9 @@ void HeroSteps_Chopper();
 void AlignChopperParts_Fly(Hero& hero);
 // The machine falls with the hero in it.
 void HeroFall_Chopper();
+// The flying machine comes down on the ground: landed (action 43), the
+// arms on the lever, the drift over, and the items under it picked up.
+void ChopperTouchdown();
 // The gas has run out.
 void ChopperNoGas();
 // The propeller struck the ceiling or the floor.

@@ -318,6 +318,62 @@ TEST_F(HeroChopperTest, TheLandedMachineTakesOffWhenItsDelayRunsOutOrTheGroundIs
     EXPECT_EQ(CHOP.liftOff, 1);
 }
 
+// Come down on the ground, the flying machine lands: action 43 with the
+// arms on the lever and the propeller beside him, its drift and coughs over,
+// half its speed kept and given back; dry or broken, the lever's countdown
+// starts; a gas can under it is taken, and with gas again the countdown stops.
+TEST_F(HeroChopperTest, TheMachineComingDownLandsAndTakesTheItemsUnderIt)
+{
+    const struct {
+        SInt8 gas;
+        UInt8 broken;
+        bool can;  // a gas can lies under it
+        UInt8 armTimer;
+    } cases[] = {{5, 0, false, 0}, {0, 0, false, 50}, {3, 1, false, 50}, {0, 0, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "gas " << int(c.gas) << " broken " << int(c.broken) << " can " << c.can);
+        Fly();
+        heroFILE.info.gas = c.gas;
+        CHOP.broken = c.broken;
+        CHOP.drift = 2;
+        CHOP.driftTarget = 3;
+        CHOP.sputters = 1;
+        HERO.velH = 7;
+        HERO.velV = 6;
+        herotest::AllOff(_ITEM);
+        if (c.can) {
+            ItemGH& can = _ITEM[4];
+            can.Reset();
+            can.kind = 7;  // gas
+            can.rect = Rect{SInt16(kHome.bottom - 16), 104, kHome.bottom, 120};
+            can.on = 1;
+        }
+        const SInt16 x = HERO.rect.left;
+        HeroLand(6);
+        EXPECT_EQ(HERO.action, choplandFRAME_ID);
+        EXPECT_EQ(HERO.velH, 3);
+        EXPECT_EQ(HERO.rect.left, x - 3);
+        EXPECT_EQ(HERO.rect.bottom, kHome.bottom);
+        EXPECT_EQ(HERO.parts[0].action, armleverFRAME_ID);
+        EXPECT_EQ(HERO.parts[1].action, armleverFRAME_ID);
+        EXPECT_EQ(HERO.parts[1].frameIndex, 0);
+        EXPECT_EQ(HERO.parts[2].on, 1);
+        EXPECT_EQ(HERO.parts[2].rect.left, CentreX(HERO.rect) - 5 - 14);
+        EXPECT_EQ(HERO.parts[2].rect.top, HERO.rect.top + 2);
+        EXPECT_EQ(CHOP.liftOff, 0);
+        EXPECT_EQ(CHOP.propView, 0);
+        EXPECT_EQ(CHOP.drift, 0);
+        EXPECT_EQ(CHOP.driftTarget, 0);
+        EXPECT_EQ(CHOP.sputters, 0);
+        EXPECT_EQ(Act(kActChopArmTimer), c.armTimer);
+        if (c.can) {
+            EXPECT_EQ(heroFILE.info.gas, 10) << "the can under it was not taken";
+            EXPECT_FALSE(_ITEM[4].on);
+        }
+    }
+    herotest::AllOff(_ITEM);
+}
+
 TEST_F(HeroChopperTest, ATurnFlipsTheHeroExactlyWhenItIsBackAtFrame0)
 {
     for (SInt8 pose : {SInt8(0), SInt8(3)}) {

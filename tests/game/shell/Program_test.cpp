@@ -483,6 +483,22 @@ TEST(Program, RefusesBadArguments)
     }
 }
 
+// --start-room with no hero selected (a new player's folder) opens nothing:
+// the program says why on its error output, once, and runs on at the main
+// screen.
+TEST(Program, SaysThatTheStartRoomWantsASelectedHero)
+{
+    filetest::TempFolder home;
+    ProgramRun run = RunProgram(
+        {kProgram, "--headless", "--no-intros", "--frames", "5", "--start-room", "Great Hall"}, {}, 120, home.path());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("5 frames shown"), std::string::npos) << run.output;
+    const std::string line = "gloamhold3: --start-room \"Great Hall\": no hero is selected; make or pick one first\n";
+    const std::size_t first = run.output.find(line);
+    EXPECT_NE(first, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(line, first + 1), std::string::npos) << run.output;
+}
+
 // With no display named and no --headless, the game says so and ends instead
 // of running unseen.
 TEST(Program, RefusesToRunUnseenWithoutADisplay)
