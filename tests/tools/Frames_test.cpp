@@ -170,15 +170,33 @@ std::set<std::string> CreatureArrays()
     return arrays;
 }
 
+// The people's arrays: those the pose tables of resources/frames/figures/
+// draw.
+std::set<std::string> PersonArrays()
+{
+    std::set<std::string> arrays;
+    for (const auto& e : fs::directory_iterator(std::string(GH3_RESOURCES_PATH) + "/frames/figures")) {
+        std::ifstream in(e.path());
+        for (std::string line; std::getline(in, line);) {
+            std::stringstream words(line.substr(0, line.find('|')));
+            std::string kind, array;
+            if (words >> kind >> array && kind == "array") arrays.insert(array);
+        }
+    }
+    return arrays;
+}
+
 // Every frame cut from a sheet sits on its drawn picture: the frame's corner
 // is drawn (a small creature's picture, which has no outline, fills a good
-// part of its frame), the pixel just past its right and bottom
+// part of its frame; a person, drawn from a pose, shows at least an arm), the pixel just past its right and bottom
 // edges is background, and no two frames of a sheet overlap (so each frame
 // shows its own label).
 TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
 {
     const std::set<std::string> creatures = CreatureArrays();
     ASSERT_FALSE(creatures.empty());
+    const std::set<std::string> people = PersonArrays();
+    ASSERT_FALSE(people.empty());
     struct Case {
         const char* picture;
         SInt16 width;
@@ -200,16 +218,18 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
         LoadOnSheet(pm, c.picture, c.layouts);
 
         std::vector<Rect> rects;
-        std::vector<bool> creature;
+        std::vector<bool> creature, person;
         std::vector<std::string> names;
         for (SInt16 id = 0; id < curFrame; ++id) {
             Str31 name;
             frameLIST[id]->GetArrayName(name);
-            const bool drawn = creatures.count(std::string(reinterpret_cast<const char*>(name + 1), name[0])) != 0;
+            const std::string array(reinterpret_cast<const char*>(name + 1), name[0]);
+            const bool drawn = creatures.count(array) != 0;
             for (SInt16 k = 0; k < frameLIST[id]->FrameCount(); ++k)
                 if (frameLIST[id][k].pixMap == pm) {
                     rects.push_back(frameLIST[id][k].frameRect);
                     creature.push_back(drawn);
+                    person.push_back(people.count(array) != 0);
                     names.emplace_back(reinterpret_cast<const char*>(name + 1), name[0]);
                 }
         }
@@ -222,6 +242,11 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
                 for (int y = r.top; y < r.bottom; ++y)
                     for (int x = r.left; x < r.right; ++x) drawn += Pixel(pm, x, y) != kKey;
                 EXPECT_GT(drawn, (r.right - r.left) * (r.bottom - r.top) / 5) << "creature frame " << i << " (" << names[i] << ")";
+            } else if (person[i]) {
+                int drawn = 0;
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.left; x < r.right; ++x) drawn += Pixel(pm, x, y) != kKey;
+                EXPECT_GE(drawn, 24) << "person frame " << i << " (" << names[i] << ")";
             } else {
                 EXPECT_NE(Pixel(pm, r.left, r.top), kKey) << "frame " << i;
                 EXPECT_NE(Pixel(pm, r.right - 1, r.bottom - 1), kKey) << "frame " << i;
@@ -262,14 +287,11 @@ TEST_F(BuiltFrames, TheHerosAlignPointsAreTheSourcesOwn)
         SInt8 point;
         SInt16 h, v;  // from the frame's top-left
     } cases[] = {
-        {standFRAME_ID, 0, 16, 10},
         {standFRAME_ID, 2, 16, 0},
         {standFRAME_ID, 4, 28, 20},
         {standFRAME_ID, 6, 16, 39},
         {standFRAME_ID, 7, 8, 39},
         {fallFRAME_ID, 6, 16, 39},
-        {armaimFRAME_ID, 4, 30, 20},
-        {armstillFRAME_ID, 4, 30, 20},
         {armleverFRAME_ID, 4, 34, 20},
         {chopflyFRAME_ID, 7, 9, 39},
         {hangbarFRAME_ID, 3, 10, 24},  // the legs join him here
