@@ -927,11 +927,12 @@ bool BuildSheet(const SheetSource& s, const std::vector<const PlacedFrame*>& fra
         return SavePicture(alpha, s.name + " (alpha)");
     }
     if (s.companion == Companion::overlay) {
-        // A bar along the bottom of every frame, white (clear) elsewhere.
+        // A bar along the bottom of every placeholder frame, white (clear) elsewhere.
         Canvas overlay(s.width, s.height, 16);
         if (!overlay.Ok()) return false;
         overlay.Fill(Rect{0, 0, SInt16(s.height), SInt16(s.width)}, kKeyColour);
         for (const PlacedFrame* f : frames) {
+            if (f->figure) continue;  // a person wears nothing over him yet
             const Rect& r = f->rect;
             const int h = std::min(3, (r.bottom - r.top) / 4);
             overlay.Fill(Rect{SInt16(r.bottom - 1 - h), SInt16(r.left + 2), SInt16(r.bottom - 1), SInt16(r.right - 2)},

@@ -130,11 +130,15 @@ Costume PeopleCostume(const std::string& name)
         set(kShirt, 150, 0.4, {0.08, 0.16, 0.24, 0.32, 0.42});
         c.legs = kShirt;
         c.tones[kSkin] = MakeTones(95, 0.4, {0.3, 0.5, 0.62, 0.72, 0.8});
+        set(kHair, 160, 0.35, {0.06, 0.12, 0.18, 0.26, 0.34});  // the hood
+        set(kBoots, 30, 0.3, {0.06, 0.1, 0.14, 0.18, 0.24});
         c.hood = true;
     } else if (name == "wizard") {
         set(kShirt, 230, 0.6, {0.16, 0.3, 0.44, 0.56, 0.7});
         c.legs = kShirt;
         set(kHair, 220, 0.06, {0.5, 0.7, 0.82, 0.92, 0.98});
+        set(kBoots, 25, 0.5, {0.12, 0.2, 0.28, 0.36, 0.46});
+        set(kCloth, 5, 0.6, {0.16, 0.28, 0.4, 0.5, 0.62});  // the book's cover
         c.beard = true;
     }
     return c;
@@ -780,6 +784,11 @@ bool FigureBook::Draw(const std::string& array, int index, int width, int height
     bones.headR *= std::sqrt(pose.scale);
     bones.hipR *= std::sqrt(pose.scale);
     bones.chestR *= std::sqrt(pose.scale);
+    // A bigger person has stouter limbs; a smaller one keeps them wide
+    // enough to read.
+    if (pose.scale > 1)
+        for (double* r : {&bones.armR, &bones.foreR, &bones.thighR, &bones.shinR, &bones.footR, &bones.handR})
+            *r *= std::sqrt(pose.scale);
     Skeleton k;
     std::string fault;
     if (!Pose(bones, pose, width, height, aligns, &k, &fault)) {
