@@ -288,10 +288,15 @@ TEST_F(BuiltFrames, TheHerosAlignPointsAreTheSourcesOwn)
         SInt8 point;
         SInt16 h, v;  // from the frame's top-left
     } cases[] = {
+        {standFRAME_ID, 0, 16, 10},
+        {armstillFRAME_ID, 0, 16, 10},  // on his point 0, as far from the drawn shoulder
+        {armaimFRAME_ID, 0, 16, 20},
         {standFRAME_ID, 2, 16, 0},
         {standFRAME_ID, 6, 16, 39},
         {standFRAME_ID, 7, 8, 39},
         {fallFRAME_ID, 6, 16, 39},
+        {standFRAME_ID, 4, 28, 20},
+        {armstillFRAME_ID, 4, 28, 20},
         {armleverFRAME_ID, 4, 34, 20},
         {chopflyFRAME_ID, 7, 9, 39},
         {hangbarFRAME_ID, 3, 10, 24},  // the legs join him here

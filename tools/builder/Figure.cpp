@@ -147,6 +147,10 @@ Costume PeopleCostume(const std::string& name)
 // ---------------------------------------------------------------------------
 // The pose
 
+struct Vec2 {
+    double x = 0, y = 0;
+};
+
 enum Part : UInt8 { kFarArm, kFarLeg, kTorso, kNearLeg, kHead, kNearArm, kProp, kParts };
 
 struct Limb {
@@ -168,6 +172,7 @@ struct FigurePoseData {
     std::string body = "side";  // side, front (facing the viewer) or back
     bool mirror = false;        // facing left
     std::map<int, std::string> marks;  // align point -> "near hand" ...
+    std::map<int, Vec2> offsets;       // align point -> moved from its joint by
 };
 
 }  // namespace
@@ -636,6 +641,13 @@ bool Apply(const std::vector<std::string>& w, FigurePoseData* p)
         p->marks[int(v)] = what;
         return true;
     }
+    if (k == "offset" && w.size() == 4) {
+        double v = 0;
+        Vec2 d;
+        if (!num(1, &v) || v < 0 || v > 7 || v != std::floor(v) || !num(2, &d.x) || !num(3, &d.y)) return false;
+        p->offsets[int(v)] = d;
+        return true;
+    }
     if (k == "unmark" && w.size() == 2) {
         double v = 0;
         if (!num(1, &v)) return false;
@@ -811,6 +823,7 @@ bool FigureBook::Draw(const std::string& array, int index, int width, int height
         Vec v = k.hand[side];
         if (what.find("shoulder") != std::string::npos) v = k.shoulder;
         if (what.find("foot") != std::string::npos) v = Vec{k.ankle[side].x, double(height - 1)};
+        if (const auto o = pose.offsets.find(point); o != pose.offsets.end()) v = v + Vec{o->second.x, o->second.y};
         if (pose.mirror) v.x = width - v.x;
         const int h = std::clamp(int(std::floor(v.x)), 1, width);
         const int vv = std::clamp(int(std::floor(v.y)), 0, height);

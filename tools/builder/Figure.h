@@ -36,6 +36,8 @@
 //   mirror yes|no        the picture turned to face left
 //   mark <p> near|far hand|shoulder|foot   align point p of this frame put
 //                        on the drawn joint (the builder writes it per frame)
+//   offset <p> <dx> <dy> that point moved from its joint (an arm drawn alone
+//                        keeps the point its body joins it at)
 #pragma once
 
 #include <map>
