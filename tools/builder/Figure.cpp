@@ -313,11 +313,12 @@ public:
 
     // Light from the upper left: a pixel whose normal n (unit-ish, from the
     // shape's axis) faces it is lit.
-    static UInt8 Tone(Vec n, bool far, bool shiny)
+    static UInt8 Tone(Vec n, bool far, bool shiny, bool lifted = false)
     {
         const double lit = -(n.x * 0.62 + n.y * 0.78);
         int t = lit > 0.78 && shiny ? 3 : lit > 0.3 ? 2 : lit < -0.35 ? 0 : 1;
         if (far) t = std::max(0, std::min(t, 2) - 1);
+        if (lifted) t = std::min(2, t + 1);  // the near arm a tone lighter than the body it crosses
         return UInt8(t);
     }
 
@@ -342,7 +343,8 @@ public:
                 const Vec off = p - c;
                 const double dist = Len(off);
                 if (dist > r + 0.05) continue;
-                Put(x, y, t < split ? m0 : m1, part, Tone(off * (1.0 / std::max(r, 0.5)), far, shiny));
+                Put(x, y, t < split ? m0 : m1, part,
+                    Tone(off * (1.0 / std::max(r, 0.5)), far, shiny, part == kNearArm && (t < split ? m0 : m1) != kSkin));
             }
     }
     void Disc(Vec c, double r, Material m, Part part, bool far, bool shiny = false)
