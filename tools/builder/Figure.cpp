@@ -122,6 +122,28 @@ Costume PeopleCostume(const std::string& name)
         set(kHair, 0, 0.05, {0.1, 0.16, 0.22, 0.28, 0.36});
         c.tones[kSkin] = MakeTones(80, 0.25, {0.3, 0.55, 0.66, 0.76, 0.84});
         c.legs = kShirt;
+    } else if (name == "mutant") {
+        // Bare, green-skinned, in a ragged brown loincloth, barefoot.
+        c.tones[kSkin] = MakeTones(100, 0.5, {0.2, 0.42, 0.56, 0.68, 0.8});
+        set(kPants, 30, 0.5, {0.14, 0.24, 0.34, 0.44, 0.54});
+        set(kHair, 100, 0.5, {0.1, 0.18, 0.26, 0.34, 0.42});
+        c.sleeve = kSkin;
+        c.shoes = kSkin;
+        c.belt = kPants;
+        c.bootTop = 0.0;
+        c.legs = kSkin;
+    } else if (name == "guard") {
+        // A blue tunic, dark hose and boots, a steel helmet.
+        set(kShirt, 225, 0.6, {0.18, 0.32, 0.46, 0.58, 0.72});
+        set(kPants, 230, 0.4, {0.1, 0.18, 0.26, 0.34, 0.42});
+        set(kBoots, 25, 0.3, {0.08, 0.12, 0.18, 0.24, 0.3});
+        set(kHair, 215, 0.15, {0.3, 0.5, 0.64, 0.78, 0.92});  // the helmet
+        c.hood = true;
+    } else if (name == "slave") {
+        // Grimy and pale, dark-haired.
+        c.tones[kSkin] = MakeTones(25, 0.3, {0.4, 0.62, 0.74, 0.84, 0.9});
+        set(kHair, 25, 0.4, {0.08, 0.14, 0.2, 0.26, 0.32});
+        set(kShirt, 40, 0.2, {0.2, 0.34, 0.46, 0.56, 0.66});
     } else if (name == "prince") {
         set(kShirt, 220, 0.65, {0.2, 0.36, 0.52, 0.66, 0.8});
         set(kPants, 45, 0.7, {0.3, 0.5, 0.66, 0.8, 0.94});
@@ -484,6 +506,11 @@ void PaintProp(Painter& p, const std::string& prop, Vec hand, double aim)
     } else if (prop == "shovel") {
         p.Capsule(hand - d * 9, hand + d * 6, 0.6, 0.6, kWood, kWood, 2, kProp, false);
         p.Capsule(hand + d * 6, hand + d * 10, 2.2, 1.6, kMetal, kMetal, 2, kProp, false, true);
+    } else if (prop == "crossbow") {
+        // The stock along the aim, the bow across its end.
+        p.Capsule(hand - d * 4, hand + d * 6, 0.7, 0.7, kWood, kWood, 2, kProp, false);
+        const Vec across{-d.y, d.x};
+        p.Capsule(hand + d * 5 - across * 4, hand + d * 5 + across * 4, 0.5, 0.5, kMetal, kMetal, 2, kProp, false, true);
     } else if (prop == "rope") {
         p.Capsule(hand + Vec{0, -40}, hand + Vec{0, 40}, 0.7, 0.7, kWood, kWood, 2, kFarArm, false);
     }
@@ -613,7 +640,7 @@ bool Apply(const std::vector<std::string>& w, FigurePoseData* p)
     }
     if (k == "hold" && w.size() == 2) {
         static const char* const kProps[] = {"none",  "shield", "rock",   "bucket", "goblet",
-                                             "book",  "spoon",  "shovel", "rope"};
+                                             "book",  "spoon",  "shovel", "rope",   "crossbow"};
         p->prop = w[1];
         return std::find_if(std::begin(kProps), std::end(kProps), [&](const char* s) { return w[1] == s; }) !=
                std::end(kProps);

@@ -28,7 +28,7 @@
 //   show <parts>         parts drawn: all, or any of head torso narm farm
 //                        nleg fleg
 //   hold <prop>          none, shield, rock, bucket, goblet, book, spoon,
-//                        shovel, rope (in the near hand)
+//                        shovel, rope, crossbow (in the near hand)
 //   aim <a>              the prop's angle
 //   scale <s>            the bones' lengths times s (a smaller frame)
 //   body side|front|back the body seen from the side, or facing the viewer
