@@ -306,8 +306,10 @@ bool Pose(const Bones& b, const FigurePoseData& p, int w, int h, const std::vect
         const double spread = p.body == "side" ? 0.8 : 3.6 * p.scale;
         const Vec s = k->shoulder + Vec{side ? spread : -spread, 0};
         if (!PlaceArm(b, s, l, p.turn, aligns, &k->elbow[side], &k->hand[side])) {
-            *fault = std::string(side ? "the near" : "the far") + " hand (shoulder " + std::to_string(s.x) + ", " + std::to_string(s.y) + ") cannot reach align point " +
-                     std::to_string(l.hand);
+            char at[64];
+            std::snprintf(at, sizeof at, " (from the shoulder at %.1f, %.1f)", s.x, s.y);
+            *fault = std::string(side ? "the near" : "the far") + " hand cannot reach align point " +
+                     std::to_string(l.hand) + at;
             return false;
         }
     }
