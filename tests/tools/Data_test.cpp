@@ -169,7 +169,8 @@ TEST(DataCheck, HoldsThePlaceholderListToWhatIsDrawn)
 {
     TempFolder lists;
     const std::string list = lists / "placeholders.txt";
-    std::vector<unsigned char> bytes = filetest::ReadPosix(std::string(GH3_RESOURCES_PATH) + "/frames/placeholders.txt");
+    std::vector<unsigned char> bytes =
+        filetest::ReadPosix(std::string(GH3_RESOURCES_PATH) + "/frames/placeholders.txt");
     const std::string text(bytes.begin(), bytes.end());
     auto check = [&](const std::string& listed) {
         filetest::WritePosix(list, listed);
@@ -184,8 +185,7 @@ TEST(DataCheck, HoldsThePlaceholderListToWhatIsDrawn)
     ASSERT_NE(at, std::string::npos);
     const Outcome unlisted = check(text.substr(0, at + 1) + text.substr(at + 14));
     EXPECT_EQ(unlisted.status, 1);
-    EXPECT_NE(unlisted.output.find("mvarmorFRAME frame 0 still holds its label"), std::string::npos)
-        << unlisted.output;
+    EXPECT_NE(unlisted.output.find("mvarmorFRAME frame 0 still holds its label"), std::string::npos) << unlisted.output;
 }
 
 // ---------------------------------------------------------------------------

@@ -116,9 +116,9 @@ struct PlacedFrame {
     std::string arrayName;
     int count = 0;  // frames in its array
     Rect rect{};
-    std::vector<Point> aligns;  // the eight align points on the sheet, as (v, h)
-    std::vector<Rect> hots;     // hot rects 1 and up, on the sheet
-    std::string look;           // the creature drawn, or empty for the labelled shape
+    std::vector<Point> aligns;              // the eight align points on the sheet, as (v, h)
+    std::vector<Rect> hots;                 // hot rects 1 and up, on the sheet
+    std::string look;                       // the creature drawn, or empty for the labelled shape
     std::shared_ptr<FigurePicture> figure;  // the person drawn (Figure.h), or null
 };
 

@@ -16,9 +16,15 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double Rad(double degrees) { return degrees * kPi / 180.0; }
+constexpr double Rad(double degrees)
+{
+    return degrees * kPi / 180.0;
+}
 
-void Fail(const std::string& what) { std::fprintf(stderr, "gh3_databuilder: figures: %s\n", what.c_str()); }
+void Fail(const std::string& what)
+{
+    std::fprintf(stderr, "gh3_databuilder: figures: %s\n", what.c_str());
+}
 
 // ---------------------------------------------------------------------------
 // Colours
@@ -73,12 +79,12 @@ enum Material : UInt8 {
 // the body wears.
 struct Costume {
     std::array<Tones, kMaterials> tones{};
-    Material sleeve = kShirt;   // the upper and lower arms
-    Material legs = kPants;     // thighs and the upper shins
-    Material shoes = kBoots;    // lower shins and feet
+    Material sleeve = kShirt;  // the upper and lower arms
+    Material legs = kPants;    // thighs and the upper shins
+    Material shoes = kBoots;   // lower shins and feet
     Material belt = kBoots;
-    double bootTop = 0.45;      // where on the shin the boots start (0 knee .. 1 ankle)
-    bool hood = false;          // hair drawn as a hood over the whole skull
+    double bootTop = 0.45;  // where on the shin the boots start (0 knee .. 1 ankle)
+    bool hood = false;      // hair drawn as a hood over the whole skull
     bool beard = false;
 };
 
@@ -190,9 +196,9 @@ struct FigurePoseData {
     unsigned show = (1u << kParts) - 1;
     std::string prop = "none";
     double aim = 0;
-    double scale = 1.0;  // the bones' lengths, for a smaller frame
-    std::string body = "side";  // side, front (facing the viewer) or back
-    bool mirror = false;        // facing left
+    double scale = 1.0;                // the bones' lengths, for a smaller frame
+    std::string body = "side";         // side, front (facing the viewer) or back
+    bool mirror = false;               // facing left
     std::map<int, std::string> marks;  // align point -> "near hand" ...
     std::map<int, Vec2> offsets;       // align point -> moved from its joint by
 };
@@ -220,19 +226,34 @@ struct Bones {
 struct Vec {
     double x = 0, y = 0;
 };
-Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
-Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
-Vec operator*(Vec a, double k) { return {a.x * k, a.y * k}; }
-double Len(Vec a) { return std::sqrt(a.x * a.x + a.y * a.y); }
+Vec operator+(Vec a, Vec b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+Vec operator-(Vec a, Vec b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
+Vec operator*(Vec a, double k)
+{
+    return {a.x * k, a.y * k};
+}
+double Len(Vec a)
+{
+    return std::sqrt(a.x * a.x + a.y * a.y);
+}
 // The unit direction of a bone at angle a (0 down, growing forward).
-Vec Dir(double a) { return {std::sin(Rad(a)), std::cos(Rad(a))}; }
+Vec Dir(double a)
+{
+    return {std::sin(Rad(a)), std::cos(Rad(a))};
+}
 
 // Where the joints lie in the frame.
 struct Skeleton {
     Vec hip, chest, shoulder, head;
     Vec elbow[2], hand[2];  // [0] far, [1] near
     Vec knee[2], ankle[2], toe[2];
-    double bodyAngle = 0;   // the torso's angle from upright (lean + turn)
+    double bodyAngle = 0;  // the torso's angle from upright (lean + turn)
     double shinAngle[2]{};
 };
 
@@ -368,7 +389,8 @@ public:
                 const double dist = Len(off);
                 if (dist > r + 0.05) continue;
                 Put(x, y, t < split ? m0 : m1, part,
-                    Tone(off * (1.0 / std::max(r, 0.5)), far, shiny, part == kNearArm && (t < split ? m0 : m1) != kSkin));
+                    Tone(off * (1.0 / std::max(r, 0.5)), far, shiny,
+                         part == kNearArm && (t < split ? m0 : m1) != kSkin));
             }
     }
     void Disc(Vec c, double r, Material m, Part part, bool far, bool shiny = false)
@@ -475,7 +497,7 @@ void PaintHead(Painter& p, const Bones& b, const Costume& costume, Vec c, double
     if (view == "profile") {
         dot({2.3, 0.2}, kEye, 1);
         dot({r + 0.6, 0.9}, kSkin, 1);  // the nose
-        dot({0.0, 0.8}, kSkin, 0);     // the ear's shadow
+        dot({0.0, 0.8}, kSkin, 0);      // the ear's shadow
     } else if (view == "front") {
         dot({-1.6, 0.2}, kEye, 1);
         dot({1.6, 0.2}, kEye, 1);
@@ -512,7 +534,8 @@ void PaintProp(Painter& p, const std::string& prop, Vec hand, double aim)
         // The stock along the aim, the bow across its end.
         p.Capsule(hand - d * 4, hand + d * 6, 0.7, 0.7, kWood, kWood, 2, kProp, false);
         const Vec across{-d.y, d.x};
-        p.Capsule(hand + d * 5 - across * 4, hand + d * 5 + across * 4, 0.5, 0.5, kMetal, kMetal, 2, kProp, false, true);
+        p.Capsule(hand + d * 5 - across * 4, hand + d * 5 + across * 4, 0.5, 0.5, kMetal, kMetal, 2, kProp, false,
+                  true);
     } else if (prop == "rope") {
         p.Capsule(hand + Vec{0, -40}, hand + Vec{0, 40}, 0.7, 0.7, kWood, kWood, 2, kFarArm, false);
     }
@@ -528,8 +551,8 @@ void PaintFigure(Painter& p, const Bones& b, const Costume& costume, const Figur
         const double hipSpread = pose.body == "side" ? 0.6 : 2.0 * pose.scale;
         const double shoulderSpread = pose.body == "side" ? 0.8 : 3.6 * pose.scale;
         if (shown(leg)) {
-            p.Capsule(k.hip + Vec{side == 0 ? -hipSpread : hipSpread, 0}, k.knee[side], b.thighR, b.thighR * 0.9, costume.legs,
-                      costume.legs, 2, leg, far);
+            p.Capsule(k.hip + Vec{side == 0 ? -hipSpread : hipSpread, 0}, k.knee[side], b.thighR, b.thighR * 0.9,
+                      costume.legs, costume.legs, 2, leg, far);
             p.Capsule(k.knee[side], k.ankle[side], b.thighR * 0.9, b.shinR, costume.legs, costume.shoes,
                       costume.bootTop, leg, far);
             p.Capsule(k.ankle[side], k.toe[side], b.footR + 0.2, b.footR, costume.shoes, costume.shoes, 2, leg, far);
@@ -555,7 +578,10 @@ void PaintFigure(Painter& p, const Bones& b, const Costume& costume, const Figur
                   costume.legs, 2, kTorso, false);
     }
     if (shown(kHead) && pose.view != "none")
-        PaintHead(p, b, costume, k.head, k.bodyAngle * 0.5 + pose.head, sideView ? pose.view : pose.body == "front" ? "front" : "back");
+        PaintHead(p, b, costume, k.head, k.bodyAngle * 0.5 + pose.head,
+                  sideView               ? pose.view
+                  : pose.body == "front" ? "front"
+                                         : "back");
     if (pose.prop != "none") PaintProp(p, pose.prop, k.hand[1], pose.aim);
 }
 
@@ -595,9 +621,10 @@ bool Apply(const std::vector<std::string>& w, FigurePoseData* p)
     auto num = [&](std::size_t i, double* v) { return i < w.size() && Number(w[i], v); };
     if ((k == "near" || k == "far") && w.size() >= 3) {
         const bool near = k == "near";
-        Limb* l = w[1] == "arm" ? (near ? &p->nearArm : &p->farArm) : w[1] == "leg" ? (near ? &p->nearLeg : &p->farLeg)
-                  : w[1] == "hand"                                   ? (near ? &p->nearArm : &p->farArm)
-                                                                     : nullptr;
+        Limb* l = w[1] == "arm"    ? (near ? &p->nearArm : &p->farArm)
+                  : w[1] == "leg"  ? (near ? &p->nearLeg : &p->farLeg)
+                  : w[1] == "hand" ? (near ? &p->nearArm : &p->farArm)
+                                   : nullptr;
         if (!l) return false;
         if (w[1] == "hand") {
             if (w.size() != 3) return false;
@@ -641,8 +668,8 @@ bool Apply(const std::vector<std::string>& w, FigurePoseData* p)
         return w[1] == "profile" || w[1] == "front" || w[1] == "back" || w[1] == "none";
     }
     if (k == "hold" && w.size() == 2) {
-        static const char* const kProps[] = {"none",  "shield", "rock",   "bucket", "goblet",
-                                             "book",  "spoon",  "shovel", "rope",   "crossbow"};
+        static const char* const kProps[] = {"none", "shield", "rock",   "bucket", "goblet",
+                                             "book", "spoon",  "shovel", "rope",   "crossbow"};
         p->prop = w[1];
         return std::find_if(std::begin(kProps), std::end(kProps), [&](const char* s) { return w[1] == s; }) !=
                std::end(kProps);
@@ -651,14 +678,22 @@ bool Apply(const std::vector<std::string>& w, FigurePoseData* p)
         unsigned show = 0;
         for (std::size_t i = 1; i < w.size(); ++i) {
             const std::string& s = w[i];
-            if (s == "all") show |= (1u << kParts) - 1;
-            else if (s == "head") show |= 1u << kHead;
-            else if (s == "torso") show |= 1u << kTorso;
-            else if (s == "narm") show |= 1u << kNearArm;
-            else if (s == "farm") show |= 1u << kFarArm;
-            else if (s == "nleg") show |= 1u << kNearLeg;
-            else if (s == "fleg") show |= 1u << kFarLeg;
-            else return false;
+            if (s == "all")
+                show |= (1u << kParts) - 1;
+            else if (s == "head")
+                show |= 1u << kHead;
+            else if (s == "torso")
+                show |= 1u << kTorso;
+            else if (s == "narm")
+                show |= 1u << kNearArm;
+            else if (s == "farm")
+                show |= 1u << kFarArm;
+            else if (s == "nleg")
+                show |= 1u << kNearLeg;
+            else if (s == "fleg")
+                show |= 1u << kFarLeg;
+            else
+                return false;
         }
         p->show = show | 1u << kProp;
         return true;
@@ -821,8 +856,8 @@ bool FigureBook::Draw(const std::string& array, int index, int width, int height
     const FigurePoseData& pose = a.frames.at(std::size_t(index));
     const Costume costume = a.costume == "hero" ? HeroCostume() : PeopleCostume(a.costume);
     Bones bones;
-    for (double* len : {&bones.torso, &bones.neck, &bones.upperArm, &bones.foreArm, &bones.thigh, &bones.shin,
-                        &bones.foot})
+    for (double* len :
+         {&bones.torso, &bones.neck, &bones.upperArm, &bones.foreArm, &bones.thigh, &bones.shin, &bones.foot})
         *len *= pose.scale;
     bones.headR *= std::sqrt(pose.scale);
     bones.hipR *= std::sqrt(pose.scale);
