@@ -137,6 +137,57 @@ TEST(DataBuilder, FailsOnABadSourceLineAndNamesIt)
     EXPECT_EQ(Build(sources / "absent", data.path()).status, 2);
 }
 
+// A pose table the builder cannot draw from fails the build and says why: a
+// setting it does not know (naming the line), an array with a frame left
+// without a pose, a hand sent to a point out of its reach, an array that is
+// not in the frame list.
+TEST(DataBuilder, FailsOnAPoseTableItCannotDrawFrom)
+{
+    TempFolder sources, data;
+    fs::copy(GH3_RESOURCES_PATH, sources.path(), fs::copy_options::recursive);
+    const std::string table = sources / "frames/figures/test.txt";
+    const struct {
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {"character Test | costume hero\narray chopdieFRAME | wave 3\n0\n", "test.txt:2:"},
+        {"character Test | costume hero\narray chopstrapFRAME\n0-6 | lean 4\n8-11\n", "has no pose for frame 7"},
+        {"character Test | costume hero\narray chopdieFRAME | near hand 4\n0\n", "cannot reach align point 4"},
+        {"character Test | costume hero\narray nosuchFRAME\n0\n", "not in the frame list"},
+    };
+    for (const auto& c : cases) {
+        filetest::WritePosix(table, std::string(c.text));
+        const Outcome run = Build(sources.path(), data.path());
+        EXPECT_EQ(run.status, 1) << c.text << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.text << "\n" << run.output;
+    }
+}
+
+// The census against the placeholder list: an array drawn but still listed
+// fails the check, and so does an array neither drawn nor listed.
+TEST(DataCheck, HoldsThePlaceholderListToWhatIsDrawn)
+{
+    TempFolder lists;
+    const std::string list = lists / "placeholders.txt";
+    std::vector<unsigned char> bytes =
+        filetest::ReadPosix(std::string(GH3_RESOURCES_PATH) + "/frames/placeholders.txt");
+    const std::string text(bytes.begin(), bytes.end());
+    auto check = [&](const std::string& listed) {
+        filetest::WritePosix(list, listed);
+        return RunCommand("ASAN_OPTIONS=detect_leaks=0 " + Quoted(GH3_DATACHECK_PATH) + " --placeholders " +
+                          Quoted(list) + " " + Quoted(GH3_DATA_FOLDER));
+    };
+    const Outcome listed = check(text + "runFRAME\n");
+    EXPECT_EQ(listed.status, 1);
+    EXPECT_NE(listed.output.find("runFRAME is drawn but still listed"), std::string::npos) << listed.output;
+    EXPECT_NE(listed.output.find("arrays drawn: "), std::string::npos) << listed.output;
+    const std::size_t at = text.find("\nmvarmorFRAME\n");
+    ASSERT_NE(at, std::string::npos);
+    const Outcome unlisted = check(text.substr(0, at + 1) + text.substr(at + 14));
+    EXPECT_EQ(unlisted.status, 1);
+    EXPECT_NE(unlisted.output.find("mvarmorFRAME frame 0 still holds its label"), std::string::npos) << unlisted.output;
+}
+
 // ---------------------------------------------------------------------------
 // The application's resource file at start-up
 

@@ -3,6 +3,7 @@
 // not fit the frame list or their sheets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -170,15 +171,33 @@ std::set<std::string> CreatureArrays()
     return arrays;
 }
 
+// The people's arrays: those the pose tables of resources/frames/figures/
+// draw.
+std::set<std::string> PersonArrays()
+{
+    std::set<std::string> arrays;
+    for (const auto& e : fs::directory_iterator(std::string(GH3_RESOURCES_PATH) + "/frames/figures")) {
+        std::ifstream in(e.path());
+        for (std::string line; std::getline(in, line);) {
+            std::stringstream words(line.substr(0, line.find('|')));
+            std::string kind, array;
+            if (words >> kind >> array && kind == "array") arrays.insert(array);
+        }
+    }
+    return arrays;
+}
+
 // Every frame cut from a sheet sits on its drawn picture: the frame's corner
 // is drawn (a small creature's picture, which has no outline, fills a good
-// part of its frame), the pixel just past its right and bottom
+// part of its frame; a person, drawn from a pose, shows at least an arm), the pixel just past its right and bottom
 // edges is background, and no two frames of a sheet overlap (so each frame
 // shows its own label).
 TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
 {
     const std::set<std::string> creatures = CreatureArrays();
     ASSERT_FALSE(creatures.empty());
+    const std::set<std::string> people = PersonArrays();
+    ASSERT_FALSE(people.empty());
     struct Case {
         const char* picture;
         SInt16 width;
@@ -200,16 +219,18 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
         LoadOnSheet(pm, c.picture, c.layouts);
 
         std::vector<Rect> rects;
-        std::vector<bool> creature;
+        std::vector<bool> creature, person;
         std::vector<std::string> names;
         for (SInt16 id = 0; id < curFrame; ++id) {
             Str31 name;
             frameLIST[id]->GetArrayName(name);
-            const bool drawn = creatures.count(std::string(reinterpret_cast<const char*>(name + 1), name[0])) != 0;
+            const std::string array(reinterpret_cast<const char*>(name + 1), name[0]);
+            const bool drawn = creatures.count(array) != 0;
             for (SInt16 k = 0; k < frameLIST[id]->FrameCount(); ++k)
                 if (frameLIST[id][k].pixMap == pm) {
                     rects.push_back(frameLIST[id][k].frameRect);
                     creature.push_back(drawn);
+                    person.push_back(people.count(array) != 0);
                     names.emplace_back(reinterpret_cast<const char*>(name + 1), name[0]);
                 }
         }
@@ -222,6 +243,11 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
                 for (int y = r.top; y < r.bottom; ++y)
                     for (int x = r.left; x < r.right; ++x) drawn += Pixel(pm, x, y) != kKey;
                 EXPECT_GT(drawn, (r.right - r.left) * (r.bottom - r.top) / 5) << "creature frame " << i << " (" << names[i] << ")";
+            } else if (person[i]) {
+                int drawn = 0;
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.left; x < r.right; ++x) drawn += Pixel(pm, x, y) != kKey;
+                EXPECT_GE(drawn, 24) << "person frame " << i << " (" << names[i] << ")";
             } else {
                 EXPECT_NE(Pixel(pm, r.left, r.top), kKey) << "frame " << i;
                 EXPECT_NE(Pixel(pm, r.right - 1, r.bottom - 1), kKey) << "frame " << i;
@@ -263,13 +289,14 @@ TEST_F(BuiltFrames, TheHerosAlignPointsAreTheSourcesOwn)
         SInt16 h, v;  // from the frame's top-left
     } cases[] = {
         {standFRAME_ID, 0, 16, 10},
+        {armstillFRAME_ID, 0, 16, 10},  // on his point 0, as far from the drawn shoulder
+        {armaimFRAME_ID, 0, 16, 20},
         {standFRAME_ID, 2, 16, 0},
-        {standFRAME_ID, 4, 28, 20},
         {standFRAME_ID, 6, 16, 39},
         {standFRAME_ID, 7, 8, 39},
         {fallFRAME_ID, 6, 16, 39},
-        {armaimFRAME_ID, 4, 30, 20},
-        {armstillFRAME_ID, 4, 30, 20},
+        {standFRAME_ID, 4, 28, 20},
+        {armstillFRAME_ID, 4, 28, 20},
         {armleverFRAME_ID, 4, 34, 20},
         {chopflyFRAME_ID, 7, 9, 39},
         {hangbarFRAME_ID, 3, 10, 24},  // the legs join him here
@@ -767,3 +794,119 @@ TEST(ChangedFrameSources, TheCheckFindsFramesOverThePanelsSlotsAndTheFaces)
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a pixel is the hero's skin (hue 28, which no swatch recolours): his
+// hands and face.
+bool IsSkin(UInt16 v)
+{
+    const int r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
+    const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
+    if (hi != r || hi - lo < 4 || hi < 18) return false;
+    const double hue = 60.0 * (g - b) / (hi - lo);
+    return hue > 22 && hue < 36;
+}
+
+}  // namespace
+
+// The hero's main actions, drawn from his figure: his collision rect (hot
+// rect 0, which SetSpriteReal takes) covers the drawn body within 2 pixels
+// and reaches no more than 2 pixels below his feet on the ground, and the
+// weapon hand's align point 4 lies on his drawn hand. Standing, the hand is
+// the still arm's, placed at his point 0 as the game places it.
+TEST_F(BuiltFrames, TheHerosRectCoversHisBodyAndHisWeaponHandIsDrawn)
+{
+    mac::PixMapHandle main = Sheet("Hero Animations", 640, 480);
+    ASSERT_TRUE(main);
+    LoadOnSheet(main, "Hero Animations", {"Hero Animations"});
+    const struct {
+        SInt16 id;
+        bool grounded;
+    } actions[] = {
+        {standFRAME_ID, true}, {runFRAME_ID, false},  {jumpFRAME_ID, false},   {climbFRAME_ID, false},
+        {duckFRAME_ID, true},  {swingFRAME_ID, true}, {fallFRAME_ID, false},   {herohangFRAME_ID, false},
+    };
+    auto handNear = [&](Point p) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (IsSkin(Pixel(main, p.h + dx, p.v + dy))) return true;
+        return false;
+    };
+    for (const auto& a : actions) {
+        for (SInt16 k = 0; k < frameLIST[a.id]->FrameCount(); ++k) {
+            SCOPED_TRACE(testing::Message() << "array " << a.id << " frame " << k);
+            const Frame& f = frameLIST[a.id][k];
+            const Rect real = f.HotRect(0);
+            int top = 9999, left = 9999, bottom = -1, right = -1;
+            const Rect& r = f.frameRect;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    if (Pixel(main, x, y) != kKey) {
+                        top = std::min(top, y), left = std::min(left, x);
+                        bottom = std::max(bottom, y + 1), right = std::max(right, x + 1);
+                    }
+            ASSERT_GE(bottom, 0) << "nothing drawn";
+            EXPECT_GE(top, real.top - 2);
+            EXPECT_GE(left, real.left - 2);
+            EXPECT_LE(bottom, real.bottom + 2);
+            EXPECT_LE(right, real.right + 2);
+            if (a.grounded) EXPECT_LE(real.bottom - bottom, 2) << "his feet above the rect's bottom";
+            if (a.id == standFRAME_ID) {
+                // The still arm, its shoulder (point 0) on his.
+                const Frame& arm = frameLIST[armstillFRAME_ID][0];
+                const Point shoulder = arm.AlignPoint(0), hand = arm.AlignPoint(4);
+                EXPECT_TRUE(handNear(hand)) << "the still arm's hand";
+                const Point at{SInt16(f.AlignPoint(0).v + hand.v - shoulder.v),
+                               SInt16(f.AlignPoint(0).h + hand.h - shoulder.h)};
+                const Point weapon = f.AlignPoint(4);
+                EXPECT_LE(std::abs(weapon.h - at.h) + std::abs(weapon.v - at.v), 2)
+                    << "his weapon point and the still arm's hand";
+            } else {
+                EXPECT_TRUE(handNear(f.AlignPoint(4))) << "the weapon hand";
+            }
+        }
+    }
+}
+
+// Each colour swatch of the hero settings recolours its part of him: the
+// lookup table made for one swatch's hue changes some of his pixels, and
+// none of his skin, which no swatch owns.
+TEST_F(BuiltFrames, EachSwatchRecoloursItsPartOfTheHero)
+{
+    mac::PixMapHandle main = Sheet("Hero Animations", 640, 480);
+    ASSERT_TRUE(main);
+    LoadOnSheet(main, "Hero Animations", {"Hero Animations"});
+    const auto savedDepth = APPL.gameDepth;
+    APPL.gameDepth = 16;
+    Ptr table = nullptr;
+    NewLookupTable(&table);
+    ASSERT_TRUE(table);
+    const struct {
+        const char* swatch;
+        SInt16 hue;
+    } swatches[] = {{"shirt", kShirtHue}, {"trousers", kPantsHue}, {"boots", kBootsHue}, {"hair", kHairHue}};
+    for (const auto& s : swatches) {
+        SCOPED_TRACE(s.swatch);
+        ResetLookupTable(table);
+        auto* t = reinterpret_cast<UInt16*>(table);
+        AdjustLookupHue(t, s.hue, UInt16((2 << 10) | (28 << 5) | 30));
+        int changed = 0, skinChanged = 0;
+        for (const SInt16 id : {runFRAME_ID, jumpFRAME_ID, swingFRAME_ID})
+            for (SInt16 k = 0; k < frameLIST[id]->FrameCount(); ++k) {
+                const Rect& r = frameLIST[id][k].frameRect;
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.left; x < r.right; ++x) {
+                        const UInt16 v = Pixel(main, x, y);
+                        if (v == kKey || t[v] == v) continue;
+                        ++changed;
+                        skinChanged += IsSkin(v);
+                    }
+            }
+        // The boots and hair are small; the shirt and trousers large.
+        EXPECT_GT(changed, 60);
+        EXPECT_EQ(skinChanged, 0);
+    }
+    mac::DisposePtr(table);
+    APPL.gameDepth = savedDepth;
+}

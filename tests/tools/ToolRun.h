@@ -37,10 +37,12 @@ inline Outcome Build(const std::string& resources, const std::string& out)
                       Quoted(out));
 }
 
-// The check on the data folder `data`.
+// The check on the data folder `data`, with the placeholder list of the
+// sources.
 inline Outcome Check(const std::string& data)
 {
-    return RunCommand("ASAN_OPTIONS=detect_leaks=0 " + Quoted(GH3_DATACHECK_PATH) + " " + Quoted(data));
+    return RunCommand("ASAN_OPTIONS=detect_leaks=0 " + Quoted(GH3_DATACHECK_PATH) + " --placeholders " +
+                      Quoted(std::string(GH3_RESOURCES_PATH) + "/frames/placeholders.txt") + " " + Quoted(data));
 }
 
 }  // namespace tooltest

@@ -15,12 +15,16 @@
 // placed there before it. The widget faces (BuildWidgets.cpp) and the pictures the game cuts by rect
 // (BuildPictures.cpp) are painted into free parts of their sheets, and the hero configuration panel, an external sheet,
 // is drawn by BuildWidgets.cpp at the size the layouts name, and so is the status bar's face.
+// The people's arrays are drawn from the pose tables of resources/frames/figures/ (Figure.h), which may set
+// align points of their own frame by frame, and a contact sheet per character goes into "Contact Sheets".
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -41,6 +45,7 @@
 #include "platform/QuickDraw.h"
 #include "tools/builder/Builder.h"
 #include "tools/builder/Drawing.h"
+#include "tools/builder/Figure.h"
 #include "tools/builder/Pictures.h"
 #include "tools/builder/Widgets.h"
 
@@ -111,9 +116,10 @@ struct PlacedFrame {
     std::string arrayName;
     int count = 0;  // frames in its array
     Rect rect{};
-    std::vector<Point> aligns;  // the eight align points on the sheet, as (v, h)
-    std::vector<Rect> hots;     // hot rects 1 and up, on the sheet
-    std::string look;           // the creature drawn, or empty for the labelled shape
+    std::vector<Point> aligns;              // the eight align points on the sheet, as (v, h)
+    std::vector<Rect> hots;                 // hot rects 1 and up, on the sheet
+    std::string look;                       // the creature drawn, or empty for the labelled shape
+    std::shared_ptr<FigurePicture> figure;  // the person drawn (Figure.h), or null
 };
 
 void Fail(const std::string& what)
@@ -371,7 +377,7 @@ std::vector<Point> AlignPoints(const Rect& r)
 // frames[layout index]. An align point the source gives must lie within its
 // array's frame size (its right and bottom edges included, as the
 // placeholders' do).
-bool PlaceFrames(const FramesSource& src, std::vector<std::vector<PlacedFrame>>* frames)
+bool PlaceFrames(const FramesSource& src, const FigureBook& figures, std::vector<std::vector<PlacedFrame>>* frames)
 {
     std::map<std::string, Packer> packers;
     for (const SheetSource& s : src.sheets) packers[s.name] = Packer(Rect{1, 1, SInt16(s.height), SInt16(s.width)});
@@ -423,7 +429,7 @@ bool PlaceFrames(const FramesSource& src, std::vector<std::vector<PlacedFrame>>*
                              std::to_string(frameSize.width) + " x " + std::to_string(frameSize.height) + " frames");
                         return false;
                     }
-                PlacedFrame p{sheet, id, k, name, first->FrameCount(), {}, {}, {}, {}};
+                PlacedFrame p{sheet, id, k, name, first->FrameCount(), {}, {}, {}, {}, nullptr};
                 if (const auto it = src.looks.find(name); it != src.looks.end()) p.look = it->second;
                 if (!packer.Place(frameSize.width, frameSize.height, &p.rect)) {
                     Fail("the frames of layout \"" + l.name + "\" do not fit on the sheet \"" + sheet + "\" (" + name +
@@ -433,6 +439,18 @@ bool PlaceFrames(const FramesSource& src, std::vector<std::vector<PlacedFrame>>*
                 p.aligns = AlignPoints(p.rect);
                 for (const auto& [a, point] : own)
                     p.aligns[std::size_t(a)] = Point{SInt16(p.rect.top + point.v), SInt16(p.rect.left + point.h)};
+                // A person is drawn from its pose table; the joints its pose
+                // marks (a hand, a shoulder, a foot) become this frame's
+                // align points.
+                if (figures.Has(name)) {
+                    std::vector<Point> local;
+                    for (const Point& a : p.aligns)
+                        local.push_back(Point{SInt16(a.v - p.rect.top), SInt16(a.h - p.rect.left)});
+                    p.figure = std::make_shared<FigurePicture>();
+                    if (!figures.Draw(name, k, frameSize.width, frameSize.height, local, p.figure.get())) return false;
+                    for (const auto& [a, point] : p.figure->marks)
+                        p.aligns[std::size_t(a)] = Point{SInt16(p.rect.top + point.v), SInt16(p.rect.left + point.h)};
+                }
                 for (const Rect& h : hots)
                     p.hots.push_back(Rect{SInt16(p.rect.top + h.top), SInt16(p.rect.left + h.left),
                                           SInt16(p.rect.top + h.bottom), SInt16(p.rect.left + h.right)});
@@ -844,6 +862,14 @@ void DrawStorm(Canvas& c, const PlacedFrame& f)
 // One frame: its labelled shape, or the creature or storm its array shows.
 void DrawFrame(Canvas& c, const PlacedFrame& f)
 {
+    if (f.figure) {
+        for (int y = 0; y < f.figure->height; ++y)
+            for (int x = 0; x < f.figure->width; ++x) {
+                const UInt16 v = f.figure->pixels[std::size_t(y * f.figure->width + x)];
+                if (v != kKeyColour) c.Set(f.rect.left + x, f.rect.top + y, v);
+            }
+        return;
+    }
     if (f.look == "storm") return DrawStorm(c, f);
     if (!f.look.empty()) return DrawCreature(c, f);
     DrawLabelledShape(c, f, f.rect);
@@ -901,17 +927,43 @@ bool BuildSheet(const SheetSource& s, const std::vector<const PlacedFrame*>& fra
         return SavePicture(alpha, s.name + " (alpha)");
     }
     if (s.companion == Companion::overlay) {
-        // A bar along the bottom of every frame, white (clear) elsewhere.
+        // A bar along the bottom of every placeholder frame, white (clear) elsewhere.
         Canvas overlay(s.width, s.height, 16);
         if (!overlay.Ok()) return false;
         overlay.Fill(Rect{0, 0, SInt16(s.height), SInt16(s.width)}, kKeyColour);
         for (const PlacedFrame* f : frames) {
+            if (f->figure) continue;  // a person wears nothing over him yet
             const Rect& r = f->rect;
             const int h = std::min(3, (r.bottom - r.top) / 4);
             overlay.Fill(Rect{SInt16(r.bottom - 1 - h), SInt16(r.left + 2), SInt16(r.bottom - 1), SInt16(r.right - 2)},
                          kOverlayMark);
         }
         return SavePicture(overlay, s.name + " (overlay)");
+    }
+    return true;
+}
+
+// A contact sheet per character of the pose tables: its arrays' frames in
+// order, as drawn onto the sheets.
+bool WriteContactSheets(const std::string& folder, const FigureBook& figures,
+                        const std::vector<std::vector<PlacedFrame>>& placed)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        Fail("cannot create " + folder);
+        return false;
+    }
+    for (const FigureBook::Character& who : figures.Characters()) {
+        std::vector<std::vector<FigurePicture>> arrays;
+        for (const std::string& array : who.arrays) {
+            std::vector<FigurePicture> frames;
+            for (const std::vector<PlacedFrame>& layout : placed)
+                for (const PlacedFrame& f : layout)
+                    if (f.arrayName == array && f.figure) frames.push_back(*f.figure);
+            arrays.push_back(std::move(frames));
+        }
+        if (!WriteContactSheet(folder + "/" + who.name + ".png", who.arrays, arrays)) return false;
     }
     return true;
 }
@@ -942,8 +994,16 @@ bool BuildFrames(BuildContext& ctx)
              std::to_string(kStatusBarHeight) + ", the size of the bar");
         return false;
     }
+    FigureBook figures;
+    if (!figures.Read(ctx.resources + "/frames/figures") || !figures.CheckCounts([](const std::string& array) {
+            for (SInt16 id = 0; id < curFrame; ++id)
+                if (ArrayName(frameLIST[id]) == array) return int(frameLIST[id]->FrameCount());
+            return -1;
+        }))
+        return false;
     std::vector<std::vector<PlacedFrame>> placed;
-    if (!PlaceFrames(src, &placed)) return false;
+    if (!PlaceFrames(src, figures, &placed)) return false;
+    if (!WriteContactSheets(ctx.out + "/Contact Sheets", figures, placed)) return false;
 
     SInt16 volume = 0;
     SInt32 dirID = 0;

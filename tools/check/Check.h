@@ -5,11 +5,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/QuickDraw.h"
 
 int CheckTables(const std::string& dataFolder);
-int CheckFrames(const std::string& dataFolder);
+// `placeholders`: the frame arrays that may still show labelled shapes.
+int CheckFrames(const std::string& dataFolder, const std::vector<std::string>& placeholders);
 int CheckAudio(const std::string& dataFolder);
 int CheckRooms(const std::string& dataFolder);
 // The castle check of the rooms against the plan file (tools/castle/Castle.h),

@@ -13,7 +13,10 @@
 // The pictures the game cuts from its sheets by rect (game/render/
 // SheetPictures.h) lie inside their sheets, are drawn, lie under no frame
 // and agree with their sheet's alpha map.
+// The census counts the arrays drawn: every array not on the placeholder
+// list shows a picture in every frame, neither empty nor the labelled shape.
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -64,12 +67,29 @@ const SheetCheck kSheets[] = {
     {"Hero Shield", 192, 56, Companion::alpha, {}},
     {"Special Stuff", 640, 480, Companion::alpha, {"Special Stuff"}},
     {"Sky Stuff", 640, 480, Companion::alpha, {"Sky Stuff"}},
-    {"Other Stuff", 680, 600, Companion::alpha, {"Other Stuff", "End Ship"}},
+    {"Other Stuff", 680, 600, Companion::alpha, {"Other Stuff", "End Ship", "Buttons"}},
     {"Chopper Pack", 320, 240, Companion::overlay, {"Chopper Pack"}},
     {"Fireplace", 320, 208, Companion::alpha, {"Fireplace"}},
     {"Hero Config", kHeroPanelWidth, kHeroPanelHeight, Companion::none, {"Hero Config"}},
     {"Status Bar", kStatusBarWidth, kStatusBarHeight, Companion::none, {"Status Bar"}},
     {"Status Bar Back", kStatusBarWidth, kStatusBarHeight, Companion::none, {}},
+    // The sheets of the castle's people, machinery and scenery, read for the
+    // census of drawn arrays.
+    {"Morvask", 640, 480, Companion::alpha, {"Morvask"}},
+    {"Morvask's Throne", 200, 140, Companion::none, {"Morvask's Throne"}},
+    {"Brewery Henchman", 640, 240, Companion::none, {"Brewery Henchman"}},
+    {"Rock Henchman", 640, 240, Companion::none, {"Rock Henchman"}},
+    {"Shovel Henchman", 640, 240, Companion::none, {"Shovel Henchman"}},
+    {"Aldous", 640, 240, Companion::alpha, {"Aldous"}},
+    {"Witch", 320, 240, Companion::none, {"Witch"}},
+    {"Wizard", 320, 240, Companion::none, {"Wizard"}},
+    {"Dragon", 320, 240, Companion::none, {"Dragon"}},
+    {"Drawbridge", 640, 240, Companion::none, {"Drawbridge"}},
+    {"Giant Tree", 640, 240, Companion::alpha, {"Giant Tree"}},
+    {"Skull Jaw", 128, 128, Companion::none, {"Skull Jaw"}},
+    {"Space", 640, 240, Companion::none, {"Space"}},
+    {"Tentacle", 320, 240, Companion::alpha, {"Tentacle"}},
+    {"Torches", 128, 72, Companion::alpha, {"Torches"}},
 };
 
 // A widget face and the sheet it is cut from.
@@ -373,9 +393,58 @@ int CheckStatusBar(const std::vector<std::pair<std::string, mac::PixMapHandle>>&
     return faults;
 }
 
+// The census of drawn arrays: an array is drawn when none of its frames is
+// empty or still shows its placeholder (its array's paint, which only the
+// labelled shapes use). Every array must be drawn but those the placeholder
+// list names, and an array drawn must leave the list, so that it only
+// shrinks. Prints "arrays drawn: <drawn> of <total>".
+int CheckCensus(const std::vector<std::string>& placeholders)
+{
+    constexpr int kLabelPixels = 8;
+    int faults = 0, drawn = 0;
+    std::map<std::string, bool> listed;
+    for (const std::string& name : placeholders) listed[name] = false;
+    for (SInt16 id = 0; id < curFrame; ++id) {
+        Frame* first = frameLIST[id];
+        const std::string name = ArrayName(first);
+        std::string fault;
+        for (SInt16 k = 0; k < first->FrameCount() && fault.empty(); ++k) {
+            const Frame& f = first[k];
+            const Rect& r = f.frameRect;
+            if (!f.pixMap) {
+                fault = "frame " + std::to_string(k) + " lies on no sheet";
+                break;
+            }
+            const Rect b = (*f.pixMap)->bounds;
+            if (r.left < b.left || r.top < b.top || r.right > b.right || r.bottom > b.bottom) break;  // counted above
+            int shown = 0, paint = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) {
+                    const UInt16 v = Pixel16(f.pixMap, x, y);
+                    shown += v != kKeyColour;
+                    paint += v == FramePaint(id);
+                }
+            if (shown == 0) fault = "frame " + std::to_string(k) + " is empty";
+            else if (paint >= kLabelPixels) fault = "frame " + std::to_string(k) + " still holds its label";
+        }
+        const auto it = listed.find(name);
+        if (it != listed.end()) it->second = true;
+        if (fault.empty()) {
+            ++drawn;
+            if (it != listed.end()) faults += Fault(name + " is drawn but still listed as a placeholder");
+        } else if (it == listed.end()) {
+            faults += Fault(name + " " + fault);
+        }
+    }
+    for (const auto& [name, found] : listed)
+        if (!found) faults += Fault("the placeholder list names " + name + ", which is not in the frame list");
+    std::printf("frames: arrays drawn: %d of %d\n", drawn, int(curFrame));
+    return faults;
+}
+
 }  // namespace
 
-int CheckFrames(const std::string& dataFolder)
+int CheckFrames(const std::string& dataFolder, const std::vector<std::string>& placeholders)
 {
     int faults = 0;
     SetupFrames();
@@ -438,6 +507,7 @@ int CheckFrames(const std::string& dataFolder)
     faults += CheckWidgets(sheetOf);
     faults += CheckSheetPictures(sheetOf);
     faults += CheckStatusBar(pictures);
+    faults += CheckCensus(placeholders);
     if (mac::ReporterCount() != reportsBefore) faults += Fault("an alert was shown");
 
     CloseFile(&graphics);

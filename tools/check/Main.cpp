@@ -1,4 +1,7 @@
-// The data check's program: gh3_datacheck <data folder>, or
+// The data check's program: gh3_datacheck [--placeholders <list>] <data
+// folder> (the list names the frame arrays that may still show labelled
+// shapes, one a line, "#" starting a comment: resources/frames/
+// placeholders.txt; without it every array must be drawn), or
 // gh3_datacheck --castle <plan file> [--census] <data folder> for the castle
 // check alone (which the build runs, silent when it finds nothing), the
 // census printed with --census. Sets the engine up as the game's start-up
@@ -9,7 +12,10 @@
 // fault and no alert was raised, 1 otherwise, 2 on misuse.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Appl.h"
 #include "engine/app/Engine.h"
@@ -28,12 +34,14 @@ constexpr const char* kAppFileName = "Gloamhold 3.rsrc";
 
 int main(int argc, char** argv)
 {
-    std::string plan, folder;
+    std::string plan, folder, placeholderList;
     bool census = false, usage = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--castle" && i + 1 < argc)
             plan = argv[++i];
+        else if (arg == "--placeholders" && i + 1 < argc)
+            placeholderList = argv[++i];
         else if (arg == "--census")
             census = true;
         else if (folder.empty() && !arg.empty() && arg[0] != '-')
@@ -42,7 +50,8 @@ int main(int argc, char** argv)
             usage = true;
     }
     if (usage || folder.empty() || (census && plan.empty())) {
-        std::fprintf(stderr, "usage: %s [--castle <plan file> [--census]] <data folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--placeholders <list>] [--castle <plan file> [--census]] <data folder>\n",
+                     argv[0]);
         return 2;
     }
     std::error_code ec;
@@ -50,6 +59,18 @@ int main(int argc, char** argv)
     if (ec || !std::filesystem::is_directory(data)) {
         std::fprintf(stderr, "gh3_datacheck: no data folder at %s\n", folder.c_str());
         return 2;
+    }
+    std::vector<std::string> placeholders;
+    if (!placeholderList.empty()) {
+        std::ifstream in(placeholderList);
+        if (!in) {
+            std::fprintf(stderr, "gh3_datacheck: cannot read %s\n", placeholderList.c_str());
+            return 2;
+        }
+        for (std::string line; std::getline(in, line);) {
+            std::stringstream words(line.substr(0, line.find('#')));
+            for (std::string name; words >> name;) placeholders.push_back(name);
+        }
     }
     const std::string appFile = data + "/" + kAppFileName;
     if (!std::filesystem::is_regular_file(appFile)) {
@@ -76,7 +97,7 @@ int main(int argc, char** argv)
             faults += CheckCastle(data, plan, census);
         } else {
             faults += CheckTables(data);
-            faults += CheckFrames(data);
+            faults += CheckFrames(data, placeholders);
             faults += CheckAudio(data);
             faults += CheckRooms(data);
         }

@@ -108,19 +108,23 @@ protected:
         EXPECT_EQ(drawn, (*pm)->bounds) << picture;
     }
 
-    // A placeholder frame is outlined along its rect's edges, with the key
-    // colour just outside: the frame rect on the sheet is that frame's own
-    // picture, not a part of another's.
+    // A placeholder frame is outlined along its rect's edges, a drawn
+    // person fills a part of it; the key colour lies just outside: the
+    // frame rect on the sheet is that frame's own picture, not a part of
+    // another's.
     static ::testing::AssertionResult OwnFrameAt(mac::PixMapHandle sheet, const Rect& r)
     {
         const Rect& b = (*sheet)->bounds;
         if (r.left < b.left || r.top < b.top || r.right > b.right || r.bottom > b.bottom)
             return ::testing::AssertionFailure() << "outside the sheet";
         const int left = r.left, top = r.top, right = r.right - 1, bottom = r.bottom - 1;
+        int corners = 0, drawn = 0;
         for (const auto& [x, y] :
              {std::pair{left, top}, std::pair{right, top}, std::pair{left, bottom}, std::pair{right, bottom}})
-            if (PixelAt(sheet, x, y) == kSheetKey)
-                return ::testing::AssertionFailure() << "no corner at " << x << ", " << y;
+            corners += PixelAt(sheet, x, y) != kSheetKey;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x) drawn += PixelAt(sheet, x, y) != kSheetKey;
+        if (corners != 4 && drawn < 24) return ::testing::AssertionFailure() << "nothing drawn in it";
         if (r.right < b.right && PixelAt(sheet, r.right, r.top) != kSheetKey)
             return ::testing::AssertionFailure() << "a picture goes on right of it";
         if (r.bottom < b.bottom && PixelAt(sheet, r.left, r.bottom) != kSheetKey)

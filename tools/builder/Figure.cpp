@@ -1,0 +1,982 @@
+// The posable figure of the game's people (Figure.h).
+#include "tools/builder/Figure.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tools/builder/Drawing.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double Rad(double degrees)
+{
+    return degrees * kPi / 180.0;
+}
+
+void Fail(const std::string& what)
+{
+    std::fprintf(stderr, "gh3_databuilder: figures: %s\n", what.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// Colours
+
+// A 15-bit colour from hue (degrees), saturation and value (0..1), rounded.
+UInt16 Hsv15(double h, double s, double v)
+{
+    h = std::fmod(h + 360.0, 360.0) / 60.0;
+    const int i = int(h);
+    const double f = h - i, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    double r = v, g = t, b = p;
+    switch (i) {
+    case 1: r = q, g = v, b = p; break;
+    case 2: r = p, g = v, b = t; break;
+    case 3: r = p, g = q, b = v; break;
+    case 4: r = t, g = p, b = v; break;
+    case 5: r = v, g = p, b = q; break;
+    default: break;
+    }
+    auto c = [](double x) { return std::clamp(int(std::lround(x * 31.0)), 0, 31); };
+    return Rgb15(c(r), c(g), c(b));
+}
+
+// A material's five shades: the outline, shadow, middle, light and a highlight.
+struct Tones {
+    std::array<UInt16, 5> shade{};
+};
+
+Tones MakeTones(double hue, double sat, std::array<double, 5> values)
+{
+    Tones t;
+    for (std::size_t k = 0; k < 5; ++k) t.shade[k] = Hsv15(hue, sat, values[k]);
+    return t;
+}
+
+enum Material : UInt8 {
+    kNone,
+    kSkin,
+    kHair,
+    kShirt,
+    kPants,
+    kBoots,
+    kEye,
+    kMetal,
+    kWood,
+    kCloth,  // a second cloth (a cape, an apron, a robe's trim)
+    kStone,
+    kMaterials
+};
+
+// A costume: the tones of every material, and which material each part of
+// the body wears.
+struct Costume {
+    std::array<Tones, kMaterials> tones{};
+    Material sleeve = kShirt;  // the upper and lower arms
+    Material legs = kPants;    // thighs and the upper shins
+    Material shoes = kBoots;   // lower shins and feet
+    Material belt = kBoots;
+    double bootTop = 0.45;  // where on the shin the boots start (0 knee .. 1 ankle)
+    bool hood = false;      // hair drawn as a hood over the whole skull
+    bool beard = false;
+};
+
+// The hero's colours stand in the hue bands his colour table recolours
+// (shirt 75, trousers 13, boots 0, hair 48, each +-8 degrees); his skin
+// (28) and everything else keep out of them, so that only those parts take
+// the colours of his profile.
+Costume HeroCostume()
+{
+    Costume c;
+    c.tones[kSkin] = MakeTones(28, 0.42, {0.46, 0.78, 0.9, 1.0, 1.0});
+    c.tones[kSkin].shade[4] = Hsv15(30, 0.25, 1.0);
+    c.tones[kHair] = MakeTones(48, 0.95, {0.28, 0.38, 0.5, 0.64, 0.8});
+    c.tones[kShirt] = MakeTones(75, 0.6, {0.24, 0.38, 0.52, 0.66, 0.82});
+    c.tones[kPants] = MakeTones(13, 0.66, {0.24, 0.36, 0.48, 0.6, 0.74});
+    c.tones[kBoots] = MakeTones(3, 0.7, {0.22, 0.34, 0.45, 0.57, 0.7});
+    c.tones[kEye] = MakeTones(235, 0.6, {0.2, 0.2, 0.25, 0.25, 0.3});
+    c.tones[kMetal] = MakeTones(215, 0.22, {0.3, 0.52, 0.68, 0.82, 0.96});
+    c.tones[kWood] = MakeTones(30, 0.6, {0.2, 0.32, 0.44, 0.55, 0.66});
+    c.tones[kCloth] = MakeTones(220, 0.55, {0.22, 0.36, 0.5, 0.62, 0.76});
+    c.tones[kStone] = MakeTones(220, 0.12, {0.25, 0.4, 0.52, 0.64, 0.76});
+    return c;
+}
+
+// The other people: henchmen in leather and sackcloth, the villain in a
+// purple robe, the prince in blue and gold, the witch in black-green, the
+// wizard in a blue robe with a white beard.
+Costume PeopleCostume(const std::string& name)
+{
+    Costume c = HeroCostume();
+    auto set = [&](Material m, double h, double s, std::array<double, 5> v) { c.tones[m] = MakeTones(h, s, v); };
+    if (name == "henchman") {
+        set(kShirt, 35, 0.35, {0.2, 0.34, 0.46, 0.58, 0.7});
+        set(kPants, 25, 0.5, {0.16, 0.26, 0.36, 0.46, 0.56});
+        set(kBoots, 20, 0.5, {0.12, 0.2, 0.28, 0.36, 0.46});
+        set(kHair, 20, 0.6, {0.12, 0.2, 0.28, 0.36, 0.44});
+    } else if (name == "villain") {
+        set(kShirt, 285, 0.6, {0.16, 0.3, 0.42, 0.54, 0.7});
+        set(kPants, 285, 0.6, {0.16, 0.3, 0.42, 0.54, 0.7});
+        set(kBoots, 0, 0.1, {0.08, 0.14, 0.2, 0.26, 0.34});
+        set(kHair, 0, 0.05, {0.1, 0.16, 0.22, 0.28, 0.36});
+        c.tones[kSkin] = MakeTones(80, 0.25, {0.3, 0.55, 0.66, 0.76, 0.84});
+        c.legs = kShirt;
+    } else if (name == "mutant") {
+        // Bare, green-skinned, in a ragged brown loincloth, barefoot.
+        c.tones[kSkin] = MakeTones(100, 0.5, {0.2, 0.42, 0.56, 0.68, 0.8});
+        set(kPants, 30, 0.5, {0.14, 0.24, 0.34, 0.44, 0.54});
+        set(kHair, 100, 0.5, {0.1, 0.18, 0.26, 0.34, 0.42});
+        c.sleeve = kSkin;
+        c.shoes = kSkin;
+        c.belt = kPants;
+        c.bootTop = 0.0;
+        c.legs = kSkin;
+    } else if (name == "guard") {
+        // A blue tunic, dark hose and boots, a steel helmet.
+        set(kShirt, 225, 0.6, {0.18, 0.32, 0.46, 0.58, 0.72});
+        set(kPants, 230, 0.4, {0.1, 0.18, 0.26, 0.34, 0.42});
+        set(kBoots, 25, 0.3, {0.08, 0.12, 0.18, 0.24, 0.3});
+        set(kHair, 215, 0.15, {0.3, 0.5, 0.64, 0.78, 0.92});  // the helmet
+        c.hood = true;
+    } else if (name == "slave") {
+        // Grimy and pale, dark-haired.
+        c.tones[kSkin] = MakeTones(25, 0.3, {0.4, 0.62, 0.74, 0.84, 0.9});
+        set(kHair, 25, 0.4, {0.08, 0.14, 0.2, 0.26, 0.32});
+        set(kShirt, 40, 0.2, {0.2, 0.34, 0.46, 0.56, 0.66});
+    } else if (name == "prince") {
+        set(kShirt, 220, 0.65, {0.2, 0.36, 0.52, 0.66, 0.8});
+        set(kPants, 45, 0.7, {0.3, 0.5, 0.66, 0.8, 0.94});
+        set(kBoots, 25, 0.6, {0.14, 0.22, 0.3, 0.38, 0.48});
+    } else if (name == "witch") {
+        set(kShirt, 150, 0.4, {0.08, 0.16, 0.24, 0.32, 0.42});
+        c.legs = kShirt;
+        c.tones[kSkin] = MakeTones(95, 0.4, {0.3, 0.5, 0.62, 0.72, 0.8});
+        set(kHair, 160, 0.35, {0.06, 0.12, 0.18, 0.26, 0.34});  // the hood
+        set(kBoots, 30, 0.3, {0.06, 0.1, 0.14, 0.18, 0.24});
+        c.hood = true;
+    } else if (name == "wizard") {
+        set(kShirt, 230, 0.6, {0.16, 0.3, 0.44, 0.56, 0.7});
+        c.legs = kShirt;
+        set(kHair, 220, 0.06, {0.5, 0.7, 0.82, 0.92, 0.98});
+        set(kBoots, 25, 0.5, {0.12, 0.2, 0.28, 0.36, 0.46});
+        set(kCloth, 5, 0.6, {0.16, 0.28, 0.4, 0.5, 0.62});  // the book's cover
+        c.beard = true;
+    }
+    return c;
+}
+
+// ---------------------------------------------------------------------------
+// The pose
+
+struct Vec2 {
+    double x = 0, y = 0;
+};
+
+enum Part : UInt8 { kFarArm, kFarLeg, kTorso, kNearLeg, kHead, kNearArm, kProp, kParts };
+
+struct Limb {
+    double a = 0;     // the upper bone's angle
+    double bend = 0;  // the joint's bend
+    int hand = -1;    // align point the hand reaches, -1 none
+};
+
+struct FigurePoseData {
+    double hipX = -1, hipY = -1;  // -1: the frame's middle / on the ground
+    double shoulderX = -1, shoulderY = -1;
+    double lean = 0, turn = 0, head = 0;
+    std::string view = "profile";
+    Limb nearArm{20, 40}, farArm{-15, 30}, nearLeg{8, 6}, farLeg{-6, 4};
+    unsigned show = (1u << kParts) - 1;
+    std::string prop = "none";
+    double aim = 0;
+    double scale = 1.0;                // the bones' lengths, for a smaller frame
+    std::string body = "side";         // side, front (facing the viewer) or back
+    bool mirror = false;               // facing left
+    std::map<int, std::string> marks;  // align point -> "near hand" ...
+    std::map<int, Vec2> offsets;       // align point -> moved from its joint by
+};
+
+}  // namespace
+
+struct FigureBook::Array {
+    std::string character;
+    std::string costume;
+    std::vector<FigurePoseData> frames;
+    std::vector<bool> given;
+};
+
+namespace {
+
+// The bones of the body (pixels); the widths are radii, the outline goes
+// outside them.
+struct Bones {
+    double torso = 11.0, neck = 1.2, headR = 4.4;
+    double upperArm = 6.0, foreArm = 5.5, handR = 1.2;
+    double thigh = 7.5, shin = 7.2, foot = 3.0;
+    double hipR = 2.4, chestR = 3.0, armR = 1.0, foreR = 0.9, thighR = 1.5, shinR = 1.2, footR = 1.0;
+};
+
+struct Vec {
+    double x = 0, y = 0;
+};
+Vec operator+(Vec a, Vec b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+Vec operator-(Vec a, Vec b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
+Vec operator*(Vec a, double k)
+{
+    return {a.x * k, a.y * k};
+}
+double Len(Vec a)
+{
+    return std::sqrt(a.x * a.x + a.y * a.y);
+}
+// The unit direction of a bone at angle a (0 down, growing forward).
+Vec Dir(double a)
+{
+    return {std::sin(Rad(a)), std::cos(Rad(a))};
+}
+
+// Where the joints lie in the frame.
+struct Skeleton {
+    Vec hip, chest, shoulder, head;
+    Vec elbow[2], hand[2];  // [0] far, [1] near
+    Vec knee[2], ankle[2], toe[2];
+    double bodyAngle = 0;  // the torso's angle from upright (lean + turn)
+    double shinAngle[2]{};
+};
+
+// The arm from shoulder s: angles, or the hand on a target (the elbow
+// bending down and back). False when the target is out of reach.
+bool PlaceArm(const Bones& b, Vec s, const Limb& l, double turn, const std::vector<Point>& aligns, Vec* elbow,
+              Vec* hand)
+{
+    if (l.hand < 0) {
+        *elbow = s + Dir(l.a - turn) * b.upperArm;
+        *hand = *elbow + Dir(l.a + l.bend - turn) * b.foreArm;
+        return true;
+    }
+    const Point p = aligns[std::size_t(l.hand)];
+    const Vec t{p.h + 0.5, p.v + 0.5};
+    const Vec d = t - s;
+    const double dist = Len(d);
+    const double u = b.upperArm, f = b.foreArm;
+    if (dist > u + f + 0.35 || dist < std::abs(u - f)) return false;
+    const double clamped = std::min(dist, u + f - 1e-6);
+    const double toward = std::atan2(d.x, d.y) * 180.0 / kPi;
+    const double cosA = (u * u + clamped * clamped - f * f) / (2 * u * clamped);
+    const double at = std::acos(std::clamp(cosA, -1.0, 1.0)) * 180.0 / kPi;
+    // The elbow below the line to the hand when reaching forward or up.
+    const double upper = toward >= 0 ? toward - at : toward + at;
+    *elbow = s + Dir(upper) * u;
+    *hand = t;
+    return true;
+}
+
+bool Pose(const Bones& b, const FigurePoseData& p, int w, int h, const std::vector<Point>& aligns, Skeleton* k,
+          std::string* fault)
+{
+    const double body = p.lean + p.turn;
+    k->bodyAngle = body;
+    k->hip = {p.hipX < 0 ? w / 2.0 : p.hipX, p.hipY < 0 ? 0.0 : p.hipY};
+    // The legs hang from the hip, turned with the body.
+    for (int side = 0; side < 2; ++side) {
+        const Limb& l = side ? p.nearLeg : p.farLeg;
+        const double spread = p.body == "side" ? 0.6 : 2.0 * p.scale;
+        const Vec hipJoint = k->hip + Vec{side ? spread : -spread, 0};
+        k->knee[side] = hipJoint + Dir(l.a - p.turn) * b.thigh;
+        k->shinAngle[side] = l.a - l.bend - p.turn;
+        k->ankle[side] = k->knee[side] + Dir(k->shinAngle[side]) * b.shin;
+        k->toe[side] = k->ankle[side] + Dir(k->shinAngle[side] + 90) * (p.body == "side" ? b.foot : 0.8);
+    }
+    const Vec up{std::sin(Rad(body)), -std::cos(Rad(body))};
+    k->chest = k->hip + up * b.torso;
+    k->shoulder = k->hip + up * (b.torso - 1.5);
+    k->head = k->chest + up * (b.neck + b.headR);
+    // Standing on the ground: the lowest reach of the legs on the last row.
+    if (p.hipY < 0) {
+        double lowest = -1e9;
+        for (int side = 0; side < 2; ++side)
+            for (Vec v : {k->ankle[side], k->toe[side]}) lowest = std::max(lowest, v.y + b.footR);
+        // The outline's row is the last one: the fill ends one above it.
+        const double dy = (h - 1) - std::floor(lowest + 0.5) + 0.0;
+        const Vec shift{0, dy};
+        for (Vec* v : {&k->hip, &k->chest, &k->shoulder, &k->head}) *v = *v + shift;
+        for (int side = 0; side < 2; ++side)
+            for (Vec* v : {&k->knee[side], &k->ankle[side], &k->toe[side]}) *v = *v + shift;
+    }
+    if (p.shoulderX >= 0) {
+        const Vec shift = Vec{p.shoulderX, p.shoulderY} - k->shoulder;
+        for (Vec* v : {&k->hip, &k->chest, &k->shoulder, &k->head}) *v = *v + shift;
+        for (int side = 0; side < 2; ++side)
+            for (Vec* v : {&k->knee[side], &k->ankle[side], &k->toe[side]}) *v = *v + shift;
+    }
+    for (int side = 0; side < 2; ++side) {
+        const Limb& l = side ? p.nearArm : p.farArm;
+        const double spread = p.body == "side" ? 0.8 : 3.6 * p.scale;
+        const Vec s = k->shoulder + Vec{side ? spread : -spread, 0};
+        if (!PlaceArm(b, s, l, p.turn, aligns, &k->elbow[side], &k->hand[side])) {
+            char at[64];
+            std::snprintf(at, sizeof at, " (from the shoulder at %.1f, %.1f)", s.x, s.y);
+            *fault = std::string(side ? "the near" : "the far") + " hand cannot reach align point " +
+                     std::to_string(l.hand) + at;
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+// One pixel of the figure: its material, the part it belongs to (the later
+// part lies in front) and its tone 0 (shadow) .. 2 (light), 3 highlight.
+struct Cell {
+    Material m = kNone;
+    UInt8 part = 0;
+    UInt8 tone = 0;
+    bool outline = false;
+};
+
+class Painter {
+public:
+    Painter(int w, int h) : w_(w), h_(h), cells_(std::size_t(w * h)) {}
+    Cell& At(int x, int y) { return cells_[std::size_t(y * w_ + x)]; }
+    const Cell& At(int x, int y) const { return cells_[std::size_t(y * w_ + x)]; }
+    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < w_ && y < h_; }
+
+    // Light from the upper left: a pixel whose normal n (unit-ish, from the
+    // shape's axis) faces it is lit.
+    static UInt8 Tone(Vec n, bool far, bool shiny, bool lifted = false)
+    {
+        const double lit = -(n.x * 0.62 + n.y * 0.78);
+        int t = lit > 0.78 && shiny ? 3 : lit > 0.3 ? 2 : lit < -0.35 ? 0 : 1;
+        if (far) t = std::max(0, std::min(t, 2) - 1);
+        if (lifted) t = std::min(2, t + 1);  // the near arm a tone lighter than the body it crosses
+        return UInt8(t);
+    }
+
+    // A capsule from a (radius ra) to b (radius rb); material by the
+    // position along it (before `split` m0, from there m1).
+    void Capsule(Vec a, Vec b, double ra, double rb, Material m0, Material m1, double split, Part part, bool far,
+                 bool shiny = false)
+    {
+        const int x0 = int(std::floor(std::min(a.x - ra, b.x - rb))) - 1;
+        const int x1 = int(std::ceil(std::max(a.x + ra, b.x + rb))) + 1;
+        const int y0 = int(std::floor(std::min(a.y - ra, b.y - rb))) - 1;
+        const int y1 = int(std::ceil(std::max(a.y + ra, b.y + rb))) + 1;
+        const Vec d = b - a;
+        const double len2 = std::max(1e-9, d.x * d.x + d.y * d.y);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                if (!Inside(x, y)) continue;
+                const Vec p{x + 0.5, y + 0.5};
+                const double t = std::clamp(((p.x - a.x) * d.x + (p.y - a.y) * d.y) / len2, 0.0, 1.0);
+                const Vec c = a + d * t;
+                const double r = ra + (rb - ra) * t;
+                const Vec off = p - c;
+                const double dist = Len(off);
+                if (dist > r + 0.05) continue;
+                Put(x, y, t < split ? m0 : m1, part,
+                    Tone(off * (1.0 / std::max(r, 0.5)), far, shiny,
+                         part == kNearArm && (t < split ? m0 : m1) != kSkin));
+            }
+    }
+    void Disc(Vec c, double r, Material m, Part part, bool far, bool shiny = false)
+    {
+        Capsule(c, c, r, r, m, m, 2.0, part, far, shiny);
+    }
+    void Put(int x, int y, Material m, Part part, UInt8 tone)
+    {
+        if (!Inside(x, y)) return;
+        Cell& c = At(x, y);
+        if (c.m != kNone && c.part > part) return;
+        c = Cell{m, UInt8(part), tone, false};
+    }
+
+    // The outline: every empty pixel beside a drawn one takes the outline of
+    // the frontmost part beside it; where an arm or the far leg meets a part
+    // in front of it, its own pixels there are outlined too, so that the
+    // limbs read apart.
+    void Outline()
+    {
+        std::vector<Cell> out = cells_;
+        const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) {
+                const Cell& c = At(x, y);
+                if (c.m == kNone) {
+                    const Cell* best = nullptr;
+                    for (int k = 0; k < 4; ++k) {
+                        if (!Inside(x + dx[k], y + dy[k])) continue;
+                        const Cell& n = At(x + dx[k], y + dy[k]);
+                        if (n.m != kNone && (!best || n.part > best->part)) best = &n;
+                    }
+                    if (best) out[std::size_t(y * w_ + x)] = Cell{best->m, best->part, 0, true};
+                    continue;
+                }
+                for (int k = 0; k < 4; ++k) {
+                    if (!Inside(x + dx[k], y + dy[k])) continue;
+                    const Cell& n = At(x + dx[k], y + dy[k]);
+                    if (n.m == kNone || n.part <= c.part) continue;
+                    const bool separate = c.part == kFarArm || c.part == kFarLeg || n.part == kNearArm ||
+                                          n.part == kProp || (c.part == kTorso && n.part == kHead && false);
+                    if (separate) {
+                        out[std::size_t(y * w_ + x)].outline = true;
+                        break;
+                    }
+                }
+            }
+        cells_ = std::move(out);
+    }
+
+    void Render(const Costume& costume, FigurePicture* pic) const
+    {
+        pic->pixels.assign(std::size_t(w_ * h_), kKeyColour);
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) {
+                const Cell& c = At(x, y);
+                if (c.m == kNone) continue;
+                const Tones& t = costume.tones[c.m];
+                UInt16 v = c.outline ? t.shade[0] : t.shade[std::size_t(1 + c.tone)];
+                if (v == kKeyColour) v = Rgb15(30, 30, 30);  // never the key colour
+                pic->pixels[std::size_t(y * w_ + x)] = v;
+            }
+    }
+
+private:
+    int w_, h_;
+    std::vector<Cell> cells_;
+};
+
+// The head: a round skull, the hair over its top and back, an eye and a
+// nose in profile, two eyes from the front, hair all over from behind.
+void PaintHead(Painter& p, const Bones& b, const Costume& costume, Vec c, double angle, const std::string& view)
+{
+    const double r = b.headR;
+    const double ca = std::cos(Rad(angle)), sa = std::sin(Rad(angle));
+    // From frame to head coordinates (x forward, y down, turned with the head).
+    auto local = [&](Vec q) {
+        const Vec d = q - c;
+        return Vec{d.x * ca + d.y * sa, -d.x * sa + d.y * ca};
+    };
+    auto world = [&](Vec l) { return c + Vec{l.x * ca - l.y * sa, l.x * sa + l.y * ca}; };
+    const int x0 = int(std::floor(c.x - r - 2)), x1 = int(std::ceil(c.x + r + 2));
+    const int y0 = int(std::floor(c.y - r - 2)), y1 = int(std::ceil(c.y + r + 2));
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const Vec l = local(Vec{x + 0.5, y + 0.5});
+            if (Len(l) > r + 0.05) continue;
+            bool hair = false;
+            if (view == "back" || costume.hood)
+                hair = l.y < 2.6 || costume.hood;
+            else if (view == "front")
+                hair = l.y < -1.6 || (std::abs(l.x) > r - 1.2 && l.y < 1.0);
+            else
+                hair = l.y < -1.4 || (l.x < -0.6 && l.y < 2.2);
+            if (costume.hood && view != "back" && l.x > -0.5 && l.y > -2.0 && l.y < 3.5) hair = false;
+            if (costume.beard && view != "back" && l.y > 1.2) hair = true;
+            const Vec n{(x + 0.5 - c.x) / r, (y + 0.5 - c.y) / r};
+            p.Put(x, y, hair ? kHair : kSkin, kHead, Painter::Tone(n, false, hair));
+        }
+    auto dot = [&](Vec l, Material m, UInt8 tone) {
+        const Vec q = world(l);
+        p.Put(int(std::floor(q.x)), int(std::floor(q.y)), m, kHead, tone);
+    };
+    if (view == "profile") {
+        dot({2.3, 0.2}, kEye, 1);
+        dot({r + 0.6, 0.9}, kSkin, 1);  // the nose
+        dot({0.0, 0.8}, kSkin, 0);      // the ear's shadow
+    } else if (view == "front") {
+        dot({-1.6, 0.2}, kEye, 1);
+        dot({1.6, 0.2}, kEye, 1);
+        dot({0.0, 2.4}, kSkin, 0);
+    }
+}
+
+// A prop in the near hand, at its aim.
+void PaintProp(Painter& p, const std::string& prop, Vec hand, double aim)
+{
+    const Vec d = Dir(aim);
+    if (prop == "shield") {
+        // A round shield face-on, its boss at the hand.
+        p.Disc(hand + Vec{1.5, 0}, 4.6, kMetal, kProp, false, true);
+        p.Disc(hand + Vec{1.5, 0}, 3.4, kCloth, kProp, false);
+        p.Disc(hand + Vec{1.5, 0}, 1.0, kMetal, kProp, false, true);
+    } else if (prop == "rock") {
+        p.Disc(hand + Vec{0.5, -1.2}, 1.8, kStone, kProp, false, true);
+    } else if (prop == "bucket") {
+        p.Capsule(hand + Vec{0, 2}, hand + Vec{0, 6}, 2.6, 2.2, kWood, kWood, 2, kProp, false);
+        p.Capsule(hand + Vec{-2.2, 3}, hand + Vec{2.2, 3}, 0.5, 0.5, kMetal, kMetal, 2, kProp, false);
+    } else if (prop == "goblet") {
+        p.Capsule(hand + Vec{0.5, -3.5}, hand + Vec{0.5, -1.5}, 1.6, 0.7, kMetal, kMetal, 2, kProp, false, true);
+        p.Capsule(hand + Vec{0.5, -1.5}, hand + Vec{0.5, 1.0}, 0.5, 0.9, kMetal, kMetal, 2, kProp, false, true);
+    } else if (prop == "book") {
+        p.Capsule(hand + Vec{-1.5, -1}, hand + Vec{2.5, -1}, 1.6, 1.6, kCloth, kCloth, 2, kProp, false);
+    } else if (prop == "spoon") {
+        p.Capsule(hand - d * 3, hand + d * 6, 0.5, 0.5, kWood, kWood, 2, kProp, false);
+        p.Disc(hand + d * 7, 1.4, kWood, kProp, false);
+    } else if (prop == "shovel") {
+        p.Capsule(hand - d * 9, hand + d * 6, 0.6, 0.6, kWood, kWood, 2, kProp, false);
+        p.Capsule(hand + d * 6, hand + d * 10, 2.2, 1.6, kMetal, kMetal, 2, kProp, false, true);
+    } else if (prop == "crossbow") {
+        // The stock along the aim, the bow across its end.
+        p.Capsule(hand - d * 4, hand + d * 6, 0.7, 0.7, kWood, kWood, 2, kProp, false);
+        const Vec across{-d.y, d.x};
+        p.Capsule(hand + d * 5 - across * 4, hand + d * 5 + across * 4, 0.5, 0.5, kMetal, kMetal, 2, kProp, false,
+                  true);
+    } else if (prop == "rope") {
+        p.Capsule(hand + Vec{0, -40}, hand + Vec{0, 40}, 0.7, 0.7, kWood, kWood, 2, kFarArm, false);
+    }
+}
+
+void PaintFigure(Painter& p, const Bones& b, const Costume& costume, const FigurePoseData& pose, const Skeleton& k)
+{
+    auto shown = [&](Part part) { return (pose.show >> part) & 1u; };
+    const bool sideView = pose.body == "side";
+    for (int side = 0; side < 2; ++side) {
+        const bool far = side == 0 && pose.body == "side";
+        const Part arm = side == 0 ? kFarArm : kNearArm, leg = side == 0 ? kFarLeg : kNearLeg;
+        const double hipSpread = pose.body == "side" ? 0.6 : 2.0 * pose.scale;
+        const double shoulderSpread = pose.body == "side" ? 0.8 : 3.6 * pose.scale;
+        if (shown(leg)) {
+            p.Capsule(k.hip + Vec{side == 0 ? -hipSpread : hipSpread, 0}, k.knee[side], b.thighR, b.thighR * 0.9,
+                      costume.legs, costume.legs, 2, leg, far);
+            p.Capsule(k.knee[side], k.ankle[side], b.thighR * 0.9, b.shinR, costume.legs, costume.shoes,
+                      costume.bootTop, leg, far);
+            p.Capsule(k.ankle[side], k.toe[side], b.footR + 0.2, b.footR, costume.shoes, costume.shoes, 2, leg, far);
+        }
+        if (shown(arm)) {
+            const Vec sh = k.shoulder + Vec{side == 0 ? -shoulderSpread : shoulderSpread, 0};
+            p.Capsule(sh, k.elbow[side], b.armR + 0.2, b.armR, costume.sleeve, costume.sleeve, 2, arm, far);
+            p.Capsule(k.elbow[side], k.hand[side], b.armR, b.foreR, costume.sleeve, costume.sleeve, 2, arm, far);
+            p.Disc(k.hand[side], b.handR, kSkin, arm, far);
+        }
+    }
+    if (shown(kTorso)) {
+        const double broad = sideView ? 1.0 : 1.45;  // seen from the front or back the body is broader
+        p.Capsule(k.hip, k.chest, b.hipR * broad, b.chestR * broad, costume.sleeve, costume.sleeve, 2, kTorso, false);
+        // The belt across the hip.
+        const Vec up{std::sin(Rad(k.bodyAngle)), -std::cos(Rad(k.bodyAngle))};
+        const Vec across{-up.y, up.x};
+        const Vec belt = k.hip + up * 1.2;
+        p.Capsule(belt - across * b.hipR, belt + across * b.hipR, 0.5, 0.5, costume.belt, costume.belt, 2, kTorso,
+                  false);
+        // The hips in the trousers' cloth.
+        p.Capsule(k.hip + up * 0.2 - across * 1.2, k.hip + up * 0.2 + across * 1.2, 1.4, 1.4, costume.legs,
+                  costume.legs, 2, kTorso, false);
+    }
+    if (shown(kHead) && pose.view != "none")
+        PaintHead(p, b, costume, k.head, k.bodyAngle * 0.5 + pose.head,
+                  sideView               ? pose.view
+                  : pose.body == "front" ? "front"
+                                         : "back");
+    if (pose.prop != "none") PaintProp(p, pose.prop, k.hand[1], pose.aim);
+}
+
+// ---------------------------------------------------------------------------
+// Reading the tables
+
+std::string Trim(const std::string& s)
+{
+    const auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+}
+
+std::vector<std::string> Words(const std::string& s)
+{
+    std::vector<std::string> w;
+    std::stringstream ss(s);
+    for (std::string t; ss >> t;) w.push_back(t);
+    return w;
+}
+
+bool Number(const std::string& s, double* out)
+{
+    if (s.empty() || s.size() > 12) return false;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (!end || *end != '\0' || !std::isfinite(v) || std::abs(v) > 4096) return false;
+    *out = v;
+    return true;
+}
+
+// Applies one setting ("near arm 20 40") to the pose.
+bool Apply(const std::vector<std::string>& w, FigurePoseData* p)
+{
+    if (w.empty()) return false;
+    const std::string& k = w[0];
+    auto num = [&](std::size_t i, double* v) { return i < w.size() && Number(w[i], v); };
+    if ((k == "near" || k == "far") && w.size() >= 3) {
+        const bool near = k == "near";
+        Limb* l = w[1] == "arm"    ? (near ? &p->nearArm : &p->farArm)
+                  : w[1] == "leg"  ? (near ? &p->nearLeg : &p->farLeg)
+                  : w[1] == "hand" ? (near ? &p->nearArm : &p->farArm)
+                                   : nullptr;
+        if (!l) return false;
+        if (w[1] == "hand") {
+            if (w.size() != 3) return false;
+            if (w[2] == "free") {
+                l->hand = -1;
+                return true;
+            }
+            double v = 0;
+            if (!num(2, &v) || v < 0 || v > 7 || v != std::floor(v)) return false;
+            l->hand = int(v);
+            return true;
+        }
+        if (w.size() != 4 || !num(2, &l->a) || !num(3, &l->bend)) return false;
+        if (w[1] == "arm") l->hand = -1;
+        return true;
+    }
+    if (k == "hip" && w.size() == 3) {
+        if (!num(1, &p->hipX)) return false;
+        if (w[2] == "ground") {
+            p->hipY = -1;
+            return true;
+        }
+        return num(2, &p->hipY) && p->hipY >= 0;
+    }
+    if (k == "shoulder" && w.size() == 3) return num(1, &p->shoulderX) && num(2, &p->shoulderY);
+    if (k == "lean" && w.size() == 2) return num(1, &p->lean);
+    if (k == "turn" && w.size() == 2) return num(1, &p->turn);
+    if (k == "head" && w.size() == 2) return num(1, &p->head);
+    if (k == "aim" && w.size() == 2) return num(1, &p->aim);
+    if (k == "body" && w.size() == 2) {
+        p->body = w[1];
+        return w[1] == "side" || w[1] == "front" || w[1] == "back";
+    }
+    if (k == "mirror" && w.size() == 2) {
+        p->mirror = w[1] == "yes";
+        return w[1] == "yes" || w[1] == "no";
+    }
+    if (k == "scale" && w.size() == 2) return num(1, &p->scale) && p->scale >= 0.5 && p->scale <= 1.5;
+    if (k == "view" && w.size() == 2) {
+        p->view = w[1];
+        return w[1] == "profile" || w[1] == "front" || w[1] == "back" || w[1] == "none";
+    }
+    if (k == "hold" && w.size() == 2) {
+        static const char* const kProps[] = {"none", "shield", "rock",   "bucket", "goblet",
+                                             "book", "spoon",  "shovel", "rope",   "crossbow"};
+        p->prop = w[1];
+        return std::find_if(std::begin(kProps), std::end(kProps), [&](const char* s) { return w[1] == s; }) !=
+               std::end(kProps);
+    }
+    if (k == "show" && w.size() >= 2) {
+        unsigned show = 0;
+        for (std::size_t i = 1; i < w.size(); ++i) {
+            const std::string& s = w[i];
+            if (s == "all")
+                show |= (1u << kParts) - 1;
+            else if (s == "head")
+                show |= 1u << kHead;
+            else if (s == "torso")
+                show |= 1u << kTorso;
+            else if (s == "narm")
+                show |= 1u << kNearArm;
+            else if (s == "farm")
+                show |= 1u << kFarArm;
+            else if (s == "nleg")
+                show |= 1u << kNearLeg;
+            else if (s == "fleg")
+                show |= 1u << kFarLeg;
+            else
+                return false;
+        }
+        p->show = show | 1u << kProp;
+        return true;
+    }
+    if (k == "mark" && w.size() == 4) {
+        double v = 0;
+        if (!num(1, &v) || v < 0 || v > 7 || v != std::floor(v)) return false;
+        const std::string what = w[2] + " " + w[3];
+        if (w[2] != "near" && w[2] != "far") return false;
+        if (w[3] != "hand" && w[3] != "shoulder" && w[3] != "foot") return false;
+        p->marks[int(v)] = what;
+        return true;
+    }
+    if (k == "offset" && w.size() == 4) {
+        double v = 0;
+        Vec2 d;
+        if (!num(1, &v) || v < 0 || v > 7 || v != std::floor(v) || !num(2, &d.x) || !num(3, &d.y)) return false;
+        p->offsets[int(v)] = d;
+        return true;
+    }
+    if (k == "unmark" && w.size() == 2) {
+        double v = 0;
+        if (!num(1, &v)) return false;
+        p->marks.erase(int(v));
+        return true;
+    }
+    return false;
+}
+
+bool ApplyAll(const std::vector<std::string>& fields, std::size_t from, FigurePoseData* p)
+{
+    for (std::size_t i = from; i < fields.size(); ++i)
+        if (!Apply(Words(fields[i]), p)) return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The contact sheet
+
+constexpr UInt16 kSheetGround = Rgb15(19, 21, 23);
+constexpr UInt16 kSheetBox = Rgb15(15, 17, 19);
+constexpr UInt16 kSheetText = Rgb15(3, 4, 6);
+
+}  // namespace
+
+FigureBook::FigureBook() = default;
+FigureBook::~FigureBook() = default;
+
+bool FigureBook::ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in) {
+        Fail("cannot read " + path);
+        return false;
+    }
+    std::string line, character, costume;
+    Array* current = nullptr;
+    FigurePoseData last;
+    for (int lineNo = 1; std::getline(in, line); ++lineNo) {
+        const std::string t = Trim(line);
+        if (t.empty() || t[0] == '#') continue;
+        std::vector<std::string> f;
+        std::stringstream ss(t);
+        for (std::string part; std::getline(ss, part, '|');) f.push_back(Trim(part));
+        const std::vector<std::string> head = Words(f[0]);
+        const std::string where = path + ":" + std::to_string(lineNo) + ": ";
+        bool ok = false;
+        if (head.size() == 2 && head[0] == "character" && f.size() == 2) {
+            const std::vector<std::string> c = Words(f[1]);
+            ok = c.size() == 2 && c[0] == "costume";
+            if (ok) {
+                character = head[1];
+                costume = c[1];
+                characters_.push_back({character, {}});
+            }
+        } else if (head.size() == 2 && head[0] == "array" && !character.empty()) {
+            ok = !arrays_.count(head[1]);
+            if (ok) {
+                auto a = std::make_unique<Array>();
+                a->character = character;
+                a->costume = costume;
+                last = FigurePoseData{};
+                ok = ApplyAll(f, 1, &last);
+                current = a.get();
+                characters_.back().arrays.push_back(head[1]);
+                arrays_[head[1]] = std::move(a);
+            }
+        } else if (head.size() == 1 && current) {
+            int first = 0, lastIndex = 0;
+            const std::size_t dash = head[0].find('-');
+            try {
+                first = std::stoi(head[0].substr(0, dash));
+                lastIndex = dash == std::string::npos ? first : std::stoi(head[0].substr(dash + 1));
+                ok = first >= 0 && lastIndex >= first && lastIndex < 64 &&
+                     head[0].find_first_not_of("0123456789-") == std::string::npos;
+            } catch (...) {
+                ok = false;
+            }
+            if (ok) ok = ApplyAll(f, 1, &last);
+            if (ok) {
+                if (int(current->frames.size()) <= lastIndex) {
+                    current->frames.resize(std::size_t(lastIndex + 1));
+                    current->given.resize(std::size_t(lastIndex + 1), false);
+                }
+                for (int i = first; i <= lastIndex; ++i) {
+                    ok = ok && !current->given[std::size_t(i)];
+                    current->frames[std::size_t(i)] = last;
+                    current->given[std::size_t(i)] = true;
+                }
+            }
+        }
+        if (!ok) {
+            Fail(where + "cannot read \"" + t + "\"");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool FigureBook::Read(const std::string& folder)
+{
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        if (e.is_regular_file() && e.path().extension() == ".txt") files.push_back(e.path().string());
+    if (ec) {
+        Fail("cannot list " + folder);
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& f : files)
+        if (!ReadFile(f)) return false;
+    return true;
+}
+
+bool FigureBook::CheckOne(const std::string& name, int count) const
+{
+    const Array& a = *arrays_.at(name);
+    if (count < 0) {
+        Fail("the array \"" + name + "\" is not in the frame list");
+        return false;
+    }
+    if (int(a.frames.size()) != count) {
+        Fail("\"" + name + "\" has " + std::to_string(count) + " frames; its table poses " +
+             std::to_string(a.frames.size()));
+        return false;
+    }
+    for (std::size_t i = 0; i < a.given.size(); ++i)
+        if (!a.given[i]) {
+            Fail("\"" + name + "\" has no pose for frame " + std::to_string(i));
+            return false;
+        }
+    return true;
+}
+
+bool FigureBook::Draw(const std::string& array, int index, int width, int height, const std::vector<Point>& aligns,
+                      FigurePicture* out) const
+{
+    const Array& a = *arrays_.at(array);
+    const FigurePoseData& pose = a.frames.at(std::size_t(index));
+    const Costume costume = a.costume == "hero" ? HeroCostume() : PeopleCostume(a.costume);
+    Bones bones;
+    for (double* len :
+         {&bones.torso, &bones.neck, &bones.upperArm, &bones.foreArm, &bones.thigh, &bones.shin, &bones.foot})
+        *len *= pose.scale;
+    bones.headR *= std::sqrt(pose.scale);
+    bones.hipR *= std::sqrt(pose.scale);
+    bones.chestR *= std::sqrt(pose.scale);
+    // A bigger person has stouter limbs; a smaller one keeps them wide
+    // enough to read.
+    if (pose.scale > 1)
+        for (double* r : {&bones.armR, &bones.foreR, &bones.thighR, &bones.shinR, &bones.footR, &bones.handR})
+            *r *= std::sqrt(pose.scale);
+    Skeleton k;
+    std::string fault;
+    if (!Pose(bones, pose, width, height, aligns, &k, &fault)) {
+        Fail(array + "[" + std::to_string(index) + "]: " + fault);
+        return false;
+    }
+    Painter p(width, height);
+    PaintFigure(p, bones, costume, pose, k);
+    p.Outline();
+    out->width = width;
+    out->height = height;
+    p.Render(costume, out);
+    if (pose.mirror)
+        for (int y = 0; y < height; ++y)
+            std::reverse(out->pixels.begin() + y * width, out->pixels.begin() + (y + 1) * width);
+    out->marks.clear();
+    for (const auto& [point, what] : pose.marks) {
+        const bool near = what.rfind("near", 0) == 0;
+        const int side = near ? 1 : 0;
+        Vec v = k.hand[side];
+        if (what.find("shoulder") != std::string::npos) v = k.shoulder;
+        if (what.find("foot") != std::string::npos) v = Vec{k.ankle[side].x, double(height - 1)};
+        if (const auto o = pose.offsets.find(point); o != pose.offsets.end()) v = v + Vec{o->second.x, o->second.y};
+        if (pose.mirror) v.x = width - v.x;
+        const int h = std::clamp(int(std::floor(v.x)), 1, width);
+        const int vv = std::clamp(int(std::floor(v.y)), 0, height);
+        out->marks[point] = Point{SInt16(vv), SInt16(h)};
+    }
+    return true;
+}
+
+bool WriteContactSheet(const std::string& path, const std::vector<std::string>& names,
+                       const std::vector<std::vector<FigurePicture>>& arrays)
+{
+    constexpr int kGap = 4, kLabel = 8, kMaxWidth = 640;
+    // Rows of frames, wrapped at the sheet's width.
+    struct Placed {
+        const FigurePicture* pic;
+        int x, y, index;
+    };
+    std::vector<Placed> placed;
+    std::vector<std::pair<std::string, int>> titles;  // each array's name and the row it heads
+    int x = kGap, y = kGap, rowHeight = 0, width = 0;
+    for (std::size_t a = 0; a < arrays.size(); ++a) {
+        const auto& frames = arrays[a];
+        titles.emplace_back(a < names.size() ? names[a] : std::string(), y);
+        y += kLabel;
+        x = kGap;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const FigurePicture& f = frames[i];
+            if (x + f.width + kGap > kMaxWidth && x > kGap) {
+                x = kGap;
+                y += rowHeight + kLabel + kGap;
+                rowHeight = 0;
+            }
+            placed.push_back({&f, x, y, int(i)});
+            x += std::max(f.width, 12) + kGap;
+            width = std::max(width, x);
+            rowHeight = std::max(rowHeight, f.height);
+        }
+        y += rowHeight + kLabel + kGap;
+        rowHeight = 0;
+    }
+    const int height = std::max(y, 1);
+    width = std::max(width, 1);
+    std::vector<UInt16> sheet(std::size_t(width * height), kSheetGround);
+    auto set = [&](int px, int py, UInt16 v) {
+        if (px >= 0 && py >= 0 && px < width && py < height) sheet[std::size_t(py * width + px)] = v;
+    };
+    auto text = [&](const std::string& s, int tx, int ty) {
+        const int w = std::max(1, LabelWidth(s, 1));
+        Canvas label(w, 5, 16);
+        if (!label.Ok()) return;
+        label.Fill(Rect{0, 0, 5, SInt16(w)}, kSheetGround);
+        DrawLabel(label, s, 0, 0, 1, kSheetText);
+        for (int ly = 0; ly < 5; ++ly)
+            for (int lx = 0; lx < w; ++lx)
+                if (label.Get(lx, ly) == kSheetText) set(tx + lx, ty + ly, kSheetText);
+    };
+    for (const Placed& p : placed) {
+        const FigurePicture& f = *p.pic;
+        for (int fy = -1; fy <= f.height; ++fy)
+            for (int fx = -1; fx <= f.width; ++fx) {
+                const bool border = fx < 0 || fy < 0 || fx == f.width || fy == f.height;
+                if (border) {
+                    set(p.x + fx, p.y + fy, kSheetBox);
+                    continue;
+                }
+                const UInt16 v = f.pixels[std::size_t(fy * f.width + fx)];
+                if (v != kKeyColour) set(p.x + fx, p.y + fy, v);
+            }
+        // The index under the frame, in the builder's small font.
+        text(std::to_string(p.index), p.x, p.y + f.height + 2);
+    }
+    for (const auto& [name, top] : titles) text(name, kGap, top);
+    std::vector<UInt8> rgb(std::size_t(width * height * 3));
+    for (std::size_t i = 0; i < sheet.size(); ++i) {
+        const UInt16 v = sheet[i];
+        auto expand = [](int c) { return UInt8((c << 3) | (c >> 2)); };
+        rgb[i * 3] = expand((v >> 10) & 31);
+        rgb[i * 3 + 1] = expand((v >> 5) & 31);
+        rgb[i * 3 + 2] = expand(v & 31);
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = PNG_FORMAT_RGB;
+    const bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    if (!ok) Fail("cannot write " + path);
+    return ok;
+}
