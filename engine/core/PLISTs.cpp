@@ -1115,8 +1115,6 @@ OSErr PlistTag::ExportFile(const unsigned char* name)
     }
     err = SaveFile(&file);
     OSErr closeErr = CloseFile(&file);
-    // A record that would not close stays listed; it must not outlive this call there.
-    if (closeErr && file.open) fileLIST.RemoveItem(&file);
     return err ? err : closeErr;
 }
 

@@ -209,14 +209,11 @@ void FreeFileName(unsigned char* out, const unsigned char* name, SInt16 volume, 
 
 void DiscardNewFile(FileClass* file)
 {
-    if (file->open) {
-        // What a failed write left changed in the map is dropped unwritten, so
-        // that the file closes whatever the disk (an open file could not be
-        // removed, and its record would stay listed).
-        if (!file->dataFork)
-            mac::SetResFileAttrs(file->refNum, SInt16(mac::GetResFileAttrs(file->refNum) | mac::mapReadOnly));
-        CloseFile(file);
-    }
+    // What a failed write left changed in the map is dropped unwritten: the
+    // file is about to go, so nothing is saved into it first.
+    if (file->open && !file->dataFork)
+        mac::SetResFileAttrs(file->refNum, SInt16(mac::GetResFileAttrs(file->refNum) | mac::mapReadOnly));
+    CloseFile(file);
     mac::FSpDelete(&file->spec);
 }
 
