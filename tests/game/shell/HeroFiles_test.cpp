@@ -545,6 +545,50 @@ TEST_F(HeroFilesTest, AFailedSaveKeepsTheFileAndTheRecordsAsTheyWere)
     EXPECT_EQ(mac::ReporterCount(), 0);
 }
 
+// A save the disk refuses is told, in play in the game's help box (a box
+// with one button, after which play goes on), once until a save succeeds
+// again; on the main screen in an alert. The file stays as it was.
+TEST_F(HeroFilesTest, AFailedSaveIsToldOnceUntilASaveSucceedsAgain)
+{
+    NewHeroFile(&hero, P("Dorn"), 0, nullptr);
+    ASSERT_TRUE(hero.open);
+    ASSERT_EQ(SaveHeroReported(hero), mac::noErr);
+    const auto before = Disk();
+    const mac::SaveHook full = [](mac::SaveStep step, const char*) -> OSErr {
+        return step == mac::kSaveWriting ? mac::dskFulErr : mac::noErr;
+    };
+    mac::ReporterReset();
+    gamePLAY = 1;
+    hero.day = 9;
+    mac::SetSaveHookForTesting(full);
+    EXPECT_EQ(SaveHeroReported(hero), mac::dskFulErr);
+    EXPECT_EQ(SaveHeroPrefsReported(hero), mac::dskFulErr);
+    EXPECT_EQ(SaveHeroReported(hero), mac::dskFulErr);
+    mac::SetSaveHookForTesting(nullptr);
+    ASSERT_EQ(mac::ReporterCount(), 1);
+    EXPECT_EQ(mac::ReporterRecent(0)->kind, mac::ReportKind::kConfirm);
+    EXPECT_EQ(Text(mac::ReporterRecent(0)->message),
+              "Your progress could not be saved.  The disk is full.  You can play on: the game saves again at the "
+              "next chance.");
+    EXPECT_EQ(Disk(), before);
+    EXPECT_TRUE(hero.open);
+    EXPECT_EQ(FileListCount(), 1);
+
+    // Room again: the save goes through without a word, and the next
+    // failure, off play, is an alert.
+    EXPECT_EQ(SaveHeroReported(hero), mac::noErr);
+    EXPECT_EQ(ReadSaveNumbers(HeroesFolder(), "Dorn").data, 9);
+    gamePLAY = 0;
+    mac::SetSaveHookForTesting(full);
+    EXPECT_EQ(SaveHeroPrefsReported(hero), mac::dskFulErr);
+    mac::SetSaveHookForTesting(nullptr);
+    ASSERT_EQ(mac::ReporterCount(), 2);
+    EXPECT_EQ(mac::ReporterRecent(0)->kind, mac::ReportKind::kAlert);
+    EXPECT_EQ(Text(mac::ReporterRecent(0)->message), "Your progress could not be saved.");
+    EXPECT_EQ(Text(mac::ReporterRecent(0)->detail), "The disk is full.");
+    EXPECT_EQ(SaveHeroReported(hero), mac::noErr);
+}
+
 // A disk that refuses a new hero's file (its resource fork, or the save of
 // its records) costs that hero only: one report, no file left, the profile's
 // file record and the hero list as they were, and the program runs on.
