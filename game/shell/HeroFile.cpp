@@ -920,7 +920,10 @@ OSErr HeroFile::Load(FileClass* from, char newSkill, unsigned char newNoSave)
     {
         CurrentFile current(source);
         opened = current.err == mac::noErr;
-        err = opened ? LoadScrambledTree(&heroData, kHeroDataResType, "Hero Data"_p, 0) : current.err;
+        // Older builds wrote a skill's "100%" that a save had only looked up
+        // as "<false>"; their files are read as they were meant.
+        static constexpr const char* kOldUnsetKeys[] = {"100%"};
+        err = opened ? LoadScrambledTree(&heroData, kHeroDataResType, "Hero Data"_p, 0, kOldUnsetKeys) : current.err;
         if (err == mac::noErr && !HeroDataKeysKnown(heroData)) err = mac::ioErr;
         if (opened) {
             // Preferences may be missing (the progress then stands for them),
