@@ -555,13 +555,16 @@ void CopyShippedDemo(const unsigned char* name)
                        present.found;
     if (there) {
         // Only a copy the game made, unchanged, is replaced, and only by a
-        // shipped demo that differs from it. An empty file is no demo of the
-        // player's: what an earlier full disk left of a copy, made again.
+        // shipped demo that differs from it. What an earlier full disk left
+        // is the game's too: an empty file, and the shipped demo itself, byte
+        // for byte, without its record, are made again and recorded.
         DemoForks old;
         if (ReadForks(present.spec, &old) != mac::noErr) return;
         const bool empty = old.rsrc.empty() && old.data.empty();
-        if (!empty && !RecordedCopy(&record, key, old)) return;
-        if (old.rsrc == forks.rsrc && old.data == forks.data) return;
+        const bool same = old.rsrc == forks.rsrc && old.data == forks.data;
+        const bool recorded = RecordedCopy(&record, key, old);
+        if (!empty && !same && !recorded) return;
+        if (same && recorded) return;
     }
     FSSpec dest;
     err = mac::FSMakeFSSpec(demos.spec.vRefNum, demos.dirID, name, &dest);

@@ -281,6 +281,10 @@ TEST_F(ClassicDemoCopyTest, AFullDiskAtStartUpLeavesNothingHalfMadeAndTheNextSta
     filetest::WritePosix(Copy(), "");
     filetest::WritePosix(record, "");
     nextStart("an empty copy and record left earlier");
+    clean();
+    CopyShippedDemos();
+    filetest::WritePosix(record, "");
+    nextStart("a whole copy and an empty record left earlier");
 }
 
 // ---------------------------------------------------------------------------
