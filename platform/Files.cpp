@@ -692,6 +692,14 @@ OSErr CloseFork(SInt16 refNum)
     return noErr;
 }
 
+OSErr CloseForkUnsaved(SInt16 refNum)
+{
+    if (!FindFork(refNum)) return rfNumErr;
+    Forks().erase(refNum);
+    UnregisterOpen(refNum);
+    return noErr;
+}
+
 // ---------------------------------------------------------------------------
 // Finder info, catalog information.
 
@@ -1869,6 +1877,8 @@ OSErr FSFlushFork(FSIORefNum forkRefNum)
 }
 
 OSErr FSCloseFork(FSIORefNum forkRefNum) { return files::CloseFork(forkRefNum); }
+
+OSErr FSCloseForkUnsaved(FSIORefNum forkRefNum) { return files::CloseForkUnsaved(forkRefNum); }
 
 // ---------------------------------------------------------------------------
 // Folder iteration.

@@ -256,6 +256,12 @@ OSErr FSSetForkSize(FSIORefNum forkRefNum, UInt16 positionMode, SInt64 positionO
 // Saves what was written so far (as a close does) and keeps the fork open.
 OSErr FSFlushFork(FSIORefNum forkRefNum);
 OSErr FSCloseFork(FSIORefNum forkRefNum);
+// A close that gives up: what was written since the last save is dropped, the
+// file on disk stays as it is, and the fork is closed whatever the disk says.
+// For a close that failed (FSClose or FSCloseFork keep the fork open, so that
+// it may be tried again) when the caller will not try again. noErr, or
+// rfNumErr for a fork that is not open.
+OSErr FSCloseForkUnsaved(FSIORefNum forkRefNum);
 
 // Walking a folder. The items are listed as they were when the iterator was
 // opened, in sorted order (case ignored first, then the exact bytes).

@@ -1,5 +1,6 @@
 #include "engine/app/Prefs.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -360,6 +361,72 @@ void AudioPrefs::Revert()
 
 namespace {
 
+// The keys of the engine in the file's root dictionary.
+constexpr const char* kEngineRootKeys[] = {"Monitor Mode", "Full Screen", "Graphics Mode", "Audio Prefs",
+                                           "Online Prefs"};
+
+bool KeyIs(const unsigned char* key, const char* name)
+{
+    return std::strlen(name) == key[0] && std::memcmp(key + 1, name, key[0]) == 0;
+}
+
+struct AudioKeyFinder {
+    const unsigned char* key;
+    bool found = false;
+    template <typename M>
+    void Flag(const char* k, M)
+    {
+        found = found || KeyIs(key, k);
+    }
+    template <typename M>
+    void Integer(const char* k, M, SInt64, SInt64)
+    {
+        found = found || KeyIs(key, k);
+    }
+    template <typename M>
+    void Size(const char* k, M)
+    {
+        found = found || KeyIs(key, k);
+    }
+    template <typename M>
+    void Voices(const char* k, M)
+    {
+        found = found || KeyIs(key, k);
+    }
+    template <typename M>
+    void Rate(const char* k, M)
+    {
+        found = found || KeyIs(key, k);
+    }
+};
+
+bool RootKeyKnown(const unsigned char* key)
+{
+    for (const char* k : kEngineRootKeys)
+        if (KeyIs(key, k)) return true;
+    return APPL.customPrefsKey && APPL.customPrefsKey(key);
+}
+
+bool AudioKeyKnown(const unsigned char* key)
+{
+    AudioKeyFinder finder{key};
+    VisitAudioKeys(finder);
+    return finder.found;
+}
+
+// Removes the children of dict whose keys are not known; whether any was.
+bool DropUnknownKeys(PlistTag* dict, bool (*known)(const unsigned char* key))
+{
+    bool dropped = false;
+    for (UInt16 i = dict ? dict->NumChildren() : 0; i-- > 0;) {
+        PlistTag* child = dict->GetChild(i);
+        if (known(child->name)) continue;
+        child->Delete();
+        dropped = true;
+    }
+    return dropped;
+}
+
 // Whether the text ends as a whole property list does: its last tag, past
 // any blank, closes the root.
 bool EndsWhole(const TextBuffer& text)
@@ -397,10 +464,18 @@ bool LoadPrefsTree(PlistTag& root, bool* whole)
     // error means the file could not be read, and nobody may write over it.
     prefsTEXT.clear();
     if (err != 0 && err != -1) return false;
+    // When the application names its keys, every key of the file is known,
+    // and one nobody knows is a key name damaged on the disk: the setting it
+    // named takes its default like any other damage, and the key goes.
+    bool unknown = false;
+    if (APPL.customPrefsKey) {
+        unknown = DropUnknownKeys(&root, RootKeyKnown);
+        unknown = DropUnknownKeys(root.FindDictionary("Audio Prefs", 0), AudioKeyKnown) || unknown;
+    }
     TextBuffer text;
     const bool textRead = text.LoadFile(&prefsFILE) == 0;
     if (textRead && !prefsUNSAVED) prefsTEXT = TextOf(text);
-    if (whole && err == 0) *whole = textRead && EndsWhole(text);
+    if (whole && err == 0) *whole = textRead && EndsWhole(text) && !unknown;
     return true;
 }
 

@@ -94,7 +94,9 @@ void StartActiveMusic();
 // Loads the preferences file's tree into root. False when the file is not
 // open or could not be read; a file that holds no property list gives true and
 // an empty tree. *whole (when given) tells whether the file was read whole:
-// within its size limit, a property list, and not cut short.
+// within its size limit, a property list, not cut short, and holding no key
+// nobody knows (a key name damaged on the disk). Such keys are left out of
+// root, so that no save writes them back.
 bool LoadPrefsTree(PlistTag& root, bool* whole = nullptr);
 
 // Writes root over the preferences file, unless the file already holds that

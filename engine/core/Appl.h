@@ -45,6 +45,7 @@ struct ApplInfo {
                                     const Rect* srcRect, const Rect* dstRect, const Rect* clip, const RippleWave* wave,
                                     const Rect* maskRect, SInt8 mode);
     using AdvanceRippleProc = void (*)(RippleWave* wave);
+    using PrefsKeyProc = bool (*)(const unsigned char* key);
 
     // Zero record, 640 x 480, bundle resources on.
     ApplInfo();
@@ -157,6 +158,11 @@ struct ApplInfo {
     SaveDemoProc saveDemo;
     RippleBitsProc rippleBits;
     AdvanceRippleProc advanceRipple;
+    // Whether a key of the preferences file's root dictionary is one of the
+    // application's own. Installed, it makes every key of the file known, so
+    // that one nobody knows is found as damage (a key name changed on the
+    // disk); null, the file's keys are kept unjudged.
+    PrefsKeyProc customPrefsKey;
 };
 
 extern ApplInfo APPL;

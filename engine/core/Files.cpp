@@ -243,18 +243,6 @@ bool EqualIgnoringASCIICase(const unsigned char* text, const char* lower, int n)
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-// A file this layer wrote through a local record and could not save: a failed
-// close keeps the fork open (the old file stays on disk), so the open record
-// moves to one the layer owns, and fileLIST never points at a dead local.
-void KeepUnsavedRecord(FileClass* local)
-{
-    OwnedRecords().push_back(std::make_unique<FileClass>(*local));
-    FileClass* kept = OwnedRecords().back().get();
-    fileLIST.RemoveItem(local);
-    fileLIST.AddItem(kept);
-    local->open = 0;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -481,13 +469,23 @@ OSErr CloseFile(FileClass* f)
         ErrorDialog("Tried to close the home or system file!"_p, "CloseFile()"_p, 0, 1);
         return mac::noErr;
     }
+    // A close that cannot save (a full disk) still closes: what was written
+    // since the file was opened is dropped, the file on disk stays as it was
+    // (saves replace files whole), and the error is returned. The record thus
+    // always leaves fileLIST, which never keeps a record its caller has let go
+    // of, and the file is not left busy, so that a half-made one can be removed.
+    OSErr err = mac::noErr;
     if (f->dataFork) {
-        OSErr err = mac::FSCloseFork(f->refNum);
-        if (err != mac::noErr) return err;
+        err = mac::FSCloseFork(f->refNum);
+        if (err != mac::noErr) mac::FSCloseForkUnsaved(f->refNum);
     } else {
         mac::CloseResFile(f->refNum);
-        OSErr err = mac::ResError();
-        if (err != mac::noErr) return err;
+        err = mac::ResError();
+        if (err != mac::noErr) {
+            // A read-only map closes without being written.
+            mac::SetResFileAttrs(f->refNum, SInt16(mac::GetResFileAttrs(f->refNum) | mac::mapReadOnly));
+            mac::CloseResFile(f->refNum);
+        }
         mac::UseResFile(homeFILE.refNum);
         curFile = &homeFILE;
     }
@@ -496,7 +494,7 @@ OSErr CloseFile(FileClass* f)
     // A copy of an open record was never listed; only the listed one leaves.
     if (ListHolds(f)) fileLIST.RemoveItem(f);
     if (curFile == f) curFile = &homeFILE;
-    return mac::noErr;
+    return err;
 }
 
 void DefaultFile(FileClass* f)
@@ -657,7 +655,7 @@ OSErr DeleteFile(FileClass* f)
 {
     if (!f) return 1;
     OSErr closed = CloseFile(f);
-    // A file that is still open (a failed save, or the home file) is not deleted.
+    // The home file stays open and is not deleted.
     if (f->open) return closed != mac::noErr ? closed : mac::fBsyErr;
     OSErr deleted = mac::HDelete(f->spec.vRefNum, f->spec.parID, f->spec.name);
     return closed != mac::noErr ? closed : deleted;
@@ -863,7 +861,6 @@ OSErr SavePictFile(Handle pict, const unsigned char* name, FileClass* folder)
         mac::HSetState(pict, state);
         OSErr closed = CloseFile(&file);
         if (err == mac::noErr) err = closed;
-        if (file.open) KeepUnsavedRecord(&file);
     }
     mac::DisposePtr(zeros);
     if (mac::MemError() != mac::noErr) ErrorDialog(kDisposeMessage, ""_p, 0, 1);

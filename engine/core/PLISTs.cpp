@@ -96,7 +96,8 @@ Ptr NewBlock(SInt32 size, const unsigned char* where)
 // its own closing tag; a key holds 1 to n characters (cut to 31) up to
 // "</key>"; an "integer" holds a decimal number, a "real" a number in decimal
 // or exponent form, a "data" element base64 text, a "string" any characters
-// but '<' and '>' (cut to 254). Anything else (a misspelt or unknown tag, a
+// but '<' and '>' (cut to 254). A boolean is "<true/>" or "<false/>":
+// "<true>" and "<false>" left unclosed are damage too. Anything else (a misspelt or unknown tag, a
 // tag cut short, a closing tag that does not close the open element, stray
 // text, an element left open at the end) refuses the whole text, so that a
 // damaged file is never read as a good one with its values shifted.
@@ -260,8 +261,9 @@ bool ReadContent(Cursor& c, Word word, unsigned char* value, std::string_view* d
         return true;
     case Word::kTrue:
     case Word::kFalse:
-        // A lookup's boolean ("<false>" on a line of its own) and the same
-        // read back and written again ("<false></false>").
+        // Only where the caller allows it (see ReadLevel): an unset boolean
+        // as older builds wrote it ("<false>" on a line of its own) and the
+        // same read back and written again ("<false></false>").
         TakeClosing(c, word);
         return true;
     case Word::kBoolean:
@@ -291,6 +293,14 @@ bool ReadContent(Cursor& c, Word word, unsigned char* value, std::string_view* d
         return false;
     }
     return TakeClosing(c, word);
+}
+
+// Whether the key (length-prefixed) is one of the caller's keys.
+bool IsOldUnsetKey(const unsigned char* key, std::span<const char* const> keys)
+{
+    for (const char* k : keys)
+        if (std::strlen(k) == key[0] && std::memcmp(k, key + 1, key[0]) == 0) return true;
+    return false;
 }
 
 // The reader's word ends: '<' and '>' end every word, and space, ',' and the
@@ -858,6 +868,9 @@ void PlistTag::WriteTag(TextBuffer* buffer, SInt16* counter)
         ErrorDialog("PlistTag::WriteTag() failed because an array was unnamed."_p, "PlistTag::WriteTag()"_p, 0, 1);
         return;
     }
+    // An unset boolean has no value to write, and "<false>" would be read as
+    // damage: it is left out, and its key then reads as missing, as it was.
+    if (Is(kind, "boolean") && !Is(value, "true/") && !Is(value, "false/")) return;
     bool named = name[0] != 0;
     if (named && !firstTag) {
         PushTab();
@@ -911,7 +924,7 @@ void PlistTag::WriteTag(TextBuffer* buffer, SInt16* counter)
 // Text form: reader
 // ===========================================================================
 
-OSErr PlistTag::LoadBuffer(TextBuffer* buffer)
+OSErr PlistTag::LoadBuffer(TextBuffer* buffer, std::span<const char* const> oldUnsetKeys)
 {
     DeleteChildren();
     if (!buffer) return -1;
@@ -919,7 +932,7 @@ OSErr PlistTag::LoadBuffer(TextBuffer* buffer)
     PrepareSkipChars(buffer);
     if (buffer->FindText("<dict>"_p, 1, 1, 1) < 0) return -1;
     CopyCapped("dict", kind, kMaxKind);
-    return ReadLevel(buffer, 0);
+    return ReadLevel(buffer, 0, oldUnsetKeys);
 }
 
 OSErr PlistTag::ReadTag(TextBuffer* buffer)
@@ -936,7 +949,7 @@ OSErr PlistTag::ReadTag(TextBuffer* buffer)
 // array, an array without a name, anything nested more than kMaxDepth levels
 // deep, and children past kMaxChildren. One loop over an explicit stack, so
 // that no depth of nesting in a text can exhaust the program's stack.
-OSErr PlistTag::ReadLevel(TextBuffer* buffer, int depth)
+OSErr PlistTag::ReadLevel(TextBuffer* buffer, int depth, std::span<const char* const> oldUnsetKeys)
 {
     struct Frame {
         PlistTag* node;
@@ -975,6 +988,10 @@ OSErr PlistTag::ReadLevel(TextBuffer* buffer, int depth)
             continue;
         }
 
+        // "<true>" or "<false>" left unclosed is damage, but for an unset
+        // boolean as older builds wrote it, under a key the caller names.
+        const bool oldUnset = word == Word::kFalse && passed.empty() && IsOldUnsetKey(frames.back().key, oldUnsetKeys);
+        if ((word == Word::kTrue || word == Word::kFalse) && !oldUnset) return refuse();
         Str255 value;
         std::string_view dataText;
         if (!ReadContent(c, word, value, &dataText)) return refuse();
@@ -989,7 +1006,7 @@ OSErr PlistTag::ReadLevel(TextBuffer* buffer, int depth)
             continue;
         }
 
-        const bool isBoolean = word == Word::kTrueSlash || word == Word::kFalseSlash || word == Word::kBoolean;
+        const bool isBoolean = word == Word::kTrueSlash || word == Word::kFalseSlash || word == Word::kBoolean || oldUnset;
         Str31 newKind;
         CopyCapped(isBoolean ? "boolean" : TextOf(word), newKind, kMaxKind);
         const bool inArray = Is(top.node->kind, "array");
@@ -1001,7 +1018,8 @@ OSErr PlistTag::ReadLevel(TextBuffer* buffer, int depth)
         if (!refused) {
             const unsigned char* newValue = word == Word::kTrueSlash    ? "true/"_p
                                             : word == Word::kFalseSlash ? "false/"_p
-                                                                        : value;  // "boolean": as read
+                                            : oldUnset                  ? "false"_p  // unset, as a lookup makes it
+                                                                        : value;     // "boolean": as read
             made = top.node->AddTag(newKind, top.key, newValue, top.index.get());
         }
         if (!made) {
@@ -1115,8 +1133,6 @@ OSErr PlistTag::ExportFile(const unsigned char* name)
     }
     err = SaveFile(&file);
     OSErr closeErr = CloseFile(&file);
-    // A record that would not close stays listed; it must not outlive this call there.
-    if (closeErr && file.open) fileLIST.RemoveItem(&file);
     return err ? err : closeErr;
 }
 

@@ -13,6 +13,8 @@
 // hold '<' or '>': NewTag refuses them with null and the setters with -1.
 #pragma once
 
+#include <span>
+
 #include "engine/core/Templates.h"
 #include "platform/MacTypes.h"
 
@@ -120,7 +122,10 @@ public:
 
     // --- text form ----------------------------------------------------------
     // Writes the tree as text into buffer, which is emptied first; the
-    // position ends at the end of the text. An unnamed array is fatal.
+    // position ends at the end of the text. An unnamed array is fatal. A
+    // boolean that holds neither true nor false (made by a lookup) holds no
+    // value and is not written: read back, its key is missing, which reads
+    // the same.
     void SaveBuffer(TextBuffer* buffer);
     // Writes this node and its subtree at the buffer's position.
     void WriteTag(TextBuffer* buffer, SInt16* counter);
@@ -132,7 +137,12 @@ public:
     // empty key, an "integer", "real" or "data" whose text is not of its
     // form, or other text than blanks between tags. Changes the buffer's skip
     // characters: '<' and '>' added; space, ',' and 202 removed.
-    OSErr LoadBuffer(TextBuffer* buffer);
+    // A boolean is "<true/>" or "<false/>" (or the element form "<boolean>");
+    // "<true>" and "<false>" left unclosed are refused like other damage,
+    // except that "<false>", and "<false></false>", under a key named in
+    // oldUnsetKeys reads as the unset boolean a lookup makes: older builds
+    // wrote such a boolean so, and files they saved hold it there.
+    OSErr LoadBuffer(TextBuffer* buffer, std::span<const char* const> oldUnsetKeys = {});
     // Reads the children of this node up to its closing tag: 0, or -1 with no
     // children left when the text is malformed (as for LoadBuffer).
     OSErr ReadTag(TextBuffer* buffer);
@@ -170,7 +180,7 @@ private:
                      ReadIndex* index = nullptr);
     PlistTag* Find(const unsigned char* findKind, const unsigned char* findName) const;
     PlistTag* FindTagP(const unsigned char* findKind, const unsigned char* findName, unsigned char create);
-    OSErr ReadLevel(TextBuffer* buffer, int depth);
+    OSErr ReadLevel(TextBuffer* buffer, int depth, std::span<const char* const> oldUnsetKeys = {});
     void ReleaseData();
     bool Contains(const PlistTag* node) const;
 };

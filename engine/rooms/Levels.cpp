@@ -680,6 +680,8 @@ mac::PixMapHandle Level::GetPieceSetPixMap(SInt16 slot) { return pset[UInt32(slo
 // ---------------------------------------------------------------------------
 // The 'levl' record
 
+constexpr UInt8 kNewestRoomVersion = 2;
+
 const unsigned char* CheckRoomSize(SInt16 cellsX, SInt16 cellsY, SInt16 pieceWidth, SInt16 pieceHeight)
 {
     if (cellsX <= 0 || cellsY <= 0) return "The room has no cells."_p;
@@ -709,6 +711,17 @@ OSErr Level::ReadRecord(const void* record, SInt32 size, UInt8 init)
     const SInt16 layers = in.Short();
     if (!in.Ok()) {
         ReportDamaged("The record is shorter than its header."_p);
+        return -1;
+    }
+    // Versions 1 and 2 are the record's forms (2 adds the sky map's name); a
+    // room never loaded writes 0, read as 1. Any other is not a form this
+    // program knows how to read: refused, not read as something else.
+    if (newVersion > kNewestRoomVersion) {
+        Str255 why;
+        CopyString("The record's version, "_p, why);
+        AddNumToString(newVersion, why);
+        AddString(", is not one this game can read."_p, why);
+        ReportDamaged(why);
         return -1;
     }
     if (newSizeX < 0 || newSizeY < 0 || layers < 0) {

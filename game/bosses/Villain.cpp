@@ -274,7 +274,7 @@ void MV_Defeat()
     heroFILE.gotSword = 1;
     heroFILE.villainDefeated = 1;
     CheckScore(0);
-    heroFILE.Save();
+    SaveHeroReported(heroFILE);
 
     if (heroFILE.SkillLevel() == kTopSkill)
         ActivateAldous();

@@ -315,7 +315,7 @@ UInt8 ChooseCustomLevels(UInt8 slot)
     return RunChooser(title, CustomLevelsFiles(), current, [slot](const unsigned char* name) {
         if (heroFILE.customLevelsName.Size() <= slot) heroFILE.customLevelsName.Resize(UInt32(slot) + 1, 0);
         CopyString(name, heroFILE.customLevelsName[slot]);
-        heroFILE.SavePrefs();
+        SaveHeroPrefsReported(heroFILE);
         return true;
     });
 }

@@ -547,7 +547,7 @@ void PickMainSkill(SInt8 skill)
     } else if (skill != heroFILE.skill && !heroFILE.noSave) {
         // The profile at the new skill, saved; its row follows.
         heroFILE.Load(nullptr, char(skill), 0);
-        heroFILE.Save();
+        SaveHeroReported(heroFILE);
         heroLIST.UpdateEntry(heroLIST.current, &heroFILE);
         HERO.lookup = heroFILE.colorTable;
     }
@@ -570,7 +570,7 @@ void NextVideoMode()
     if (mode == heroFILE.videoMode && flip == heroFILE.videoFlipH) return;
     heroFILE.videoMode = mode;
     heroFILE.videoFlipH = flip;
-    heroFILE.SavePrefs();
+    SaveHeroPrefsReported(heroFILE);
 }
 
 void MainScreen::Main()

@@ -172,7 +172,7 @@ void EnterCustomLevels()
             ReadLevelsOptions() == kOptionsComplete) {
             Str31 firstRoom;
             std::memcpy(firstRoom, filePREFS.firstRoom, sizeof firstRoom);
-            heroFILE.Save();
+            SaveHeroReported(heroFILE);
             GoToLevel(firstRoom, 0, 1);
             return;
         }

@@ -131,7 +131,7 @@ void WinTrophy()
     if (!testRunMODE) {
         const SInt8 skill = SInt8(heroFILE.SkillLevel()), slot = heroFILE.info.customLevelsSlot;
         if (skill >= 0 && skill < kNumSkills && slot >= 0 && slot < 4) heroFILE.trophies[skill][slot] = 1;
-        heroFILE.SavePrefs();
+        SaveHeroPrefsReported(heroFILE);
     }
     if (mainDEMO.GetState() == Demo::kRecording) APPL.SaveDemo();
     if (heroFILE.noSave) {

@@ -518,7 +518,7 @@ void RefillLives()
     }
 
     if (bar.statsTimer == 0 && bar.refillFlag == 0 && (IsLevel(129) || IsLevel(160) || IsLevel(172)) && gameSAVE) {
-        heroFILE.Save();
+        SaveHeroReported(heroFILE);
         if (heroSaveTRACE) heroSaveTRACE();
         gameSAVE = 0;
     }

@@ -363,7 +363,7 @@ SInt32 GoToLevel(const unsigned char* name, SInt16 id, UInt8 fromCustom)
         const SInt8 skill = heroFILE.SkillLevel();
         if (skill <= 2) {
             heroFILE.Load(nullptr, char(skill + 1), 0);
-            heroFILE.Save();
+            SaveHeroReported(heroFILE);
         }
     }
     if (HERO.actionCode == kCodeTube) HeroStand();

@@ -400,6 +400,16 @@ struct DemoForks {
     SInt32 Size() const { return SInt32(rsrc.size() + data.size()); }
 };
 
+// Closes a fork opened here; `err` or, without one, the close's. A close
+// that fails (a full disk) gives the fork up unsaved, so that the file is
+// not left busy and a half-made copy can be removed.
+OSErr CloseFork(SInt16 ref, OSErr err)
+{
+    const OSErr closed = mac::FSClose(ref);
+    if (closed != mac::noErr) mac::FSCloseForkUnsaved(ref);
+    return err != mac::noErr ? err : closed;
+}
+
 // Reads one fork whole; 0 or the error.
 OSErr ReadFork(const FSSpec& spec, bool rsrc, std::vector<UInt8>* out)
 {
@@ -415,8 +425,7 @@ OSErr ReadFork(const FSSpec& spec, bool rsrc, std::vector<UInt8>* out)
         err = mac::FSRead(ref, &count, out->data());
         if (err == mac::noErr && count != size) err = mac::ioErr;
     }
-    const OSErr closed = mac::FSClose(ref);
-    return err != mac::noErr ? err : closed;
+    return CloseFork(ref, err);
 }
 
 OSErr ReadForks(const FSSpec& spec, DemoForks* forks)
@@ -436,8 +445,7 @@ OSErr WriteFork(const FSSpec& spec, bool rsrc, const std::vector<UInt8>& bytes)
     SInt32 count = SInt32(bytes.size());
     if (err == mac::noErr && count) err = mac::FSWrite(ref, &count, bytes.data());
     if (err == mac::noErr && count != SInt32(bytes.size())) err = mac::ioErr;
-    const OSErr closed = mac::FSClose(ref);
-    return err != mac::noErr ? err : closed;
+    return CloseFork(ref, err);
 }
 
 // The copy made anew at `dest` (an older one removed first); on failure no
@@ -472,10 +480,14 @@ OSErr SaveShippedRecord(FileClass* folder, PlistTag* record)
     unsigned char created = 0;
     OSErr err = FindNewFile(&file, kShippedDemosRecordName, folder, kGameCreator, mac::FourCC("TEXT"), 0, &created);
     if (err == mac::noErr) err = OpenFile(&file, 1, 1, 0);
-    if (err != mac::noErr) return err;
-    err = record->SaveFile(&file);
-    const OSErr closed = CloseFile(&file);
-    return err != mac::noErr ? err : closed;
+    if (err == mac::noErr) {
+        err = record->SaveFile(&file);
+        const OSErr closed = CloseFile(&file);
+        if (err == mac::noErr) err = closed;
+    }
+    // A record made here and not written is not left empty behind.
+    if (err != mac::noErr && created) mac::FSpDelete(&file.spec);
+    return err;
 }
 
 // Whether the record names this copy of the demo (same checksum and size).
@@ -543,10 +555,16 @@ void CopyShippedDemo(const unsigned char* name)
                        present.found;
     if (there) {
         // Only a copy the game made, unchanged, is replaced, and only by a
-        // shipped demo that differs from it.
+        // shipped demo that differs from it. What an earlier full disk left
+        // is the game's too: an empty file, and the shipped demo itself, byte
+        // for byte, without its record, are made again and recorded.
         DemoForks old;
-        if (ReadForks(present.spec, &old) != mac::noErr || !RecordedCopy(&record, key, old)) return;
-        if (old.rsrc == forks.rsrc && old.data == forks.data) return;
+        if (ReadForks(present.spec, &old) != mac::noErr) return;
+        const bool empty = old.rsrc.empty() && old.data.empty();
+        const bool same = old.rsrc == forks.rsrc && old.data == forks.data;
+        const bool recorded = RecordedCopy(&record, key, old);
+        if (!empty && !same && !recorded) return;
+        if (same && recorded) return;
     }
     FSSpec dest;
     err = mac::FSMakeFSSpec(demos.spec.vRefNum, demos.dirID, name, &dest);
@@ -558,6 +576,9 @@ void CopyShippedDemo(const unsigned char* name)
             entry->SetNumber("Size", forks.Size());
         }
         err = SaveShippedRecord(&prefs, &record);
+        // A copy the record does not name would count as the player's own
+        // and never be replaced: it goes, and the next start makes both.
+        if (err != mac::noErr) mac::FSpDelete(&dest);
     }
     if (err != mac::noErr) {
         ParamText_(name, nullptr, nullptr, nullptr);

@@ -91,6 +91,16 @@ UInt8 Preferences::operator[](SInt16 index) const { return this->*kFields[index]
 
 const char* GamePrefKey(SInt16 index) { return index >= 0 && index < kNumGamePrefs ? kFields[index].key : nullptr; }
 
+bool IsGamePrefsKey(const unsigned char* key)
+{
+    auto is = [key](const char* name) {
+        return std::strlen(name) == key[0] && std::memcmp(key + 1, name, key[0]) == 0;
+    };
+    for (const PrefField& f : kFields)
+        if (is(f.key)) return true;
+    return is(kPreviousHero) || is(kPreviousLevel);
+}
+
 void NewCustomPrefs()
 {
     PREFS.Reset();

@@ -591,20 +591,14 @@ public:
 };
 
 // Writes the trees as the named 'data' resources of the hero's own file, in
-// one save. A file found damaged when it was read is left alone without a
-// word (the player was told then); the alert "Couldn't save hero file." when
-// the file cannot be made current.
+// one save. A file found damaged when it was read is left alone (the player
+// was told then). Callers in play tell the player of a failure
+// (SaveHeroReported).
 OSErr WriteHeroResources(HeroFile& hero, const NamedTree* trees, UInt32 count)
 {
     if (DamagedFiles().count(KeyOf(hero))) return mac::ioErr;
     CurrentFile current(&hero);
-    if (current.err != mac::noErr) {
-        Str255 number;
-        number[0] = 0;
-        AddNumToString(current.err, number);
-        AlertDialog("Couldn't save hero file."_p, number, "OK"_p);
-        return current.err;
-    }
+    if (current.err != mac::noErr) return current.err;
     return SaveScrambledTrees(trees, count, kHeroDataResType);
 }
 
@@ -788,6 +782,35 @@ void ForgetDamagedHeroFile(const FileClass& file)
     ReportedFiles().erase(KeyOf(file));
 }
 
+namespace {
+
+// Whether the player was told of a failed save that no save has mended since.
+bool saveFailureTold = false;
+
+OSErr ReportedSave(HeroFile& hero, OSErr err)
+{
+    if (err == mac::noErr) {
+        saveFailureTold = false;
+        return err;
+    }
+    if (saveFailureTold || DamagedFiles().count(KeyOf(hero))) return err;
+    saveFailureTold = true;
+    const std::string why = err == mac::dskFulErr ? "The disk is full." : "Error " + std::to_string(err) + ".";
+    if (gamePLAY) {
+        HelpBox(PName("Your progress could not be saved.  " + why +
+                      "  You can play on: the game saves again at the next chance."),
+                0, 0, 0);
+    } else {
+        AlertDialog("Your progress could not be saved."_p, PName(why), "OK"_p);
+    }
+    return err;
+}
+
+}  // namespace
+
+OSErr SaveHeroReported(HeroFile& hero) { return ReportedSave(hero, hero.Save()); }
+OSErr SaveHeroPrefsReported(HeroFile& hero) { return ReportedSave(hero, hero.SavePrefs()); }
+
 OSErr HeroFile::Save()
 {
     // Both records go to the file in one save, so that the file on disk is
@@ -897,7 +920,10 @@ OSErr HeroFile::Load(FileClass* from, char newSkill, unsigned char newNoSave)
     {
         CurrentFile current(source);
         opened = current.err == mac::noErr;
-        err = opened ? LoadScrambledTree(&heroData, kHeroDataResType, "Hero Data"_p, 0) : current.err;
+        // Older builds wrote a skill's "100%" that a save had only looked up
+        // as "<false>"; their files are read as they were meant.
+        static constexpr const char* kOldUnsetKeys[] = {"100%"};
+        err = opened ? LoadScrambledTree(&heroData, kHeroDataResType, "Hero Data"_p, 0, kOldUnsetKeys) : current.err;
         if (err == mac::noErr && !HeroDataKeysKnown(heroData)) err = mac::ioErr;
         if (opened) {
             // Preferences may be missing (the progress then stands for them),

@@ -242,6 +242,16 @@ void ReportDamagedHeroFile(const FileClass& file);
 // Clears the mark and the report of that name: a new file took it.
 void ForgetDamagedHeroFile(const FileClass& file);
 
+// The hero's progress (SaveHeroReported: HeroFile::Save) or his settings
+// (SaveHeroPrefsReported: HeroFile::SavePrefs) saved from play or the main
+// screen. A save that does not reach the disk (a full disk) is told to the
+// player in the game's words: in play in the help box, after which play goes
+// on; elsewhere in an alert. It is told once until a save succeeds again, so
+// that a full disk does not stop the game at every room; a file found
+// damaged when it was read was reported then. The save's result.
+OSErr SaveHeroReported(HeroFile& hero);
+OSErr SaveHeroPrefsReported(HeroFile& hero);
+
 // The skill for a new hero: the selected hero's, else the main screen's choice.
 char GetNewSkill();
 

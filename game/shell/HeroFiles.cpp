@@ -64,7 +64,8 @@ void GetNewFolder(FileClass* folder, const unsigned char* name)
     if (!folder->folder) ErrorDialog("\"^0\" is not a folder."_p, "GetNewFolder"_p, 0, 1);
 }
 
-OSErr LoadScrambledTree(PlistTag* tree, UInt32 type, const unsigned char* name, SInt16 id)
+OSErr LoadScrambledTree(PlistTag* tree, UInt32 type, const unsigned char* name, SInt16 id,
+                        std::span<const char* const> oldUnsetKeys)
 {
     Ptr bytes = nullptr;
     const UInt8 report = dataPARAMS.reportErrors;
@@ -83,7 +84,7 @@ OSErr LoadScrambledTree(PlistTag* tree, UInt32 type, const unsigned char* name, 
     text.SetPos(0);
     DisposeData(&bytes);
     PlistTag parsed;
-    if (parsed.LoadBuffer(&text) != mac::noErr) return -1;
+    if (parsed.LoadBuffer(&text, oldUnsetKeys) != mac::noErr) return -1;
     parsed.CopyTo(tree);
     return mac::noErr;
 }
@@ -209,14 +210,11 @@ void FreeFileName(unsigned char* out, const unsigned char* name, SInt16 volume, 
 
 void DiscardNewFile(FileClass* file)
 {
-    if (file->open) {
-        // What a failed write left changed in the map is dropped unwritten, so
-        // that the file closes whatever the disk (an open file could not be
-        // removed, and its record would stay listed).
-        if (!file->dataFork)
-            mac::SetResFileAttrs(file->refNum, SInt16(mac::GetResFileAttrs(file->refNum) | mac::mapReadOnly));
-        CloseFile(file);
-    }
+    // What a failed write left changed in the map is dropped unwritten: the
+    // file is about to go, so nothing is saved into it first.
+    if (file->open && !file->dataFork)
+        mac::SetResFileAttrs(file->refNum, SInt16(mac::GetResFileAttrs(file->refNum) | mac::mapReadOnly));
+    CloseFile(file);
     mac::FSpDelete(&file->spec);
 }
 

@@ -3,6 +3,7 @@
 // the player types for them, and the creation of a new hero's file.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/core/Files.h"
@@ -37,8 +38,10 @@ void GetNewFolder(FileClass* folder, const unsigned char* name);
 // Reads the resource of that type, found by name (non-empty) or else by id,
 // in the current resource file, unscrambles it and parses it into tree
 // (whose children are replaced). 0; the resource error (tree untouched);
-// or -1 when the bytes hold no tree.
-OSErr LoadScrambledTree(PlistTag* tree, UInt32 type, const unsigned char* name, SInt16 id);
+// or -1 when the bytes hold no tree. oldUnsetKeys: as for
+// PlistTag::LoadBuffer.
+OSErr LoadScrambledTree(PlistTag* tree, UInt32 type, const unsigned char* name, SInt16 id,
+                        std::span<const char* const> oldUnsetKeys = {});
 // Writes the tree as text, scrambles it and saves it in the current resource
 // file, replacing the resource of that name (non-empty) or else that id.
 // 0 or the save's error (the file on disk unchanged then).

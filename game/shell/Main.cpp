@@ -251,11 +251,20 @@ int main(int argc, char** argv)
     // Registered once the resource chain and the data files are open, so
     // that it runs before their state is torn down at exit.
     std::atexit(ReleaseGameResources);
-    // A request for a levels file the custom levels folder does not hold
-    // would be dropped without a word: it is refused here, as a bad request is.
-    if (testRunFile && !TestRunFileExists(testRunMessage)) {
-        std::fprintf(stderr, "%s: --test-run: there is no levels file \"%s\" in the custom levels folder\n", argv[0],
-                     testRunFile);
+    // A request for a levels file the custom levels folder does not hold, or
+    // holds damaged past reading, would be dropped without a word: it is
+    // refused here with what is wrong, as a bad request is.
+    const TestRunFileState testRunState =
+        testRunFile ? TestRunFileStateOf(testRunMessage) : TestRunFileState::kThere;
+    if (testRunState != TestRunFileState::kThere) {
+        if (testRunState == TestRunFileState::kMissing)
+            std::fprintf(stderr, "%s: --test-run: there is no levels file \"%s\" in the custom levels folder\n",
+                         argv[0], testRunFile);
+        else
+            std::fprintf(stderr,
+                         "%s: --test-run: the levels file \"%s\" in the custom levels folder cannot be read: it is "
+                         "damaged or cut short\n",
+                         argv[0], testRunFile);
         Shutdown(true);
         return 2;
     }

@@ -121,16 +121,24 @@ namespace {
 // Names compare byte for byte: letter case and diacritics count.
 bool SameBytes(const unsigned char* a, const unsigned char* b) { return std::memcmp(a, b, size_t(a[0]) + 1) == 0; }
 
-// Whether the custom levels folder holds a custom levels file named exactly
-// `name`, whether or not it opens. Looked up by its name, nothing is opened.
-bool HoldsTestRunFile(const unsigned char* name)
+// What the custom levels folder holds under exactly `name`. Looked up by its
+// name, nothing is opened. A file whose information cannot be read (one cut
+// short, say) is there, unreadable: it may be the levels file, damaged.
+TestRunFileState HeldTestRunFile(const unsigned char* name)
 {
-    FileClass item;
-    if (!name[0] || FindFile(&item, name, &levelsFOLD, kAnyType, kAnyType, 0) != mac::noErr) return false;
+    FSSpec spec;
+    if (!name[0] || mac::FSMakeFSSpec(levelsFOLD.spec.vRefNum, levelsFOLD.dirID, name, &spec) != mac::noErr)
+        return TestRunFileState::kMissing;
     // The look-up finds a name of another letter case too.
-    if (!SameBytes(item.spec.name, name)) return false;
-    return mac::FSpGetFInfo(&item.spec, &item.fInfo) == mac::noErr && item.fInfo.fdType == kCustomLevelsType &&
-           item.fInfo.fdCreator == kCustomLevelsCreator;
+    if (!SameBytes(spec.name, name)) return TestRunFileState::kMissing;
+    // A damaged container shows no file information: it is told apart first.
+    OSErr err = mac::FSpCheckMacFile(&spec);
+    FInfo info;
+    if (err == mac::noErr) err = mac::FSpGetFInfo(&spec, &info);
+    if (err == mac::fnfErr || err == mac::notAFileErr) return TestRunFileState::kMissing;
+    if (err != mac::noErr) return TestRunFileState::kUnreadable;
+    return info.fdType == kCustomLevelsType && info.fdCreator == kCustomLevelsCreator ? TestRunFileState::kThere
+                                                                                     : TestRunFileState::kMissing;
 }
 
 enum TestRunFile { kNoTestRunFile, kTestRunFileOpen, kTestRunFileRefused };
@@ -138,17 +146,17 @@ enum TestRunFile { kNoTestRunFile, kTestRunFileOpen, kTestRunFileRefused };
 // Looks for the custom levels file `name` through the one walk of the custom
 // levels folder, which passes over an item it cannot read: kTestRunFileOpen
 // with it open and current as levelsFILE. A file of that name the walk could
-// not open is kTestRunFileRefused; without one, kNoTestRunFile (levelsFILE
-// closed either way).
+// not open (or read at all) is kTestRunFileRefused; without one,
+// kNoTestRunFile (levelsFILE closed either way).
 TestRunFile FindTestRunFile(const unsigned char* name)
 {
     if (WalkCustomLevelsFiles([name] { return SameBytes(levelsFILE.spec.name, name); })) return kTestRunFileOpen;
-    return HoldsTestRunFile(name) ? kTestRunFileRefused : kNoTestRunFile;
+    return HeldTestRunFile(name) == TestRunFileState::kMissing ? kNoTestRunFile : kTestRunFileRefused;
 }
 
 }  // namespace
 
-bool TestRunFileExists(const UInt8 message[kTestRunMessageSize]) { return HoldsTestRunFile(message); }
+TestRunFileState TestRunFileStateOf(const UInt8 message[kTestRunMessageSize]) { return HeldTestRunFile(message); }
 
 UInt8 ServeTestRun(Screen* game)
 {

@@ -52,10 +52,13 @@ bool MakeTestRunMessage(const char* fileName, const char* roomName, UInt8 messag
                         std::string* error);
 // Queues the test-run event carrying the message; the event manager's result.
 OSErr QueueTestRunRequest(const UInt8 message[kTestRunMessageSize]);
-// Whether the custom levels folder (levelsFOLD, set by OpenDataFiles) holds
-// the levels file the message names: a 'CUST' 'GH3E' file of exactly that
-// name, as ServeTestRun looks for it (whether or not it opens).
-bool TestRunFileExists(const UInt8 message[kTestRunMessageSize]);
+// What the custom levels folder (levelsFOLD, set by OpenDataFiles) holds
+// under the name of the levels file the message names: kThere, a 'CUST'
+// 'GH3E' file of exactly that name, as ServeTestRun looks for it (whether or
+// not its rooms open); kUnreadable, an item of exactly that name whose file
+// information cannot be read (damaged or cut short); else kMissing.
+enum class TestRunFileState { kMissing, kThere, kUnreadable };
+TestRunFileState TestRunFileStateOf(const UInt8 message[kTestRunMessageSize]);
 
 // The main screen's handling of a pending test run, once per frame. Nothing
 // while none is pending. Without a selected hero: a beep, the alert "Please

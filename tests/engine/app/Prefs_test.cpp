@@ -393,6 +393,62 @@ TEST_F(PrefsFile, DamagedFilesAreReportedOnceAndGiveTheDefaults)
     }
 }
 
+// With the application naming its keys, a key name damaged on the disk (in
+// the root or the audio settings) is damage: the player is told once, the
+// setting it named takes its default while the others are read, and the next
+// save writes the file without it. Keys of the application are kept.
+TEST_F(PrefsFile, ADamagedKeyNameIsReportedAndItsSettingTakesTheDefault)
+{
+    APPL.customPrefsKey = [](const unsigned char* key) {
+        return key[0] == 9 && std::memcmp(key + 1, "Game Flag", 9) == 0;
+    };
+    const std::string good =
+        "\t<key>Monitor Mode</key>\r\t<integer>1</integer>\r"
+        "\t<key>Game Flag</key>\r\t<true/>\r"
+        "\t<key>Audio Prefs</key>\r\t<dict>\r"
+        "\t\t<key>Sound Volume</key>\r\t\t<integer>77</integer>\r"
+        "\t\t<key>Music Volume</key>\r\t\t<integer>55</integer>\r"
+        "\t</dict>\r";
+    struct Case {
+        const char* what;
+        const char* from;
+        const char* to;
+        SInt8 monitor;
+        SInt16 soundVol;
+    };
+    const Case cases[] = {
+        {"an engine key", "Monitor Mode", "Monitor Modf", kMonitorAsk, 77},
+        {"an audio key", "Sound Volume", "Sound Vmlume", 1, 192},
+        {"the audio dictionary", "Audio Prefs", "Audio Prefz", 1, 192},
+        {"an application key", "Game Flag", "Game Flap", 1, 77},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetPrefsForTesting();
+        std::string body = good;
+        body.replace(body.find(c.from), std::strlen(c.from), c.to);
+        WriteFile(body);
+        mac::ReporterReset();
+        LoadPrefs();
+        ASSERT_EQ(mac::ReporterCount(), 1);
+        EXPECT_NE(std::string(reinterpret_cast<const char*>(mac::ReporterRecent(0)->message + 1),
+                              mac::ReporterRecent(0)->message[0])
+                      .find("is damaged or could not be read"),
+                  std::string::npos);
+        EXPECT_EQ(monitorMODE, c.monitor);
+        EXPECT_EQ(audioPREFS.soundVol, c.soundVol);
+        EXPECT_EQ(audioPREFS.musicVol, std::string(c.from) == "Audio Prefs" ? 192 : 55);
+        SavePrefs();
+        EXPECT_EQ(FileText().find(c.to), std::string::npos) << FileText();
+        EXPECT_EQ(FileText().find("Game Flag") != std::string::npos, std::string(c.from) != "Game Flag");
+        // Read again: nothing more to say.
+        ResetPrefsForTesting();
+        mac::ReporterReset();
+        LoadPrefs();
+        EXPECT_EQ(mac::ReporterCount(), 0);
+    }
+}
+
 TEST_F(PrefsFile, AnUnwritableFolderRunsOnTheDefaultsAndSavesNothing)
 {
     // A folder nobody may write into; /sys refuses even the superuser.

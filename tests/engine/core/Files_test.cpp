@@ -246,19 +246,26 @@ TEST_F(FileLayer, ADataForkIsSavedWholeWhenClosedAndAFailedSaveKeepsTheOldFile)
     ASSERT_EQ(mac::FSWrite(f.refNum, &count, "new text"), mac::noErr);
     EXPECT_EQ(Read("Prefs"), "old text");  // nothing reaches the disk before the close
 
+    // A close that cannot save still closes: the list lets go of the record
+    // (its caller may let go of it too) and the file is not left busy.
     mac::SetSaveHookForTesting(FailEveryWrite);
     EXPECT_EQ(CloseFile(&f), mac::dskFulErr);
     EXPECT_EQ(Read("Prefs"), "old text");
-    EXPECT_TRUE(f.open);
-    EXPECT_EQ(FileListCount(), 1);
+    EXPECT_FALSE(f.open);
+    EXPECT_EQ(FileListCount(), 0);
+    EXPECT_EQ(CloseFile(&f), mac::noErr);
 
     mac::SetSaveHookForTesting(nullptr);
+    ASSERT_EQ(OpenFile(&f, 1, 1, 0), mac::noErr);
+    ASSERT_EQ(mac::SetEOF(f.refNum, 0), mac::noErr);
+    ASSERT_EQ(mac::FSWrite(f.refNum, &count, "new text"), mac::noErr);
     EXPECT_EQ(CloseFile(&f), mac::noErr);
     EXPECT_EQ(Read("Prefs"), "new text");
     EXPECT_EQ(FileListCount(), 0);
+    EXPECT_EQ(DeleteFile(&f), mac::noErr);
 }
 
-TEST_F(FileLayer, AFailedResourceSaveIsReturnedAndTheFileStaysOpen)
+TEST_F(FileLayer, AFailedResourceSaveIsReturnedAndTheFileClosesAsItWas)
 {
     MakeFile("Hero");
     FileClass f = Named("Hero");
@@ -270,12 +277,17 @@ TEST_F(FileLayer, AFailedResourceSaveIsReturnedAndTheFileStaysOpen)
 
     mac::SetSaveHookForTesting(FailEveryWrite);
     EXPECT_EQ(CloseFile(&f), mac::dskFulErr);
-    EXPECT_TRUE(f.open);
-    EXPECT_EQ(GetCurFile(), &f);
-    EXPECT_EQ(ReadPosix(dir / "Hero"), before);
+    EXPECT_FALSE(f.open);
+    EXPECT_EQ(GetCurFile(), &homeFILE);
+    EXPECT_EQ(FileListCount(), 0);
     mac::SetSaveHookForTesting(nullptr);
+    EXPECT_EQ(ReadPosix(dir / "Hero"), before);
+    // Nothing of the unsaved map is written later, and the file can go.
+    ASSERT_EQ(OpenFile(&f, 0, 0, 0), mac::noErr);
+    EXPECT_EQ(mac::Count1Resources(kLevl), 0);
     EXPECT_EQ(CloseFile(&f), mac::noErr);
-    EXPECT_NE(ReadPosix(dir / "Hero"), before);
+    EXPECT_EQ(ReadPosix(dir / "Hero"), before);
+    EXPECT_EQ(DeleteFile(&f), mac::noErr);
 }
 
 TEST_F(FileLayer, TheHomeAndSystemFilesAreNeverClosed)
@@ -686,13 +698,10 @@ TEST_F(FileLayer, AFailedPictureSaveIsReportedAndKeepsTheOldFile)
     mac::SetSaveHookForTesting(FailEveryWrite);
     EXPECT_EQ(SavePictFile(pict, P("Sheet"), &folder), mac::dskFulErr);
     EXPECT_EQ(Read("Sheet.pct"), "old picture");
-    // The unsaved file stays open in a record of the file layer's own, so the
-    // list never points at the caller's stack; a later close may still save it.
-    ASSERT_EQ(FileListCount(), 1);
-    FileClass* kept = fileLIST.FirstItem();
-    EXPECT_EQ(Name(*kept), "Sheet.pct");
+    // The unsaved file is closed: the list never points at the caller's stack.
+    EXPECT_EQ(FileListCount(), 0);
     mac::SetSaveHookForTesting(nullptr);
-    EXPECT_EQ(CloseFile(kept), mac::noErr);
+    EXPECT_EQ(SavePictFile(pict, P("Sheet"), &folder), mac::noErr);
     EXPECT_EQ(DataFork(dir.path(), "Sheet.pct").size(), 612u);
     mac::DisposeHandle(pict);
 }

@@ -526,8 +526,8 @@ TEST_F(Plist, WritesArraysAndOtherKinds)
     list->NewDictionary("")->SetString("who", "Ada; Lovelace"_p);
     root.SetData("Blob", "Man", 3);
     root.NewTag("real", "Pi", "3.5");
-    root.FindBoolean("Unset", 1);
-    root.NewTag("", "Odd", "");  // an empty kind writes only its indentation
+    root.FindBoolean("Unset", 1);  // no value: not written at all
+    root.NewTag("", "Odd", "");    // an empty kind writes only its indentation
     EXPECT_EQ(Save(root),
               "<dict>\r"
               "\t<key>Scores</key>\r"
@@ -543,8 +543,6 @@ TEST_F(Plist, WritesArraysAndOtherKinds)
               "\t<data>TWFu</data>\r"
               "\t<key>Pi</key>\r"
               "\t<real>3.5</real>\r"
-              "\t<key>Unset</key>\r"
-              "\t<false>\r"
               "\t<key>Odd</key>\r"
               "\t</dict>");
 }
@@ -646,14 +644,13 @@ TEST_F(Plist, ReaderQuirksOfTheFormat)
                    "<dict><key>N</key><integer>1</integer>\n"
                    "<key>N</key><integer>2</integer>\n"    // the same key and kind: one child, value 2
                    "<integer>3</integer>\n"                // no key line: the last key of this level
-                   "<key>B</key><false>\n"                 // a lookup's boolean reads back as kind "false"
                    "<key>E</key><string>a &amp; b</string>"  // entities are kept as they are
                    "<key>Z</key><integer></integer>"          // an empty number reads as 0
                    "<key>Y</key><boolean>true</boolean>"      // a boolean's element form
                    "<key>M</key><boolean>maybe</boolean>"     // neither true nor false
                    "</dict></plist>trailing text"),        // what follows the root is passed over
               0);
-    ASSERT_EQ(root.NumChildren(), 6);
+    ASSERT_EQ(root.NumChildren(), 5);
     SInt32 zero = 7;
     ASSERT_NE(root.GetNumber("Z", &zero, 0), nullptr);
     EXPECT_EQ(zero, 0);
@@ -664,21 +661,84 @@ TEST_F(Plist, ReaderQuirksOfTheFormat)
     EXPECT_EQ(maybe, 9) << "left as it was";
     EXPECT_EQ(Text(root.GetChild(0)->name), "N");
     EXPECT_EQ(Text(root.GetChild(0)->value), "3");
-    EXPECT_EQ(Text(root.GetChild(1)->kind), "false");
-    EXPECT_EQ(Text(root.GetChild(1)->name), "B");
-    EXPECT_EQ(Text(root.GetChild(2)->value), "a &amp; b");
+    EXPECT_EQ(Text(root.GetChild(1)->value), "a &amp; b");
+}
 
-    // The lookup's boolean is written "<false>", and once read back and
-    // written again "<false></false>": both read back.
-    PlistTag unset;
-    unset.FindBoolean("Flag", 1);
-    PlistTag back, again;
-    ASSERT_EQ(Load(back, Save(unset)), 0);
-    ASSERT_EQ(back.NumChildren(), 1);
-    EXPECT_EQ(Text(back.GetChild(0)->kind), "false");
-    EXPECT_NE(Save(back).find("<false></false>"), std::string::npos);
-    ASSERT_EQ(Load(again, Save(back)), 0);
-    EXPECT_TRUE(SameTree(&back, &again));
+// A boolean a lookup made holds no value and is left out of the text; read
+// back, its key is missing, which a lookup reads the same: the caller's
+// default stays. Beside it the set booleans are written and read whole.
+TEST_F(Plist, AnUnsetBooleanIsNotWrittenAndReadsBackAsMissing)
+{
+    PlistTag root;
+    root.FindBoolean("Flag", 1);
+    root.SetBoolean("On", 1);
+    PlistTag* inner = root.NewDictionary("Inner");
+    inner->FindBoolean("Deep", 1);
+    inner->SetBoolean("Off", 0);
+    const std::string text = Save(root);
+    EXPECT_EQ(text.find("Flag"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Deep"), std::string::npos) << text;
+    EXPECT_EQ(text.find("<false>"), std::string::npos) << text;
+    PlistTag back;
+    ASSERT_EQ(Load(back, text), 0);
+    EXPECT_EQ(back.FindBoolean("Flag", 0), nullptr);
+    UInt8 flag = 7, on = 0, off = 1;
+    back.GetBoolean("Flag", &flag, 1);
+    back.GetBoolean("On", &on, 0);
+    back.FindDictionary("Inner", 0)->GetBoolean("Off", &off, 0);
+    EXPECT_EQ(flag, 7);
+    EXPECT_EQ(on, 1);
+    EXPECT_EQ(off, 0);
+}
+
+// "<true>" and "<false>" left unclosed (with or without a closing tag after)
+// are damage like any other. An older writer left a lookup's boolean as
+// "<false>" (and "<false></false>" once read and written again): under a key
+// the caller names it reads as that unset boolean, and nowhere else; "<true>"
+// never came from a writer and is refused there too.
+TEST_F(Plist, UnclosedBooleansAreRefusedButAnOldWritersUnsetOneWhereAllowed)
+{
+    const std::string good = "<key>A</key><integer>1</integer><key>B</key><true/>";
+    const char* const damaged[] = {"<key>C</key><true>", "<key>C</key><false>", "<key>C</key><true></true>",
+                                   "<key>C</key><false></false>"};
+    static constexpr const char* kOld[] = {"100%"};
+    for (const char* body : damaged) {
+        SCOPED_TRACE(body);
+        PlistTag root;
+        EXPECT_EQ(Load(root, "<dict>" + good + body + good + "</dict>"), -1);
+        EXPECT_EQ(root.NumChildren(), 0);
+        // Under a key the caller does not name, allowed or not.
+        TextBuffer b;
+        const std::string text = "<dict>" + good + body + "</dict>";
+        b.WriteData(text.data(), SInt32(text.size()));
+        EXPECT_EQ(root.LoadBuffer(&b, kOld), -1);
+    }
+    for (const char* body : {"<key>100%</key><false>", "<key>100%</key>\r\t\t<false></false>"}) {
+        SCOPED_TRACE(body);
+        const std::string text = "<dict><key>D</key><dict>" + std::string(body) + "</dict>" + good + "</dict>";
+        PlistTag root;
+        EXPECT_EQ(Load(root, text), -1);
+        TextBuffer b;
+        b.WriteData(text.data(), SInt32(text.size()));
+        ASSERT_EQ(root.LoadBuffer(&b, kOld), 0);
+        PlistTag* d = root.FindDictionary("D", 0);
+        ASSERT_NE(d, nullptr);
+        PlistTag* unset = d->FindBoolean("100%", 0);
+        ASSERT_NE(unset, nullptr);
+        EXPECT_EQ(Text(unset->value), "false");  // neither true nor false
+        UInt8 complete = 5;
+        d->GetBoolean("100%", &complete, 1);
+        EXPECT_EQ(complete, 5);
+        EXPECT_EQ(root.NumChildren(), 3);
+        // Written again, it is gone from the text.
+        EXPECT_EQ(Save(root).find("100%"), std::string::npos);
+    }
+    PlistTag root;
+    TextBuffer b;
+    const std::string text = "<dict><key>100%</key><true></dict>";
+    b.WriteData(text.data(), SInt32(text.size()));
+    EXPECT_EQ(root.LoadBuffer(&b, kOld), -1);
+    EXPECT_EQ(mac::ReporterCount(), 0);
 }
 
 // Any text the writer would not make, and that cannot be read without

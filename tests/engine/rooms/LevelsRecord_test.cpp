@@ -243,6 +243,16 @@ TEST_F(RoomRecord, DamagedRecordsAreRefusedAndTheRoomIsKept)
              b[2] = 0x7F;
              return b;
          }()},
+        {"version 3", [&] {
+             Bytes b = good;
+             b[0] = 3;
+             return b;
+         }()},
+        {"version 255", [&] {
+             Bytes b = good;
+             b[0] = 255;
+             return b;
+         }()},
     };
     for (const Case& c : cases) {
         room.Init(3, 3, 2, 0);
@@ -256,6 +266,20 @@ TEST_F(RoomRecord, DamagedRecordsAreRefusedAndTheRoomIsKept)
         EXPECT_EQ(room.piece.Size(), 2u) << c.what;
         EXPECT_EQ(room.piece[1][8], UInt16(2 * 0x0100 + 8 * 7 % 5)) << c.what;
     }
+    // An unknown version is named as such.
+    mac::ReporterReset();
+    mac::ReporterSetEcho(false);
+    Bytes newer = good;
+    newer[0] = 255;
+    EXPECT_EQ(room.ReadRecord(newer.data(), SInt32(newer.size()), 1), -1);
+    mac::ReporterSetEcho(true);
+    ASSERT_EQ(mac::ReporterCount(), 1);
+    EXPECT_EQ(Text(mac::ReporterRecent(0)->detail), "The record's version, 255, is not one this game can read.");
+    // A room never loaded writes version 0, read as 1.
+    Bytes zero(good.begin(), good.end() - 32);  // no sky map's name
+    zero[0] = 0;
+    EXPECT_EQ(room.ReadRecord(zero.data(), SInt32(zero.size()), 1), 0);
+    EXPECT_EQ(room.version, 0);
     // Ten own sets and the assembly set fit.
     eleven.pop_back();
     Bytes ten = PlainRecord(2, 1, 1, {1, 2}, eleven);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -23,6 +25,7 @@
 #include "game/shell/DemoFiles.h"
 #include "game/shell/GamePrefs.h"
 #include "game/shell/GameScreen.h"
+#include "game/shell/HeroFiles.h"
 #include "platform/Files.h"
 #include "platform/Reporter.h"
 #include "platform/Time.h"
@@ -185,6 +188,103 @@ TEST_F(ClassicDemoCopyTest, AFailedCopyIsReportedAndTriedAgainAtTheNextStart)
     CopyShippedDemos();
     EXPECT_TRUE(Bytes(Copy()) == Bytes(Shipped()));
     EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+// A small disk: every save fails once the files under `smallDiskHome` would
+// take more than `smallDiskFree` bytes beyond what they took when it was set.
+// Checked just before a save's temporary file replaces the old one, when both
+// are on the disk, as a full disk would refuse the write.
+std::string smallDiskHome;
+long long smallDiskBase = 0, smallDiskFree = 0;
+
+long long BytesUnder(const std::string& folder)
+{
+    long long total = 0;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return 0;
+    while (struct dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st;
+        if (lstat((folder + "/" + name).c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) total += 512 + BytesUnder(folder + "/" + name);
+        if (S_ISREG(st.st_mode)) total += 64 + st.st_size;  // an entry and its bytes
+    }
+    closedir(dir);
+    return total;
+}
+
+OSErr SmallDisk(mac::SaveStep step, const char*)
+{
+    if (step != mac::kSaveBeforeRename) return mac::noErr;
+    return BytesUnder(smallDiskHome) - smallDiskBase > smallDiskFree ? OSErr(mac::dskFulErr) : OSErr(mac::noErr);
+}
+
+// The start-up copy on a disk that fills at every point of it: nothing
+// half-made is left (a copy is whole or not there, the record is not left
+// empty), the file list keeps no record of the copy, at most one message is
+// shown, and the next start, with room, copies the demo and records it. What
+// an earlier full disk left (an empty copy, an empty record) is made again.
+TEST_F(ClassicDemoCopyTest, AFullDiskAtStartUpLeavesNothingHalfMadeAndTheNextStartRepairsIt)
+{
+    Ship(3);
+    const std::string record = home / "Shipped Demos";
+    const UInt32 listed = FileListCount();
+    CopyShippedDemos();
+    ASSERT_TRUE(Bytes(Copy()) == Bytes(Shipped()));
+    const long long whole = BytesUnder(home.path());
+    auto clean = [&] {
+        std::remove(Copy().c_str());
+        std::remove(record.c_str());
+    };
+    auto nextStart = [&](const std::string& what) {
+        SCOPED_TRACE(what);
+        mac::ReporterReset();
+        CopyShippedDemos();
+        EXPECT_TRUE(Bytes(Copy()) == Bytes(Shipped()));
+        EXPECT_FALSE(Bytes(record).empty());
+        EXPECT_EQ(mac::ReporterCount(), 0);
+        // The copy is the game's: a newer build's demo replaces it.
+        Ship(5);
+        CopyShippedDemos();
+        EXPECT_TRUE(Bytes(Copy()) == Bytes(Shipped()));
+        Ship(3);
+    };
+
+    smallDiskHome = home.path();
+    for (long long free = 0; free <= whole + 256; free += 32) {
+        SCOPED_TRACE("bytes free: " + std::to_string(free));
+        clean();
+        mac::ReporterReset();
+        smallDiskBase = BytesUnder(home.path());
+        smallDiskFree = free;
+        mac::SetSaveHookForTesting(SmallDisk);
+        CopyShippedDemos();
+        mac::SetSaveHookForTesting(nullptr);
+        // No record of the copy stays listed (a walk of the list would
+        // reach a record that has gone out of scope).
+        EXPECT_EQ(FileListCount(), listed);
+        EXPECT_EQ(OpenRecordFor(filetest::SpecIn(home.path(), "Shipped Demos")), nullptr);
+        EXPECT_LE(mac::ReporterCount(), 1);
+        if (filetest::PosixExists(Copy())) {
+            EXPECT_TRUE(Bytes(Copy()) == Bytes(Shipped()));
+        }
+        if (filetest::PosixExists(record)) {
+            EXPECT_FALSE(Bytes(record).empty());
+        }
+        EXPECT_EQ(filetest::PosixExists(Copy()), filetest::PosixExists(record));
+        nextStart("the next start");
+    }
+
+    // What the game left before it cleaned up after itself.
+    clean();
+    filetest::WritePosix(Copy(), "");
+    filetest::WritePosix(record, "");
+    nextStart("an empty copy and record left earlier");
+    clean();
+    CopyShippedDemos();
+    filetest::WritePosix(record, "");
+    nextStart("a whole copy and an empty record left earlier");
 }
 
 // ---------------------------------------------------------------------------

@@ -152,20 +152,19 @@ TEST_F(DemoPrefsTest, ARecordingStoresItsStartValuesAndLeavesThePlayers)
 
 // Any number reads as a clear truth value (not 0: on), as does a boolean;
 // a key missing or of another kind is absent, also over a record that had
-// it from an earlier demo. A boolean the text form cannot say ("<maybe/>")
-// makes the record unreadable.
+// it from an earlier demo. A boolean holding neither true nor false is not
+// written at all: absent too.
 TEST_F(DemoPrefsTest, StoredValuesReadAsOnOffOrAbsent)
 {
     struct Case {
         const char* kind;  // null: no such key
         const char* text;
         UInt8 present, value;
-        bool refused = false;
     };
     const Case cases[] = {
         {"integer", "1", 1, 1},      {"integer", "0", 1, 0}, {"integer", "2", 1, 1},     {"integer", "-1", 1, 1},
         {"integer", "300", 1, 1},    {"integer", "", 1, 0},  {"boolean", "true/", 1, 1}, {"boolean", "false/", 1, 0},
-        {"boolean", "maybe/", 0, 0, true}, {"string", "1", 0, 0},  {nullptr, nullptr, 0, 0},
+        {"boolean", "maybe/", 0, 0}, {"string", "1", 0, 0},  {nullptr, nullptr, 0, 0},
     };
     PushFile();
     ASSERT_EQ(SwitchFile(&file), mac::noErr);
@@ -179,10 +178,6 @@ TEST_F(DemoPrefsTest, StoredValuesReadAsOnOffOrAbsent)
         ASSERT_EQ(SaveScrambledTree(&tree, kDemoInfoResType, nullptr, kDemoInfoID), mac::noErr);
         DemoInfo info{};
         info.enhancedFPS = info.spriteShadows = info.hasEnhancedFPS = info.hasSpriteShadows = 1;
-        if (c.refused) {
-            EXPECT_NE(LoadDemoInfo(&info), mac::noErr);
-            continue;
-        }
         ASSERT_EQ(LoadDemoInfo(&info), mac::noErr);
         EXPECT_EQ(info.hasEnhancedFPS, c.present);
         EXPECT_EQ(info.hasSpriteShadows, c.present);

@@ -5,6 +5,7 @@
 // OK and Cancel.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -177,6 +178,43 @@ TEST_F(GamePrefsTest, ADamagedFileIsReadWithoutHarm)
                     audioPREFS.numChans == 8)
             << int(audioPREFS.numChans);
     }
+}
+
+// As the program runs (the application record naming the game's keys), a
+// game key name damaged on the disk is told once and its value takes its
+// default; the other values are read.
+TEST_F(GamePrefsTest, ADamagedKeyNameIsToldAndItsValueTakesTheDefault)
+{
+    APPL.customPrefsKey = IsGamePrefsKey;
+    UInt8 chosen[kNumGamePrefs];
+    for (SInt16 i = 0; i < kNumGamePrefs; ++i) chosen[i] = kDefaults[i] ? 0 : 1;
+    for (SInt16 damaged = 0; damaged < kNumGamePrefs; ++damaged) {
+        const std::string key = GamePrefKey(damaged);
+        SCOPED_TRACE(key);
+        ResetPrefsForTesting();
+        std::remove(Path().c_str());
+        LoadPrefs();
+        for (SInt16 i = 0; i < kNumGamePrefs; ++i) PREFS[i] = chosen[i];
+        SavePrefs();
+        std::string text = FileText();
+        const size_t at = text.find("<key>" + key + "</key>");
+        ASSERT_NE(at, std::string::npos);
+        text[at + 5 + key.size() - 1] ^= 0x20;  // the key's last letter in the other case
+        filetest::WritePosix(Path(), text);
+
+        ResetPrefsForTesting();
+        std::memset(&PREFS, 9, sizeof(PREFS));
+        mac::ReporterReset();
+        LoadPrefs();
+        EXPECT_EQ(mac::ReporterCount(), 1);
+        UInt8 want[kNumGamePrefs];
+        std::memcpy(want, chosen, sizeof(want));
+        want[damaged] = kDefaults[damaged];
+        ExpectValues(want);
+    }
+    EXPECT_TRUE(IsGamePrefsKey("Previous Hero"_p));
+    EXPECT_TRUE(IsGamePrefsKey("Previous Level"_p));
+    EXPECT_FALSE(IsGamePrefsKey("Previous Herp"_p));
 }
 
 TEST_F(GamePrefsTest, SavedValuesComeBackAndOtherKeysSurvive)

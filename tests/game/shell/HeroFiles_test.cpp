@@ -347,6 +347,31 @@ TEST_F(HeroFilesTest, ADamagedHeroFileIsReportedOnceAndLeftOnDisk)
     EXPECT_EQ(reloaded.info.rocks, 3);
 }
 
+// Rewrites the text of one record of the hero's file and closes it.
+void RewriteRecord(HeroFile& made, const char* record, const std::function<void(std::string&)>& change)
+{
+    if (!made.open) {
+        ASSERT_EQ(OpenFile(&made, 0, 1, 0), mac::noErr);
+    }
+    PushFile();
+    ASSERT_EQ(SwitchFile(&made), mac::noErr);
+    Ptr bytes = nullptr;
+    ASSERT_EQ(LoadData_Name(&bytes, kHeroDataResType, P(record)), mac::noErr);
+    std::string text(bytes, size_t(mac::GetPtrSize(bytes)));
+    DisposeData(&bytes);
+    CryptData(text.data(), SInt32(text.size()), OptionsCryptKey());
+    change(text);
+    CryptData(text.data(), SInt32(text.size()), OptionsCryptKey());
+    bytes = mac::NewPtr(SInt32(text.size()));
+    std::memcpy(bytes, text.data(), text.size());
+    dataPARAMS.dataSize = UInt32(text.size());
+    ASSERT_EQ(SaveData_Name(&bytes, kHeroDataResType, P(record)), mac::noErr);
+    dataPARAMS.dataSize = 0;
+    DisposeData(&bytes);
+    PopFile();
+    CloseFile(&made);
+}
+
 // A record whose text is damaged where the reader or the game can see it (a
 // misspelt or unknown tag, a key that is no key of the record, an element
 // left open, the text cut short) makes the file damaged: reported once, the
@@ -376,6 +401,8 @@ TEST_F(HeroFilesTest, AHeroFileWithAMalformedRecordIsReportedOnceAndLeftOnDisk)
         {"an element left open", [&](std::string& t, const char*) { replaceFirst(t, "</integer>", ""); }},
         {"the root left open", [&](std::string& t, const char*) { t.resize(t.rfind("</dict>")); }},
         {"the text cut short", [&](std::string& t, const char*) { t.resize(t.size() / 2); }},
+        {"a true left unclosed", [&](std::string& t, const char*) { replaceFirst(t, "<true/>", "<true>"); }},
+        {"a false left unclosed", [&](std::string& t, const char*) { replaceFirst(t, "<false/>", "<false>"); }},
     };
     int n = 0;
     for (const char* record : {"Hero Prefs", "Hero Data"})
@@ -385,28 +412,47 @@ TEST_F(HeroFilesTest, AHeroFileWithAMalformedRecordIsReportedOnceAndLeftOnDisk)
             HeroFile made;
             FillProfile(made);
             NewHeroFile(&made, P(name.c_str()), 0, nullptr);
-            PushFile();
-            ASSERT_EQ(SwitchFile(&made), mac::noErr);
-            Ptr bytes = nullptr;
-            ASSERT_EQ(LoadData_Name(&bytes, kHeroDataResType, P(record)), mac::noErr);
-            std::string text(bytes, size_t(mac::GetPtrSize(bytes)));
-            DisposeData(&bytes);
-            CryptData(text.data(), SInt32(text.size()), OptionsCryptKey());
-            damage.apply(text, record);
-            CryptData(text.data(), SInt32(text.size()), OptionsCryptKey());
-            bytes = mac::NewPtr(SInt32(text.size()));
-            std::memcpy(bytes, text.data(), text.size());
-            dataPARAMS.dataSize = UInt32(text.size());
-            ASSERT_EQ(SaveData_Name(&bytes, kHeroDataResType, P(record)), mac::noErr);
-            dataPARAMS.dataSize = 0;
-            DisposeData(&bytes);
-            PopFile();
-            CloseFile(&made);
+            RewriteRecord(made, record, [&](std::string& text) { damage.apply(text, record); });
             const int rocks = LoadRefused(name);
             if (std::string(record) == "Hero Data") {
                 EXPECT_EQ(rocks, 60) << "the defaults, not shifted values";
             }
         }
+}
+
+// Older builds wrote a skill's "100%" that a save had only looked up as
+// "<false>" (and, once read and saved again, "<false></false>"): such a file
+// loads whole, without a word, and its next save writes well-formed text.
+TEST_F(HeroFilesTest, AnOlderBuildsUnsetCompletionFlagStillLoads)
+{
+    int n = 0;
+    for (const char* old : {"\t\t<key>100%</key>\r\t\t<false>\r", "\t\t<key>100%</key>\r\t\t<false></false>\r"}) {
+        SCOPED_TRACE(old);
+        const std::string name = "Elder " + std::to_string(n++);
+        HeroFile made;
+        FillProfile(made);
+        NewHeroFile(&made, P(name.c_str()), 0, nullptr);
+        RewriteRecord(made, "Hero Data", [&](std::string& text) {
+            const std::string skill = "<key>Intermediate</key>\r\t<dict>\r";
+            const size_t at = text.find(skill);
+            ASSERT_NE(at, std::string::npos) << text;
+            text.insert(at + skill.size(), old);
+        });
+        mac::ReporterReset();
+        HeroFile loaded;
+        FileClass folder;
+        GetNewFolder(&folder, P("GH3 Heroes"));
+        ASSERT_EQ(FindFile(&loaded, P(name.c_str()), kAnyType, kAnyType, folder.spec.vRefNum, folder.dirID, 1),
+                  mac::noErr);
+        ASSERT_EQ(loaded.Load(nullptr, -1, 0), mac::noErr);
+        EXPECT_EQ(mac::ReporterCount(), 0);
+        EXPECT_EQ(loaded.info.rocks, 17);
+        ASSERT_EQ(loaded.Save(), mac::noErr);
+        RewriteRecord(loaded, "Hero Data", [](std::string& text) {
+            EXPECT_EQ(text.find("<false>"), std::string::npos) << text;
+            EXPECT_EQ(text.find("</false>"), std::string::npos) << text;
+        });
+    }
 }
 
 // The save numbers the two records of a hero file hold (see below), read
@@ -543,6 +589,50 @@ TEST_F(HeroFilesTest, AFailedSaveKeepsTheFileAndTheRecordsAsTheyWere)
     EXPECT_EQ(saved.data, 77);
     EXPECT_EQ(saved.prefs, "Moors");
     EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+// A save the disk refuses is told, in play in the game's help box (a box
+// with one button, after which play goes on), once until a save succeeds
+// again; on the main screen in an alert. The file stays as it was.
+TEST_F(HeroFilesTest, AFailedSaveIsToldOnceUntilASaveSucceedsAgain)
+{
+    NewHeroFile(&hero, P("Dorn"), 0, nullptr);
+    ASSERT_TRUE(hero.open);
+    ASSERT_EQ(SaveHeroReported(hero), mac::noErr);
+    const auto before = Disk();
+    const mac::SaveHook full = [](mac::SaveStep step, const char*) -> OSErr {
+        return step == mac::kSaveWriting ? mac::dskFulErr : mac::noErr;
+    };
+    mac::ReporterReset();
+    gamePLAY = 1;
+    hero.day = 9;
+    mac::SetSaveHookForTesting(full);
+    EXPECT_EQ(SaveHeroReported(hero), mac::dskFulErr);
+    EXPECT_EQ(SaveHeroPrefsReported(hero), mac::dskFulErr);
+    EXPECT_EQ(SaveHeroReported(hero), mac::dskFulErr);
+    mac::SetSaveHookForTesting(nullptr);
+    ASSERT_EQ(mac::ReporterCount(), 1);
+    EXPECT_EQ(mac::ReporterRecent(0)->kind, mac::ReportKind::kConfirm);
+    EXPECT_EQ(Text(mac::ReporterRecent(0)->message),
+              "Your progress could not be saved.  The disk is full.  You can play on: the game saves again at the "
+              "next chance.");
+    EXPECT_EQ(Disk(), before);
+    EXPECT_TRUE(hero.open);
+    EXPECT_EQ(FileListCount(), 1);
+
+    // Room again: the save goes through without a word, and the next
+    // failure, off play, is an alert.
+    EXPECT_EQ(SaveHeroReported(hero), mac::noErr);
+    EXPECT_EQ(ReadSaveNumbers(HeroesFolder(), "Dorn").data, 9);
+    gamePLAY = 0;
+    mac::SetSaveHookForTesting(full);
+    EXPECT_EQ(SaveHeroPrefsReported(hero), mac::dskFulErr);
+    mac::SetSaveHookForTesting(nullptr);
+    ASSERT_EQ(mac::ReporterCount(), 2);
+    EXPECT_EQ(mac::ReporterRecent(0)->kind, mac::ReportKind::kAlert);
+    EXPECT_EQ(Text(mac::ReporterRecent(0)->message), "Your progress could not be saved.");
+    EXPECT_EQ(Text(mac::ReporterRecent(0)->detail), "The disk is full.");
+    EXPECT_EQ(SaveHeroReported(hero), mac::noErr);
 }
 
 // A disk that refuses a new hero's file (its resource fork, or the save of

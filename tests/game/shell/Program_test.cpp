@@ -134,6 +134,19 @@ TEST(Program, TakesATestRunRequestFromItsOptions)
     EXPECT_NE(reports[0].find("Please select a hero before doing a test run from the Level Editor."),
               std::string::npos)
         << run.output;
+
+    // The file cut short is there: the message says what is wrong with it.
+    const std::vector<unsigned char> whole = filetest::ReadPosix(home / "GH3 Custom Levels/My Levels");
+    ASSERT_GT(whole.size(), 40u);
+    filetest::WritePosix(home / "GH3 Custom Levels/My Levels",
+                         std::vector<unsigned char>(whole.begin(), whole.end() - 40));
+    ProgramRun cut = RunProgram(args, {}, 120, home.path());
+    EXPECT_EQ(cut.status, 2) << cut.output;
+    EXPECT_NE(cut.output.find("--test-run: the levels file \"My Levels\" in the custom levels folder cannot be read: "
+                              "it is damaged or cut short"),
+              std::string::npos)
+        << cut.output;
+    EXPECT_EQ(cut.output.find("there is no levels file"), std::string::npos) << cut.output;
 }
 
 // A headless run ended by itself at its 300-frame limit, having reported

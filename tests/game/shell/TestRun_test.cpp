@@ -234,22 +234,31 @@ protected:
 };
 
 // The option's check of the levels file, before anything plays: only a
-// custom levels file of exactly the requested name counts, as for the play.
+// custom levels file of exactly the requested name counts, as for the play;
+// one of that name cut short is there, unreadable.
 TEST_F(TestRunServed, TheOptionsLevelsFileMustBeInTheCustomLevelsFolder)
 {
+    using State = TestRunFileState;
     MakeFile("my levels", kCustomLevelsType, kCustomLevelsCreator);
     MakeFile("Text Levels", mac::FourCC("TEXT"), kCustomLevelsCreator);
     MakeFile("Foreign Levels", kCustomLevelsType, mac::FourCC("ABCD"));
     MakeFile("Caf\x8E", kCustomLevelsType, kCustomLevelsCreator);
+    MakeFile("Cut Levels", kCustomLevelsType, kCustomLevelsCreator);
+    const std::vector<unsigned char> whole = filetest::ReadPosix(folder / "Cut Levels");
+    filetest::WritePosix(folder / "Cut Levels", std::vector<unsigned char>(whole.begin(), whole.end() - 40));
+    filetest::WritePosix(folder / "Empty Levels", "");
     struct Case {
         const char* file;
-        bool exists;
-    } const cases[] = {{"my levels", true},       {"My Levels", false},  {"Text Levels", false},
-                       {"Foreign Levels", false}, {"Caf\xC3\xA9", true}, {"Nowhere", false}};
+        State state;
+    } const cases[] = {{"my levels", State::kThere},        {"My Levels", State::kMissing},
+                       {"Text Levels", State::kMissing},    {"Foreign Levels", State::kMissing},
+                       {"Caf\xC3\xA9", State::kThere},      {"Nowhere", State::kMissing},
+                       {"Cut Levels", State::kUnreadable},  {"cut levels", State::kMissing},
+                       {"Empty Levels", State::kUnreadable}};
     for (const Case& c : cases) {
         UInt8 message[kTestRunMessageSize];
         ASSERT_TRUE(MakeTestRunMessage(c.file, "Start", message, nullptr)) << c.file;
-        EXPECT_EQ(TestRunFileExists(message), c.exists) << c.file;
+        EXPECT_EQ(TestRunFileStateOf(message), c.state) << c.file;
     }
     EXPECT_EQ(mac::ReporterCount(), 0);
 }
@@ -331,7 +340,7 @@ TEST_F(TestRunServed, AnUnreadableItemIsPassedOverAndAFileThatWillNotOpenIsNamed
     Request("My Levels", "Crypt Entrance");
     UInt8 message[kTestRunMessageSize];
     ASSERT_TRUE(MakeTestRunMessage("My Levels", "Crypt Entrance", message, nullptr));
-    EXPECT_TRUE(TestRunFileExists(message));  // listed: the option takes it
+    EXPECT_EQ(TestRunFileStateOf(message), TestRunFileState::kThere);  // listed: the option takes it
     EXPECT_EQ(ServeTestRun(&probe), 0);
     EXPECT_FALSE(probe.runs());
     ASSERT_EQ(mac::ReporterCount(), 1);
