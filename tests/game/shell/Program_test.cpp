@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/Appl.h"
+#include "engine/core/Version.h"
 #include "engine/core/Files.h"
 #include "engine/gfx/PixMaps.h"
 #include "game/shell/HeroFile.h"
@@ -481,6 +482,18 @@ TEST(Program, RefusesBadArguments)
         ProgramRun run = RunProgram(args, {}, 30);
         EXPECT_EQ(run.status, c.status) << c.args[0] << ": " << run.output;
     }
+}
+
+// --version prints the version the main screen shows ("Version " and the
+// program's own version's short form): one version, told the same way.
+TEST(Program, VersionIsTheOneTheMainScreenShows)
+{
+    Str255 version{};
+    GetApplicationVersion(nullptr, version, 0);
+    const std::string shown(reinterpret_cast<const char*>(version + 1), version[0]);
+    ProgramRun run = RunProgram({kProgram, "--version"}, {}, 30);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.rfind("Gloamhold 3 " + shown + " (", 0), 0u) << run.output;
 }
 
 // With no display named and no --headless, the game says so and ends instead
