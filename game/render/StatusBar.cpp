@@ -48,12 +48,9 @@ void StatusBar::Reset()
 namespace {
 
 constexpr SInt16 kBarTop = 440;
-// Light entries of the main colour table, read easily on the bar's dark
-// brown: cream for the values and the room name, light gold for the labels,
-// yellow for a highlighted count.
-constexpr SInt16 kTextColor = 1;    // counts, score, day number, room name
-constexpr SInt16 kLabelColor = 9;   // "x", "%", "Day"
-constexpr SInt16 kHighlightColor = 5;
+constexpr SInt16 kTextColor = kStatusTextColor;    // counts, score, day number, room name
+constexpr SInt16 kLabelColor = kStatusLabelColor;  // "x", "%", "Day"
+constexpr SInt16 kHighlightColor = kStatusHighlightColor;
 // The room name's point size, and the smallest it shrinks to.
 constexpr SInt16 kNameSize = 18, kSmallestNameSize = 9;
 
