@@ -240,7 +240,11 @@ SInt16 ChoosingPasses(ShownBox& box, SInt16 cancel, SInt16 lock)
         GetEvent(mac::everyEvent, nullptr);
         const mac::EventRecord e = theEVENT;
         HandleInputs();
-        if (QuitRequested()) return cancel;
+        // Command-Q here is the menu's Quit, as in play: a quit request.
+        if (mac::IsQuitKey(e)) QuitApplication();
+        // Asked to quit (the close box, Command-Q) while the box is open: the
+        // quit question is answered "Quit", any other box closes.
+        if (QuitRequested()) return confirmQuit ? 0 : cancel;
         if (pass < lock) {
             WaitTicks(1);
             continue;

@@ -15,6 +15,8 @@
 // or at once, leaving the input queued, when the player presses a key or
 // clicks (the frame driver then ends the playback). On return the game view
 // is as it was, input is flushed and the frame clock restarted (no catch-up).
+// A quit request while the box is open (the close box, Command-Q) closes it:
+// the quit question answers "Quit", any other box its one button.
 // Without a display the reporter answers (by default "Cancel" while
 // confirmQuit is set, so that an unattended run never quits and loses
 // progress).

@@ -11,6 +11,7 @@
 #include "engine/app/GameWindow.h"
 #include "engine/app/Keys.h"
 #include "engine/app/OpenGL.h"
+#include "engine/core/Alerts.h"
 #include "engine/core/Files.h"
 #include "engine/core/TextUtils.h"
 #include "engine/core/Version.h"
@@ -62,6 +63,9 @@ ScrollLayer mainCLOUDS{};
 namespace {
 
 constexpr mac::RGBColor kBlack{0, 0, 0};
+
+constexpr const unsigned char* kNoHeroText =
+    "There is no hero to play with.  Select one in the list, or make one with \"New Hero\"."_p;
 constexpr mac::RGBColor kPanel{0x1000, 0x1400, 0x2C00};
 constexpr mac::RGBColor kGold{0xF000, 0xC800, 0x5000};
 constexpr mac::RGBColor kPale{0xD000, 0xD800, 0xF000};
@@ -497,12 +501,16 @@ void MainScreenChoose(SInt16 choice)
             RecordDemo();
             break;
         }
-        // A game needs a hero; the hero turns and goes, the input locked
-        // meanwhile. For play the drawbridge comes down first.
-        if (heroLIST.current < 0 || HERO.entryChoice) {
+        // A game needs a hero: without one the player is told how to get
+        // one. The hero turns and goes, the input locked meanwhile (a second
+        // press then does nothing). For play the drawbridge comes down first.
+        if (heroLIST.current < 0) {
             Beep();
+            AlertDialog(kNoHeroText, nullptr, "OK"_p);
+            ResetFPSTimer();
             return;
         }
+        if (HERO.entryChoice) return;
         mainSCREEN.RememberSelectedHero();
         inputsLOCK = 1;
         HERO.entryChoice = choice == kChoosePlay ? 1 : 2;

@@ -73,7 +73,7 @@ constexpr TrainingStage kLesson[kTrainingStages] = {
     {"Doors lead into other rooms. Walk to the door at the left and press up to go through it."_p, 0, kStair, 112, 264,
      kAtMarker},
     {"Pick up the thing under the marker."_p, 0, kStair, 48, 264, kCounted, 0, 0, 0, kTrainingItem, 1, 8},
-    {"Rocks are thrown by holding the aim key and letting go. Press OK to go on."_p, kGateAim, kStair, 0, 0, kOnDismiss,
+    {"Rocks are thrown by holding the mouse button and letting go. Press OK to go on."_p, kGateAim, kStair, 0, 0, kOnDismiss,
      10},
     {"Once you have found the shield you can hold it up against blows. Press OK to go on."_p, kGateShield, kStair, 0, 0,
      kOnDismiss, 10},
@@ -90,18 +90,19 @@ constexpr TrainingStage kLesson[kTrainingStages] = {
      0, kGuard, 0, 0, kCounted, 10},
     {"Take the weapon under the marker with the action key."_p, 0, kGuard, 176, 392, kCounted, 0, 0, 0, kTrainingMace,
      5, 12},
-    {"Fight with the weapon: duck, swing it with the aim key and block with the action key."_p,
+    {"Fight with the weapon: duck, swing it with the mouse button and block with the action key."_p,
      kGateDuck | kGateUse | kGateWeapon | kGateAim, kGuard, 0, 0, kCounted},
     {"Pick up the thing under the marker."_p, kGateRun | kGateJump | kGatePickUp, kGuard, 112, 392, kCounted, 0, 0, 0,
      kTrainingItem, 3, 12},
     // 21-23: back in the stair room.
     {"Bombs are thrown like rocks, from high up. Go back up to the landing of the stairs and throw a bomb."_p,
      kGateBomb | kGateAim, kStair, 80, 264, kCounted, 0, 1},
-    // The weapon swings with the aim key, which the bomb lesson's end closed.
+    // The weapon swings with the mouse button, whose gate the bomb lesson's end
+    // closed.
     {"A henchman with a shovel! Fight him off with your weapon."_p,
      kGateRun | kGateJump | kGateWeapon | kGateUse | kGateAim, kStair, 0, 0, kCounted, 0, 0, 0, kTrainingShovelHenchman,
      5, 12},
-    {"Duck and press the drop key to lay down the weapon."_p, kGateDuck | kGateDropWeapon, kStair, 0, 0, kCounted},
+    {"Duck and press the action key to lay down the weapon."_p, kGateDuck | kGateDropWeapon, kStair, 0, 0, kCounted},
     // 24-26: the long hall, left of the landing.
     {"Chains and switches are worked with the action key. Go out at the left of the landing and pull the chain "
      "under the marker."_p,

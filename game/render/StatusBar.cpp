@@ -48,9 +48,11 @@ void StatusBar::Reset()
 namespace {
 
 constexpr SInt16 kBarTop = 440;
-constexpr SInt16 kTextColor = 104;   // counts, score, day number, room name
-constexpr SInt16 kLabelColor = 105;  // "x", "%", "Day"
-constexpr SInt16 kHighlightColor = 0;
+constexpr SInt16 kTextColor = kStatusTextColor;    // counts, score, day number, room name
+constexpr SInt16 kLabelColor = kStatusLabelColor;  // "x", "%", "Day"
+constexpr SInt16 kHighlightColor = kStatusHighlightColor;
+// The room name's point size, and the smallest it shrinks to.
+constexpr SInt16 kNameSize = 18, kSmallestNameSize = 9;
 
 // The layout in the 40 x 640 strip's own coordinates.
 struct Layout {
@@ -464,12 +466,20 @@ void DrawLevelName()
     {
         PortOf port(backPMAP);
         mac::TextFont(chanceryFONT);
-        mac::TextSize(2 * 18);
         if (const mac::RGBColor* c = Colour(kTextColor)) mac::RGBForeColor(c);
         Str255 name;
         mainLEVEL.GetName(name);
         const SInt16 sh = SInt16(scratch.bottom - scratch.top), sw = SInt16(scratch.right - scratch.left);
-        const TextSplit s = SplitText(name, SInt16(2 * (w - 8)));
+        // 18 points, smaller for a name whose lines would not fit the box
+        // (a long word, or a second line as long as the first): the whole
+        // name shows, never a cut part of it.
+        const SInt16 limit = SInt16(2 * (w - 8));
+        TextSplit s{};
+        for (SInt16 size = 2 * kNameSize; size >= 2 * kSmallestNameSize; size = SInt16(size - 2)) {
+            mac::TextSize(size);
+            s = SplitText(name, limit);
+            if (mac::StringWidth(s.line1) <= limit && (!s.twoLines || mac::StringWidth(s.line2) <= limit)) break;
+        }
         auto centred = [&](const unsigned char* line, SInt16 baseline) {
             mac::MoveTo(SInt16(scratch.left + (sw - mac::StringWidth(line)) / 2), baseline);
             mac::DrawString(line);

@@ -14,6 +14,11 @@
 constexpr SInt16 kStatusBarWidth = 640;
 constexpr SInt16 kStatusBarHeight = 40;
 constexpr Rect kStatusNameBox{0, 0, 40, 120};
+// The bar's text colours, entries of the main colour table: light ones, read
+// easily on the bar's dark brown: cream for the values and the room name,
+// light gold for the labels ("x", "%", "Day"), yellow for a highlighted
+// count.
+constexpr SInt16 kStatusTextColor = 1, kStatusLabelColor = 9, kStatusHighlightColor = 5;
 constexpr Rect kStatusHealthBox{4, 218, 20, 314};
 constexpr Rect kStatusArmorSlots[4] = {{4, 408, 40, 432}, {4, 432, 40, 460}, {4, 460, 40, 484}, {4, 484, 40, 509}};
 constexpr Rect kStatusWeaponSlot{4, 518, 36, 538};

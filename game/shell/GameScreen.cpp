@@ -143,10 +143,15 @@ void CopyFrame(mac::PixMapHandle from, mac::PixMapHandle to)
 }
 
 // The quit request of the player: confirmed by the quit box unless nothing
-// would be lost by quitting.
+// would be lost by quitting. Escape asks to end the game; a quit request of
+// the program (Command-Q, the window's close box) asks the same question and,
+// answered "Quit", ends the program too. A second quit request while the box
+// is open answers it "Quit".
 void HandleQuit()
 {
-    const bool programQuit = applQUIT || quitEVENT;
+    bool programQuit = applQUIT || quitEVENT;
+    // The box must not take the request it asks about for a new one.
+    applQUIT = quitEVENT = 0;
     bool saved = false;
     if (mainDEMO.GetState() == Demo::kRecording) {
         APPL.SaveDemo();
@@ -162,6 +167,7 @@ void HandleQuit()
         gameOVER = 1;
     } else if (HelpBox(kQuitQuestion, 0, 0, 0) == 0) {
         gameOVER = 1;
+        programQuit = programQuit || applQUIT || quitEVENT;
     }
     confirmQuit = 0;
     if (gameQUIT && gameOVER) morvaskDEFEAT = 0;  // a quit never leads to the end screen
@@ -169,7 +175,10 @@ void HandleQuit()
     CopyFrame(savePMAP, buildPMAP);
     FlushToScreen_GH();
     gameQUIT = applQUIT = quitEVENT = 0;
-    if (gameOVER) QuitLessonOnTop(programQuit);
+    if (!gameOVER) return;
+    QuitLessonOnTop(programQuit);
+    // The main screen under the game closes on it: the program ends.
+    if (programQuit) QuitApplication();
 }
 
 // The fireplace: lit from 12 it burns on by itself to 80 and opens the
@@ -688,7 +697,7 @@ void EventLoop()
     }
     if (!DemoActive(state)) {
         if (DemoKey(kEscapeKeyNumber) || KeyEvent(kQKeyCode, mac::cmdKey) || KeyEvent(kEscapeKeyCode, -1) ||
-            quitEVENT || heroINPUT.escape) {
+            quitEVENT || applQUIT || heroINPUT.escape) {
             gameQUIT = 1;
         }
     }

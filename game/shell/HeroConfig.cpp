@@ -98,6 +98,13 @@ void DisposeConfigSounds()
     DisposeSound(&configEraserSND);
 }
 
+const char* HeroKeyWord(SInt16 slot)
+{
+    static const char* const kWords[kNumConfigKeys] = {"left", "right", "up",   "down",    "action",
+                                                       "duck", "jump",  "teleport", "weapon"};
+    return slot >= 0 && slot < kNumConfigKeys ? kWords[slot] : "";
+}
+
 const char* HeroColorWord(SInt16 slot)
 {
     static const char* const kWords[kNumHeroColors] = {"shirt", "pants", "boots", "hair"};
@@ -777,12 +784,19 @@ void HeroFile::Configure(unsigned char newHero, unsigned char alignMouse)
             configCheckList.Draw(0);
         }
 
-        // Return or Enter, or "Save" while the name is typed.
+        // Return or Enter, or "Save" while the name is typed. Return and
+        // Enter press the default button, "Save": a name they fix is saved
+        // at once.
         if (commit || (event.what == mac::keyDown && (keyCode == 0x24 || keyCode == 0x4C))) {
             const bool wasEditing = session.editing != 0;
             if (ConfigCommitName(session, *this)) {
                 configBOX.DrawName(kNameBlack);
                 FlushToScreen_GH();
+                if (!commit) {
+                    session.pendingClick = 1;
+                    session.keyboardExit = 1;
+                    configButtons.GoTo(kButtonSave, 1);
+                }
             } else if (wasEditing) {
                 configBOX.DrawName(kNameRed);
                 FlushToScreen_GH();

@@ -77,6 +77,9 @@ void MapConfigRects(SInt16 panelLeft, SInt16 panelTop);
 
 // The words the colour picker's prompt shows for each colour slot.
 const char* HeroColorWord(SInt16 slot);
+// The name the settings give key slot 0..kNumConfigKeys-1 ("left", "action",
+// "teleport" ...), "" for any other: the names the lessons use too.
+const char* HeroKeyWord(SInt16 slot);
 
 enum ConfigResult : SInt8 { kConfigNone = 0, kConfigSave, kConfigCancel };
 // How the name is drawn.

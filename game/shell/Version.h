@@ -3,7 +3,8 @@
 
 constexpr const char* kGameName = "Gloamhold 3";
 constexpr const char* kGameShortName = "GH3";
-constexpr const char* kGameVersion = "0.1.0";
 
-// "Gloamhold 3 0.1.0 (HV Engine 3.0.0)"
+// "Gloamhold 3 1.2 (HV Engine 3.0.0)": the game's version is the program's
+// own (GetApplicationVersion), the one the main screen shows; there is no
+// other.
 const char* VersionLine();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,14 @@ TEST(DemoRecorder, RecordingTwiceGivesIdenticalBytes)
     for (const TempFolder* out : {&first, &second}) {
         const Outcome run = RecordDemo(GH3_DEMO_SCRIPT, out->path());
         ASSERT_EQ(run.status, 0) << run.output;
+        // The build shows this output: it says what the recorder did, and
+        // nothing in it reads as a question to answer.
+        std::istringstream lines(run.output);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_EQ(line.rfind("gh3_demorecorder: ", 0), 0u) << line;
+        EXPECT_NE(run.output.find("gh3_demorecorder: recorded \"Classic Demo\" from Classic Demo.txt: "),
+                  std::string::npos)
+            << run.output;
     }
     for (const char* name : {"Classic Demo", "Classic Demo.checkpoints"}) {
         SCOPED_TRACE(name);

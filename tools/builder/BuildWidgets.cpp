@@ -54,9 +54,6 @@ constexpr int kCornerRadius = 6;
 constexpr int kLabelScale = 2;   // the controls' names and the check box's text
 constexpr int kLabelGap = 3;     // between a slot and its name
 
-// The names of the key slots' controls, in slot order.
-constexpr const char* kControlNames[kNumConfigKeys] = {"left", "right",    "up",    "down", "action",
-                                                       "duck", "jump", "teleport", "weapon"};
 // Where a control's name goes: above, below, left or right of its slot.
 enum class Side { above, below, left, right };
 constexpr Side kControlSides[kNumConfigKeys] = {Side::left,  Side::right, Side::above, Side::below, Side::above,
@@ -174,7 +171,7 @@ bool BuildHeroPanel()
 
     for (int n = 0; n < kNumConfigKeys; ++n) {
         Well(c, configKeyRECT[n]);
-        LabelBeside(c, configKeyRECT[n], kControlSides[n], kControlNames[n], kLabelScale);
+        LabelBeside(c, configKeyRECT[n], kControlSides[n], HeroKeyWord(SInt16(n)), kLabelScale);
     }
     for (int n = 0; n < kNumHeroColors; ++n) {
         FrameBox(c, heroColorRECT[n], 1, kFrameDark);

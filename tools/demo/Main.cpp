@@ -37,6 +37,7 @@
 #include "game/shell/HeroFiles.h"
 #include "game/shell/InputHooks.h"
 #include "platform/Events.h"
+#include "platform/Reporter.h"
 #include "platform/Time.h"
 #include "tools/demo/DemoScript.h"
 #include "tools/demo/HeadlessGame.h"
@@ -244,8 +245,18 @@ int main(int argc, char** argv)
             ok = false;
         }
     }
-    // Headless, the name asked for is the one proposed: "New Demo".
-    ok = ok && SaveDemo() == 1;
+    // Headless, the name asked for is the one proposed: "New Demo". The
+    // question is answered here, not by whoever reads the build's output:
+    // it is not echoed, and only a report of a failure is passed on.
+    if (ok) {
+        mac::ReporterReset();
+        mac::ReporterSetEcho(false);
+        ok = SaveDemo() == 1;
+        mac::ReporterSetEcho(true);
+        for (int n = mac::ReporterCount() - 1; !ok && n >= 0; --n)
+            if (const mac::ReportRecord* r = mac::ReporterRecent(n); r && r->kind != mac::ReportKind::kInput)
+                std::fprintf(stderr, "gh3_demorecorder: %.*s\n", int(r->message[0]), r->message + 1);
+    }
     mainDEMO.Reset();
     const fs::path saved = fs::path(home) / "GH3 Demos" / "New Demo";
     ok = ok && PlaceFile(saved, fs::path(out) / demoName);
@@ -266,7 +277,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gh3_demorecorder: no demo was made from %s\n", scriptPath.c_str());
         return 1;
     }
-    std::printf("gh3_demorecorder: \"%s\": %u ticks, %zu checkpoints\n", demoName.c_str(),
-                unsigned(run.watch.Record().ticks), run.watch.Record().checkpoints.size());
+    std::printf("gh3_demorecorder: recorded \"%s\" from %s: %u ticks, %zu checkpoints\n", demoName.c_str(),
+                fs::path(scriptPath).filename().c_str(), unsigned(run.watch.Record().ticks),
+                run.watch.Record().checkpoints.size());
     return 0;
 }

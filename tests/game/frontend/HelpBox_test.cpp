@@ -21,6 +21,7 @@
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
 #include "game/shell/HeroFile.h"
+#include "game/shell/Startup.h"
 #include "platform/Controls.h"
 #include "platform/Events.h"
 #include "platform/Menus.h"
@@ -141,7 +142,9 @@ protected:
 
 TEST_F(HelpBoxTest, KeysAndClicksChooseTheButtons)
 {
-    enum Input { kReturn, kEnter, kEscape, kClick0, kClick1, kPadAction, kPadRightAction, kPadEscape };
+    // A quit request while the box is open (the window's close box, or
+    // Command-Q, which is Ctrl+Q here) answers the quit question "Quit".
+    enum Input { kReturn, kEnter, kEscape, kClick0, kClick1, kPadAction, kPadRightAction, kPadEscape, kClose, kCommandQ };
     struct Case {
         UInt8 quitQuestion;
         Input input;
@@ -149,7 +152,9 @@ TEST_F(HelpBoxTest, KeysAndClicksChooseTheButtons)
     } cases[] = {
         {1, kReturn, 0}, {1, kEnter, 0},     {1, kEscape, 1},         {1, kClick0, 0},
         {1, kClick1, 1}, {1, kPadAction, 0}, {1, kPadRightAction, 1}, {1, kPadEscape, 1},
+        {1, kClose, 0},  {1, kCommandQ, 0},
         {0, kReturn, 0}, {0, kEscape, 0},    {0, kClick0, 0},         {0, kPadAction, 0},
+        {0, kClose, 0},  {0, kCommandQ, 0},
     };
     const InputData savedInput = heroINPUT;
     // The pad's buttons as its input hook leaves them.
@@ -175,11 +180,23 @@ TEST_F(HelpBoxTest, KeysAndClicksChooseTheButtons)
             pad(&InputData::action, 1);
             break;
         case kPadEscape: pad(&InputData::escape, 1); break;
+        case kClose: dialogscript::Do([] { quitEVENT = 1; }); break;  // as the quit event sets it
+        case kCommandQ:
+            dialogscript::Do([] {
+                mac::InjectKey(mac::scan::LCtrl, true);
+                mac::InjectKey(mac::scan::Q, true);
+                mac::InjectKey(mac::scan::Q, false);
+                mac::InjectKey(mac::scan::LCtrl, false);
+            });
+            break;
         }
         confirmQuit = c.quitQuestion;
         EXPECT_EQ(HelpBox("Choose."_p, 0, 0, 0), c.chosen);
         EXPECT_EQ(script.Left(), 0u);
         EXPECT_TRUE(AllEventsEnabled());
+        // The request stays for the game to act on.
+        EXPECT_EQ(applQUIT || quitEVENT, c.input == kClose || c.input == kCommandQ);
+        applQUIT = quitEVENT = 0;
     }
     // The pad's Escape held as the quit question opens (it asked it) does
     // not answer it.

@@ -211,7 +211,7 @@ TEST_F(MainScreenPlayTest, TheHalloweenWeekRunsFromThe25thToThe31stOfOctober)
 // "Play" lowers the drawbridge to its last frame, where it stays, and the
 // hero, turned to the castle, runs in; "Training" turns him left and he runs
 // off. Meanwhile the input is locked: a second choice does nothing. Without
-// a hero neither starts.
+// a hero neither starts, and each says how to get one.
 TEST_F(MainScreenPlayTest, PlayLowersTheBridgeAndSendsTheHeroInTrainingSendsHimOff)
 {
     struct Case {
@@ -230,8 +230,17 @@ TEST_F(MainScreenPlayTest, PlayLowersTheBridgeAndSendsTheHeroInTrainingSendsHimO
         SCOPED_TRACE(c.what);
         if (c.hero) MakePerrin();
         mainSCREEN.Open();
+        mac::ReporterReset();
         MainScreenChoose(c.choice);
         MainScreenChoose(c.choice == kChoosePlay ? kChooseTraining : kChoosePlay);  // locked out
+        EXPECT_EQ(mac::ReporterCount(), c.hero ? 0 : 2);
+        if (!c.hero) {
+            const mac::ReportRecord* said = mac::ReporterRecent(0);
+            ASSERT_NE(said, nullptr);
+            EXPECT_EQ(said->kind, mac::ReportKind::kAlert);
+            const std::string text(reinterpret_cast<const char*>(said->message + 1), said->message[0]);
+            EXPECT_NE(text.find("New Hero"), std::string::npos) << text;
+        }
         const int ticks = TickUntil([] { return mainScreenMode != 0; }, 60);
         EXPECT_EQ(mainScreenMode, c.mode);
         EXPECT_EQ(HERO.action, c.action);

@@ -7,15 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/hero/HeroShared.h"
 #include "game/render/GameView.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
+#include "game/shell/HeroConfig.h"
 #include "game/shell/HeroFile.h"
 #include "game/shell/SpritesGH.h"
 #include "platform/Reporter.h"
@@ -119,9 +122,34 @@ TEST_F(TrainingTest, StartingClosesEveryGateWhileEnablingAndEndingOpenThemAll)
 // code: the script ends none of them itself. The rock lesson must come while
 // vultures are still placed, the henchman lesson where shovel henchmen are,
 // and the last stage is left by the teleport, which needs a warp. Every gate
-// is opened by some stage, every text fits a box.
+// is opened by some stage, every text fits a box, and every key a text names
+// ("the X key", "the X and Y keys") is one the hero settings list.
 TEST_F(TrainingTest, TheLessonTableAgreesWithTheCodeThatCountsItsStages)
 {
+    std::set<std::string> settingsKeys;
+    for (SInt16 slot = 0; slot < kNumConfigKeys; ++slot) settingsKeys.insert(HeroKeyWord(slot));
+    for (int stage = 0; stage < kTrainingStages; ++stage) {
+        const unsigned char* text = TrainingStageAt(stage)->text;
+        std::vector<std::string> words;
+        std::string word;
+        for (int i = 1; i <= text[0]; ++i) {
+            const char c = char(text[i]);
+            if (std::isalpha(static_cast<unsigned char>(c))) {
+                word += c;
+            } else if (!word.empty()) {
+                words.push_back(word);
+                word.clear();
+            }
+        }
+        if (!word.empty()) words.push_back(word);
+        for (std::size_t i = 1; i < words.size(); ++i) {
+            if (words[i] != "key" && words[i] != "keys") continue;
+            EXPECT_EQ(settingsKeys.count(words[i - 1]), 1u) << "stage " << stage << " names the " << words[i - 1] << " key";
+            if (words[i] == "keys" && i >= 3 && words[i - 2] == "and")
+                EXPECT_EQ(settingsKeys.count(words[i - 3]), 1u) << "stage " << stage << " names the " << words[i - 3] << " key";
+        }
+    }
+
     const std::set<int> counted{2, 5, 7, 9, 11, 16, 18, 19, 20, 21, 22, 23, 24, 25, kRockLessonStage, kTeleportStage};
     EXPECT_LE(kRockLessonStage, 17);
     UInt32 opened = 0;

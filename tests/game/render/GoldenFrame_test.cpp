@@ -122,7 +122,7 @@ protected:
         // The frame drawn again with other text colours differs only in
         // the boxes left out.
         mac::CTabHandle textColours = mac::GetCTable(8);
-        for (SInt16 entry : {SInt16(0), SInt16(104), SInt16(105)})
+        for (SInt16 entry : {kStatusTextColor, kStatusLabelColor, kStatusHighlightColor})
             (*textColours)->ctTable[entry].rgb = {0xFFFF, 0, 0xFFFF};
         std::swap(mainCLUT, textColours);
         const Frame16 recoloured = Render();

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/Appl.h"
 #include "engine/core/Files.h"
@@ -531,6 +534,68 @@ TEST_F(StatusBarTest, ARoomEntryShowsTheBarBuiltFromTheData)
         refpicture::WritePng(got, refpicture::ToRgb(shown), w, h);
         ADD_FAILURE() << wrong << " pixels of the bar differ from " << reference << "; it is in " << got;
     }
+}
+
+// Relative luminance (0..1) of a 5-5-5 pixel, and the contrast of two (1 to
+// 21, as for text on a screen).
+double Luminance(UInt16 p)
+{
+    auto lin = [](int c) {
+        const double v = c / 31.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin((p >> 10) & 31) + 0.7152 * lin((p >> 5) & 31) + 0.0722 * lin(p & 31);
+}
+double Contrast(UInt16 a, UInt16 b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The counts and the room name on the bar built from the data: the text is
+// read easily on the bar behind it (the median contrast of its pixels with
+// the bar's own there at least 3), and a long room name is drawn whole
+// inside its box, shrunk to fit rather than cut at the box's edges.
+TEST_F(StatusBarTest, CountsAndTheRoomNameAreReadableAndFitTheirBoxes)
+{
+    if (!HasBuiltData()) GH3_MISSING() << "no built data at " << GH3_DATA_FOLDER;
+    ASSERT_NO_FATAL_FAILURE(ComposeBuiltBar());
+    PlaceStatusBarPicture();
+    const HeroInfo savedInfo = heroFILE.info;
+    Str31 savedName;
+    std::memcpy(savedName, mainLEVEL.name, sizeof savedName);
+    heroFILE.info.rocks = 88;
+    heroFILE.info.keys = 8;
+    CToPStr("Morvask's Throne Room", mainLEVEL.name);
+    DisplayRocks();
+    DisplayKeys();
+    DrawLevelName();
+    heroFILE.info = savedInfo;
+    std::memcpy(mainLEVEL.name, savedName, sizeof savedName);
+
+    // The pixels the text changed in a box, and their contrast with the bar.
+    auto text = [](const Rect& box) {
+        std::vector<double> contrasts;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x) {
+                const UInt16 bar = PixelAt(statusPMAP, x, y), shown = PixelAt(buildPMAP, x, y);
+                if (shown != bar) contrasts.push_back(Contrast(shown, bar));
+            }
+        std::sort(contrasts.begin(), contrasts.end());
+        return contrasts;
+    };
+    for (const Rect* box : {&statusBAR.rocksRect, &statusBAR.keysRect, &statusBAR.nameRect}) {
+        const std::vector<double> contrasts = text(*box);
+        ASSERT_GT(contrasts.size(), 10u) << "no text drawn at " << box->left;
+        EXPECT_GE(contrasts[contrasts.size() / 2], 3.0) << "the text at " << box->left << " is hard to read";
+    }
+    // The name box's two outer columns on each side show the bar alone.
+    const Rect& name = statusBAR.nameRect;
+    for (int y = name.top; y < name.bottom; ++y)
+        for (int x : {int(name.left), name.left + 1, name.right - 2, name.right - 1})
+            EXPECT_EQ(PixelAt(buildPMAP, x, y), PixelAt(statusPMAP, x, y))
+                << "the name reaches the box's edge at " << x << ", " << y;
+    SavePicture(buildPMAP, statusBAR.barRect, "status-bar-long-name");
 }
 
 // Without the "Other Stuff" sheet the bar is built and the armour drawn

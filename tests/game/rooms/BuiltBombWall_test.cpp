@@ -31,7 +31,7 @@ protected:
     UInt16 Stone() const { return mainLEVEL.GetPiece(4, kCrackedRow * mainLEVEL.sizeX + kCrackedColumn); }
 };
 
-// The hero on the landing at x, a bomb laid there (duck, then the aim key),
+// The hero on the landing at x, a bomb laid there (duck, then the mouse button),
 // and the hero taken down the stairs out of the blast.
 TEST_P(BuiltBombWallTest, ABombOnTheLandingBreaksTheStoneOnlyUnderIt)
 {

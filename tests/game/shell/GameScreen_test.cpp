@@ -325,45 +325,59 @@ UInt8 saveDemoCalls = 0;
 
 // A quit ends the game without asking in the save rooms, for a demo hero and
 // after a recording was saved; elsewhere the quit box asks, and "Cancel"
-// (the box's answer here) goes on playing.
+// goes on playing. Escape asks to end the game only; a quit request of the
+// program (Command-Q, the close box) asks the same and, once the game ends,
+// leaves applQUIT set, so that the main screen under it closes and the
+// program ends.
 TEST_F(GameScreenTest, QuitAsksOnlyWhenProgressWouldBeLost)
 {
     struct Case {
         SInt16 room;
         UInt8 noSave;
         bool recording;
+        UInt32 answer;  // the box's button: 0 "Quit", 1 "Cancel"
         UInt8 ends;
     };
     const Case cases[] = {
-        {129, 0, false, 1}, {160, 0, false, 1}, {172, 0, false, 1}, {12, 0, false, 0},
-        {12, 1, false, 1},  {12, 0, true, 1},
+        {129, 0, false, 1, 1}, {160, 0, false, 1, 1}, {172, 0, false, 1, 1}, {12, 0, false, 1, 0},
+        {12, 0, false, 0, 1},  {12, 1, false, 1, 1},  {12, 0, true, 1, 1},
     };
     APPL.demoBufferSize = 1000;
     APPL.saveDemo = [] {
         ++saveDemoCalls;
         return UInt8(1);
     };
-    for (const Case& c : cases) {
-        ResetScreensForTesting();
-        levelNUM = c.room;
-        room.builtIn = 1;
-        heroFILE.noSave = c.noSave;
-        saveDemoCalls = 0;
-        if (c.recording) mainDEMO.Record();
-        gameQUIT = applQUIT = 1;
-        gameOVER = 0;
-        morvaskDEFEAT = 1;
-        AnimationLoop();
-        EXPECT_EQ(gameOVER, c.ends) << c.room;
-        EXPECT_EQ(saveDemoCalls, c.recording ? 1 : 0);
-        EXPECT_EQ(gameQUIT, 0);
-        EXPECT_EQ(applQUIT, 0);
-        EXPECT_EQ(confirmQuit, 0);
-        EXPECT_EQ(morvaskDEFEAT, c.ends ? 0 : 1);  // a quit never leads to the end screen
-        EXPECT_EQ(GetScreenState(), c.ends ? 2 : 0);
-        mainDEMO.Stop();
-        mainDEMO.Reset();
+    for (bool programQuit : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(programQuit ? "program quit" : "Escape") + " room " + std::to_string(c.room) +
+                         " answer " + std::to_string(c.answer));
+            ResetScreensForTesting();
+            levelNUM = c.room;
+            room.builtIn = 1;
+            heroFILE.noSave = c.noSave;
+            saveDemoCalls = 0;
+            if (c.recording) mainDEMO.Record();
+            mac::ReporterReset();
+            mac::ReporterScript(c.answer);
+            gameQUIT = 1;
+            applQUIT = programQuit ? 1 : 0;
+            gameOVER = 0;
+            morvaskDEFEAT = 1;
+            AnimationLoop();
+            EXPECT_EQ(gameOVER, c.ends);
+            EXPECT_EQ(saveDemoCalls, c.recording ? 1 : 0);
+            EXPECT_EQ(gameQUIT, 0);
+            EXPECT_EQ(applQUIT, programQuit && c.ends ? 1 : 0);
+            EXPECT_EQ(quitEVENT, 0);
+            EXPECT_EQ(confirmQuit, 0);
+            EXPECT_EQ(morvaskDEFEAT, c.ends ? 0 : 1);  // a quit never leads to the end screen
+            EXPECT_EQ(GetScreenState(), c.ends ? 2 : 0);
+            mainDEMO.Stop();
+            mainDEMO.Reset();
+            applQUIT = 0;
+        }
     }
+    mac::ReporterReset();
     APPL.saveDemo = nullptr;
     heroFILE.noSave = 0;
     levelNUM = 0;

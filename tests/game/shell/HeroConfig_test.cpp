@@ -480,8 +480,9 @@ protected:
 constexpr int kBackspace = 42;
 
 // A new hero: Return on the name of an existing hero file is refused (red
-// name, refusal sound, the screen stays open); a fresh name is fixed by
-// Return and a second Return saves it as the selected hero.
+// name, refusal sound, the screen stays open); Return on a fresh name fixes
+// it and presses the default button, "Save": the hero is saved as the
+// selected one.
 TEST_F(ConfigScreenTest, ANewHeroIsNamedThenSaved)
 {
     HeroFile perrin;
@@ -497,14 +498,10 @@ TEST_F(ConfigScreenTest, ANewHeroIsNamedThenSaved)
     for (int i = 0; i < 6; ++i) Key(kBackspace);
     Type("Brom");
     Key(mac::scan::Return);
-    Do([&] {
-        EXPECT_EQ(configLastSound, &barrierSND[1]) << "the accept sound";
-        EXPECT_FALSE(std::filesystem::exists(home.path() + "/GH3 Heroes/Brom")) << "the first Return only fixes the name";
-    });
-    Key(mac::scan::Return);
 
     NewHero(0);
     EXPECT_EQ(refusal, &barrierSND[0]);
+    EXPECT_EQ(configLastSound, &barrierSND[1]) << "the accept sound";
     EXPECT_EQ(applQUIT, 0) << "the script ran to its end";
     EXPECT_TRUE(std::filesystem::exists(home.path() + "/GH3 Heroes/Brom"));
     ASSERT_GE(heroLIST.current, 0);
@@ -676,9 +673,10 @@ int Differing(const ShownFrame& frame, mac::PixMapHandle pm, const Rect& r)
     return n;
 }
 
-// After a new hero's name is fixed with Return, the three buttons on screen
-// show their own faces (plain, or highlighted for the current one), never
-// what the sheet of faces holds at the buttons' places.
+// After a new hero's name is fixed with Return (which then presses "Save"),
+// the three buttons on screen show their own faces (plain, or highlighted
+// for the current one), never what the sheet of faces holds at the buttons'
+// places: the last frame the screen shows is looked at.
 TEST_F(ConfigScreenTest, TheButtonsShowTheirFacesAfterTheNameIsFixed)
 {
     // The build pixmap presented through OpenGL, read back at every swap.
@@ -695,36 +693,38 @@ TEST_F(ConfigScreenTest, TheButtonsShowTheirFacesAfterTheNameIsFixed)
     PlaceGamePictures();
 
     // The buttons pulse every few passes: the Return lands on each step of
-    // the pulse in one of three openings.
+    // the pulse in one of three openings, each saving a hero of its own.
     std::vector<std::array<int, 3>> wrong;
+    const char* const names[3] = {"Brom", "Cato", "Dunn"};
     for (int offset = 0; offset < 3; ++offset) {
-        Type("Brom");
-        Idle(offset);
-        Key(mac::scan::Return);
-        Idle(4);
+        // Each button's two looks, drawn aside while the screen is up.
+        mac::PixMapHandle plain = nullptr, lit = nullptr;
+        ASSERT_EQ(CreatePixMap(16, &plain, &mainRECT, 1, 0, 1), 0);
+        ASSERT_EQ(CreatePixMap(16, &lit, &mainRECT, 1, 0, 1), 0);
+        std::array<Rect, 3> bounds{};
+        Type(names[offset]);
         Do([&] {
-            ASSERT_GT(frame.swaps, 0);
-            // Each button's two looks, drawn aside.
-            mac::PixMapHandle plain = nullptr, lit = nullptr;
-            ASSERT_EQ(CreatePixMap(16, &plain, &mainRECT, 1, 0, 1), 0);
-            ASSERT_EQ(CreatePixMap(16, &lit, &mainRECT, 1, 0, 1), 0);
             const mac::PixMapHandle drawMap = configButtons.drawMap;
-            std::array<int, 3> counts{};
             for (SInt16 n = 0; n < 3; ++n) {
                 configButtons.drawMap = plain;
                 configButtons.DrawButton(n, 0);
                 configButtons.drawMap = lit;
                 configButtons.DrawButton(n, 32);
-                const Rect r = configButtons.GetBounds(n);
-                counts[size_t(n)] = std::min(Differing(frame, plain, r), Differing(frame, lit, r));
+                bounds[size_t(n)] = configButtons.GetBounds(n);
             }
             configButtons.drawMap = drawMap;
-            DestroyPixMap(&plain);
-            DestroyPixMap(&lit);
-            wrong.push_back(counts);
         });
-        Key(mac::scan::Escape);
+        Idle(offset);
+        Key(mac::scan::Return);
         NewHero(0);
+        EXPECT_TRUE(std::filesystem::exists(home.path() + "/GH3 Heroes/" + names[offset])) << "Return saved";
+        ASSERT_GT(frame.swaps, 0);
+        std::array<int, 3> counts{};
+        for (size_t n = 0; n < 3; ++n)
+            counts[n] = std::min(Differing(frame, plain, bounds[n]), Differing(frame, lit, bounds[n]));
+        DestroyPixMap(&plain);
+        DestroyPixMap(&lit);
+        wrong.push_back(counts);
     }
 
     UnlockGameWindow();
@@ -823,7 +823,6 @@ TEST_F(ConfigScreenTest, AQuitRequestEndsTheSettingsAsCancel)
     InitAppleEvents();
     quitEVENT = 0;
     Type("Brom");
-    Key(mac::scan::Return);
     Do([] { mac::InjectWindowClose(); });
     NewHero(0);
     const UInt8 quitSeen = quitEVENT;

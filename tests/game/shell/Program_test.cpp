@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/Appl.h"
+#include "engine/core/Version.h"
 #include "engine/core/Files.h"
 #include "engine/gfx/PixMaps.h"
 #include "game/shell/HeroFile.h"
@@ -510,6 +511,18 @@ TEST(Program, SaysThatTheStartRoomWantsASelectedHero)
     const std::size_t first = run.output.find(line);
     EXPECT_NE(first, std::string::npos) << run.output;
     EXPECT_EQ(run.output.find(line, first + 1), std::string::npos) << run.output;
+}
+
+// --version prints the version the main screen shows ("Version " and the
+// program's own version's short form): one version, told the same way.
+TEST(Program, VersionIsTheOneTheMainScreenShows)
+{
+    Str255 version{};
+    GetApplicationVersion(nullptr, version, 0);
+    const std::string shown(reinterpret_cast<const char*>(version + 1), version[0]);
+    ProgramRun run = RunProgram({kProgram, "--version"}, {}, 30);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.rfind("Gloamhold 3 " + shown + " (", 0), 0u) << run.output;
 }
 
 // With no display named and no --headless, the game says so and ends instead
