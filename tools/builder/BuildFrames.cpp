@@ -16,7 +16,8 @@
 // (BuildPictures.cpp) are painted into free parts of their sheets, and the hero configuration panel, an external sheet,
 // is drawn by BuildWidgets.cpp at the size the layouts name, and so is the status bar's face.
 // The people's arrays are drawn from the pose tables of resources/frames/figures/ (Figure.h), which may set
-// align points of their own frame by frame, and a contact sheet per character goes into "Contact Sheets".
+// align points of their own frame by frame; a contact sheet per character and one per sheet go into
+// "Contact Sheets".
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -47,6 +48,7 @@
 #include "tools/builder/Drawing.h"
 #include "tools/builder/Figure.h"
 #include "tools/builder/Pictures.h"
+#include "tools/builder/ThingKit.h"
 #include "tools/builder/Widgets.h"
 
 namespace {
@@ -859,9 +861,15 @@ void DrawStorm(Canvas& c, const PlacedFrame& f)
     }
 }
 
-// One frame: its labelled shape, or the creature or storm its array shows.
+// One frame: its labelled shape, or the thing, creature or storm its array shows.
 void DrawFrame(Canvas& c, const PlacedFrame& f)
 {
+    if (const ThingDrawer draw = FindThingDrawer(f.arrayName)) {
+        ThingPainter painter(f.rect.right - f.rect.left, f.rect.bottom - f.rect.top);
+        draw(painter, f.index, f.count);
+        painter.Finish(c, f.rect);
+        return;
+    }
     if (f.figure) {
         for (int y = 0; y < f.figure->height; ++y)
             for (int x = 0; x < f.figure->width; ++x) {
@@ -902,7 +910,35 @@ bool PicturesClearOfFrames(const SheetSource& s, const std::vector<const PlacedF
     return true;
 }
 
-bool BuildSheet(const SheetSource& s, const std::vector<const PlacedFrame*>& frames)
+// A contact sheet of one sheet: its frames as drawn, array by array in
+// frame-list order, each array's frames in index order.
+bool WriteSheetContactSheet(const std::string& folder, const std::string& sheetName, const Canvas& sheet,
+                            const std::vector<const PlacedFrame*>& frames)
+{
+    std::vector<const PlacedFrame*> order(frames);
+    std::stable_sort(order.begin(), order.end(), [](const PlacedFrame* a, const PlacedFrame* b) {
+        return a->id != b->id ? a->id < b->id : a->index < b->index;
+    });
+    std::vector<std::string> names;
+    std::vector<std::vector<FigurePicture>> arrays;
+    for (const PlacedFrame* f : order) {
+        if (names.empty() || names.back() != f->arrayName) {
+            names.push_back(f->arrayName);
+            arrays.emplace_back();
+        }
+        FigurePicture pic;
+        pic.width = f->rect.right - f->rect.left;
+        pic.height = f->rect.bottom - f->rect.top;
+        pic.pixels.reserve(std::size_t(pic.width * pic.height));
+        for (int y = f->rect.top; y < f->rect.bottom; ++y)
+            for (int x = f->rect.left; x < f->rect.right; ++x) pic.pixels.push_back(sheet.Get(x, y));
+        arrays.back().push_back(std::move(pic));
+    }
+    if (arrays.empty()) return true;
+    return WriteContactSheet(folder + "/Sheet " + sheetName + ".png", names, arrays);
+}
+
+bool BuildSheet(const SheetSource& s, const std::vector<const PlacedFrame*>& frames, const std::string& contactFolder)
 {
     if (!PicturesClearOfFrames(s, frames)) return false;
     if (s.companion == Companion::external) return true;
@@ -915,7 +951,7 @@ bool BuildSheet(const SheetSource& s, const std::vector<const PlacedFrame*>& fra
     for (const PlacedFrame* f : frames) DrawFrame(sheet, *f);
     DrawWidgetFaces(sheet, s.name);
     DrawSheetPictures(sheet, s.name);
-    if (!SavePicture(sheet, s.name)) return false;
+    if (!SavePicture(sheet, s.name) || !WriteSheetContactSheet(contactFolder, s.name, sheet, frames)) return false;
 
     if (s.companion == Companion::alpha) {
         // Opaque under every drawn pixel, clear elsewhere.
@@ -1001,6 +1037,10 @@ bool BuildFrames(BuildContext& ctx)
             return -1;
         }))
         return false;
+    for (const std::string& twice : ThingsRegisteredTwice()) {
+        Fail("the frame array " + twice + " has two drawers");
+        return false;
+    }
     std::vector<std::vector<PlacedFrame>> placed;
     if (!PlaceFrames(src, figures, &placed)) return false;
     if (!WriteContactSheets(ctx.out + "/Contact Sheets", figures, placed)) return false;
@@ -1027,7 +1067,7 @@ bool BuildFrames(BuildContext& ctx)
         for (const std::vector<PlacedFrame>& layout : placed)
             for (const PlacedFrame& f : layout)
                 if (f.sheet == s.name) frames.push_back(&f);
-        if (!BuildSheet(s, frames)) return false;
+        if (!BuildSheet(s, frames, ctx.out + "/Contact Sheets")) return false;
     }
     // The external sheet drawn here (BuildWidgets.cpp); "Fireplace" comes with the rooms.
     if (!BuildHeroPanel()) {

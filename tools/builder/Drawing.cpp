@@ -2,6 +2,7 @@
 #include "tools/builder/Drawing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -54,7 +55,10 @@ Canvas::~Canvas()
     if (world_) mac::DisposeGWorld(world_);
 }
 
-mac::PixMapHandle Canvas::PixMap() const { return mac::GetGWorldPixMap(world_); }
+mac::PixMapHandle Canvas::PixMap() const
+{
+    return mac::GetGWorldPixMap(world_);
+}
 
 void Canvas::Set(int x, int y, UInt16 v)
 {
@@ -164,4 +168,22 @@ bool SavePicture(Canvas& c, const std::string& name)
     if (err != mac::noErr)
         std::fprintf(stderr, "gh3_databuilder: cannot save \"%s\" (error %d)\n", name.c_str(), int(err));
     return err == mac::noErr;
+}
+
+UInt16 Hsv15(double h, double s, double v)
+{
+    h = std::fmod(std::fmod(h, 360.0) + 360.0, 360.0) / 60.0;
+    const int i = int(h);
+    const double f = h - i, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    double r = v, g = t, b = p;
+    switch (i) {
+    case 1: r = q, g = v, b = p; break;
+    case 2: r = p, g = v, b = t; break;
+    case 3: r = p, g = q, b = v; break;
+    case 4: r = t, g = p, b = v; break;
+    case 5: r = v, g = p, b = q; break;
+    default: break;
+    }
+    auto c = [](double x) { return std::clamp(int(std::lround(x * 31.0)), 0, 31); };
+    return Rgb15(c(r), c(g), c(b));
 }

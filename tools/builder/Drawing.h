@@ -9,7 +9,13 @@
 #include "platform/QuickDraw.h"
 
 // A 15-bit colour (x-5-5-5) from components 0..31.
-constexpr UInt16 Rgb15(int r, int g, int b) { return UInt16((r << 10) | (g << 5) | b); }
+constexpr UInt16 Rgb15(int r, int g, int b)
+{
+    return UInt16((r << 10) | (g << 5) | b);
+}
+
+// A 15-bit colour from hue (degrees), saturation and value (0..1), rounded.
+UInt16 Hsv15(double hue, double saturation, double value);
 
 constexpr UInt16 kKeyColour = 0x7FFF;  // white at 16 bits: the sprites' transparent colour
 constexpr UInt16 kInk = Rgb15(0, 0, 0);
@@ -49,7 +55,10 @@ void DrawText(Canvas& c, const Rect& r, const std::string& text, int x, int* y);
 void DrawLabel(Canvas& c, const std::string& text, int x, int y, int scale, UInt16 colour);
 // The width and height of such a line.
 int LabelWidth(const std::string& text, int scale);
-inline int LabelHeight(int scale) { return 5 * scale; }
+inline int LabelHeight(int scale)
+{
+    return 5 * scale;
+}
 
 // A rectangle's outline, `thickness` pixels inside its edges.
 void FrameBox(Canvas& c, const Rect& r, int thickness, UInt16 colour);

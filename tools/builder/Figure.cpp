@@ -29,25 +29,6 @@ void Fail(const std::string& what)
 // ---------------------------------------------------------------------------
 // Colours
 
-// A 15-bit colour from hue (degrees), saturation and value (0..1), rounded.
-UInt16 Hsv15(double h, double s, double v)
-{
-    h = std::fmod(h + 360.0, 360.0) / 60.0;
-    const int i = int(h);
-    const double f = h - i, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-    double r = v, g = t, b = p;
-    switch (i) {
-    case 1: r = q, g = v, b = p; break;
-    case 2: r = p, g = v, b = t; break;
-    case 3: r = p, g = q, b = v; break;
-    case 4: r = t, g = p, b = v; break;
-    case 5: r = v, g = p, b = q; break;
-    default: break;
-    }
-    auto c = [](double x) { return std::clamp(int(std::lround(x * 31.0)), 0, 31); };
-    return Rgb15(c(r), c(g), c(b));
-}
-
 // A material's five shades: the outline, shadow, middle, light and a highlight.
 struct Tones {
     std::array<UInt16, 5> shade{};
