@@ -563,17 +563,18 @@ void DrawPounder(ThingPainter& p, int, int)
     p.Line(2, int(h) - 3, int(w) - 3, int(h) - 3, iron.tone[1]);
 }
 
-// The laser: frame 0 the beam's glowing end, frame 1 a piece of the beam.
+// The laser: frame 0 the beam's glowing end, frame 1 a piece of the beam,
+// a band across the middle of the frame.
 void DrawLaser(ThingPainter& p, int index, int)
 {
-    const double w = p.Width(), h = p.Height(), cy = h / 2;
+    const double w = p.Width(), cy = p.Height() / 2;
     const Shades red = LaserRed();
     if (index == 0) {
-        p.Capsule(w / 2, cy, w, cy, h / 2 - 2, h / 2 - 4, red);
-        p.Ellipse(w / 2, cy, h / 2 - 1, h / 2 - 1, red, 1);
-        p.Ellipse(w / 2 - 1, cy - 1, 2, 2, ShadesOf(40, 0.3, 1.0), 2);
+        p.Capsule(w / 2, cy, w - 1, cy, 4, 2.5, red);
+        p.Ellipse(w / 2, cy, 6, 6, red, 1);
+        p.Ellipse(w / 2 - 1.5, cy - 1.5, 2.5, 2.5, ShadesOf(40, 0.3, 1.0), 2);
     } else {
-        p.Box(0, cy - 2, w, cy + 2, red);
+        p.Box(0, cy - 2.5, w, cy + 2.5, red);
         p.Line(0, int(cy) - 1, int(w) - 1, int(cy) - 1, red.tone[4]);
     }
 }
@@ -629,18 +630,17 @@ void DrawSwingBlade(ThingPainter& p, int, int)
     }
 }
 
-// The catapult's arm (half size): a long beam banded in iron, turning on
-// its pivot at the left end (align point 0); the bowl sits on its right end
-// (point 1).
+// The catapult's arm (half size): a beam banded in iron along the frame's
+// top, turning on its pivot at the top-left corner (align point 0); the
+// bowl sits on its middle (point 1).
 void DrawCatapult(ThingPainter& p, int, int)
 {
     const double w = p.Width();
     const Shades wood = materials::Wood(), iron = DarkIron();
-    p.Polygon({{2, 9}, {w - 4, 6}, {w - 2, 14}, {2, 18}}, wood);
-    p.Line(6, 13, int(w) - 8, 10, wood.tone[1]);
-    for (double x : {20.0, 50.0, w - 20}) p.Box(x, 5, x + 4, 19, iron, 1);
-    p.Ellipse(8, 14, 5, 5, iron, 2);
-    p.Pixel(8, 14, iron.tone[4]);
+    p.Polygon({{1, 1}, {w - 2, 1}, {w - 2, 6}, {1, 9}}, wood);
+    p.Line(3, 5, int(w) - 4, 3, wood.tone[1]);
+    for (double x : {9.0, w - 9}) p.Box(x, 0.5, x + 3, 8, iron, 1);
+    p.Ellipse(3, 3, 2.5, 2.5, iron, 2);
 }
 
 // The catapult's bowl: a wooden cup on a block, sitting on the arm by the

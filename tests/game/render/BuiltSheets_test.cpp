@@ -152,12 +152,20 @@ protected:
     // How many pixels of the rect of buildPMAP show the paint of the array
     // `id`: a frame cut from a sheet that holds another array's frame there
     // shows that array's paint, or none.
-    static int PaintedAs(SInt16 id, const Rect& r)
+    // Whether r shows frame 0 of array `id` as its sheet holds it: most of
+    // the frame's drawn (not key-coloured) pixels, in place.
+    static bool ShowsItsFrame(SInt16 id, const Rect& r)
     {
-        int n = 0;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) n += PixelAt(buildPMAP, x, y) == FramePaint(id) ? 1 : 0;
-        return n;
+        const Frame& f = frameLIST[id][0];
+        int drawn = 0, shown = 0;
+        for (int y = 0; y < r.bottom - r.top; ++y)
+            for (int x = 0; x < r.right - r.left; ++x) {
+                const UInt16 v = PixelAt(f.pixMap, f.frameRect.left + x, f.frameRect.top + y);
+                if (v == kSheetKey) continue;
+                ++drawn;
+                shown += PixelAt(buildPMAP, r.left + x, r.top + y) == v ? 1 : 0;
+            }
+        return drawn > 20 && shown * 10 >= drawn * 6;
     }
 
     static Rect At(const Rect& frame, SInt16 left, SInt16 top)
@@ -423,7 +431,7 @@ TEST_F(BuiltSheetsTest, EachArrayIsCutFromThePixmapItsDrawerReads)
         s.drawClipRect = viewRECT;
         s.homeRect = Rect{-2000, -2000, 2000, 2000};  // the chain lift's chain clip
         c.draw();
-        EXPECT_GT(PaintedAs(c.id, s.drawRect), 150);
+        EXPECT_TRUE(ShowsItsFrame(c.id, s.drawRect));
         s = saved;
     }
     SavePicture(buildPMAP, Rect{SInt16(kTop - 8), 12, SInt16(kTop + 72), SInt16(left + 4)}, "built-stuff-arrays");
