@@ -152,12 +152,21 @@ protected:
     // How many pixels of the rect of buildPMAP show the paint of the array
     // `id`: a frame cut from a sheet that holds another array's frame there
     // shows that array's paint, or none.
-    static int PaintedAs(SInt16 id, const Rect& r)
+    // Whether r shows frame 0 of array `id` as the sheet `sheet` holds it:
+    // most of the frame's drawn (not key-coloured) pixels, in place.
+    static bool ShowsItsFrame(mac::PixMapHandle sheet, SInt16 id, const Rect& r)
     {
-        int n = 0;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) n += PixelAt(buildPMAP, x, y) == FramePaint(id) ? 1 : 0;
-        return n;
+        const Frame& f = frameLIST[id][0];
+        if (!sheet) return false;
+        int drawn = 0, shown = 0;
+        for (int y = 0; y < r.bottom - r.top; ++y)
+            for (int x = 0; x < r.right - r.left; ++x) {
+                const UInt16 v = PixelAt(sheet, f.frameRect.left + x, f.frameRect.top + y);
+                if (v == kSheetKey) continue;
+                ++drawn;
+                shown += PixelAt(buildPMAP, r.left + x, r.top + y) == v ? 1 : 0;
+            }
+        return drawn > 20 && shown * 10 >= drawn * 6;
     }
 
     static Rect At(const Rect& frame, SInt16 left, SInt16 top)
@@ -388,19 +397,20 @@ TEST_F(BuiltSheetsTest, EachArrayIsCutFromThePixmapItsDrawerReads)
         SInt16 id;
         SpriteGH& sprite;
         void (*draw)();
+        mac::PixMapHandle* sheet;             // the pixmap its frames lie on
         mac::PixMapHandle* pixMap = nullptr;  // the sprite's own, when its drawer reads it
     } const cases[] = {
-        {chainliftFRAME_ID, _LIFT[0], DrawLifts},
-        {boatFRAME_ID, _LIFT[0], DrawLifts},
-        {weightFRAME_ID, _TRAP[0], [] { DrawTraps(1); }},
-        {spikesFRAME_ID, _TRAP[0], [] { DrawTraps(1); }},
-        {gearsFRAME_ID, _TRAP[0], [] { DrawTraps(0); }},
-        {squaredoorFRAME_ID, DOOR, DrawDoor},
-        {moongateFRAME_ID, DOOR, DrawDoor},
-        {secretdoorFRAME_ID, DOOR, DrawDoor},
-        {chainFRAME_ID, SWITCH, DrawSwitch},
-        {cogwheelFRAME_ID, _EXTRA[0], DrawExtras},
-        {mvthroneTopFRAME_ID, _LIFT[0], DrawMorvask_Sitting, &morvaskPMAP},
+        {chainliftFRAME_ID, _LIFT[0], DrawLifts, &otherPMAP},
+        {boatFRAME_ID, _LIFT[0], DrawLifts, &specPMAP},
+        {weightFRAME_ID, _TRAP[0], [] { DrawTraps(1); }, &otherPMAP},
+        {spikesFRAME_ID, _TRAP[0], [] { DrawTraps(1); }, &otherPMAP},
+        {gearsFRAME_ID, _TRAP[0], [] { DrawTraps(0); }, &specPMAP},
+        {squaredoorFRAME_ID, DOOR, DrawDoor, &specPMAP},
+        {moongateFRAME_ID, DOOR, DrawDoor, &specPMAP},
+        {secretdoorFRAME_ID, DOOR, DrawDoor, &specPMAP},
+        {chainFRAME_ID, SWITCH, DrawSwitch, &otherPMAP},
+        {cogwheelFRAME_ID, _EXTRA[0], DrawExtras, &specPMAP},
+        {mvthroneTopFRAME_ID, _LIFT[0], DrawMorvask_Sitting, &morvaskPMAP, &morvaskPMAP},
     };
     shadowMode = 0;
     Fill(buildPMAP, kSheetGround);
@@ -423,7 +433,7 @@ TEST_F(BuiltSheetsTest, EachArrayIsCutFromThePixmapItsDrawerReads)
         s.drawClipRect = viewRECT;
         s.homeRect = Rect{-2000, -2000, 2000, 2000};  // the chain lift's chain clip
         c.draw();
-        EXPECT_GT(PaintedAs(c.id, s.drawRect), 150);
+        EXPECT_TRUE(ShowsItsFrame(*c.sheet, c.id, s.drawRect));
         s = saved;
     }
     SavePicture(buildPMAP, Rect{SInt16(kTop - 8), 12, SInt16(kTop + 72), SInt16(left + 4)}, "built-stuff-arrays");
