@@ -187,9 +187,20 @@ std::set<std::string> PersonArrays()
     return arrays;
 }
 
-// Every frame cut from a sheet sits on its drawn picture: the frame's corner
-// is drawn (a small creature's picture, which has no outline, fills a good
-// part of its frame; a person, drawn from a pose, shows at least an arm), the pixel just past its right and bottom
+// The arrays still drawn as labelled shapes (resources/frames/placeholders.txt).
+std::set<std::string> PlaceholderArrays()
+{
+    std::set<std::string> arrays;
+    std::ifstream in(std::string(GH3_RESOURCES_PATH) + "/frames/placeholders.txt");
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') arrays.insert(line);
+    return arrays;
+}
+
+// Every frame cut from a sheet sits on its drawn picture: a labelled shape's
+// corner is drawn (a small creature's picture, which has no outline, fills a
+// good part of its frame; a person, drawn from a pose, shows at least an arm;
+// a drawn thing shows a few pixels), the pixel just past its right and bottom
 // edges is background, and no two frames of a sheet overlap (so each frame
 // shows its own label).
 TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
@@ -198,6 +209,7 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
     ASSERT_FALSE(creatures.empty());
     const std::set<std::string> people = PersonArrays();
     ASSERT_FALSE(people.empty());
+    const std::set<std::string> placeholders = PlaceholderArrays();
     struct Case {
         const char* picture;
         SInt16 width;
@@ -219,7 +231,7 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
         LoadOnSheet(pm, c.picture, c.layouts);
 
         std::vector<Rect> rects;
-        std::vector<bool> creature, person;
+        std::vector<bool> creature, person, labelled;
         std::vector<std::string> names;
         for (SInt16 id = 0; id < curFrame; ++id) {
             Str31 name;
@@ -231,6 +243,7 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
                     rects.push_back(frameLIST[id][k].frameRect);
                     creature.push_back(drawn);
                     person.push_back(people.count(array) != 0);
+                    labelled.push_back(placeholders.count(array) != 0);
                     names.emplace_back(reinterpret_cast<const char*>(name + 1), name[0]);
                 }
         }
@@ -248,6 +261,11 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
                 for (int y = r.top; y < r.bottom; ++y)
                     for (int x = r.left; x < r.right; ++x) drawn += Pixel(pm, x, y) != kKey;
                 EXPECT_GE(drawn, 24) << "person frame " << i << " (" << names[i] << ")";
+            } else if (!labelled[i]) {
+                int drawn = 0;
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.left; x < r.right; ++x) drawn += Pixel(pm, x, y) != kKey;
+                EXPECT_GE(drawn, 8) << "thing frame " << i << " (" << names[i] << ")";
             } else {
                 EXPECT_NE(Pixel(pm, r.left, r.top), kKey) << "frame " << i;
                 EXPECT_NE(Pixel(pm, r.right - 1, r.bottom - 1), kKey) << "frame " << i;
@@ -909,4 +927,89 @@ TEST_F(BuiltFrames, EachSwatchRecoloursItsPartOfTheHero)
     }
     mac::DisposePtr(table);
     APPL.gameDepth = savedDepth;
+}
+
+namespace {
+
+// Whether a drawn (not key) pixel lies within one pixel of p on the sheet.
+bool DrawnNear(mac::PixMapHandle pm, Point p)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int x = p.h + dx, y = p.v + dy;
+            if (x < 0 || y < 0) continue;
+            const auto* row = reinterpret_cast<const UInt8*>(mac::GetPixBaseAddr(pm)) + y * mac::GetPixRowBytes(pm);
+            if (reinterpret_cast<const UInt16*>(row)[x] != kKey) return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+// The game puts a held weapon's align point 0 on the holder's weapon hand,
+// and sparks a bomb's fuse from its point 0: in every frame it is placed by
+// that point, the point lies on the drawn grip (or the fuse's tip), inside
+// the frame. A frame that shows the weapon on its rack or the floor, placed
+// by its rect, is left out.
+TEST_F(BuiltFrames, HeldWeaponsAreDrawnAboutTheirGripAndBombsAboutTheirFuseTip)
+{
+    mac::PixMapHandle special = Sheet("Special Stuff", 640, 480);
+    mac::PixMapHandle other = Sheet("Other Stuff", 680, 600);
+    ASSERT_TRUE(special && other);
+    const struct {
+        mac::PixMapHandle sheet;
+        const char* picture;
+        std::vector<const char*> layouts;
+        SInt16 id;
+        std::vector<SInt16> frames;  // empty: every frame
+    } arrays[] = {
+        {special,
+         "Special Stuff",
+         {"Special Stuff"},
+         swordFRAME_ID,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+        {special,
+         "Special Stuff",
+         {"Special Stuff"},
+         maceFRAME_ID,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+        {special,
+         "Special Stuff",
+         {"Special Stuff"},
+         shovelFRAME_ID,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+        {special,
+         "Special Stuff",
+         {"Special Stuff"},
+         hammerFRAME_ID,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+        {special, "Special Stuff", {"Special Stuff"}, crossbowFRAME_ID, {0, 1, 2, 3}},
+        {special, "Special Stuff", {"Special Stuff"}, whipFRAME_ID, {}},
+        {special, "Special Stuff", {"Special Stuff"}, knifeFRAME_ID, {1}},
+        {other, "Other Stuff", {"Buttons", "End Ship", "Other Stuff"}, mstarFRAME_ID, {1, 2, 3, 4, 5, 7}},
+        {other, "Other Stuff", {"Buttons", "End Ship", "Other Stuff"}, bombFRAME_ID, {}},
+        {other, "Other Stuff", {"Buttons", "End Ship", "Other Stuff"}, bombfallFRAME_ID, {}},
+    };
+    for (const auto& a : arrays) {
+        LoadOnSheet(a.sheet, a.picture, a.layouts);
+        std::vector<SInt16> frames = a.frames;
+        if (frames.empty())
+            for (SInt16 k = 0; k < frameLIST[a.id]->FrameCount(); ++k) frames.push_back(k);
+        for (const SInt16 k : frames) {
+            SCOPED_TRACE(testing::Message() << "array " << a.id << " frame " << k);
+            const Frame& f = frameLIST[a.id][k];
+            const Point grip = f.AlignPoint(0);
+            const Rect& r = f.frameRect;
+            ASSERT_TRUE(grip.h > r.left && grip.h < r.right - 1 && grip.v > r.top && grip.v < r.bottom - 1)
+                << "the point lies inside the frame";
+            EXPECT_TRUE(DrawnNear(a.sheet, grip)) << "drawn at its point 0";
+        }
+    }
+    // The lit bomb's fuse burns down: each frame is shorter, so that its
+    // tip, a fixed distance under the frame's top, comes down with it.
+    auto height = [](SInt16 k) {
+        const Rect& r = frameLIST[bombFRAME_ID][k].frameRect;
+        return r.bottom - r.top;
+    };
+    for (SInt16 k = 1; k < frameLIST[bombFRAME_ID]->FrameCount(); ++k) EXPECT_LT(height(k), height(k - 1));
 }

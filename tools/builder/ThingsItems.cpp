@@ -142,7 +142,7 @@ constexpr double kGripX = 9, kGripY = 25;
 // 6 and 7 the follow-through; 4 raised behind (a henchman's wind-up); 10 to
 // 15 carried on the run and the stairs; 16 lies flat (on its rack or the
 // floor where it was left).
-constexpr double kWeaponAngles[17] = {-90, -90, -60, -60, -100, -45, 10, 16, -75, 6, -105, -20, -50, -42, -58, -30, 0};
+constexpr double kWeaponAngles[17] = {-90, -90, -60, -60, -100, -45, 8, 13, -75, 6, -105, -20, -50, -42, -58, -30, 0};
 
 void DrawWeapon(ThingPainter& p, int index, WeaponShape shape, double lyingFirst)
 {
@@ -178,9 +178,9 @@ void DrawHammer(ThingPainter& p, int index, int)
 void DrawKnife(ThingPainter& p, int index, int)
 {
     const Axis ax = AxisAt(p.Width() / 2.0, p.Height() / 2.0, index == 0 ? 0 : 45);
-    Stick(p, ax, -9, -3, 1.3, materials::Wood(), 0);
-    p.Polygon(Turned(ax, {{-3, -3}, {9, -3.5}, {9.5, 3.5}, {-3, 2}}), Steel(), 1);
-    PixelAt(p, ax(6.5, -1.5), DarkIron().tone[1]);
+    Stick(p, ax, -11, -4, 1.4, materials::Wood(), 0);
+    p.Polygon(Turned(ax, {{-4, -2.5}, {10, -3}, {10.5, 6}, {-4, 5}}), Steel(), 1);
+    PixelAt(p, ax(7.5, -0.5), DarkIron().tone[1]);
 }
 
 // The crossbow, held level by its stock: its prod across the front, the
@@ -486,7 +486,7 @@ void DrawPlantPod(ThingPainter& p, int index, int count)
     p.Polygon({{w / 2 - 2, h - 4}, {w / 2 - 9, h - 8}, {w / 2 - 3, h - 7}}, stalk, 0);
     const double open = count > 1 ? double(index) / double(count - 1) : 0;
     const double cx = w / 2, cy = h - 18;
-    const double gape = open * 60;  // degrees each lip turns from shut
+    const double gape = open * 45;  // degrees each lip turns from shut
     for (const int side : {-1, 1}) {
         const Axis ax = AxisAt(cx - 4, cy, side * gape * 0.9);
         p.Polygon(Turned(ax, {{0, 0}, {6, side * 7.5}, {13, side * 3}, {14, 0}}), pod, 1);
@@ -612,22 +612,23 @@ void DrawHalfOrb(ThingPainter& p, int, int)
     p.Ellipse(cx - r * 0.45, base - r * 0.5, r * 0.18, r * 0.12, ShadesOf(190, 0.05, 0.98), 2);
 }
 
-// A twinkle: a four-pointed star of light.
+// A twinkle: a four-pointed star of light, unoutlined, brightest at its
+// heart.
 void DrawOrbShine(ThingPainter& p, int, int)
 {
-    const double cx = p.Width() / 2.0, cy = p.Height() / 2.0, l = std::min(cx, cy) - 2;
-    const Shades light = ShadesOf(200, 0.15, 0.92);
-    p.Polygon({{cx, cy - l},
-               {cx + 2.5, cy - 2.5},
-               {cx + l, cy},
-               {cx + 2.5, cy + 2.5},
-               {cx, cy + l},
-               {cx - 2.5, cy + 2.5},
-               {cx - l, cy},
-               {cx - 2.5, cy - 2.5}},
-              light, 0);
-    p.Polygon({{cx, cy - l * 0.45}, {cx + l * 0.45, cy}, {cx, cy + l * 0.45}, {cx - l * 0.45, cy}}, light, 1);
-    p.Ellipse(cx, cy, 3, 3, ShadesOf(190, 0.0, 0.98), 2);
+    const int cx = p.Width() / 2, cy = p.Height() / 2, l = std::min(cx, cy) - 2;
+    const UInt16 pale = Rgb15(20, 26, 31), bright = Rgb15(27, 30, 31), white = Rgb15(31, 31, 31);
+    p.Line(cx - l, cy, cx + l, cy, pale);
+    p.Line(cx, cy - l, cx, cy + l, pale);
+    p.Line(cx - l / 2, cy, cx + l / 2, cy, bright);
+    p.Line(cx, cy - l / 2, cx, cy + l / 2, bright);
+    for (const int d : {-1, 1}) {
+        p.Line(cx - 3, cy + d, cx + 3, cy + d, bright);
+        p.Line(cx + d, cy - 3, cx + d, cy + 3, bright);
+        p.Line(cx - l / 4, cy - d * l / 4, cx + l / 4, cy + d * l / 4, pale);
+    }
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x) p.Pixel(cx + x, cy + y, white);
 }
 
 // ---------------------------------------------------------------------------
@@ -800,7 +801,9 @@ void Chip(ThingPainter& p, int index, const Shades& m, bool brick)
     p.Polygon(pts, m, 0);
     if (brick) {
         // A line of mortar across the piece.
-        p.Line(int(cx - 4), int(cy), int(cx + 3), int(cy), ShadesOf(40, 0.10, 0.80).tone[2]);
+        p.Line(int(cx - 5), int(cy + 2), int(cx + 4), int(cy + 2), ShadesOf(40, 0.10, 0.80).tone[2]);
+        p.Pixel(int(cx), int(cy - 3), ShadesOf(40, 0.10, 0.80).tone[2]);
+        p.Pixel(int(cx), int(cy - 2), ShadesOf(40, 0.10, 0.80).tone[2]);
     } else {
         p.Pixel(int(cx - 2), int(cy - 2), m.tone[4]);
         p.Pixel(int(cx + 1), int(cy + 1), m.tone[1]);
