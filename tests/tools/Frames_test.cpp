@@ -956,42 +956,25 @@ TEST_F(BuiltFrames, HeldWeaponsAreDrawnAboutTheirGripAndBombsAboutTheirFuseTip)
     mac::PixMapHandle special = Sheet("Special Stuff", 640, 480);
     mac::PixMapHandle other = Sheet("Other Stuff", 680, 600);
     ASSERT_TRUE(special && other);
+    // The swung weapons' frames 0 to 15 are held (16 lies on a rack).
+    const std::vector<SInt16> swung{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     const struct {
-        mac::PixMapHandle sheet;
-        const char* picture;
-        std::vector<const char*> layouts;
+        bool onOther;  // on "Other Stuff", else on "Special Stuff"
         SInt16 id;
         std::vector<SInt16> frames;  // empty: every frame
     } arrays[] = {
-        {special,
-         "Special Stuff",
-         {"Special Stuff"},
-         swordFRAME_ID,
-         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
-        {special,
-         "Special Stuff",
-         {"Special Stuff"},
-         maceFRAME_ID,
-         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
-        {special,
-         "Special Stuff",
-         {"Special Stuff"},
-         shovelFRAME_ID,
-         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
-        {special,
-         "Special Stuff",
-         {"Special Stuff"},
-         hammerFRAME_ID,
-         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
-        {special, "Special Stuff", {"Special Stuff"}, crossbowFRAME_ID, {0, 1, 2, 3}},
-        {special, "Special Stuff", {"Special Stuff"}, whipFRAME_ID, {}},
-        {special, "Special Stuff", {"Special Stuff"}, knifeFRAME_ID, {1}},
-        {other, "Other Stuff", {"Buttons", "End Ship", "Other Stuff"}, mstarFRAME_ID, {1, 2, 3, 4, 5, 7}},
-        {other, "Other Stuff", {"Buttons", "End Ship", "Other Stuff"}, bombFRAME_ID, {}},
-        {other, "Other Stuff", {"Buttons", "End Ship", "Other Stuff"}, bombfallFRAME_ID, {}},
+        {false, swordFRAME_ID, swung},  {false, maceFRAME_ID, swung},
+        {false, shovelFRAME_ID, swung}, {false, hammerFRAME_ID, swung},
+        {false, crossbowFRAME_ID, {0, 1, 2, 3}}, {false, whipFRAME_ID, {}},
+        {false, knifeFRAME_ID, {1}}, {true, mstarFRAME_ID, {1, 2, 3, 4, 5, 7}},
+        {true, bombFRAME_ID, {}}, {true, bombfallFRAME_ID, {}},
     };
     for (const auto& a : arrays) {
-        LoadOnSheet(a.sheet, a.picture, a.layouts);
+        const mac::PixMapHandle sheet = a.onOther ? other : special;
+        if (a.onOther)
+            LoadOnSheet(other, "Other Stuff", {"Buttons", "End Ship", "Other Stuff"});
+        else
+            LoadOnSheet(special, "Special Stuff", {"Special Stuff"});
         std::vector<SInt16> frames = a.frames;
         if (frames.empty())
             for (SInt16 k = 0; k < frameLIST[a.id]->FrameCount(); ++k) frames.push_back(k);
@@ -1002,7 +985,7 @@ TEST_F(BuiltFrames, HeldWeaponsAreDrawnAboutTheirGripAndBombsAboutTheirFuseTip)
             const Rect& r = f.frameRect;
             ASSERT_TRUE(grip.h > r.left && grip.h < r.right - 1 && grip.v > r.top && grip.v < r.bottom - 1)
                 << "the point lies inside the frame";
-            EXPECT_TRUE(DrawnNear(a.sheet, grip)) << "drawn at its point 0";
+            EXPECT_TRUE(DrawnNear(sheet, grip)) << "drawn at its point 0";
         }
     }
     // The lit bomb's fuse burns down: each frame is shorter, so that its

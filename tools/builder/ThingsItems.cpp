@@ -67,21 +67,24 @@ void LineAt(ThingPainter& p, const Pt& a, const Pt& b, UInt16 colour)
            colour);
 }
 
+// This file's own materials, beside the shared ones: hue, saturation, value.
+enum Own { kLeather, kSteel, kDarkIron, kBrick };
+Shades OwnMaterial(Own m)
+{
+    constexpr double kTones[][3] = {{22, 0.55, 0.38}, {210, 0.10, 0.72}, {220, 0.12, 0.36}, {10, 0.55, 0.55}};
+    return ShadesOf(kTones[m][0], kTones[m][1], kTones[m][2]);
+}
 Shades Leather()
 {
-    return ShadesOf(22, 0.55, 0.38);
+    return OwnMaterial(kLeather);
 }
 Shades Steel()
 {
-    return ShadesOf(210, 0.10, 0.72);
+    return OwnMaterial(kSteel);
 }
 Shades DarkIron()
 {
-    return ShadesOf(220, 0.12, 0.36);
-}
-Shades Brick()
-{
-    return ShadesOf(10, 0.55, 0.55);
+    return OwnMaterial(kDarkIron);
 }
 
 // ---------------------------------------------------------------------------
@@ -816,7 +819,7 @@ void DrawStone(ThingPainter& p, int index, int)
 }
 void DrawBrick(ThingPainter& p, int index, int)
 {
-    Chip(p, index, Brick(), true);
+    Chip(p, index, OwnMaterial(kBrick), true);
 }
 
 // A rope, hanging from its pivot at the frame's top-left (the game turns it
