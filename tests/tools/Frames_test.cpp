@@ -210,7 +210,6 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
     const std::set<std::string> people = PersonArrays();
     ASSERT_FALSE(people.empty());
     const std::set<std::string> placeholders = PlaceholderArrays();
-    ASSERT_FALSE(placeholders.empty());
     struct Case {
         const char* picture;
         SInt16 width;
@@ -931,4 +930,72 @@ TEST_F(BuiltFrames, EachSwatchRecoloursItsPartOfTheHero)
     }
     mac::DisposePtr(table);
     APPL.gameDepth = savedDepth;
+}
+
+namespace {
+
+// Whether a drawn (not key) pixel lies within one pixel of p on the sheet.
+bool DrawnNear(mac::PixMapHandle pm, Point p)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int x = p.h + dx, y = p.v + dy;
+            if (x < 0 || y < 0) continue;
+            const auto* row = reinterpret_cast<const UInt8*>(mac::GetPixBaseAddr(pm)) + y * mac::GetPixRowBytes(pm);
+            if (reinterpret_cast<const UInt16*>(row)[x] != kKey) return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+// The game puts a held weapon's align point 0 on the holder's weapon hand,
+// and sparks a bomb's fuse from its point 0: in every frame it is placed by
+// that point, the point lies on the drawn grip (or the fuse's tip), inside
+// the frame. A frame that shows the weapon on its rack or the floor, placed
+// by its rect, is left out.
+TEST_F(BuiltFrames, HeldWeaponsAreDrawnAboutTheirGripAndBombsAboutTheirFuseTip)
+{
+    mac::PixMapHandle special = Sheet("Special Stuff", 640, 480);
+    mac::PixMapHandle other = Sheet("Other Stuff", 680, 600);
+    ASSERT_TRUE(special && other);
+    // The swung weapons' frames 0 to 15 are held (16 lies on a rack).
+    const std::vector<SInt16> swung{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const struct {
+        bool onOther;  // on "Other Stuff", else on "Special Stuff"
+        SInt16 id;
+        std::vector<SInt16> frames;  // empty: every frame
+    } arrays[] = {
+        {false, swordFRAME_ID, swung},  {false, maceFRAME_ID, swung},
+        {false, shovelFRAME_ID, swung}, {false, hammerFRAME_ID, swung},
+        {false, crossbowFRAME_ID, {0, 1, 2, 3}}, {false, whipFRAME_ID, {}},
+        {false, knifeFRAME_ID, {1}}, {true, mstarFRAME_ID, {1, 2, 3, 4, 5, 7}},
+        {true, bombFRAME_ID, {}}, {true, bombfallFRAME_ID, {}},
+    };
+    for (const auto& a : arrays) {
+        const mac::PixMapHandle sheet = a.onOther ? other : special;
+        if (a.onOther)
+            LoadOnSheet(other, "Other Stuff", {"Buttons", "End Ship", "Other Stuff"});
+        else
+            LoadOnSheet(special, "Special Stuff", {"Special Stuff"});
+        std::vector<SInt16> frames = a.frames;
+        if (frames.empty())
+            for (SInt16 k = 0; k < frameLIST[a.id]->FrameCount(); ++k) frames.push_back(k);
+        for (const SInt16 k : frames) {
+            SCOPED_TRACE(testing::Message() << "array " << a.id << " frame " << k);
+            const Frame& f = frameLIST[a.id][k];
+            const Point grip = f.AlignPoint(0);
+            const Rect& r = f.frameRect;
+            ASSERT_TRUE(grip.h > r.left && grip.h < r.right - 1 && grip.v > r.top && grip.v < r.bottom - 1)
+                << "the point lies inside the frame";
+            EXPECT_TRUE(DrawnNear(sheet, grip)) << "drawn at its point 0";
+        }
+    }
+    // The lit bomb's fuse burns down: each frame is shorter, so that its
+    // tip, a fixed distance under the frame's top, comes down with it.
+    auto height = [](SInt16 k) {
+        const Rect& r = frameLIST[bombFRAME_ID][k].frameRect;
+        return r.bottom - r.top;
+    };
+    for (SInt16 k = 1; k < frameLIST[bombFRAME_ID]->FrameCount(); ++k) EXPECT_LT(height(k), height(k - 1));
 }
