@@ -1292,13 +1292,18 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         "shoot root \"$S-defaults\"\n"
         "click 464 336\n"
         // Save writes the hero, then closes the settings: a still screen
-        // before the file is there may still show them.
+        // before the file is there may still show them, and so may one shot
+        // while a busy machine has not yet let the game draw the main screen
+        // again: the shot waits for the panel's part to change.
         "waitfor 10 'the hero file Perrin' test -e \"$GH3_HOME/GH3 Heroes/Perrin\"\n"
+        "moved 150 100 80 30 200 \"$S-defaults\"\n"
         "shoot root \"$S-saved\" \"$scene\"\n"
         "echo \"heroes=$(ls \"$GH3_HOME/GH3 Heroes\" | tr '\\n' ' ')\"\n"
         "xdotool key --clearmodifiers Return\n"
+        "moved 150 100 80 30 200 \"$S-saved\"\n"
         "shoot root \"$S-reopened\"\n"
         "click 379 336\n"
+        "moved 150 100 80 30 200 \"$S-reopened\"\n"
         "shoot root \"$S-cancelled\" \"$scene\"\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 30 0.5 0.5; echo \"helper=$?\"\n"
         "waitgame || exit 0\n";
