@@ -4,8 +4,9 @@
 // out in the room the door's "Door<n>" names, standing in the doorway of a
 // door of that room that leads back (for a one-way door, only the room),
 // having walked in on the level (every built door is a room door). The
-// doors are read from the built data: the layer-8 door stamps of every room of the built levels file as
-// the game enters it (the labyrinths' doors too).
+// doors are read from the built data: the layer-8 door stamps of every
+// room of the built levels file as the game enters it (the labyrinths'
+// doors too).
 #include <gtest/gtest.h>
 
 #include <algorithm>
