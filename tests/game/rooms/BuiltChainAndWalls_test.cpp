@@ -10,15 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "engine/rooms/Levels.h"
 #include "game/hero/HeroShared.h"
 #include "game/render/StatusBar.h"
 #include "game/rooms/Gates.h"
-#include "game/rooms/RoomEntry.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
@@ -65,33 +66,47 @@ bool Shows(UInt16 pixel, const mac::RGBColor& c)
     return true;
 }
 
-class BuiltChainAndWalls : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!std::filesystem::exists(std::string(GH3_DATA_FOLDER) + "/GH3 Levels"))
-            GH3_MISSING() << "no built data at " << GH3_DATA_FOLDER;
-        ASSERT_TRUE(game.Boot(GH3_DATA_FOLDER));
-        game.EnterRoom("Long Hall");
-    }
-    void TearDown() override { game.Shutdown(); }
+// One place of the player's report: at the chain, the hero stands at x
+// facing `facing`, or runs up from there with the action key held; at a
+// wall, he runs from x in his facing into it.
+struct Place {
+    const char* room;
+    SInt16 x;
+    SInt8 facing;
+    bool running;
+};
 
-    // Into the room afresh, the hero put on the ground floor at x facing
-    // `facing` and left to stand, then given `health`.
-    void Enter(const char* room, SInt16 x, SInt8 facing, SInt8 health)
+void PrintTo(const Place& p, std::ostream* os)
+{
+    *os << p.room << " x " << p.x << (p.facing < 0 ? " facing left" : " facing right") << (p.running ? " running" : "");
+}
+
+std::string PlaceName(const ::testing::TestParamInfo<Place>& info)
+{
+    std::string name = std::string(info.param.room) + "_" + std::to_string(info.param.x) +
+                       (info.param.facing < 0 ? "_left" : "_right") + (info.param.running ? "_running" : "");
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+// The game entered at the place's room, the hero put on its ground floor at
+// the place and left to stand, then given `health`.
+class BuiltChainAndWalls : public BuiltRoomTest<Place> {
+protected:
+    const char* Room() const override { return GetParam().room; }
+
+    void Put(SInt8 health)
     {
-        Str255 name;
-        CToPStr(room, name);
-        game.HoldKeys({});
+        const Place& p = GetParam();
         mainSEED = 0;
-        ASSERT_EQ(GoToLevel(name, 0, 0), 1) << room;
-        ASSERT_TRUE(game.PlayUntil({}, 60, BuiltGame::HeroStandsStill)) << room;
-        OffsetSprite(HERO, SInt16(x - CentreX(HERO.rect)), SInt16(kFloor - HERO.rect.bottom));
-        HERO.facing = facing;
-        HERO.flipH = facing < 0;
+        ASSERT_TRUE(game.PlayUntil({}, 60, BuiltGame::HeroStandsStill));
+        OffsetSprite(HERO, SInt16(p.x - CentreX(HERO.rect)), SInt16(kFloor - HERO.rect.bottom));
+        HERO.facing = p.facing;
+        HERO.flipH = p.facing < 0;
         heroSTART = HERO;
-        ASSERT_TRUE(game.PlayUntil({}, 60, BuiltGame::HeroStandsStill)) << room << " x " << x;
-        ASSERT_EQ(HERO.rect.bottom, kFloor) << room << " x " << x;
+        ASSERT_TRUE(game.PlayUntil({}, 60, BuiltGame::HeroStandsStill));
+        ASSERT_EQ(HERO.rect.bottom, kFloor);
         HeroHealth(SInt16(health - HERO.health));
     }
 
@@ -106,82 +121,78 @@ protected:
 
     static UInt16 GatePiece() { return mainLEVEL.GetPiece(3, kGateRow * mainLEVEL.sizeX + kGateColumn); }
 
-    BuiltGame game;
     Seen seen;
 };
 
-TEST_F(BuiltChainAndWalls, TheActionKeyAtTheChainPullsItAndTheGateRisesTheHeroUnharmed)
+class BuiltChainPull : public BuiltChainAndWalls {};
+
+TEST_P(BuiltChainPull, TheActionKeyPullsItAndTheGateRisesTheHeroUnharmed)
 {
-    const struct {
-        SInt16 x;
-        SInt8 facing;
-        bool running;  // runs up from x with the key held, else stands at x
-    } cases[] = {
-        {kChainX - 16, 1, false}, {kChainX - 16, -1, false}, {kChainX, 1, false},      {kChainX, -1, false},
-        {kChainX + 14, 1, false}, {kChainX + 14, -1, false}, {kChainX - 128, 1, true},
-    };
-    for (const auto& c : cases) {
-        const std::string what = "x " + std::to_string(c.x) + " facing " + std::to_string(c.facing) +
-                                 (c.running ? " running up" : " standing");
-        Enter("Long Hall", c.x, c.facing, 100);
-        ASSERT_EQ(GatePiece(), kGateShutLeft) << what;
-        seen = {};
-        if (c.running)
-            game.PlayUntil({kKeyRight, kKeyAction}, 40, [this] {
-                seen.Look();
-                return HERO.action != runFRAME_ID && HERO.action != standFRAME_ID;
-            });
-        else
-            Play({kKeyAction}, 3);
-        Play({}, 150);
-        EXPECT_TRUE(seen.pulled) << what;
-        EXPECT_EQ(GatePiece(), kGateOpenLeft) << what << ": the gate did not rise";
-        EXPECT_FALSE(seen.dizzy) << what;
-        EXPECT_FALSE(seen.poisoned) << what;
-        EXPECT_GE(seen.lowestHealth, 95) << what;
-    }
+    ASSERT_NO_FATAL_FAILURE(Put(100));
+    ASSERT_EQ(GatePiece(), kGateShutLeft);
+    if (GetParam().running)
+        game.PlayUntil({kKeyRight, kKeyAction}, 40, [this] {
+            seen.Look();
+            return HERO.action != runFRAME_ID && HERO.action != standFRAME_ID;
+        });
+    else
+        Play({kKeyAction}, 3);
+    Play({}, 150);
+    EXPECT_TRUE(seen.pulled);
+    EXPECT_EQ(GatePiece(), kGateOpenLeft) << "the gate did not rise";
+    EXPECT_FALSE(seen.dizzy);
+    EXPECT_FALSE(seen.poisoned);
+    EXPECT_GE(seen.lowestHealth, 95);
 }
 
-TEST_F(BuiltChainAndWalls, AFullSpeedRunIntoTheShutGateOrTheHousesLeftWallThumpsWithoutPoison)
+INSTANTIATE_TEST_SUITE_P(
+    LongHall, BuiltChainPull,
+    ::testing::Values(Place{"Long Hall", kChainX - 16, 1, false}, Place{"Long Hall", kChainX - 16, -1, false},
+                      Place{"Long Hall", kChainX, 1, false}, Place{"Long Hall", kChainX, -1, false},
+                      Place{"Long Hall", kChainX + 14, 1, false}, Place{"Long Hall", kChainX + 14, -1, false},
+                      Place{"Long Hall", kChainX - 128, 1, true}),
+    PlaceName);
+
+class BuiltWallRun : public BuiltChainAndWalls {};
+
+// From 75 a thump leaves him at 60, less the points the health's countdown
+// takes meanwhile (one every 57 ticks): the bar's colour then lies between
+// purple and blue, as the player saw it.
+TEST_P(BuiltWallRun, AFullSpeedRunThumpsTheHeroWithoutPoison)
 {
-    // From 75 a thump leaves him at 60, less the points the health's
-    // countdown takes meanwhile (one every 57 ticks): the bar's colour then
-    // lies between purple and blue, as the player saw it.
-    const struct {
-        const char* room;
-        SInt16 x;
-        SInt8 way;
-    } cases[] = {{"Long Hall", kChainX - 128, 1}, {"Perrin's House", 200, -1}};
-    for (const auto& c : cases) {
-        Enter(c.room, c.x, c.way, 75);
-        seen = {};
-        const int run = c.way < 0 ? kKeyLeft : kKeyRight;
-        // At full speed, the action key tapped where nothing is at hand.
-        Play({run}, 3);
-        Play({run, kKeyAction}, 1);
-        game.PlayUntil({run}, 60, [this] {
-            seen.Look();
-            return HERO.action == bumpwallFRAME_ID;
-        });
-        Play({}, 150);
-        EXPECT_TRUE(seen.bumped) << c.room;
-        EXPECT_FALSE(seen.pulled) << c.room;
-        EXPECT_TRUE(seen.dizzy) << c.room;
-        EXPECT_FALSE(seen.poisoned) << c.room;
-        EXPECT_GE(seen.lowestHealth, 55) << c.room;
-        EXPECT_LE(seen.lowestHealth, 60) << c.room;
-        EXPECT_TRUE(BuiltGame::HeroStandsStill()) << c.room << ": action " << HERO.action;
-        // The bar in the health's own colour, not the poisoned hero's.
-        const Rect& r = statusBAR.healthRect;
-        const UInt16 bar = rendertest::PixelAt(buildPMAP, r.left + 30, r.top + 8);
-        const auto entry = [](SInt16 n) { return (*mainCLUT)->ctTable[n].rgb; };
-        mac::RGBColor health{};
-        BlendRGBColors(entry(kHealthLowColor), entry(kHealthHighColor), &health, HERO.health - 20, 60);
-        EXPECT_TRUE(Shows(bar, health)) << c.room << ": bar pixel " << std::hex << bar << std::dec << " at health "
-                                        << int(HERO.health);
-        EXPECT_FALSE(Shows(bar, entry(kHealthPoisonColor))) << c.room;
-    }
+    ASSERT_NO_FATAL_FAILURE(Put(75));
+    const int run = GetParam().facing < 0 ? kKeyLeft : kKeyRight;
+    // At full speed, the action key tapped where nothing is at hand.
+    Play({run}, 3);
+    Play({run, kKeyAction}, 1);
+    game.PlayUntil({run}, 60, [this] {
+        seen.Look();
+        return HERO.action == bumpwallFRAME_ID;
+    });
+    Play({}, 150);
+    EXPECT_TRUE(seen.bumped);
+    EXPECT_FALSE(seen.pulled);
+    EXPECT_TRUE(seen.dizzy);
+    EXPECT_FALSE(seen.poisoned);
+    EXPECT_GE(seen.lowestHealth, 55);
+    EXPECT_LE(seen.lowestHealth, 60);
+    EXPECT_TRUE(BuiltGame::HeroStandsStill()) << "action " << HERO.action;
+    // The bar in the health's own colour, not the poisoned hero's.
+    const Rect& r = statusBAR.healthRect;
+    const UInt16 bar = rendertest::PixelAt(buildPMAP, r.left + 30, r.top + 8);
+    const auto entry = [](SInt16 n) { return (*mainCLUT)->ctTable[n].rgb; };
+    mac::RGBColor health{};
+    BlendRGBColors(entry(kHealthLowColor), entry(kHealthHighColor), &health, HERO.health - 20, 60);
+    EXPECT_TRUE(Shows(bar, health)) << "bar pixel " << std::hex << bar << std::dec << " at health " << int(HERO.health);
+    EXPECT_FALSE(Shows(bar, entry(kHealthPoisonColor)));
 }
+
+// Into the shut gate beside the Long Hall's chain; into the left wall of
+// Perrin's House.
+INSTANTIATE_TEST_SUITE_P(Walls, BuiltWallRun,
+                         ::testing::Values(Place{"Long Hall", kChainX - 128, 1, true},
+                                           Place{"Perrin's House", 200, -1, true}),
+                         PlaceName);
 
 }  // namespace built_chain_and_walls
 
