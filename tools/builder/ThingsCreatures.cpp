@@ -1,0 +1,891 @@
+// The creatures and bosses drawn with the thing kit: the dragon, the
+// gargoyle, the banshee, the big bird, the hog, the tentacle, vultures,
+// crows, moths, the eyes' fire, acid, the wizard's spells and the balls and
+// rings of fire. Each faces right; the game mirrors those that turn.
+#include "tools/builder/ThingsCreatures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/builder/Drawing.h"
+
+namespace things {
+
+void Place::Circle(ThingPainter& p, double cx, double cy, double r, const Shades& m, int layer) const
+{
+    const auto [px, py] = (*this)(cx, cy);
+    p.Ellipse(px, py, r * scale, r * scale, m, layer);
+}
+
+void Place::Oval(ThingPainter& p, double cx, double cy, double rx, double ry, const Shades& m, int layer) const
+{
+    // An oval keeps its axes; turned by a quarter it swaps them.
+    const auto [px, py] = (*this)(cx, cy);
+    const double s = std::abs(std::sin(Rad(angle)));
+    const double w = rx * (1 - s) + ry * s, h = ry * (1 - s) + rx * s;
+    p.Ellipse(px, py, w * scale, h * scale, m, layer);
+}
+
+void Place::Capsule(ThingPainter& p, double ax, double ay, double bx, double by, double ra, double rb, const Shades& m,
+                    int layer) const
+{
+    const auto [x0, y0] = (*this)(ax, ay);
+    const auto [x1, y1] = (*this)(bx, by);
+    p.Capsule(x0, y0, x1, y1, ra * scale, rb * scale, m, layer);
+}
+
+void Place::Polygon(ThingPainter& p, const Points& points, const Shades& m, int layer) const
+{
+    Points placed;
+    placed.reserve(points.size());
+    for (const auto& [x, y] : points) placed.push_back((*this)(x, y));
+    p.Polygon(placed, m, layer);
+}
+
+void Place::Pixel(ThingPainter& p, double px, double py, UInt16 colour) const
+{
+    const auto [x, y] = (*this)(px, py);
+    p.Pixel(int(std::floor(x)), int(std::floor(y)), colour);
+}
+
+void Place::Line(ThingPainter& p, double ax, double ay, double bx, double by, UInt16 colour) const
+{
+    const auto [x0, y0] = (*this)(ax, ay);
+    const auto [x1, y1] = (*this)(bx, by);
+    p.Line(int(std::floor(x0)), int(std::floor(y0)), int(std::floor(x1)), int(std::floor(y1)), colour);
+}
+
+Shades FireRed()
+{
+    return ShadesOf(14, 0.92, 0.86);
+}
+Shades FireCore()
+{
+    return ShadesOf(52, 0.55, 0.98);
+}
+Shades Bone()
+{
+    return ShadesOf(45, 0.18, 0.84);
+}
+
+void Lightning(ThingPainter& p, int x0, int y0, int x1, int y1, unsigned seed, bool glow)
+{
+    const UInt16 core = Rgb15(30, 31, 26), halo = Rgb15(18, 22, 31), deep = Rgb15(10, 12, 28);
+    const int dy = y1 - y0, dx = x1 - x0;
+    const int length = std::max(std::abs(dx), std::abs(dy));
+    const int steps = std::max(1, length / 7);
+    int px = x0, py = y0;
+    for (int i = 1; i <= steps; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const int jag = i == steps ? 0 : int((seed >> 16) % 9) - 4;
+        const int nx = x0 + dx * i / steps + (std::abs(dy) >= std::abs(dx) ? jag : 0);
+        const int ny = y0 + dy * i / steps + (std::abs(dy) >= std::abs(dx) ? 0 : jag);
+        if (glow) {
+            p.Line(px - 2, py, nx - 2, ny, deep);
+            p.Line(px + 2, py, nx + 2, ny, deep);
+            p.Line(px - 1, py, nx - 1, ny, halo);
+            p.Line(px + 1, py, nx + 1, ny, halo);
+        }
+        p.Line(px, py, nx, ny, core);
+        px = nx, py = ny;
+    }
+}
+
+void FlameTongue(ThingPainter& p, double x, double y, double height, double width, double lean, int layer)
+{
+    const double w = width / 2;
+    p.Polygon({{x - w, y},
+               {x - w * 0.9, y - height * 0.35},
+               {x + lean * 0.5 - w * 0.3, y - height * 0.75},
+               {x + lean, y - height},
+               {x + lean * 0.5 + w * 0.4, y - height * 0.6},
+               {x + w, y - height * 0.25},
+               {x + w * 0.8, y}},
+              FireRed(), layer);
+    if (height > 5)
+        p.Polygon({{x - w * 0.45, y - 1}, {x + lean * 0.3, y - height * 0.6}, {x + w * 0.45, y - 1}}, FireCore(),
+                  layer + 1);
+}
+
+void FireBall(ThingPainter& p, double cx, double cy, double r, double phase, double reach, bool trail, int layer)
+{
+    const int tongues = 6;
+    for (int i = 0; i < tongues; ++i) {
+        // Tongues turn round the ball, or stream back from a thrown flame.
+        double a = (i + phase) * 360.0 / tongues;
+        double len = r * reach * (0.75 + 0.25 * std::sin((i * 2.1 + phase * 6.28) * 1.3));
+        if (trail) {
+            a = 180 + (i - (tongues - 1) / 2.0) * 22 + 10 * std::sin(phase * 6.28 + i);
+            len *= 1.2 - 0.12 * std::abs(i - (tongues - 1) / 2.0);
+        }
+        const auto [bx, by] = Toward(cx, cy, a - 30, r * 0.85);
+        const auto [tx, ty] = Toward(cx, cy, a, r + len);
+        const auto [ex, ey] = Toward(cx, cy, a + 30, r * 0.85);
+        p.Polygon({{bx, by}, {tx, ty}, {ex, ey}, {cx, cy}}, FireRed(), layer);
+    }
+    p.Ellipse(cx, cy, r, r, FireRed(), layer);
+    p.Ellipse(cx - r * 0.12, cy - r * 0.12, r * 0.68, r * 0.68, materials::Flame(), layer + 1);
+    p.Ellipse(cx - r * 0.2, cy - r * 0.2, r * 0.36, r * 0.36, FireCore(), layer + 2);
+}
+
+}  // namespace things
+
+namespace {
+
+using namespace things;
+
+// --- Materials ---------------------------------------------------------
+
+Shades DragonScale()
+{
+    return ShadesOf(105, 0.55, 0.48);
+}
+Shades DragonBelly()
+{
+    return ShadesOf(52, 0.45, 0.78);
+}
+Shades DragonWing()
+{
+    return ShadesOf(120, 0.45, 0.34);
+}
+Shades Horn()
+{
+    return ShadesOf(38, 0.25, 0.72);
+}
+Shades MouthRed()
+{
+    return ShadesOf(355, 0.7, 0.42);
+}
+Shades GargStone()
+{
+    return ShadesOf(215, 0.12, 0.52);
+}
+Shades GargWing()
+{
+    return ShadesOf(225, 0.14, 0.38);
+}
+Shades Talon()
+{
+    return ShadesOf(40, 0.25, 0.3);
+}
+Shades Charred()
+{
+    return ShadesOf(20, 0.25, 0.22);
+}
+Shades Ghost()
+{
+    return ShadesOf(190, 0.16, 0.84);
+}
+Shades GhostHair()
+{
+    return ShadesOf(265, 0.22, 0.32);
+}
+Shades Acid()
+{
+    return ShadesOf(95, 0.85, 0.72);
+}
+Shades Tentacle()
+{
+    return ShadesOf(290, 0.42, 0.52);
+}
+Shades Sucker()
+{
+    return ShadesOf(335, 0.28, 0.86);
+}
+Shades HogHide()
+{
+    return ShadesOf(22, 0.45, 0.40);
+}
+Shades HogSnout()
+{
+    return ShadesOf(355, 0.35, 0.78);
+}
+Shades Beak()
+{
+    return ShadesOf(44, 0.75, 0.82);
+}
+Shades MothWing()
+{
+    return ShadesOf(35, 0.35, 0.70);
+}
+Shades MothBody()
+{
+    return ShadesOf(30, 0.40, 0.45);
+}
+Shades Ale()
+{
+    return ShadesOf(36, 0.80, 0.70);
+}
+
+// The same material a step darker: a far wing or leg, in the near one's shade.
+Shades Darker(const Shades& m)
+{
+    return Shades{{m.tone[0], m.tone[0], m.tone[1], m.tone[2], m.tone[3]}};
+}
+
+constexpr UInt16 kEyeYellow = Rgb15(31, 27, 4);
+constexpr UInt16 kEyeRed = Rgb15(31, 4, 2);
+constexpr UInt16 kDark = Rgb15(3, 2, 3);
+
+// --- Wings ---------------------------------------------------------------
+
+// A feathered wing from the shoulder (sx, sy) of a drawing placed by `at`:
+// its leading edge points `deg` (the drawing's own degrees), `len` long,
+// with feather tips along the trailing edge, which lies towards the tail
+// (left).
+void FeatherWing(ThingPainter& p, const Place& at, double sx, double sy, double deg, double len, double chord,
+                 const Shades& m, int layer)
+{
+    // The trailing edge is the leading edge's side towards the tail.
+    const double back = std::cos(Rad(deg + 90)) < 0 ? deg + 90 : deg - 90;
+    Points pts{{sx, sy}};
+    const auto [tx, ty] = Toward(sx, sy, deg, len);
+    pts.push_back(Toward(sx, sy, deg + (back > deg ? -6 : 6), len * 0.55));
+    pts.emplace_back(tx, ty);
+    const int feathers = 4;
+    for (int i = 1; i <= feathers; ++i) {
+        const double t = 1.0 - double(i) / (feathers + 1);
+        const auto [bx, by] = Toward(sx, sy, deg, len * t);
+        const double depth = chord * (0.55 + 0.45 * std::sin(t * kPi * 0.9 + 0.3));
+        pts.push_back(Toward(bx, by, back + (back > deg ? -25 : 25), depth));
+        const auto [nx, ny] = Toward(sx, sy, deg, len * (t - 0.5 / (feathers + 1)));
+        pts.push_back(Toward(nx, ny, back, depth * 0.7));
+    }
+    pts.push_back(Toward(sx, sy, back, chord * 0.5));
+    at.Polygon(p, pts, m, layer);
+}
+
+// A bat's wing: the arm to the wrist, then three fingers spread towards the
+// tail with the skin scalloped between them.
+void BatWing(ThingPainter& p, const Place& at, double sx, double sy, double deg, double len, const Shades& m, int layer)
+{
+    const double back = std::cos(Rad(deg + 90)) < 0 ? 1 : -1;
+    const auto wrist = Toward(sx, sy, deg, len * 0.5);
+    const auto f1 = Toward(sx, sy, deg + back * 4, len);
+    const auto f2 = Toward(sx, sy, deg + back * 28, len * 0.92);
+    const auto f3 = Toward(sx, sy, deg + back * 55, len * 0.72);
+    const auto mid = [&](std::pair<double, double> a, std::pair<double, double> b) {
+        return std::pair{sx + ((a.first + b.first) / 2 - sx) * 0.72, sy + ((a.second + b.second) / 2 - sy) * 0.72};
+    };
+    const auto root = Toward(sx, sy, deg + back * 90, len * 0.3);
+    at.Polygon(p, {{sx, sy}, wrist, f1, mid(f1, f2), f2, mid(f2, f3), f3, mid(f3, root), root}, m, layer);
+    // The arm and finger bones over the skin.
+    const UInt16 bone = m.tone[1];
+    at.Line(p, sx, sy, wrist.first, wrist.second, m.Outline());
+    for (const auto& f : {f2, f3}) at.Line(p, wrist.first, wrist.second, f.first, f.second, bone);
+}
+
+// --- The dragon ----------------------------------------------------------
+
+// The dragon out of its lair, facing right: its head at (hx, hy), its lower
+// jaw open by `jaw` degrees, its eye 0 shut, 1 half open, 2 open; `fire`
+// lights its mouth.
+void Dragon(ThingPainter& p, double hx, double hy, double jaw, int eye, bool fire)
+{
+    const Shades scale = DragonScale(), belly = DragonBelly(), wing = DragonWing(), horn = Horn();
+    // Tail (its end still in the lair), body, haunch and legs.
+    p.Capsule(0, 62, 14, 56, 2.5, 5, scale, 0);
+    p.Ellipse(30, 50, 24, 14, scale, 1);
+    p.Ellipse(33, 57, 17, 6, belly, 2);
+    for (int i = 0; i < 5; ++i) p.Line(22 + i * 6, 55, 22 + i * 6, 60, belly.tone[1]);
+    p.Capsule(12, 52, 16, 66, 7, 4, scale, 3);
+    p.Ellipse(19, 68, 6, 2.5, scale, 3);
+    p.Capsule(46, 54, 50, 66, 5, 3.5, scale, 3);
+    p.Ellipse(53, 68, 5.5, 2.5, scale, 3);
+    for (int c = 0; c < 3; ++c) {
+        p.Pixel(22 + c * 2, 70, horn.tone[3]);
+        p.Pixel(56 + c * 2 - 2, 70, horn.tone[3]);
+    }
+    // The folded wing over the back.
+    p.Polygon({{14, 40}, {30, 24}, {46, 22}, {50, 30}, {44, 44}, {34, 40}, {24, 46}}, wing, 4);
+    p.Line(30, 24, 44, 43, wing.tone[3]);
+    p.Line(46, 22, 34, 40, wing.tone[1]);
+    // Neck from the shoulders to the head, its throat lighter.
+    p.Capsule(44, 46, hx - 6, hy + 2, 10, 7, scale, 5);
+    p.Capsule(50, 54, hx - 4, hy + 7, 4, 3, belly, 6);
+    // Spines along the neck and back.
+    for (int i = 0; i < 6; ++i) {
+        const double t = i / 5.0;
+        const double x = 16 + t * (hx - 22), y = 38 - t * 2 + (hy - 34) * t * t - 2;
+        p.Polygon({{x - 3, y + 3}, {x, y - 4}, {x + 3, y + 3}}, horn, 3);
+    }
+    // The head: skull, upper jaw, lower jaw opening about its hinge.
+    const Shades& head = scale;
+    const double jx = hx - 2, jy = hy + 7;  // the jaw's hinge
+    const auto tip = Toward(jx, jy, jaw + 4, 22);
+    if (jaw > 5) p.Polygon({{jx, jy - 2}, {hx + 21, hy + 4}, tip}, MouthRed(), 6);
+    p.Polygon({{jx - 2, jy - 1}, {tip.first, tip.second - 1.5}, {tip.first + 1, tip.second + 1.5}, {jx + 1, jy + 4}},
+              head, 7);
+    p.Ellipse(hx, hy, 10, 8, head, 8);
+    p.Polygon({{hx - 2, hy - 6}, {hx + 14, hy - 3}, {hx + 22, hy + 1}, {hx + 22, hy + 5}, {hx, hy + 6}}, head, 8);
+    // Horns sweeping back, the brow over the eye.
+    p.Capsule(hx - 4, hy - 5, hx - 17, hy - 13, 3, 1, horn, 9);
+    p.Capsule(hx + 1, hy - 6, hx - 9, hy - 17, 2.5, 0.8, horn, 7);
+    // Teeth along both jaws.
+    for (int i = 0; i < 5; ++i) {
+        p.Pixel(int(hx + 5 + i * 3.5), int(hy + 6), Bone().tone[4]);
+        if (jaw > 5) {
+            const auto t = Toward(jx, jy, jaw + 4, 6 + i * 3.5);
+            p.Pixel(int(t.first), int(t.second - 2), Bone().tone[4]);
+        }
+    }
+    if (fire) {
+        const auto m = Toward(jx, jy, jaw / 2, 14);
+        p.Pixel(int(m.first), int(m.second), FireCore().tone[3]);
+        p.Pixel(int(m.first) + 1, int(m.second), FireCore().tone[3]);
+        p.Pixel(int(m.first) - 1, int(m.second) + 1, materials::Flame().tone[3]);
+        p.Pixel(int(m.first) + 3, int(m.second) + 1, materials::Flame().tone[2]);
+    }
+    p.Pixel(int(hx + 20), int(hy), head.Outline());  // nostril
+    // The eye: a yellow slit eye, lidded or shut.
+    const int ex = int(hx + 3), ey = int(hy - 3);
+    if (eye == 2) {
+        p.Line(ex - 1, ey, ex + 2, ey, kEyeYellow);
+        p.Pixel(ex - 1, ey - 1, kEyeYellow);
+        p.Pixel(ex + 1, ey, kDark);
+        p.Line(ex - 2, ey - 2, ex + 3, ey - 1, head.Outline());
+    } else if (eye == 1) {
+        p.Line(ex - 1, ey, ex + 2, ey, kEyeYellow);
+        p.Line(ex - 2, ey - 1, ex + 3, ey - 1, head.Outline());
+    } else {
+        p.Line(ex - 2, ey, ex + 2, ey + 1, head.Outline());
+    }
+}
+
+void DrawDragon(ThingPainter& p, int index, int)
+{
+    const double jaw[] = {6, 22, 40};
+    Dragon(p, 78, 32, jaw[std::clamp(index, 0, 2)], 2, index >= 2);
+}
+
+void DrawDragonAsleep(ThingPainter& p, int index, int)
+{
+    // Frame 1 sleeps with its head down; frame 0 stirs, head up, eye half open.
+    if (index == 0)
+        Dragon(p, 78, 44, 3, 1, false);
+    else
+        Dragon(p, 76, 54, 0, 0, false);
+}
+
+// --- Fire ------------------------------------------------------------------
+
+void DrawFireball(ThingPainter& p, int index, int count)
+{
+    const double c = p.Width() / 2.0;
+    FireBall(p, c, c, p.Width() * 0.19, double(index) / std::max(1, count), 0.75, false, 0);
+}
+
+void DrawDragonFire(ThingPainter& p, int, int)
+{
+    FireBall(p, 30, 24, 11, 0.3, 0.95, true, 0);
+}
+
+void DrawFireRing(ThingPainter& p, int index, int count)
+{
+    // Eight fireballs round a flat ring about the hero, turning frame by
+    // frame; those behind him darker and under those in front.
+    const double turn = double(index) / std::max(1, count) / 8.0;
+    const Shades back = ShadesOf(14, 0.9, 0.55);
+    for (int i = 0; i < 8; ++i) {
+        const double a = (i / 8.0 + turn) * 2 * kPi;
+        const double x = 16 + std::cos(a) * 13, y = 16 + std::sin(a) * 5;
+        if (std::sin(a) < 0)
+            p.Ellipse(x, y, 2.2, 2.2, back, 0);
+        else {
+            p.Ellipse(x, y, 2.8, 2.8, FireRed(), 2);
+            p.Ellipse(x - 0.5, y - 0.5, 1.4, 1.4, FireCore(), 3);
+        }
+    }
+}
+
+// --- Gargoyle --------------------------------------------------------------
+
+// The gargoyle's body, facing right, its wings at `deg`; its feet are its
+// claw (a frame of their own drawn under it).
+void Gargoyle(ThingPainter& p, double deg, const Shades& stone, const Shades& wing)
+{
+    const Place at;
+    BatWing(p, at, 16, 11, deg - 12, 13, ShadesOf(225, 0.12, 0.28), 0);
+    p.Capsule(10, 20, 3, 25, 2, 1, stone, 1);  // tail
+    p.Polygon({{1, 24}, {4, 23}, {3, 27}}, stone, 1);
+    p.Ellipse(15, 16, 6, 7, stone, 2);
+    p.Capsule(17, 20, 18, 24, 3, 2.5, stone, 2);  // haunch
+    p.Capsule(18, 14, 23, 18, 2, 1.5, stone, 3);  // arm
+    p.Ellipse(22, 9, 4.5, 4, stone, 4);
+    p.Polygon({{24, 8}, {29, 10}, {28, 12}, {23, 13}}, stone, 4);  // snout
+    p.Capsule(20, 6, 16, 1, 1.5, 0.6, Horn(), 5);
+    p.Capsule(23, 6, 22, 2, 1.2, 0.5, Horn(), 5);
+    BatWing(p, at, 13, 12, deg, 15, wing, 6);
+    p.Pixel(24, 8, kEyeRed);
+    p.Pixel(28, 12, stone.Outline());
+    p.Pixel(26, 12, Bone().tone[4]);
+}
+
+void DrawGargoyleFlap(ThingPainter& p, int index, int)
+{
+    const double deg[] = {-100, -145, 175, 140};
+    Gargoyle(p, deg[std::clamp(index, 0, 3)], GargStone(), GargWing());
+}
+
+void DrawGargoyleClaw(ThingPainter& p, int index, int)
+{
+    // Drawn 4 px right of the body and under it: the leg from the haunch to
+    // the talons, open (frame 0) or clenched (frame 1).
+    const Shades stone = GargStone(), talon = Talon();
+    p.Capsule(13, 21, 19, 26, 2.2, 1.6, stone, 0);
+    p.Ellipse(20.5, 27, 2.5, 2, stone, 1);
+    if (index == 0) {
+        p.Capsule(21, 27, 27, 24, 1, 0.5, talon, 2);
+        p.Capsule(21, 28, 28, 28, 1, 0.5, talon, 2);
+        p.Capsule(21, 28, 25, 31, 1, 0.5, talon, 2);
+    } else {
+        p.Capsule(21, 27, 24, 29, 1, 0.6, talon, 2);
+        p.Capsule(21, 28, 23, 30.5, 1, 0.6, talon, 2);
+        p.Capsule(24, 29, 23, 31, 0.8, 0.5, talon, 2);
+    }
+}
+
+void DrawGargoyleBurning(ThingPainter& p, int index, int)
+{
+    // Frames 0-3 catch fire, more with each frame; frame 4 is the charred
+    // husk that falls with the last embers.
+    const bool charred = index >= 4;
+    Gargoyle(p, 160, charred ? Charred() : GargStone(), charred ? Charred() : GargWing());
+    if (charred) {
+        for (const auto& [x, y] : {std::pair{14, 12}, {20, 9}, {9, 16}, {17, 20}})
+            p.Pixel(x, y, materials::Flame().tone[3]);
+        FlameTongue(p, 15, 12, 5, 3, 1, 8);
+        return;
+    }
+    const double spots[][2] = {{15, 14}, {22, 8}, {8, 14}, {18, 21}, {11, 10}, {25, 13}};
+    const int n = 2 + index;
+    for (int i = 0; i < n && i < 6; ++i)
+        FlameTongue(p, spots[i][0], spots[i][1] + 3, 5 + index * 2 + (i % 2) * 2, 4 + index * 0.5, (i % 2 ? 1.5 : -1.5),
+                    8);
+}
+
+// --- Banshee -----------------------------------------------------------------
+
+void DrawBanshee(ThingPainter& p, int index, int)
+{
+    // A ghost of a woman flying right: her robe and hair stream back in
+    // tatters that ripple from frame to frame.
+    const Shades robe = Ghost(), hair = GhostHair();
+    const double w = index * kPi / 2;
+    Points body{{20, 12}, {24, 16}, {22, 22}};
+    for (int i = 0; i <= 5; ++i) {
+        const double x = 17 - i * 3.2, wave = std::sin(w + i * 1.3) * 2.2;
+        body.emplace_back(x, 26 + wave + (i % 2 ? -3 : 1));
+    }
+    for (int i = 5; i >= 0; --i) {
+        const double x = 14 - i * 2.4, wave = std::sin(w + i * 1.1 + 1) * 2;
+        body.emplace_back(x - 1, 14 + i * 0.8 + wave + (i % 2 ? 2 : 0));
+    }
+    p.Polygon(body, robe, 1);
+    for (int i = 0; i < 3; ++i) {
+        const double wave = std::sin(w + i * 1.7) * 2;
+        p.Capsule(22, 6 + i, 13 - i * 2, 5 + i * 3 + wave, 1.8, 0.8, hair, 0);
+    }
+    p.Ellipse(22, 9, 3.5, 4, robe, 3);
+    p.Capsule(22, 5.5, 16, 7, 2.5, 1.5, hair, 4);  // hair over the crown
+    p.Pixel(23, 8, kDark);
+    p.Pixel(25, 8, kDark);
+    p.Line(24, 11, 24, 12, MouthRed().tone[1]);
+    // The near sleeve hangs from the shoulder; the arm itself is a part.
+    p.Polygon({{18, 13}, {22, 15}, {19, 19}, {15, 18}}, robe, 2);
+}
+
+void DrawBansheeArm(ThingPainter& p, int index, int)
+{
+    // From her shoulder to her hand at the frame's bottom-right corner,
+    // where the hero hangs: reaching open (frame 0) or gripping (frame 1).
+    const Shades skin = Ghost();
+    p.Polygon({{19, 13}, {24, 15}, {24, 19}, {19, 18}}, skin, 0);  // sleeve
+    p.Capsule(22, 17, 26, 23, 1.8, 1.4, skin, 1);
+    p.Capsule(26, 23, 29, 28, 1.4, 1.2, skin, 1);
+    if (index == 0) {
+        p.Capsule(29, 28, 31, 30, 0.6, 0.5, skin, 2);
+        p.Capsule(29, 28, 29, 31, 0.6, 0.5, skin, 2);
+        p.Capsule(29, 28, 27, 31, 0.6, 0.5, skin, 2);
+    } else {
+        p.Ellipse(29.5, 29.5, 1.8, 1.6, skin, 2);
+    }
+}
+
+// --- Birds ---------------------------------------------------------------------
+
+struct BirdLook {
+    Shades body, wing, head, beak, legs;
+    bool hooked = false;  // a raptor's hooked beak
+    bool bald = false;    // a vulture's bare neck with a ruff
+    double neck = 0;      // how far the head stands out on its neck
+};
+
+// A bird in its own coordinates (body centre at the origin, facing right,
+// a big bird's size at scale 1), placed by `at`; its near wing at `deg`,
+// the far one `farDeg`; `talons` reaches the feet forward; `eye` 0 shut,
+// 1 open, 2 a dead cross.
+void Bird(ThingPainter& p, const Place& at, const BirdLook& b, double deg, double farDeg, bool talons, bool beakOpen,
+          int eye)
+{
+    FeatherWing(p, at, 1, -2, farDeg, 14, 6, Darker(b.wing), 0);
+    // Tail fan, body, legs.
+    at.Polygon(p, {{-5, -1}, {-13, -3}, {-14, 0}, {-13, 3}, {-5, 2}}, b.wing, 1);
+    if (talons) {
+        at.Capsule(p, 1, 3, 6, 7, 1.2, 0.8, b.legs, 1);
+        at.Capsule(p, 6, 7, 8.5, 6.5, 0.7, 0.5, b.legs, 1);
+        at.Capsule(p, 6, 7, 8, 8.5, 0.7, 0.5, b.legs, 1);
+    } else {
+        at.Capsule(p, 0, 3, -2, 7, 1.2, 0.8, b.legs, 1);
+        at.Capsule(p, -2, 7, 0, 8, 0.7, 0.5, b.legs, 1);
+    }
+    at.Capsule(p, -5, 0.5, 3, -1, 4.5, 4.8, b.body, 2);
+    const double hx = 8 + b.neck, hy = -5 - b.neck * 0.4;
+    if (b.bald) {
+        at.Capsule(p, 4, -2, hx, hy, 1.6, 1.3, b.head, 3);
+        at.Circle(p, 4.5, -2.5, 2.8, ShadesOf(40, 0.1, 0.88), 4);  // the ruff
+    } else {
+        at.Capsule(p, 3, -2, hx - 1, hy, 3, 2.6, b.body, 3);
+    }
+    at.Circle(p, hx, hy, b.bald ? 2.5 : 3.2, b.head, 5);
+    // The beak: hooked for raptors, open while it strikes.
+    const double bx = hx + 2.5, by = hy;
+    if (beakOpen) {
+        at.Polygon(p, {{bx, by - 1.5}, {bx + 5, by - 1}, {bx + 4.5, by + 0.5}, {bx, by}}, b.beak, 6);
+        at.Polygon(p, {{bx, by + 1}, {bx + 4, by + 3}, {bx, by + 2.5}}, b.beak, 6);
+    } else if (b.hooked) {
+        at.Polygon(p,
+                   {{bx - 0.5, by - 1.5}, {bx + 3.5, by - 1}, {bx + 4.5, by + 2}, {bx + 3, by + 1.5}, {bx, by + 1.5}},
+                   b.beak, 6);
+    } else {
+        at.Polygon(p, {{bx - 0.5, by - 1.5}, {bx + 4, by + 0.2}, {bx - 0.5, by + 1.5}}, b.beak, 6);
+    }
+    if (eye == 1) {
+        at.Pixel(p, hx + 0.5, hy - 1, b.hooked ? kEyeYellow : kDark);
+        if (b.hooked) at.Pixel(p, hx + 1.5, hy - 1, kDark);
+    } else if (eye == 2) {
+        at.Pixel(p, hx, hy - 2, kDark);
+        at.Pixel(p, hx + 1, hy - 1, kDark);
+    } else {
+        at.Pixel(p, hx + 0.5, hy - 1, b.head.Outline());
+    }
+    FeatherWing(p, at, -1, -2, deg, 15, 6.5, b.wing, 7);
+}
+
+BirdLook BigBirdLook()
+{
+    BirdLook b;
+    b.body = ShadesOf(18, 0.62, 0.50);
+    b.wing = ShadesOf(14, 0.60, 0.42);
+    b.head = ShadesOf(34, 0.40, 0.82);
+    b.beak = Beak();
+    b.legs = ShadesOf(44, 0.6, 0.7);
+    b.hooked = true;
+    return b;
+}
+
+void DrawBigBird(ThingPainter& p, int index, int)
+{
+    // Frame 0 strikes, wings raised and talons forward; frame 1 flies off
+    // after the strike, wings beating down.
+    Place at{15, 17, 1, 0, false};
+    if (index == 0)
+        Bird(p, at, BigBirdLook(), -115, -95, true, true, 1);
+    else
+        Bird(p, at, BigBirdLook(), 150, 165, false, false, 1);
+}
+
+void DrawBigBirdFalling(ThingPainter& p, int index, int)
+{
+    // Struck from the sky: it tumbles over, then drops head first with its
+    // wings trailing up.
+    const double turn[] = {35, 140, 100};
+    const double wing[] = {-150, -120, -100};
+    Place at{16, 16, 0.95, turn[std::clamp(index, 0, 2)], false};
+    Bird(p, at, BigBirdLook(), wing[std::clamp(index, 0, 2)], wing[std::clamp(index, 0, 2)] + 25, false, true, 2);
+}
+
+// A crash of feathers on the floor: the body squashed flat, feathers
+// thrown up and drifting down as `t` runs from 0 to 1.
+void FeatherSplat(ThingPainter& p, const BirdLook& b, double t, double size, bool keepBody)
+{
+    const double w = p.Width(), h = p.Height(), cx = w / 2, floor = h - 2;
+    if (keepBody || t < 0.75) {
+        const double flat = 1.0 - t * 0.4;
+        p.Polygon({{cx - size * 1.2, floor},
+                   {cx - size * 0.4, floor - size * 0.35 * flat},
+                   {cx + size * 0.5, floor - size * 0.3 * flat},
+                   {cx + size * 1.2, floor}},
+                  b.wing, 0);
+        p.Ellipse(cx, floor - size * 0.25 * flat, size * 0.6, size * 0.3 * flat + 0.5, b.body, 1);
+        p.Ellipse(cx + size * 0.7, floor - 1, size * 0.22, size * 0.2, b.head, 2);
+    }
+    for (int i = 0; i < 7; ++i) {
+        const double a = -160 + i * 23.0;
+        const double d = size * (0.6 + 1.1 * t) * (0.8 + 0.2 * (i % 3));
+        const double lift = (1 - t) * (1 - t);
+        double x = cx + std::cos(Rad(a)) * d, y = floor - 2 + std::sin(Rad(a)) * d * lift * 0.9;
+        y = std::min(y, floor - 0.5);
+        const double tilt = a + 90 + t * 60 * (i % 2 ? 1 : -1);
+        const auto [ex, ey] = Toward(x, y, tilt, 2.2);
+        p.Capsule(x, y, ex, ey, 0.9, 0.5, i % 2 ? b.body : b.wing, 3);
+    }
+}
+
+BirdLook VultureLook()
+{
+    BirdLook b;
+    b.body = ShadesOf(24, 0.45, 0.36);
+    b.wing = ShadesOf(20, 0.40, 0.28);
+    b.head = ShadesOf(5, 0.42, 0.80);
+    b.beak = ShadesOf(40, 0.30, 0.72);
+    b.legs = ShadesOf(20, 0.30, 0.60);
+    b.hooked = true;
+    b.bald = true;
+    b.neck = 2;
+    return b;
+}
+
+BirdLook CrowLook()
+{
+    BirdLook b;
+    b.body = ShadesOf(235, 0.25, 0.22);
+    b.wing = ShadesOf(240, 0.28, 0.18);
+    b.head = ShadesOf(235, 0.25, 0.22);
+    b.beak = ShadesOf(45, 0.25, 0.35);
+    b.legs = ShadesOf(40, 0.2, 0.3);
+    return b;
+}
+
+void DrawVultureSplat(ThingPainter& p, int index, int count)
+{
+    FeatherSplat(p, VultureLook(), double(index) / std::max(1, count - 1), 9, false);
+}
+
+void DrawCrowSplat(ThingPainter& p, int index, int count)
+{
+    FeatherSplat(p, CrowLook(), double(index) / std::max(1, count - 1), 6, true);
+}
+
+void DrawCrowFace(ThingPainter& p, int index, int)
+{
+    // A crow perched facing the viewer: frames 0-2 turn its head left,
+    // ahead and right; frame 3 blinks.
+    const BirdLook b = CrowLook();
+    const double turn = index == 0 ? -1.5 : index == 2 ? 1.5 : 0;
+    p.Capsule(14, 30, 13, 31, 0.6, 0.5, b.legs, 0);
+    p.Capsule(18, 30, 19, 31, 0.6, 0.5, b.legs, 0);
+    p.Polygon({{14, 26}, {16, 31}, {18, 26}}, b.wing, 0);  // tail below
+    p.Ellipse(16, 23, 5, 6.5, b.body, 1);
+    p.Ellipse(16, 23.5, 3, 4.5, ShadesOf(235, 0.22, 0.28), 2);  // breast
+    const double hx = 16 + turn;
+    p.Ellipse(hx, 15, 4, 3.8, b.head, 3);
+    p.Polygon({{hx - 1.5 + turn, 15.5}, {hx + 1.5 + turn, 15.5}, {hx + turn * 1.8, 19.5}}, b.beak, 4);
+    const int ey = 14;
+    for (int side : {-1, 1}) {
+        const int ex = int(std::floor(hx + side * 2 + 0.5 * turn));
+        if (index == 3)
+            p.Pixel(ex, ey, b.head.tone[3]);
+        else if (!(turn * side < -1))
+            p.Pixel(ex, ey, Rgb15(26, 24, 8));
+    }
+}
+
+// --- Hog -----------------------------------------------------------------------
+
+void DrawHog(ThingPainter& p, int index, int count)
+{
+    // A wild hog at full gallop, facing right: legs in a four-beat cycle.
+    const Shades hide = HogHide(), dark = ShadesOf(20, 0.45, 0.28);
+    const double phase = double(index) / std::max(1, count);
+    const double bob = std::sin(phase * 2 * kPi) * 0.8;
+    const double hips[4][2] = {{7, 21}, {11, 21}, {20, 21}, {23, 21}};
+    const double lag[4] = {0.0, 0.18, 0.5, 0.68};
+    for (int leg = 0; leg < 4; ++leg) {
+        const double a = 90 + 32 * std::sin((phase + lag[leg]) * 2 * kPi);
+        const auto [kx, ky] = Toward(hips[leg][0], hips[leg][1] + bob, a, 4.5);
+        const auto [fx, fy] = Toward(kx, ky, 90 + (a - 90) * 0.3, 4);
+        const Shades& m = leg % 2 ? hide : dark;
+        const int layer = leg % 2 ? 3 : 0;
+        p.Capsule(hips[leg][0], hips[leg][1] + bob, kx, ky, 2, 1.5, m, layer);
+        p.Capsule(kx, ky, fx, std::min(fy, 30.0), 1.4, 1.1, m, layer);
+    }
+    p.Capsule(6, 16 + bob, 19, 16 + bob, 7, 7.5, hide, 1);
+    // Bristles along the back.
+    for (int i = 0; i < 6; ++i)
+        p.Polygon({{7.0 + i * 2.5, 10 + bob}, {8.5 + i * 2.5, 7 + bob}, {10.0 + i * 2.5, 10 + bob}}, dark, 0);
+    p.Capsule(21, 15 + bob, 27, 19 + bob, 5, 3, hide, 2);  // head
+    p.Ellipse(29, 19.5 + bob, 1.6, 2.2, HogSnout(), 3);
+    p.Polygon({{20, 11 + bob}, {23, 7 + bob}, {24, 12 + bob}}, hide, 3);  // ear
+    p.Capsule(26, 22 + bob, 28.5, 18.5 + bob, 0.9, 0.5, Bone(), 4);       // tusk
+    p.Pixel(25, int(15 + bob), kDark);
+    p.Pixel(2, int(13 + bob), dark.Outline());
+    p.Pixel(1, int(12 + bob), dark.Outline());
+}
+
+// --- Small things ---------------------------------------------------------------
+
+void DrawAcidDrop(ThingPainter& p, int index, int)
+{
+    // A drop of acid, wobbling as it falls.
+    const double s = 1.0 + 0.12 * std::sin(index * kPi / 2);
+    const double cx = 16, cy = 18;
+    p.Polygon({{cx - 3.2 / s, cy}, {cx, cy - 8 * s}, {cx + 3.2 / s, cy}}, Acid(), 0);
+    p.Ellipse(cx, cy, 3.6 / s, 3.4 * s, Acid(), 0);
+    p.Pixel(int(cx - 1), int(cy - 1), Acid().tone[4]);
+}
+
+void DrawAcidPuddle(ThingPainter& p, int index, int)
+{
+    // A puddle of acid on the floor (its frame's bottom lies 8 px under the
+    // floor's surface), bubbling.
+    const Shades acid = Acid();
+    p.Ellipse(16, 24, 12, 2.8, acid, 0);
+    p.Ellipse(9, 23.5, 4, 2, acid, 1);
+    const double bubbles[4][3] = {{10, 21, 1.6}, {19, 22, 1.2}, {14, 20, 2.0}, {23, 21.5, 1.4}};
+    for (int i = 0; i < 4; ++i) {
+        if ((i + index) % 4 == 3) continue;
+        const double grow = 0.6 + 0.4 * ((i + index) % 3);
+        p.Ellipse(bubbles[i][0], bubbles[i][1] - grow, bubbles[i][2] * grow, bubbles[i][2] * grow, acid, 2);
+    }
+    p.Pixel(12 + index * 2, 17 - index % 2, acid.tone[3]);  // a rising fleck
+}
+
+void DrawBarrelSplat(ThingPainter& p, int index, int count)
+{
+    // A barrel smashed by a blow: staves and hoops fly apart, the ale
+    // splashes out and falls.
+    const double t = double(index) / std::max(1, count - 1);
+    const Shades wood = materials::Wood(), iron = materials::Iron(), ale = Ale();
+    const double cx = 16, cy = 18;
+    for (int i = 0; i < 6; ++i) {
+        const double a = -150 + i * 24.0;
+        const double d = 2 + t * 11;
+        const double x = cx + std::cos(Rad(a)) * d * 1.1, y = cy + std::sin(Rad(a)) * d + t * t * 10;
+        const double tilt = 90 + a * 0.3 + t * (i % 2 ? 120 : -120);
+        const auto [ax, ay] = Toward(x, y, tilt, 4);
+        const auto [bx, by] = Toward(x, y, tilt + 180, 4);
+        p.Capsule(ax, ay, bx, by, 1.3, 1.3, wood, 1);
+    }
+    // The hoops spring open and drop.
+    p.Ellipse(cx - 6 * t, cy + 7 + t * 4, 6 - t, 1.6, iron, 0);
+    if (t < 0.9) p.Ellipse(cx + 5 * t, cy - 6 + t * 14, 5.5 - t, 1.4, iron, 2);
+    // The splash of ale.
+    for (int i = 0; i < 6; ++i) {
+        const double a = -120 + i * 13.0;
+        const double d = 4 + t * 12;
+        const double x = cx + std::cos(Rad(a)) * d * 0.8,
+                     y = std::min(30.0, cy - 2 + std::sin(Rad(a)) * d + t * t * 14);
+        p.Ellipse(x, y, 1.4, 1.4, ale, 3);
+    }
+    p.Ellipse(cx, 29, 4 + t * 8, 1.5, ale, 0);
+}
+
+void DrawMoth(ThingPainter& p, int index, int)
+{
+    // A small moth, wings up (frame 0) or down (frame 1).
+    const Shades wing = MothWing(), body = MothBody();
+    if (index == 0) {
+        p.Polygon({{15, 15}, {11, 8}, {16, 9}, {18, 14}}, ShadesOf(35, 0.35, 0.55), 0);
+        p.Polygon({{15, 15}, {13, 7}, {19, 8}, {19, 14}}, wing, 2);
+    } else {
+        p.Polygon({{15, 16}, {10, 20}, {14, 22}, {18, 17}}, ShadesOf(35, 0.35, 0.55), 0);
+        p.Polygon({{15, 16}, {12, 22}, {18, 22}, {19, 17}}, wing, 2);
+    }
+    p.Capsule(13, 16, 19, 15, 1.3, 1.6, body, 1);
+    p.Line(20, 14, 22, 12, body.Outline());
+    p.Pixel(20, 15, kDark);
+}
+
+// --- Tentacle -------------------------------------------------------------------
+
+void DrawTentacle(ThingPainter& p, int index, int)
+{
+    // A tentacle rising out of the water, waving over its four frames, its
+    // tip curling; suckers along its inner side.
+    const Shades skin = Tentacle(), sucker = Sucker();
+    const double sway = (index - 1.5) / 1.5;  // -1 .. 1
+    const int n = 22;
+    double px = 0, py = 0, pr = 0;
+    for (int i = 0; i <= n; ++i) {
+        const double t = double(i) / n;  // 0 at the root, 1 at the tip
+        double x = 24 + sway * 10 * t * t + std::sin(t * kPi * 1.3 + index * 0.7) * 4 * t;
+        double y = 95 - t * 82;
+        if (t > 0.8) {  // the tip curls over towards the sway
+            const double c = (t - 0.8) / 0.2;
+            x += (sway >= 0 ? 1 : -1) * c * 8;
+            y += c * c * 8;
+        }
+        const double r = 9.5 - t * 8;
+        if (i > 0) p.Capsule(px, py, x, y, pr, r, skin, 0);
+        if (i > 1 && i < n - 1 && i % 2 == 0) {
+            const double side = sway >= 0 ? 1 : -1;
+            p.Ellipse(x + side * r * 0.55, y, std::max(1.0, r * 0.3), std::max(1.0, r * 0.25), sucker, 1);
+        }
+        px = x, py = y, pr = r;
+    }
+}
+
+// --- The wizard's spells ----------------------------------------------------------
+
+void DrawWizardZap(ThingPainter& p, int, int)
+{
+    // The zap that takes the hero: a forked bolt down and to the left.
+    Lightning(p, 31, 3, 6, 52, 7u);
+    Lightning(p, 22, 20, 30, 44, 3u, false);
+    Lightning(p, 14, 34, 3, 40, 11u, false);
+}
+
+void DrawWizardMagic(ThingPainter& p, int index, int count)
+{
+    // Sparkles of magic winding round a column, turning with the frames.
+    const UInt16 colours[] = {Rgb15(26, 14, 31), Rgb15(14, 26, 31), Rgb15(31, 28, 14)};
+    for (int i = 0; i < 9; ++i) {
+        const double a = (i * 0.7 + double(index) / std::max(1, count)) * 2 * kPi;
+        const int x = int(18 + std::cos(a) * 12), y = 6 + i * 5 + int(std::sin(a) * 2);
+        const UInt16 c = colours[i % 3];
+        const int arm = 1 + (i + index) % 2;
+        p.Pixel(x, y, Rgb15(30, 30, 31));
+        for (int k = 1; k <= arm; ++k) {
+            p.Pixel(x - k, y, c);
+            p.Pixel(x + k, y, c);
+            p.Pixel(x, y - k, c);
+            p.Pixel(x, y + k, c);
+        }
+    }
+}
+
+void DrawEyeFire(ThingPainter& p, int index, int count)
+{
+    const double c = p.Width() / 2.0;
+    FireBall(p, c, c, 5, double(index) / std::max(1, count), 0.8, false, 0);
+}
+
+const ThingRegistrar kCreatures{
+    {"dragonFRAME", DrawDragon},
+    {"dragsleepFRAME", DrawDragonAsleep},
+    {"dragfireFRAME", DrawDragonFire},
+    {"eyefireFRAME", DrawEyeFire},
+    {"fireballFRAME", DrawFireball},
+    {"fbringFRAME", DrawFireRing},
+    {"gargflapFRAME", DrawGargoyleFlap},
+    {"gargclawFRAME", DrawGargoyleClaw},
+    {"gargflameFRAME", DrawGargoyleBurning},
+    {"bansheeFRAME", DrawBanshee},
+    {"bansharmFRAME", DrawBansheeArm},
+    {"bigbirdFRAME", DrawBigBird},
+    {"bbirddeadFRAME", DrawBigBirdFalling},
+    {"vultsplatFRAME", DrawVultureSplat},
+    {"crowsplatFRAME", DrawCrowSplat},
+    {"crowfaceFRAME", DrawCrowFace},
+    {"hogrunFRAME", DrawHog},
+    {"aciddropFRAME", DrawAcidDrop},
+    {"acidpuddleFRAME", DrawAcidPuddle},
+    {"barrsplatFRAME", DrawBarrelSplat},
+    {"mothFRAME", DrawMoth},
+    {"tentacleFRAME", DrawTentacle},
+    {"wizzapFRAME", DrawWizardZap},
+    {"wizmagicFRAME", DrawWizardMagic},
+};
+
+}  // namespace
