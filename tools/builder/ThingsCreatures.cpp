@@ -73,11 +73,11 @@ void Lightning(ThingPainter& p, int x0, int y0, int x1, int y1, unsigned seed, b
     const UInt16 core = Rgb15(30, 31, 26), halo = Rgb15(18, 22, 31), deep = Rgb15(10, 12, 28);
     const int dy = y1 - y0, dx = x1 - x0;
     const int length = std::max(std::abs(dx), std::abs(dy));
-    const int steps = std::max(1, length / 7);
+    const int steps = std::max(1, length / 10);
     int px = x0, py = y0;
     for (int i = 1; i <= steps; ++i) {
         seed = seed * 1103515245u + 12345u;
-        const int jag = i == steps ? 0 : int((seed >> 16) % 9) - 4;
+        const int jag = i == steps ? 0 : int((seed >> 16) % 13) - 6;
         const int nx = x0 + dx * i / steps + (std::abs(dy) >= std::abs(dx) ? jag : 0);
         const int ny = y0 + dy * i / steps + (std::abs(dy) >= std::abs(dx) ? 0 : jag);
         if (glow) {
@@ -93,39 +93,62 @@ void Lightning(ThingPainter& p, int x0, int y0, int x1, int y1, unsigned seed, b
 
 void FlameTongue(ThingPainter& p, double x, double y, double height, double width, double lean, int layer)
 {
+    // One layer for the whole flame, so that its tones meet without an
+    // outline between them: red, then the orange and yellow heart.
     const double w = width / 2;
     p.Polygon({{x - w, y},
-               {x - w * 0.9, y - height * 0.35},
-               {x + lean * 0.5 - w * 0.3, y - height * 0.75},
+               {x - w * 1.05, y - height * 0.3},
+               {x - w * 0.5 + lean * 0.4, y - height * 0.7},
                {x + lean, y - height},
-               {x + lean * 0.5 + w * 0.4, y - height * 0.6},
-               {x + w, y - height * 0.25},
+               {x + w * 0.6 + lean * 0.5, y - height * 0.55},
+               {x + w * 1.05, y - height * 0.25},
                {x + w * 0.8, y}},
               FireRed(), layer);
-    if (height > 5)
-        p.Polygon({{x - w * 0.45, y - 1}, {x + lean * 0.3, y - height * 0.6}, {x + w * 0.45, y - 1}}, FireCore(),
-                  layer + 1);
+    if (height > 4)
+        p.Polygon({{x - w * 0.6, y - 0.5},
+                   {x - w * 0.3 + lean * 0.3, y - height * 0.55},
+                   {x + lean * 0.6, y - height * 0.8},
+                   {x + w * 0.6, y - 0.5}},
+                  materials::Flame(), layer);
+    if (height > 6)
+        p.Polygon({{x - w * 0.35, y - 0.5}, {x + lean * 0.3, y - height * 0.45}, {x + w * 0.35, y - 0.5}}, FireCore(),
+                  layer);
 }
 
 void FireBall(ThingPainter& p, double cx, double cy, double r, double phase, double reach, bool trail, int layer)
 {
-    const int tongues = 6;
+    // Licks of flame curling round the ball as it turns (or streaming back
+    // from a flame thrown to the right), all on one layer: red outside,
+    // orange within, a yellow heart.
+    const int tongues = 7;
+    struct Lick {
+        double a, len, curl;
+    };
+    std::vector<Lick> licks;
     for (int i = 0; i < tongues; ++i) {
-        // Tongues turn round the ball, or stream back from a thrown flame.
         double a = (i + phase) * 360.0 / tongues;
-        double len = r * reach * (0.75 + 0.25 * std::sin((i * 2.1 + phase * 6.28) * 1.3));
+        double len = r * reach * (0.7 + 0.3 * std::sin(i * 2.3 + phase * 6.28));
+        double curl = 24;
         if (trail) {
-            a = 180 + (i - (tongues - 1) / 2.0) * 22 + 10 * std::sin(phase * 6.28 + i);
-            len *= 1.2 - 0.12 * std::abs(i - (tongues - 1) / 2.0);
+            const double k = i - (tongues - 1) / 2.0;
+            a = 180 + k * 20 + 8 * std::sin(phase * 6.28 + i);
+            len *= 1.25 - 0.1 * std::abs(k);
+            curl = (i % 2 ? 12 : -12);
         }
-        const auto [bx, by] = Toward(cx, cy, a - 30, r * 0.85);
-        const auto [tx, ty] = Toward(cx, cy, a, r + len);
-        const auto [ex, ey] = Toward(cx, cy, a + 30, r * 0.85);
-        p.Polygon({{bx, by}, {tx, ty}, {ex, ey}, {cx, cy}}, FireRed(), layer);
+        licks.push_back({a, len, curl});
     }
+    for (const Lick& l : licks)
+        p.Polygon({Toward(cx, cy, l.a - 30, r * 0.8), Toward(cx, cy, l.a - 8, r + l.len * 0.5),
+                   Toward(cx, cy, l.a + l.curl, r + l.len), Toward(cx, cy, l.a + 22, r + l.len * 0.4),
+                   Toward(cx, cy, l.a + 30, r * 0.8)},
+                  FireRed(), layer);
     p.Ellipse(cx, cy, r, r, FireRed(), layer);
-    p.Ellipse(cx - r * 0.12, cy - r * 0.12, r * 0.68, r * 0.68, materials::Flame(), layer + 1);
-    p.Ellipse(cx - r * 0.2, cy - r * 0.2, r * 0.36, r * 0.36, FireCore(), layer + 2);
+    for (const Lick& l : licks)
+        p.Polygon({Toward(cx, cy, l.a - 18, r * 0.5), Toward(cx, cy, l.a + l.curl * 0.6, r + l.len * 0.45),
+                   Toward(cx, cy, l.a + 18, r * 0.5)},
+                  materials::Flame(), layer);
+    p.Ellipse(cx - r * 0.1, cy - r * 0.1, r * 0.72, r * 0.72, materials::Flame(), layer);
+    p.Ellipse(cx - r * 0.15, cy - r * 0.15, r * 0.42, r * 0.42, FireCore(), layer);
 }
 
 }  // namespace things
@@ -162,11 +185,11 @@ Shades GargStone()
 }
 Shades GargWing()
 {
-    return ShadesOf(225, 0.14, 0.38);
+    return ShadesOf(225, 0.14, 0.46);
 }
 Shades Talon()
 {
-    return ShadesOf(40, 0.25, 0.3);
+    return ShadesOf(40, 0.2, 0.45);
 }
 Shades Charred()
 {
@@ -178,7 +201,7 @@ Shades Ghost()
 }
 Shades GhostHair()
 {
-    return ShadesOf(265, 0.22, 0.32);
+    return ShadesOf(250, 0.12, 0.62);
 }
 Shades Acid()
 {
@@ -265,14 +288,12 @@ void BatWing(ThingPainter& p, const Place& at, double sx, double sy, double deg,
     const auto f2 = Toward(sx, sy, deg + back * 28, len * 0.92);
     const auto f3 = Toward(sx, sy, deg + back * 55, len * 0.72);
     const auto mid = [&](std::pair<double, double> a, std::pair<double, double> b) {
-        return std::pair{sx + ((a.first + b.first) / 2 - sx) * 0.72, sy + ((a.second + b.second) / 2 - sy) * 0.72};
+        return std::pair{sx + ((a.first + b.first) / 2 - sx) * 0.84, sy + ((a.second + b.second) / 2 - sy) * 0.84};
     };
     const auto root = Toward(sx, sy, deg + back * 90, len * 0.3);
     at.Polygon(p, {{sx, sy}, wrist, f1, mid(f1, f2), f2, mid(f2, f3), f3, mid(f3, root), root}, m, layer);
     // The arm and finger bones over the skin.
-    const UInt16 bone = m.tone[1];
-    at.Line(p, sx, sy, wrist.first, wrist.second, m.Outline());
-    for (const auto& f : {f2, f3}) at.Line(p, wrist.first, wrist.second, f.first, f.second, bone);
+    at.Line(p, wrist.first, wrist.second, f2.first, f2.second, m.tone[1]);
 }
 
 // --- The dragon ----------------------------------------------------------
@@ -297,9 +318,7 @@ void Dragon(ThingPainter& p, double hx, double hy, double jaw, int eye, bool fir
         p.Pixel(56 + c * 2 - 2, 70, horn.tone[3]);
     }
     // The folded wing over the back.
-    p.Polygon({{14, 40}, {30, 24}, {46, 22}, {50, 30}, {44, 44}, {34, 40}, {24, 46}}, wing, 4);
-    p.Line(30, 24, 44, 43, wing.tone[3]);
-    p.Line(46, 22, 34, 40, wing.tone[1]);
+    BatWing(p, Place{}, 38, 38, -125, 38, wing, 4);
     // Neck from the shoulders to the head, its throat lighter.
     p.Capsule(44, 46, hx - 6, hy + 2, 10, 7, scale, 5);
     p.Capsule(50, 54, hx - 4, hy + 7, 4, 3, belly, 6);
@@ -372,7 +391,7 @@ void DrawDragonAsleep(ThingPainter& p, int index, int)
 void DrawFireball(ThingPainter& p, int index, int count)
 {
     const double c = p.Width() / 2.0;
-    FireBall(p, c, c, p.Width() * 0.19, double(index) / std::max(1, count), 0.75, false, 0);
+    FireBall(p, c, c, p.Width() * 0.21, double(index) / std::max(1, count), 0.9, false, 0);
 }
 
 void DrawDragonFire(ThingPainter& p, int, int)
@@ -386,6 +405,10 @@ void DrawFireRing(ThingPainter& p, int index, int count)
     // frame; those behind him darker and under those in front.
     const double turn = double(index) / std::max(1, count) / 8.0;
     const Shades back = ShadesOf(14, 0.9, 0.55);
+    for (int i = 0; i < 64; ++i) {  // the ring's glow, fireball to fireball
+        const double a = i / 64.0 * 2 * kPi;
+        p.Pixel(int(16 + std::cos(a) * 13), int(16 + std::sin(a) * 5), materials::Flame().tone[3]);
+    }
     for (int i = 0; i < 8; ++i) {
         const double a = (i / 8.0 + turn) * 2 * kPi;
         const double x = 16 + std::cos(a) * 13, y = 16 + std::sin(a) * 5;
@@ -400,12 +423,12 @@ void DrawFireRing(ThingPainter& p, int index, int count)
 
 // --- Gargoyle --------------------------------------------------------------
 
-// The gargoyle's body, facing right, its wings at `deg`; its feet are its
-// claw (a frame of their own drawn under it).
-void Gargoyle(ThingPainter& p, double deg, const Shades& stone, const Shades& wing)
+// The gargoyle's body, facing right, its wings at `deg`, `len` long; its
+// feet are its claw (a frame of their own drawn under it).
+void Gargoyle(ThingPainter& p, double deg, double len, const Shades& stone, const Shades& wing)
 {
     const Place at;
-    BatWing(p, at, 16, 11, deg - 12, 13, ShadesOf(225, 0.12, 0.28), 0);
+    BatWing(p, at, 17, 11, deg - 35, len * 0.8, Darker(wing), 0);
     p.Capsule(10, 20, 3, 25, 2, 1, stone, 1);  // tail
     p.Polygon({{1, 24}, {4, 23}, {3, 27}}, stone, 1);
     p.Ellipse(15, 16, 6, 7, stone, 2);
@@ -413,9 +436,10 @@ void Gargoyle(ThingPainter& p, double deg, const Shades& stone, const Shades& wi
     p.Capsule(18, 14, 23, 18, 2, 1.5, stone, 3);  // arm
     p.Ellipse(22, 9, 4.5, 4, stone, 4);
     p.Polygon({{24, 8}, {29, 10}, {28, 12}, {23, 13}}, stone, 4);  // snout
-    p.Capsule(20, 6, 16, 1, 1.5, 0.6, Horn(), 5);
-    p.Capsule(23, 6, 22, 2, 1.2, 0.5, Horn(), 5);
-    BatWing(p, at, 13, 12, deg, 15, wing, 6);
+    p.Polygon({{18, 7}, {17, 3}, {21, 6}}, stone, 4);              // ear
+    p.Capsule(21, 6, 18, 1, 1.5, 0.6, Horn(), 5);
+    p.Capsule(24, 6, 24, 2, 1.2, 0.5, Horn(), 5);
+    BatWing(p, at, 14, 12, deg, len, wing, 6);
     p.Pixel(24, 8, kEyeRed);
     p.Pixel(28, 12, stone.Outline());
     p.Pixel(26, 12, Bone().tone[4]);
@@ -423,25 +447,32 @@ void Gargoyle(ThingPainter& p, double deg, const Shades& stone, const Shades& wi
 
 void DrawGargoyleFlap(ThingPainter& p, int index, int)
 {
-    const double deg[] = {-100, -145, 175, 140};
-    Gargoyle(p, deg[std::clamp(index, 0, 3)], GargStone(), GargWing());
+    const double deg[] = {-105, -150, 178, 145};
+    const double len[] = {11, 15, 15, 14};
+    const int k = std::clamp(index, 0, 3);
+    Gargoyle(p, deg[k], len[k], GargStone(), GargWing());
 }
 
 void DrawGargoyleClaw(ThingPainter& p, int index, int)
 {
     // Drawn 4 px right of the body and under it: the leg from the haunch to
-    // the talons, open (frame 0) or clenched (frame 1).
+    // the talons, spread (frame 0) or clenched (frame 1).
     const Shades stone = GargStone(), talon = Talon();
-    p.Capsule(13, 21, 19, 26, 2.2, 1.6, stone, 0);
-    p.Ellipse(20.5, 27, 2.5, 2, stone, 1);
+    p.Capsule(12, 20, 17, 25, 2.6, 2, stone, 0);
+    p.Capsule(17, 25, 20, 27, 1.8, 1.6, stone, 0);
+    p.Ellipse(21, 27.5, 2.6, 1.8, stone, 1);
+    const auto toe = [&](double ax, double ay, double bx, double by, double cx, double cy) {
+        p.Capsule(ax, ay, bx, by, 1, 0.8, talon, 2);
+        p.Capsule(bx, by, cx, cy, 0.8, 0.5, talon, 2);
+    };
     if (index == 0) {
-        p.Capsule(21, 27, 27, 24, 1, 0.5, talon, 2);
-        p.Capsule(21, 28, 28, 28, 1, 0.5, talon, 2);
-        p.Capsule(21, 28, 25, 31, 1, 0.5, talon, 2);
+        toe(22, 27, 26, 25, 28, 26.5);
+        toe(22.5, 28, 27, 29, 28, 31);
+        toe(20, 29, 19.5, 31, 21, 31.5);
     } else {
-        p.Capsule(21, 27, 24, 29, 1, 0.6, talon, 2);
-        p.Capsule(21, 28, 23, 30.5, 1, 0.6, talon, 2);
-        p.Capsule(24, 29, 23, 31, 0.8, 0.5, talon, 2);
+        toe(22, 27, 25, 28, 24, 30.5);
+        toe(22, 28.5, 23.5, 31, 22, 31.5);
+        toe(20, 29, 20.5, 31, 22, 31);
     }
 }
 
@@ -450,7 +481,7 @@ void DrawGargoyleBurning(ThingPainter& p, int index, int)
     // Frames 0-3 catch fire, more with each frame; frame 4 is the charred
     // husk that falls with the last embers.
     const bool charred = index >= 4;
-    Gargoyle(p, 160, charred ? Charred() : GargStone(), charred ? Charred() : GargWing());
+    Gargoyle(p, 165, 15, charred ? Charred() : GargStone(), charred ? Charred() : GargWing());
     if (charred) {
         for (const auto& [x, y] : {std::pair{14, 12}, {20, 9}, {9, 16}, {17, 20}})
             p.Pixel(x, y, materials::Flame().tone[3]);
@@ -486,11 +517,13 @@ void DrawBanshee(ThingPainter& p, int index, int)
         const double wave = std::sin(w + i * 1.7) * 2;
         p.Capsule(22, 6 + i, 13 - i * 2, 5 + i * 3 + wave, 1.8, 0.8, hair, 0);
     }
-    p.Ellipse(22, 9, 3.5, 4, robe, 3);
-    p.Capsule(22, 5.5, 16, 7, 2.5, 1.5, hair, 4);  // hair over the crown
-    p.Pixel(23, 8, kDark);
-    p.Pixel(25, 8, kDark);
-    p.Line(24, 11, 24, 12, MouthRed().tone[1]);
+    // Her face turned ahead, hollow-eyed, wailing; her hair over the back
+    // of her head.
+    p.Ellipse(22.5, 9.5, 3.8, 4.2, robe, 3);
+    p.Capsule(21, 6, 17.5, 8.5, 2.4, 1.8, hair, 4);
+    p.Line(23, 8, 23, 9, kDark);
+    p.Line(25, 8, 25, 9, kDark);
+    p.Line(24, 11, 24, 12, kDark);
     // The near sleeve hangs from the shoulder; the arm itself is a part.
     p.Polygon({{18, 13}, {22, 15}, {19, 19}, {15, 18}}, robe, 2);
 }
@@ -652,7 +685,7 @@ BirdLook CrowLook()
     b.body = ShadesOf(235, 0.25, 0.22);
     b.wing = ShadesOf(240, 0.28, 0.18);
     b.head = ShadesOf(235, 0.25, 0.22);
-    b.beak = ShadesOf(45, 0.25, 0.35);
+    b.beak = ShadesOf(45, 0.22, 0.55);
     b.legs = ShadesOf(40, 0.2, 0.3);
     return b;
 }
@@ -758,6 +791,16 @@ void DrawBarrelSplat(ThingPainter& p, int index, int count)
     const double t = double(index) / std::max(1, count - 1);
     const Shades wood = materials::Wood(), iron = materials::Iron(), ale = Ale();
     const double cx = 16, cy = 18;
+    if (index == 0) {
+        // The blow lands: the barrel bulges and cracks, ale spurting out.
+        p.Ellipse(cx, cy + 2, 8, 9, wood, 0);
+        p.Line(int(cx) - 8, int(cy) - 3, int(cx) + 8, int(cy) - 3, iron.tone[2]);
+        p.Line(int(cx) - 8, int(cy) + 7, int(cx) + 8, int(cy) + 7, iron.tone[2]);
+        p.Line(int(cx) - 1, int(cy) - 6, int(cx) + 2, int(cy) + 2, wood.Outline());
+        p.Line(int(cx) + 2, int(cy) + 2, int(cx), int(cy) + 9, wood.Outline());
+        for (int i = 0; i < 4; ++i) p.Ellipse(cx - 4.5 + i * 3, cy - 9 - (i % 2) * 2, 1.3, 1.6, ale, 1);
+        return;
+    }
     for (int i = 0; i < 6; ++i) {
         const double a = -150 + i * 24.0;
         const double d = 2 + t * 11;
@@ -783,18 +826,20 @@ void DrawBarrelSplat(ThingPainter& p, int index, int count)
 
 void DrawMoth(ThingPainter& p, int index, int)
 {
-    // A small moth, wings up (frame 0) or down (frame 1).
-    const Shades wing = MothWing(), body = MothBody();
-    if (index == 0) {
-        p.Polygon({{15, 15}, {11, 8}, {16, 9}, {18, 14}}, ShadesOf(35, 0.35, 0.55), 0);
-        p.Polygon({{15, 15}, {13, 7}, {19, 8}, {19, 14}}, wing, 2);
-    } else {
-        p.Polygon({{15, 16}, {10, 20}, {14, 22}, {18, 17}}, ShadesOf(35, 0.35, 0.55), 0);
-        p.Polygon({{15, 16}, {12, 22}, {18, 22}, {19, 17}}, wing, 2);
+    // A small moth seen from above: wings spread (frame 0) or raised, seen
+    // narrow (frame 1).
+    const Shades wing = MothWing(), hind = ShadesOf(30, 0.35, 0.58), body = MothBody();
+    const double span = index == 0 ? 8 : 4.5;
+    for (int side : {-1, 1}) {
+        p.Polygon({{16 + side * 1.0, 13}, {16 + side * span, 10}, {16 + side * (span + 1), 15}, {16 + side * 1.0, 17}},
+                  wing, 1);
+        p.Polygon(
+            {{16 + side * 1.0, 16}, {16 + side * span * 0.75, 17}, {16 + side * span * 0.6, 21}, {16 + side * 0.5, 19}},
+            hind, 0);
+        p.Pixel(int(16 + side * span * 0.6), 13, wing.tone[1]);
+        p.Line(16 + side, 11, 16 + side * 3, 8, body.Outline());  // feelers
     }
-    p.Capsule(13, 16, 19, 15, 1.3, 1.6, body, 1);
-    p.Line(20, 14, 22, 12, body.Outline());
-    p.Pixel(20, 15, kDark);
+    p.Capsule(16, 12, 16, 19, 1.4, 1, body, 2);
 }
 
 // --- Tentacle -------------------------------------------------------------------

@@ -26,7 +26,7 @@ Shades CloudWhite()
 }
 Shades StormGrey(bool lit)
 {
-    return lit ? Tones(Rgb15(8, 9, 14), Rgb15(14, 15, 21), Rgb15(19, 20, 26), Rgb15(24, 25, 30), Rgb15(28, 29, 31))
+    return lit ? Tones(Rgb15(7, 7, 14), Rgb15(12, 12, 22), Rgb15(17, 17, 27), Rgb15(22, 22, 30), Rgb15(26, 26, 31))
                : Tones(Rgb15(4, 5, 8), Rgb15(8, 9, 13), Rgb15(12, 13, 18), Rgb15(16, 17, 22), Rgb15(20, 21, 26));
 }
 Shades Leaves()
