@@ -559,7 +559,7 @@ struct BirdLook {
 // the far one `farDeg`; `talons` reaches the feet forward; `eye` 0 shut,
 // 1 open, 2 a dead cross.
 void Bird(ThingPainter& p, const Place& at, const BirdLook& b, double deg, double farDeg, bool talons, bool beakOpen,
-          int eye)
+          int eye, double nod = 0)
 {
     FeatherWing(p, at, 1, -2, farDeg, 14, 6, Darker(b.wing), 0);
     // Tail fan, body, legs.
@@ -573,7 +573,7 @@ void Bird(ThingPainter& p, const Place& at, const BirdLook& b, double deg, doubl
         at.Capsule(p, -2, 7, 0, 8, 0.7, 0.5, b.legs, 1);
     }
     at.Capsule(p, -5, 0.5, 3, -1, 4.5, 4.8, b.body, 2);
-    const double hx = 8 + b.neck, hy = -5 - b.neck * 0.4;
+    const double hx = 8 + b.neck + nod * 0.3, hy = -5 - b.neck * 0.4 + nod;
     if (b.bald) {
         at.Capsule(p, 4, -2, hx, hy, 1.6, 1.3, b.head, 3);
         at.Circle(p, 4.5, -2.5, 2.8, ShadesOf(40, 0.1, 0.88), 4);  // the ruff
@@ -905,6 +905,429 @@ void DrawEyeFire(ThingPainter& p, int index, int count)
     const double c = p.Width() / 2.0;
     FireBall(p, c, c, 5, double(index) / std::max(1, count), 0.8, false, 0);
 }
+
+// --- The small creatures of the rooms ------------------------------------------------
+
+Shades RatFur()
+{
+    return ShadesOf(28, 0.22, 0.46);
+}
+Shades SnakeSkin()
+{
+    return ShadesOf(95, 0.60, 0.45);
+}
+Shades BatSkin()
+{
+    return ShadesOf(280, 0.28, 0.30);
+}
+Shades GrubSkin()
+{
+    return ShadesOf(50, 0.35, 0.86);
+}
+Shades SpiderBody()
+{
+    return ShadesOf(15, 0.35, 0.24);
+}
+Shades Goo()
+{
+    return ShadesOf(352, 0.78, 0.58);
+}
+Shades Pink()
+{
+    return ShadesOf(355, 0.35, 0.78);
+}
+
+// A rat running right in its own coordinates (its middle at the origin,
+// 24 x 12 at scale 1), its legs at step `k` of 4.
+void Rat(ThingPainter& p, const Place& at, int k)
+{
+    const Shades fur = RatFur(), dark = Darker(fur);
+    for (int leg = 0; leg < 4; ++leg) {
+        const double hx = leg < 2 ? -5 : 2.5, swing = ((k + leg) % 4 < 2 ? 1.8 : -1.8) * (leg % 2 ? -1 : 1);
+        at.Capsule(p, hx + leg % 2, 1.5, hx + leg % 2 + swing, 5, 0.9, 0.6, leg % 2 ? fur : dark, leg % 2 ? 3 : 0);
+    }
+    at.Capsule(p, -6, 0, 1.5, -0.5, 3, 3.1, fur, 1);
+    at.Capsule(p, 3, -0.5, 10, 1.2, 2.4, 0.8, fur, 2);
+    at.Circle(p, 3.5, -3, 1.6, Pink(), 3);  // ear
+    at.Pixel(p, 6, -0.5, kDark);
+    at.Pixel(p, 10.5, 1, Pink().tone[1]);
+    for (int i = 0; i < 5; ++i) at.Pixel(p, -9 - i, 1 + (i > 2 ? i - 2 : 0), Pink().tone[1]);  // tail
+}
+
+void DrawRatWalk(ThingPainter& p, int index, int)
+{
+    Rat(p, Place{12, 6, 1, 0, false}, index);
+}
+
+void DrawRatFall(ThingPainter& p, int index, int)
+{
+    // Upright, head down: hanging from a rope or falling.
+    Rat(p, Place{6, 11.5, 1, 90, false}, index * 2);
+}
+
+// A snake along its spine (tail first), its head at the last point facing
+// `headDeg`; `tongue` flicks it out.
+void Snake(ThingPainter& p, const Points& spine, double headDeg, bool tongue)
+{
+    const Shades skin = SnakeSkin();
+    const std::size_t n = spine.size();
+    for (std::size_t i = 1; i < n; ++i) {
+        const double t0 = double(i - 1) / (n - 1), t1 = double(i) / (n - 1);
+        p.Capsule(spine[i - 1].first, spine[i - 1].second, spine[i].first, spine[i].second, 0.6 + t0 * 1.5,
+                  0.6 + t1 * 1.5, skin, 0);
+        if (i % 3 == 0) p.Pixel(int(spine[i].first), int(spine[i].second), skin.tone[1]);
+    }
+    const auto [hx, hy] = spine.back();
+    const auto [cx, cy] = Toward(hx, hy, headDeg, 1.5);
+    p.Ellipse(cx, cy, 2.8, 2.8, skin, 1);
+    const auto [ex, ey] = Toward(cx, cy, headDeg - 60, 1.4);
+    p.Pixel(int(ex), int(ey), kEyeYellow);
+    if (tongue) {
+        const auto [t0x, t0y] = Toward(cx, cy, headDeg, 3.5);
+        const auto [t1x, t1y] = Toward(cx, cy, headDeg, 5.5);
+        p.Line(int(t0x), int(t0y), int(t1x), int(t1y), kEyeRed);
+    }
+}
+
+// A snake slithering right along the frame, waving by `phase`.
+void DrawSnakeFlat(ThingPainter& p, int index, int)
+{
+    const double w = p.Width(), h = p.Height(), amp = h > 10 ? 2.4 : 1.5;
+    Points spine;
+    for (double x = 1.5; x <= w - 6; x += 1.5)
+        spine.emplace_back(x, h / 2 + amp * std::sin(x * 0.42 + index * 2.1) * std::min(1.0, (w - 6 - x) / 5 + 0.3));
+    Snake(p, spine, 0, index == 2);
+}
+
+// A snake upright, its head at the bottom: twisting down a rope or falling.
+void DrawSnakeUpright(ThingPainter& p, int index, int)
+{
+    const double w = p.Width(), h = p.Height();
+    Points spine;
+    for (double y = 1.5; y <= h - 5; y += 1.5)
+        spine.emplace_back(w / 2 + (w / 2 - 3.5) * std::sin(y * 0.5 + index * 1.6), y);
+    Snake(p, spine, 90, false);
+}
+
+void DrawGrub(ThingPainter& p, int, int)
+{
+    // A grub bunched or stretched to its frame's width, head to the right.
+    const double w = p.Width(), h = p.Height();
+    const int segments = std::max(3, int(w / 4.5));
+    const double step = (w - 6) / segments;
+    const Shades skin = GrubSkin();
+    for (int i = 0; i < segments; ++i) {
+        const double r = std::min(h * 0.42, step * 0.75 + 0.8) * (i == 0 ? 0.8 : 1);
+        p.Ellipse(2.5 + step * (i + 0.5), h - 1 - r, r, r, skin, i);
+    }
+    p.Ellipse(w - 3.2, h - 4, 2.4, 2.4, ShadesOf(30, 0.55, 0.45), segments);
+    p.Pixel(int(w - 2), int(h - 3), kDark);
+}
+
+void DrawGrubFalling(ThingPainter& p, int, int)
+{
+    // Curled up as it drops.
+    const Shades skin = GrubSkin();
+    for (int i = 0; i < 5; ++i) {
+        const double a = 200 + i * 50.0;
+        const auto [x, y] = Toward(7, 6, a, 3.2);
+        p.Ellipse(x, y, 2.2, 2.2, skin, i);
+    }
+    const auto [hx, hy] = Toward(7, 6, 200 + 5 * 50.0, 3.2);
+    p.Ellipse(hx, hy, 1.8, 1.8, ShadesOf(30, 0.55, 0.45), 6);
+}
+
+// A bat's wing seen from ahead: from the shoulder along the arm to the tip,
+// then scalloped back to the hip.
+void FrontWing(ThingPainter& p, const Place& at, double sx, double sy, double deg, double len, double hipY,
+               const Shades& m, int layer)
+{
+    const auto wrist = Toward(sx, sy, deg, len * 0.55);
+    const auto tip = Toward(sx, sy, deg, len);
+    const std::pair<double, double> hip{sx, hipY};
+    Points pts{{sx, sy}, wrist, tip};
+    for (int i = 1; i <= 2; ++i) {
+        const double t = i / 3.0;
+        const double x = tip.first + (hip.first - tip.first) * t, y = tip.second + (hip.second - tip.second) * t;
+        pts.emplace_back(x + (wrist.first - x) * 0.35, y + (wrist.second - y) * 0.35);
+        pts.emplace_back(tip.first + (hip.first - tip.first) * (t + 0.17),
+                         tip.second + (hip.second - tip.second) * (t + 0.17) + 1);
+    }
+    pts.push_back(hip);
+    at.Polygon(p, pts, m, layer);
+}
+
+void DrawBatFlap(ThingPainter& p, int index, int count)
+{
+    // Seen from ahead, wings up, level or down by the frame; a dead bat lies
+    // with its wings spread flat.
+    const Shades skin = BatSkin();
+    const double w = p.Width(), h = p.Height();
+    const double lift = count == 1 ? 5 : index == 0 ? 40 : index == 1 ? 5 : -30;
+    for (bool mirror : {false, true}) {
+        const Place at{w / 2, 0, 1, 0, mirror};
+        FrontWing(p, at, -1.5, h / 2 - 1, 180 + lift, w / 2 - 1, h / 2 + 2, skin, 0);
+        at.Polygon(p, {{-1.8, h / 2 - 3}, {-3, h / 2 - 6.5}, {-0.5, h / 2 - 4}}, skin, 1);  // ear
+    }
+    p.Ellipse(w / 2, h / 2, 2.6, 3.2, skin, 1);
+    if (count == 1) {
+        p.Pixel(int(w / 2) - 1, int(h / 2) - 1, skin.Outline());
+        p.Pixel(int(w / 2) + 1, int(h / 2) - 1, skin.Outline());
+    } else {
+        p.Pixel(int(w / 2) - 1, int(h / 2) - 1, kEyeRed);
+        p.Pixel(int(w / 2) + 1, int(h / 2) - 1, kEyeRed);
+    }
+}
+
+void DrawBatHang(ThingPainter& p, int index, int)
+{
+    // Hanging head down from the ceiling wrapped in its wings; in frame 1 it
+    // stirs, a wing loosening.
+    const Shades skin = BatSkin();
+    const double w = p.Width();
+    p.Line(int(w / 2) - 2, 0, int(w / 2) - 1, 2, skin.Outline());  // feet
+    p.Line(int(w / 2) + 2, 0, int(w / 2) + 1, 2, skin.Outline());
+    p.Ellipse(w / 2, 9, 5, 7, skin, 0);
+    p.Ellipse(w / 2 + (index ? 2.5 : 0), 10, 3, 5.5, Darker(skin), 1);  // the folded wing
+    p.Ellipse(w / 2, 16, 3, 2.6, skin, 2);
+    p.Polygon({{w / 2 - 3, 17}, {w / 2 - 3.5, 19.5}, {w / 2 - 1, 18}}, skin, 2);
+    p.Polygon({{w / 2 + 3, 17}, {w / 2 + 3.5, 19.5}, {w / 2 + 1, 18}}, skin, 2);
+    p.Pixel(int(w / 2) - 1, 16, kEyeRed);
+    p.Pixel(int(w / 2) + 1, 16, kEyeRed);
+}
+
+void DrawVultureDive(ThingPainter& p, int index, int)
+{
+    // 0 gliding to its perch, 1 braking to settle, 2 straight down its
+    // dive, 3 turning in its loop.
+    const double turn[] = {6, -28, 40, -65};
+    const double wing[] = {-172, -100, 168, -135};
+    const int k = std::clamp(index, 0, 3);
+    Bird(p, Place{16, 16, 0.92, turn[k], false}, VultureLook(), wing[k], wing[k] + 18, k == 1, k == 2, 1);
+}
+
+void DrawVultureFlap(ThingPainter& p, int index, int)
+{
+    // Perched, hunched, beating its wings up and down over six frames.
+    const double wing[] = {172, -150, -115, -95, -120, -158};
+    const double w = wing[std::clamp(index, 0, 5)];
+    Bird(p, Place{15, 18, 0.92, -32, false}, VultureLook(), w, w + 15, false, false, 1, 1);
+}
+
+void DrawVultureFall(ThingPainter& p, int, int)
+{
+    Bird(p, Place{16, 16, 0.92, 150, false}, VultureLook(), -105, -80, false, true, 2);
+}
+
+void DrawCrowSit(ThingPainter& p, int index, int)
+{
+    // Perched in profile, its feet on the frame's bottom: pecking, still,
+    // looking up, and about to hop with its wings loosened.
+    const double nod[] = {4, 0, -2, 0};
+    const int k = std::clamp(index, 0, 3);
+    Bird(p, Place{15, 22, 0.72, -18, false}, CrowLook(), k == 3 ? -165 : 176, k == 3 ? -155 : 174, false, false, 1,
+         nod[k]);
+}
+
+void DrawCrowFly(ThingPainter& p, int index, int)
+{
+    Bird(p, Place{16, 17, 0.7, 0, false}, CrowLook(), index == 0 ? -105 : 150, index == 0 ? -90 : 165, false, false, 1);
+}
+
+void DrawCrowFall(ThingPainter& p, int, int)
+{
+    Bird(p, Place{16, 16, 0.7, 155, false}, CrowLook(), -110, -85, false, true, 2);
+}
+
+BirdLook SmallBirdLook(bool white)
+{
+    BirdLook b;
+    b.body = white ? ShadesOf(210, 0.06, 0.88) : ShadesOf(15, 0.55, 0.45);
+    b.wing = white ? ShadesOf(210, 0.08, 0.80) : ShadesOf(20, 0.45, 0.35);
+    b.head = white ? ShadesOf(210, 0.06, 0.88) : ShadesOf(10, 0.6, 0.5);
+    b.beak = Beak();
+    b.legs = ShadesOf(30, 0.4, 0.5);
+    return b;
+}
+
+void DrawKillBird(ThingPainter& p, int index, int)
+{
+    Bird(p, Place{16, 17, 0.55, 8, false}, SmallBirdLook(false), index == 0 ? -105 : 150, index == 0 ? -90 : 165, false,
+         true, 1);
+}
+
+void DrawWhiteBird(ThingPainter& p, int index, int)
+{
+    Bird(p, Place{16, 17, 0.5, 0, false}, SmallBirdLook(true), index == 0 ? -105 : 150, index == 0 ? -90 : 165, false,
+         false, 1);
+}
+
+void DrawMosquito(ThingPainter& p, int index, int)
+{
+    // A big mosquito facing right: long legs dangling, its belly red with
+    // blood, its wings a blur up (frame 0) or back (frame 1).
+    const Shades body = ShadesOf(25, 0.45, 0.32), belly = ShadesOf(355, 0.7, 0.55);
+    const Shades wing =
+        Tones(Rgb15(14, 17, 21), Rgb15(20, 23, 26), Rgb15(24, 27, 29), Rgb15(27, 29, 30), Rgb15(29, 30, 30));
+    for (int i = 0; i < 3; ++i) {
+        const int x = 13 + i * 3;
+        p.Line(x, 17, x - 3 + i, 23, body.Outline());
+        p.Line(x - 3 + i, 23, x - 4 + i * 2, 28, body.Outline());
+    }
+    p.Capsule(13, 17, 5, 21, 2.8, 1.6, belly, 0);
+    for (int x = 7; x < 13; x += 2) p.Pixel(x, 19 - (x - 7) / 3, belly.tone[1]);
+    p.Ellipse(16, 15, 3.2, 2.7, body, 1);
+    p.Ellipse(20.5, 13.5, 2, 2, body, 2);
+    p.Line(22, 14, 28, 17, body.Outline());  // the proboscis
+    p.Pixel(21, 13, kEyeRed);
+    if (index == 0)
+        p.Polygon({{15, 13}, {10, 5}, {14, 4}, {17, 12}}, wing, 3);
+    else
+        p.Polygon({{14, 13}, {5, 11}, {6, 14}, {14, 15}}, wing, 3);
+}
+
+// A spider in front view in its own coordinates, legs bent out to both
+// sides; `curl` draws the legs in (a fall, a dead one), `k` steps them.
+void Spider(ThingPainter& p, const Place& at, double curl, int k)
+{
+    // The legs are thin dark lines, bent at the knee, so that the eight read
+    // apart at this size.
+    const Shades body = SpiderBody();
+    for (bool mirror : {false, true}) {
+        Place side = at;
+        side.mirror = at.mirror != mirror;
+        for (int leg = 0; leg < 4; ++leg) {
+            const double hy = -2 + leg * 1.4, step = (leg + k) % 2 ? 1 : -1;
+            const double kx = 7 + leg * 0.4 - curl * 3.5, ky = -7 + leg * 3.2 + step + curl * 4;
+            const double fx = 10 + leg * 0.8 - curl * 6, fy = -1 + leg * 4.2 - curl * 6;
+            side.Line(p, 2, hy, kx, ky, body.Outline());
+            side.Line(p, kx, ky, fx, fy, body.Outline());
+        }
+    }
+    at.Oval(p, 0, -3, 4.5, 5, body, 1);
+    at.Circle(p, 0, 3, 2.8, body, 2);
+    at.Pixel(p, -1, 3, kEyeRed);
+    at.Pixel(p, 1, 3, kEyeRed);
+    at.Pixel(p, 0, -5, ShadesOf(5, 0.7, 0.6).tone[2]);  // the mark on its back
+    at.Pixel(p, 0, -4, ShadesOf(5, 0.7, 0.6).tone[2]);
+}
+
+void DrawSpider(ThingPainter& p, int index, int)
+{
+    Spider(p, Place{16, 15, 1, 0, false}, 0, index);
+}
+void DrawSpiderDrop(ThingPainter& p, int, int)
+{
+    Spider(p, Place{16, 15, 1, 0, false}, 0.25, 0);
+}
+void DrawSpiderFall(ThingPainter& p, int, int)
+{
+    Spider(p, Place{16, 16, 1, 180, false}, 0.6, 1);
+}
+void DrawSpiderDead(ThingPainter& p, int, int)
+{
+    Spider(p, Place{16, 22, 1, 180, false}, 0.9, 0);
+}
+
+void DrawSplat(ThingPainter& p, int, int)
+{
+    // A splash of goo, a size for each frame.
+    const double w = p.Width(), c = w / 2;
+    const Shades goo = Goo();
+    p.Ellipse(c, c, w * 0.3, w * 0.27, goo, 0);
+    for (int i = 0; i < 6; ++i) {
+        const double a = i * 60.0 + 20, d = w * (i % 2 ? 0.38 : 0.3);
+        const auto [x, y] = Toward(c, c, a, d);
+        p.Ellipse(x, y, w * 0.08 + 0.5, w * 0.08 + 0.5, goo, 0);
+    }
+}
+
+// An eye's socket: the eyeball low in a rocky lid (the pupil is drawn over
+// it 10 px below the frame's centre), crowned by flames or writhing snakes
+// that move through the four frames.
+void EyeSocket(ThingPainter& p, int k, bool snakes)
+{
+    const Shades rock = ShadesOf(25, 0.2, 0.32), ball = ShadesOf(40, 0.1, 0.90);
+    if (snakes) {
+        for (int s = 0; s < 4; ++s) {
+            Points spine;
+            const double base = 7 + s * 6;
+            for (int i = 0; i <= 8; ++i) {
+                const double t = i / 8.0;
+                spine.emplace_back(base + std::sin(t * 5 + k * 1.57 + s * 1.3) * 2.5, 21 - t * 14 - (s % 2) * 2);
+            }
+            Snake(p, spine, -90 + std::sin(k * 1.57 + s) * 30, (k + s) % 4 == 0);
+        }
+    } else {
+        for (int f = 0; f < 3; ++f) {
+            const double h = 9 + 4 * std::sin((k + f * 1.3) * kPi / 2) + (f == 1 ? 4 : 0);
+            FlameTongue(p, 10 + f * 6, 21, h, 6, std::sin((k + f) * kPi / 2) * 2, 0);
+        }
+    }
+    p.Ellipse(16, 25, 9.5, 6.5, rock, 2);
+    p.Ellipse(16, 25.5, 7, 4.6, ball, 3);
+    p.Line(10, 24, 12, 25, ShadesOf(0, 0.6, 0.7).tone[2]);  // veins
+    p.Line(21, 26, 23, 25, ShadesOf(0, 0.6, 0.7).tone[2]);
+}
+
+void DrawBurnEye(ThingPainter& p, int index, int)
+{
+    EyeSocket(p, index, false);
+}
+void DrawMedusaEye(ThingPainter& p, int index, int)
+{
+    EyeSocket(p, index, true);
+}
+
+void DrawPupil(ThingPainter& p, int index, int)
+{
+    // A red iris round a black pupil, the pupil shifted a little towards
+    // the gaze (nine frames: three across by three down).
+    const Shades iris = ShadesOf(8, 0.8, 0.6);
+    p.Ellipse(4, 4, 3.4, 3.4, iris, 0);
+    const int dx = index % 3 - 1, dy = index / 3 - 1;
+    p.Pixel(3 + dx, 3 + dy, kDark);
+    p.Pixel(4 + dx, 3 + dy, kDark);
+    p.Pixel(3 + dx, 4 + dy, kDark);
+    p.Pixel(4 + dx, 4 + dy, kDark);
+    p.Pixel(2, 2, iris.tone[4]);
+}
+
+void DrawPupilShut(ThingPainter& p, int, int)
+{
+    // The lid closed over the iris.
+    const Shades lid = ShadesOf(20, 0.35, 0.62);
+    p.Ellipse(4, 4, 3.6, 2.4, lid, 0);
+    p.Line(1, 4, 6, 4, lid.Outline());
+}
+
+void DrawPupilStaring(ThingPainter& p, int, int)
+{
+    // Wide open: a bright iris round a pinprick.
+    const Shades iris = ShadesOf(40, 0.85, 0.85);
+    p.Ellipse(4, 4, 3.6, 3.6, iris, 0);
+    p.Pixel(3, 3, kDark);
+    p.Pixel(2, 2, iris.tone[4]);
+}
+
+const ThingRegistrar kSmallCreatures{
+    {"ratwalkFRAME", DrawRatWalk},         {"ratfallFRAME", DrawRatFall},
+    {"snakeFRAME", DrawSnakeFlat},         {"snakelandFRAME", DrawSnakeFlat},
+    {"snaketwistFRAME", DrawSnakeUpright}, {"snakefallFRAME", DrawSnakeUpright},
+    {"snakeclimbFRAME", DrawSnakeUpright}, {"grubFRAME", DrawGrub},
+    {"grubfallFRAME", DrawGrubFalling},    {"batflapFRAME", DrawBatFlap},
+    {"batdeadFRAME", DrawBatFlap},         {"bathangFRAME", DrawBatHang},
+    {"vultdiveFRAME", DrawVultureDive},    {"vultflapFRAME", DrawVultureFlap},
+    {"vultfallFRAME", DrawVultureFall},    {"crowsitFRAME", DrawCrowSit},
+    {"crowflyFRAME", DrawCrowFly},         {"crowfallFRAME", DrawCrowFall},
+    {"killbirdFRAME", DrawKillBird},       {"whitebirdFRAME", DrawWhiteBird},
+    {"mosquitoFRAME", DrawMosquito},       {"spiderFRAME", DrawSpider},
+    {"spiderdropFRAME", DrawSpiderDrop},   {"spiderfallFRAME", DrawSpiderFall},
+    {"spiderdeadFRAME", DrawSpiderDead},   {"splatFRAME", DrawSplat},
+    {"burneyeFRAME", DrawBurnEye},         {"medusaFRAME", DrawMedusaEye},
+    {"eyelookFRAME", DrawPupil},           {"eyeblinkFRAME", DrawPupilShut},
+    {"eyeopenFRAME", DrawPupilStaring},
+};
 
 const ThingRegistrar kCreatures{
     {"dragonFRAME", DrawDragon},

@@ -49,6 +49,13 @@ struct Place {
     void Line(ThingPainter& p, double ax, double ay, double bx, double by, UInt16 colour) const;
 };
 
+// A material from five explicit 15-bit tones (outline first): for a cloud,
+// foam or a wing's blur, whose rims are lighter than the castle's outline.
+inline Shades Tones(UInt16 outline, UInt16 shadow, UInt16 middle, UInt16 light, UInt16 highlight)
+{
+    return Shades{{outline, shadow, middle, light, highlight}};
+}
+
 // Materials of living and burning things shared by the two files.
 Shades FireRed();
 Shades FireCore();

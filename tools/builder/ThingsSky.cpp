@@ -13,13 +13,6 @@ namespace {
 
 using namespace things;
 
-// A material from five explicit 15-bit tones (outline first): for things
-// of the sky, whose rims are lighter than the castle's dark outline.
-Shades Tones(UInt16 outline, UInt16 shadow, UInt16 middle, UInt16 light, UInt16 highlight)
-{
-    return Shades{{outline, shadow, middle, light, highlight}};
-}
-
 Shades CloudWhite()
 {
     return Tones(Rgb15(21, 22, 26), Rgb15(24, 25, 28), Rgb15(27, 28, 30), Rgb15(29, 30, 31), Rgb15(30, 31, 30));
