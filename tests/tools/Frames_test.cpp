@@ -171,6 +171,17 @@ std::set<std::string> CreatureArrays()
     return arrays;
 }
 
+// The arrays that still show their labelled shapes (placeholders.txt); the
+// others are drawn pictures.
+std::set<std::string> PlaceholderArrays()
+{
+    std::set<std::string> arrays;
+    std::ifstream in(std::string(GH3_RESOURCES_PATH) + "/frames/placeholders.txt");
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') arrays.insert(line);
+    return arrays;
+}
+
 // The people's arrays: those the pose tables of resources/frames/figures/
 // draw.
 std::set<std::string> PersonArrays()
@@ -187,17 +198,19 @@ std::set<std::string> PersonArrays()
     return arrays;
 }
 
-// Every frame cut from a sheet sits on its drawn picture: the frame's corner
-// is drawn (a small creature's picture, which has no outline, fills a good
-// part of its frame; a person, drawn from a pose, shows at least an arm), the pixel just past its right and bottom
-// edges is background, and no two frames of a sheet overlap (so each frame
-// shows its own label).
+// Every frame cut from a sheet sits on its drawn picture: a labelled shape's
+// corner is drawn (a small creature's picture, which has no outline, fills a
+// good part of its frame; a person, drawn from a pose, shows at least an arm;
+// any other drawn thing shows something), the pixel just past its right and
+// bottom edges is background, and no two frames of a sheet overlap (so each
+// frame shows its own picture).
 TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
 {
     const std::set<std::string> creatures = CreatureArrays();
     ASSERT_FALSE(creatures.empty());
     const std::set<std::string> people = PersonArrays();
     ASSERT_FALSE(people.empty());
+    const std::set<std::string> labelled = PlaceholderArrays();
     struct Case {
         const char* picture;
         SInt16 width;
@@ -219,7 +232,7 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
         LoadOnSheet(pm, c.picture, c.layouts);
 
         std::vector<Rect> rects;
-        std::vector<bool> creature, person;
+        std::vector<bool> creature, person, label;
         std::vector<std::string> names;
         for (SInt16 id = 0; id < curFrame; ++id) {
             Str31 name;
@@ -231,6 +244,7 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
                     rects.push_back(frameLIST[id][k].frameRect);
                     creature.push_back(drawn);
                     person.push_back(people.count(array) != 0);
+                    label.push_back(labelled.count(array) != 0);
                     names.emplace_back(reinterpret_cast<const char*>(name + 1), name[0]);
                 }
         }
@@ -248,9 +262,14 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
                 for (int y = r.top; y < r.bottom; ++y)
                     for (int x = r.left; x < r.right; ++x) drawn += Pixel(pm, x, y) != kKey;
                 EXPECT_GE(drawn, 24) << "person frame " << i << " (" << names[i] << ")";
-            } else {
+            } else if (label[i]) {
                 EXPECT_NE(Pixel(pm, r.left, r.top), kKey) << "frame " << i;
                 EXPECT_NE(Pixel(pm, r.right - 1, r.bottom - 1), kKey) << "frame " << i;
+            } else {
+                int drawn = 0;
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.left; x < r.right; ++x) drawn += Pixel(pm, x, y) != kKey;
+                EXPECT_GE(drawn, 8) << "thing frame " << i << " (" << names[i] << ")";
             }
             if (r.right < c.width) {
                 EXPECT_EQ(Pixel(pm, r.right, r.top), kKey) << "frame " << i;

@@ -73,7 +73,7 @@ void Lightning(ThingPainter& p, int x0, int y0, int x1, int y1, unsigned seed, b
     const UInt16 core = Rgb15(30, 31, 26), halo = Rgb15(18, 22, 31), deep = Rgb15(10, 12, 28);
     const int dy = y1 - y0, dx = x1 - x0;
     const int length = std::max(std::abs(dx), std::abs(dy));
-    const int steps = std::max(1, length / 10);
+    const int steps = std::max(2, length / 8);
     int px = x0, py = y0;
     for (int i = 1; i <= steps; ++i) {
         seed = seed * 1103515245u + 12345u;
@@ -81,8 +81,10 @@ void Lightning(ThingPainter& p, int x0, int y0, int x1, int y1, unsigned seed, b
         const int nx = x0 + dx * i / steps + (std::abs(dy) >= std::abs(dx) ? jag : 0);
         const int ny = y0 + dy * i / steps + (std::abs(dy) >= std::abs(dx) ? 0 : jag);
         if (glow) {
-            p.Line(px - 2, py, nx - 2, ny, deep);
-            p.Line(px + 2, py, nx + 2, ny, deep);
+            if (i % 2) {  // a fainter glow flickers along every other jag
+                p.Line(px - 2, py, nx - 2, ny, deep);
+                p.Line(px + 2, py, nx + 2, ny, deep);
+            }
             p.Line(px - 1, py, nx - 1, ny, halo);
             p.Line(px + 1, py, nx + 1, ny, halo);
         }

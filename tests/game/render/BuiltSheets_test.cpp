@@ -160,6 +160,23 @@ protected:
         return n;
     }
 
+    // How much of frame 0 of array `id` (its drawn pixels on `sheet`) shows
+    // unchanged in r, from 0 to 1: a drawn thing's picture or a labelled
+    // shape alike.
+    static double ShowsItsFrame(SInt16 id, mac::PixMapHandle sheet, const Rect& r)
+    {
+        const Frame& f = frameLIST[id][0];
+        int drawn = 0, shown = 0;
+        for (int y = 0; y < f.frameRect.bottom - f.frameRect.top; ++y)
+            for (int x = 0; x < f.frameRect.right - f.frameRect.left; ++x) {
+                const UInt16 want = PixelAt(sheet, f.frameRect.left + x, f.frameRect.top + y);
+                if (want == kSheetKey) continue;
+                ++drawn;
+                shown += PixelAt(buildPMAP, r.left + x, r.top + y) == want ? 1 : 0;
+            }
+        return drawn ? double(shown) / drawn : 0.0;
+    }
+
     static Rect At(const Rect& frame, SInt16 left, SInt16 top)
     {
         return Rect{top, left, SInt16(top + frame.bottom - frame.top), SInt16(left + frame.right - frame.left)};
@@ -423,7 +440,7 @@ TEST_F(BuiltSheetsTest, EachArrayIsCutFromThePixmapItsDrawerReads)
         s.drawClipRect = viewRECT;
         s.homeRect = Rect{-2000, -2000, 2000, 2000};  // the chain lift's chain clip
         c.draw();
-        EXPECT_GT(PaintedAs(c.id, s.drawRect), 150);
+        EXPECT_GT(ShowsItsFrame(c.id, c.pixMap ? *c.pixMap : frameLIST[c.id][0].pixMap, s.drawRect), 0.8);
         s = saved;
     }
     SavePicture(buildPMAP, Rect{SInt16(kTop - 8), 12, SInt16(kTop + 72), SInt16(left + 4)}, "built-stuff-arrays");
