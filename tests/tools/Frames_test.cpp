@@ -150,8 +150,8 @@ TEST_F(BuiltFrames, SkySheetHasItsAlphaMap)
         }
     EXPECT_GT(opaque, 0);
     EXPECT_GT(clear, 0);
-    const Rect& sun = rects.front();
-    EXPECT_EQ(base[(sun.top + 1) * rowBytes + sun.left + 1], 32);
+    const Rect& sun = rects.front();  // opaque under the sun's disc, at its middle
+    EXPECT_EQ(base[((sun.top + sun.bottom) / 2) * rowBytes + (sun.left + sun.right) / 2], 32);
 }
 
 // The arrays layouts.txt draws as small creatures (its `look` lines).
@@ -694,11 +694,13 @@ TEST(FrameSources, BrokenSourcesAreRefused)
         {"a hot rect numbered 0", "hot | mutwalkFRAME       | 1", "hot | mutwalkFRAME | 0", "cannot read"},
         {"an empty hot rect", "hot | mutwalkFRAME       | 1 | 0 | 0 | 32 | 16", "hot | mutwalkFRAME | 1 | 0 | 16 | 32 | 16",
          "cannot read"},
-        {"a creature of an unknown array", "look  | grubFRAME       | grub", "look | slugFRAME | grub",
-         "\"slugFRAME\", which is not in the frame list"},
-        {"an unknown creature", "look  | grubFRAME       | grub", "look | grubFRAME | slug", "cannot read"},
-        {"a creature given twice", "look  | grubFRAME       | grub", "look | grubFRAME | grub\nlook | grubFRAME | rat",
+        // (the look lines are added after a line that stays put)
+        {"a creature of an unknown array", "array | sunFRAME     | 64 | 64",
+         "array | sunFRAME | 64 | 64\nlook | slugFRAME | grub", "\"slugFRAME\", which is not in the frame list"},
+        {"an unknown creature", "array | sunFRAME     | 64 | 64", "array | sunFRAME | 64 | 64\nlook | grubFRAME | slug",
          "cannot read"},
+        {"a creature given twice", "array | sunFRAME     | 64 | 64",
+         "array | sunFRAME | 64 | 64\nlook | grubFRAME | grub\nlook | grubFRAME | rat", "cannot read"},
     };
     filetest::TempFolder temp;
     const fs::path resources = fs::path(temp.path()) / "resources";

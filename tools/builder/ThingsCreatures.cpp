@@ -70,23 +70,34 @@ Shades Bone()
 
 void Lightning(ThingPainter& p, int x0, int y0, int x1, int y1, unsigned seed, bool glow)
 {
+    // A bolt with its glow is two pixels wide at its core, the glow either
+    // side of it (across its run: sideways for a steep bolt, above and below
+    // for a flat one); a branch (no glow) is a one-pixel line.
     const UInt16 core = Rgb15(30, 31, 26), halo = Rgb15(18, 22, 31), deep = Rgb15(10, 12, 28);
     const int dy = y1 - y0, dx = x1 - x0;
+    const bool steep = std::abs(dy) >= std::abs(dx);
     const int length = std::max(std::abs(dx), std::abs(dy));
     const int steps = std::max(2, length / 8);
+    const auto across = [&](int ax, int ay, int bx, int by, int d, UInt16 colour) {
+        if (steep)
+            p.Line(ax + d, ay, bx + d, by, colour);
+        else
+            p.Line(ax, ay + d, bx, by + d, colour);
+    };
     int px = x0, py = y0;
     for (int i = 1; i <= steps; ++i) {
         seed = seed * 1103515245u + 12345u;
         const int jag = i == steps ? 0 : int((seed >> 16) % 13) - 6;
-        const int nx = x0 + dx * i / steps + (std::abs(dy) >= std::abs(dx) ? jag : 0);
-        const int ny = y0 + dy * i / steps + (std::abs(dy) >= std::abs(dx) ? 0 : jag);
+        const int nx = x0 + dx * i / steps + (steep ? jag : 0);
+        const int ny = y0 + dy * i / steps + (steep ? 0 : jag);
         if (glow) {
             if (i % 2) {  // a fainter glow flickers along every other jag
-                p.Line(px - 2, py, nx - 2, ny, deep);
-                p.Line(px + 2, py, nx + 2, ny, deep);
+                across(px, py, nx, ny, -2, deep);
+                across(px, py, nx, ny, 3, deep);
             }
-            p.Line(px - 1, py, nx - 1, ny, halo);
-            p.Line(px + 1, py, nx + 1, ny, halo);
+            across(px, py, nx, ny, -1, halo);
+            across(px, py, nx, ny, 2, halo);
+            across(px, py, nx, ny, 1, core);
         }
         p.Line(px, py, nx, ny, core);
         px = nx, py = ny;
