@@ -620,14 +620,14 @@ void Bird(ThingPainter& p, const Place& at, const BirdLook& b, double deg, doubl
 
 BirdLook BigBirdLook()
 {
-    BirdLook b;
-    b.body = ShadesOf(18, 0.62, 0.50);
-    b.wing = ShadesOf(14, 0.60, 0.42);
-    b.head = ShadesOf(34, 0.40, 0.82);
-    b.beak = Beak();
-    b.legs = ShadesOf(44, 0.6, 0.7);
-    b.hooked = true;
-    return b;
+    return {ShadesOf(18, 0.62, 0.50),
+            ShadesOf(14, 0.60, 0.42),
+            ShadesOf(34, 0.40, 0.82),
+            Beak(),
+            ShadesOf(44, 0.6, 0.7),
+            true,
+            false,
+            0};
 }
 
 void DrawBigBird(ThingPainter& p, int index, int)
@@ -680,27 +680,21 @@ void FeatherSplat(ThingPainter& p, const BirdLook& b, double t, double size, boo
 
 BirdLook VultureLook()
 {
-    BirdLook b;
-    b.body = ShadesOf(24, 0.45, 0.36);
-    b.wing = ShadesOf(20, 0.40, 0.28);
-    b.head = ShadesOf(5, 0.42, 0.80);
-    b.beak = ShadesOf(40, 0.30, 0.72);
-    b.legs = ShadesOf(20, 0.30, 0.60);
-    b.hooked = true;
-    b.bald = true;
-    b.neck = 2;
-    return b;
+    // Bald pink head on a long neck, a pale ruff, a hooked beak.
+    return {ShadesOf(24, 0.45, 0.36),
+            ShadesOf(20, 0.40, 0.28),
+            ShadesOf(5, 0.42, 0.80),
+            ShadesOf(40, 0.30, 0.72),
+            ShadesOf(20, 0.30, 0.60),
+            true,
+            true,
+            2};
 }
 
 BirdLook CrowLook()
 {
-    BirdLook b;
-    b.body = ShadesOf(235, 0.25, 0.22);
-    b.wing = ShadesOf(240, 0.28, 0.18);
-    b.head = ShadesOf(235, 0.25, 0.22);
-    b.beak = ShadesOf(45, 0.22, 0.55);
-    b.legs = ShadesOf(40, 0.2, 0.3);
-    return b;
+    return {ShadesOf(235, 0.25, 0.22), ShadesOf(240, 0.28, 0.18), ShadesOf(235, 0.25, 0.22), ShadesOf(45, 0.22, 0.55),
+            ShadesOf(40, 0.2, 0.3)};
 }
 
 void DrawVultureSplat(ThingPainter& p, int index, int count)
@@ -1154,13 +1148,11 @@ void DrawCrowFall(ThingPainter& p, int, int)
 
 BirdLook SmallBirdLook(bool white)
 {
-    BirdLook b;
-    b.body = white ? ShadesOf(210, 0.06, 0.88) : ShadesOf(15, 0.55, 0.45);
-    b.wing = white ? ShadesOf(210, 0.08, 0.80) : ShadesOf(20, 0.45, 0.35);
-    b.head = white ? ShadesOf(210, 0.06, 0.88) : ShadesOf(10, 0.6, 0.5);
-    b.beak = Beak();
-    b.legs = ShadesOf(30, 0.4, 0.5);
-    return b;
+    // A red-brown bird of prey, or a pale one of the far sky.
+    if (white)
+        return {ShadesOf(210, 0.06, 0.88), ShadesOf(210, 0.08, 0.80), ShadesOf(210, 0.06, 0.88), Beak(),
+                ShadesOf(30, 0.4, 0.5)};
+    return {ShadesOf(15, 0.55, 0.45), ShadesOf(20, 0.45, 0.35), ShadesOf(10, 0.6, 0.5), Beak(), ShadesOf(30, 0.4, 0.5)};
 }
 
 void DrawKillBird(ThingPainter& p, int index, int)
