@@ -742,13 +742,16 @@ void DrawHog(ThingPainter& p, int index, int count)
     const double hips[4][2] = {{7, 21}, {11, 21}, {20, 21}, {23, 21}};
     const double lag[4] = {0.0, 0.18, 0.5, 0.68};
     for (int leg = 0; leg < 4; ++leg) {
-        const double a = 90 + 32 * std::sin((phase + lag[leg]) * 2 * kPi);
+        // Each leg swings through its stride, its lower leg folding back as
+        // it lifts.
+        const double swing = std::sin((phase + lag[leg]) * 2 * kPi);
+        const double a = 90 + 40 * swing;
         const auto [kx, ky] = Toward(hips[leg][0], hips[leg][1] + bob, a, 4.5);
-        const auto [fx, fy] = Toward(kx, ky, 90 + (a - 90) * 0.3, 4);
+        const auto [fx, fy] = Toward(kx, ky, 90 + (a - 90) * 0.2 - (swing < 0 ? 35 * swing : 0), 4.2);
         const Shades& m = leg % 2 ? hide : dark;
         const int layer = leg % 2 ? 3 : 0;
-        p.Capsule(hips[leg][0], hips[leg][1] + bob, kx, ky, 2, 1.5, m, layer);
-        p.Capsule(kx, ky, fx, std::min(fy, 30.0), 1.4, 1.1, m, layer);
+        p.Capsule(hips[leg][0], hips[leg][1] + bob, kx, ky, 1.8, 1.3, m, layer);
+        p.Capsule(kx, ky, fx, std::min(fy, 30.5), 1.2, 1, m, layer);
     }
     p.Capsule(6, 16 + bob, 19, 16 + bob, 7, 7.5, hide, 1);
     // Bristles along the back.
@@ -799,13 +802,15 @@ void DrawBarrelSplat(ThingPainter& p, int index, int count)
     const Shades wood = materials::Wood(), iron = materials::Iron(), ale = Ale();
     const double cx = 16, cy = 18;
     if (index == 0) {
-        // The blow lands: the barrel bulges and cracks, ale spurting out.
-        p.Ellipse(cx, cy + 2, 8, 9, wood, 0);
-        p.Line(int(cx) - 8, int(cy) - 3, int(cx) + 8, int(cy) - 3, iron.tone[2]);
-        p.Line(int(cx) - 8, int(cy) + 7, int(cx) + 8, int(cy) + 7, iron.tone[2]);
-        p.Line(int(cx) - 1, int(cy) - 6, int(cx) + 2, int(cy) + 2, wood.Outline());
-        p.Line(int(cx) + 2, int(cy) + 2, int(cx), int(cy) + 9, wood.Outline());
-        for (int i = 0; i < 4; ++i) p.Ellipse(cx - 4.5 + i * 3, cy - 9 - (i % 2) * 2, 1.3, 1.6, ale, 1);
+        // The blow lands: the barrel cracks down its staves, ale spurting out
+        // of its top.
+        p.Polygon({{10, 11}, {22, 11}, {24.5, 15}, {24.5, 26}, {22, 30}, {10, 30}, {7.5, 26}, {7.5, 15}}, wood, 0);
+        for (int x = 11; x <= 21; x += 5) p.Line(x, 12, x, 29, wood.tone[1]);
+        p.Line(8, 15, 24, 15, iron.tone[3]);
+        p.Line(8, 26, 24, 26, iron.tone[3]);
+        p.Line(16, 12, 18, 19, wood.Outline());
+        p.Line(18, 19, 15, 27, wood.Outline());
+        for (int i = 0; i < 4; ++i) p.Ellipse(11 + i * 3.5, 8 - (i % 2) * 3, 1.3, 1.6, ale, 1);
         return;
     }
     for (int i = 0; i < 6; ++i) {
@@ -818,11 +823,11 @@ void DrawBarrelSplat(ThingPainter& p, int index, int count)
         p.Capsule(ax, ay, bx, by, 1.3, 1.3, wood, 1);
     }
     // The hoops spring open and drop.
-    p.Ellipse(cx - 6 * t, cy + 7 + t * 4, 6 - t, 1.6, iron, 0);
-    if (t < 0.9) p.Ellipse(cx + 5 * t, cy - 6 + t * 14, 5.5 - t, 1.4, iron, 2);
+    p.Ellipse(cx - 6 * t, cy + 7 + t * 4, 6 - t, 1, iron, 0);
+    if (t < 0.9) p.Ellipse(cx + 5 * t, cy - 6 + t * 14, 5.5 - t, 1, iron, 2);
     // The splash of ale.
-    for (int i = 0; i < 6; ++i) {
-        const double a = -120 + i * 13.0;
+    for (int i = 0; i < 4; ++i) {
+        const double a = -150 + i * 40.0;
         const double d = 4 + t * 12;
         const double x = cx + std::cos(Rad(a)) * d * 0.8,
                      y = std::min(30.0, cy - 2 + std::sin(Rad(a)) * d + t * t * 14);
