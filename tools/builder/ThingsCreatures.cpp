@@ -361,12 +361,9 @@ void Dragon(ThingPainter& p, double hx, double hy, double jaw, int eye, bool fir
             p.Pixel(int(t.first), int(t.second - 2), Bone().tone[4]);
         }
     }
-    if (fire) {
-        const auto m = Toward(jx, jy, jaw / 2, 14);
-        p.Pixel(int(m.first), int(m.second), FireCore().tone[3]);
-        p.Pixel(int(m.first) + 1, int(m.second), FireCore().tone[3]);
-        p.Pixel(int(m.first) - 1, int(m.second) + 1, materials::Flame().tone[3]);
-        p.Pixel(int(m.first) + 3, int(m.second) + 1, materials::Flame().tone[2]);
+    if (fire) {  // the breath kindling between the jaws
+        const auto [fx, fy] = Toward(jx, jy, jaw / 2, 19);
+        FireBall(p, fx, fy, 3.5, 0.4, 0.9, true, 10);
     }
     p.Pixel(int(hx + 20), int(hy), head.Outline());  // nostril
     // The eye: a yellow slit eye, lidded or shut.
