@@ -522,20 +522,25 @@ void DrawBanshee(ThingPainter& p, int index, int)
         const double x = 14 - i * 2.4, wave = std::sin(w + i * 1.1 + 1) * 2;
         body.emplace_back(x - 1, 14 + i * 0.8 + wave + (i % 2 ? 2 : 0));
     }
-    p.Polygon(body, robe, 1);
-    for (int i = 0; i < 3; ++i) {
-        const double wave = std::sin(w + i * 1.7) * 2;
-        p.Capsule(22, 6 + i, 13 - i * 2, 5 + i * 3 + wave, 1.8, 0.8, hair, 0);
+    p.Polygon(body, robe, 4);
+    // Long hair streaming back from her crown in waving strands.
+    for (int i = 0; i < 4; ++i) {
+        double px = 21, py = 5.5 + i * 0.8;
+        for (int k = 1; k <= 4; ++k) {
+            const double x = 21 - k * (3.5 + i * 0.4), y = 5 + i * 1.6 + k * 0.6 + std::sin(w + k * 1.2 + i) * 1.3;
+            p.Capsule(px, py, x, y, 1.4 - k * 0.2, 1.2 - k * 0.2, hair, i);
+            px = x, py = y;
+        }
     }
     // Her face turned ahead, hollow-eyed, wailing; her hair over the back
     // of her head.
-    p.Ellipse(22.5, 9.5, 3.8, 4.2, robe, 3);
-    p.Capsule(21, 6, 17.5, 8.5, 2.4, 1.8, hair, 4);
+    p.Ellipse(22.5, 9.5, 3.8, 4.2, robe, 6);
+    p.Capsule(21, 6, 17.5, 8.5, 2.4, 1.8, hair, 7);
     p.Line(23, 8, 23, 9, kDark);
     p.Line(25, 8, 25, 9, kDark);
     p.Line(24, 11, 24, 12, kDark);
     // The near sleeve hangs from the shoulder; the arm itself is a part.
-    p.Polygon({{18, 13}, {22, 15}, {19, 19}, {15, 18}}, robe, 2);
+    p.Polygon({{18, 13}, {22, 15}, {19, 19}, {15, 18}}, robe, 5);
 }
 
 void DrawBansheeArm(ThingPainter& p, int index, int)
