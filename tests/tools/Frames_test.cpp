@@ -150,8 +150,8 @@ TEST_F(BuiltFrames, SkySheetHasItsAlphaMap)
         }
     EXPECT_GT(opaque, 0);
     EXPECT_GT(clear, 0);
-    const Rect& sun = rects.front();
-    EXPECT_EQ(base[(sun.top + 1) * rowBytes + sun.left + 1], 32);
+    const Rect& sun = rects.front();  // opaque under the sun's disc, at its middle
+    EXPECT_EQ(base[((sun.top + sun.bottom) / 2) * rowBytes + (sun.left + sun.right) / 2], 32);
 }
 
 // The arrays layouts.txt draws as small creatures (its `look` lines).
@@ -200,8 +200,8 @@ std::set<std::string> PlaceholderArrays()
 
 // Every frame cut from a sheet sits on its drawn picture: the frame's corner
 // is drawn (a small creature's picture, which has no outline, fills a good
-// part of its frame; a person, drawn from a pose, shows at least an arm), the pixel just past its right and bottom
-// edges is background, and no two frames of a sheet overlap (so each frame
+// part of its frame; a person, drawn from a pose, shows at least an arm), the
+// pixel just past its right and bottom edges is background, and no two frames of a sheet overlap (so each frame
 // shows its own label). A drawn thing shows some of its picture.
 TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
 {
@@ -270,6 +270,11 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
             } else {
                 EXPECT_NE(Pixel(pm, r.left, r.top), kKey) << "frame " << i;
                 EXPECT_NE(Pixel(pm, r.right - 1, r.bottom - 1), kKey) << "frame " << i;
+            } else {
+                int drawn = 0;
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.left; x < r.right; ++x) drawn += Pixel(pm, x, y) != kKey;
+                EXPECT_GE(drawn, 8) << "thing frame " << i << " (" << names[i] << ")";
             }
             if (r.right < c.width) {
                 EXPECT_EQ(Pixel(pm, r.right, r.top), kKey) << "frame " << i;
@@ -694,13 +699,15 @@ TEST(FrameSources, BrokenSourcesAreRefused)
         {"a hot rect of an unknown array", "hot | mutwalkFRAME       | 1", "hot | mutrunFRAME | 1",
          "\"mutrunFRAME\", which is not in the frame list"},
         {"a hot rect numbered 0", "hot | mutwalkFRAME       | 1", "hot | mutwalkFRAME | 0", "cannot read"},
-        {"an empty hot rect", "hot | mutwalkFRAME       | 1 | 0 | 0 | 32 | 16",
-         "hot | mutwalkFRAME | 1 | 0 | 16 | 32 | 16", "cannot read"},
-        {"a creature of an unknown array", "look  | grubFRAME       | grub", "look | slugFRAME | grub",
-         "\"slugFRAME\", which is not in the frame list"},
-        {"an unknown creature", "look  | grubFRAME       | grub", "look | grubFRAME | slug", "cannot read"},
-        {"a creature given twice", "look  | grubFRAME       | grub", "look | grubFRAME | grub\nlook | grubFRAME | rat",
+        {"an empty hot rect", "hot | mutwalkFRAME       | 1 | 0 | 0 | 32 | 16", "hot | mutwalkFRAME | 1 | 0 | 16 | 32 | 16",
          "cannot read"},
+        // (the look lines are added after a line that stays put)
+        {"a creature of an unknown array", "array | sunFRAME     | 64 | 64",
+         "array | sunFRAME | 64 | 64\nlook | slugFRAME | grub", "\"slugFRAME\", which is not in the frame list"},
+        {"an unknown creature", "array | sunFRAME     | 64 | 64", "array | sunFRAME | 64 | 64\nlook | grubFRAME | slug",
+         "cannot read"},
+        {"a creature given twice", "array | sunFRAME     | 64 | 64",
+         "array | sunFRAME | 64 | 64\nlook | grubFRAME | grub\nlook | grubFRAME | rat", "cannot read"},
     };
     filetest::TempFolder temp;
     const fs::path resources = fs::path(temp.path()) / "resources";

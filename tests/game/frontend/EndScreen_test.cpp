@@ -632,11 +632,11 @@ bool Watery(const RGB8& p)
 {
     return p.b > p.r + 30 && p.b > 80;
 }
-// The ship's placeholder pictures are light cyan, a colour the ocean never
-// takes.
-bool ShipCyan(const RGB8& p)
+// The ship's timber, rigging and sails are warm browns and creams, colours
+// the ocean never takes.
+bool ShipTimber(const RGB8& p)
 {
-    return p.g > 180 && p.b > 180 && p.r < 150;
+    return p.r > p.b + 20 && p.r > 80;
 }
 bool Golden(const RGB8& p)
 {
@@ -698,9 +698,12 @@ TEST_F(EndScreenBuiltTest, ThePictureBeforeTheSwapShowsSkyOceanBeachPrinceHeroAn
     ASSERT_TRUE(EndShipAt(endSCREEN.Seconds(), &ship));
     const int half = 64 * ship.percent / 200;
     const int shipBox = (2 * half) * (2 * half);
-    EXPECT_GT(count(ShipCyan, ship.v - 2 * half, ship.v, ship.h - half, ship.h + half), shipBox / 2) << "the ship";
-    EXPECT_EQ(count(ShipCyan, kOceanTop, kOceanBottom) -
-                  count(ShipCyan, ship.v - 2 * half, ship.v, ship.h - half, ship.h + half),
+    EXPECT_GT(count(ShipTimber, ship.v - 2 * half, ship.v, ship.h - half, ship.h + half), shipBox / 5) << "the ship";
+    // Over the ocean, above the people on the beach (the prince's head
+    // reaches up to row 418), warm colours are the ship's alone.
+    constexpr int kAbovePeople = 410;
+    EXPECT_EQ(count(ShipTimber, kOceanTop, kAbovePeople) -
+                  count(ShipTimber, ship.v - 2 * half, std::min(int(ship.v), kAbovePeople), ship.h - half, ship.h + half),
               0)
         << "the ship where it should be";
 }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "engine/app/OpenGL.h"
@@ -115,18 +117,23 @@ TEST_F(TelescopeTest, TheSkyShowsTheSpaceSheetsPicturesAndLeavesTheForePixMapAlo
     ASSERT_TRUE(OpenBuiltFile(grafxFILE, std::string(GH3_DATA_FOLDER) + "/GH3 Graphics"));
     pixmaps.Make(&forePMAP, mainRECT, kRoomPicture);
 
-    // Bright pixels of the sky: the stars are at most 180 of 2 x 2, the
-    // planet and the horizon far more.
+    // Pixels of the view other than its night sky (its commonest colour):
+    // the stars are at most 180 of 2 x 2, the planet, the ship and the
+    // night hills of the horizon far more.
     int shown = -1, stray = -1;
     step = [&shown, &stray](int pass) {
         if (pass != 2) return;
         shown = stray = 0;
+        std::map<UInt16, int> colours;
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x) {
                 const UInt16 c = PixelAt(buildPMAP, x, y);
                 stray += c == kRoomPicture;
-                shown += ((c >> 10) & 31) + ((c >> 5) & 31) + (c & 31) > 24;
+                ++colours[c];
             }
+        int sky = 0;
+        for (const auto& [colour, n] : colours) sky = std::max(sky, n);
+        shown = 640 * 480 - sky;
         SavePicture(buildPMAP, mainRECT, "telescope-sky");
         mac::InjectKey(mac::scan::Space, true);
     };
@@ -135,7 +142,7 @@ TEST_F(TelescopeTest, TheSkyShowsTheSpaceSheetsPicturesAndLeavesTheForePixMapAlo
     CloseFile(&grafxFILE);
     grafxFILE = savedGrafx;
 
-    EXPECT_GT(shown, 3000) << "the planet and the horizon";
+    EXPECT_GT(shown, 4 * 180 + 6000) << "the planet and the horizon";
     EXPECT_EQ(stray, 0) << "nothing of the room's picture";
     int room = 0;
     for (int y = 0; y < 480; ++y)
