@@ -270,11 +270,6 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
             } else {
                 EXPECT_NE(Pixel(pm, r.left, r.top), kKey) << "frame " << i;
                 EXPECT_NE(Pixel(pm, r.right - 1, r.bottom - 1), kKey) << "frame " << i;
-            } else {
-                int drawn = 0;
-                for (int y = r.top; y < r.bottom; ++y)
-                    for (int x = r.left; x < r.right; ++x) drawn += Pixel(pm, x, y) != kKey;
-                EXPECT_GE(drawn, 8) << "thing frame " << i << " (" << names[i] << ")";
             }
             if (r.right < c.width) {
                 EXPECT_EQ(Pixel(pm, r.right, r.top), kKey) << "frame " << i;
