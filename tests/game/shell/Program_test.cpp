@@ -1292,8 +1292,11 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         "shoot root \"$S-defaults\"\n"
         "click 464 336\n"
         // Save writes the hero, then closes the settings: a still screen
-        // before the file is there may still show them.
+        // before the file is there, or (on a busy machine) a moment after
+        // it, may still show them. The shot waits for the panel's parchment
+        // to go.
         "waitfor 10 'the hero file Perrin' test -e \"$GH3_HOME/GH3 Heroes/Perrin\"\n"
+        "moved 150 100 80 30 1000 \"$S-defaults\"\n"
         "shoot root \"$S-saved\" \"$scene\"\n"
         "echo \"heroes=$(ls \"$GH3_HOME/GH3 Heroes\" | tr '\\n' ' ')\"\n"
         "xdotool key --clearmodifiers Return\n"
