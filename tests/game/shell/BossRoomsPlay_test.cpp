@@ -73,7 +73,7 @@ void ExpectPlayed(const RoomPlay& play, std::initializer_list<const char*> steps
 }
 
 // Pixels of a region with a channel of 160 or more: the placeholder
-// pictures of the bosses and torches are bright (the sleeping dragon's grey
+// pictures of the dragon and the torches are bright (the sleeping dragon's grey
 // is 198), the rooms' dark back walls are not.
 int Bright(const Screenshot& shot, int left, int top, int right, int bottom)
 {
@@ -247,7 +247,10 @@ TEST(ProgramPlay, StormCloudsAndTheBigBirdComeByNightTheBansheeByDayOverTheRampa
 // 11): he stands over his desk (cells 15 to 17), 20 px left of the marker's
 // middle, and his near zone lies 78 px left of the marker (434..466); the
 // witch's marker is cell (3, 11), where she stands, and her zone lies 96 px
-// right of it (192..224). test-artifacts/study-*.png and cauldron-*.png.
+// right of it (192..224). Where the boss stands (the wizard's box above his
+// desk and left of the glow by him) the arrival's shot differs from the
+// bare back wall four bricks away, whatever the boss's picture looks like.
+// test-artifacts/study-*.png and cauldron-*.png.
 TEST(ProgramPlay, TheWizardAndTheWitchGiveTheHeroAPowerAndSendHimOffUnderXvfb)
 {
     if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
@@ -256,9 +259,10 @@ TEST(ProgramPlay, TheWizardAndTheWitchGiveTheHeroAPowerAndSendHimOffUnderXvfb)
         const char* key;               // the way he walks
         const char* zone;              // where he is caught, as a crop of the picture
         int left, top, right, bottom;  // where the boss stands
+        int shift;                     // to bare wall, in whole bricks
     } cases[] = {
-        {"Wizard's Study", "study", "d", "48x48+420+336", 480, 296, 540, 384},
-        {"Cauldron Room", "cauldron", "a", "48x48+184+336", 72, 320, 144, 384},
+        {"Wizard's Study", "study", "d", "48x48+420+336", 484, 296, 526, 360, -128},
+        {"Cauldron Room", "cauldron", "a", "48x48+184+336", 72, 320, 144, 384, 128},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.room);
@@ -281,7 +285,8 @@ TEST(ProgramPlay, TheWizardAndTheWitchGiveTheHeroAPowerAndSendHimOffUnderXvfb)
                                        steps);
         ExpectPlayed(play, {"window=0", "arrived=0", "caught=0", "power=0", "sent=0"});
         ASSERT_EQ(play.pictures.size(), 4u);
-        EXPECT_GT(Bright(play.pictures[0], c.left, c.top, c.right, c.bottom), 300) << "no boss where he stands";
+        EXPECT_GT(StandsOut(play.pictures[0], c.left, c.top, c.right, c.bottom, c.shift), 250)
+            << "no boss where he stands";
     }
 }
 #endif

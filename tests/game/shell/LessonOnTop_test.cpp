@@ -401,12 +401,15 @@ TEST(ProgramPlay, ALessonFromTheHandbooksTrainingPageRunsOnTopAndLeavesBackToThe
         std::string(kShoot) + kStart + kPlay +
         // `renamed REF` is true once the room's name at the left of the
         // status bar (56x40+0+440, which the sliding book never covers)
-        // differs from the picture REF at the same brightness (a fade darkens
-        // it all; a new name changes its letters only).
+        // differs from the picture REF while the gold line over the name
+        // (54x1+2+442, the same in every room) keeps its brightness: a fade
+        // darkens it all; a new name, sized to fit its box, changes the
+        // letters only, and may well change their mean brightness.
         "renamed() {\n"
         "  grab \"$D/look\" && cut \"$D/look\" 56x40+0+440 \"$D/look.png\" || return 1\n"
-        "  a=$(\"$GH3_XHELPER\" mean \"$D/look.png\"); b=$(\"$GH3_XHELPER\" mean \"$1\")\n"
-        "  awk -v a=\"$a\" -v b=\"$b\" 'BEGIN { d = a - b; exit !(d < 0.03 && d > -0.03) }' || return 1\n"
+        "  cut \"$D/look\" 54x1+2+442 \"$D/edge.png\" || return 1\n"
+        "  a=$(\"$GH3_XHELPER\" mean \"$D/edge.png\"); b=$(\"$GH3_XHELPER\" mean \"$D/gold.png\")\n"
+        "  awk -v a=\"$a\" -v b=\"$b\" 'BEGIN { d = a - b; exit !(d < 0.01 && d > -0.01) }' || return 1\n"
         "  moved=$(\"$GH3_XHELPER\" count \"$D/look.png\" \"$1\")\n"
         "  case \"$moved\" in ''|*[!0-9]*) return 1;; esac\n"
         "  [ \"$moved\" -gt 100 ]\n"
@@ -424,6 +427,7 @@ TEST(ProgramPlay, ALessonFromTheHandbooksTrainingPageRunsOnTopAndLeavesBackToThe
         "done\n"
         "shoot \"$D/lesson-training\"; echo \"training=$?\"\n"
         "cut \"$D/lesson-start\" 56x40+0+440 \"$D/name.png\"\n"
+        "cut \"$D/lesson-start\" 54x1+2+442 \"$D/gold.png\"\n"
         "xdotool key --clearmodifiers Return\n"
         "found=1\n"
         "begun() {\n"
@@ -444,7 +448,7 @@ TEST(ProgramPlay, ALessonFromTheHandbooksTrainingPageRunsOnTopAndLeavesBackToThe
         "echo \"left=$found\"\n"
         "shoot \"$D/lesson-back\" \"$flames\"; echo \"back=$?\"\n"
         "rm -f \"$D/left.png\" \"$D/right.png\" \"$D/name.png\" \"$D/house.png\" \"$D\"/lesson-opening.* "
-        "\"$D\"/lesson-page.* \"$D\"/lesson-turning.* \"$D\"/look.* "
+        "\"$D\"/lesson-page.* \"$D\"/lesson-turning.* \"$D\"/look.* \"$D/edge.png\" \"$D/gold.png\" "
         "\"$D\"/lesson-nostart.ppm\n"
         "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
     const std::string folder = shots[0].substr(0, shots[0].rfind('/'));

@@ -225,9 +225,8 @@ inline ProgramRun RunUnderXvfb(const std::string& script, std::vector<std::strin
     env.insert(env.begin() + 1, std::string("GH3_XHELPER=") + GH3_XHELPER_PATH);
 #endif
     const std::string firstDisplay = std::to_string(100 + getpid() % 20000);
-    return RunScript(
-        {"xvfb-run", "-n", firstDisplay, "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", kWaits + script}, env,
-        seconds, homePath);
+    return RunScript({"xvfb-run", "-n", firstDisplay, "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", kWaits + script},
+                     env, seconds, homePath);
 }
 
 // A player's folders for a test run: a hero "Tester", the one the game
@@ -297,19 +296,74 @@ inline Screenshot ReadPPM(const std::string& path)
 // (it stopped at the first look past its limit, often only just past it).
 inline constexpr int kChangedStep = 13;
 
+inline bool Differs(std::uint32_t a, std::uint32_t b)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) >= kChangedStep) return true;
+    return false;
+}
+
 inline int Changed(const Screenshot& one, const Screenshot& other, int left, int top, int right, int bottom)
 {
     int n = 0;
     for (int v = top; v < bottom; ++v)
-        for (int h = left; h < right; ++h) {
-            const std::uint32_t a = one.At(h, v), b = other.At(h, v);
-            for (int shift : {0, 8, 16})
-                if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) >= kChangedStep) {
-                    ++n;
-                    break;
-                }
-        }
+        for (int h = left; h < right; ++h) n += Differs(one.At(h, v), other.At(h, v)) ? 1 : 0;
     return n;
+}
+
+// Pixels of a region that differ from the region `shift` px to its right
+// (left when negative) in the same shot. Over a wall of one repeated tile,
+// with `shift` a multiple of the tile's width and the other region bare
+// wall, only what stands in front of the wall counts, whatever it looks
+// like.
+inline int StandsOut(const Screenshot& shot, int left, int top, int right, int bottom, int shift)
+{
+    int n = 0;
+    for (int v = top; v < bottom; ++v)
+        for (int h = left; h < right; ++h) n += Differs(shot.At(h, v), shot.At(h + shift, v)) ? 1 : 0;
+    return n;
+}
+
+// A band of hues (degrees, from..to, through 0 when from > to) with the
+// least saturation and value (0..1) a pixel needs to belong to it: a
+// costume's colour, whatever its shading, apart from the greys and
+// browns of a room's stone.
+struct HueBand {
+    double from, to;
+    double saturation, value;
+};
+
+inline bool InBand(std::uint32_t p, const HueBand& band)
+{
+    const int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+    const int high = std::max({r, g, b}), low = std::min({r, g, b});
+    if (high == 0 || high == low) return false;
+    const double chroma = high - low;
+    if (chroma / high < band.saturation || high / 255.0 < band.value) return false;
+    double hue = high == r ? (g - b) / chroma : high == g ? 2 + (b - r) / chroma : 4 + (r - g) / chroma;
+    hue = hue * 60 < 0 ? hue * 60 + 360 : hue * 60;
+    return band.from <= band.to ? hue >= band.from && hue <= band.to : hue >= band.from || hue <= band.to;
+}
+
+// The pixels of a region in a hue band: their count and the mean of their
+// columns.
+struct BandFound {
+    int count = 0;
+    double meanX = 0;
+};
+
+inline BandFound FindBand(const Screenshot& shot, int left, int top, int right, int bottom, const HueBand& band)
+{
+    BandFound found;
+    double sum = 0;
+    for (int v = top; v < bottom; ++v)
+        for (int h = left; h < right; ++h)
+            if (InBand(shot.At(h, v), band)) {
+                ++found.count;
+                sum += h;
+            }
+    if (found.count) found.meanX = sum / found.count;
+    return found;
 }
 
 // The build's test-artifacts folder, made if need be, and in it the paths
