@@ -64,10 +64,6 @@ constexpr int kLeft = mac::scan::A, kRight = mac::scan::D, kUp = mac::scan::W, k
 constexpr SInt16 kHallDoorX = 17 * 32 + 32, kHallFloor = 9 * 32;
 // The throne room's two chains hang in columns 1 and 2 of its doorway.
 constexpr SInt16 kBetweenChains = 2 * 32;
-// How far (between centres) the hero stands from the villain to swing: his
-// sword meets the villain's body, his own body stays clear of it (the
-// villain's body kills at a touch).
-constexpr SInt16 kSwingReach = 46, kSwingFarthest = 50;
 
 bool InRoom(const char* name)
 {
@@ -228,26 +224,22 @@ protected:
             if (mv.health > mvWeaponDAMAGE[1]) MORVASK.health = mvWeaponDAMAGE[1];
             if (!Idle()) break;
             // Walking up to him past his knives is not what this run is
-            // about: the hero steps up to him at once, on his left.
-            const SInt16 reach = SInt16(CentreX(mv.realRect) - kSwingReach);
-            if (!besideHim) {
-                OffsetSprite(HERO, SInt16(reach - cx), 0);
-                besideHim = true;
-                break;
-            }
-            const SInt16 dist = SInt16(CentreX(mv.realRect) - cx);
-            const SInt8 toward = dist < 0 ? -1 : 1;
-            // Swinging whenever he faces him (a swing also knocks the
-            // villain's knives away), closing in between the swings.
+            // about: the hero steps up to him at once (on his left the first
+            // time, after that on the side he stands), as close as a body
+            // that kills at a touch lets him stand: his own body's edge on
+            // the villain's. A sword swung from standing steps him back a
+            // little and reaches just past where his standing body ended.
+            const SInt8 toward = !besideHim || CentreX(mv.realRect) > cx ? 1 : -1;
+            const SInt16 gap = toward > 0 ? SInt16(mv.realRect.left - HERO.realRect.right)
+                                          : SInt16(HERO.realRect.left - mv.realRect.right);
+            besideHim = true;
+            if (gap != 0) OffsetSprite(HERO, SInt16(toward * gap), 0);
+            // Facing him, he swings until the blow lands.
             if (HERO.facing != toward) {
                 in.key = toward < 0 ? kLeft : kRight;
                 break;
             }
-            if (dist * toward > kSwingFarthest && frame % 6 >= 2) {
-                in.key = toward < 0 ? kLeft : kRight;
-                break;
-            }
-            in.click = frame % 6 < 2;
+            in.click = !mouseDown;
             break;
         }
         case 6:  // the closing story: a key sends the gargoyle
@@ -282,18 +274,18 @@ protected:
         std::vector<UInt64> hashes;
         // GH3_THRONE_RUN_TRACE set: where things stand every frame.
         const bool trace = std::getenv("GH3_THRONE_RUN_TRACE") != nullptr;
-        bool clicked = false, wasLaughing = false, wasStory = false, wasCarried = false;
+        bool wasLaughing = false, wasStory = false, wasCarried = false;
         for (int frame = 0; frame < kMaxFrames && s.stage < 9; ++frame) {
             const Input in = Choose(frame, s);
             if (in.key)
                 game.HoldKeys({in.key});
             else
                 game.HoldKeys({});
-            if (in.click != clicked) {
+            if (in.click != mouseDown) {
                 mac::InjectMouseButton(1, in.click, 320, 240);
                 mac::PumpEvents();
             }
-            clicked = in.click;
+            mouseDown = in.click;
             game.Frame(&gameSCREEN);
             replay::StateHash h;
             h.Add(replay::TickHash());
@@ -312,12 +304,16 @@ protected:
             s.carried |= levelEXTRA.heroCarried && !wasCarried;
             wasCarried = levelEXTRA.heroCarried;
             if (trace)
-                std::fprintf(stderr, "frame %d stage %d room %.*s hero %d,%d action %d health %d alive %d story %d lock %d mv %d/%d h%d\n",
-                             frame, s.stage, levelNAME[0], reinterpret_cast<const char*>(levelNAME + 1),
-                             CentreX(HERO.rect), HERO.rect.bottom, HERO.action, HERO.health, HERO.alive, storyMODE, inputsLOCK,
-                             mv.on ? mv.action : -1, mv.on ? CentreX(mv.realRect) : -1, mv.on ? mv.health : -1);
+                std::fprintf(
+                    stderr,
+                    "frame %d stage %d room %.*s hero %d,%d (body %d-%d) action %d health %d alive %d story %d "
+                    "lock %d mv %d/%d (body %d-%d) h%d\n",
+                    frame, s.stage, levelNAME[0], reinterpret_cast<const char*>(levelNAME + 1), CentreX(HERO.rect),
+                    HERO.rect.bottom, HERO.realRect.left, HERO.realRect.right, HERO.action, HERO.health, HERO.alive,
+                    storyMODE, inputsLOCK, mv.on ? mv.action : -1, mv.on ? CentreX(mv.realRect) : -1, mv.realRect.left,
+                    mv.realRect.right, mv.on ? mv.health : -1);
         }
-        if (clicked) mac::InjectMouseButton(1, false, 320, 240);
+        if (mouseDown) mac::InjectMouseButton(1, false, 320, 240);
         game.HoldKeys({});
         return hashes;
     }
@@ -326,6 +322,7 @@ protected:
     BuiltGame game;
     int pulled = 0, walked = 0;
     bool besideHim = false;
+    bool mouseDown = false;  // the mouse button held
 };
 
 TEST_F(ThroneRoomRunTest, RecordedBeginnersDefeatAndGargoyleReplayTickForTickInAFreshProcess)

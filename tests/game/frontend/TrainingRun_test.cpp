@@ -287,8 +287,9 @@ protected:
         s << "room \"" << std::string(reinterpret_cast<const char*>(levelNAME + 1), levelNAME[0]) << "\", stage "
           << int(helpSYST.stage) << (helpSYST.active ? "" : " (training off)") << ", shown " << int(helpSYST.shown)
           << ", delay " << helpSYST.delay << ", sub " << int(helpSYST.subCount) << ", hero x " << CentreX(HERO.rect)
-          << " feet " << HERO.rect.bottom << " action " << HERO.action << " alive " << int(HERO.alive) << " health "
-          << int(HERO.health) << (HERO.weapon ? " armed" : "") << ", rocks " << int(heroFILE.info.rocks) << " bombs "
+          << " feet " << HERO.rect.bottom << " (body " << HERO.realRect.left << "-" << HERO.realRect.right
+          << ") action " << HERO.action << " alive " << int(HERO.alive) << " health " << int(HERO.health)
+          << (HERO.weapon ? " armed" : "") << ", rocks " << int(heroFILE.info.rocks) << " bombs "
           << int(heroFILE.info.bombs) << " warps " << int(heroFILE.info.warps) << ", mouse " << theMOUSE.h << ","
           << theMOUSE.v;
         for (UInt32 i = 0; i < _ITEM.Size(); ++i)
@@ -307,7 +308,8 @@ protected:
         for (UInt32 i = 0; i < _HENCH.Size(); ++i)
             if (_HENCH[i].on)
                 s << ", henchman " << _HENCH[i].action << (_HENCH[i].alive ? " alive" : "") << " health "
-                  << int(_HENCH[i].health) << " at " << CentreX(_HENCH[i].rect) << "," << _HENCH[i].rect.bottom;
+                  << int(_HENCH[i].health) << " at " << CentreX(_HENCH[i].rect) << "," << _HENCH[i].rect.bottom
+                  << " (body " << _HENCH[i].realRect.left << "-" << _HENCH[i].realRect.right << ")";
         // The ground floor's fighters: mutants, brooms and buckets.
         for (const auto* pool : {&_MUTANT, &_BROOM, &_ENEMY})
             for (UInt32 i = 0; i < pool->Size(); ++i)
