@@ -988,7 +988,9 @@ TEST_F(BuiltFrames, HeldWeaponsAreDrawnAboutTheirGripAndBombsAboutTheirFuseTip)
             const Frame& f = frameLIST[a.id][k];
             const Point grip = f.AlignPoint(0);
             const Rect& r = f.frameRect;
-            ASSERT_TRUE(grip.h > r.left && grip.h < r.right - 1 && grip.v > r.top && grip.v < r.bottom - 1)
+            // (on its edge too: the strike's grip lies on the frame's left
+            // edge, so that the whole frame reaches ahead of the hand)
+            ASSERT_TRUE(grip.h >= r.left && grip.h < r.right && grip.v >= r.top && grip.v < r.bottom)
                 << "the point lies inside the frame";
             EXPECT_TRUE(DrawnNear(sheet, grip)) << "drawn at its point 0";
         }

@@ -28,6 +28,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -103,6 +104,8 @@ struct FramesSource {
     std::map<std::string, FrameSize> arraySizes;
     std::map<std::pair<std::string, int>, FrameSize> frameSizes;     // (array, frame index)
     std::map<std::pair<std::string, int>, AlignSource> alignPoints;  // (array, point)
+    // Align points of single frames, over their array's.
+    std::map<std::tuple<std::string, int, int>, AlignSource> frameAlignPoints;  // (array, frame index, point)
     // Hot rects 1 and up of one array's frames, from the frame's top-left.
     std::map<std::pair<std::string, int>, Rect> hotRects;  // (array, index)
     // The creature an array's frames show (`look` lines), in place of the
@@ -209,6 +212,12 @@ bool ReadSource(const std::string& path, FramesSource* src)
             AlignSource a;
             ok = !f[1].empty() && ToInt(f[2], 0, 7, &point) && ToInt(f[3], 0, 2048, &a.h) &&
                  ToInt(f[4], 0, 2048, &a.v) && src->alignPoints.emplace(std::make_pair(f[1], point), a).second;
+        } else if (f[0] == "falign" && f.size() == 6) {
+            int index = 0, point = 0;
+            AlignSource a;
+            ok = !f[1].empty() && ToInt(f[2], 0, 32767, &index) && ToInt(f[3], 0, 7, &point) &&
+                 ToInt(f[4], 0, 2048, &a.h) && ToInt(f[5], 0, 2048, &a.v) &&
+                 src->frameAlignPoints.emplace(std::make_tuple(f[1], index, point), a).second;
         } else if (f[0] == "look" && f.size() == 3) {
             static const char* const kLooks[] = {"rat",   "snake", "grub",    "bat",    "splat", "mutant",
                                                  "guard", "eye",   "vulture", "spider", "crow",  "mosquito",
@@ -316,6 +325,12 @@ bool CheckCoverage(const FramesSource& src)
     for (const auto& [key, point] : src.alignPoints)
         if (!known(key.first)) {
             Fail("an align point is given for \"" + key.first + "\", which is not in the frame list");
+            return false;
+        }
+    for (const auto& [key, point] : src.frameAlignPoints)
+        if (std::get<1>(key) >= frameCount(std::get<0>(key))) {
+            Fail("an align point is given for \"" + std::get<0>(key) + "[" + std::to_string(std::get<1>(key)) +
+                 "]\", which is not in the frame list");
             return false;
         }
     for (const auto& [key, rect] : src.hotRects)
@@ -441,6 +456,17 @@ bool PlaceFrames(const FramesSource& src, const FigureBook& figures, std::vector
                 p.aligns = AlignPoints(p.rect);
                 for (const auto& [a, point] : own)
                     p.aligns[std::size_t(a)] = Point{SInt16(p.rect.top + point.v), SInt16(p.rect.left + point.h)};
+                for (int a = 0; a < 8; ++a) {
+                    const auto it = src.frameAlignPoints.find(std::make_tuple(name, k, a));
+                    if (it == src.frameAlignPoints.end()) continue;
+                    if (it->second.h > frameSize.width || it->second.v > frameSize.height) {
+                        Fail("align point " + std::to_string(a) + " of \"" + name + "[" + std::to_string(k) +
+                             "]\" lies outside its frame");
+                        return false;
+                    }
+                    p.aligns[std::size_t(a)] =
+                        Point{SInt16(p.rect.top + it->second.v), SInt16(p.rect.left + it->second.h)};
+                }
                 // A person is drawn from its pose table; the joints its pose
                 // marks (a hand, a shoulder, a foot) become this frame's
                 // align points.

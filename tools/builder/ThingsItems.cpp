@@ -137,6 +137,10 @@ using WeaponShape = void (*)(ThingPainter&, const Axis&);
 
 // The grip of the swung weapons (align point 0 of their arrays).
 constexpr double kGripX = 9, kGripY = 25;
+// In the strike (frame 9) the grip lies at the frame's left edge (its own
+// align point 0), so that the whole frame, which the blow hits with, lies
+// ahead of the hand: the reach the fights are made for.
+constexpr double kStrikeGripX = 0.5;
 
 // The direction each frame points the weapon, from its grip (0 straight
 // ahead, -90 straight up): 0 up and 5 half a quarter on, which the game
@@ -155,7 +159,7 @@ void DrawWeapon(ThingPainter& p, int index, WeaponShape shape, double lyingFirst
         return;
     }
     const double angle = index == 1 ? lyingFirst : kWeaponAngles[index % 17];
-    shape(p, AxisAt(kGripX, kGripY, angle));
+    shape(p, AxisAt(index == 9 ? kStrikeGripX : kGripX, kGripY, angle));
 }
 
 void DrawSword(ThingPainter& p, int index, int)
