@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "tools/builder/Drawing.h"
@@ -201,6 +202,9 @@ struct FigurePoseData {
     unsigned show = (1u << kParts) - 1;
     std::string prop = "none";
     double aim = 0;
+    // The far hand on the prop's shaft, this far from the near hand towards
+    // the shaft's end (below 0: towards its head, the blade); none: free.
+    std::optional<double> farGrip;
     double scale = 1.0;                // the bones' lengths, for a smaller frame
     std::string body = "side";         // side, front (facing the viewer) or back
     bool mirror = false;               // facing left
@@ -340,6 +344,19 @@ bool Pose(const Bones& b, const FigurePoseData& p, int w, int h, const std::vect
             std::snprintf(at, sizeof at, " (from the shoulder at %.1f, %.1f)", s.x, s.y);
             *fault = std::string(side ? "the near" : "the far") + " hand cannot reach align point " +
                      std::to_string(l.hand) + at;
+            return false;
+        }
+    }
+    // Both hands on the shaft: the far hand reaches down it from the near.
+    if (p.farGrip && p.prop != "none") {
+        Limb grip = p.farArm;
+        const Vec on = k->hand[1] - Dir(p.aim) * *p.farGrip;
+        grip.hand = kReach;
+        grip.reachX = on.x;
+        grip.reachY = on.y;
+        const double spread = p.body == "side" ? 0.8 : 3.6 * p.scale;
+        if (!PlaceArm(b, k->shoulder + Vec{-spread, 0}, grip, p.turn, aligns, &k->elbow[0], &k->hand[0])) {
+            *fault = "the far hand cannot reach the shaft";
             return false;
         }
     }
@@ -541,8 +558,12 @@ void PaintProp(Painter& p, const std::string& prop, Vec hand, double aim)
         p.Capsule(hand - d * 3, hand + d * 6, 0.5, 0.5, kWood, kWood, 2, kProp, false);
         p.Disc(hand + d * 7, 1.4, kWood, kProp, false);
     } else if (prop == "shovel") {
-        p.Capsule(hand - d * 9, hand + d * 6, 0.6, 0.6, kWood, kWood, 2, kProp, false);
-        p.Capsule(hand + d * 6, hand + d * 10, 2.2, 1.6, kMetal, kMetal, 2, kProp, false, true);
+        // A long ash handle with a grip across its end, and a broad iron
+        // blade.
+        const Vec across{-d.y, d.x};
+        p.Capsule(hand - d * 9, hand + d * 7, 0.6, 0.6, kWood, kWood, 2, kProp, false);
+        p.Capsule(hand - d * 9 - across * 1.4, hand - d * 9 + across * 1.4, 0.5, 0.5, kWood, kWood, 2, kProp, false);
+        p.Capsule(hand + d * 7.5, hand + d * 12, 2.7, 2.0, kIron, kIron, 2, kProp, false, true);
     } else if (prop == "crossbow") {
         // The stock along the aim, the bow across its end.
         p.Capsule(hand - d * 4, hand + d * 6, 0.7, 0.7, kWood, kWood, 2, kProp, false);
@@ -696,6 +717,17 @@ bool Apply(const std::vector<std::string>& w, FigurePoseData* p)
     const std::string& k = w[0];
     auto num = [&](std::size_t i, double* v) { return i < w.size() && Number(w[i], v); };
     if ((k == "near" || k == "far") && w.size() >= 3) {
+        if (w[1] == "grip") {
+            if (k != "far" || w.size() != 3) return false;
+            if (w[2] == "free") {
+                p->farGrip.reset();
+                return true;
+            }
+            double v = 0;
+            if (!num(2, &v)) return false;
+            p->farGrip = v;
+            return true;
+        }
         const bool near = k == "near";
         Limb* l = w[1] == "arm"                       ? (near ? &p->nearArm : &p->farArm)
                   : w[1] == "leg"                     ? (near ? &p->nearLeg : &p->farLeg)
