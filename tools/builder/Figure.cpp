@@ -532,14 +532,16 @@ void PaintHead(Painter& p, const Bones& b, const Costume& costume, Vec c, double
 }
 
 // A prop in the near hand, at its aim.
-void PaintProp(Painter& p, const std::string& prop, Vec hand, double aim)
+void PaintProp(Painter& p, const std::string& prop, Vec hand, double aim, double scale)
 {
     const Vec d = Dir(aim);
     if (prop == "shield") {
         // A round shield face-on, its boss at the hand.
-        p.Disc(hand + Vec{1.5, 0}, 4.6, kMetal, kProp, false, true);
-        p.Disc(hand + Vec{1.5, 0}, 3.4, kCloth, kProp, false);
-        p.Disc(hand + Vec{1.5, 0}, 1.0, kMetal, kProp, false, true);
+        // (smaller with a smaller figure)
+        const double r = std::min(1.0, scale);
+        p.Disc(hand + Vec{1.5 * r, 0}, 4.6 * r, kMetal, kProp, false, true);
+        p.Disc(hand + Vec{1.5 * r, 0}, 3.4 * r, kCloth, kProp, false);
+        p.Disc(hand + Vec{1.5 * r, 0}, 1.0, kMetal, kProp, false, true);
     } else if (prop == "bomb") {
         // A black iron ball held by its top, its fuse up.
         p.Disc(hand + Vec{0.4, 1.6}, 2.2, kStone, kProp, false, true);
@@ -630,7 +632,7 @@ void PaintCraft(Painter& p, const Craft& c)
         } else {
             p.Capsule(engineTop, top, 0.6, 0.6, kIron, kIron, 2, kCraftBack, false);
             if (c.rotor) {
-                p.Capsule(top + Vec{-13, 0.5}, top + Vec{13, 0.5}, 0.6, 0.6, kIron, kIron, 2, kCraftBack, false);
+                p.Capsule(top + Vec{-10.5, 0.5}, top + Vec{10.5, 0.5}, 0.6, 0.6, kIron, kIron, 2, kCraftBack, false);
                 p.Disc(top, 1.3, kTrim, kCraftBack, false, true);
             }
         }
@@ -679,7 +681,7 @@ void PaintFigure(Painter& p, const Bones& b, const Costume& costume, const Figur
                   sideView               ? pose.view
                   : pose.body == "front" ? "front"
                                          : "back");
-    if (pose.prop != "none") PaintProp(p, pose.prop, k.hand[1], pose.aim);
+    if (pose.prop != "none") PaintProp(p, pose.prop, k.hand[1], pose.aim, pose.scale);
 }
 
 // ---------------------------------------------------------------------------
@@ -1004,6 +1006,12 @@ bool FigureBook::Draw(const std::string& array, int index, int width, int height
     for (double* len :
          {&bones.torso, &bones.neck, &bones.upperArm, &bones.foreArm, &bones.thigh, &bones.shin, &bones.foot})
         *len *= pose.scale;
+    // A smaller figure keeps a bigger head on shorter legs, as small
+    // figures are drawn, so that his face still reads.
+    if (pose.scale < 1) {
+        for (double* len : {&bones.thigh, &bones.shin}) *len *= 0.4 + 0.6 * pose.scale;
+        bones.neck = 0;
+    }
     bones.headR *= std::sqrt(pose.scale);
     bones.hipR *= std::sqrt(pose.scale);
     bones.chestR *= std::sqrt(pose.scale);
