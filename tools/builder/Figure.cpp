@@ -342,8 +342,10 @@ bool Pose(const Bones& b, const FigurePoseData& p, int w, int h, const std::vect
         if (!PlaceArm(b, s, l, p.turn, aligns, &k->elbow[side], &k->hand[side])) {
             char at[64];
             std::snprintf(at, sizeof at, " (from the shoulder at %.1f, %.1f)", s.x, s.y);
-            *fault = std::string(side ? "the near" : "the far") + " hand cannot reach align point " +
-                     std::to_string(l.hand) + at;
+            char point[48];
+            std::snprintf(point, sizeof point, "the point %.1f, %.1f", l.reachX, l.reachY);
+            *fault = std::string(side ? "the near" : "the far") + " hand cannot reach " +
+                     (l.hand == kReach ? std::string(point) : "align point " + std::to_string(l.hand)) + at;
             return false;
         }
     }
