@@ -236,7 +236,7 @@ TEST_F(BuiltSheetsTest, TheHerosStepsShowTheirOwnFrames)
         part.drawRect = At(frame, kLeft, SInt16(kTop + 60));
         DrawHero();
         EXPECT_TRUE(OwnFrameAt(heroPMAP2, frame));
-        ExpectCopied(heroPMAP2, frame, part.drawRect, 100);
+        ExpectCopied(heroPMAP2, frame, part.drawRect, 80);  // the legs alone
         part.on = 0;
     }
     HERO.action = saved.action;
@@ -381,7 +381,8 @@ TEST_F(BuiltSheetsTest, TheGateSlidesIntoItsWallBehindTheArch)
 // cut the chains, lifts, traps and switches, the special-stuff pixmap's the
 // boat, the gears, the doors of the moon and the cogwheel; the throne top,
 // whose layout lies on the throne's sheet, is cut from the villain's pixmap
-// that his placement gives it.
+// that his placement gives it (drawn, it shows its own picture from there;
+// the placeholders show their array's paint).
 TEST_F(BuiltSheetsTest, EachArrayIsCutFromThePixmapItsDrawerReads)
 {
     struct Case {
@@ -423,7 +424,18 @@ TEST_F(BuiltSheetsTest, EachArrayIsCutFromThePixmapItsDrawerReads)
         s.drawClipRect = viewRECT;
         s.homeRect = Rect{-2000, -2000, 2000, 2000};  // the chain lift's chain clip
         c.draw();
-        EXPECT_GT(PaintedAs(c.id, s.drawRect), 150);
+        if (c.pixMap) {
+            // The frame's drawn pixels, as they lie on the pixmap.
+            int same = 0;
+            for (int y = 0; y < frame.bottom - frame.top; ++y)
+                for (int x = 0; x < frame.right - frame.left; ++x) {
+                    const UInt16 v = PixelAt(*c.pixMap, frame.left + x, frame.top + y);
+                    same += v != kSheetKey && PixelAt(buildPMAP, s.drawRect.left + x, s.drawRect.top + y) == v;
+                }
+            EXPECT_GT(same, 150);
+        } else {
+            EXPECT_GT(PaintedAs(c.id, s.drawRect), 150);
+        }
         s = saved;
     }
     SavePicture(buildPMAP, Rect{SInt16(kTop - 8), 12, SInt16(kTop + 72), SInt16(left + 4)}, "built-stuff-arrays");
