@@ -95,7 +95,7 @@ Costume HeroCostume()
     // that it stays crimson and brass whatever colours he wears.
     c.tones[kCraft] = MakeTones(342, 0.7, {0.2, 0.36, 0.5, 0.63, 0.78});
     c.tones[kIron] = MakeTones(225, 0.18, {0.14, 0.26, 0.38, 0.5, 0.66});
-    c.tones[kTrim] = MakeTones(34, 0.7, {0.3, 0.5, 0.66, 0.8, 0.94});
+    c.tones[kTrim] = MakeTones(30, 0.7, {0.3, 0.5, 0.66, 0.8, 0.94});
     return c;
 }
 

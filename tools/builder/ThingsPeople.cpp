@@ -31,27 +31,13 @@ std::pair<double, double> TurnedPoint(double x, double y, double cx, double cy, 
     return Turned({{x, y}}, cx, cy, degrees)[0];
 }
 
-// The villain's colours: blackened steel, his purple, tarnished gold.
-Shades DarkSteel()
-{
-    return ShadesOf(250, 0.18, 0.42);
-}
-Shades Purple()
-{
-    return ShadesOf(285, 0.6, 0.45);
-}
-Shades Velvet()
-{
-    return ShadesOf(345, 0.65, 0.42);
-}
-Shades Water()
-{
-    return ShadesOf(200, 0.55, 0.78);
-}
-Shades Foam()
-{
-    return ShadesOf(50, 0.12, 0.9);
-}
+// The villain's colours, blackened steel, his purple and the crimson of his
+// velvet, and the water and foam of the bucket and the mugs.
+const Shades kDarkSteel = ShadesOf(250, 0.18, 0.42);
+const Shades kPurple = ShadesOf(285, 0.6, 0.45);
+const Shades kVelvet = ShadesOf(345, 0.65, 0.42);
+const Shades kWater = ShadesOf(200, 0.55, 0.78);
+const Shades kFoam = ShadesOf(50, 0.12, 0.9);
 
 // ---------------------------------------------------------------------------
 // Mugs and knives
@@ -70,7 +56,7 @@ void DrawMug(ThingPainter& p, int index, int)
     const auto [hx, hy] = TurnedPoint(8.5, 1, cx - 1, cy, turn);
     p.Ellipse(hx, hy, 3.6, 4.4, materials::Iron(), 0);
     const auto [fx, fy] = TurnedPoint(0, -7, cx - 1, cy, turn);
-    p.Ellipse(fx, fy, 7.2, 2.6, Foam(), 3);
+    p.Ellipse(fx, fy, 7.2, 2.6, kFoam, 3);
     const auto [ix, iy] = TurnedPoint(8.6, 1, cx - 1, cy, turn);
     p.Pixel(int(ix), int(iy), materials::Iron().Outline());
 }
@@ -80,7 +66,7 @@ void KnifeAt(ThingPainter& p, double cx, double cy, double turn)
 {
     p.Polygon(Turned({{-1, -2}, {11, -1.5}, {15, 0.5}, {11, 2}, {-1, 2}}, cx, cy, turn), materials::Iron(), 1);
     p.Polygon(Turned({{-2.5, -4}, {-0.5, -4}, {-0.5, 4}, {-2.5, 4}}, cx, cy, turn), materials::Gold(), 2);
-    p.Polygon(Turned({{-10, -1.5}, {-2.5, -1.5}, {-2.5, 1.5}, {-10, 1.5}}, cx, cy, turn), Purple(), 1);
+    p.Polygon(Turned({{-10, -1.5}, {-2.5, -1.5}, {-2.5, 1.5}, {-10, 1.5}}, cx, cy, turn), kPurple, 1);
     const auto [px, py] = TurnedPoint(-11, 0, cx, cy, turn);
     p.Ellipse(px, py, 2, 2, materials::Gold(), 2);
 }
@@ -104,13 +90,13 @@ void DrawStuckKnife(ThingPainter& p, int, int)
 
 void Gem(ThingPainter& p, double x, double y)
 {
-    p.Ellipse(x, y, 1.6, 1.6, Purple(), 4);
+    p.Ellipse(x, y, 1.6, 1.6, kPurple, 4);
 }
 
 void DrawArmour(ThingPainter& p, int index, int)
 {
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0;
-    const Shades steel = DarkSteel(), gold = materials::Gold();
+    const Shades steel = kDarkSteel, gold = materials::Gold();
     const double side = index % 2 == 0 ? 1 : -1;  // pairs of pieces mirror each other
     switch (index) {
     case 0:  // the helmet, a crest on top, the visor's slit
@@ -130,7 +116,7 @@ void DrawArmour(ThingPainter& p, int index, int)
                    {cx - 5, cy + 12},
                    {cx - 9, cy + 4}},
                   steel, 1);
-        p.Line(int(cx), int(cy) - 8, int(cx), int(cy) + 10, DarkSteel().tone[3]);
+        p.Line(int(cx), int(cy) - 8, int(cx), int(cy) + 10, kDarkSteel.tone[3]);
         p.Box(cx - 7, cy + 9, cx + 7, cy + 11, gold, 2);
         Gem(p, cx, cy - 2);
         break;
@@ -196,12 +182,12 @@ void DrawThrone(ThingPainter& p, int, int)
     // The back, from the seat up to near the frame's top, a pointed crest.
     const double backL = 20, backR = 38;
     p.Polygon({{backL, 16}, {(backL + backR) / 2, 4}, {backR, 16}, {backR, h - 46}, {backL, h - 46}}, wood, 2);
-    p.Polygon({{backL + 4, 20}, {backR - 4, 20}, {backR - 4, h - 56}, {backL + 4, h - 56}}, Velvet(), 3);
+    p.Polygon({{backL + 4, 20}, {backR - 4, 20}, {backR - 4, h - 56}, {backL + 4, h - 56}}, kVelvet, 3);
     p.Ellipse((backL + backR) / 2, 14, 4, 4, gold, 4);
-    p.Ellipse((backL + backR) / 2, 14, 1.6, 1.6, Purple(), 5);
+    p.Ellipse((backL + backR) / 2, 14, 1.6, 1.6, kPurple, 5);
     // The seat and its legs.
     p.Box(backL, h - 50, w - 22, h - 42, wood, 3);
-    p.Box(backL + 2, h - 55, w - 26, h - 49, Velvet(), 4);
+    p.Box(backL + 2, h - 55, w - 26, h - 49, kVelvet, 4);
     p.Box(backL + 1, h - 42, backL + 6, h - 20, wood, 2);
     p.Box(w - 29, h - 42, w - 24, h - 20, wood, 2);
     // The armrest on the near side, ending in a gold knob.
@@ -211,19 +197,30 @@ void DrawThrone(ThingPainter& p, int, int)
     p.Box(backL, h - 51, w - 22, h - 49.5, gold, 4);
 }
 
-// The top of the throne's back over the seated villain, a ledge one can
-// stand on: a carved crest beam with gold finials at both ends.
+// The canopy over the seated villain, a ledge one can stand on: a flat
+// cornice of dark wood trimmed in gold along the frame's top, a scalloped
+// valance under it, and the velvet cloth of state hanging behind him with
+// his gold emblem, drawn back at both sides, its fringe at the frame's foot.
 void DrawThroneTop(ThingPainter& p, int, int)
 {
     const double w = p.Width(), h = p.Height();
     const Shades wood = ShadesOf(15, 0.55, 0.32), gold = materials::Gold();
-    p.Box(6, h - 14, w - 6, h - 4, wood, 1);
-    p.Box(6, h - 15, w - 6, h - 13, gold, 2);
-    p.Polygon({{w / 2 - 14, h - 14}, {w / 2, h - 34}, {w / 2 + 14, h - 14}}, wood, 2);
-    p.Ellipse(w / 2, h - 20, 4, 4, gold, 3);
-    p.Ellipse(w / 2, h - 20, 1.6, 1.6, Purple(), 4);
-    for (double x : {9.0, w - 9}) p.Ellipse(x, h - 17, 3.2, 3.2, gold, 3);
-    for (double x = 14; x < w - 12; x += 8) p.Box(x, h - 10, x + 3, h - 6, Velvet(), 2);
+    // The cloth of state and the two drapes gathered at its sides.
+    p.Box(26, 12, w - 26, h - 4, kVelvet, 0);
+    for (double x : {6.0, w - 22})
+        p.Polygon({{x, 10}, {x + 16, 10}, {x + 12, h - 20}, {x + 14, h - 3}, {x + 2, h - 3}, {x + 4, h - 20}}, kVelvet,
+                  1);
+    for (double x : {12.0, w - 12}) p.Ellipse(x, h - 20, 4.5, 1.6, gold, 2);  // the tie-backs
+    p.Box(26, h - 5, w - 26, h - 3, gold, 1);                                 // the fringe
+    // His emblem: a gold ring round a purple gem.
+    p.Ellipse(w / 2, h / 2 + 4, 7, 7, gold, 1);
+    p.Ellipse(w / 2, h / 2 + 4, 4.4, 4.4, kVelvet, 2);
+    p.Ellipse(w / 2, h / 2 + 4, 2.2, 2.2, kPurple, 3);
+    // The valance, scalloped, and the cornice over it.
+    for (double x = 4; x < w - 8; x += 11) p.Ellipse(x + 5.5, 11, 6, 4, kVelvet, 3);
+    p.Box(2, 3, w - 2, 10, wood, 4);
+    p.Box(2, 9, w - 2, 10.6, gold, 5);
+    for (double x : {4.5, w - 4.5}) p.Ellipse(x, 6.5, 2.6, 2.6, gold, 5);
 }
 
 // ---------------------------------------------------------------------------
@@ -247,7 +244,7 @@ void BucketAt(ThingPainter& p, double cx, double cy, double degrees)
         const auto [lx, ly] = TurnedPoint(-7.5, -7.5, cx, cy, degrees);
         const auto [rx, ry] = TurnedPoint(7.5, -7.5, cx, cy, degrees);
         const double level = std::max(ly, ry);
-        p.Ellipse((lx + rx) / 2, level, std::abs(rx - lx) / 2 - 1, 1.4, Water(), 3);
+        p.Ellipse((lx + rx) / 2, level, std::abs(rx - lx) / 2 - 1, 1.4, kWater, 3);
     }
     // The pivot on its side, and the beam it hangs from.
     p.Ellipse(cx, cy, 2, 2, iron, 4);
@@ -266,7 +263,7 @@ void DrawBulkWater(ThingPainter& p, int index, int count)
 {
     const double w = p.Width(), h = p.Height();
     const double t = count > 1 ? double(index) / (count - 1) : 0;
-    const Shades water = Water();
+    const Shades water = kWater;
     const double lipX = w / 2 + 2, lipY = 5;
     const double endX = 16 - t * 2, endY = 8 + t * (h - 12);
     // The wave over the lip, then the tongue falling from it.
@@ -284,7 +281,7 @@ void DrawBulkWater(ThingPainter& p, int index, int count)
 void DrawPouringWater(ThingPainter& p, int index, int count)
 {
     const double w = p.Width(), h = p.Height();
-    const Shades water = Water();
+    const Shades water = kWater;
     p.Box(w / 2 - 6, 0, w / 2 + 6, h - 1, water, 1);
     const int step = count > 0 ? 8 / count : 2;
     const UInt16 light = water.tone[4], dark = water.tone[1];
