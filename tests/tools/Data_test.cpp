@@ -150,9 +150,9 @@ TEST(DataBuilder, FailsOnAPoseTableItCannotDrawFrom)
         const char* text;
         const char* says;
     } cases[] = {
-        {"character Test | costume hero\narray chopdieFRAME | wave 3\n0\n", "test.txt:2:"},
-        {"character Test | costume hero\narray chopstrapFRAME\n0-6 | lean 4\n8-11\n", "has no pose for frame 7"},
-        {"character Test | costume hero\narray chopdieFRAME | near hand 4\n0\n", "cannot reach align point 4"},
+        {"character Test | costume hero\narray bucketFRAME | wave 3\n0-6\n", "test.txt:2:"},
+        {"character Test | costume hero\narray drawbridgeFRAME\n0-6 | lean 4\n8-10\n", "has no pose for frame 7"},
+        {"character Test | costume hero\narray bucketFRAME | near hand 4\n0-6\n", "cannot reach align point 4"},
         {"character Test | costume hero\narray nosuchFRAME\n0\n", "not in the frame list"},
     };
     for (const auto& c : cases) {
@@ -181,11 +181,16 @@ TEST(DataCheck, HoldsThePlaceholderListToWhatIsDrawn)
     EXPECT_EQ(listed.status, 1);
     EXPECT_NE(listed.output.find("runFRAME is drawn but still listed"), std::string::npos) << listed.output;
     EXPECT_NE(listed.output.find("arrays drawn: "), std::string::npos) << listed.output;
-    const std::size_t at = text.find("\nmvarmorFRAME\n");
-    ASSERT_NE(at, std::string::npos);
-    const Outcome unlisted = check(text.substr(0, at + 1) + text.substr(at + 14));
+    // The list's first array left out (the list shrinks as arrays are drawn).
+    std::size_t at = 0;
+    while (at < text.size() && text[at] == '#') at = text.find('\n', at) + 1;
+    const std::size_t end = text.find('\n', at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string first = text.substr(at, end - at);
+    const Outcome unlisted = check(text.substr(0, at) + text.substr(end + 1));
     EXPECT_EQ(unlisted.status, 1);
-    EXPECT_NE(unlisted.output.find("mvarmorFRAME frame 0 still holds its label"), std::string::npos) << unlisted.output;
+    // (It still holds its label, or is empty.)
+    EXPECT_NE(unlisted.output.find(first + " frame 0 "), std::string::npos) << unlisted.output;
 }
 
 // ---------------------------------------------------------------------------

@@ -949,6 +949,57 @@ bool DrawnNear(mac::PixMapHandle pm, Point p)
     return false;
 }
 
+// A picture put together from frames and sheet pictures as the game draws
+// them over each other: each drawn pixel of each piece, at frame-local
+// coordinates of the first.
+struct Composite {
+    std::map<std::pair<int, int>, UInt16> pixels;
+    std::vector<std::set<std::pair<int, int>>> pieces;  // each piece's drawn pixels
+
+    void Add(mac::PixMapHandle pm, const Rect& from, int dx, int dy, bool (*read)(mac::PixMapHandle, int, int, UInt16*))
+    {
+        std::set<std::pair<int, int>> piece;
+        for (int y = from.top; y < from.bottom; ++y)
+            for (int x = from.left; x < from.right; ++x) {
+                UInt16 v = 0;
+                if (!read(pm, x, y, &v) || v == kKey) continue;
+                const std::pair<int, int> at{x - from.left + dx, y - from.top + dy};
+                pixels[at] = v;
+                piece.insert(at);
+            }
+        pieces.push_back(std::move(piece));
+    }
+    // The drawn pixels fall into this many 4-connected pieces.
+    int Islands() const
+    {
+        std::set<std::pair<int, int>> seen;
+        int islands = 0;
+        for (const auto& [start, v] : pixels) {
+            if (seen.count(start)) continue;
+            ++islands;
+            std::vector<std::pair<int, int>> todo{start};
+            seen.insert(start);
+            while (!todo.empty()) {
+                const auto [x, y] = todo.back();
+                todo.pop_back();
+                for (const auto& n :
+                     {std::pair{x + 1, y}, std::pair{x - 1, y}, std::pair{x, y + 1}, std::pair{x, y - 1}})
+                    if (pixels.count(n) && seen.insert(n).second) todo.push_back(n);
+            }
+        }
+        return islands;
+    }
+};
+
+bool ReadPixel(mac::PixMapHandle pm, int x, int y, UInt16* v)
+{
+    const Rect& b = (*pm)->bounds;
+    if (x < b.left || y < b.top || x >= b.right || y >= b.bottom) return false;
+    const auto* row = reinterpret_cast<const UInt8*>(mac::GetPixBaseAddr(pm)) + (y - b.top) * mac::GetPixRowBytes(pm);
+    *v = reinterpret_cast<const UInt16*>(row)[x - b.left];
+    return true;
+}
+
 }  // namespace
 
 // The game puts a held weapon's align point 0 on the holder's weapon hand,
@@ -1002,4 +1053,126 @@ TEST_F(BuiltFrames, HeldWeaponsAreDrawnAboutTheirGripAndBombsAboutTheirFuseTip)
         return r.bottom - r.top;
     };
     for (SInt16 k = 1; k < frameLIST[bombFRAME_ID]->FrameCount(); ++k) EXPECT_LT(height(k), height(k - 1));
+}
+
+// The hero's sheets loaded as the game loads them: his main sheet, his second
+// sheet (with the shield's and the main screen's layouts) and the flying
+// machine's, every array cut from the sheet its drawer reads.
+class HeroSheets : public BuiltFrames {
+protected:
+    void SetUp() override
+    {
+        BuiltFrames::SetUp();
+        main = Sheet("Hero Animations", 640, 480);
+        second = Sheet("Hero Animations 2", 320, 240);
+        chopper = Sheet("Chopper Pack", 320, 240);
+        ASSERT_TRUE(main && second && chopper);
+        for (int i = 0; i < kGameLayoutCount; ++i) ASSERT_EQ(LoadLayout(P(kGameLayoutNames[i]), nullptr), mac::noErr);
+        const std::pair<const char*, mac::PixMapHandle> layouts[] = {{"Hero Animations", main},
+                                                                     {"Hero Animations 2", second},
+                                                                     {"Hero Shield", second},
+                                                                     {"Hero Animations Main", second},
+                                                                     {"Chopper Pack", chopper}};
+        for (const auto& [layout, pm] : layouts) ASSERT_EQ(LoadLayout(P(layout), pm), mac::noErr) << layout;
+        for (const FrameSheet& f : kFrameSheets)
+            for (SInt16 k = 0; k < frameLIST[f.id]->FrameCount(); ++k)
+                frameLIST[f.id][k].pixMap = std::string(f.sheet) == "Hero Animations" ? main : nullptr;
+        ASSERT_EQ(mac::ReporterCount(), 0);
+    }
+    static Point Local(const Frame& f, SInt8 point)
+    {
+        const Point p = f.AlignPoint(point);
+        return Point{SInt16(p.v - f.frameRect.top), SInt16(p.h - f.frameRect.left)};
+    }
+    mac::PixMapHandle main = nullptr, second = nullptr, chopper = nullptr;
+};
+
+// Every frame of his second sheet and of the flying machine keeps its picture
+// inside the frame: nothing drawn on its first or last column or its top row
+// (the outline has its pixel there), but the legs that hang from the bar,
+// which start at the frame's top where they join him.
+TEST_F(HeroSheets, TheHerosSmallerFramesAndTheFlyingMachineStayInsideTheirFrames)
+{
+    int frames = 0;
+    for (SInt16 id = 0; id < curFrame; ++id) {
+        if (id == legshangFRAME_ID || id == legsdangleFRAME_ID) continue;
+        for (SInt16 k = 0; k < frameLIST[id]->FrameCount(); ++k) {
+            const Frame& f = frameLIST[id][k];
+            if (f.pixMap != second && f.pixMap != chopper) continue;
+            ++frames;
+            const Rect& r = f.frameRect;
+            int left = 0, right = 0, top = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) {
+                    if (Pixel(f.pixMap, x, y) == kKey) continue;
+                    left += x == r.left;
+                    right += x == r.right - 1;
+                    top += y == r.top;
+                }
+            EXPECT_EQ(left + right + top, 0) << "array " << id << " frame " << k << ": " << left << " left, " << right
+                                             << " right, " << top << " top";
+        }
+    }
+    EXPECT_GT(frames, 100);
+}
+
+// The hero's pieces drawn on their own join the body they are drawn on as
+// the game places them: an arm at his point 0, the hanging legs at point 3,
+// his head 2 px above his standing frame and 14 (15 in flight) below the
+// flying machine's, 2 px forward of the middle. Put together, every pair is
+// one piece (no gap between them), and an arm's shoulder (2 right of and 4
+// below its point 0) lies on both the arm and the body, not beside it.
+TEST_F(HeroSheets, HisPiecesDrawnOnTheirOwnJoinHisBodyInEveryAction)
+{
+    struct Join {
+        SInt16 body;
+        SInt8 bodyFrame;
+        SInt16 part;  // -1: a head picture
+        SInt8 partFrame;
+        SInt8 point;
+    };
+    std::vector<Join> joins = {
+        {standFRAME_ID, 0, armstillFRAME_ID, 0, 0},   {choplandFRAME_ID, 0, armleverFRAME_ID, 0, 0},
+        {chopflyFRAME_ID, 0, armleverFRAME_ID, 1, 0}, {standFRAME_ID, 0, throwemptyFRAME_ID, 0, 0},
+        {chopleanFRAME_ID, 0, armbombFRAME_ID, 0, 0}, {chopleanFRAME_ID, 1, armbombFRAME_ID, 1, 0},
+        {chopleanFRAME_ID, 2, armbombFRAME_ID, 2, 0}, {chopleanFRAME_ID, 2, armbombFRAME_ID, 3, 0},
+        {chopleanFRAME_ID, 1, armbombFRAME_ID, 4, 0}, {chopleanFRAME_ID, 0, armbombFRAME_ID, 5, 0},
+    };
+    for (SInt8 k = 0; k < 16; ++k) {
+        joins.push_back({standFRAME_ID, 0, armaimFRAME_ID, k, 0});
+        joins.push_back({chopflyFRAME_ID, 0, armaimFRAME_ID, k, 0});
+    }
+    for (SInt8 k = 0; k < 4; ++k) joins.push_back({standFRAME_ID, 0, throwemptyFRAME_ID, k, 0});
+    for (SInt8 k = 0; k < 3; ++k) joins.push_back({chopleanFRAME_ID, k, armleanFRAME_ID, k, 0});
+    for (SInt8 k = 0; k < 3; ++k)
+        for (SInt8 j = 0; j < 3; ++j) {
+            joins.push_back({hangbarFRAME_ID, k, legshangFRAME_ID, j, 3});
+            joins.push_back({hangbarFRAME_ID, k, legsdangleFRAME_ID, j, 3});
+        }
+    for (SInt8 pose = 0; pose < 4; ++pose)
+        for (SInt16 body : {standFRAME_ID, choplandFRAME_ID, chopflyFRAME_ID}) joins.push_back({body, 0, -1, pose, 0});
+    for (const Join& j : joins) {
+        SCOPED_TRACE(testing::Message() << "body " << j.body << "[" << int(j.bodyFrame) << "], part " << j.part << "["
+                                        << int(j.partFrame) << "]");
+        const Frame& body = frameLIST[j.body][j.bodyFrame];
+        ASSERT_TRUE(body.pixMap);
+        Composite c;
+        c.Add(body.pixMap, body.frameRect, 0, 0, ReadPixel);
+        if (j.part < 0) {
+            const int width = body.frameRect.right - body.frameRect.left;
+            const int top = j.body == standFRAME_ID ? -2 : j.body == chopflyFRAME_ID ? 15 : 14;
+            c.Add(main, HeadPict(j.partFrame), width / 2 + 2 - 6, top, ReadPixel);
+        } else {
+            const Frame& part = frameLIST[j.part][j.partFrame];
+            ASSERT_TRUE(part.pixMap);
+            const Point at = Local(body, j.point), from = Local(part, j.point);
+            c.Add(part.pixMap, part.frameRect, at.h - from.h, at.v - from.v, ReadPixel);
+            if (j.point == 0) {
+                const std::pair<int, int> shoulder{at.h + 2, at.v + 4};
+                EXPECT_TRUE(c.pieces[0].count(shoulder)) << "the body has no shoulder there";
+                EXPECT_TRUE(c.pieces[1].count(shoulder)) << "the arm has no shoulder there";
+            }
+        }
+        EXPECT_EQ(c.Islands(), 1);
+    }
 }

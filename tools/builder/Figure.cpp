@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "tools/builder/Drawing.h"
@@ -53,6 +54,9 @@ enum Material : UInt8 {
     kWood,
     kCloth,  // a second cloth (a cape, an apron, a robe's trim)
     kStone,
+    kCraft,  // the flying machine's hull
+    kTrim,   // its brass trim and the lever's knob
+    kIron,   // its engine, mast and skid
     kMaterials
 };
 
@@ -87,6 +91,11 @@ Costume HeroCostume()
     c.tones[kWood] = MakeTones(30, 0.6, {0.2, 0.32, 0.44, 0.55, 0.66});
     c.tones[kCloth] = MakeTones(220, 0.55, {0.22, 0.36, 0.5, 0.62, 0.76});
     c.tones[kStone] = MakeTones(220, 0.12, {0.25, 0.4, 0.52, 0.64, 0.76});
+    // The flying machine keeps out of his colour table's bands too, so
+    // that it stays crimson and brass whatever colours he wears.
+    c.tones[kCraft] = MakeTones(342, 0.7, {0.2, 0.36, 0.5, 0.63, 0.78});
+    c.tones[kIron] = MakeTones(225, 0.18, {0.14, 0.26, 0.38, 0.5, 0.66});
+    c.tones[kTrim] = MakeTones(30, 0.7, {0.3, 0.5, 0.66, 0.8, 0.94});
     return c;
 }
 
@@ -160,12 +169,28 @@ struct Vec2 {
     double x = 0, y = 0;
 };
 
-enum Part : UInt8 { kFarArm, kFarLeg, kTorso, kNearLeg, kHead, kNearArm, kProp, kParts };
+// The parts from back to front: the flying machine's engine and mast lie
+// behind him, its hull before his legs and body.
+enum Part : UInt8 { kCraftBack, kFarArm, kFarLeg, kTorso, kNearLeg, kCraftFront, kHead, kNearArm, kProp, kParts };
 
 struct Limb {
     double a = 0;     // the upper bone's angle
     double bend = 0;  // the joint's bend
-    int hand = -1;    // align point the hand reaches, -1 none
+    int hand = -1;    // align point the hand reaches, -1 none, kReach the point below
+    double reachX = 0, reachY = 0;
+};
+constexpr int kReach = 8;  // the hand reaches a point of the frame
+
+// The flying machine the figure sits in: a crimson tub on a skid, the
+// engine behind his back with its mast rising to the propeller.
+struct Craft {
+    bool on = false;
+    double x = 0, y = 0, tilt = 0;    // the skid's middle, its bottom; tilted forward
+    std::string state = "whole";      // whole, or broken (crashed)
+    double mastX = -1, mastY = -1;    // the mast's top, -1: no mast
+    bool rotor = false;               // the rotor drawn on the mast's top
+    double leverX = -1, leverY = -1;  // the lever's knob, -1: no lever
+    bool front = false;               // seen from the front (turning)
 };
 
 struct FigurePoseData {
@@ -177,11 +202,15 @@ struct FigurePoseData {
     unsigned show = (1u << kParts) - 1;
     std::string prop = "none";
     double aim = 0;
+    // The far hand on the prop's shaft, this far from the near hand towards
+    // the shaft's end (below 0: towards its head, the blade); none: free.
+    std::optional<double> farGrip;
     double scale = 1.0;                // the bones' lengths, for a smaller frame
     std::string body = "side";         // side, front (facing the viewer) or back
     bool mirror = false;               // facing left
     std::map<int, std::string> marks;  // align point -> "near hand" ...
     std::map<int, Vec2> offsets;       // align point -> moved from its joint by
+    Craft craft;
 };
 
 }  // namespace
@@ -248,8 +277,11 @@ bool PlaceArm(const Bones& b, Vec s, const Limb& l, double turn, const std::vect
         *hand = *elbow + Dir(l.a + l.bend - turn) * b.foreArm;
         return true;
     }
-    const Point p = aligns[std::size_t(l.hand)];
-    const Vec t{p.h + 0.5, p.v + 0.5};
+    Vec t{l.reachX, l.reachY};
+    if (l.hand != kReach) {
+        const Point p = aligns[std::size_t(l.hand)];
+        t = Vec{p.h + 0.5, p.v + 0.5};
+    }
     const Vec d = t - s;
     const double dist = Len(d);
     const double u = b.upperArm, f = b.foreArm;
@@ -310,8 +342,23 @@ bool Pose(const Bones& b, const FigurePoseData& p, int w, int h, const std::vect
         if (!PlaceArm(b, s, l, p.turn, aligns, &k->elbow[side], &k->hand[side])) {
             char at[64];
             std::snprintf(at, sizeof at, " (from the shoulder at %.1f, %.1f)", s.x, s.y);
-            *fault = std::string(side ? "the near" : "the far") + " hand cannot reach align point " +
-                     std::to_string(l.hand) + at;
+            char point[48];
+            std::snprintf(point, sizeof point, "the point %.1f, %.1f", l.reachX, l.reachY);
+            *fault = std::string(side ? "the near" : "the far") + " hand cannot reach " +
+                     (l.hand == kReach ? std::string(point) : "align point " + std::to_string(l.hand)) + at;
+            return false;
+        }
+    }
+    // Both hands on the shaft: the far hand reaches down it from the near.
+    if (p.farGrip && p.prop != "none") {
+        Limb grip = p.farArm;
+        const Vec on = k->hand[1] - Dir(p.aim) * *p.farGrip;
+        grip.hand = kReach;
+        grip.reachX = on.x;
+        grip.reachY = on.y;
+        const double spread = p.body == "side" ? 0.8 : 3.6 * p.scale;
+        if (!PlaceArm(b, k->shoulder + Vec{-spread, 0}, grip, p.turn, aligns, &k->elbow[0], &k->hand[0])) {
+            *fault = "the far hand cannot reach the shaft";
             return false;
         }
     }
@@ -411,8 +458,8 @@ public:
                     if (!Inside(x + dx[k], y + dy[k])) continue;
                     const Cell& n = At(x + dx[k], y + dy[k]);
                     if (n.m == kNone || n.part <= c.part) continue;
-                    const bool separate = c.part == kFarArm || c.part == kFarLeg || n.part == kNearArm ||
-                                          n.part == kProp || (c.part == kTorso && n.part == kHead && false);
+                    const bool separate = c.part == kFarArm || c.part == kFarLeg || c.part == kCraftBack ||
+                                          n.part == kNearArm || n.part == kProp || n.part == kCraftFront;
                     if (separate) {
                         out[std::size_t(y * w_ + x)].outline = true;
                         break;
@@ -487,14 +534,20 @@ void PaintHead(Painter& p, const Bones& b, const Costume& costume, Vec c, double
 }
 
 // A prop in the near hand, at its aim.
-void PaintProp(Painter& p, const std::string& prop, Vec hand, double aim)
+void PaintProp(Painter& p, const std::string& prop, Vec hand, double aim, double scale)
 {
     const Vec d = Dir(aim);
     if (prop == "shield") {
         // A round shield face-on, its boss at the hand.
-        p.Disc(hand + Vec{1.5, 0}, 4.6, kMetal, kProp, false, true);
-        p.Disc(hand + Vec{1.5, 0}, 3.4, kCloth, kProp, false);
-        p.Disc(hand + Vec{1.5, 0}, 1.0, kMetal, kProp, false, true);
+        // (smaller with a smaller figure)
+        const double r = std::min(1.0, scale);
+        p.Disc(hand + Vec{1.5 * r, 0}, 4.6 * r, kMetal, kProp, false, true);
+        p.Disc(hand + Vec{1.5 * r, 0}, 3.4 * r, kCloth, kProp, false);
+        p.Disc(hand + Vec{1.5 * r, 0}, 1.0, kMetal, kProp, false, true);
+    } else if (prop == "bomb") {
+        // A black iron ball held by its top, its fuse up.
+        p.Disc(hand + Vec{0.4, 1.6}, 2.2, kStone, kProp, false, true);
+        p.Capsule(hand + Vec{1.5, -0.8}, hand + Vec{2.6, -2.2}, 0.4, 0.4, kTrim, kTrim, 2, kProp, false);
     } else if (prop == "rock") {
         p.Disc(hand + Vec{0.5, -1.2}, 1.8, kStone, kProp, false, true);
     } else if (prop == "bucket") {
@@ -509,8 +562,12 @@ void PaintProp(Painter& p, const std::string& prop, Vec hand, double aim)
         p.Capsule(hand - d * 3, hand + d * 6, 0.5, 0.5, kWood, kWood, 2, kProp, false);
         p.Disc(hand + d * 7, 1.4, kWood, kProp, false);
     } else if (prop == "shovel") {
-        p.Capsule(hand - d * 9, hand + d * 6, 0.6, 0.6, kWood, kWood, 2, kProp, false);
-        p.Capsule(hand + d * 6, hand + d * 10, 2.2, 1.6, kMetal, kMetal, 2, kProp, false, true);
+        // A long ash handle with a grip across its end, and a broad iron
+        // blade.
+        const Vec across{-d.y, d.x};
+        p.Capsule(hand - d * 9, hand + d * 7, 0.6, 0.6, kWood, kWood, 2, kProp, false);
+        p.Capsule(hand - d * 9 - across * 1.4, hand - d * 9 + across * 1.4, 0.5, 0.5, kWood, kWood, 2, kProp, false);
+        p.Capsule(hand + d * 7.5, hand + d * 12, 2.7, 2.0, kIron, kIron, 2, kProp, false, true);
     } else if (prop == "crossbow") {
         // The stock along the aim, the bow across its end.
         p.Capsule(hand - d * 4, hand + d * 6, 0.7, 0.7, kWood, kWood, 2, kProp, false);
@@ -522,8 +579,71 @@ void PaintProp(Painter& p, const std::string& prop, Vec hand, double aim)
     }
 }
 
+// The flying machine, in the machine's own coordinates: u forward along its
+// skid, v down, from the skid's middle at its bottom; tilted forward by its
+// tilt. Seen from the side the tub lies before the pilot and the engine
+// behind his back; seen from the front the tub is short and the skids two
+// stubs either side.
+void PaintCraft(Painter& p, const Craft& c)
+{
+    const double ct = std::cos(Rad(c.tilt)), st = std::sin(Rad(c.tilt));
+    auto at = [&](double u, double v) { return Vec{c.x + u * ct - v * st, c.y + u * st + v * ct}; };
+    const bool broken = c.state == "broken";
+    const Vec engineTop = c.front ? at(0, -17) : at(-6.5, -17);
+    if (c.front) {
+        for (double side : {-1.0, 1.0}) {
+            p.Capsule(at(side * 5, -1.2), at(side * 8, -1.2), 1.0, 1.0, kIron, kIron, 2, kCraftFront, false);
+            p.Capsule(at(side * 6, -2), at(side * 5, -4), 0.6, 0.6, kIron, kIron, 2, kCraftFront, false);
+        }
+        p.Capsule(at(-4.5, -5), at(4.5, -5), 2.4, 2.4, kCraft, kCraft, 2, kCraftFront, false);
+        p.Capsule(at(-5.5, -7.4), at(5.5, -7.4), 0.5, 0.5, kTrim, kTrim, 2, kCraftFront, false, true);
+        p.Capsule(engineTop, at(0, -9), 2.0, 2.4, kIron, kIron, 2, kCraftBack, false);
+    } else {
+        // The skid, curled up at its front, and its two struts.
+        p.Capsule(at(-12, -1.2), at(broken ? 2 : 9, -1.2), 1.0, 1.0, kIron, kIron, 2, kCraftFront, false);
+        if (broken)
+            p.Capsule(at(4, -0.8), at(10, 1.5), 1.0, 0.9, kIron, kIron, 2, kCraftFront, false);
+        else
+            p.Capsule(at(9, -1.2), at(12, -3.6), 1.0, 0.8, kIron, kIron, 2, kCraftFront, false);
+        for (double u : {-8.0, 4.0}) p.Capsule(at(u, -2), at(u, -3.6), 0.6, 0.6, kIron, kIron, 2, kCraftFront, false);
+        // The tub and its nose, brass along the rim.
+        p.Capsule(at(-8, -5), at(7, -5), 2.3, 2.3, kCraft, kCraft, 2, kCraftFront, false);
+        p.Capsule(at(7, -5), at(11, -6.8), 2.1, 1.4, kCraft, kCraft, 2, kCraftFront, false);
+        p.Capsule(at(-9.5, -7.6), at(8, -7.6), 0.5, 0.5, kTrim, kTrim, 2, kCraftFront, false, true);
+        if (broken)
+            for (int k = 0; k < 4; ++k) {
+                const Vec q = at(-1 + k * 0.7, -6.8 + k * 1.1);
+                p.Put(int(std::floor(q.x)), int(std::floor(q.y)), kCraft, kCraftFront, 0);
+            }
+        // The engine behind his back, its exhaust at the bottom.
+        p.Capsule(engineTop, at(-6.5, -9), 2.0, 2.4, kIron, kIron, 2, kCraftBack, false);
+        p.Capsule(at(-9.5, -10), at(-11.5, -8), 0.7, 0.7, kIron, kIron, 2, kCraftBack, false);
+        if (c.leverX >= 0) {
+            const Vec knob{c.leverX, c.leverY};
+            p.Capsule(at(5, -7), knob, 0.5, 0.5, kIron, kIron, 2, kCraftFront, false);
+            p.Disc(knob, 1.1, kTrim, kCraftFront, false, true);
+        }
+    }
+    if (c.mastX >= 0) {
+        const Vec top{c.mastX, c.mastY};
+        if (broken) {
+            // Snapped halfway and bent over.
+            const Vec half = engineTop + (top - engineTop) * 0.5;
+            p.Capsule(engineTop, half, 0.6, 0.6, kIron, kIron, 2, kCraftBack, false);
+            p.Capsule(half, half + Vec{5, 2}, 0.6, 0.6, kIron, kIron, 2, kCraftBack, false);
+        } else {
+            p.Capsule(engineTop, top, 0.6, 0.6, kIron, kIron, 2, kCraftBack, false);
+            if (c.rotor) {
+                p.Capsule(top + Vec{-10.5, 0.5}, top + Vec{10.5, 0.5}, 0.6, 0.6, kIron, kIron, 2, kCraftBack, false);
+                p.Disc(top, 1.3, kTrim, kCraftBack, false, true);
+            }
+        }
+    }
+}
+
 void PaintFigure(Painter& p, const Bones& b, const Costume& costume, const FigurePoseData& pose, const Skeleton& k)
 {
+    if (pose.craft.on) PaintCraft(p, pose.craft);
     auto shown = [&](Part part) { return (pose.show >> part) & 1u; };
     const bool sideView = pose.body == "side";
     for (int side = 0; side < 2; ++side) {
@@ -563,7 +683,7 @@ void PaintFigure(Painter& p, const Bones& b, const Costume& costume, const Figur
                   sideView               ? pose.view
                   : pose.body == "front" ? "front"
                                          : "back");
-    if (pose.prop != "none") PaintProp(p, pose.prop, k.hand[1], pose.aim);
+    if (pose.prop != "none") PaintProp(p, pose.prop, k.hand[1], pose.aim, pose.scale);
 }
 
 // ---------------------------------------------------------------------------
@@ -601,12 +721,28 @@ bool Apply(const std::vector<std::string>& w, FigurePoseData* p)
     const std::string& k = w[0];
     auto num = [&](std::size_t i, double* v) { return i < w.size() && Number(w[i], v); };
     if ((k == "near" || k == "far") && w.size() >= 3) {
+        if (w[1] == "grip") {
+            if (k != "far" || w.size() != 3) return false;
+            if (w[2] == "free") {
+                p->farGrip.reset();
+                return true;
+            }
+            double v = 0;
+            if (!num(2, &v)) return false;
+            p->farGrip = v;
+            return true;
+        }
         const bool near = k == "near";
-        Limb* l = w[1] == "arm"    ? (near ? &p->nearArm : &p->farArm)
-                  : w[1] == "leg"  ? (near ? &p->nearLeg : &p->farLeg)
-                  : w[1] == "hand" ? (near ? &p->nearArm : &p->farArm)
-                                   : nullptr;
+        Limb* l = w[1] == "arm"                       ? (near ? &p->nearArm : &p->farArm)
+                  : w[1] == "leg"                     ? (near ? &p->nearLeg : &p->farLeg)
+                  : w[1] == "hand" || w[1] == "reach" ? (near ? &p->nearArm : &p->farArm)
+                                                      : nullptr;
         if (!l) return false;
+        if (w[1] == "reach") {
+            if (w.size() != 4 || !num(2, &l->reachX) || !num(3, &l->reachY)) return false;
+            l->hand = kReach;
+            return true;
+        }
         if (w[1] == "hand") {
             if (w.size() != 3) return false;
             if (w[2] == "free") {
@@ -630,6 +766,36 @@ bool Apply(const std::vector<std::string>& w, FigurePoseData* p)
         }
         return num(2, &p->hipY) && p->hipY >= 0;
     }
+    if (k == "craft") {
+        Craft& c = p->craft;
+        if (w.size() == 2 && w[1] == "none") {
+            c = Craft{};
+            return true;
+        }
+        if (w.size() == 3 && w[1] == "state") {
+            c.state = w[2];
+            return w[2] == "whole" || w[2] == "broken";
+        }
+        if (w.size() == 3 && w[1] == "view") {
+            c.front = w[2] == "front";
+            return w[2] == "front" || w[2] == "side";
+        }
+        c.on = true;
+        return w.size() == 4 && num(1, &c.x) && num(2, &c.y) && num(3, &c.tilt);
+    }
+    if ((k == "mast" || k == "lever") && w.size() >= 2) {
+        double* x = k == "mast" ? &p->craft.mastX : &p->craft.leverX;
+        double* y = k == "mast" ? &p->craft.mastY : &p->craft.leverY;
+        if (w.size() == 2 && w[1] == "none") {
+            *x = *y = -1;
+            return true;
+        }
+        return w.size() == 3 && num(1, x) && num(2, y) && *x >= 0 && *y >= 0;
+    }
+    if (k == "rotor" && w.size() == 2) {
+        p->craft.rotor = w[1] == "yes";
+        return w[1] == "yes" || w[1] == "no";
+    }
     if (k == "shoulder" && w.size() == 3) return num(1, &p->shoulderX) && num(2, &p->shoulderY);
     if (k == "lean" && w.size() == 2) return num(1, &p->lean);
     if (k == "turn" && w.size() == 2) return num(1, &p->turn);
@@ -649,8 +815,8 @@ bool Apply(const std::vector<std::string>& w, FigurePoseData* p)
         return w[1] == "profile" || w[1] == "front" || w[1] == "back" || w[1] == "none";
     }
     if (k == "hold" && w.size() == 2) {
-        static const char* const kProps[] = {"none", "shield", "rock",   "bucket", "goblet",
-                                             "book", "spoon",  "shovel", "rope",   "crossbow"};
+        static const char* const kProps[] = {"none",  "shield", "rock", "bucket",   "goblet", "book",
+                                             "spoon", "shovel", "rope", "crossbow", "bomb"};
         p->prop = w[1];
         return std::find_if(std::begin(kProps), std::end(kProps), [&](const char* s) { return w[1] == s; }) !=
                std::end(kProps);
@@ -673,6 +839,8 @@ bool Apply(const std::vector<std::string>& w, FigurePoseData* p)
                 show |= 1u << kNearLeg;
             else if (s == "fleg")
                 show |= 1u << kFarLeg;
+            else if (s == "none")
+                show |= 0;  // the props and the flying machine alone
             else
                 return false;
         }
@@ -840,6 +1008,12 @@ bool FigureBook::Draw(const std::string& array, int index, int width, int height
     for (double* len :
          {&bones.torso, &bones.neck, &bones.upperArm, &bones.foreArm, &bones.thigh, &bones.shin, &bones.foot})
         *len *= pose.scale;
+    // A smaller figure keeps a bigger head on shorter legs, as small
+    // figures are drawn, so that his face still reads.
+    if (pose.scale < 1) {
+        for (double* len : {&bones.thigh, &bones.shin}) *len *= 0.4 + 0.6 * pose.scale;
+        bones.neck = 0;
+    }
     bones.headR *= std::sqrt(pose.scale);
     bones.hipR *= std::sqrt(pose.scale);
     bones.chestR *= std::sqrt(pose.scale);

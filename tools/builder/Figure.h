@@ -24,13 +24,28 @@
 //   near leg <a> <knee>  / far leg <a> <knee>    hip and knee
 //   near hand <p> / far hand <p>   the hand on align point p of the frame
 //                        (the elbow found to reach it); "free" lets go
+//   near reach <x> <y> / far reach <x> <y>   the hand on that point of the
+//                        frame
+//   far grip <d>|free    the far hand on the held prop's shaft, d pixels
+//                        from the near hand towards the shaft's end (below
+//                        0: towards its head); free lets go
 //   shoulder <x> <y>     the shoulder at a point of the frame (arms alone)
 //   show <parts>         parts drawn: all, or any of head torso narm farm
-//                        nleg fleg
+//                        nleg fleg, or none (the props and the flying
+//                        machine alone)
 //   hold <prop>          none, shield, rock, bucket, goblet, book, spoon,
-//                        shovel, rope, crossbow (in the near hand)
+//                        shovel, rope, crossbow, bomb (in the near hand)
+//   craft <x> <y> <tilt> the flying machine under him: its skid's middle
+//                        on (x, y), tilted forward; "craft none" takes it
+//                        away, "craft state whole|broken" wrecks it, "craft
+//                        view side|front" turns it to the viewer
+//   mast <x> <y>|none    the top of the machine's mast; rotor yes|no its
+//                        rotor drawn there; lever <x> <y>|none the knob of
+//                        its lever
 //   aim <a>              the prop's angle
-//   scale <s>            the bones' lengths times s (a smaller frame)
+//   scale <s>            the bones' lengths times s (a smaller frame; below
+//                        1 the legs are shorter still and the neck gone,
+//                        so that the head, which reads, stays large)
 //   body side|front|back the body seen from the side, or facing the viewer
 //                        or away (limbs then swing across the picture)
 //   mirror yes|no        the picture turned to face left

@@ -245,7 +245,7 @@ TEST_F(BuiltSheetsTest, TheHerosStepsShowTheirOwnFrames)
         part.drawRect = At(frame, kLeft, SInt16(kTop + 60));
         DrawHero();
         EXPECT_TRUE(OwnFrameAt(heroPMAP2, frame));
-        ExpectCopied(heroPMAP2, frame, part.drawRect, 100);
+        ExpectCopied(heroPMAP2, frame, part.drawRect, 80);  // the legs alone
         part.on = 0;
     }
     HERO.action = saved.action;
@@ -390,7 +390,8 @@ TEST_F(BuiltSheetsTest, TheGateSlidesIntoItsWallBehindTheArch)
 // cut the chains, lifts, traps and switches, the special-stuff pixmap's the
 // boat, the gears, the doors of the moon and the cogwheel; the throne top,
 // whose layout lies on the throne's sheet, is cut from the villain's pixmap
-// that his placement gives it.
+// that his placement gives it (drawn, it shows its own picture from there;
+// the placeholders show their array's paint).
 TEST_F(BuiltSheetsTest, EachArrayIsCutFromThePixmapItsDrawerReads)
 {
     struct Case {

@@ -100,6 +100,31 @@ TEST(ProgramPlay, TheCourtyardsMoatAndItsHenchmanUnderXvfb)
                  "grab \"$D/grounds-henchman\"; echo \"henchman=$?\"\n");
     ExpectPlayed(play, {"window=0", "courtyard=0", "moat=0", "walked=0", "henchman=0"});
 }
+
+// "Courtyard" again, for the shovel henchman: the hero walks right along the
+// walk until the view has moved on to the henchman by his maces, then steps
+// up to him a little at a time, the window kept after each step: the
+// henchman takes his shovel and swings it at him (people-fight-*); then the
+// hero jumps (people-jump-*, in the air and landed).
+TEST(ProgramPlay, TheCourtyardsShovelHenchmanFightsTheHeroUnderXvfb)
+{
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
+    TestRunHome player;
+    ASSERT_TRUE(player.ok);
+    const GroundsPlay play =
+        Play(player, "Courtyard", {}, {"people-start", "people-walking"},
+             std::string("shoot \"$D/people-start\" ") + kRoomMoves +
+                 "; echo \"start=$?\"\n"
+                 "cut \"$D/people-start\" 160x160+0+200 \"$D/grounds-gate.cut.png\"\n"
+                 "hold d 160x160+0+200 \"$D/grounds-gate.cut.png\" 8000 \"$D/people-walking\" 60; echo \"walked=$?\"\n"
+                 "for i in 1 2 3 4 5 6 7 8; do\n"
+                 "  xdotool keydown d; sleep 0.15; xdotool keyup d; sleep 0.25; grab \"$D/people-fight-$i\"\n"
+                 "done\n"
+                 "xdotool keydown space; sleep 0.1; xdotool keyup space\n"
+                 "sleep 0.15; grab \"$D/people-jump-1\"; sleep 0.2; grab \"$D/people-jump-2\"; sleep 0.6; "
+                 "grab \"$D/people-jump-3\"; echo \"jumped=$?\"\n");
+    ExpectPlayed(play, {"window=0", "start=0", "walked=0", "jumped=0"});
+}
 #endif
 
 }  // namespace

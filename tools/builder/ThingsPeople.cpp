@@ -1,0 +1,301 @@
+// The things the castle's people hold, throw and sit on, drawn with the
+// thing kit (ThingKit.h): the villain's throne and its top, the mugs and
+// knives he throws, the twelve pieces of his cursed armour, and the bucket
+// over the dragon's lair with the water it pours.
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "tools/builder/Drawing.h"
+#include "tools/builder/ThingKit.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+using Points = std::vector<std::pair<double, double>>;
+
+// Points given about (0, 0), turned by `degrees` (clockwise on screen) and
+// moved to (cx, cy).
+Points Turned(const Points& shape, double cx, double cy, double degrees)
+{
+    const double c = std::cos(degrees * kPi / 180.0), s = std::sin(degrees * kPi / 180.0);
+    Points out;
+    out.reserve(shape.size());
+    for (const auto& [x, y] : shape) out.emplace_back(cx + x * c - y * s, cy + x * s + y * c);
+    return out;
+}
+
+std::pair<double, double> TurnedPoint(double x, double y, double cx, double cy, double degrees)
+{
+    return Turned({{x, y}}, cx, cy, degrees)[0];
+}
+
+// The villain's colours, blackened steel, his purple and the crimson of his
+// velvet, and the water and foam of the bucket and the mugs.
+const Shades kDarkSteel = ShadesOf(250, 0.18, 0.42);
+const Shades kPurple = ShadesOf(285, 0.6, 0.45);
+const Shades kVelvet = ShadesOf(345, 0.65, 0.42);
+const Shades kWater = ShadesOf(200, 0.55, 0.78);
+const Shades kFoam = ShadesOf(50, 0.12, 0.9);
+
+// ---------------------------------------------------------------------------
+// Mugs and knives
+
+// A wooden tankard banded with iron, foam over its brim; frame 1 is the
+// tumbling mug turned an eighth round.
+void DrawMug(ThingPainter& p, int index, int)
+{
+    const double cx = p.Width() / 2.0, cy = p.Height() / 2.0;
+    const double turn = index == 0 ? 0 : 45;
+    p.Polygon(Turned({{-6, -6}, {6, -6}, {6.5, 8}, {-6.5, 8}}, cx - 1, cy, turn), materials::Wood(), 1);
+    for (double y : {-3.5, 5.0})
+        p.Polygon(Turned({{-6.3, y}, {6.3, y}, {6.4, y + 1.5}, {-6.4, y + 1.5}}, cx - 1, cy, turn), materials::Iron(),
+                  2);
+    // The handle: a loop on the far side of the mug, its hole left empty.
+    const auto [hx, hy] = TurnedPoint(8.5, 1, cx - 1, cy, turn);
+    p.Ellipse(hx, hy, 3.6, 4.4, materials::Iron(), 0);
+    const auto [fx, fy] = TurnedPoint(0, -7, cx - 1, cy, turn);
+    p.Ellipse(fx, fy, 7.2, 2.6, kFoam, 3);
+    const auto [ix, iy] = TurnedPoint(8.6, 1, cx - 1, cy, turn);
+    p.Pixel(int(ix), int(iy), materials::Iron().Outline());
+}
+
+// A knife: a steel blade with a gold guard and a dark grip, pointing right.
+void KnifeAt(ThingPainter& p, double cx, double cy, double turn)
+{
+    p.Polygon(Turned({{-1, -2}, {11, -1.5}, {15, 0.5}, {11, 2}, {-1, 2}}, cx, cy, turn), materials::Iron(), 1);
+    p.Polygon(Turned({{-2.5, -4}, {-0.5, -4}, {-0.5, 4}, {-2.5, 4}}, cx, cy, turn), materials::Gold(), 2);
+    p.Polygon(Turned({{-10, -1.5}, {-2.5, -1.5}, {-2.5, 1.5}, {-10, 1.5}}, cx, cy, turn), kPurple, 1);
+    const auto [px, py] = TurnedPoint(-11, 0, cx, cy, turn);
+    p.Ellipse(px, py, 2, 2, materials::Gold(), 2);
+}
+
+// The thrown knife, flat (frame 0) or tumbling end over end (frame 1).
+void DrawKnife(ThingPainter& p, int index, int)
+{
+    KnifeAt(p, p.Width() / 2.0 - 1, p.Height() / 2.0, index == 0 ? 0 : -60);
+}
+
+// The knife stuck in the wall on its right, its point buried, tilted a
+// little where it struck.
+void DrawStuckKnife(ThingPainter& p, int, int)
+{
+    KnifeAt(p, p.Width() - 14.0, p.Height() / 2.0, 10);
+}
+
+// ---------------------------------------------------------------------------
+// The cursed armour: twelve pieces in blackened steel, trimmed in gold, a
+// purple gem on the larger ones. Each lies in the middle of its frame.
+
+void Gem(ThingPainter& p, double x, double y)
+{
+    p.Ellipse(x, y, 1.6, 1.6, kPurple, 4);
+}
+
+void DrawArmour(ThingPainter& p, int index, int)
+{
+    const double cx = p.Width() / 2.0, cy = p.Height() / 2.0;
+    const Shades steel = kDarkSteel, gold = materials::Gold();
+    const double side = index % 2 == 0 ? 1 : -1;  // pairs of pieces mirror each other
+    switch (index) {
+    case 0:  // the helmet, a crest on top, the visor's slit
+        p.Ellipse(cx, cy - 1, 9, 10, steel, 1);
+        p.Box(cx - 9, cy + 2, cx + 9, cy + 9, steel, 1);
+        p.Polygon({{cx - 2, cy - 15}, {cx + 2, cy - 15}, {cx + 1, cy - 9}, {cx - 1, cy - 9}}, gold, 2);
+        p.Box(cx - 9, cy + 1, cx + 9, cy + 2.5, gold, 2);
+        p.Line(int(cx) - 6, int(cy) + 5, int(cx) + 6, int(cy) + 5, Rgb15(2, 1, 4));
+        break;
+    case 1:  // the breastplate
+        p.Polygon({{cx - 11, cy - 12},
+                   {cx - 4, cy - 9},
+                   {cx + 4, cy - 9},
+                   {cx + 11, cy - 12},
+                   {cx + 9, cy + 4},
+                   {cx + 5, cy + 12},
+                   {cx - 5, cy + 12},
+                   {cx - 9, cy + 4}},
+                  steel, 1);
+        p.Line(int(cx), int(cy) - 8, int(cx), int(cy) + 10, kDarkSteel.tone[3]);
+        p.Box(cx - 7, cy + 9, cx + 7, cy + 11, gold, 2);
+        Gem(p, cx, cy - 2);
+        break;
+    case 2:
+    case 3:  // the pauldrons, shells of three plates
+        for (int k = 2; k >= 0; --k) p.Ellipse(cx - side * k, cy - 2 + 4 * k, 10 - k, 6 - k * 0.5, steel, 1 + 2 - k);
+        p.Box(cx - 10, cy + 1, cx + 10, cy + 2.5, gold, 4);
+        break;
+    case 4:
+    case 5:  // the gauntlets: a cuff, the back of the hand, four fingers
+        p.Box(cx - 6, cy - 10, cx + 6, cy - 2, steel, 1);
+        p.Box(cx - 6, cy - 3, cx + 6, cy - 1.5, gold, 2);
+        p.Ellipse(cx, cy + 3, 6.5, 5, steel, 2);
+        for (int f = 0; f < 4; ++f) p.Capsule(cx - 4.5 + f * 3, cy + 6, cx - 4.5 + f * 3, cy + 11, 1.3, 1.1, steel, 1);
+        p.Capsule(cx + side * 7, cy + 1, cx + side * 9, cy + 5, 1.4, 1.2, steel, 1);  // the thumb
+        break;
+    case 6:
+    case 7:  // the vambraces: a tapering tube for the forearm
+        p.Polygon({{cx - 6, cy - 11}, {cx + 6, cy - 11}, {cx + 4.5, cy + 11}, {cx - 4.5, cy + 11}}, steel, 1);
+        p.Box(cx - 6, cy - 11, cx + 6, cy - 9, gold, 2);
+        p.Box(cx - 4.5, cy + 9, cx + 4.5, cy + 11, gold, 2);
+        break;
+    case 8:
+    case 9:  // the greaves, a knee cop over a shin guard
+        p.Polygon({{cx - 5, cy - 8}, {cx + 5, cy - 8}, {cx + 4, cy + 15}, {cx - 4, cy + 15}}, steel, 1);
+        p.Ellipse(cx + side, cy - 10, 6.5, 5, steel, 2);
+        Gem(p, cx + side, cy - 10);
+        break;
+    case 10:  // the tassets: a skirt of hanging plates on a gold belt
+        for (int k = 0; k < 4; ++k)
+            p.Polygon({{cx - 12 + k * 6, cy - 4},
+                       {cx - 6 + k * 6, cy - 4},
+                       {cx - 6.5 + k * 6, cy + 9},
+                       {cx - 11.5 + k * 6, cy + 9}},
+                      steel, 1 + k % 2);
+        p.Box(cx - 13, cy - 7, cx + 13, cy - 3, gold, 3);
+        Gem(p, cx, cy - 5);
+        break;
+    default:  // the sabatons: an iron shoe of overlapping plates
+        p.Polygon(
+            {{cx - 7, cy - 8}, {cx + 1, cy - 8}, {cx + 2, cy}, {cx + 11, cy + 3}, {cx + 12, cy + 7}, {cx - 7, cy + 7}},
+            steel, 1);
+        for (int k = 0; k < 3; ++k)
+            p.Line(int(cx) + 2 + 3 * k, int(cy) + 1 + k, int(cx) + 2 + 3 * k, int(cy) + 6, steel.tone[1]);
+        p.Box(cx - 7, cy - 8, cx + 1, cy - 6, gold, 2);
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The throne
+
+// The throne, seen from the side as he sits facing right: a tall back of
+// dark wood carved with a gold crest, a purple velvet cushion on the seat,
+// an armrest on the near side, and a stone dais under it.
+void DrawThrone(ThingPainter& p, int, int)
+{
+    const double w = p.Width(), h = p.Height();
+    const Shades wood = ShadesOf(15, 0.55, 0.32), gold = materials::Gold(), stone = materials::Stone();
+    // The dais: two steps of stone.
+    p.Box(4, h - 12, w - 4, h - 1, stone, 0);
+    p.Box(12, h - 20, w - 12, h - 11, stone, 1);
+    // The back, from the seat up to near the frame's top, a pointed crest.
+    const double backL = 20, backR = 38;
+    p.Polygon({{backL, 16}, {(backL + backR) / 2, 4}, {backR, 16}, {backR, h - 46}, {backL, h - 46}}, wood, 2);
+    p.Polygon({{backL + 4, 20}, {backR - 4, 20}, {backR - 4, h - 56}, {backL + 4, h - 56}}, kVelvet, 3);
+    p.Ellipse((backL + backR) / 2, 14, 4, 4, gold, 4);
+    p.Ellipse((backL + backR) / 2, 14, 1.6, 1.6, kPurple, 5);
+    // The seat and its legs.
+    p.Box(backL, h - 50, w - 22, h - 42, wood, 3);
+    p.Box(backL + 2, h - 55, w - 26, h - 49, kVelvet, 4);
+    p.Box(backL + 1, h - 42, backL + 6, h - 20, wood, 2);
+    p.Box(w - 29, h - 42, w - 24, h - 20, wood, 2);
+    // The armrest on the near side, ending in a gold knob.
+    p.Box(backR, h - 66, w - 24, h - 62, wood, 5);
+    p.Box(w - 28, h - 62, w - 25, h - 50, wood, 5);
+    p.Ellipse(w - 24, h - 65, 3, 3, gold, 6);
+    p.Box(backL, h - 51, w - 22, h - 49.5, gold, 4);
+}
+
+// The canopy over the seated villain, a ledge one can stand on: a flat
+// cornice of dark wood trimmed in gold along the frame's top, a scalloped
+// valance under it, and the velvet cloth of state hanging behind him with
+// his gold emblem, drawn back at both sides, its fringe at the frame's foot.
+void DrawThroneTop(ThingPainter& p, int, int)
+{
+    const double w = p.Width(), h = p.Height();
+    const Shades wood = ShadesOf(15, 0.55, 0.32), gold = materials::Gold();
+    // The cloth of state and the two drapes gathered at its sides.
+    p.Box(26, 12, w - 26, h - 4, kVelvet, 0);
+    for (double x : {6.0, w - 22})
+        p.Polygon({{x, 10}, {x + 16, 10}, {x + 12, h - 20}, {x + 14, h - 3}, {x + 2, h - 3}, {x + 4, h - 20}}, kVelvet,
+                  1);
+    for (double x : {12.0, w - 12}) p.Ellipse(x, h - 20, 4.5, 1.6, gold, 2);  // the tie-backs
+    p.Box(26, h - 5, w - 26, h - 3, gold, 1);                                 // the fringe
+    // His emblem: a gold ring round a purple gem.
+    p.Ellipse(w / 2, h / 2 + 4, 7, 7, gold, 1);
+    p.Ellipse(w / 2, h / 2 + 4, 4.4, 4.4, kVelvet, 2);
+    p.Ellipse(w / 2, h / 2 + 4, 2.2, 2.2, kPurple, 3);
+    // The valance, scalloped, and the cornice over it.
+    for (double x = 4; x < w - 8; x += 11) p.Ellipse(x + 5.5, 11, 6, 4, kVelvet, 3);
+    p.Box(2, 3, w - 2, 10, wood, 4);
+    p.Box(2, 9, w - 2, 10.6, gold, 5);
+    for (double x : {4.5, w - 4.5}) p.Ellipse(x, 6.5, 2.6, 2.6, gold, 5);
+}
+
+// ---------------------------------------------------------------------------
+// The bucket over the dragon's lair, tipping to pour, and its water
+
+// A wooden bucket with iron hoops hanging on its pivot, tipped `degrees`
+// forward (towards the right).
+void BucketAt(ThingPainter& p, double cx, double cy, double degrees)
+{
+    const Shades wood = materials::Wood(), iron = materials::Iron();
+    p.Polygon(Turned({{-8, -8}, {8, -8}, {6.5, 9}, {-6.5, 9}}, cx, cy, degrees), wood, 1);
+    for (double y : {-6.0, 5.0})
+        p.Polygon(Turned({{-8 + (y + 8) * 0.09, y},
+                          {8 - (y + 8) * 0.09, y},
+                          {7.8 - (y + 9.5) * 0.09, y + 1.5},
+                          {-7.8 + (y + 9.5) * 0.09, y + 1.5}},
+                         cx, cy, degrees),
+                  iron, 2);
+    // The water inside, its surface level while the bucket tips.
+    if (std::abs(degrees) < 50) {
+        const auto [lx, ly] = TurnedPoint(-7.5, -7.5, cx, cy, degrees);
+        const auto [rx, ry] = TurnedPoint(7.5, -7.5, cx, cy, degrees);
+        const double level = std::max(ly, ry);
+        p.Ellipse((lx + rx) / 2, level, std::abs(rx - lx) / 2 - 1, 1.4, kWater, 3);
+    }
+    // The pivot on its side, and the beam it hangs from.
+    p.Ellipse(cx, cy, 2, 2, iron, 4);
+}
+
+void DrawBucket(ThingPainter& p, int index, int count)
+{
+    const double tip = count > 1 ? 120.0 * index / (count - 1) : 0;
+    BucketAt(p, p.Width() / 2.0, p.Height() / 2.0 + 2, -tip);
+}
+
+// The water leaving the bucket in one mass as it tips to the left: a wave
+// curling over the bucket's lip that falls as a widening tongue, left of
+// the middle where the column it feeds starts, drops thrown off its sides.
+void DrawBulkWater(ThingPainter& p, int index, int count)
+{
+    const double w = p.Width(), h = p.Height();
+    const double t = count > 1 ? double(index) / (count - 1) : 0;
+    const Shades water = kWater;
+    const double lipX = w / 2 + 2, lipY = 5;
+    const double endX = 16 - t * 2, endY = 8 + t * (h - 12);
+    // The wave over the lip, then the tongue falling from it.
+    p.Ellipse(lipX - 3, lipY + 1, 7 - t * 2, 3.5, water, 1);
+    p.Capsule(lipX - 6, lipY + 2, endX, endY, 3.2, 3.5 + t * 3, water, 1);
+    for (int k = 0; k < 3; ++k) {
+        const double y = lipY + 4 + (endY - lipY) * (0.3 + 0.3 * k);
+        p.Ellipse(endX - 7 - t * 3 - k, y, 1.3, 1.7, water, 2);
+        if (t > 0.2) p.Ellipse(endX + 8 + t * 2 + k, y + 3, 1.3, 1.7, water, 2);
+    }
+    p.Line(int(lipX) - 6, int(lipY) + 1, int(endX) - 1, int(endY) - 2, water.tone[4]);
+}
+
+// The column of falling water, its streaks running down frame by frame.
+void DrawPouringWater(ThingPainter& p, int index, int count)
+{
+    const double w = p.Width(), h = p.Height();
+    const Shades water = kWater;
+    p.Box(w / 2 - 6, 0, w / 2 + 6, h - 1, water, 1);
+    const int step = count > 0 ? 8 / count : 2;
+    const UInt16 light = water.tone[4], dark = water.tone[1];
+    for (int y = -16 + index * step; y < h; y += 8) {
+        p.Line(int(w / 2) - 3, y, int(w / 2) - 3, y + 4, light);
+        p.Line(int(w / 2) + 2, y + 4, int(w / 2) + 2, y + 7, light);
+        p.Line(int(w / 2) + 4, y, int(w / 2) + 4, y + 2, dark);
+    }
+}
+
+const ThingRegistrar kPeopleThings{
+    {"mugFRAME", DrawMug},        {"mvknifeFRAME", DrawKnife},         {"knifestickFRAME", DrawStuckKnife},
+    {"mvarmorFRAME", DrawArmour}, {"mvthroneTopFRAME", DrawThroneTop}, {"mvthroneFRAME", DrawThrone},
+    {"bucketFRAME", DrawBucket},  {"bulkwaterFRAME", DrawBulkWater},   {"pourwaterFRAME", DrawPouringWater},
+};
+
+}  // namespace
