@@ -58,14 +58,6 @@ constexpr UInt16 kSpark = Rgb15(31, 29, 12);
 constexpr UInt16 kSparkHot = Rgb15(31, 31, 26);
 constexpr UInt16 kEmber = Rgb15(28, 10, 2);
 
-Shades Smoke(double value)
-{
-    return ShadesOf(220, 0.08, value);
-}
-Shades Dust()
-{
-    return ShadesOf(34, 0.28, 0.70);
-}
 Shades Water()
 {
     return ShadesOf(198, 0.45, 0.90);
@@ -188,42 +180,125 @@ void Sparks(ThingPainter& p, double cx, double cy, double reach, int count, int 
 // ---------------------------------------------------------------------------
 // Smoke, dust and light
 
-// A puff: a middle ball with `lobes` smaller balls round it, all in one
-// layer so that they read as one cloud.
-void Puff(ThingPainter& p, double cx, double cy, double r, int lobes, int seed, const Shades& m, int layer)
+// The tones of a soft cloud: its rim, shadow, body, lit side and
+// highlight; the rim only a little darker than the shadow, so that smoke
+// and dust read soft where a solid thing's outline is near black.
+struct CloudTones {
+    UInt16 rim, shadow, body, light, highlight;
+};
+CloudTones SmokeTones(double value)
 {
-    for (int k = 0; k < lobes; ++k) {
-        const double a = 2 * kPi * (k + 0.4 * Noise(seed, k)) / lobes;
-        const double d = r * (0.55 + 0.25 * Noise(seed, k, 1)), lr = r * (0.5 + 0.25 * Noise(seed, k, 2));
-        p.Ellipse(cx + std::cos(a) * d, cy + std::sin(a) * d * 0.8, lr, lr * 0.9, m, layer);
-    }
-    p.Ellipse(cx, cy, r * 0.8, r * 0.72, m, layer);
+    auto g = [&](double v) { return Hsv15(220, 0.07, std::clamp(v, 0.0, 1.0)); };
+    return {g(value * 0.62), g(value * 0.82), g(value), g(value * 1.14), g(value * 1.26)};
+}
+CloudTones DustTones()
+{
+    auto g = [](double v) { return Hsv15(34, 0.3, v); };
+    return {g(0.5), g(0.62), g(0.72), g(0.82), g(0.9)};
 }
 
-// A cloud that spreads and thins as `t` goes from 0 to 1: at first one
-// dense puff, later a ring of smaller puffs drifting apart with specks
-// between them.
+struct Blob {
+    double x, y, r;
+};
+
+// The 4 x 4 ordered dither's threshold at (x, y), 0 .. 1.
+double Dither(int x, int y)
+{
+    static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    return (kBayer[y & 3][x & 3] + 0.5) / 16.0;
+}
+
+// Draws what `src` holds over everything drawn on `p` so far (pixels
+// drawn later lie over shapes): flames in front of smoke.
+void Stamp(ThingPainter& p, ThingPainter& src)
+{
+    const std::vector<UInt16> px = src.Pixels();
+    for (int y = 0; y < src.Height(); ++y)
+        for (int x = 0; x < src.Width(); ++x)
+            if (const UInt16 v = px[std::size_t(y * src.Width() + x)]; v != kKeyColour) p.Pixel(x, y, v);
+}
+
+// Draws `src` over `p` with only `keep` (0 .. 1) of its pixels, the others
+// dropped in a scattered order; `seed` varies the order.
+void Dissolve(ThingPainter& p, ThingPainter& src, double keep, int seed)
+{
+    const std::vector<UInt16> px = src.Pixels();
+    for (int y = 0; y < src.Height(); ++y)
+        for (int x = 0; x < src.Width(); ++x)
+            if (const UInt16 v = px[std::size_t(y * src.Width() + x)]; v != kKeyColour && Noise(x, y, seed) < keep)
+                p.Pixel(x, y, v);
+}
+
+// A soft cloud of round puffs, each lying over those before it: every
+// puff lit from the upper left on its own, a shadow where it meets a puff
+// in front of it, the cloud's rim in the rim tone; `thin` (0 .. 1) dithers
+// it away, the puffs' edges first, all of it at 1.
+void Cloud(ThingPainter& p, const std::vector<Blob>& blobs, const CloudTones& c, double thin)
+{
+    const int w = p.Width(), h = p.Height();
+    // The front puff at each pixel (-1: none) and how far out in it (0 .. 1).
+    std::vector<int> owner(std::size_t(w * h), -1);
+    std::vector<double> depth(std::size_t(w * h), 0.0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < int(blobs.size()); ++k) {
+                const Blob& b = blobs[std::size_t(k)];
+                const double d = std::hypot(x + 0.5 - b.x, y + 0.5 - b.y) / b.r;
+                if (d <= 1.0) owner[std::size_t(y * w + x)] = k, depth[std::size_t(y * w + x)] = d;
+            }
+    auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? -1 : owner[std::size_t(y * w + x)]; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int k = at(x, y);
+            if (k < 0) continue;
+            const double d = depth[std::size_t(y * w + x)];
+            if (thin > 0 && Dither(x, y) < thin * (0.6 + 0.8 * d)) continue;
+            const Blob& b = blobs[std::size_t(k)];
+            const double nx = (x + 0.5 - b.x) / b.r, ny = (y + 0.5 - b.y) / b.r;
+            const double lit = -(nx * 0.62 + ny * 0.78);
+            UInt16 colour = lit > 0.62 ? c.highlight : lit > 0.25 ? c.light : lit < -0.45 ? c.shadow : c.body;
+            // In the shade of a puff in front, beside it.
+            for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{-1, 0}, std::pair{0, -1}})
+                if (at(x + dx, y + dy) > k) colour = c.shadow;
+            if (at(x + 1, y) < 0 || at(x - 1, y) < 0 || at(x, y + 1) < 0 || at(x, y - 1) < 0) colour = c.rim;
+            p.Pixel(x, y, colour);
+        }
+}
+
+// A puff: a middle blob with `lobes` round it.
+// The puffs round the middle come first, the middle one last, in front.
+std::vector<Blob> PuffBlobs(double cx, double cy, double r, int lobes, int seed)
+{
+    std::vector<Blob> blobs;
+    for (int k = 0; k < lobes; ++k) {
+        const double a = 2 * kPi * (k + 0.4 * Noise(seed, k)) / lobes;
+        const double d = r * (0.5 + 0.2 * Noise(seed, k, 1)), lr = r * (0.45 + 0.2 * Noise(seed, k, 2));
+        blobs.push_back({cx + std::cos(a) * d, cy + std::sin(a) * d * 0.8, lr});
+    }
+    blobs.push_back({cx - r * 0.05, cy + r * 0.05, r * 0.6});
+    return blobs;
+}
+
+// A cloud that spreads and thins as `t` goes from 0 to 1: one dense puff at
+// first, its lobes drifting apart and dithering away at the end.
 void SpreadingCloud(ThingPainter& p, double cx, double cy, double r0, double r1, double t, int seed,
-                    const Shades& dense, const Shades& thin)
+                    const CloudTones& tones)
 {
     const double r = r0 + (r1 - r0) * std::sqrt(t);
-    if (t < 0.55) {
-        Puff(p, cx, cy, r, 6, seed, t < 0.3 ? dense : thin, 0);
-        return;
+    std::vector<Blob> blobs = PuffBlobs(cx, cy, r, 6, seed);
+    // Apart: every lobe pushed out from the middle, the middle shrinking.
+    const double apart = std::max(0.0, t - 0.45) / 0.55;
+    for (std::size_t k = 0; k < blobs.size(); ++k) {
+        Blob& b = blobs[k];
+        if (k + 1 == blobs.size()) {
+            b.r *= 1 - 0.5 * apart;
+            continue;
+        }
+        b.x = cx + (b.x - cx) * (1 + 0.5 * apart);
+        b.y = cy + (b.y - cy) * (1 + 0.5 * apart);
+        b.r *= 1 - 0.3 * apart;
     }
-    // Breaking up: smaller puffs drifting outwards, shrinking.
-    const double k = (t - 0.55) / 0.45;
-    const int pieces = 5;
-    for (int n = 0; n < pieces; ++n) {
-        const double a = 2 * kPi * (n + 0.3 * Noise(seed, n, 3)) / pieces - kPi / 2;
-        const double d = r * (0.45 + 0.35 * k);
-        const double pr = r * (0.42 - 0.22 * k) * (0.8 + 0.3 * Noise(seed, n, 4));
-        p.Ellipse(cx + std::cos(a) * d, cy + std::sin(a) * d * 0.75, pr, pr * 0.85, thin, n);
-    }
-    for (int n = 0; n < 10; ++n) {
-        const double a = 2 * kPi * Noise(seed, n, 5), d = r * Noise(seed, n, 6) * 1.05;
-        p.Pixel(int(cx + std::cos(a) * d), int(cy + std::sin(a) * d * 0.8), thin.tone[3]);
-    }
+    Cloud(p, blobs, tones, std::max(0.0, t - 0.5) / 0.5 * 0.8);
 }
 
 // A soft round light of radius r: solid to 70% of it, then dithered ever
@@ -235,10 +310,9 @@ void Halo(ThingPainter& p, double cx, double cy, double rx, double ry, UInt16 in
             const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
             const double d = std::sqrt(dx * dx + dy * dy);
             if (d > 1.0) continue;
-            // An ordered dither: the rim keeps fewer pixels the further out.
-            static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+            // Dithered: the rim keeps fewer pixels the further out.
             const double keep = d < 0.7 ? 1.0 : (1.0 - d) / 0.3;
-            if (keep * 16 <= kBayer[y & 3][x & 3]) continue;
+            if (keep <= Dither(x, y)) continue;
             p.Pixel(x, y, d < 0.35 ? inner : d < 0.7 ? middle : outer);
         }
 }
@@ -355,8 +429,8 @@ void DrawPuff(ThingPainter& p, int index, int)
     const double w = p.Width(), h = p.Height();
     const bool smoke = index >= 4;
     const double t = Progress(index % 4, 4);
-    const Shades dense = smoke ? Smoke(0.42) : Dust(), thin = smoke ? Smoke(0.62) : ShadesOf(34, 0.2, 0.8);
-    SpreadingCloud(p, w / 2, h / 2 + (smoke ? -t * 4 : 2), 5, w / 2 - 4, t, smoke ? 31 : 17, dense, thin);
+    SpreadingCloud(p, w / 2, h / 2 + (smoke ? -t * 4 : 2), 5, w / 2 - 4, t, smoke ? 31 : 17,
+                   smoke ? SmokeTones(0.6) : DustTones());
 }
 
 // Killed by a shock: his body lit blue-white, his bones showing through,
@@ -453,18 +527,21 @@ void DrawTeleport(ThingPainter& p, int index, int count)
     const double w = p.Width(), h = p.Height(), cx = w / 2, floor = h - 1;
     const double t = Progress(index, count);
     const UInt16 light = Rgb15(28, 30, 31), glint = Rgb15(31, 31, 24);
-    if (t < 0.75) HeroFigure(p, cx, floor, 1.0 - t * 1.15, HeroColours(), false, 0);
+    // He breaks up into scattered pixels, fewer every frame.
+    ThingPainter hero(p.Width(), p.Height());
+    HeroFigure(hero, cx, floor, 1.0, HeroColours(), false, 0);
+    Dissolve(p, hero, 1.0 - std::pow(t, 0.8) * 1.05, 3);
     // The column of light: widest in the middle of the change.
-    const double beam = std::sin(kPi * t) * 3.0;
+    const double beam = std::sin(kPi * std::min(1.0, t * 1.2)) * 1.6;
     if (beam > 0.4) {
-        const double reach = 29 * (1 - std::max(0.0, t - 0.6) * 1.6);
+        const double reach = 30 * (1 - std::max(0.0, t - 0.6) * 1.5);
         for (int y = int(floor - reach); y < int(floor); ++y)
             for (int x = int(cx - beam); x <= int(cx + beam); ++x)
-                if ((x + y + index) % 2 == 0 || std::fabs(x + 0.5 - cx) < beam * 0.4) p.Pixel(x, y, light);
+                if (Dither(x, y + index) < 0.5 || std::fabs(x + 0.5 - cx) < beam * 0.4) p.Pixel(x, y, light);
     }
-    const int glints = int(4 + 14 * std::sin(kPi * std::min(1.0, t * 1.1)));
+    const int glints = int(3 + 16 * std::sin(kPi * std::min(1.0, t * 1.1)));
     for (int k = 0; k < glints; ++k) {
-        const double gx = cx + (Noise(index, k) - 0.5) * (6 + 16 * t), gy = floor - 1 - Noise(index, k, 1) * 28;
+        const double gx = cx + (Noise(index, k) - 0.5) * (8 + 14 * t), gy = floor - 1 - Noise(index, k, 1) * 29;
         p.Pixel(int(gx), int(gy), k % 3 ? glint : light);
     }
 }
@@ -485,13 +562,17 @@ void DrawBombFire(ThingPainter& p, int index, int)
         Sparks(p, cx, cy, 15, 6, 2);
         break;
     case 3:
-        Puff(p, cx + 2, cy - 3, 9, 5, 4, Smoke(0.35), 0);
-        Flame(p, cx - 5, cy + 9, 9, 14, -2, 1, 1);
-        Flame(p, cx + 5, cy + 8, 8, 12, 2, 3, 2);
+        Cloud(p, PuffBlobs(cx + 2, cy - 4, 9, 5, 4), SmokeTones(0.4), 0);
+        {
+            ThingPainter flames(p.Width(), p.Height());
+            Flame(flames, cx - 5, cy + 9, 9, 14, -2, 1, 1);
+            Flame(flames, cx + 5, cy + 8, 8, 12, 2, 3, 2);
+            Stamp(p, flames);
+        }
         Sparks(p, cx, cy, 14, 5, 3, true);
         break;
     default:
-        Puff(p, cx, cy - 2, 10, 6, 6, Smoke(0.5), 0);
+        Cloud(p, PuffBlobs(cx, cy - 3, 11, 6, 6), SmokeTones(0.5), 0.45);
         Sparks(p, cx, cy + 4, 12, 6, 4, true);
         break;
     }
@@ -514,8 +595,10 @@ void DrawBombExpl(ThingPainter& p, int index, int)
         Fireball(p, cx, cy - 1, 13, 23, 0);
         Sparks(p, cx, cy, 15, 8, 9);
     } else {
-        SpreadingCloud(p, cx, cy - 3, 8, 13, 0.4, 25, Smoke(0.3), Smoke(0.45));
-        Flame(p, cx, cy + 9, 8, 10, 1, 2, 7, false);
+        Cloud(p, PuffBlobs(cx, cy - 4, 12, 6, 25), SmokeTones(0.35), 0);
+        ThingPainter flame(p.Width(), p.Height());
+        Flame(flame, cx, cy + 9, 8, 10, 1, 2, 7, false);
+        Stamp(p, flame);
         Sparks(p, cx, cy, 14, 6, 13, true);
     }
 }
@@ -529,7 +612,8 @@ void DrawFizzle(ThingPainter& p, int index, int count)
     Flame(p, cx, cy + r, r * 2 + 1, r * 3, index % 2 ? 1 : -1, index, 1, false);
     Sparks(p, cx, cy, 7 - 3 * t, 7 - index, 40 + index);
     // The smoke curling up.
-    const UInt16 smoke = Smoke(0.6).tone[2], smokeDark = Smoke(0.6).tone[1];
+    const CloudTones tones = SmokeTones(0.6);
+    const UInt16 smoke = tones.body, smokeDark = tones.shadow;
     for (int k = 0; k < 6 + index * 2; ++k) {
         const int y = int(cy - 4 - k);
         const int x = int(cx + std::sin(k * 0.7 + index) * 2.0);
@@ -542,7 +626,7 @@ void DrawSmokePuff(ThingPainter& p, int index, int count)
 {
     const double w = p.Width(), h = p.Height();
     const double t = Progress(index, count);
-    SpreadingCloud(p, w / 2, h - 9 - t * 6, 4, w / 2 - 5, t, 51, Smoke(0.38), Smoke(0.58));
+    SpreadingCloud(p, w / 2, h - 9 - t * 6, 4, w / 2 - 5, t, 51, SmokeTones(0.55 + 0.12 * t));
 }
 
 // A drifting smoke cloud, dense for six frames and then breaking up.
@@ -550,8 +634,8 @@ void DrawSmokeCloud(ThingPainter& p, int index, int count)
 {
     const double w = p.Width(), h = p.Height();
     const double t = Progress(index, count);
-    SpreadingCloud(p, w / 2, h / 2, 7, w / 2 - 3, t * 0.85 + (index >= count - 2 ? 0.15 : 0), 61, Smoke(0.45),
-                   Smoke(0.6));
+    SpreadingCloud(p, w / 2, h / 2, 7, w / 2 - 3, t * 0.85 + (index >= count - 2 ? 0.15 : 0), 61,
+                   SmokeTones(0.6 + 0.1 * t));
 }
 
 // A flash of light: a white heart and eight rays.
@@ -585,14 +669,18 @@ void DrawGlass(ThingPainter& p, int index, int)
 {
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0;
     static const Points kShards[] = {
-        {{-4, -4}, {4, -2}, {-1, 4}},
-        {{-5, 0}, {-1, -4}, {5, -1}, {1, 3}},
-        {{-3, -5}, {2, -3}, {3, 5}, {-1, 2}},
-        {{-5, 2}, {0, -3}, {4, 3}},
+        {{-6, -6}, {6, -3}, {-1, 6}},
+        {{-7, 0}, {-2, -6}, {7, -2}, {1, 5}},
+        {{-4, -7}, {3, -4}, {4, 7}, {-2, 3}},
+        {{-7, 3}, {0, -5}, {6, 5}},
     };
     Points shard;
     for (const auto& [x, y] : kShards[index % 4]) shard.emplace_back(cx + x, cy + y);
-    p.Polygon(shard, materials::Glass(), 0);
+    const Shades glass = materials::Glass();
+    p.Polygon(shard, glass, 0);
+    // A glint along its lit edge.
+    p.Line(int(cx + kShards[index % 4][0].first * 0.6), int(cy + kShards[index % 4][0].second * 0.6), int(cx), int(cy),
+           glass.tone[4]);
     p.Pixel(int(cx) - 1, int(cy) - 1, Rgb15(31, 31, 31));
 }
 
@@ -600,8 +688,8 @@ void DrawGlass(ThingPainter& p, int index, int)
 void DrawWood(ThingPainter& p, int index, int)
 {
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0;
-    const double angle = index * kPi / 4 + 0.2, len = 12 - (index % 2) * 3;
-    Points board = Bar(cx, cy, len, 4, angle);
+    const double angle = index * kPi / 4 + 0.2, len = 18 - (index % 2) * 5;
+    Points board = Bar(cx, cy, len, 5, angle);
     // A ragged end where it broke.
     const double ex = cx + std::cos(angle) * (len / 2 + 2), ey = cy + std::sin(angle) * (len / 2 + 2);
     board.insert(board.begin() + 2, {ex, ey});
@@ -636,6 +724,11 @@ void DrawMarker(ThingPainter& p, int index, int count)
     const double sx = std::max(0.12, std::fabs(turn));
     const Shades gold = turn >= 0 ? materials::Gold() : ShadesOf(42, 0.75, 0.62);
     auto X = [&](double dx) { return cx + dx * sx; };
+    if (sx < 0.3) {
+        // Edge on: a thin gold blade.
+        p.Capsule(cx, cy - 9.5, cx, cy + 9, 1.2, 0.8, gold, 0);
+        return;
+    }
     p.Polygon({{X(-4), cy - 10},
                {X(4), cy - 10},
                {X(4), cy - 1},
@@ -669,12 +762,19 @@ void DrawCancelIcon(ThingPainter& p, int, int)
 {
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0, r = std::min(p.Width(), p.Height()) / 2.0 - 4;
     const Shades red = ShadesOf(2, 0.8, 0.78);
-    for (int k = 0; k < 24; ++k) {
-        const double a0 = 2 * kPi * k / 24, a1 = 2 * kPi * (k + 1) / 24;
-        p.Capsule(cx + std::cos(a0) * r, cy + std::sin(a0) * r, cx + std::cos(a1) * r, cy + std::sin(a1) * r, 2, 2, red,
-                  0);
+    // The ring: its outer circle and its inner one in a single outline
+    // (the inner one cuts the hole).
+    Points ring;
+    for (int k = 0; k <= 32; ++k) {
+        const double a = 2 * kPi * k / 32;
+        ring.emplace_back(cx + std::cos(a) * (r + 2), cy + std::sin(a) * (r + 2));
     }
-    p.Capsule(cx - r * 0.7, cy - r * 0.7, cx + r * 0.7, cy + r * 0.7, 2, 2, red, 0);
+    for (int k = 32; k >= 0; --k) {
+        const double a = 2 * kPi * k / 32;
+        ring.emplace_back(cx + std::cos(a) * (r - 2), cy + std::sin(a) * (r - 2));
+    }
+    p.Polygon(ring, red, 0);
+    p.Polygon(Bar(cx, cy, 2 * r - 2, 4, kPi / 4), red, 0);
 }
 
 // A torch on the wall: its iron cup on a wooden handle, the flame flickering.
