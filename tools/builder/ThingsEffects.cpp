@@ -834,9 +834,10 @@ void DrawMvExplode(ThingPainter& p, int, int)
     const double w = p.Width(), h = p.Height();
     Starburst(p, w / 2, h / 2, std::min(w, h) / 2 - 1, 12, 0.1, Rgb15(31, 31, 31), Rgb15(31, 28, 16), Rgb15(30, 22, 8));
     const Shades steel = ShadesOf(215, 0.18, 0.7);
+    // Plates of armour thrown out, each a bent shard.
     for (int k = 0; k < 6; ++k) {
-        const double a = 2 * kPi * (k + 0.5) / 6;
-        p.Polygon(Bar(w / 2 + std::cos(a) * 12, h / 2 + std::sin(a) * 18, 4, 2.5, a), steel, 0);
+        const double a = 2 * kPi * (k + 0.5) / 6, x = w / 2 + std::cos(a) * 11, y = h / 2 + std::sin(a) * 17;
+        p.Polygon(Rotated({{x - 3, y - 2}, {x + 3, y - 1}, {x + 2, y + 2}, {x - 2, y + 2}}, x, y, a + k), steel, 0);
     }
 }
 
