@@ -187,9 +187,23 @@ std::set<std::string> PersonArrays()
     return arrays;
 }
 
-// Every frame cut from a sheet sits on its drawn picture: the frame's corner
-// is drawn (a small creature's picture, which has no outline, fills a good
-// part of its frame; a person, drawn from a pose, shows at least an arm), the pixel just past its right and bottom
+// The arrays still shown as labelled shapes: those the placeholder list of
+// resources/frames/ names.
+std::set<std::string> PlaceholderArrays()
+{
+    std::set<std::string> arrays;
+    std::ifstream in(std::string(GH3_RESOURCES_PATH) + "/frames/placeholders.txt");
+    for (std::string line; std::getline(in, line);) {
+        std::stringstream words(line.substr(0, line.find('#')));
+        for (std::string name; words >> name;) arrays.insert(name);
+    }
+    return arrays;
+}
+
+// Every frame cut from a sheet sits on its drawn picture: a labelled
+// shape's corner is drawn (a small creature's picture, which has no outline,
+// fills a good part of its frame; a person, drawn from a pose, shows at
+// least an arm; a drawn thing shows a few pixels), the pixel just past its right and bottom
 // edges is background, and no two frames of a sheet overlap (so each frame
 // shows its own label).
 TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
@@ -198,6 +212,7 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
     ASSERT_FALSE(creatures.empty());
     const std::set<std::string> people = PersonArrays();
     ASSERT_FALSE(people.empty());
+    const std::set<std::string> placeholders = PlaceholderArrays();
     struct Case {
         const char* picture;
         SInt16 width;
@@ -219,7 +234,7 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
         LoadOnSheet(pm, c.picture, c.layouts);
 
         std::vector<Rect> rects;
-        std::vector<bool> creature, person;
+        std::vector<bool> creature, person, thing;
         std::vector<std::string> names;
         for (SInt16 id = 0; id < curFrame; ++id) {
             Str31 name;
@@ -231,6 +246,7 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
                     rects.push_back(frameLIST[id][k].frameRect);
                     creature.push_back(drawn);
                     person.push_back(people.count(array) != 0);
+                    thing.push_back(!drawn && people.count(array) == 0 && placeholders.count(array) == 0);
                     names.emplace_back(reinterpret_cast<const char*>(name + 1), name[0]);
                 }
         }
@@ -238,16 +254,19 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
         for (std::size_t i = 0; i < rects.size(); ++i) {
             const Rect& r = rects[i];
             ASSERT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= c.width && r.bottom <= c.height);
+            auto drawnIn = [&] {
+                int drawn = 0;
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.left; x < r.right; ++x) drawn += Pixel(pm, x, y) != kKey;
+                return drawn;
+            };
             if (creature[i]) {
-                int drawn = 0;
-                for (int y = r.top; y < r.bottom; ++y)
-                    for (int x = r.left; x < r.right; ++x) drawn += Pixel(pm, x, y) != kKey;
-                EXPECT_GT(drawn, (r.right - r.left) * (r.bottom - r.top) / 5) << "creature frame " << i << " (" << names[i] << ")";
+                EXPECT_GT(drawnIn(), (r.right - r.left) * (r.bottom - r.top) / 5)
+                    << "creature frame " << i << " (" << names[i] << ")";
             } else if (person[i]) {
-                int drawn = 0;
-                for (int y = r.top; y < r.bottom; ++y)
-                    for (int x = r.left; x < r.right; ++x) drawn += Pixel(pm, x, y) != kKey;
-                EXPECT_GE(drawn, 24) << "person frame " << i << " (" << names[i] << ")";
+                EXPECT_GE(drawnIn(), 24) << "person frame " << i << " (" << names[i] << ")";
+            } else if (thing[i]) {
+                EXPECT_GE(drawnIn(), 8) << "thing frame " << i << " (" << names[i] << ")";
             } else {
                 EXPECT_NE(Pixel(pm, r.left, r.top), kKey) << "frame " << i;
                 EXPECT_NE(Pixel(pm, r.right - 1, r.bottom - 1), kKey) << "frame " << i;
@@ -260,8 +279,7 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
             }
             for (std::size_t j = i + 1; j < rects.size(); ++j) {
                 const Rect& o = rects[j];
-                const bool apart =
-                    o.left >= r.right || r.left >= o.right || o.top >= r.bottom || r.top >= o.bottom;
+                const bool apart = o.left >= r.right || r.left >= o.right || o.top >= r.bottom || r.top >= o.bottom;
                 EXPECT_TRUE(apart) << "frames " << i << " and " << j << " overlap";
             }
         }
@@ -329,8 +347,8 @@ TEST_F(BuiltFrames, MutantFramesHaveTheirUpperHalfAsHotRectOne)
     ASSERT_TRUE(pm);
     ASSERT_EQ(LoadLayout(P("Enemies"), pm), mac::noErr);
     EXPECT_EQ(mac::ReporterCount(), 0);
-    const SInt16 mutants[] = {mutwalkFRAME_ID, mutwaveFRAME_ID,  mutjumpFRAME_ID,  mutdieFRAME_ID,
-                              mutslideFRAME_ID, mutlandFRAME_ID, mutclimbFRAME_ID, mutfallFRAME_ID,
+    const SInt16 mutants[] = {mutwalkFRAME_ID,  mutwaveFRAME_ID,  mutjumpFRAME_ID,       mutdieFRAME_ID,
+                              mutslideFRAME_ID, mutlandFRAME_ID,  mutclimbFRAME_ID,      mutfallFRAME_ID,
                               mutthrowFRAME_ID, mutchuteFRAME_ID, mutchutefloatFRAME_ID, mutchuteripFRAME_ID};
     for (SInt16 id : mutants) {
         for (SInt16 k = 0; k < frameLIST[id]->FrameCount(); ++k) {
@@ -409,8 +427,8 @@ TEST_F(BuiltFrames, HeroPanelHoldsTheScreensLayout)
     int seeThrough = 0;
     for (int y = 0; y < kHeroPanelHeight; ++y)
         for (int x = 0; x < kHeroPanelWidth; ++x) {
-            const bool corner = (x < kCorner || x >= kHeroPanelWidth - kCorner) &&
-                                (y < kCorner || y >= kHeroPanelHeight - kCorner);
+            const bool corner =
+                (x < kCorner || x >= kHeroPanelWidth - kCorner) && (y < kCorner || y >= kHeroPanelHeight - kCorner);
             if (!corner && Pixel(pm, x, y) == kKey) ++seeThrough;
         }
     EXPECT_EQ(seeThrough, 0);
@@ -442,7 +460,10 @@ TEST_F(BuiltFrames, WidgetFacesLieOnFreeParts)
     };
     const Rect checked = Offset(kCheckboxPict, kCheckboxPict.right - kCheckboxPict.left, 0);
     const Case cases[] = {
-        {kButtonPictSheet, 680, 600, {"Buttons", "End Ship", "Other Stuff"},
+        {kButtonPictSheet,
+         680,
+         600,
+         {"Buttons", "End Ship", "Other Stuff"},
          {kSaveButtonPict, kCancelButtonPict, kDefaultsButtonPict}},
         {kCheckboxPictSheet, 640, 480, {"Special Stuff"}, {kCheckboxPict, checked}},
     };
@@ -673,8 +694,8 @@ TEST(FrameSources, BrokenSourcesAreRefused)
         {"a hot rect of an unknown array", "hot | mutwalkFRAME       | 1", "hot | mutrunFRAME | 1",
          "\"mutrunFRAME\", which is not in the frame list"},
         {"a hot rect numbered 0", "hot | mutwalkFRAME       | 1", "hot | mutwalkFRAME | 0", "cannot read"},
-        {"an empty hot rect", "hot | mutwalkFRAME       | 1 | 0 | 0 | 32 | 16", "hot | mutwalkFRAME | 1 | 0 | 16 | 32 | 16",
-         "cannot read"},
+        {"an empty hot rect", "hot | mutwalkFRAME       | 1 | 0 | 0 | 32 | 16",
+         "hot | mutwalkFRAME | 1 | 0 | 16 | 32 | 16", "cannot read"},
         {"a creature of an unknown array", "look  | grubFRAME       | grub", "look | slugFRAME | grub",
          "\"slugFRAME\", which is not in the frame list"},
         {"an unknown creature", "look  | grubFRAME       | grub", "look | grubFRAME | slug", "cannot read"},
@@ -824,8 +845,8 @@ TEST_F(BuiltFrames, TheHerosRectCoversHisBodyAndHisWeaponHandIsDrawn)
         SInt16 id;
         bool grounded;
     } actions[] = {
-        {standFRAME_ID, true}, {runFRAME_ID, false},  {jumpFRAME_ID, false},   {climbFRAME_ID, false},
-        {duckFRAME_ID, true},  {swingFRAME_ID, true}, {fallFRAME_ID, false},   {herohangFRAME_ID, false},
+        {standFRAME_ID, true}, {runFRAME_ID, false},  {jumpFRAME_ID, false}, {climbFRAME_ID, false},
+        {duckFRAME_ID, true},  {swingFRAME_ID, true}, {fallFRAME_ID, false}, {herohangFRAME_ID, false},
     };
     auto handNear = [&](Point p) {
         for (int dy = -1; dy <= 1; ++dy)

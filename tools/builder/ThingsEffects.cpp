@@ -403,15 +403,17 @@ void DrawSplash(ThingPainter& p, int index, int count)
     const double ring = 4 + t * (w / 2 - 5);
     p.Ellipse(cx, base, ring, 1.6 + t, water, 0);
     // The column: up to its full height by the middle, then sinking.
-    const double column = (h - 8) * std::sin(kPi * std::min(1.0, t * 1.25)) * (1 - 0.3 * t);
-    if (column > 2) p.Capsule(cx, base - 1, cx, base - column, 2.6 - t, 1.4, water, 1);
-    // The drops: thrown up and out, then falling.
+    const double column = (h - 10) * std::sin(kPi * std::min(1.0, t * 1.25)) * (1 - 0.3 * t);
+    if (column > 2) p.Capsule(cx, base - 1, cx, base - column, 2.2 - t, 1.2, water, 1);
+    // The drops: thrown up and out in a fan, the outer ones lower, all
+    // falling back by the end.
     for (int k = 0; k < 8; ++k) {
-        const double side = k % 2 ? 1 : -1, spread = 0.35 + 0.65 * Noise(7, k);
-        const double vx = side * spread * (w / 2 - 4), vy = (h - 6) * (0.7 + 0.5 * Noise(7, k, 1));
-        const double x = cx + vx * t, y = base - 2 - (vy * 2.2 * t - vy * 2.0 * t * t);
-        if (y > base - 1) continue;
-        const double r = 1.6 - 0.6 * t * Noise(7, k, 2);
+        const double side = k % 2 ? 1 : -1, spread = 0.25 + 0.75 * Noise(7, k);
+        const double x = cx + side * (2 + spread * (w / 2 - 4) * std::min(1.0, t * 1.4));
+        const double peak = (h - 8) * (1 - 0.55 * spread) * (0.8 + 0.3 * Noise(7, k, 1));
+        const double y = base - 2 - peak * 4 * t * (1 - t) * 1.1;
+        if (t > 0 && y > base - 2) continue;
+        const double r = 1.5 - 0.5 * t * Noise(7, k, 2);
         p.Ellipse(x, y, r, r + (t > 0.5 ? 0.6 : 0), water, 2);
     }
     if (t < 0.4) {
@@ -539,7 +541,7 @@ void DrawTeleport(ThingPainter& p, int index, int count)
             for (int x = int(cx - beam); x <= int(cx + beam); ++x)
                 if (Dither(x, y + index) < 0.5 || std::fabs(x + 0.5 - cx) < beam * 0.4) p.Pixel(x, y, light);
     }
-    const int glints = int(3 + 16 * std::sin(kPi * std::min(1.0, t * 1.1)));
+    const int glints = int(10 + 12 * std::sin(kPi * std::min(1.0, t * 1.1)));
     for (int k = 0; k < glints; ++k) {
         const double gx = cx + (Noise(index, k) - 0.5) * (8 + 14 * t), gy = floor - 1 - Noise(index, k, 1) * 29;
         p.Pixel(int(gx), int(gy), k % 3 ? glint : light);
