@@ -38,38 +38,20 @@ Shades Tones(UInt16 outline, UInt16 shadow, UInt16 middle, UInt16 light, UInt16 
 // The fire's tones, from its red edge to its white heart; the outline of
 // each is the same deep red, so a flame reads as one shape.
 constexpr UInt16 kFireEdge = Rgb15(12, 2, 1);
-Shades FireRed()
+enum FireTone { kFireRed, kFireOrange, kFireYellow, kFireWhite };
+Shades Fire(FireTone which)
 {
-    return Tones(kFireEdge, Rgb15(22, 5, 2), Rgb15(26, 8, 2), Rgb15(28, 11, 3), Rgb15(30, 14, 4));
-}
-Shades FireOrange()
-{
-    return Tones(kFireEdge, Rgb15(29, 13, 2), Rgb15(31, 17, 3), Rgb15(31, 20, 5), Rgb15(31, 22, 8));
-}
-Shades FireYellow()
-{
-    return Tones(kFireEdge, Rgb15(31, 23, 5), Rgb15(31, 26, 8), Rgb15(31, 28, 12), Rgb15(31, 30, 18));
-}
-Shades FireWhite()
-{
-    return Tones(kFireEdge, Rgb15(31, 29, 16), Rgb15(31, 30, 22), Rgb15(31, 31, 26), Rgb15(31, 31, 28));
+    static const Shades kTones[] = {
+        Tones(kFireEdge, Rgb15(22, 5, 2), Rgb15(26, 8, 2), Rgb15(28, 11, 3), Rgb15(30, 14, 4)),
+        Tones(kFireEdge, Rgb15(29, 13, 2), Rgb15(31, 17, 3), Rgb15(31, 20, 5), Rgb15(31, 22, 8)),
+        Tones(kFireEdge, Rgb15(31, 23, 5), Rgb15(31, 26, 8), Rgb15(31, 28, 12), Rgb15(31, 30, 18)),
+        Tones(kFireEdge, Rgb15(31, 29, 16), Rgb15(31, 30, 22), Rgb15(31, 31, 26), Rgb15(31, 31, 28)),
+    };
+    return kTones[which];
 }
 constexpr UInt16 kSpark = Rgb15(31, 29, 12);
 constexpr UInt16 kSparkHot = Rgb15(31, 31, 26);
 constexpr UInt16 kEmber = Rgb15(28, 10, 2);
-
-Shades Water()
-{
-    return ShadesOf(198, 0.45, 0.90);
-}
-Shades Bone()
-{
-    return ShadesOf(45, 0.16, 0.86);
-}
-Shades Wax()
-{
-    return ShadesOf(48, 0.22, 0.90);
-}
 
 // ---------------------------------------------------------------------------
 // Numbers
@@ -140,13 +122,13 @@ Points Tongue(double cx, double base, double w, double h, double sway, double ph
 void Flame(ThingPainter& p, double cx, double base, double w, double h, double sway, double phase, int layer,
            bool heart = true)
 {
-    p.Polygon(Tongue(cx, base, w, h, sway, phase), FireRed(), layer);
-    p.Polygon(Tongue(cx + sway * 0.1, base - h * 0.02, w * 0.74, h * 0.8, sway * 0.8, phase + 0.6), FireOrange(),
+    p.Polygon(Tongue(cx, base, w, h, sway, phase), Fire(kFireRed), layer);
+    p.Polygon(Tongue(cx + sway * 0.1, base - h * 0.02, w * 0.74, h * 0.8, sway * 0.8, phase + 0.6), Fire(kFireOrange),
               layer);
-    p.Polygon(Tongue(cx + sway * 0.05, base - h * 0.04, w * 0.48, h * 0.56, sway * 0.5, phase + 1.1), FireYellow(),
+    p.Polygon(Tongue(cx + sway * 0.05, base - h * 0.04, w * 0.48, h * 0.56, sway * 0.5, phase + 1.1), Fire(kFireYellow),
               layer);
     if (heart && w >= 6)
-        p.Polygon(Tongue(cx, base - h * 0.06, w * 0.26, h * 0.3, sway * 0.2, phase), FireWhite(), layer);
+        p.Polygon(Tongue(cx, base - h * 0.06, w * 0.26, h * 0.3, sway * 0.2, phase), Fire(kFireWhite), layer);
 }
 
 // A ball of fire of radius r: a ring of tongues pointing outwards round an
@@ -159,12 +141,12 @@ void Fireball(ThingPainter& p, double cx, double cy, double r, int seed, int lay
         const double len = r * (0.55 + 0.5 * Noise(seed, k, 1));
         // A tongue pointing along `a` from near the middle.
         Points t = Tongue(cx, cy, r * 0.9, r * 0.45 + len, 0, seed + k);
-        p.Polygon(Rotated(t, cx, cy, a + kPi / 2), FireRed(), layer);
+        p.Polygon(Rotated(t, cx, cy, a + kPi / 2), Fire(kFireRed), layer);
     }
-    p.Ellipse(cx, cy, r, r * 0.92, FireRed(), layer);
-    p.Ellipse(cx - r * 0.08, cy - r * 0.08, r * 0.74, r * 0.68, FireOrange(), layer);
-    p.Ellipse(cx - r * 0.12, cy - r * 0.12, r * 0.46, r * 0.42, FireYellow(), layer);
-    if (r >= 5) p.Ellipse(cx - r * 0.14, cy - r * 0.14, r * 0.22, r * 0.2, FireWhite(), layer);
+    p.Ellipse(cx, cy, r, r * 0.92, Fire(kFireRed), layer);
+    p.Ellipse(cx - r * 0.08, cy - r * 0.08, r * 0.74, r * 0.68, Fire(kFireOrange), layer);
+    p.Ellipse(cx - r * 0.12, cy - r * 0.12, r * 0.46, r * 0.42, Fire(kFireYellow), layer);
+    if (r >= 5) p.Ellipse(cx - r * 0.14, cy - r * 0.14, r * 0.22, r * 0.2, Fire(kFireWhite), layer);
 }
 
 // Sparks and embers flying from (cx, cy): `count` of them out to `reach`.
@@ -398,7 +380,7 @@ void DrawSplash(ThingPainter& p, int index, int count)
 {
     const double w = p.Width(), h = p.Height(), cx = w / 2, base = h - 3;
     const double t = Progress(index, count);
-    const Shades water = Water();
+    const Shades water = ShadesOf(198, 0.45, 0.90);
     // The ring where the water was struck, spreading.
     const double ring = 4 + t * (w / 2 - 5);
     p.Ellipse(cx, base, ring, 1.6 + t, water, 0);
@@ -476,18 +458,13 @@ void DrawBurn(ThingPainter& p, int, int)
     Sparks(p, cx, floor - 14, 12, 8, 5, true);
 }
 
-// A bone between two points.
-void BoneBar(ThingPainter& p, double ax, double ay, double bx, double by, int layer)
-{
-    p.Capsule(ax, ay, bx, by, 1.0, 1.0, Bone(), layer);
-}
-
 // The bones: a skeleton standing where he was, whose knees give, which
 // tumbles and lies in a heap by the last frame.
 void DrawBones(ThingPainter& p, int index, int count)
 {
     const double w = p.Width(), h = p.Height(), cx = w / 2, floor = h - 2;
     const double t = std::pow(Progress(index, count), 1.3);
+    const Shades bone = ShadesOf(45, 0.16, 0.86);
     // Each bone from its standing place to its place in the heap.
     struct Piece {
         double ax, ay, bx, by;  // standing, from the frame's centre and floor
@@ -509,14 +486,15 @@ void DrawBones(ThingPainter& p, int index, int count)
         // Slumping first, then falling apart.
         const double x = cx + mx + (b.hx - mx) * t, y = floor + my + (b.hy - my) * t;
         const double a = a0 + (a1 - a0) * t;
-        BoneBar(p, x - std::cos(a) * len, y - std::sin(a) * len, x + std::cos(a) * len, y + std::sin(a) * len, layer++);
+        p.Capsule(x - std::cos(a) * len, y - std::sin(a) * len, x + std::cos(a) * len, y + std::sin(a) * len, 1.0, 1.0,
+                  bone, layer++);
     }
     // The ribs ride on the spine, the skull on top of it all.
     const double ribX = cx + (0 - 0) * t, ribY = floor - 17 + (17 - 6) * t;
-    p.Ellipse(ribX, ribY, 3.2, 3.4 - 1.2 * t, Bone(), layer++);
+    p.Ellipse(ribX, ribY, 3.2, 3.4 - 1.2 * t, bone, layer++);
     const double skX = cx + 1 + 2 * t, skY = floor - 26 + (26 - 7) * t;
-    p.Ellipse(skX, skY, 3.2, 3.0, Bone(), layer++);
-    const UInt16 hollow = Bone().Outline();
+    p.Ellipse(skX, skY, 3.2, 3.0, bone, layer++);
+    const UInt16 hollow = bone.Outline();
     p.Pixel(int(skX) + 1, int(skY), hollow);
     p.Pixel(int(skX) + 1, int(skY) + 2, hollow);
     p.Line(int(ribX) - 2, int(ribY), int(ribX) + 2, int(ribY), hollow);
@@ -807,16 +785,17 @@ void DrawCandle(ThingPainter& p, int index, int)
     const double w = p.Width(), h = p.Height();
     const double angle = index * kPi / 4;
     const double len = 20, thick = 6;
+    const Shades wax = ShadesOf(48, 0.22, 0.90);
     // The middle, so that the lowest corner touches the bottom row.
     const double reach =
         (len / 2) * std::fabs(std::cos(angle - kPi / 2)) + (thick / 2) * std::fabs(std::sin(angle - kPi / 2));
     const double cx = w / 2, cy = h - 1 - reach;
-    p.Polygon(Bar(cx, cy, len, thick, angle - kPi / 2), Wax(), 0);
+    p.Polygon(Bar(cx, cy, len, thick, angle - kPi / 2), wax, 0);
     // The wick at the top end, a drip of wax down its side.
     const double tx = cx + std::cos(angle - kPi / 2) * (len / 2 + 1),
                  ty = cy + std::sin(angle - kPi / 2) * (len / 2 + 1);
     p.Pixel(int(tx), int(ty), Rgb15(4, 3, 3));
-    p.Pixel(int((cx + tx) / 2) + 1, int((cy + ty) / 2), Wax().tone[4]);
+    p.Pixel(int((cx + tx) / 2) + 1, int((cy + ty) / 2), wax.tone[4]);
 }
 
 // A face of flame on the villain's head (it fades out in the game).
