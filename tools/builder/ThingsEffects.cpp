@@ -335,16 +335,19 @@ void HeroFigure(ThingPainter& p, double cx, double floor, double sx, const HeroL
 {
     auto X = [&](double dx) { return cx + dx * sx; };
     const double top = floor - 29;
-    // Far leg and arm first, then the body, the near limbs and the head.
-    p.Capsule(X(-1), top + 17, X(-2), floor - 4, 2.2 * sx + 0.5, 1.8 * sx + 0.5, c.pants, layer);
-    p.Capsule(X(-2), floor - 4, X(-1), floor - 1.5, 1.8 * sx + 0.5, 1.6 * sx + 0.5, c.boots, layer);
+    // Far leg and arm first, then the body, the near limbs and the head;
+    // with his arms flung up his feet stand apart.
+    const double stance = armsUp ? 2.0 : 0.0;
+    p.Capsule(X(-1), top + 17, X(-2 - stance), floor - 4, 2.2 * sx + 0.5, 1.8 * sx + 0.5, c.pants, layer);
+    p.Capsule(X(-2 - stance), floor - 4, X(-1 - stance), floor - 1.5, 1.8 * sx + 0.5, 1.6 * sx + 0.5, c.boots, layer);
     if (armsUp)
         p.Capsule(X(-2), top + 9, X(-7), top + 1, 1.6 * sx + 0.4, 1.4 * sx + 0.4, c.shirt, layer);
     else
         p.Capsule(X(-1), top + 9, X(-2), top + 17, 1.6 * sx + 0.4, 1.4 * sx + 0.4, c.shirt, layer);
     p.Capsule(X(0), top + 9, X(0), top + 16, 3.6 * sx + 0.5, 3.2 * sx + 0.5, c.shirt, layer + 1);
-    p.Capsule(X(1), top + 17, X(2), floor - 4, 2.2 * sx + 0.5, 1.8 * sx + 0.5, c.pants, layer + 1);
-    p.Capsule(X(2), floor - 4, X(3.5), floor - 1.5, 1.8 * sx + 0.5, 1.6 * sx + 0.5, c.boots, layer + 1);
+    p.Capsule(X(1), top + 17, X(2 + stance), floor - 4, 2.2 * sx + 0.5, 1.8 * sx + 0.5, c.pants, layer + 1);
+    p.Capsule(X(2 + stance), floor - 4, X(3.5 + stance), floor - 1.5, 1.8 * sx + 0.5, 1.6 * sx + 0.5, c.boots,
+              layer + 1);
     if (armsUp) {
         p.Capsule(X(2), top + 9, X(7), top + 1, 1.6 * sx + 0.4, 1.4 * sx + 0.4, c.shirt, layer + 2);
         p.Ellipse(X(7.5), top + 0.5 + 1, 1.3 * sx + 0.5, 1.3, c.skin, layer + 2);
@@ -425,15 +428,16 @@ void DrawShock(ThingPainter& p, int, int)
     const Shades glow = ShadesOf(195, 0.45, 0.92);
     HeroFigure(p, cx, floor, 1.0, {glow, glow, glow, glow, glow}, true, 0);
     const UInt16 bone = Rgb15(6, 10, 20), top = UInt16(floor - 29);
-    // Skull, spine, ribs, arms and legs.
-    for (int x = -2; x <= 2; ++x) p.Pixel(int(cx) + x + 1, top + 3, bone);
-    p.Pixel(int(cx), top + 5, bone), p.Pixel(int(cx) + 2, top + 5, bone);
+    // Skull (eye holes, teeth), spine, ribs, arms and legs.
+    for (const int x : {0, 1, 3}) p.Pixel(int(cx) + x, top + 4, bone);
+    p.Pixel(int(cx) + 3, top + 3, bone);
+    for (int x = 0; x <= 3; x += 1) p.Pixel(int(cx) + x, top + 7, x % 2 ? bone : Rgb15(31, 31, 31));
     p.Line(int(cx), top + 8, int(cx), top + 17, bone);
     for (int r = 0; r < 3; ++r) p.Line(int(cx) - 2, top + 10 + 2 * r, int(cx) + 2, top + 10 + 2 * r, bone);
     p.Line(int(cx) - 2, top + 8, int(cx) - 6, top + 2, bone);
     p.Line(int(cx) + 2, top + 8, int(cx) + 6, top + 2, bone);
-    p.Line(int(cx) - 1, top + 18, int(cx) - 2, int(floor) - 3, bone);
-    p.Line(int(cx) + 1, top + 18, int(cx) + 2, int(floor) - 3, bone);
+    p.Line(int(cx) - 1, top + 18, int(cx) - 4, int(floor) - 3, bone);
+    p.Line(int(cx) + 1, top + 18, int(cx) + 4, int(floor) - 3, bone);
     // Jagged sparks at both sides.
     const UInt16 arc = Rgb15(31, 31, 20);
     for (int side : {-1, 1}) {
