@@ -251,22 +251,19 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
         for (std::size_t i = 0; i < rects.size(); ++i) {
             const Rect& r = rects[i];
             ASSERT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= c.width && r.bottom <= c.height);
-            if (creature[i]) {
+            auto drawnIn = [&] {
                 int drawn = 0;
                 for (int y = r.top; y < r.bottom; ++y)
                     for (int x = r.left; x < r.right; ++x) drawn += Pixel(pm, x, y) != kKey;
-                EXPECT_GT(drawn, (r.right - r.left) * (r.bottom - r.top) / 5)
+                return drawn;
+            };
+            if (creature[i]) {
+                EXPECT_GT(drawnIn(), (r.right - r.left) * (r.bottom - r.top) / 5)
                     << "creature frame " << i << " (" << names[i] << ")";
             } else if (person[i]) {
-                int drawn = 0;
-                for (int y = r.top; y < r.bottom; ++y)
-                    for (int x = r.left; x < r.right; ++x) drawn += Pixel(pm, x, y) != kKey;
-                EXPECT_GE(drawn, 24) << "person frame " << i << " (" << names[i] << ")";
+                EXPECT_GE(drawnIn(), 24) << "person frame " << i << " (" << names[i] << ")";
             } else if (thing[i]) {
-                int drawn = 0;
-                for (int y = r.top; y < r.bottom; ++y)
-                    for (int x = r.left; x < r.right; ++x) drawn += Pixel(pm, x, y) != kKey;
-                EXPECT_GE(drawn, 8) << "thing frame " << i << " (" << names[i] << ")";
+                EXPECT_GE(drawnIn(), 8) << "thing frame " << i << " (" << names[i] << ")";
             } else {
                 EXPECT_NE(Pixel(pm, r.left, r.top), kKey) << "frame " << i;
                 EXPECT_NE(Pixel(pm, r.right - 1, r.bottom - 1), kKey) << "frame " << i;
@@ -694,12 +691,12 @@ TEST(FrameSources, BrokenSourcesAreRefused)
         {"a hot rect of an unknown array", "hot | mutwalkFRAME       | 1", "hot | mutrunFRAME | 1",
          "\"mutrunFRAME\", which is not in the frame list"},
         {"a hot rect numbered 0", "hot | mutwalkFRAME       | 1", "hot | mutwalkFRAME | 0", "cannot read"},
-        {"an empty hot rect", "hot | mutwalkFRAME       | 1 | 0 | 0 | 32 | 16", "hot | mutwalkFRAME | 1 | 0 | 16 | 32 | 16",
-         "cannot read"},
-        // (the look lines are added after a line that stays put)
-        {"a creature of an unknown array", "array | sunFRAME     | 64 | 64",
-         "array | sunFRAME | 64 | 64\nlook | slugFRAME | grub", "\"slugFRAME\", which is not in the frame list"},
-        {"an unknown creature", "array | sunFRAME     | 64 | 64", "array | sunFRAME | 64 | 64\nlook | grubFRAME | slug",
+        {"an empty hot rect", "hot | mutwalkFRAME       | 1 | 0 | 0 | 32 | 16",
+         "hot | mutwalkFRAME | 1 | 0 | 16 | 32 | 16", "cannot read"},
+        {"a creature of an unknown array", "look  | grubFRAME       | grub", "look | slugFRAME | grub",
+         "\"slugFRAME\", which is not in the frame list"},
+        {"an unknown creature", "look  | grubFRAME       | grub", "look | grubFRAME | slug", "cannot read"},
+        {"a creature given twice", "look  | grubFRAME       | grub", "look | grubFRAME | grub\nlook | grubFRAME | rat",
          "cannot read"},
         {"a creature given twice", "array | sunFRAME     | 64 | 64",
          "array | sunFRAME | 64 | 64\nlook | grubFRAME | grub\nlook | grubFRAME | rat", "cannot read"},

@@ -1,6 +1,8 @@
-// The main screen's pictures in "GH3 Graphics", placeholders in the style of
-// the others (a few flat colours, outlined shapes): the castle over its moat,
-// a strip of clouds and the faces of the screen's buttons.
+// The main screen's pictures in "GH3 Graphics": the castle over its moat
+// (coursed stone lit from the upper left, slate roofs, lit windows, the
+// arched gate the drawbridge shuts, the torches' brackets), a strip of
+// clouds and the faces of the screen's buttons.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -19,17 +21,28 @@ bool Fail(const std::string& what)
     return false;
 }
 
+// The castle's stone in four tones (mortar, shadow, face, lit), the roofs'
+// slate, the lit windows, the gate's dark and the iron of its fittings.
+constexpr UInt16 kMortar = Rgb15(7, 7, 7);
+constexpr UInt16 kStoneDark = Rgb15(11, 10, 10);
 constexpr UInt16 kStone = Rgb15(14, 13, 12);
-constexpr UInt16 kStoneDark = Rgb15(9, 8, 8);
+constexpr UInt16 kStoneMid = Rgb15(16, 15, 14);
 constexpr UInt16 kStoneLight = Rgb15(19, 18, 16);
-constexpr UInt16 kRoof = Rgb15(12, 4, 4);
+constexpr UInt16 kRoofDark = Rgb15(7, 3, 4);
+constexpr UInt16 kRoof = Rgb15(12, 5, 5);
+constexpr UInt16 kRoofLight = Rgb15(16, 7, 6);
 constexpr UInt16 kWindow = Rgb15(28, 22, 8);
+constexpr UInt16 kWindowGlow = Rgb15(31, 28, 14);
 constexpr UInt16 kGateDark = Rgb15(2, 2, 3);
+constexpr UInt16 kIron = Rgb15(6, 6, 8);
+constexpr UInt16 kIronLight = Rgb15(12, 12, 14);
+constexpr UInt16 kWood = Rgb15(12, 7, 3);
 constexpr UInt16 kWater = Rgb15(3, 7, 14);
 constexpr UInt16 kWaterLight = Rgb15(8, 14, 22);
 constexpr UInt16 kGrass = Rgb15(6, 13, 5);
 constexpr UInt16 kGrassDark = Rgb15(4, 9, 3);
 constexpr UInt16 kPath = Rgb15(15, 11, 6);
+constexpr UInt16 kPathDark = Rgb15(11, 8, 4);
 constexpr UInt16 kCloud = Rgb15(29, 29, 30);
 constexpr UInt16 kCloudShade = Rgb15(23, 23, 26);
 
@@ -38,37 +51,89 @@ Rect R(int top, int left, int bottom, int right)
     return Rect{SInt16(top), SInt16(left), SInt16(bottom), SInt16(right)};
 }
 
-// A stone block with its outline and a merlon row along its top.
+// A fixed hash of a brick's place: its shade, the same on every build.
+int Pick(int a, int b, int n)
+{
+    unsigned h = unsigned(a) * 73856093u ^ unsigned(b) * 19349663u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return int(h % unsigned(n));
+}
+
+// Courses of stone blocks 12 x 6 over a rect, every other course moved
+// half a block, each block a shade of its own with a lit top-left edge; a
+// band of shadow down the right side (the light comes from the upper left).
+void Masonry(Canvas& c, int left, int top, int right, int bottom)
+{
+    constexpr UInt16 kFaces[] = {kStoneDark, kStone, kStone, kStoneMid};
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const int course = (y - top) / 6, shift = course % 2 ? 6 : 0;
+            const int bx = (x - left + shift) % 12, by = (y - top) % 6, block = (x - left + shift) / 12;
+            UInt16 v = kFaces[Pick(course, block, 4)];
+            if (by == 5 || bx == 11)
+                v = kMortar;
+            else if (by == 0 || bx == 0)
+                v = kStoneLight;
+            if (x >= right - 4 && v != kMortar) v = kStoneDark;
+            c.Set(x, y, v);
+        }
+    FrameBox(c, R(top, left, bottom, right), 1, kMortar);
+}
+
+// A tower or a wall: its stones, and merlons along its top or a pointed
+// slate roof.
 void Tower(Canvas& c, int left, int top, int right, int bottom, bool roof)
 {
-    c.Fill(R(top, left, bottom, right), kStone);
-    for (int y = top + 8; y < bottom; y += 12)
-        for (int x = left + ((y / 12) % 2 ? 0 : 8); x < right; x += 16) c.Set(x, y, kStoneDark);
-    FrameBox(c, R(top, left, bottom, right), 1, kStoneDark);
+    Masonry(c, left, top, right, bottom);
     if (roof) {
-        // A pointed roof rising from the top edge.
+        // Courses of slates, lit on the left half; the eaves overhang.
         const int mid = (left + right) / 2, h = (right - left) * 3 / 4;
         for (int y = 0; y < h; ++y) {
-            const int half = (right - left) / 2 * (h - y) / h + 2;
-            c.Fill(R(top - y - 1, mid - half, top - y, mid + half), y == 0 ? kStoneDark : kRoof);
+            const int half = ((right - left) / 2 + 4) * (h - y) / h + 1;
+            const int row = top - y - 1;
+            for (int x = mid - half; x < mid + half; ++x) {
+                UInt16 v = x < mid - half / 3 ? kRoofLight : x < mid + half / 3 ? kRoof : kRoofDark;
+                if (y % 4 == 0 || (x + (y / 4) * 3) % 6 == 0) v = kRoofDark;
+                if (x == mid - half || x == mid + half - 1) v = kMortar;
+                c.Set(x, row, v);
+            }
         }
+        c.Fill(R(top - h - 8, mid, top - h, mid + 1), kIron);  // the spike
     } else {
-        for (int x = left; x + 8 <= right; x += 12) {
-            c.Fill(R(top - 8, x, top, x + 8), kStone);
-            FrameBox(c, R(top - 8, x, top, x + 8), 1, kStoneDark);
-        }
+        for (int x = left; x + 8 <= right; x += 12) Masonry(c, x, top - 8, x + 8, top);
     }
 }
 
+// A lit window in an arched frame of stone.
 void Window(Canvas& c, int x, int y)
 {
+    c.Fill(R(y - 2, x - 1, y + 16, x + 9), kMortar);
     c.Fill(R(y, x, y + 14, x + 8), kWindow);
-    FrameBox(c, R(y - 1, x - 1, y + 15, x + 9), 1, kStoneDark);
+    c.Fill(R(y + 2, x + 1, y + 8, x + 3), kWindowGlow);
+    c.Fill(R(y - 1, x + 1, y, x + 7), kWindow);
+    c.Fill(R(y, x + 3, y + 14, x + 5), kMortar);  // the mullion
+    c.Fill(R(y + 6, x, y + 7, x + 8), kMortar);
+}
+
+// An iron bracket on the wall under a torch's flame (the flames are the
+// screen's sprites, burning above these).
+void TorchBracket(Canvas& c, int x, int y)
+{
+    c.Fill(R(y, x - 4, y + 3, x + 4), kIron);  // the cup
+    c.Fill(R(y, x - 3, y + 1, x + 3), kIronLight);
+    c.Fill(R(y + 3, x - 2, y + 14, x + 2), kWood);  // the handle
+    c.Fill(R(y + 3, x - 2, y + 14, x - 1), kPathDark);
+    c.Fill(R(y + 10, x - 5, y + 12, x + 5), kIron);  // the ring round it
+    c.Fill(R(y + 12, x - 1, y + 18, x + 1), kIron);  // the plate it hangs from
 }
 
 // The castle: a wall between two towers, the keep behind its gate, on the
 // key colour where the sky shows; the moat under it and the near bank with
-// the path to the gate.
+// the path to the gate. The gate's opening lies inside the raised
+// drawbridge (the screen's sprite, kMainGateLeft .. + 64 across, its bottom
+// on the moat's top), so that the bridge shuts it.
 bool BuildCastle()
 {
     Canvas c(kMainCastleWidth, kMainCastleHeight, 16);
@@ -76,20 +141,42 @@ bool BuildCastle()
     c.Fill(R(0, 0, kMainCastleHeight, kMainCastleWidth), kKeyColour);
     // The far bank and the ground the castle stands on.
     c.Fill(R(kMainMoatTop - 14, 0, kMainMoatTop, kMainCastleWidth), kGrassDark);
+    for (int x = 3; x < kMainCastleWidth; x += 7) c.Set(x, kMainMoatTop - 14 - (x % 3 == 0), kGrassDark);
     Tower(c, 250, 120, 390, kMainMoatTop - 4, true);   // the keep
     Tower(c, 150, 190, 490, kMainMoatTop - 4, false);  // the wall
     Tower(c, 120, 130, 190, kMainMoatTop - 2, true);
     Tower(c, 450, 130, 520, kMainMoatTop - 2, true);
     for (int x : {140, 162, 470, 492}) Window(c, x, 170);
     for (int x : {286, 346}) Window(c, x, 150);
-    // The gate: a dark arch the drawbridge stands in front of.
-    const int gateTop = kMainMoatTop - 60, gateLeft = kMainGateLeft + 4, gateRight = kMainGateLeft + 60;
-    c.Fill(R(gateTop, gateLeft, kMainMoatTop - 4, gateRight), kGateDark);
-    for (int y = 0; y < 12; ++y) {
-        const int cut = int(28 - std::sqrt(double(28 * 28 - (12 - y) * (12 - y) * 5)));
-        c.Fill(R(gateTop + y - 12, gateLeft + cut, gateTop + y - 11, gateRight - cut), kGateDark);
+    // The gate: an arch of wedge stones round a dark opening.
+    const int gateLeft = kMainGateLeft + 6, gateRight = kMainGateLeft + 58, gateBottom = kMainMoatTop - 4;
+    const int springing = kMainMoatTop - 34, rise = 10;
+    const int mid = (gateLeft + gateRight) / 2, half = (gateRight - gateLeft) / 2;
+    auto archTop = [&](int x, int grow) {
+        const double u = double(x - mid) / (half + grow);
+        return springing - int(std::lround((rise + grow) * std::sqrt(std::max(0.0, 1 - u * u))));
+    };
+    for (int x = gateLeft - 5; x < gateRight + 5; ++x) {
+        const int outer = archTop(x, 5);
+        for (int y = outer; y < gateBottom; ++y) {
+            const bool opening = x >= gateLeft && x < gateRight && y >= archTop(x, 0);
+            if (opening) {
+                c.Set(x, y, kGateDark);
+                continue;
+            }
+            // The voussoirs: wedges split along lines from the arch's middle.
+            const double a = std::atan2(double(springing - y), double(x - mid));
+            const bool joint = y < springing && int(std::lround(a * 12 / 3.14159)) % 2 == 0 &&
+                               std::fabs(a * 12 / 3.14159 - std::lround(a * 12 / 3.14159)) < 0.12;
+            c.Set(x, y, joint || y == outer ? kMortar : x < mid ? kStoneLight : kStoneMid);
+        }
     }
-    FrameBox(c, R(gateTop - 13, gateLeft - 2, kMainMoatTop - 4, gateRight + 2), 2, kStoneLight);
+    // A hint of the portcullis raised in the opening's top.
+    for (int x = gateLeft + 3; x < gateRight; x += 6) c.Fill(R(archTop(x, 0), x, springing + 2, x + 1), kIron);
+    c.Fill(R(springing + 1, gateLeft, springing + 2, gateRight), kIron);
+    // The torch brackets beside the gate.
+    TorchBracket(c, 266, 277);
+    TorchBracket(c, 374, 277);
     // The moat: dark water with lighter streaks for the ripple to bend.
     c.Fill(R(kMainMoatTop, 0, kMainMoatBottom, kMainCastleWidth), kWater);
     for (int y = kMainMoatTop + 2; y < kMainMoatBottom; y += 4)
@@ -100,7 +187,11 @@ bool BuildCastle()
         for (int x = (y * 13) % 23; x < kMainCastleWidth; x += 23) c.Set(x, y, kGrassDark);
     for (int y = kMainMoatBottom; y < kMainCastleHeight; ++y) {
         const int spread = (y - kMainMoatBottom) / 3;
-        c.Fill(R(y, kMainGateLeft + 8 - spread, y + 1, kMainGateLeft + 56 + spread), kPath);
+        const int l = kMainGateLeft + 8 - spread, r = kMainGateLeft + 56 + spread;
+        c.Fill(R(y, l, y + 1, r), kPath);
+        c.Set(l, y, kPathDark);
+        c.Set(r - 1, y, kPathDark);
+        for (int x = l + (y * 7) % 11; x < r; x += 11) c.Set(x, y, kPathDark);
     }
     return SavePicture(c, kMainCastlePict);
 }

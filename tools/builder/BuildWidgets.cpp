@@ -24,8 +24,9 @@
 // before the armour and before the stored weapon, and wells round the health
 // bar, the armour, weapon and power slots, on the key colour so that the
 // back shows through where the game draws the values. The face is an
-// external sheet of layouts.txt: its one frame lies in the name box, where
-// the face draws nothing.
+// external sheet of layouts.txt: its one frame lies in the name box's
+// top-left corner, where the face draws the first of the box's four gold
+// corner marks (the middle, where the name goes, is left clear).
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ namespace {
 constexpr UInt16 kFrameDark = Rgb15(8, 5, 3);
 constexpr UInt16 kFrameGold = Rgb15(24, 19, 8);
 constexpr UInt16 kParchment = Rgb15(29, 26, 19);
-constexpr UInt16 kWell = Rgb15(31, 29, 24);        // inside the slots and boxes
+constexpr UInt16 kWell = Rgb15(31, 29, 24);  // inside the slots and boxes
 constexpr UInt16 kLabelInk = Rgb15(10, 6, 3);
 constexpr UInt16 kButtonWood = Rgb15(19, 11, 5);
 constexpr UInt16 kButtonLight = Rgb15(25, 17, 9);  // the top edge of a button
@@ -49,10 +50,10 @@ constexpr UInt16 kButtonShade = Rgb15(13, 7, 3);   // its bottom edge
 constexpr UInt16 kButtonText = Rgb15(31, 28, 20);
 constexpr UInt16 kTick = Rgb15(20, 3, 2);
 
-constexpr int kBorder = 6;       // the dark frame's width
+constexpr int kBorder = 6;  // the dark frame's width
 constexpr int kCornerRadius = 6;
-constexpr int kLabelScale = 2;   // the controls' names and the check box's text
-constexpr int kLabelGap = 3;     // between a slot and its name
+constexpr int kLabelScale = 2;  // the controls' names and the check box's text
+constexpr int kLabelGap = 3;    // between a slot and its name
 
 // Where a control's name goes: above, below, left or right of its slot.
 enum class Side { above, below, left, right };
@@ -208,6 +209,27 @@ void Divider(Canvas& c, int x)
     c.Fill(Rect{2, SInt16(x + 2), SInt16(kStatusBarHeight - 2), SInt16(x + 3)}, kFrameGold);
 }
 
+// A gold corner mark in each inner corner of the name box, its arms 5
+// pixels long along the box's edges with a dark pixel in the crook. The
+// top-left one lies in the frame the bar's sheet holds (noactionFRAME, the
+// picture of a sprite with no action), which shows it.
+void NameBoxCorners(Canvas& face)
+{
+    const Rect& box = kStatusNameBox;
+    const int inset = 4, arm = 5;
+    for (const int side : {0, 1})
+        for (const int end : {0, 1}) {
+            const int x = side ? box.right - 2 - inset - 1 : box.left + inset;
+            const int y = end ? box.bottom - inset - 1 : box.top + inset;
+            const int dx = side ? -1 : 1, dy = end ? -1 : 1;
+            for (int k = 0; k < arm; ++k) {
+                face.Set(x + dx * k, y, kFrameGold);
+                face.Set(x, y + dy * k, kFrameGold);
+            }
+            face.Set(x + dx, y + dy, kFrameDark);
+        }
+}
+
 }  // namespace
 
 bool BuildStatusBarPictures()
@@ -231,6 +253,7 @@ bool BuildStatusBarPictures()
     FrameBox(face, whole, 2, kFrameDark);
     FrameBox(face, Inset(whole, 2), 1, kFrameGold);
     Divider(face, kStatusNameBox.right - 2);
+    NameBoxCorners(face);
     Divider(face, kStatusArmorSlots[0].left - 4);
     Divider(face, kStatusWeaponSlot.left - 4);
     // The health bar's well: one pixel round the bar the game paints.

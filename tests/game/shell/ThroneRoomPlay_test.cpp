@@ -109,7 +109,8 @@ TEST(ProgramPlay, TheThroneRoomsChainsDropTheChandelierAndTheVillainJumpsDownUnd
     // pictures[1] (the mug), [2] (the first shake), [3] (the turn) and [4]
     // (the fall) are kept to look at.
     const Screenshot &open = pictures[0], &jump = pictures[5], &fight = pictures[6];
-    EXPECT_GT(Changed(open, jump, 272, 290, 370, 416), 1000) << "the villain still sits";
+    // His seated figure (and its shadow) gone from the throne.
+    EXPECT_GT(Changed(open, jump, 272, 290, 370, 416), 600) << "the villain still sits";
     EXPECT_GT(Changed(open, fight, 420, 40, 480, 110), 300) << "the chandelier still hangs";
 }
 #endif

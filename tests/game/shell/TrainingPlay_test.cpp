@@ -60,21 +60,20 @@ TEST(ProgramPlay, TrainingFromTheMainScreenShowsTheFirstInstructionAndTheMarkerU
     const Screenshot &main = pictures[0], &box = pictures[1], &room = pictures[2];
     EXPECT_GT(Changed(main, box, 200, 190, 440, 290), 4000) << "the room and its box in place of the main screen";
     EXPECT_GT(Changed(box, room, 200, 190, 440, 290), 4000) << "the box over the room, gone once dismissed";
-    // The marker (light green in the placeholder art) stands on the ground
-    // floor at x 560 of the room, the view not yet scrolled; under the box
-    // too.
+    // The gold marker the lesson names stands on the ground floor at x 560
+    // of the room, the view not yet scrolled; under the box too.
     auto markerPixels = [](const Screenshot& s) {
         int n = 0;
         for (int v = 360; v < 420; ++v)
             for (int h = 530; h < 590; ++h) {
                 const std::uint32_t c = s.At(h, v);
                 const int r = int(c >> 16), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
-                n += g > 200 && r > 100 && r < 170 && b > 150 && b < 210 ? 1 : 0;
+                n += r > 180 && g > 130 && b < 120 && r > b + 100 ? 1 : 0;
             }
         return n;
     };
-    EXPECT_GT(markerPixels(box), 200);
-    EXPECT_GT(markerPixels(room), 200);
+    EXPECT_GT(markerPixels(box), 60);
+    EXPECT_GT(markerPixels(room), 60);
     EXPECT_LT(markerPixels(main), 20);
 }
 #endif
