@@ -185,7 +185,17 @@ TEST(DataCheck, HoldsThePlaceholderListToWhatIsDrawn)
     std::size_t at = 0;
     while (at < text.size() && text[at] == '#') at = text.find('\n', at) + 1;
     const std::size_t end = text.find('\n', at);
-    ASSERT_NE(end, std::string::npos);
+    if (end == std::string::npos) {
+        // Every array is drawn: the list as it is passes, and says so.
+        const Outcome all = check(text);
+        EXPECT_EQ(all.status, 0) << all.output;
+        const std::size_t census = all.output.find("arrays drawn: ");
+        ASSERT_NE(census, std::string::npos) << all.output;
+        int drawn = -1, total = -2;
+        std::sscanf(all.output.c_str() + census, "arrays drawn: %d of %d", &drawn, &total);
+        EXPECT_EQ(drawn, total) << all.output;
+        return;
+    }
     const std::string first = text.substr(at, end - at);
     const Outcome unlisted = check(text.substr(0, at) + text.substr(end + 1));
     EXPECT_EQ(unlisted.status, 1);
