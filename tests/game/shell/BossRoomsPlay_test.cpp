@@ -145,11 +145,14 @@ TEST(ProgramPlay, TheBucketsWaterPutsTheDragonInItsLairToSleepUnderXvfb)
     ExpectPlayed(play, {"window=0", "arrived=0", "moving=0", "moths=0", "asleep=0", "woke=0"});
     ASSERT_EQ(play.pictures.size(), 5u);
     const Screenshot& lair = play.pictures[0];
-    EXPECT_GT(Bright(lair, 376, 336, 584, 408), 1500) << "no dragon in or before its lair";
+    // The dragon is the only green thing in the lair (its stone grey and
+    // brown, its doors wood).
+    constexpr HueBand kDragon{80, 160, 0.3, 0.2};
+    EXPECT_GT(FindBand(lair, 376, 336, 584, 408, kDragon).count, 800) << "no dragon in or before its lair";
     for (int torch : {2, 10, 17})
         EXPECT_GT(Bright(lair, torch * 32 - 16, 152, torch * 32 + 48, 200), 40) << "no torch in column " << torch;
     // After the tip it lies in or before its lair.
-    EXPECT_GT(Bright(play.pictures[3], 376, 336, 584, 408), 1000) << "no dragon after the tip";
+    EXPECT_GT(FindBand(play.pictures[3], 376, 336, 584, 408, kDragon).count, 800) << "no dragon after the tip";
 }
 
 // A test run's hero stands at machine 3 of the six slot machines; the action
@@ -222,9 +225,22 @@ TEST(ProgramPlay, StormCloudsAndTheBigBirdComeByNightTheBansheeByDayOverTheRampa
     ExpectPlayed(day, {"window=0", "arrived=0", "banshee=0"});
     ASSERT_EQ(night.pictures.size(), 4u);
     ASSERT_EQ(day.pictures.size(), 2u);
-    constexpr std::uint32_t kCloud = 0x84E7B5;  // the clouds' placeholder frames
-    EXPECT_GT(Near(night.pictures[0], 0, 0, 640, 48, kCloud), 1200) << "no clouds at night";
-    EXPECT_LT(Near(day.pictures[0], 0, 0, 640, 48, kCloud), 100) << "clouds by day";
+    // The storm clouds are grey-blue, darker than the day's sky and paler
+    // than the night's, and greyer than both; the stars are thin.
+    const auto cloud = [](const Screenshot& shot) {
+        int n = 0;
+        for (int v = 0; v < 48; ++v)
+            for (int h = 0; h < 640; ++h) {
+                const std::uint32_t p = shot.At(h, v);
+                const int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+                const int high = std::max({r, g, b}), low = std::min({r, g, b});
+                const double saturation = high ? double(high - low) / high : 0, value = high / 255.0;
+                n += InBand(p, HueBand{200, 260, 0.08, 0.35}) && saturation <= 0.45 && value <= 0.85 ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_GT(cloud(night.pictures[0]), 1200) << "no clouds at night";
+    EXPECT_LT(cloud(day.pictures[0]), 100) << "clouds by day";
     // The strike's bolt shows for a few ticks, its flash on what it struck
     // for longer: the shot holds one of them, over the roof and not the walk.
     constexpr std::uint32_t kBolt = 0xFFFFA5, kFlash = 0xFF9494;  // their placeholders

@@ -81,8 +81,8 @@ TEST(ProgramPlay, TheGroundsTreeAndTheGroundsBeforeItUnderXvfb)
 
 // "Courtyard" at its start by the hedge's gateway out of the maze: the walk
 // over the moat, the castle wall with its flags (grounds-courtyard); the moat
-// comes alive under the walk, a log drifting by or the tentacle rising
-// (grounds-moat); walking right along the walk the view comes to the shovel
+// comes alive under the walk, its logs drifting (a few pixels of their
+// drawn pictures) or the tentacle rising (grounds-moat); walking right along the walk the view comes to the shovel
 // henchman by his maces, and the hog's pen under the walk (grounds-henchman).
 TEST(ProgramPlay, TheCourtyardsMoatAndItsHenchmanUnderXvfb)
 {
@@ -94,7 +94,7 @@ TEST(ProgramPlay, TheCourtyardsMoatAndItsHenchmanUnderXvfb)
              std::string("shoot \"$D/grounds-courtyard\" ") + kRoomMoves +
                  "; echo \"courtyard=$?\"\n"
                  "cut \"$D/grounds-courtyard\" 640x72+0+368 \"$D/grounds-water.cut.png\"\n"
-                 "hold '' 640x72+0+368 \"$D/grounds-water.cut.png\" 1500 \"$D/grounds-moat\" 60; echo \"moat=$?\"\n"
+                 "hold '' 640x72+0+368 \"$D/grounds-water.cut.png\" 250 \"$D/grounds-moat\" 60; echo \"moat=$?\"\n"
                  "cut \"$D/grounds-courtyard\" 160x160+0+200 \"$D/grounds-gate.cut.png\"\n"
                  "hold d 160x160+0+200 \"$D/grounds-gate.cut.png\" 8000 \"$D/grounds-walking\" 60; echo \"walked=$?\"\n"
                  "grab \"$D/grounds-henchman\"; echo \"henchman=$?\"\n");
