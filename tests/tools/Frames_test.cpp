@@ -154,23 +154,6 @@ TEST_F(BuiltFrames, SkySheetHasItsAlphaMap)
     EXPECT_EQ(base[((sun.top + sun.bottom) / 2) * rowBytes + (sun.left + sun.right) / 2], 32);
 }
 
-// The arrays layouts.txt draws as small creatures (its `look` lines).
-std::set<std::string> CreatureArrays()
-{
-    std::set<std::string> arrays;
-    std::ifstream in(std::string(GH3_RESOURCES_PATH) + "/frames/layouts.txt");
-    for (std::string line; std::getline(in, line);) {
-        std::stringstream fields(line);
-        std::string kind, array;
-        std::getline(fields, kind, '|');
-        std::getline(fields, array, '|');
-        std::stringstream trim(kind + " " + array);
-        trim >> kind >> array;
-        if (kind == "look") arrays.insert(array);
-    }
-    return arrays;
-}
-
 // The people's arrays: those the pose tables of resources/frames/figures/
 // draw.
 std::set<std::string> PersonArrays()
@@ -188,7 +171,7 @@ std::set<std::string> PersonArrays()
 }
 
 // The arrays still shown as labelled shapes (placeholders.txt); every other
-// array not drawn as a person or a small creature is a drawn thing.
+// array not drawn as a person is a drawn thing.
 std::set<std::string> PlaceholderArrays()
 {
     std::set<std::string> arrays;
@@ -199,14 +182,12 @@ std::set<std::string> PlaceholderArrays()
 }
 
 // Every frame cut from a sheet sits on its drawn picture: the frame's corner
-// is drawn (a small creature's picture, which has no outline, fills a good
-// part of its frame; a person, drawn from a pose, shows at least an arm), the
-// pixel just past its right and bottom edges is background, and no two frames of a sheet overlap (so each frame
-// shows its own label). A drawn thing shows some of its picture.
+// is drawn (a person, drawn from a pose, shows at least an arm), the pixel
+// just past its right and bottom edges is background, and no two frames of a
+// sheet overlap (so each frame shows its own label). A drawn thing shows some
+// of its picture.
 TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
 {
-    const std::set<std::string> creatures = CreatureArrays();
-    ASSERT_FALSE(creatures.empty());
     const std::set<std::string> people = PersonArrays();
     ASSERT_FALSE(people.empty());
     const std::set<std::string> placeholders = PlaceholderArrays();
@@ -231,19 +212,17 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
         LoadOnSheet(pm, c.picture, c.layouts);
 
         std::vector<Rect> rects;
-        std::vector<bool> creature, person, thing;
+        std::vector<bool> person, thing;
         std::vector<std::string> names;
         for (SInt16 id = 0; id < curFrame; ++id) {
             Str31 name;
             frameLIST[id]->GetArrayName(name);
             const std::string array(reinterpret_cast<const char*>(name + 1), name[0]);
-            const bool drawn = creatures.count(array) != 0;
             for (SInt16 k = 0; k < frameLIST[id]->FrameCount(); ++k)
                 if (frameLIST[id][k].pixMap == pm) {
                     rects.push_back(frameLIST[id][k].frameRect);
-                    creature.push_back(drawn);
                     person.push_back(people.count(array) != 0);
-                    thing.push_back(!drawn && people.count(array) == 0 && placeholders.count(array) == 0);
+                    thing.push_back(people.count(array) == 0 && placeholders.count(array) == 0);
                     names.emplace_back(reinterpret_cast<const char*>(name + 1), name[0]);
                 }
         }
@@ -257,10 +236,7 @@ TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
                     for (int x = r.left; x < r.right; ++x) drawn += Pixel(pm, x, y) != kKey;
                 return drawn;
             };
-            if (creature[i]) {
-                EXPECT_GT(drawnIn(), (r.right - r.left) * (r.bottom - r.top) / 5)
-                    << "creature frame " << i << " (" << names[i] << ")";
-            } else if (person[i]) {
+            if (person[i]) {
                 EXPECT_GE(drawnIn(), 24) << "person frame " << i << " (" << names[i] << ")";
             } else if (thing[i]) {
                 EXPECT_GE(drawnIn(), 8) << "thing frame " << i << " (" << names[i] << ")";
@@ -693,13 +669,9 @@ TEST(FrameSources, BrokenSourcesAreRefused)
         {"a hot rect numbered 0", "hot | mutwalkFRAME       | 1", "hot | mutwalkFRAME | 0", "cannot read"},
         {"an empty hot rect", "hot | mutwalkFRAME       | 1 | 0 | 0 | 32 | 16",
          "hot | mutwalkFRAME | 1 | 0 | 16 | 32 | 16", "cannot read"},
-        // (the look lines are added after a line that stays put)
-        {"a creature of an unknown array", "array | sunFRAME     | 64 | 64",
-         "array | sunFRAME | 64 | 64\nlook | slugFRAME | grub", "\"slugFRAME\", which is not in the frame list"},
-        {"an unknown creature", "array | sunFRAME     | 64 | 64", "array | sunFRAME | 64 | 64\nlook | grubFRAME | slug",
+        // (a line of a kind no longer read, added after a line that stays put)
+        {"a look line", "array | sunFRAME     | 64 | 64", "array | sunFRAME | 64 | 64\nlook | grubFRAME | grub",
          "cannot read"},
-        {"a creature given twice", "array | sunFRAME     | 64 | 64",
-         "array | sunFRAME | 64 | 64\nlook | grubFRAME | grub\nlook | grubFRAME | rat", "cannot read"},
     };
     filetest::TempFolder temp;
     const fs::path resources = fs::path(temp.path()) / "resources";

@@ -108,9 +108,6 @@ struct FramesSource {
     std::map<std::tuple<std::string, int, int>, AlignSource> frameAlignPoints;  // (array, frame index, point)
     // Hot rects 1 and up of one array's frames, from the frame's top-left.
     std::map<std::pair<std::string, int>, Rect> hotRects;  // (array, index)
-    // The creature an array's frames show (`look` lines), in place of the
-    // labelled shape.
-    std::map<std::string, std::string> looks;
 };
 
 // One frame as it goes into a layout and onto its sheet.
@@ -123,7 +120,6 @@ struct PlacedFrame {
     Rect rect{};
     std::vector<Point> aligns;              // the eight align points on the sheet, as (v, h)
     std::vector<Rect> hots;                 // hot rects 1 and up, on the sheet
-    std::string look;                       // the creature drawn, or empty for the labelled shape
     std::shared_ptr<FigurePicture> figure;  // the person drawn (Figure.h), or null
 };
 
@@ -218,12 +214,6 @@ bool ReadSource(const std::string& path, FramesSource* src)
             ok = !f[1].empty() && ToInt(f[2], 0, 32767, &index) && ToInt(f[3], 0, 7, &point) &&
                  ToInt(f[4], 0, 2048, &a.h) && ToInt(f[5], 0, 2048, &a.v) &&
                  src->frameAlignPoints.emplace(std::make_tuple(f[1], index, point), a).second;
-        } else if (f[0] == "look" && f.size() == 3) {
-            static const char* const kLooks[] = {"rat",   "snake", "grub",    "bat",    "splat", "mutant",
-                                                 "guard", "eye",   "vulture", "spider", "crow",  "mosquito",
-                                                 "bird",  "broom", "bucket",  "bottle", "pupil", "storm"};
-            ok = !f[1].empty() && std::find(std::begin(kLooks), std::end(kLooks), f[2]) != std::end(kLooks) &&
-                 src->looks.emplace(f[1], f[2]).second;
         } else if (f[0] == "hot" && f.size() == 7) {
             int index = 0, left = 0, top = 0, right = 0, bottom = 0;
             ok = !f[1].empty() && ToInt(f[2], 1, kMaxHotRect, &index) && ToInt(f[3], 0, 2048, &left) &&
@@ -338,11 +328,6 @@ bool CheckCoverage(const FramesSource& src)
             Fail("a hot rect is given for \"" + key.first + "\", which is not in the frame list");
             return false;
         }
-    for (const auto& [array, look] : src.looks)
-        if (!known(array)) {
-            Fail("a look is given for \"" + array + "\", which is not in the frame list");
-            return false;
-        }
     return true;
 }
 
@@ -446,8 +431,7 @@ bool PlaceFrames(const FramesSource& src, const FigureBook& figures, std::vector
                              std::to_string(frameSize.width) + " x " + std::to_string(frameSize.height) + " frames");
                         return false;
                     }
-                PlacedFrame p{sheet, id, k, name, first->FrameCount(), {}, {}, {}, {}, nullptr};
-                if (const auto it = src.looks.find(name); it != src.looks.end()) p.look = it->second;
+                PlacedFrame p{sheet, id, k, name, first->FrameCount(), {}, {}, {}, nullptr};
                 if (!packer.Place(frameSize.width, frameSize.height, &p.rect)) {
                     Fail("the frames of layout \"" + l.name + "\" do not fit on the sheet \"" + sheet + "\" (" + name +
                          ")");
@@ -613,234 +597,6 @@ bool InShape(int kind, const Rect& r, int x, int y)
     }
 }
 
-// ---- The creatures, each a simple picture of its own, facing right (the
-// drawing mirrors it), in its frame: a rat, a snake, a grub, a bat, a
-// splat, a mutant, a guard, an eye and its pupil, a vulture, a spider, a
-// crow, a mosquito, a bird, a broom, a bucket, a bottle. The frame's index moves
-// legs, coils and wings; a frame taller than wide shows the creature
-// upright (on a rope, hanging or falling).
-
-constexpr UInt16 kEye = Rgb15(2, 2, 2);
-constexpr UInt16 kTongue = Rgb15(28, 4, 4);
-
-// The creature's body as a set of the frame's pixels (x, y from the frame's
-// top-left), outlined where it meets the outside, with its eye.
-class CreaturePicture {
-public:
-    CreaturePicture(const Rect& r) : w(r.right - r.left), h(r.bottom - r.top), in(std::size_t(w * h), false) {}
-    void Ellipse(double cx, double cy, double rx, double ry)
-    {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const double u = (x + 0.5 - cx) / rx, v = (y + 0.5 - cy) / ry;
-                if (u * u + v * v <= 1.0) Put(x, y);
-            }
-    }
-    void Put(int x, int y)
-    {
-        if (x >= 0 && y >= 0 && x < w && y < h) in[std::size_t(y * w + x)] = true;
-    }
-    bool In(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && in[std::size_t(y * w + x)]; }
-    void Paint(Canvas& c, const Rect& r, UInt16 colour) const
-    {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                if (!In(x, y)) continue;
-                const bool edge = !In(x - 1, y) || !In(x + 1, y) || !In(x, y - 1) || !In(x, y + 1);
-                c.Set(r.left + x, r.top + y, edge ? kOutline : colour);
-            }
-    }
-    int w, h;
-
-private:
-    std::vector<bool> in;
-};
-
-void DrawCreature(Canvas& c, const PlacedFrame& f)
-{
-    const Rect& r = f.rect;
-    CreaturePicture p(r);
-    const int w = p.w, h = p.h, k = f.index;
-    const bool upright = h > w;
-    UInt16 colour = Rgb15(16, 14, 12);
-    std::vector<std::pair<int, int>> eyes, tongue;
-    if (f.look == "rat") {
-        colour = Rgb15(15, 13, 11);
-        if (upright) {  // head down, tail up
-            p.Ellipse(w / 2.0, h * 0.45, w * 0.42, h * 0.32);
-            p.Ellipse(w / 2.0, h * 0.82, w * 0.3, h * 0.16);
-            for (int y = 0; y < h * 0.15; ++y) p.Put(w / 2 + (y % 4 < 2 ? 0 : 1), y);
-            eyes.emplace_back(w / 2 + 1, int(h * 0.85));
-        } else {
-            p.Ellipse(w * 0.45, h * 0.55, w * 0.3, h * 0.38);
-            p.Ellipse(w * 0.8, h * 0.55, w * 0.16, h * 0.3);
-            p.Put(int(w * 0.78), int(h * 0.15));
-            p.Put(int(w * 0.78), int(h * 0.2));
-            for (int x = 0; x < w * 0.18; ++x) p.Put(x, int(h * 0.55) + (x % 4 < 2 ? 0 : 1));
-            for (int leg = 0; leg < 2; ++leg) {
-                const int x = int(w * (0.3 + 0.3 * leg)) + ((k + leg) % 2 ? 2 : -1);
-                p.Put(x, h - 2);
-                p.Put(x, h - 1);
-            }
-            eyes.emplace_back(int(w * 0.86), int(h * 0.45));
-        }
-    } else if (f.look == "snake") {
-        colour = Rgb15(6, 18, 6);
-        const double phase = k * 1.6;
-        if (upright) {
-            for (int y = 0; y < h; ++y) {
-                const double x = w / 2.0 + (w / 2.0 - 3) * std::sin(y * 0.45 + phase);
-                p.Ellipse(x, y + 0.5, 2.5, 1.5);
-            }
-            p.Ellipse(w / 2.0, h - 3.0, 3.5, 3.0);
-            eyes.emplace_back(w / 2 + 1, h - 3);
-        } else {
-            for (int x = 0; x < w - 5; ++x) {
-                const double y = h / 2.0 + (h / 2.0 - 3) * std::sin(x * 0.5 + phase);
-                p.Ellipse(x + 0.5, y, 1.5, 2.5);
-            }
-            p.Ellipse(w - 4.0, h / 2.0, 3.5, std::min(3.5, h / 2.0));
-            eyes.emplace_back(w - 3, h / 2 - 1);
-            if (k == 2)
-                for (int x = w - 2; x < w; ++x) tongue.emplace_back(x, h / 2 + 1);
-        }
-    } else if (f.look == "grub") {
-        colour = Rgb15(28, 26, 16);
-        const int segments = std::max(2, w / 5);
-        const double step = double(w - 2) / segments;
-        for (int i = 0; i < segments; ++i) p.Ellipse(1 + step * (i + 0.5), h * 0.55, step * 0.65, h * 0.42);
-        eyes.emplace_back(w - 3, h / 2);
-    } else if (f.look == "bat") {
-        colour = Rgb15(9, 6, 12);
-        if (upright) {  // hanging, wings folded, head down
-            p.Ellipse(w / 2.0, h * 0.45, w * 0.4, h * 0.4);
-            for (int y = 0; y < 3; ++y) p.Put(w / 2, y);
-            p.Put(w / 2 - 3, h - 2);
-            p.Put(w / 2 + 3, h - 2);
-            eyes.emplace_back(w / 2 - 2, int(h * 0.7));
-            eyes.emplace_back(w / 2 + 2, int(h * 0.7));
-        } else {
-            // Wings up, level or down by the frame (a dead bat's lie flat).
-            const double lift = f.count == 1 ? 0.0 : (k == 0 ? -0.35 : k == 1 ? 0.0 : 0.3);
-            p.Ellipse(w / 2.0, h / 2.0, w * 0.12, h * 0.4);
-            for (int side : {-1, 1})
-                for (int x = 0; x < w / 2; ++x) {
-                    const double t = double(x) / (w / 2.0);
-                    const double cy = h / 2.0 + lift * h * t;
-                    p.Ellipse(w / 2.0 + side * x, cy, 1.0, std::max(1.0, h * 0.3 * (1.0 - t)));
-                }
-            eyes.emplace_back(w / 2 - 1, h / 2 - 2);
-            eyes.emplace_back(w / 2 + 1, h / 2 - 2);
-        }
-    } else if (f.look == "mutant" || f.look == "guard") {
-        // A stocky figure (the mutant green and bare, the guard in blue with
-        // a crossbow held ahead), legs apart by the frame.
-        const bool guard = f.look == "guard";
-        colour = guard ? Rgb15(6, 8, 20) : Rgb15(10, 20, 8);
-        p.Ellipse(w * 0.5, h * 0.18, w * 0.16, h * 0.14);
-        p.Ellipse(w * 0.5, h * 0.48, w * 0.3, h * 0.24);
-        const int stride = k % 2 ? 2 : 4;
-        for (int y = int(h * 0.68); y < h; ++y) {
-            p.Put(w / 2 - stride, y);
-            p.Put(w / 2 - stride + 1, y);
-            p.Put(w / 2 + stride - 1, y);
-            p.Put(w / 2 + stride, y);
-        }
-        for (int x = w / 2; x < int(w * (guard ? 0.95 : 0.8)); ++x) p.Put(x, int(h * 0.42) + (guard ? 0 : (k % 3) - 1));
-        if (guard)
-            for (int y = int(h * 0.32); y < int(h * 0.52); ++y) p.Put(int(w * 0.9), y);
-        eyes.emplace_back(int(w * 0.58), int(h * 0.16));
-    } else if (f.look == "eye") {
-        // A round eye with a dark ring, open wider with the frame.
-        colour = Rgb15(30, 30, 28);
-        p.Ellipse(w / 2.0, h / 2.0, w * 0.45, h * (0.2 + 0.08 * (k % 3)));
-        for (int y = -1; y <= 1; ++y)
-            for (int x = -1; x <= 1; ++x) eyes.emplace_back(w / 2 + x + 2, h / 2 + y);
-        tongue.emplace_back(w / 2 + 2, h / 2 - 2);
-    } else if (f.look == "pupil") {
-        // The dark pupil drawn over an eye, a slit while it blinks.
-        colour = kEye;
-        p.Ellipse(w / 2.0, h / 2.0, w * 0.45, h * (f.id == eyeblinkFRAME_ID ? 0.2 : 0.45));
-    } else if (f.look == "vulture" || f.look == "crow" || f.look == "bird" || f.look == "mosquito") {
-        // A body with a head ahead and two wings that beat with the frame:
-        // the vulture brown and broad, the crow black, the bird grey, the
-        // mosquito small, red and long-nosed.
-        colour = f.look == "vulture" ? Rgb15(14, 9, 5)
-                 : f.look == "crow"  ? Rgb15(4, 4, 6)
-                 : f.look == "bird"  ? Rgb15(20, 20, 22)
-                                     : Rgb15(22, 6, 6);
-        const double body = f.look == "mosquito" ? 0.24 : 0.26;
-        p.Ellipse(w * 0.45, h * 0.55, w * body, h * body);
-        p.Ellipse(w * 0.75, h * 0.42, w * 0.12, h * 0.12);
-        const double lift = k % 3 == 0 ? -0.3 : k % 3 == 1 ? 0.0 : 0.25;
-        for (int x = 0; x < w / 3; ++x) p.Ellipse(w * 0.4 - x * 0.3, h * 0.5 + lift * h * x / (w / 3.0), 1.2, 1.5);
-        for (int x = 0; x < w / 3; ++x) p.Ellipse(w * 0.5 + x * 0.2, h * 0.5 + lift * h * x / (w / 3.0), 1.0, 1.2);
-        if (f.look == "mosquito")
-            for (int x = int(w * 0.85); x < w; ++x) p.Put(x, int(h * 0.45));
-        else if (f.look != "crow")
-            p.Put(int(w * 0.9), int(h * 0.45));
-        eyes.emplace_back(int(w * 0.78), int(h * 0.38));
-    } else if (f.look == "spider") {
-        // A round body on eight bent legs, the legs' knees up or down by the
-        // frame.
-        colour = Rgb15(6, 4, 4);
-        p.Ellipse(w / 2.0, h / 2.0, w * 0.26, h * 0.26);
-        for (int leg = 0; leg < 4; ++leg)
-            for (int side : {-1, 1})
-                for (int t = 0; t < w / 3; ++t) {
-                    const int x = w / 2 + side * (int(w * 0.15) + t);
-                    const int knee = t < w / 6 ? -t / 2 : t / 2 - w / 12;
-                    p.Put(x, h / 2 - 4 + leg * 3 + knee + (k % 2));
-                }
-        eyes.emplace_back(w / 2 + 1, h / 2 - 2);
-        eyes.emplace_back(w / 2 - 1, h / 2 - 2);
-    } else if (f.look == "broom") {
-        // A handle with a bristle head, leaning with the frame.
-        colour = Rgb15(26, 20, 8);
-        const int lean = (k % 4) - 2;
-        for (int y = 0; y < h * 0.65; ++y) {
-            const int x = w / 2 + lean * y / std::max(1, h);
-            for (int t = -1; t <= 1; ++t) p.Put(x + t, y);
-        }
-        for (int y = int(h * 0.55); y < h; ++y) p.Ellipse(w / 2.0 + lean, y + 0.5, w * 0.2 + (y - h * 0.55) * 0.5, 0.6);
-    } else if (f.look == "bucket") {
-        // A wooden bucket with a handle arc, squashed or stretched by the
-        // frame (a hop).
-        colour = Rgb15(18, 12, 6);
-        const double squash = k % 2 ? 0.38 : 0.32;
-        for (int y = int(h * (1.0 - 2 * squash)); y < h; ++y) {
-            const double t = (y - h * (1.0 - 2 * squash)) / (2 * squash * h);
-            const double half = w * (0.3 - 0.06 * t);
-            for (int x = int(w / 2.0 - half); x < int(w / 2.0 + half); ++x) p.Put(x, y);
-        }
-        for (int x = int(w * 0.25); x < int(w * 0.75); ++x) {
-            const double u = (x - w / 2.0) / (w * 0.25);
-            p.Put(x, int(h * (1.0 - 2 * squash) - (1.0 - u * u) * h * 0.2));
-        }
-        eyes.emplace_back(int(w * 0.6), int(h * 0.6));
-    } else if (f.look == "bottle") {
-        // A green bottle with a neck, tipped a little more each frame.
-        colour = Rgb15(6, 20, 10);
-        const double tip = k * 0.08;
-        p.Ellipse(w / 2.0, h * 0.65, w * 0.22, h * 0.3);
-        for (int y = int(h * 0.1); y < int(h * 0.4); ++y) {
-            const int x = int(w / 2.0 + (h * 0.4 - y) * tip);
-            p.Put(x, y);
-            p.Put(x + 1, y);
-        }
-    } else if (f.look == "splat") {
-        colour = Rgb15(24, 4, 4);
-        p.Ellipse(w / 2.0, h / 2.0, w * 0.3, h * 0.3);
-        for (int ray = 0; ray < 6; ++ray) {
-            const double a = ray * 1.047 + 0.3, len = (ray % 2 ? 0.45 : 0.35);
-            p.Ellipse(w / 2.0 + std::cos(a) * w * len, h / 2.0 + std::sin(a) * h * len, w * 0.1 + 0.6, h * 0.1 + 0.6);
-        }
-    }
-    p.Paint(c, r, colour);
-    for (const auto& [x, y] : eyes) c.Set(r.left + x, r.top + y, kEye);
-    for (const auto& [x, y] : tongue) c.Set(r.left + x, r.top + y, kTongue);
-}
-
 // The labelled shape of one frame in r: an outline, a shape in its array's
 // colour and its label.
 void DrawLabelledShape(Canvas& c, const PlacedFrame& f, const Rect& r)
@@ -866,28 +622,7 @@ void DrawLabelledShape(Canvas& c, const PlacedFrame& f, const Rect& r)
     DrawText(c, r, "#" + std::to_string(f.index), r.left + 2, &y);
 }
 
-// A storm cloud's frame: the cloud, a square of the frame's width (at most
-// kStormCloud) centred at its top, as a labelled shape; a frame taller than
-// that holds the bolt too, hanging from the cloud's bottom kStormCloud / 2
-// right of its centre to the frame's bottom, jagged.
-constexpr int kStormCloud = 48;
-void DrawStorm(Canvas& c, const PlacedFrame& f)
-{
-    const Rect& r = f.rect;
-    const int w = r.right - r.left, h = r.bottom - r.top, side = std::min({w, h, kStormCloud});
-    const int mid = r.left + w / 2;
-    DrawLabelledShape(c, f, Rect{r.top, SInt16(mid - side / 2), SInt16(r.top + side), SInt16(mid - side / 2 + side)});
-    constexpr UInt16 kBolt = Rgb15(31, 31, 20);
-    const int column = std::min(mid + kStormCloud / 2, r.right - 3);
-    for (int y = r.top + side; y < r.bottom; ++y) {
-        // Jags of 16 rows, each leaning 4 px one way and then the other.
-        const int phase = (y - r.top) % 32;
-        const int x = column + (phase < 16 ? phase : 32 - phase) / 4 - 2;
-        for (int t = -1; t <= 1; ++t) c.Set(std::clamp(x + t, int(r.left), r.right - 1), y, t == 0 ? kBolt : kOutline);
-    }
-}
-
-// One frame: its labelled shape, or the thing, creature or storm its array shows.
+// One frame: the thing or the person its array shows, or its labelled shape.
 void DrawFrame(Canvas& c, const PlacedFrame& f)
 {
     if (const ThingDrawer draw = FindThingDrawer(f.arrayName)) {
@@ -904,8 +639,6 @@ void DrawFrame(Canvas& c, const PlacedFrame& f)
             }
         return;
     }
-    if (f.look == "storm") return DrawStorm(c, f);
-    if (!f.look.empty()) return DrawCreature(c, f);
     DrawLabelledShape(c, f, f.rect);
 }
 

@@ -1,7 +1,8 @@
 // The creatures and bosses drawn with the thing kit: the dragon, the
 // gargoyle, the banshee, the big bird, the hog, the tentacle, vultures,
 // crows, moths, the eyes' fire, acid, the wizard's spells and the balls and
-// rings of fire. Each faces right; the game mirrors those that turn.
+// rings of fire, the small creatures of the rooms, and the enchanted brooms,
+// buckets and bottles. Each faces right; the game mirrors those that turn.
 #include "tools/builder/ThingsCreatures.h"
 
 #include <algorithm>
@@ -1321,6 +1322,120 @@ void DrawPupilStaring(ThingPainter& p, int, int)
     p.Pixel(3, 3, kDark);
     p.Pixel(2, 2, iris.tone[4]);
 }
+
+// --- The enchanted household: brooms, buckets and bottles ----------------------
+
+Shades Straw()
+{
+    return ShadesOf(44, 0.62, 0.74);
+}
+Shades Water()
+{
+    return ShadesOf(205, 0.62, 0.72);
+}
+Shades BottleGlass()
+{
+    return ShadesOf(135, 0.62, 0.48);
+}
+
+// An enchanted broom standing on its bristles, placed by `at` (the
+// bristles' foot at the origin, 30 px tall at scale 1), with two glowing
+// eyes under the binding.
+void Broom(ThingPainter& p, const Place& at)
+{
+    const Shades straw = Straw();
+    at.Capsule(p, 0, -11, 0, -28, 1.3, 1.1, materials::Wood(), 0);
+    at.Polygon(p, {{-3, -12}, {3, -12}, {7.5, 0}, {-7.5, 0}}, straw, 1);
+    at.Polygon(p, {{-3.5, -13}, {3.5, -13}, {3.8, -10}, {-3.8, -10}}, materials::Rope(), 2);
+    for (const double x : {-4.5, 4.5}) at.Line(p, x * 0.45, -8, x, -1, straw.tone[1]);
+    for (const double x : {-1.2, 1.8}) {
+        at.Pixel(p, x, -8.6, kEyeYellow);
+        at.Pixel(p, x, -7.6, kDark);
+    }
+}
+
+// broomFRAME: three rows of four frames, a row per size (large, middle,
+// small); along a row the broom sweeps, its bristles swinging from behind
+// it (frame 0) to ahead of it (frame 3), where it raises dust.
+void DrawBroom(ThingPainter& p, int index, int)
+{
+    const int size = std::clamp(index / 4, 0, 2), k = index % 4;
+    const double scale = size == 0 ? 1.0 : size == 1 ? 0.75 : 0.5;
+    const double foot = p.Height() - 1.5;
+    Broom(p, Place{p.Width() / 2.0 + (k - 1.5) * 4 * scale, foot - (k == 1 || k == 2 ? 0 : scale), scale,
+                   18.0 - 12.0 * k, false});
+}
+
+// buckethopFRAME: a wooden bucket full of water with eyes that hops: frame 0
+// crouched, 1 at rest, 2 stretched for the jump.
+void DrawBucket(ThingPainter& p, int index, int)
+{
+    const double stretch = index == 0 ? 0.8 : index == 2 ? 1.15 : 1.0;
+    const double widen = index == 0 ? 1.12 : index == 2 ? 0.92 : 1.0;
+    const double cx = p.Width() / 2.0, bottom = p.Height() - 1.5, height = 17 * stretch;
+    const double top = bottom - height, half = 10 * widen, foot = 8 * widen;
+    const Shades wood = materials::Wood(), iron = materials::Iron();
+    p.Polygon({{cx - half, top}, {cx + half, top}, {cx + foot, bottom}, {cx - foot, bottom}}, wood, 1);
+    for (const double t : {0.22, 0.78}) {  // the iron hoops
+        const double y = top + height * t, w = half + (foot - half) * t;
+        p.Box(cx - w - 0.2, y - 1, cx + w + 0.2, y + 1, iron, 2);
+    }
+    p.Ellipse(cx, top, half, 2.6, Darker(wood), 2);  // the rim
+    p.Ellipse(cx, top + 0.4, half - 2, 1.6, Water(), 3);
+    for (const double s : {-1.0, 1.0}) {  // the staves' joints
+        const double x0 = cx + s * half * 0.45, x1 = cx + s * foot * 0.45;
+        p.Line(int(x0), int(top + 3), int(x1), int(bottom - 1), wood.tone[1]);
+    }
+    // The handle, an iron arc over the rim.
+    int lastX = int(cx - half + 1), lastY = int(top);
+    for (int i = 1; i <= 8; ++i) {
+        const double a = kPi * (1 - i / 8.0);
+        const int x = int(cx + std::cos(a) * (half - 1)), y = int(top - std::sin(a) * 6 * stretch);
+        p.Line(lastX, lastY, x, y, iron.tone[1]);
+        lastX = x;
+        lastY = y;
+    }
+    const double eyes = top + height * 0.45;  // eyes, looking the way it hops
+    for (const double dx : {1.5, 5.5}) {
+        p.Pixel(int(cx + dx), int(eyes), kEyeYellow);
+        p.Pixel(int(cx + dx), int(eyes) + 1, kDark);
+    }
+}
+
+// A corked green bottle placed by `at` (its middle at the origin, 22 px
+// long at scale 1, upright at angle 0).
+void Bottle(ThingPainter& p, const Place& at)
+{
+    const Shades glass = BottleGlass();
+    at.Capsule(p, 0, -1, 0, 6.5, 4.3, 4.3, glass, 0);
+    at.Polygon(p, {{-4.2, -1}, {4.2, -1}, {1.6, -6}, {-1.6, -6}}, glass, 0);
+    at.Capsule(p, 0, -5, 0, -9, 1.6, 1.6, glass, 1);
+    at.Polygon(p, {{-1.5, -9}, {1.5, -9}, {1.5, -11.5}, {-1.5, -11.5}}, materials::Wood(), 2);
+    at.Polygon(p, {{-3.6, 1}, {3.6, 1}, {3.6, 6}, {-3.6, 6}}, materials::Rope(), 1);  // the label
+    at.Line(p, -2.5, -1, -2.5, 0, glass.tone[4]);
+    at.Line(p, -2.5, 7, -2.5, 9, glass.tone[4]);
+}
+
+// bottleFRAME: the bottle tumbling as it falls, a quarter turn a frame.
+void DrawBottleFalling(ThingPainter& p, int index, int count)
+{
+    Bottle(p, Place{p.Width() / 2.0, p.Height() / 2.0, 1, 360.0 * index / std::max(1, count), false});
+}
+
+// bottleslideFRAME: the bottle tipping over its shelf's edge, ahead of it,
+// further each frame.
+void DrawBottleSliding(ThingPainter& p, int index, int count)
+{
+    const double t = double(index) / std::max(1, count - 1);
+    Bottle(p, Place{p.Width() / 2.0 - 2 + 3 * t, p.Height() - 12.5 + 4 * t, 1, 75 * t, false});
+}
+
+const ThingRegistrar kHousehold{
+    {"broomFRAME", DrawBroom},
+    {"buckethopFRAME", DrawBucket},
+    {"bottleFRAME", DrawBottleFalling},
+    {"bottleslideFRAME", DrawBottleSliding},
+};
 
 const ThingRegistrar kSmallCreatures{
     {"ratwalkFRAME", DrawRatWalk},         {"ratfallFRAME", DrawRatFall},
