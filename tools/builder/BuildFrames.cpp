@@ -135,13 +135,6 @@ void MacName(const std::string& s, Str255 out)
     std::memcpy(out + 1, s.data(), out[0]);
 }
 
-std::string Trim(const std::string& s)
-{
-    const auto b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
-}
-
 bool ToInt(const std::string& s, int lo, int hi, int* out)
 {
     if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -161,11 +154,9 @@ bool ReadSource(const std::string& path, FramesSource* src)
     }
     std::string line;
     for (int lineNo = 1; std::getline(in, line); ++lineNo) {
-        const std::string t = Trim(line);
+        const std::string t = TrimBlanks(line);
         if (t.empty() || t[0] == '#') continue;
-        std::vector<std::string> f;
-        std::stringstream ss(t);
-        for (std::string part; std::getline(ss, part, '|');) f.push_back(Trim(part));
+        const std::vector<std::string> f = SplitFields(t);
         const std::string where = path + ":" + std::to_string(lineNo) + ": ";
         bool ok = false;
         if (f[0] == "sheet" && f.size() == 5) {

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Files.h"
 
@@ -45,3 +46,8 @@ bool BuildAudio(BuildContext& ctx);
 bool BuildRooms(BuildContext& ctx);
 bool BuildMainScreen(BuildContext& ctx);
 bool BuildIntros(BuildContext& ctx);
+
+// A source line's text without the blanks around it.
+std::string TrimBlanks(const std::string& s);
+// The fields of a source line separated by "|", each without its blanks.
+std::vector<std::string> SplitFields(const std::string& line);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 
+#include "tools/builder/Builder.h"
 #include "tools/builder/Drawing.h"
 
 namespace {
@@ -689,13 +690,6 @@ void PaintFigure(Painter& p, const Bones& b, const Costume& costume, const Figur
 // ---------------------------------------------------------------------------
 // Reading the tables
 
-std::string Trim(const std::string& s)
-{
-    const auto b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
-}
-
 std::vector<std::string> Words(const std::string& s)
 {
     std::vector<std::string> w;
@@ -902,11 +896,9 @@ bool FigureBook::ReadFile(const std::string& path)
     Array* current = nullptr;
     FigurePoseData last;
     for (int lineNo = 1; std::getline(in, line); ++lineNo) {
-        const std::string t = Trim(line);
+        const std::string t = TrimBlanks(line);
         if (t.empty() || t[0] == '#') continue;
-        std::vector<std::string> f;
-        std::stringstream ss(t);
-        for (std::string part; std::getline(ss, part, '|');) f.push_back(Trim(part));
+        const std::vector<std::string> f = SplitFields(t);
         const std::vector<std::string> head = Words(f[0]);
         const std::string where = path + ":" + std::to_string(lineNo) + ": ";
         bool ok = false;

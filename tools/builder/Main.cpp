@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -29,7 +30,6 @@ constexpr const char* kGraphicsName = "GH3 Graphics";
 constexpr const char* kLevelsName = "GH3 Levels";
 constexpr const char* kAudioName = "GH3 Audio.gh3data";
 constexpr const char* kLayoutsName = "Layouts";
-
 
 // Creates the resource file in the folder and opens it for writing.
 bool CreateResourceFile(FileClass* f, const char* name, OSType creator, OSType type, SInt16 volume, SInt32 dirID)
@@ -67,6 +67,21 @@ bool Close(FileClass* f, const char* name)
 }  // namespace
 
 // The volume and directory ID of a folder given by its POSIX path.
+std::string TrimBlanks(const std::string& s)
+{
+    const auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+}
+
+std::vector<std::string> SplitFields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::stringstream ss(line);
+    for (std::string part; std::getline(ss, part, '|');) fields.push_back(TrimBlanks(part));
+    return fields;
+}
+
 bool FolderAddress(const std::string& path, SInt16* volume, SInt32* dirID)
 {
     FSRef ref;
@@ -74,8 +89,8 @@ bool FolderAddress(const std::string& path, SInt16* volume, SInt32* dirID)
     if (mac::FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, &isFolder) != mac::noErr || !isFolder)
         return false;
     mac::FSCatalogInfo info;
-    if (mac::FSGetCatalogInfo(&ref, mac::kFSCatInfoVolume | mac::kFSCatInfoNodeID, &info, nullptr, nullptr,
-                              nullptr) != mac::noErr)
+    if (mac::FSGetCatalogInfo(&ref, mac::kFSCatInfoVolume | mac::kFSCatInfoNodeID, &info, nullptr, nullptr, nullptr) !=
+        mac::noErr)
         return false;
     *volume = info.volume;
     *dirID = SInt32(info.nodeID);

@@ -50,20 +50,6 @@ UInt16 Piece(char layer, SInt32 column, SInt32 row)
     return mainLEVEL.GetPiece(layer, row * mainLEVEL.sizeX + column);
 }
 
-// The hero put with his feet at (x, bottom), then left to settle.
-bool Put(BuiltGame& game, SInt16 x, SInt16 bottom)
-{
-    OffsetSprite(HERO, SInt16(x - CentreX(HERO.rect)), SInt16(bottom - HERO.rect.bottom));
-    return game.PlayUntil({}, 60, BuiltGame::HeroStandsStill);
-}
-
-// A key pressed for a few frames and let go.
-void Press(BuiltGame& game, int key)
-{
-    game.PlayUntil({key}, 3, [] { return false; });
-    game.HoldKeys({});
-}
-
 SInt16 Count(char layer, UInt16 piece)
 {
     SInt16 n = 0;
@@ -106,8 +92,8 @@ protected:
         for (char n = 0; n < 9; ++n) heroFILE.SetQuestOrbLocation("GH3 Levels"_p, Name(kOrbRooms[n + 1].room).name, n);
         GoToLevel("Long Hall"_p, 0, 0);
         ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill));
-        ASSERT_TRUE(Put(game, 18 * 32 + 16, kFloor));
-        Press(game, kKeyAction);
+        ASSERT_TRUE(PutHeroAt(game, 18 * 32 + 16, kFloor));
+        TapKey(game, kKeyAction);
         ASSERT_TRUE(game.PlayUntil({}, 300, [] { return heroFILE.powers[3] && BuiltGame::HeroStandsStill(); }))
             << "the orb was not taken";
 
@@ -116,8 +102,8 @@ protected:
         EXPECT_EQ(Count(4, kFullPedestal), 9) << "the nine orbs home do not show";
         ASSERT_NE(Jaw(), nullptr);
         *shut = Jaw()->rect;
-        ASSERT_TRUE(Put(game, 18 * 32 + 16, kFloor));
-        Press(game, kKeyAction);
+        ASSERT_TRUE(PutHeroAt(game, 18 * 32 + 16, kFloor));
+        TapKey(game, kKeyAction);
         ASSERT_TRUE(game.PlayUntil({}, 300, [] { return !heroFILE.powers[3] && BuiltGame::HeroStandsStill(); }))
             << "the orb was not put down";
         ASSERT_TRUE(game.PlayUntil({}, 600, [] { return Count(3, 17893) == 1; })) << "the jaw did not open";
@@ -127,7 +113,7 @@ protected:
     // From the floor up the ladder right of the hearth onto the ledge.
     void ClimbToTheLedge()
     {
-        ASSERT_TRUE(Put(game, kLedgeLadder * 32 + 16, kFloor));
+        ASSERT_TRUE(PutHeroAt(game, kLedgeLadder * 32 + 16, kFloor));
         ASSERT_TRUE(
             game.PlayUntil({kKeyUp}, 400, [] { return HERO.action == turnbackFRAME_ID && HERO.rect.bottom == kLedge; }))
             << "the ladder leaves him at " << CentreX(HERO.rect) << ", " << HERO.rect.bottom;
@@ -169,7 +155,7 @@ TEST_P(BuiltAnteRoom, TenEmptyPedestalsWaitAndTheJawIsShut)
 TEST_P(BuiltAnteRoom, TheLadderClimbsToTheGallery)
 {
     ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill));
-    ASSERT_TRUE(Put(game, 17 * 32 + 16, kFloor));
+    ASSERT_TRUE(PutHeroAt(game, 17 * 32 + 16, kFloor));
     ASSERT_TRUE(
         game.PlayUntil({kKeyUp}, 400, [] { return HERO.rect.bottom <= kGallery + 4 && HERO.action != climbFRAME_ID; }))
         << "the hero stands at " << CentreX(HERO.rect) << ", " << HERO.rect.bottom << " in action " << HERO.action;
@@ -271,7 +257,7 @@ TEST_P(BuiltAnteRoom, TheOpenedMouthLeadsThroughTheSkullPassage)
     ASSERT_TRUE(game.PlayUntil({kKeyRight}, 300, [] { return CentreX(HERO.rect) >= 10 * 32; }));
     game.HoldKeys({});
     ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill));
-    Press(game, kKeyAction);
+    TapKey(game, kKeyAction);
     EXPECT_TRUE(game.PlayUntil({}, 120, [] { return heroFILE.CheckTreasure("Skull Passage"_p) != 0; }))
         << "the treasure at " << CentreX(HERO.rect) << " was not taken";
     ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill));
@@ -299,7 +285,7 @@ TEST_P(BuiltAnteRoom, FireballsBurnTheHearthOpen)
     EXPECT_GE(HERO.rect.left, 64) << "the hero walked into the cold hearth";
     heroFILE.powers[1] = 1;
     heroFILE.info.rocks = 9;
-    ASSERT_TRUE(Put(game, 5 * 32, kFloor));
+    ASSERT_TRUE(PutHeroAt(game, 5 * 32, kFloor));
     game.PlayUntil({kKeyLeft}, 2, [] { return false; });
     game.HoldKeys({});
     ASSERT_TRUE(game.PlayUntil({}, 60, BuiltGame::HeroStandsStill));

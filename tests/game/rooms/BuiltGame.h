@@ -321,6 +321,20 @@ private:
     bool booted = false;
 };
 
+// The hero put with his feet at (x, bottom), then left to settle.
+inline bool PutHeroAt(BuiltGame& game, SInt16 x, SInt16 bottom)
+{
+    OffsetSprite(HERO, SInt16(x - CentreX(HERO.rect)), SInt16(bottom - HERO.rect.bottom));
+    return game.PlayUntil({}, 60, BuiltGame::HeroStandsStill);
+}
+
+// A key pressed for a few frames and let go.
+inline void TapKey(BuiltGame& game, int key)
+{
+    game.PlayUntil({key}, 3, [] { return false; });
+    game.HoldKeys({});
+}
+
 #if defined(GH3_DATA_FOLDER)
 // A parameterised test of one built room: the game booted from the built
 // data and the room `Room()` entered (skipped without built data), shut down

@@ -39,20 +39,9 @@ using filetest::Text;
 
 constexpr int kKeyAction = mac::scan::Q, kKeyLeft = mac::scan::A, kKeyRight = mac::scan::D, kKeyUp = mac::scan::W;
 
-UInt16 Piece(char layer, SInt32 column, SInt32 row) { return mainLEVEL.GetPiece(layer, row * mainLEVEL.sizeX + column); }
-
-// The hero put with his feet at (x, bottom), then left to settle.
-bool Put(BuiltGame& game, SInt16 x, SInt16 bottom)
+UInt16 Piece(char layer, SInt32 column, SInt32 row)
 {
-    OffsetSprite(HERO, SInt16(x - CentreX(HERO.rect)), SInt16(bottom - HERO.rect.bottom));
-    return game.PlayUntil({}, 60, BuiltGame::HeroStandsStill);
-}
-
-// A key pressed for a few frames and let go.
-void Press(BuiltGame& game, int key)
-{
-    game.PlayUntil({key}, 3, [] { return false; });
-    game.HoldKeys({});
+    return mainLEVEL.GetPiece(layer, row * mainLEVEL.sizeX + column);
 }
 
 // ---- How the rooms join, and their music
@@ -63,7 +52,10 @@ struct Join {
     const char* music;  // the track file
 };
 
-void PrintTo(const Join& j, std::ostream* os) { *os << j.room; }
+void PrintTo(const Join& j, std::ostream* os)
+{
+    *os << j.room;
+}
 
 class BuiltLibraryJoins : public BuiltRoomTest<Join> {
 protected:
@@ -91,12 +83,15 @@ INSTANTIATE_TEST_SUITE_P(Rooms, BuiltLibraryJoins,
 
 struct Walk {
     const char* room;
-    SInt16 x;  // put there on the ground floor
-    int key;   // held to go out
+    SInt16 x;                            // put there on the ground floor
+    int key;                             // held to go out
     SInt16 to, arriveLeft, arriveRight;  // where the hero's centre arrives
 };
 
-void PrintTo(const Walk& w, std::ostream* os) { *os << w.room << " to " << w.to; }
+void PrintTo(const Walk& w, std::ostream* os)
+{
+    *os << w.room << " to " << w.to;
+}
 
 class BuiltLibraryWalks : public BuiltRoomTest<Walk> {
 protected:
@@ -107,7 +102,7 @@ TEST_P(BuiltLibraryWalks, TheHeroArrivesAtTheWayBack)
 {
     const Walk& w = GetParam();
     ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill));
-    ASSERT_TRUE(Put(game, w.x, 416));
+    ASSERT_TRUE(PutHeroAt(game, w.x, 416));
     ASSERT_TRUE(game.PlayUntil({w.key}, 300, [&] { return levelNUM == w.to; })) << "still in " << levelNUM;
     game.HoldKeys({});
     EXPECT_GE(CentreX(HERO.rect), w.arriveLeft);
@@ -145,9 +140,10 @@ TEST_P(BuiltLibraryRoom, BooksWaitOverTheStairsAndTheHomesStandEmpty)
         note = note || (_ITEM[i].on && _ITEM[i].message[0] != 0 && CentreX(_ITEM[i].rect) / 32 == 11);
     EXPECT_TRUE(note) << "no note with a text in column 11";
     ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill));
-    ASSERT_TRUE(Put(game, 17 * 32 + 16 - 8, 416));
-    Press(game, kKeyAction);
-    EXPECT_TRUE(game.PlayUntil({}, 60, [] { return HERO.actionCode == kCodeKeyboard; })) << "the keyboard is not played";
+    ASSERT_TRUE(PutHeroAt(game, 17 * 32 + 16 - 8, 416));
+    TapKey(game, kKeyAction);
+    EXPECT_TRUE(game.PlayUntil({}, 60, [] { return HERO.actionCode == kCodeKeyboard; }))
+        << "the keyboard is not played";
 }
 
 // On the gallery, the chain slides the passage aside; through it, the key
@@ -156,19 +152,19 @@ TEST_P(BuiltLibraryRoom, TheGalleryChainOpensThePassageToTheKeyRing)
 {
     ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill));
     ASSERT_EQ(Piece(3, 14, 7), 2632) << "the passage is not shut";
-    ASSERT_TRUE(Put(game, 390, kGallery));
-    Press(game, kKeyAction);
+    ASSERT_TRUE(PutHeroAt(game, 390, kGallery));
+    TapKey(game, kKeyAction);
     ASSERT_TRUE(game.PlayUntil({}, 120, [] { return Piece(3, 14, 7) == 136; })) << "the chain opened nothing";
     ASSERT_TRUE(game.PlayUntil({}, 120, [] { return !DOOR.on && BuiltGame::HeroStandsStill(); }));
     const SInt8 keys = heroFILE.info.keys;
     ASSERT_TRUE(game.PlayUntil({kKeyRight}, 120, [] { return CentreX(HERO.rect) >= 540; }))
         << "the hero did not get through the passage: he stands at " << CentreX(HERO.rect);
     // Under the ring, facing it.
-    ASSERT_TRUE(Put(game, 539, kGallery));
-    Press(game, kKeyAction);
+    ASSERT_TRUE(PutHeroAt(game, 539, kGallery));
+    TapKey(game, kKeyAction);
     EXPECT_TRUE(game.PlayUntil({}, 120, [&] { return heroFILE.info.keys > keys; }))
-        << "no keys from the ring: the hero stands at " << CentreX(HERO.rect) << ", " << HERO.rect.bottom << " in action "
-        << HERO.action;
+        << "no keys from the ring: the hero stands at " << CentreX(HERO.rect) << ", " << HERO.rect.bottom
+        << " in action " << HERO.action;
     EXPECT_NE(Piece(4, 16, 7), 1560) << "the ring still hangs there";
 }
 
@@ -180,15 +176,15 @@ TEST_P(BuiltLibraryRoom, AnOrbFromTheLedgeGoesOntoAHome)
     ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill));
     ASSERT_EQ(Piece(4, 2, 2), 8096);
     ASSERT_EQ(Piece(4, 2, 1), 7840);
-    ASSERT_TRUE(Put(game, 80, 96));
-    Press(game, kKeyAction);
+    ASSERT_TRUE(PutHeroAt(game, 80, 96));
+    TapKey(game, kKeyAction);
     ASSERT_TRUE(game.PlayUntil({}, 300, [] { return heroFILE.powers[3] && BuiltGame::HeroStandsStill(); }))
         << "the orb was not taken";
     EXPECT_EQ(Piece(4, 2, 2), 8352);
     GoToLevel("Library"_p, 0, 0);
     ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill));
-    ASSERT_TRUE(Put(game, 13 * 32 + 16, 416));
-    Press(game, kKeyAction);
+    ASSERT_TRUE(PutHeroAt(game, 13 * 32 + 16, 416));
+    TapKey(game, kKeyAction);
     ASSERT_TRUE(game.PlayUntil({}, 300, [] { return !heroFILE.powers[3] && BuiltGame::HeroStandsStill(); }))
         << "the orb was not put down";
     Str255 file, room;
@@ -224,7 +220,7 @@ TEST_P(BuiltAirborneRoom, TheWaveHoldsTheExitsAndItsEndRaisesTheAlcoveGate)
         return false;
     })) << "no mutant came down on a parachute";
     // The way back to the library is held while the wave runs.
-    ASSERT_TRUE(Put(game, 48, 416));
+    ASSERT_TRUE(PutHeroAt(game, 48, 416));
     game.PlayUntil({kKeyLeft}, 45, [] { return levelNUM != 146; });
     game.HoldKeys({});
     ASSERT_EQ(levelNUM, 146) << "the hero left during the wave";
@@ -233,8 +229,10 @@ TEST_P(BuiltAirborneRoom, TheWaveHoldsTheExitsAndItsEndRaisesTheAlcoveGate)
     SInt16 last = -1;
     for (UInt32 i = 0; i < _MUTANT.Size(); ++i)
         if (_MUTANT[i].on) {
-            if (last >= 0) _MUTANT[i].on = 0;
-            else last = SInt16(i);
+            if (last >= 0)
+                _MUTANT[i].on = 0;
+            else
+                last = SInt16(i);
         }
     ASSERT_GE(last, 0);
     _MUTANT[UInt32(last)].action = 257;
@@ -244,7 +242,7 @@ TEST_P(BuiltAirborneRoom, TheWaveHoldsTheExitsAndItsEndRaisesTheAlcoveGate)
     EXPECT_TRUE(game.PlayUntil({}, 300, [] { return Piece(3, 20, 6) != 3150 && !DOOR.on; })) << "the gate stayed down";
     EXPECT_EQ(Piece(4, 23, 8), 8096) << "the orb's pedestal";
     ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill));
-    ASSERT_TRUE(Put(game, 48, 416));
+    ASSERT_TRUE(PutHeroAt(game, 48, 416));
     EXPECT_TRUE(game.PlayUntil({kKeyLeft}, 300, [] { return levelNUM == 145; })) << "the way back stayed shut";
     game.HoldKeys({});
 }
@@ -265,8 +263,8 @@ TEST_P(BuiltShieldRoom, TheHeroTakesTheShieldFromItsStand)
     EXPECT_EQ(levelEXTRA.flyerKind[1], 1) << "no birds";
     ASSERT_EQ(Piece(4, 9, 12), 8360);
     ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill));
-    ASSERT_TRUE(Put(game, 9 * 32 + 16 + 16, 416));
-    Press(game, kKeyAction);
+    ASSERT_TRUE(PutHeroAt(game, 9 * 32 + 16 + 16, 416));
+    TapKey(game, kKeyAction);
     EXPECT_TRUE(game.PlayUntil({}, 120, [] { return HERO.action == shieldstandFRAME_ID; })) << "no shield in hand";
     EXPECT_EQ(Piece(4, 9, 12), 8358);
     EXPECT_EQ(Piece(4, 9, 11), 8102);
@@ -279,8 +277,8 @@ TEST_P(BuiltShieldRoom, AtNightTheLightningGivesTheShieldPower)
 {
     ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill));
     heroFILE.powers[0] = 0;
-    ASSERT_TRUE(Put(game, 9 * 32 + 16 + 16, 416));
-    Press(game, kKeyAction);
+    ASSERT_TRUE(PutHeroAt(game, 9 * 32 + 16 + 16, 416));
+    TapKey(game, kKeyAction);
     ASSERT_TRUE(game.PlayUntil({}, 120, [] { return HERO.action == shieldstandFRAME_ID; }));
     // A cloud's bolt takes the raised shield while the cloud's centre lies
     // within 14 px right of the hero's left edge and 26 px left of his right.
@@ -288,7 +286,8 @@ TEST_P(BuiltShieldRoom, AtNightTheLightningGivesTheShieldPower)
         const SInt16 target = SInt16(CentreX(HERO.rect) - 6);
         for (UInt32 i = 0; i < _CLOUD.Size(); ++i) {
             const SpriteGH& cloud = _CLOUD[i];
-            if (!cloud.on || cloud.rect.top != viewRECT.top || cloud.spriteColor.alpha != 32 || cloud.velH == 0) continue;
+            if (!cloud.on || cloud.rect.top != viewRECT.top || cloud.spriteColor.alpha != 32 || cloud.velH == 0)
+                continue;
             const SInt32 ahead = (target - CentreX(cloud.rect)) * (cloud.velH > 0 ? 1 : -1);
             if (ahead >= 0 && ahead <= 8 * std::abs(cloud.velH)) return true;
         }
@@ -341,8 +340,8 @@ TEST_P(BuiltFireballRoom, TheJumpPuzzleLeadsFromItsStartToTheFloorAndTheChainSho
     for (UInt32 i = 0; i < _EYE.Size(); ++i) medusa = medusa || (_EYE[i].on && _EYE[i].action == medusaFRAME_ID);
     EXPECT_TRUE(medusa);
     ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill));
-    ASSERT_TRUE(Put(game, 18 * 32 + 6, 416));
-    Press(game, kKeyAction);
+    ASSERT_TRUE(PutHeroAt(game, 18 * 32 + 6, 416));
+    TapKey(game, kKeyAction);
     EXPECT_TRUE(game.PlayUntil({}, 120, [] { return Piece(3, 4, 3) == 2856; })) << "the chain showed nothing";
 }
 
@@ -370,13 +369,13 @@ TEST_P(BuiltFireballRoom, AKeyOpensTheLockedDoorIntoTheSaveRoom)
     ASSERT_EQ(Piece(4, 21, 11), 2954) << "the door is not barred";
     ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill));
     heroFILE.info.keys = 1;
-    ASSERT_TRUE(Put(game, 21 * 32 + 28, 416));
-    Press(game, kKeyAction);
+    ASSERT_TRUE(PutHeroAt(game, 21 * 32 + 28, 416));
+    TapKey(game, kKeyAction);
     ASSERT_TRUE(game.PlayUntil({}, 300, [] { return Piece(4, 21, 11) != 2954 && !DOOR.on && !BOLT.on; }))
         << "the lock stayed shut";
     EXPECT_EQ(heroFILE.info.keys, 0);
     // In the doorway, the up key.
-    ASSERT_TRUE(Put(game, 21 * 32, 416));
+    ASSERT_TRUE(PutHeroAt(game, 21 * 32, 416));
     ASSERT_TRUE(game.PlayUntil({kKeyUp}, 300, [] { return levelNUM == 172; })) << "the door led nowhere";
     game.HoldKeys({});
     EXPECT_EQ(Text(levelNAME), "Ante Room lll");
@@ -396,7 +395,8 @@ protected:
 TEST_P(BuiltSaveRoom, TheMoonGateOpensAtMidnight)
 {
     gameTIME.Set(12, 0, 0);
-    ASSERT_TRUE(game.PlayUntil({}, 120, [] { return Piece(3, 4, 10) == 5852 && !DOOR.on; })) << "the gate is open by day";
+    ASSERT_TRUE(game.PlayUntil({}, 120, [] { return Piece(3, 4, 10) == 5852 && !DOOR.on; }))
+        << "the gate is open by day";
     gameTIME.Set(0, 5, 0);
     EXPECT_TRUE(game.PlayUntil({}, 120, [] { return Piece(3, 3, 10) == 5855 && !DOOR.on; })) << "the gate stayed shut";
     EXPECT_EQ(Piece(3, 5, 11), 0);
