@@ -71,10 +71,9 @@ TEST(ProgramPlay, TheHandbookOpensAtItsStandTurnsAPageAndClosesUnderXvfb)
 // Under Xvfb, a test run of "Rampart Walk" at the game clock's midnight (a
 // new hero's time): the hero starts at the telescope in the middle of the
 // walk, and the action key ("q") has him look through it. The view fades to
-// the night sky, its horizon along the bottom (pink in the placeholder
-// pictures), and after its five seconds fades back to the walk. Shot still
-// (the sky with its clouds and bird left out) before and after, and as the
-// horizon shows, as test-artifacts/scope-*.png.
+// the night sky, its horizon along the bottom where the status bar was, and after its five seconds fades back to the
+// walk. Shot still (the sky with its clouds and bird left out) before and after, and as the horizon shows, as
+// test-artifacts/scope-*.png.
 TEST(ProgramPlay, TheTelescopeOnTheRampartShowsTheNightSkyAndGivesTheWalkBackUnderXvfb)
 {
     if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
@@ -85,19 +84,22 @@ TEST(ProgramPlay, TheTelescopeOnTheRampartShowsTheNightSkyAndGivesTheWalkBackUnd
     ASSERT_EQ(shots.size(), 3u);
     const std::string script =
         std::string(kShoot) + kBegin + kPlay +
-        // `horizon NAME` counts the horizon's pink pixels in the bottom rows
-        // of the picture NAME.ppm.
-        "horizon() { \"$GH3_XHELPER\" near \"$1.ppm\" 640x40+0+440 8 '#F773C6'; }\n"
+        // `horizon NAME` counts the pixels of the bottom rows of the picture
+        // NAME.ppm that differ from the walk's (its status bar there): the
+        // horizon's hills stand where the bar was while the sky shows.
+        "horizon() { cut \"$1\" 640x40+0+440 \"$D/bottom.png\"; \"$GH3_XHELPER\" count \"$D/bottom.png\" "
+        "\"$D/bar.png\"; }\n"
         "sky='0,0 640,250'\n"
         "begin 'Rampart Walk'\n"
         "shoot \"$D/scope-walk\" \"$sky\"; echo \"walk=$?\"\n"
+        "cut \"$D/scope-walk\" 640x40+0+440 \"$D/bar.png\"\n"
         "xdotool keydown q; sleep 0.3; xdotool keyup q\n"
         "horizonshown() { grab \"$D/scope-sky\" && [ \"$(horizon \"$D/scope-sky\")\" -gt 5000 ]; }\n"
         "horizongone() { grab \"$D/scope-gone\" && [ \"$(horizon \"$D/scope-gone\")\" -lt 60 ]; }\n"
         "waitfor 60 'the horizon in the telescope' horizonshown && echo 'looked=0'\n"
         "waitfor 60 'the horizon gone from the window' horizongone && echo 'gone=0'\n"
         "shoot \"$D/scope-back\" \"$sky\"; echo \"back=$?\"\n"
-        "rm -f \"$D\"/scope-gone.*\n"
+        "rm -f \"$D\"/scope-gone.* \"$D/bottom.png\" \"$D/bar.png\"\n"
         "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
     const std::string folder = shots[0].substr(0, shots[0].rfind('/'));
     ProgramRun run = RunUnderXvfb(script, {"D=" + folder}, 600, player.home.path());
