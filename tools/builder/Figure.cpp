@@ -818,23 +818,16 @@ bool Apply(const std::vector<std::string>& w, FigurePoseData* p)
     if (k == "show" && w.size() >= 2) {
         unsigned show = 0;
         for (std::size_t i = 1; i < w.size(); ++i) {
-            const std::string& s = w[i];
-            if (s == "all")
-                show |= (1u << kParts) - 1;
-            else if (s == "head")
-                show |= 1u << kHead;
-            else if (s == "torso")
-                show |= 1u << kTorso;
-            else if (s == "narm")
-                show |= 1u << kNearArm;
-            else if (s == "farm")
-                show |= 1u << kFarArm;
-            else if (s == "nleg")
-                show |= 1u << kNearLeg;
-            else if (s == "fleg")
-                show |= 1u << kFarLeg;
-            else if (s == "none")
-                show |= 0;  // the props and the flying machine alone
+            // "none": the props and the flying machine alone.
+            static const std::pair<const char*, unsigned> kShown[] = {
+                {"all", (1u << kParts) - 1}, {"head", 1u << kHead},
+                {"torso", 1u << kTorso},     {"narm", 1u << kNearArm},
+                {"farm", 1u << kFarArm},     {"nleg", 1u << kNearLeg},
+                {"fleg", 1u << kFarLeg},     {"none", 0u}};
+            const auto it =
+                std::find_if(std::begin(kShown), std::end(kShown), [&](const auto& e) { return w[i] == e.first; });
+            if (it != std::end(kShown))
+                show |= it->second;
             else
                 return false;
         }

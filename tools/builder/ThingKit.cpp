@@ -90,9 +90,8 @@ void ThingPainter::Ellipse(double cx, double cy, double rx, double ry, const Sha
             const double nx = (x + 0.5 - cx) / rx, ny = (y + 0.5 - cy) / ry;
             const double d = nx * nx + ny * ny;
             if (d > 1.0) continue;
-            // The normal tilts out towards the rim: flat in the middle.
-            const double k = std::sqrt(d);
-            Put(x, y, m, d < 0.12 ? 3 : ToneOf(nx / std::max(k, 1e-6) * k, ny / std::max(k, 1e-6) * k), layer);
+            // The normal tilts out towards the rim: flat (lit) in the middle.
+            Put(x, y, m, d < 0.12 ? 3 : ToneOf(nx, ny), layer);
         }
 }
 
