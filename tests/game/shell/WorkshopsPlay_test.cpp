@@ -59,10 +59,11 @@ TEST(ProgramPlay, TheFoundrysChainBreaksItsBarrierUnderXvfb)
     for (const Screenshot& picture : pictures) ASSERT_EQ(picture.width, 640) << run.output;
     const Screenshot &whole = pictures[0], &broken = pictures[2];
     // The barrier's bars are gone from its column; the hooks, their weights
-    // and the far chain are as they were.
+    // and the far chain are as they were (the orb on its stand beyond the
+    // chain twinkles now and then, so its columns are left out).
     EXPECT_GT(Changed(whole, broken, 448, 320, 480, 416), 1000);
     EXPECT_LT(Changed(whole, broken, 220, 300, 400, 400), 100);
-    EXPECT_LT(Changed(whole, broken, 500, 300, 600, 400), 100);
+    EXPECT_LT(Changed(whole, broken, 500, 300, 540, 400), 100);
 }
 #endif
 
