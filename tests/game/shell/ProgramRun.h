@@ -231,10 +231,12 @@ inline ProgramRun RunUnderXvfb(const std::string& script, std::vector<std::strin
 
 // A player's folders for a test run: a hero "Tester", the one the game
 // selects first (the preferences' "Previous Hero"), and in "GH3 Custom
-// Levels" an empty levels file "My Levels": no "Options", no rooms.
+// Levels" an empty levels file "My Levels": no "Options", no rooms. An
+// outfit, when given, changes the new hero before his file is written (what
+// he carries, say).
 class TestRunHome {
 public:
-    TestRunHome()
+    explicit TestRunHome(void (*outfit)(HeroFile&) = nullptr)
     {
         filetest::ScopedEnv env{"GH3_HOME", home.path().c_str()};
         const ApplInfo saved = APPL;
@@ -242,6 +244,7 @@ public:
         mac::ReporterSetEcho(false);
         HeroFile hero;
         hero.New(kSkillNovice);
+        if (outfit) outfit(hero);
         Str31 made{};
         NewHeroFile(&hero, "Tester"_p, 0, made);
         CloseFile(&hero);
