@@ -150,6 +150,17 @@ TEST_P(BuiltAnteRoom, TenEmptyPedestalsWaitAndTheJawIsShut)
     EXPECT_EQ(Count(3, 17893), 0);
 }
 
+// From the start the floor is walked right past the hearth and the ledge
+// ladder's foot to the handbook's stand (column 16): nothing over the floor
+// stops a hero's head.
+TEST_P(BuiltAnteRoom, TheFloorIsWalkedFromTheStartToTheHandbookStand)
+{
+    ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill));
+    EXPECT_TRUE(game.PlayUntil({kKeyRight}, 400, [] { return CentreX(HERO.rect) >= 16 * 32; }))
+        << "the walk stops at " << CentreX(HERO.rect);
+    EXPECT_EQ(HERO.rect.bottom, kFloor);
+}
+
 // The ladder at column 17 takes the hero from the floor up onto the
 // gallery, and from there he walks to its far end.
 TEST_P(BuiltAnteRoom, TheLadderClimbsToTheGallery)
