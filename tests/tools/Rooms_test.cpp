@@ -159,8 +159,10 @@ TEST_F(BuiltRooms, PiecesAnswerWithTheirCollisionClasses)
 
 // The skull jaw of "Ante Room ll" writes the opened mouth's pieces 17893
 // and 17894 as it comes to rest: the room loads a set that covers them, and
-// they stop nothing (the hero climbs into the mouth); the set is not hidden,
-// so its sheet is loaded and they draw.
+// they are a landing, a floor 4 pixels into the cell with nothing under it
+// (the hero climbs into the mouth from the ledge a row lower and stands
+// there, at its door); the set is not hidden, so its sheet is loaded and
+// they draw.
 TEST_F(BuiltRooms, TheAnteRoomCoversTheSkullsOpenedMouth)
 {
     Load(129);
@@ -170,6 +172,8 @@ TEST_F(BuiltRooms, TheAnteRoomCoversTheSkullsOpenedMouth)
     for (const UInt16 piece : {17893, 17894}) {
         EXPECT_TRUE(mouth->Covers(piece)) << piece;
         room.SetPiece(3, 4 * room.sizeX + 5, piece);
+        EXPECT_EQ(room.GetMaskPixel8(5 * 32 + 16, 4 * 32 + 3, 3, 0), 0) << piece;
+        EXPECT_EQ(room.GetMaskPixel8(5 * 32 + 16, 4 * 32 + 4, 3, 0), 160) << piece;
         EXPECT_EQ(room.GetMaskPixel8(5 * 32 + 16, 4 * 32 + 16, 3, 0), 0) << piece;
     }
 }

@@ -2,10 +2,11 @@
 // standing in the doorway presses the up key (a shut door opened first with
 // the action key, a locked one with a key from his pocket) and must come
 // out in the room the door's "Door<n>" names, standing in the doorway of a
-// door of that room that leads back, having walked in on the level (every
-// built door is a room door). The doors are read from the built
-// data: the layer-8 door stamps of every room of the built levels file as
-// the game enters it (the labyrinths' doors too).
+// door of that room that leads back (for a one-way door, only the room),
+// having walked in on the level (every built door is a room door). The
+// doors are read from the built data: the layer-8 door stamps of every
+// room of the built levels file as the game enters it (the labyrinths'
+// doors too).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "game/hero/HeroShared.h"
 #include "game/hero/HeroStates.h"
 #include "game/rooms/RoomEntry.h"
+#include "game/rooms/RoomLinks.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/rooms/RoomProbes.h"
 #include "game/shell/DataFiles.h"
@@ -39,6 +41,9 @@ namespace {
 namespace builtdoors {
 
 constexpr int kKeyUp = mac::scan::W, kKeyAction = mac::scan::Q;
+// Ten rooms an orb comes from (one to a room).
+constexpr const char* kOrbRooms[10] = {"Long Hall", "Generator Room", "Lucky Hall", "Dragon's Lair", "Giant Tree",
+                                       "Trouble 3", "Kitchen",        "Brewery",    "Foundry",       "Cave Dungeon"};
 
 std::string Where()
 {
@@ -60,11 +65,15 @@ protected:
             GH3_MISSING() << "no built data at " << GH3_DATA_FOLDER;
         ASSERT_TRUE(game.Boot(GH3_DATA_FOLDER));
         game.EnterRoom("Ante Room ll");
+        // The door at the back of the skull's mouth in "Ante Room ll" is
+        // reached only once the mouth is open: the ten orbs are home.
+        for (char n = 0; n < 10; ++n) {
+            Str255 room{};
+            CToPStr(kOrbRooms[int(n)], room);
+            heroFILE.SetQuestOrbLocation("GH3 Levels"_p, room, n);
+        }
     }
-    void TearDown() override
-    {
-        game.Shutdown();
-    }
+    void TearDown() override { game.Shutdown(); }
 
     // The room entered as the game enters it by name, and played until the
     // hero has come to rest there.
@@ -170,11 +179,14 @@ TEST_F(BuiltDoorsTest, EveryDoorTakesTheHeroWithTheUpKeyToTheDoorBackInTheRoomIt
         SCOPED_TRACE(Named(d));
         EXPECT_NE(d.to, 0) << "a door stamp whose \"Door" << d.n << "\" names no room";
         // A joint that a part of the castle not built yet completes: its
-        // room, or its door back.
-        if (d.to == 0 || !built.count(d.to) || !doorBack.count({d.to, d.roomId})) {
+        // room, or the hedge maze's door, which leads into a generated row.
+        if (d.to == 0 || !built.count(d.to) || d.to == kHedgeMazeID) {
             leftOut += "\n  " + Named(d);
             continue;
         }
+        // A door with no way back (the castle plan's one-way doors) puts
+        // the hero at the room's start.
+        const bool oneWay = !doorBack.count({d.to, d.roomId});
         ASSERT_TRUE(Enter(d.room)) << Where();
         // A labyrinth is laid anew on every entry: its door is looked for
         // again in this one.
@@ -189,6 +201,8 @@ TEST_F(BuiltDoorsTest, EveryDoorTakesTheHeroWithTheUpKeyToTheDoorBackInTheRoomIt
         // level; class 7 would take him up as on a stair.
         EXPECT_LE(risen, 2) << "he walked in rising " << risen << " px, as up a stair";
         EXPECT_EQ(heroFILE.SkillLevel(), skill) << "the door changed the hero's skill";
+        ++taken;
+        if (oneWay) continue;
         // Where the room entry put him: in a doorway of a door of this
         // room that leads back.
         bool atDoorBack = false;
@@ -200,14 +214,13 @@ TEST_F(BuiltDoorsTest, EveryDoorTakesTheHeroWithTheUpKeyToTheDoorBackInTheRoomIt
             atDoorBack |= x >= b.column * 32 && x < b.column * 32 + 64 && feet > b.row * 32 && feet <= b.row * 32 + 96;
         }
         EXPECT_TRUE(atDoorBack) << "not in the doorway of" << back << ": " << Where();
-        ++taken;
     }
     EXPECT_GE(taken, 10);
     // Back where the game starts: the rooms walked through (the villain's,
     // the ending's, the labyrinths) let go of what they loaded, as they do
     // when the hero leaves them.
     EXPECT_TRUE(Enter("Ante Room ll")) << Where();
-    if (!leftOut.empty()) std::printf("Doors left out, their rooms or doors back not built yet:%s\n", leftOut.c_str());
+    if (!leftOut.empty()) std::printf("Doors left out, their rooms not built or generated:%s\n", leftOut.c_str());
 }
 
 }  // namespace builtdoors
