@@ -1011,10 +1011,11 @@ TEST(Program, ANewPlayerSeesTheIntrosAndSkipsEachWithAKeyUnderXvfb)
         "water=138x36+320+210\n"
         "\"$GH3_XHELPER\" crop \"$S1.ppm\" $water water.png\n"
         "changedshot $water water.png \"$S2\" space; echo \"shot2=$?\"\n"
-        // The title, once its name shows in gold and the flash is over.
+        // The title, once its name shows in gold and the flash is over: the
+        // dusk at its top has faded down to its own green (0.126 of full).
         "showing 640x36+0+0 'mean.b>0.2'; echo \"title=$?\"\n"
         "showing 480x60+80+68 'mean.r-mean.b>0.1'\n"
-        "showing 640x36+0+0 'mean.g<0.15'\n"
+        "showing 640x36+0+0 'mean.g<0.13'\n"
         "freeze \"$S3\" space; echo \"shot3=$?\"\n"
         "eval $(xdotool getwindowgeometry --shell \"$id\")\n"
         "shoot \"$S4\" \"0,$((24 * HEIGHT / 480)) $WIDTH,$((432 * HEIGHT / 480))\"; echo \"shot4=$?\"\n"
