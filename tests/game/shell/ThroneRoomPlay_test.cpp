@@ -16,6 +16,17 @@ namespace {
 
 using namespace programtest;
 
+// Pixels of the region of `shot` that differ from the region `shift` px to
+// its right (left when negative) in `reference`: against bare wall of the
+// same bricks, only what stands in front of it, or a fade, counts.
+int UnlikeWall(const Screenshot& shot, const Screenshot& reference, int left, int top, int right, int bottom, int shift)
+{
+    int n = 0;
+    for (int v = top; v < bottom; ++v)
+        for (int h = left; h < right; ++h) n += Differs(shot.At(h, v), reference.At(h + shift, v)) ? 1 : 0;
+    return n;
+}
+
 #ifdef GH3_XHELPER_PATH
 // Under Xvfb, the game opened in "Grand Stairway" (--start-room), where the
 // hero stands on the gallery a few steps left of the throne room's door: he
@@ -27,7 +38,11 @@ using namespace programtest;
 // hero arrived between the room's two pull chains, which hang in its door;
 // the action key ("q") pulls the one before him, and turning about, the
 // other: the first shakes the chandelier, the second shakes it loose; it
-// falls, and the villain jumps down from his throne to fight.
+// falls, and the villain jumps down from his throne to fight. (Left behind
+// the parapet, the hero has no armour: once the villain has walked up to it,
+// his knife leaves his hand already inside the parapet and flies on through
+// to kill the hero, and the room starts again. The shots after the fall are
+// taken long before that.)
 // The window is shot as test-artifacts/throne-*.png.
 TEST(ProgramPlay, TheThroneRoomsChainsDropTheChandelierAndTheVillainJumpsDownUnderXvfb)
 {
@@ -41,8 +56,10 @@ TEST(ProgramPlay, TheThroneRoomsChainsDropTheChandelierAndTheVillainJumpsDownUnd
     // In "Grand Stairway" the door is in columns 17 and 18 of the gallery,
     // two columns right of the hero. In the throne room the villain
     // sits in columns 9 and 10 on the floor (his picture in 272..370 x
-    // 290..416), the chandelier hangs from 432, 44 and its wreck lands under
-    // it (400..496 x 320..416); the hero comes out of the door in columns 1
+    // 290..416), the chandelier hangs from 432, 44 (its picture within 408..456
+    // x 36..92, where bare wall shows once it has fallen, the same bricks as
+    // 216..264 x 36..92 six brick widths to the left) and its wreck lands
+    // under it (400..496 x 320..416); the hero comes out of the door in columns 1
     // and 2, where both chains hang, behind a step and a parapet (columns 3
     // and 4) that stop the mugs; a mug flies past the parapet (104..254 x
     // 320..416).
@@ -77,7 +94,7 @@ TEST(ProgramPlay, TheThroneRoomsChainsDropTheChandelierAndTheVillainJumpsDownUnd
         "shoot \"$D/throne-open\" \"$throne\"; echo \"open=$?\"\n"
         "cut \"$D/throne-open\" 150x96+104+320 \"$D/between.png\"\n"
         "cut \"$D/throne-open\" 96x96+400+20 \"$D/chandelier.png\"\n"
-        "cut \"$D/throne-open\" 96x96+400+320 \"$D/under.png\"\n"
+        "cut \"$D/throne-open\" 48x56+216+36 \"$D/wall.png\"\n"
         // Seated again, he drinks and throws a mug.
         "hold '' 150x96+104+320 \"$D/between.png\" 300 \"$D/throne-mug\"; echo \"mug=$?\"\n"
         // The first pull shakes stone from the chandelier.
@@ -85,18 +102,22 @@ TEST(ProgramPlay, TheThroneRoomsChainsDropTheChandelierAndTheVillainJumpsDownUnd
         // He stands facing the chain he pulled, the one on his right: once
         // he is still, the left key is held until he turns about, and the
         // action key tapped until the other chain's pull shakes the
-        // chandelier loose: it falls a second after the pull and its burning
-        // wreck lands on the floor under it.
+        // chandelier loose: it falls a second after the pull (its burning
+        // wreck lands on the floor under it), and the taps go on until its
+        // place shows the bare wall that the open view shows six brick widths
+        // to the left (not its candles' flicker, nor a fade, which darkens
+        // the wall).
         "still 56x52+44+366 \"$D/hero.png\"; echo \"still=$?\"\n"
         "hold a 56x52+44+366 \"$D/hero.png\" 150 \"$D/throne-turned\"; echo \"turned=$?\"\n"
-        "press q 96x96+400+320 \"$D/under.png\" 2500 \"$D/throne-fall\"; echo \"fall=$?\"\n"
+        "\"$GH3_XHELPER\" until \"$id\" 48x56+408+36 \"$D/wall.png\" matches 40 \"$D/throne-fall\" 90 q; "
+        "echo \"fall=$?\"\n"
         // He jumped from his throne as it fell; he fights on the floor, where
         // the wreck burns (left out of the still shot).
         "grab \"$D/throne-jump\"\n"
         "shoot \"$D/throne-fight\" \"$floor\"; echo \"fight=$?\"\n"
         "rm -f \"$D/hall.png\" \"$D/bar.png\" "
         "\"$D/between.png\" "
-        "\"$D/chandelier.png\" \"$D/under.png\" \"$D/hero.png\"\n"
+        "\"$D/chandelier.png\" \"$D/wall.png\" \"$D/hero.png\"\n"
         "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
     const std::string folder = shots[0].substr(0, shots[0].rfind('/'));
     ProgramRun run = RunUnderXvfb(script, {"D=" + folder}, 900, player.home.path());
@@ -106,12 +127,15 @@ TEST(ProgramPlay, TheThroneRoomsChainsDropTheChandelierAndTheVillainJumpsDownUnd
         EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
     const std::vector<Screenshot> pictures = ReadShots(shots, 4);
     for (const Screenshot& picture : pictures) ASSERT_EQ(picture.width, 640) << run.output;
-    // pictures[1] (the mug), [2] (the first shake), [3] (the turn) and [4]
-    // (the fall) are kept to look at.
-    const Screenshot &open = pictures[0], &jump = pictures[5], &fight = pictures[6];
+    // pictures[1] (the mug), [2] (the first shake), [3] (the turn) and [6]
+    // (the fight) are kept to look at.
+    const Screenshot &open = pictures[0], &fall = pictures[4], &jump = pictures[5];
+    // The chandelier hung in front of the wall and is gone from it, in the
+    // open view's light.
+    EXPECT_GT(UnlikeWall(open, open, 408, 36, 456, 92, -192), 600) << "no chandelier hung";
+    EXPECT_LE(UnlikeWall(fall, open, 408, 36, 456, 92, -192), 40) << "the chandelier still hangs";
     // His seated figure (and its shadow) gone from the throne.
     EXPECT_GT(Changed(open, jump, 272, 290, 370, 416), 600) << "the villain still sits";
-    EXPECT_GT(Changed(open, fight, 420, 40, 480, 110), 300) << "the chandelier still hangs";
 }
 #endif
 
