@@ -16,6 +16,7 @@ namespace {
 
 using namespace programtest;
 
+#ifdef GH3_XHELPER_PATH
 // Pixels of the region of `shot` that differ from the region `shift` px to
 // its right (left when negative) in `reference`: against bare wall of the
 // same bricks, only what stands in front of it, or a fade, counts.
@@ -27,7 +28,6 @@ int UnlikeWall(const Screenshot& shot, const Screenshot& reference, int left, in
     return n;
 }
 
-#ifdef GH3_XHELPER_PATH
 // Under Xvfb, the game opened in "Grand Stairway" (--start-room), where the
 // hero stands on the gallery a few steps left of the throne room's door: he
 // steps right and the up key ("w") takes him through the door. In
