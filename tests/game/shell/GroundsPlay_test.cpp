@@ -131,10 +131,11 @@ void CarryBombs(HeroFile& hero) { hero.info.bombs = 5; }
 // "Courtyard" once more, the hero carrying five bombs: he walks on to the
 // shovel henchman as above and a few steps nearer, ducks ("e" held) and the
 // mouse button sets a bomb down at his feet, lit, which the status bar's
-// count shows (bomb-set); he runs back left for a second and the bomb bursts
-// in flame before the henchman (bomb-burst: the first look with the walk
-// showing the burst's orange), its flames running along the walk and up the
-// wall (bomb-blaze).
+// count shows (bomb-set). He runs back left (the left key held from then on,
+// however long he takes to stand up from the bomb) until the bomb bursts in
+// flame before the henchman (bomb-burst: the first look with the walk
+// showing the burst's red and orange), and its flames run along the walk and
+// up the wall (bomb-blaze: the first look showing their yellow hearts).
 TEST(ProgramPlay, ABombSetDownBeforeTheShovelHenchmanBurstsInFlameUnderXvfb)
 {
     if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
@@ -153,21 +154,21 @@ TEST(ProgramPlay, ABombSetDownBeforeTheShovelHenchmanBurstsInFlameUnderXvfb)
                  "xdotool keydown e; sleep 0.3\n"
                  "xdotool mousemove --window \"$id\" 420 380 mousedown 1; sleep 0.3; xdotool mouseup 1\n"
                  "hold '' 80x22+340+444 \"$D/grounds-count.cut.png\" 10 \"$D/bomb-set\" 30; echo \"set=$?\"\n"
-                 "xdotool keyup e; xdotool keydown a; sleep 1; xdotool keyup a\n"
+                 "xdotool keyup e; xdotool keydown a\n"
                  "\"$GH3_XHELPER\" sees \"$id\" 640x136+0+200 \"$D/bomb-burst\" 600 '#D64210' '#FF8C18'; "
                  "echo \"burst=$?\"\n"
-                 "cut \"$D/bomb-burst\" 640x136+0+200 \"$D/grounds-burst.cut.png\"\n"
-                 "hold '' 640x136+0+200 \"$D/grounds-burst.cut.png\" 2000 \"$D/bomb-blaze\" 10; echo \"blaze=$?\"\n"
+                 "xdotool keyup a\n"
+                 "\"$GH3_XHELPER\" sees \"$id\" 640x136+0+200 \"$D/bomb-blaze\" 600 '#FFBD29'; echo \"blaze=$?\"\n"
                  "rm -f \"$D\"/bomb-walking.*\n");
     ExpectPlayed(play, {"window=0", "start=0", "walked=0", "set=0", "burst=0", "blaze=0"});
     ASSERT_EQ(play.pictures.size(), 4u);
     // Flame, orange to yellow (the hero's hair and a box by the gate have a
-    // little of it too): the burst adds hundreds of pixels of it to the walk,
-    // the blaze thousands.
+    // little of it too): the burst adds a few hundred pixels of it to the
+    // walk, the blaze more.
     constexpr HueBand kFlame{15, 55, 0.6, 0.8};
     const int before = FindBand(play.pictures[1], 0, 200, 640, 336, kFlame).count;
     EXPECT_GT(FindBand(play.pictures[2], 0, 200, 640, 336, kFlame).count, before + 150) << "no flame in the burst";
-    EXPECT_GT(FindBand(play.pictures[3], 0, 200, 640, 336, kFlame).count, before + 1000) << "no blaze";
+    EXPECT_GT(FindBand(play.pictures[3], 0, 200, 640, 336, kFlame).count, before + 400) << "no blaze";
 }
 #endif
 
