@@ -306,11 +306,14 @@ inline bool Differs(std::uint32_t a, std::uint32_t b)
     return false;
 }
 
-inline int Changed(const Screenshot& one, const Screenshot& other, int left, int top, int right, int bottom)
+// Pixels of a region of `one` that differ from the same region of `other`,
+// or from the region `shift` px to its right (left when negative) there.
+inline int Changed(const Screenshot& one, const Screenshot& other, int left, int top, int right, int bottom,
+                   int shift = 0)
 {
     int n = 0;
     for (int v = top; v < bottom; ++v)
-        for (int h = left; h < right; ++h) n += Differs(one.At(h, v), other.At(h, v)) ? 1 : 0;
+        for (int h = left; h < right; ++h) n += Differs(one.At(h, v), other.At(h + shift, v)) ? 1 : 0;
     return n;
 }
 
@@ -321,10 +324,7 @@ inline int Changed(const Screenshot& one, const Screenshot& other, int left, int
 // like.
 inline int StandsOut(const Screenshot& shot, int left, int top, int right, int bottom, int shift)
 {
-    int n = 0;
-    for (int v = top; v < bottom; ++v)
-        for (int h = left; h < right; ++h) n += Differs(shot.At(h, v), shot.At(h + shift, v)) ? 1 : 0;
-    return n;
+    return Changed(shot, shot, left, top, right, bottom, shift);
 }
 
 // A band of hues (degrees, from..to, through 0 when from > to) with the

@@ -17,17 +17,6 @@ namespace {
 using namespace programtest;
 
 #ifdef GH3_XHELPER_PATH
-// Pixels of the region of `shot` that differ from the region `shift` px to
-// its right (left when negative) in `reference`: against bare wall of the
-// same bricks, only what stands in front of it, or a fade, counts.
-int UnlikeWall(const Screenshot& shot, const Screenshot& reference, int left, int top, int right, int bottom, int shift)
-{
-    int n = 0;
-    for (int v = top; v < bottom; ++v)
-        for (int h = left; h < right; ++h) n += Differs(shot.At(h, v), reference.At(h + shift, v)) ? 1 : 0;
-    return n;
-}
-
 // Under Xvfb, the game opened in "Grand Stairway" (--start-room), where the
 // hero stands on the gallery a few steps left of the throne room's door: he
 // steps right and the up key ("w") takes him through the door. In
@@ -131,9 +120,10 @@ TEST(ProgramPlay, TheThroneRoomsChainsDropTheChandelierAndTheVillainJumpsDownUnd
     // (the fight) are kept to look at.
     const Screenshot &open = pictures[0], &fall = pictures[4], &jump = pictures[5];
     // The chandelier hung in front of the wall and is gone from it, in the
-    // open view's light.
-    EXPECT_GT(UnlikeWall(open, open, 408, 36, 456, 92, -192), 600) << "no chandelier hung";
-    EXPECT_LE(UnlikeWall(fall, open, 408, 36, 456, 92, -192), 40) << "the chandelier still hangs";
+    // open view's light: its place against the bare wall six brick widths
+    // to the left (only what stands in front of the wall, or a fade, counts).
+    EXPECT_GT(StandsOut(open, 408, 36, 456, 92, -192), 600) << "no chandelier hung";
+    EXPECT_LE(Changed(fall, open, 408, 36, 456, 92, -192), 40) << "the chandelier still hangs";
     // His seated figure (and its shadow) gone from the throne.
     EXPECT_GT(Changed(open, jump, 272, 290, 370, 416), 600) << "the villain still sits";
 }
