@@ -104,8 +104,8 @@ TEST(ProgramPlay, TheCourtyardsMoatAndItsHenchmanUnderXvfb)
 // "Courtyard" again, for the shovel henchman: the hero walks right along the
 // walk until the view has moved on to the henchman by his maces, then steps
 // up to him a little at a time, the window kept after each step: the
-// henchman takes his shovel and swings it at him (people-fight-*); then the
-// hero jumps (people-jump-*, in the air and landed).
+// henchman takes his shovel and swings it at him (people-fight-*). The
+// hero's jump is shot in the first room (Program_test).
 TEST(ProgramPlay, TheCourtyardsShovelHenchmanFightsTheHeroUnderXvfb)
 {
     if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
@@ -119,11 +119,8 @@ TEST(ProgramPlay, TheCourtyardsShovelHenchmanFightsTheHeroUnderXvfb)
                  "hold d 160x160+0+200 \"$D/grounds-gate.cut.png\" 8000 \"$D/people-walking\" 60; echo \"walked=$?\"\n"
                  "for i in 1 2 3 4 5 6 7 8; do\n"
                  "  xdotool keydown d; sleep 0.15; xdotool keyup d; sleep 0.25; grab \"$D/people-fight-$i\"\n"
-                 "done\n"
-                 "xdotool keydown space; sleep 0.1; xdotool keyup space\n"
-                 "sleep 0.15; grab \"$D/people-jump-1\"; sleep 0.2; grab \"$D/people-jump-2\"; sleep 0.6; "
-                 "grab \"$D/people-jump-3\"; echo \"jumped=$?\"\n");
-    ExpectPlayed(play, {"window=0", "start=0", "walked=0", "jumped=0"});
+                 "done\n");
+    ExpectPlayed(play, {"window=0", "start=0", "walked=0"});
 }
 
 void CarryBombs(HeroFile& hero) { hero.info.bombs = 5; }

@@ -1101,23 +1101,32 @@ TEST(Program, QuitsOnControlQFromTheMainScreenUnderXvfb)
 // the floor, and the status bar matches tests/data/render/status-bar.png
 // outside its text boxes and health bar. Held down, the right key ("d") runs
 // him to the right end of the room, and on through its side exit into
-// "Long Hall", where he is drawn where he came in. In play the cursor is
-// hidden. The screen with the alert and then the window are shot once still
-// (the fireplace's flames left out of that test) as
-// test-artifacts/test-run-alert.png, test-run-start.png, test-run-walk.png,
-// test-run-next.png (the next room) and test-run-on.png (walked on).
+// "Long Hall", where he is drawn where he came in. Before he walks he jumps
+// where he stands: the jump key is held until the wall over his head shows
+// him (test-run-jump.png), and the wall is bare again once he has landed
+// (test-run-landed.png). In play the cursor is hidden. The screen with the
+// alert and then the window are shot once still (the fireplace's flames left
+// out of that test) as test-artifacts/test-run-alert.png, test-run-start.png,
+// test-run-walk.png, test-run-next.png (the next room) and test-run-on.png
+// (walked on).
+// The back wall over the standing hero's head at the Ante Room's start (his
+// head's top is at 375), which he crosses only in a jump.
+constexpr const char* kOverHead = "120x72+90+300";
+
 TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRightUnderXvfb)
 {
     if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     TestRunHome player;
     ASSERT_TRUE(player.ok);
     const std::vector<std::string> shots =
-        ArtifactShots({"test-run-alert", "test-run-start", "test-run-walk", "test-run-next", "test-run-on"});
-    ASSERT_EQ(shots.size(), 5u);
+        ArtifactShots({"test-run-alert", "test-run-start", "test-run-walk", "test-run-next", "test-run-on",
+                       "test-run-jump", "test-run-landed"});
+    ASSERT_EQ(shots.size(), 7u);
     const std::string &alert = shots[0], &start = shots[1], &walk = shots[2], &next = shots[3], &on = shots[4];
+    const std::string &jump = shots[5], &landed = shots[6];
     // The right key is held until the right end of the floor (right of the
     // fireplace) no longer looks as it did, then let go.
-    const std::string script = std::string(kShoot) +
+    const std::string script = std::string(kShoot) + kPlay +
         "flames='200,240 440,440'\n"
         "\"$GH3_PROGRAM\" --test-run 'My Levels' 'Ante Room ll' & game=$!\n"
         "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.5 keep; echo \"window=$?\"\n"
@@ -1126,6 +1135,12 @@ TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRightUnderXvfb
         "xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers Return\n"
         "shoot \"$START\" \"$flames\"; echo \"start=$?\"\n"
         "xdotool mousemove --window \"$id\" 600 100; echo \"play-$(\"$GH3_XHELPER\" --cursor)\"\n"
+        // The jump: the wall over his head, where nothing else moves, shows
+        // him while he is up; the landing is shot once all is still.
+        "cut \"$START\" " + std::string(kOverHead) + " \"$START.air.png\"\n"
+        "hold space " + kOverHead + " \"$START.air.png\" 150 \"$JUMP\" 100; echo \"jumped=$?\"\n"
+        "shoot \"$LANDED\" \"$flames\"; echo \"landed=$?\"\n"
+        "rm -f \"$START.air.png\"\n"
         "\"$GH3_XHELPER\" crop \"$START.ppm\" 200x100+440+340 \"$START.end.png\"\n"
         "xdotool keydown d\n"
         "\"$GH3_XHELPER\" until \"$id\" 200x100+440+340 \"$START.end.png\" moves 300 - 150 && echo 'arrived'\n"
@@ -1151,16 +1166,25 @@ TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRightUnderXvfb
         "shoot \"$ON\"; echo \"on=$?\"\n"
         "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
     ProgramRun run =
-        RunUnderXvfb(script, {"ALERT=" + alert, "START=" + start, "WALK=" + walk, "NEXT=" + next, "ON=" + on}, 300,
-                     player.home.path());
+        RunUnderXvfb(script,
+                     {"ALERT=" + alert, "START=" + start, "WALK=" + walk, "NEXT=" + next, "ON=" + on, "JUMP=" + jump,
+                      "LANDED=" + landed},
+                     300, player.home.path());
     ASSERT_FALSE(run.timedOut) << run.output;
-    for (const char* step : {"window=0", "alert=0", "start=0", "play-cursor hidden", "arrived", "walk=0",
-                             "next room", "next=0", "walked on", "on=0"})
+    for (const char* step : {"window=0", "alert=0", "start=0", "play-cursor hidden", "jumped=0", "landed=0",
+                             "arrived", "walk=0", "next room", "next=0", "walked on", "on=0"})
         EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
     const Screenshot before = ReadPPM(start + ".ppm"), after = ReadPPM(walk + ".ppm");
     const Screenshot arrived = ReadPPM(next + ".ppm"), walkedOn = ReadPPM(on + ".ppm");
+    const Screenshot up = ReadPPM(jump + ".ppm"), down = ReadPPM(landed + ".ppm");
     for (const std::string& shot : shots) std::remove((shot + ".ppm").c_str());
-    for (const Screenshot* shot : {&before, &after, &arrived, &walkedOn}) ASSERT_EQ(shot->width, 640) << run.output;
+    for (const Screenshot* shot : {&before, &after, &arrived, &walkedOn, &up, &down})
+        ASSERT_EQ(shot->width, 640) << run.output;
+
+    // The jump took him up the wall over his head, and he came down again: the
+    // wall over the floor, from the start to the fireplace, is bare.
+    EXPECT_GT(Changed(before, up, 90, 300, 210, 372), 150) << "not up in the air";
+    EXPECT_LT(Changed(before, down, 90, 300, 250, 372), 20) << "still in the air";
 
     // Where he stood and the right end of the floor: each shows him in one
     // picture and not in the other.
