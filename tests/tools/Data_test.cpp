@@ -140,7 +140,7 @@ TEST(DataBuilder, FailsOnABadSourceLineAndNamesIt)
 // A pose table the builder cannot draw from fails the build and says why: a
 // setting it does not know (naming the line), an array with a frame left
 // without a pose, a hand sent to a point out of its reach, an array that is
-// not in the frame list.
+// not in the frame list, a pose that reaches out of the frame.
 TEST(DataBuilder, FailsOnAPoseTableItCannotDrawFrom)
 {
     TempFolder sources, data;
@@ -154,6 +154,8 @@ TEST(DataBuilder, FailsOnAPoseTableItCannotDrawFrom)
         {"character Test | costume hero\narray drawbridgeFRAME\n0-6 | lean 4\n8-10\n", "has no pose for frame 7"},
         {"character Test | costume hero\narray bucketFRAME | near hand 4\n0-6\n", "cannot reach align point 4"},
         {"character Test | costume hero\narray nosuchFRAME\n0\n", "not in the frame list"},
+        {"character Test | costume hero\narray bucketFRAME | hip 2 ground\n0-6\n",
+         "bucketFRAME[0]: the figure is cut by the frame's left edge"},
     };
     for (const auto& c : cases) {
         filetest::WritePosix(table, std::string(c.text));

@@ -428,7 +428,10 @@ public:
     }
     void Put(int x, int y, Material m, Part part, UInt8 tone)
     {
-        if (!Inside(x, y)) return;
+        if (!Inside(x, y)) {
+            ++cut_[x < 0 ? 0 : x >= w_ ? 1 : y < 0 ? 2 : 3];
+            return;
+        }
         Cell& c = At(x, y);
         if (c.m != kNone && c.part > part) return;
         c = Cell{m, UInt8(part), tone, false};
@@ -484,9 +487,23 @@ public:
             }
     }
 
+    // Where the figure fell outside the frame: "" when it lies inside,
+    // else the edges that cut it and how many of its pixels each cut off.
+    std::string Cut() const
+    {
+        static const char* const kEdges[] = {"left", "right", "top", "bottom"};
+        std::string edges;
+        for (int e = 0; e < 4; ++e)
+            if (cut_[e] > 0)
+                edges += std::string(edges.empty() ? "" : ", ") + kEdges[e] + " edge (" + std::to_string(cut_[e]) +
+                         " pixels)";
+        return edges;
+    }
+
 private:
     int w_, h_;
     std::vector<Cell> cells_;
+    int cut_[4] = {};  // pixels fallen beyond the left, right, top and bottom edges
 };
 
 // The head: a round skull, the hair over its top and back, an eye and a
@@ -1015,6 +1032,12 @@ bool FigureBook::Draw(const std::string& array, int index, int width, int height
     }
     Painter p(width, height);
     PaintFigure(p, bones, costume, pose, k);
+    // A pose that reaches out of the frame would be drawn cut off: the
+    // frame's picture must hold the whole figure.
+    if (const std::string cut = p.Cut(); !cut.empty()) {
+        Fail(array + "[" + std::to_string(index) + "]: the figure is cut by the frame's " + cut);
+        return false;
+    }
     p.Outline();
     out->width = width;
     out->height = height;
