@@ -51,6 +51,7 @@
 #include "platform/Memory.h"
 #include "platform/Pictures.h"
 #include "tools/builder/Builder.h"
+#include "tools/builder/ThingKit.h"
 
 namespace {
 
@@ -394,7 +395,8 @@ void LookLadder(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
         for (int x = 5; x < 27; ++x) {
             const bool rail = x < 9 || x >= 23;
             const bool rung = y % 8 >= 3 && y % 8 < 6;
-            if (rail || rung) c.Set16(ox + x, oy + y, Pixel16(rgb, rail && (x == 5 || x == 23) ? 30 : (rung ? -20 : 0)));
+            if (rail || rung)
+                c.Set16(ox + x, oy + y, Pixel16(rgb, rail && (x == 5 || x == 23) ? 30 : (rung ? -20 : 0)));
         }
 }
 
@@ -948,16 +950,21 @@ bool BuildFireplace()
             picture.Set16(m.left + x, m.top + y, Pixel16(0x202020));
             alpha.Set8(m.left + x, m.top + y, 32);
         }
-    // The back fire: a glow of embers, brightest at the bottom middle.
+    // The back fire: the glow of the embers on the hearth's back, brightest
+    // at the bottom middle, its tones running into each other and its rim
+    // thinning out into loose pixels (the room draws it over the back wall
+    // with the key colour clear, so the bricks show between them).
     const Rect& b = kBackFirePict;
     const double bw = b.right - b.left, bh = b.bottom - b.top;
+    constexpr UInt32 kEmbers[] = {0xF8C048, 0xF09030, 0xD86020, 0xB03818, 0x802010};
     for (int y = 0; y < bh; ++y)
         for (int x = 0; x < bw; ++x) {
             const double dx = (x + 0.5 - bw / 2) / (bw / 2), dy = (bh - y - 0.5) / bh;
             const double d = std::hypot(dx, dy);
-            if (d > 1.0) continue;
-            const UInt32 rgb = d < 0.35 ? 0xF8A030 : d < 0.65 ? 0xD05018 : (x + y) % 3 ? 0x801808 : 0xE07020;
-            picture.Set16(b.left + x, b.top + y, Pixel16(rgb));
+            const double dither = Dither(x, y);
+            if (d > 1.0 || (d > 0.7 && (1.0 - d) / 0.3 <= dither)) continue;
+            const int tone = std::clamp(int(d * 5.0 + dither - 0.5), 0, 4);
+            picture.Set16(b.left + x, b.top + y, Pixel16(kEmbers[tone]));
             alpha.Set8(b.left + x, b.top + y, 32);
         }
     return picture.SavePicture(PStr("Fireplace")) && alpha.SavePicture(PStr("Fireplace (alpha)"));

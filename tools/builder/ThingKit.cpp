@@ -244,3 +244,9 @@ std::vector<std::string> ThingsRegisteredTwice()
 {
     return TheRegistry().twice;
 }
+
+double Dither(int x, int y)
+{
+    static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    return (kBayer[y & 3][x & 3] + 0.5) / 16.0;
+}

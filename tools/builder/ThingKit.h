@@ -104,3 +104,8 @@ public:
 ThingDrawer FindThingDrawer(const std::string& array);
 // The arrays registered twice (empty when none).
 std::vector<std::string> ThingsRegisteredTwice();
+
+// The 4 x 4 ordered dither's threshold at (x, y), 0 .. 1: a pixel of
+// something that thins out (a glow's rim, smoke) is kept where its density
+// is above it.
+double Dither(int x, int y);

@@ -183,13 +183,6 @@ struct Blob {
     double x, y, r;
 };
 
-// The 4 x 4 ordered dither's threshold at (x, y), 0 .. 1.
-double Dither(int x, int y)
-{
-    static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    return (kBayer[y & 3][x & 3] + 0.5) / 16.0;
-}
-
 // Draws what `src` holds over everything drawn on `p` so far (pixels
 // drawn later lie over shapes): flames in front of smoke.
 void Stamp(ThingPainter& p, ThingPainter& src)
