@@ -247,6 +247,7 @@ EventState& State()
 
 std::array<std::atomic<UInt8>, 16> keyBytes{};
 volatile std::sig_atomic_t terminationRequested = 0;
+bool terminationSeen = false;  // a SIGTERM came (kept until the events are reset)
 
 bool EventsRunning() { return SDL_WasInit(SDL_INIT_EVENTS) != 0; }
 bool VideoRunning() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
@@ -481,6 +482,7 @@ void PumpEvents()
     bool quitQueued = false;
     if (terminationRequested) {
         terminationRequested = 0;
+        terminationSeen = true;
         QueueQuitEvent();
         quitQueued = true;
     }
@@ -769,6 +771,11 @@ void InstallTerminationSignal()
     sigaction(SIGTERM, &sa, nullptr);
 }
 
+bool TerminationSignalled()
+{
+    return terminationSeen || terminationRequested;
+}
+
 // --- Scripted events
 
 void InjectKey(int sdlScancode, bool down, bool repeat)
@@ -848,6 +855,7 @@ void ResetEventsForTesting()
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     terminationRequested = 0;
+    terminationSeen = false;
     EventState& s = State();
     s.queue.clear();
     s.moves.clear();

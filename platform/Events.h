@@ -204,6 +204,9 @@ SInt32 SysBeepCount();
 
 // SIGTERM becomes a quit Apple event at the next pump.
 void InstallTerminationSignal();
+// Whether a SIGTERM has come: the system wants the program to end, and a
+// quit it asks for is not a question for the player.
+bool TerminationSignalled();
 
 // --- Scripted events: pushed into SDL's queue (starting SDL's event system
 // when needed), so they take the whole road to the engine.

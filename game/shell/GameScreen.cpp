@@ -26,6 +26,7 @@
 #include "engine/core/TextUtils.h"
 #include "engine/gfx/Sprites.h"
 #include "engine/gfx/SpriteDrivers.h"
+#include "platform/Events.h"
 #include "platform/Resources.h"
 #include "game/bosses/Bosses.h"
 #include "game/creatures/Creatures.h"
@@ -146,10 +147,12 @@ void CopyFrame(mac::PixMapHandle from, mac::PixMapHandle to)
 // would be lost by quitting. Escape asks to end the game; a quit request of
 // the program (Command-Q, the window's close box) asks the same question and,
 // answered "Quit", ends the program too. A second quit request while the box
-// is open answers it "Quit".
+// is open answers it "Quit". A quit the system orders (SIGTERM) is not asked:
+// nobody may be there to answer, and the program must end.
 void HandleQuit()
 {
     bool programQuit = applQUIT || quitEVENT;
+    const bool ordered = programQuit && mac::TerminationSignalled();
     // The box must not take the request it asks about for a new one.
     applQUIT = quitEVENT = 0;
     bool saved = false;
@@ -163,7 +166,7 @@ void HandleQuit()
     for (SInt16 room : kSaveRooms) inSaveRoom = inSaveRoom || IsLevel(room);
     // A lesson on top of a game loses nothing by quitting: the game
     // underneath comes back.
-    if (heroFILE.noSave || inSaveRoom || saved || LessonOnTopRunning()) {
+    if (ordered || heroFILE.noSave || inSaveRoom || saved || LessonOnTopRunning()) {
         gameOVER = 1;
     } else if (HelpBox(kQuitQuestion, 0, 0, 0) == 0) {
         gameOVER = 1;

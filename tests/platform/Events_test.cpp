@@ -324,11 +324,17 @@ TEST_F(PlatformEvents, CloseQuitAndTerminationBecomeOneQuitEventPerPump)
     EXPECT_EQ(quitEvents(), 1);
     FlushPendingAppleEvents();
 
+    EXPECT_FALSE(TerminationSignalled()) << "a close box or a quit is the player's";
     InstallTerminationSignal();
     std::raise(SIGTERM);
+    EXPECT_TRUE(TerminationSignalled());
     EXPECT_EQ(PendingAppleEvents(), 0) << "turned into an event only at the pump";
     EXPECT_EQ(quitEvents(), 1);
     EXPECT_EQ(PendingAppleEvents(), 1);
+    EXPECT_TRUE(TerminationSignalled()) << "the system's order stands after the pump";
+    std::signal(SIGTERM, SIG_DFL);
+    ResetEventsForTesting();
+    EXPECT_FALSE(TerminationSignalled());
 }
 
 TEST_F(PlatformEvents, FocusChangesBecomeSuspendAndResume)

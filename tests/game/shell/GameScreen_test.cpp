@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -380,6 +381,31 @@ TEST_F(GameScreenTest, QuitAsksOnlyWhenProgressWouldBeLost)
     mac::ReporterReset();
     APPL.saveDemo = nullptr;
     heroFILE.noSave = 0;
+    levelNUM = 0;
+}
+
+// A quit the system orders (SIGTERM) ends the game and the program without
+// the quit box, where the player's own quit request would be asked about:
+// nobody may be there to answer.
+TEST_F(GameScreenTest, ASigtermInPlayEndsTheProgramWithoutAsking)
+{
+    ResetScreensForTesting();
+    levelNUM = 12;
+    room.builtIn = 1;
+    mac::InstallTerminationSignal();
+    std::raise(SIGTERM);
+    mac::ReporterReset();
+    mac::ReporterScript(1);  // "Cancel", had the box been shown
+    gameQUIT = applQUIT = 1;
+    gameOVER = 0;
+    AnimationLoop();
+    EXPECT_EQ(mac::ReporterCount(), 0) << "the quit box was shown";
+    EXPECT_EQ(gameOVER, 1);
+    EXPECT_EQ(applQUIT, 1) << "the main screen under the game closes too";
+    std::signal(SIGTERM, SIG_DFL);
+    mac::ResetEventsForTesting();
+    mac::ReporterReset();
+    applQUIT = gameQUIT = 0;
     levelNUM = 0;
 }
 

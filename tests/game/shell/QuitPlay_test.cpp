@@ -85,6 +85,29 @@ TEST(ProgramPlay, CtrlQAndTheCloseBoxAskTheQuitQuestionInPlayUnderXvfb)
         EXPECT_GT(PanelPixels(picture), kWallWidth * kWallHeight / 2) << "the quit box's panel";
     }
 }
+
+// Under Xvfb, the game opened in "Grand Stairway" as above: a SIGTERM (what
+// a system ending its session sends) ends the program with 0, without the
+// quit question the player's own quit request gets.
+TEST(ProgramPlay, ASigtermInPlayEndsTheProgramWithoutAskingUnderXvfb)
+{
+    if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
+    TestRunHome player;
+    ASSERT_TRUE(player.ok);
+    const std::string script = std::string(kPlay) +
+                               "\"$GH3_PROGRAM\" --start-room 'Grand Stairway' & game=$!\n"
+                               "\"$GH3_XHELPER\" 'Gloamhold 3' 120 0.5 0.5 keep; echo \"window=$?\"\n"
+                               "id=$(xdotool search --onlyvisible --name '^Gloamhold 3$' 2>/dev/null | head -n 1)\n"
+                               "still " +
+                               std::string(kWall) +
+                               " \"$GH3_HOME/wall.png\"; echo \"play=$?\"\n"
+                               "kill -TERM $game\n"
+                               "waitgame 60\n";
+    ProgramRun run = RunUnderXvfb(script, {}, 300, player.home.path());
+    ASSERT_FALSE(run.timedOut) << run.output;
+    for (const char* step : {"window=0", "play=0", "game=0"})
+        EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
+}
 #endif
 
 }  // namespace
