@@ -319,6 +319,46 @@ void LookPillar(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
         for (int x = 8; x < 24; ++x) c.Set16(ox + x, oy + y, Pixel16(rgb, (x - 16) * 4));
 }
 
+// A candelabra on the wall: a bracket with a round foot, three arms and
+// three candles in their cups, outlined dark, lit from the left.
+void LookCandelabra(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    constexpr UInt32 kWax = 0xF0E6C8;
+    // 0 nothing, 1 metal, 2 wax, 3 wick.
+    UInt8 shape[kTile][kTile] = {};
+    auto fill = [&](int x0, int y0, int x1, int y1, UInt8 what) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) shape[y][x] = what;
+    };
+    fill(15, 15, 16, 26, 1);  // the stem
+    fill(13, 26, 18, 27, 1);  // the foot's knob
+    fill(14, 28, 17, 28, 1);
+    fill(6, 20, 25, 21, 1);  // the arms
+    for (int x : {6, 15, 24}) {
+        fill(x, 14, x + 1, 19, 1);      // an arm's rise
+        fill(x - 2, 12, x + 3, 13, 1);  // its cup
+        fill(x - 1, 4, x + 2, 11, 2);   // its candle
+        shape[3][x] = shape[3][x + 1] = 3;
+    }
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x) {
+            if (shape[y][x] == 0) {
+                bool edge = false;
+                for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const int nx = x + dx, ny = y + dy;
+                    edge = edge || (nx >= 0 && ny >= 0 && nx < kTile && ny < kTile && shape[ny][nx] != 0);
+                }
+                if (edge) c.Set16(ox + x, oy + y, Pixel16(0x3A2A10));
+                continue;
+            }
+            const bool lit = x == 0 || shape[y][x - 1] == 0;  // its left edge catches the light
+            const bool shade = x == kTile - 1 || shape[y][x + 1] == 0;
+            if (shape[y][x] == 1) c.Set16(ox + x, oy + y, Pixel16(rgb, lit ? 40 : shade ? -50 : 0));
+            if (shape[y][x] == 2) c.Set16(ox + x, oy + y, Pixel16(kWax, lit ? 10 : shade ? -40 : 0));
+            if (shape[y][x] == 3) c.Set16(ox + x, oy + y, Pixel16(0x201810));
+        }
+}
+
 // An arched doorway with a dark opening.
 void LookDoor(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
 {
@@ -487,6 +527,7 @@ const std::map<std::string, Look>& Looks()
         {"pillar", LookPillar},
         {"door", LookDoor},
         {"altar", LookAltar},
+        {"candelabra", LookCandelabra},
         {"banner", LookBanner},
         {"hatch", LookHatch},
         {"boulders", LookBoulders},
