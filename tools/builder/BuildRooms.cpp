@@ -655,7 +655,7 @@ void LookSlotMachine(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
 void PaintHaystack(ThingPainter& p, UInt32 rgb)
 {
     const Shades straw = ShadesOfRgb(rgb);
-    constexpr double kCx = 32, kCy = 54, kRx = 30, kRy = 43, kRound = 0.8;  // its outline, cut off at the ground
+    constexpr double kCx = 32, kCy = 56, kRx = 30, kRy = 45, kRound = 0.8;  // its dome over a spreading foot
     auto hash = [](int a, int b) {
         UInt32 h = UInt32(a) * 374761393u + UInt32(b) * 668265263u;
         h = (h ^ (h >> 13)) * 1274126177u;
@@ -670,7 +670,7 @@ void PaintHaystack(ThingPainter& p, UInt32 rgb)
         const double y = kCy + kRy * ragged * std::copysign(std::pow(std::abs(n), kRound), n);
         mound.emplace_back(x, std::min(y, 64.0));
     }
-    const double foot = kRx * std::pow(1 - std::pow((64 - kCy) / kRy, 2 / kRound), kRound / 2);
+    const double foot = kRx + 1;
     mound.emplace_back(kCx + foot, 64);
     mound.emplace_back(kCx - foot, 64);
     p.Polygon(mound, straw);
@@ -689,9 +689,9 @@ void PaintHaystack(ThingPainter& p, UInt32 rgb)
         }
     // Stray stalks out of the rim and a few fallen at its foot: from a point
     // on the rim outwards.
-    static constexpr int kStray[][4] = {{9, 27, 4, 24},   {5, 40, 1, 38},   {20, 13, 17, 9},  {38, 11, 41, 7},
-                                        {53, 20, 58, 17}, {60, 41, 63, 40}, {58, 31, 61, 27}, {2, 62, 0, 59},
-                                        {61, 62, 63, 60}, {28, 10, 27, 8}};
+    static constexpr int kStray[][4] = {{9, 27, 4, 24},   {5, 40, 1, 38},   {21, 13, 17, 10},
+                                        {38, 12, 40, 8},  {53, 20, 58, 17}, {60, 41, 63, 40},
+                                        {58, 31, 61, 27}, {2, 62, 0, 59},   {61, 62, 63, 60}};
     for (const auto& s : kStray) {
         p.Line(s[0], s[1], s[2], s[3], s[0] < 32 ? straw.tone[3] : straw.tone[2]);
         p.Pixel(s[2], s[3], straw.tone[1]);
