@@ -708,8 +708,8 @@ void DrawWallClock(ThingPainter& p, int, int)
 
 // A slot machine's reels turning, drawn over the three reels of its cabinet
 // (the room's pieces, whose cards lie 11 pixels apart from the frame's left
-// edge, rows 4 to 15): the cards with their symbols blurred into streaks
-// that run down each frame, darker where the drum turns away.
+// edge, rows 4 to 15): the cards with their symbols smeared by the spin,
+// running down 4 rows a frame, darker where the drum turns away.
 void DrawSlots(ThingPainter& p, int index, int)
 {
     const Shades card = ClockFace();
@@ -717,12 +717,14 @@ void DrawSlots(ThingPainter& p, int index, int)
     for (int r = 0; r < 3; ++r) {
         const int x = 11 * r;
         p.Box(x, 4, x + 10, 16, card);
-        for (int s = 0; s < 3; ++s) {
-            const int y = 4 + (s * 4 + index * 3 + r * 5) % 12;
-            for (int k = 2; k < 8; ++k) {
-                p.Pixel(x + k, y, streak[(s + r) % 3]);
-                if ((k + index) % 2 == 0 && y + 1 < 16) p.Pixel(x + k, y + 1, streak[(s + r) % 3]);
-            }
+        for (int s = 0; s < 2; ++s) {
+            // A symbol smeared down four rows, its ends thinned out; the
+            // smears wrap round the card's 12 rows.
+            const int base = s * 6 + index * 4 + r * 3;
+            for (int row = 0; row < 4; ++row)
+                for (int k = 2; k < 8; ++k)
+                    if (row == 1 || row == 2 || (k + row + index) % 2 == 0)
+                        p.Pixel(x + k, 4 + (base + row) % 12, streak[(s + 2 * r) % 3]);
         }
         for (int k = 0; k < 10; ++k) {
             p.Pixel(x + k, 4, card.tone[1]);
