@@ -529,18 +529,14 @@ void PutPart(Canvas& c, int ox, int oy, ThingPainter& p, int column, int row)
 }
 
 // Draws a small picture given as rows of palette letters ('.' leaves the
-// pixel alone) with its top-left at (x, y), only rows from `clipTop` to
-// `clipBottom` (picture rows).
-void PutIcon(ThingPainter& p, const char* const* rows, int height, int x, int y, int clipTop, int clipBottom,
-             const std::map<char, UInt32>& palette)
+// pixel alone) with its top-left at (x, y).
+void PutIcon(ThingPainter& p, const char* const* rows, int height, int x, int y, const std::map<char, UInt32>& palette)
 {
-    for (int r = 0; r < height; ++r) {
-        if (y + r < clipTop || y + r > clipBottom) continue;
+    for (int r = 0; r < height; ++r)
         for (int k = 0; rows[r][k] != 0; ++k) {
             const auto it = palette.find(rows[r][k]);
             if (it != palette.end()) p.Pixel(x + k, y + r, Pixel16(it->second));
         }
-    }
 }
 
 // A slot machine: a cabinet two pieces wide and two high. Its top row (the
@@ -560,7 +556,7 @@ constexpr int kSymbolSize = 7;
 constexpr const char* kSymbols[kSlotSymbols][kSymbolSize] = {
     {"....g..", "...gg..", "..g..g.", ".g...g.", "hrd.hrd", "rrd.rrd", ".d...d."},
     {"...o...", "..hyy..", ".hyyyo.", ".hyyyo.", ".yyyyo.", "hyyyyyo", "..ooo.."},
-    {"...b...", "..hbb..", ".hbbbd.", "hbbbbbd", ".bbbbd.", "..bbd..", "...d..."},
+    {".......", ".hhbbd.", "hhbbbbd", ".bbbbd.", "..bbd..", "...d...", "......."},
 };
 const std::map<char, UInt32>& SymbolPalette()
 {
@@ -611,21 +607,16 @@ void PaintSlotMachine(ThingPainter& p, UInt32 rgb)
     // A shine on the body's left and a darker strip down its right.
     p.Line(7, 16, 7, 55, body.tone[3]);
     p.Line(55, 16, 55, 55, body.tone[1]);
-    // The reels: each shows a symbol on the pay line with its neighbours
-    // turning in above and below, the card shaded round its drum.
+    // The reels: each shows its symbol on the pay line, the card shaded
+    // round its drum at the top and bottom.
     static constexpr SlotSymbol kShown[3][3] = {
         {kBell, kCherry, kGem}, {kGem, kBell, kCherry}, {kCherry, kCherry, kCherry}};
     for (int reel = 0; reel < 3; ++reel) {
-        const int x = kSlotReelLeft + 2 + kSlotReelPitch * reel, top = 19, bottom = 29;
-        const SlotSymbol on = kShown[kShow][reel];
-        const SlotSymbol above = SlotSymbol((on + 1 + reel) % kSlotSymbols);
-        const SlotSymbol below = SlotSymbol((on + 2 + 2 * reel) % kSlotSymbols);
-        PutIcon(p, kSymbols[above], kSymbolSize, x, top - 5, top + 1, bottom, SymbolPalette());
-        PutIcon(p, kSymbols[on], kSymbolSize, x, 21, top, bottom, SymbolPalette());
-        PutIcon(p, kSymbols[below], kSymbolSize, x, 29, top, bottom - 1, SymbolPalette());
+        const int x = kSlotReelLeft + 2 + kSlotReelPitch * reel;
+        PutIcon(p, kSymbols[kShown[kShow][reel]], kSymbolSize, x, 21, SymbolPalette());
         for (int k = 0; k < 10; ++k) {
-            p.Pixel(x - 2 + k, top - 1, card.tone[1]);
-            p.Pixel(x - 2 + k, bottom, card.tone[1]);
+            p.Pixel(x - 2 + k, 18, card.tone[1]);
+            p.Pixel(x - 2 + k, 29, card.tone[1]);
         }
     }
     if (win) {
