@@ -88,7 +88,6 @@ SInt8 T(const SpriteClass& s)
     return SInt8(s.quarterTurns);
 }
 
-
 // A weapon of the mace family that hangs from a wall hook or is carried.
 bool IsHeavyWeapon(SInt16 action)
 {
@@ -535,9 +534,19 @@ void DrawSwitch()
             CopyRGB(specPMAP, nullptr, Pict(s), &s.drawRect, &s.drawClipRect, 0, nullptr, nullptr, H(s), 0, 0, nullptr,
                     s.alphaPixMap);
             break;
-        case slotsFRAME_ID:
-            Copy(s.pixMap, nullptr, Pict(s), &s.drawRect, &s.drawClipRect, 1, &s.spriteColor, H(s));
+        case slotsFRAME_ID: {
+            // A reel stops at each 6-pixel step of the machine's clip; the
+            // frame's reels lie 11 pixels apart, so a stopped one is cut away
+            // whole, and once all three stand the cabinet's pieces show the
+            // result alone.
+            constexpr int kClipStep = 6, kReelPitch = 11, kReels = 3;
+            const int stopped = (s.clipRect.left - s.rect.left) / kClipStep;
+            if (stopped >= kReels) break;
+            Rect clip = s.drawClipRect;
+            clip.left = SInt16(std::max(int(clip.left), s.drawRect.left + stopped * kReelPitch));
+            Copy(s.pixMap, nullptr, Pict(s), &s.drawRect, &clip, 1, &s.spriteColor, H(s));
             break;
+        }
         default: break;
         }
     });

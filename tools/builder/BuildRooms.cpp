@@ -30,6 +30,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -491,6 +492,212 @@ void LookBoulders(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
             }
 }
 
+// ---------------------------------------------------------------------------
+// Pictures over several pieces: a ThingPainter draws the whole picture, in
+// the things' style (outlined shapes lit from the upper left), and each piece
+// of it shows its own 32 x 32 part.
+
+// The tones of a material of the colour `rgb`.
+Shades ShadesOfRgb(UInt32 rgb)
+{
+    const double r = ((rgb >> 16) & 0xFF) / 255.0, g = ((rgb >> 8) & 0xFF) / 255.0, b = (rgb & 0xFF) / 255.0;
+    const double hi = std::max({r, g, b}), span = hi - std::min({r, g, b});
+    double hue = 0;
+    if (span > 0) {
+        if (hi == r)
+            hue = 60 * std::fmod((g - b) / span + 6, 6.0);
+        else if (hi == g)
+            hue = 60 * ((b - r) / span + 2);
+        else
+            hue = 60 * ((r - g) / span + 4);
+    }
+    return ShadesOf(hue, hi > 0 ? span / hi : 0, hi);
+}
+
+// Copies the part (column, row) of a painter's picture into the piece at
+// (ox, oy); the picture's empty pixels stay the key colour.
+void PutPart(Canvas& c, int ox, int oy, ThingPainter& p, int column, int row)
+{
+    const std::vector<UInt16> px = p.Pixels();
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x) {
+            const int px0 = column * kTile + x, py0 = row * kTile + y;
+            if (px0 >= p.Width() || py0 >= p.Height()) continue;
+            const UInt16 v = px[std::size_t(py0 * p.Width() + px0)];
+            if (v != kKeyColour) c.Set16(ox + x, oy + y, v);
+        }
+}
+
+// Draws a small picture given as rows of palette letters ('.' leaves the
+// pixel alone) with its top-left at (x, y).
+void PutIcon(ThingPainter& p, const char* const* rows, int height, int x, int y, const std::map<char, UInt32>& palette)
+{
+    for (int r = 0; r < height; ++r)
+        for (int k = 0; rows[r][k] != 0; ++k) {
+            const auto it = palette.find(rows[r][k]);
+            if (it != palette.end()) p.Pixel(x + k, y + r, Pixel16(it->second));
+        }
+}
+
+// A slot machine: a cabinet two pieces wide and two high. Its top row (the
+// reels' pieces, which the game swaps) is the cabinet's crown with its lamp
+// and the window of three reels, a lever at its right; its bottom row the
+// cabinet's base with the coin slot (right) and the payout tray. What the
+// reels show: kShow 0 and 1 two sets of symbols at rest, 2 a win: three
+// cherries on a lit window under a lit lamp.
+enum SlotSymbol { kCherry, kBell, kGem, kSlotSymbols };
+
+// The reels' cards, 10 pixels wide, from the picture's column 15 on, 11
+// apart: where the spinning reels of the machine's frames lie (drawn 15
+// columns and 14 rows into the picture).
+constexpr int kSlotReelLeft = 15, kSlotReelPitch = 11;
+
+constexpr int kSymbolSize = 7;
+constexpr const char* kSymbols[kSlotSymbols][kSymbolSize] = {
+    {"....g..", "...gg..", "..g..g.", ".g...g.", "hrd.hrd", "rrd.rrd", ".d...d."},
+    {"...o...", "..hyy..", ".hyyyo.", ".hyyyo.", ".yyyyo.", "hyyyyyo", "..ooo.."},
+    {".......", ".hhbbd.", "hhbbbbd", ".bbbbd.", "..bbd..", "...d...", "......."},
+};
+const std::map<char, UInt32>& SymbolPalette()
+{
+    static const std::map<char, UInt32> palette = {
+        {'g', 0x308830}, {'r', 0xD82020}, {'d', 0x801018}, {'h', 0xFFF0E0},
+        {'o', 0x906010}, {'y', 0xF0C020}, {'b', 0x3070E0},
+    };
+    return palette;
+}
+
+template <int kShow>
+void PaintSlotMachine(ThingPainter& p, UInt32 rgb)
+{
+    const bool win = kShow == 2;
+    const Shades body = ShadesOfRgb(rgb), gold = materials::Gold(), iron = materials::Iron();
+    const Shades card = win ? ShadesOf(52, 0.45, 0.98) : ShadesOf(45, 0.12, 0.88);
+    const Shades lamp = win ? ShadesOf(52, 0.55, 0.98) : materials::Glass();
+    // The cabinet: a rounded crown over the body, on a dark plinth.
+    p.Ellipse(30.5, 14, 24, 12, body);
+    p.Box(5, 13, 57, 58, body);
+    p.Box(4, 12, 58, 15, gold, 1);
+    p.Box(3, 57, 59, 64, materials::Wood(), 1);
+    // The lamp on the crown: a glass dome on a gold collar, dark at rest and
+    // lit by a win.
+    p.Box(25, 9, 36, 11, gold, 2);
+    p.Ellipse(30.5, 6.5, 4.5, 4, lamp, 3);
+    // The window: a gold bezel round a dark well holding the three reels.
+    p.Box(12, 16, 50, 32, win ? ShadesOf(50, 0.55, 0.98) : gold, 1);
+    p.Box(14, 18, 48, 30, ShadesOf(220, 0.2, 0.2), 2);
+    for (int reel = 0; reel < 3; ++reel)
+        p.Box(kSlotReelLeft + kSlotReelPitch * reel, 18, kSlotReelLeft + kSlotReelPitch * reel + 10, 30, card, 3);
+    // The base: a gold band, the coin plate with its slot and the tray.
+    p.Box(5, 35, 57, 37, gold, 1);
+    p.Box(37, 40, 49, 51, gold, 2);
+    p.Box(13, 52, 49, 57, iron, 2);
+    p.Box(16, 53, 46, 56, ShadesOf(220, 0.2, 0.16), 3);
+    // The lever at the right: a post on the cabinet's side, its arm up and a
+    // red knob.
+    p.Box(57, 20, 60, 27, iron, 1);
+    p.Capsule(59.5, 21, 59.5, 6, 0.9, 0.9, iron, 2);
+    p.Ellipse(59.5, 5, 2.6, 2.6, ShadesOf(356, 0.75, 0.80), 3);
+
+    // The coin slot, a dark cut with a lit lower lip.
+    p.Line(43, 43, 43, 48, body.Outline());
+    p.Line(44, 43, 44, 48, body.Outline());
+    p.Pixel(43, 49, gold.tone[4]);
+    p.Pixel(44, 49, gold.tone[4]);
+    // A shine on the body's left and a darker strip down its right.
+    p.Line(7, 16, 7, 55, body.tone[3]);
+    p.Line(55, 16, 55, 55, body.tone[1]);
+    // The reels: each shows its symbol on the pay line, the card shaded
+    // round its drum at the top and bottom.
+    static constexpr SlotSymbol kShown[3][3] = {
+        {kBell, kCherry, kGem}, {kGem, kBell, kCherry}, {kCherry, kCherry, kCherry}};
+    for (int reel = 0; reel < 3; ++reel) {
+        const int x = kSlotReelLeft + 2 + kSlotReelPitch * reel;
+        PutIcon(p, kSymbols[kShown[kShow][reel]], kSymbolSize, x, 21, SymbolPalette());
+        for (int k = 0; k < 10; ++k) {
+            p.Pixel(x - 2 + k, 18, card.tone[1]);
+            p.Pixel(x - 2 + k, 29, card.tone[1]);
+        }
+    }
+    if (win) {
+        // The pay line lit red across the reels and the lamp's rays.
+        for (int x = kSlotReelLeft - 1; x <= kSlotReelLeft + 3 * kSlotReelPitch; x += kSlotReelPitch)
+            p.Pixel(x, 24, 0x7C00);
+        static constexpr int kRays[][4] = {{24, 7, 23, 7}, {37, 7, 38, 7}, {25, 3, 24, 2}, {36, 3, 37, 2}};
+        for (const auto& ray : kRays) {
+            p.Pixel(ray[0], ray[1], lamp.tone[4]);
+            p.Pixel(ray[2], ray[3], lamp.tone[3]);
+        }
+    }
+}
+
+// The part (kColumn, kRow) of a slot machine.
+template <int kShow, int kColumn, int kRow>
+void LookSlotMachine(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    ThingPainter p(2 * kTile, 2 * kTile);
+    PaintSlotMachine<kShow>(p, rgb);
+    PutPart(c, ox, oy, p, kColumn, kRow);
+}
+
+// A haystack two pieces wide and two high: a mound of straw, rounded on top
+// and tucked in a little at its foot, its strands combed down from the crest,
+// lit from the upper left, with stray stalks sticking out of its ragged rim.
+void PaintHaystack(ThingPainter& p, UInt32 rgb)
+{
+    const Shades straw = ShadesOfRgb(rgb);
+    constexpr double kCx = 32, kCy = 56, kRx = 30, kRy = 45, kRound = 0.8;  // its dome over a spreading foot
+    auto hash = [](int a, int b) {
+        UInt32 h = UInt32(a) * 374761393u + UInt32(b) * 668265263u;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        return double((h ^ (h >> 16)) & 0xFFFF) / 65536.0;
+    };
+    std::vector<std::pair<double, double>> mound;
+    for (int k = 0; k <= 96; ++k) {
+        const double a = std::numbers::pi * (1 + k / 96.0);  // from the left over the top to the right
+        const double ragged = 1 - 0.035 * hash(k, 7) - 0.02 * (k % 2);
+        const double c = std::cos(a), n = std::sin(a);  // a rounder ellipse: fuller shoulders
+        const double x = kCx + kRx * ragged * std::copysign(std::pow(std::abs(c), kRound), c);
+        const double y = kCy + kRy * ragged * std::copysign(std::pow(std::abs(n), kRound), n);
+        mound.emplace_back(x, std::min(y, 64.0));
+    }
+    const double foot = kRx + 1;
+    mound.emplace_back(kCx + foot, 64);
+    mound.emplace_back(kCx - foot, 64);
+    p.Polygon(mound, straw);
+    // The straw over it: each strand (a ray from above the crest) broken into
+    // lengths of its own tone, over the light of a dome.
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            if (!p.Covered(x, y)) continue;
+            const double dx = (x + 0.5 - kCx) / kRx, h = (64 - (y + 0.5)) / (64 - kCy + kRy);  // h: 0 foot .. 1 crest
+            const double lit = -0.7 * dx + 0.8 * (h - 0.5) - 0.3 * std::max(0.0, y - 56.0) / 8;
+            const int strand = int(std::floor(std::atan2(x + 0.5 - kCx, y + 14.0) * 46));
+            const double grain = hash(strand, (y + strand * 3) / 7) - 0.5;
+            const double v = lit + 0.4 * grain;
+            const int tone = v > 0.75 ? 4 : v > 0.25 ? 3 : v > -0.3 ? 2 : v > -0.85 ? 1 : 0;
+            p.Pixel(x, y, straw.tone[std::size_t(tone)]);
+        }
+    // Stray stalks out of the rim and a few fallen at its foot: from a point
+    // on the rim outwards.
+    static constexpr int kStray[][4] = {{9, 27, 4, 24},   {5, 40, 1, 38},   {21, 13, 17, 10},
+                                        {38, 12, 40, 8},  {53, 20, 58, 17}, {60, 41, 63, 40},
+                                        {58, 31, 61, 27}, {2, 62, 0, 59},   {61, 62, 63, 60}};
+    for (const auto& s : kStray) {
+        p.Line(s[0], s[1], s[2], s[3], s[0] < 32 ? straw.tone[3] : straw.tone[2]);
+        p.Pixel(s[2], s[3], straw.tone[1]);
+    }
+}
+
+// The part (kColumn, kRow) of a haystack.
+template <int kColumn, int kRow>
+void LookHaystack(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    ThingPainter p(2 * kTile, 2 * kTile);
+    PaintHaystack(p, rgb);
+    PutPart(c, ox, oy, p, kColumn, kRow);
+}
+
 // Diagonal hatching: the invisible pieces, shown only in an editor.
 void LookHatch(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
 {
@@ -548,6 +755,18 @@ const std::map<std::string, Look>& Looks()
         {"stairR1", LookStairPart<true, 1>},
         {"stairR2", LookStairPart<true, 2>},
         {"stairR3", LookStairPart<true, 3>},
+        {"slotRest0L", LookSlotMachine<0, 0, 0>},
+        {"slotRest0R", LookSlotMachine<0, 1, 0>},
+        {"slotRest1L", LookSlotMachine<1, 0, 0>},
+        {"slotRest1R", LookSlotMachine<1, 1, 0>},
+        {"slotWinL", LookSlotMachine<2, 0, 0>},
+        {"slotWinR", LookSlotMachine<2, 1, 0>},
+        {"slotBaseL", LookSlotMachine<0, 0, 1>},
+        {"slotBaseR", LookSlotMachine<0, 1, 1>},
+        {"haystack0", LookHaystack<0, 0>},
+        {"haystack1", LookHaystack<1, 0>},
+        {"haystack2", LookHaystack<0, 1>},
+        {"haystack3", LookHaystack<1, 1>},
     };
     return looks;
 }

@@ -203,6 +203,11 @@ std::vector<UInt16> ThingPainter::Pixels()
     return px;
 }
 
+bool ThingPainter::Covered(int x, int y) const
+{
+    return x >= 0 && y >= 0 && x < w_ && y < h_ && cells_[std::size_t(y * w_ + x)].layer >= 0;
+}
+
 void ThingPainter::Finish(Canvas& c, const Rect& frame)
 {
     const std::vector<UInt16> px = Pixels();

@@ -72,6 +72,9 @@ public:
     void Finish(Canvas& c, const Rect& frame);
     // The finished pixels, row by row (for tests and tools).
     std::vector<UInt16> Pixels();
+    // Whether a shape covers pixel (x, y): where detail may be painted over a
+    // shape (asked before the outline is drawn).
+    bool Covered(int x, int y) const;
 
 private:
     struct Cell {

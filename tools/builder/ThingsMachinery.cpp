@@ -706,24 +706,31 @@ void DrawWallClock(ThingPainter& p, int, int)
     p.Ellipse(15.5, 29, 1.5, 1.5, brass, 3);
 }
 
-// The slot machine's reels spinning: three windows of an iron cabinet whose
-// symbols roll a third of a step each frame.
+// A slot machine's reels turning, drawn over the three reels of its cabinet
+// (the room's pieces, whose cards lie 11 pixels apart from the frame's left
+// edge, rows 4 to 15): the cards with their symbols smeared by the spin,
+// running down 4 rows a frame, darker where the drum turns away.
 void DrawSlots(ThingPainter& p, int index, int)
 {
-    const Shades iron = DarkIron(), brass = materials::Gold(), card = ClockFace();
-    p.Box(1, 4, 31, 30, brass);
-    p.Box(3, 9, 29, 23, iron, 1);
-    const UInt16 symbol[3] = {Rgb15(28, 4, 4), Rgb15(4, 20, 6), Rgb15(30, 24, 2)};
+    const Shades card = ClockFace();
+    const UInt16 streak[3] = {Rgb15(27, 4, 4), Rgb15(30, 23, 3), Rgb15(6, 13, 28)};
     for (int r = 0; r < 3; ++r) {
-        const double x = 5 + 8 * r;
-        p.Box(x, 10, x + 6, 22, card, 2);
-        for (int s = 0; s < 3; ++s) {
-            const int y = 11 + ((s * 5 + index * 2 + r * 3) % 12);
-            if (y < 21) p.Line(int(x) + 1, y, int(x) + 4, y, symbol[(s + r) % 3]);
+        const int x = 11 * r;
+        p.Box(x, 4, x + 10, 16, card);
+        for (int s = 0; s < 2; ++s) {
+            // A symbol smeared down four rows, its ends thinned out; the
+            // smears wrap round the card's 12 rows.
+            const int base = s * 6 + index * 4 + r * 3;
+            for (int row = 0; row < 4; ++row)
+                for (int k = 2; k < 8; ++k)
+                    if (row == 1 || row == 2 || (k + row + index) % 2 == 0)
+                        p.Pixel(x + k, 4 + (base + row) % 12, streak[(s + 2 * r) % 3]);
+        }
+        for (int k = 0; k < 10; ++k) {
+            p.Pixel(x + k, 4, card.tone[1]);
+            p.Pixel(x + k, 15, card.tone[1]);
         }
     }
-    p.Capsule(29, 12, 31, 4, 0.9, 0.9, iron, 3);
-    p.Ellipse(31, 3, 1.5, 1.5, RedCloth(), 4);
 }
 
 // A brick knocked out of a wall, fading where it broke.

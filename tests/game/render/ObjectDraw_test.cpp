@@ -41,7 +41,7 @@ constexpr UInt16 kSkyColour = Rgb15(0, 0, 31);
 constexpr UInt16 kEnemyColour = Rgb15(31, 31, 0);
 constexpr UInt16 kHeroSheet = Rgb15(31, 0, 31);
 constexpr UInt16 kOwnColour = Rgb15(0, 31, 31);  // a sprite's own sheet
-constexpr UInt16 kMapped = Rgb15(10, 20, 30);  // what the test's lookup table makes of any pixel
+constexpr UInt16 kMapped = Rgb15(10, 20, 30);    // what the test's lookup table makes of any pixel
 
 // Column k of every sheet (x 8k to 8k + 8) is painted in Stripe(k).
 constexpr UInt16 Stripe(int k)
@@ -426,6 +426,39 @@ TEST_F(ObjectDrawTest, BackFiresArePaintedInBothPassesWithAFullSizeHalo)
     DrawExtras();
     EXPECT_EQ(PixelAt(buildPMAP, 64, 64), kObjectGround);
     EXPECT_EQ(PixelAt(buildPMAP, 45, 64), kObjectGround);
+}
+
+// A slot machine's reels: each stop narrows the machine's clip by 6 px, and
+// the drawing cuts the stopped reels away whole (its frame's reels lie 11 px
+// apart); once all three stand, nothing of the frame is drawn, so that the
+// cabinet's pieces show the result. A 64 x 8 frame of the sheet's colour at
+// (20, 20), looked at along row 24.
+TEST_F(ObjectDrawTest, SlotReelsAreCutAwayWholeAsTheyStop)
+{
+    Frame reels;
+    reels.frameRect = Rect{8, 0, 16, 64};
+    reels.SetArraySize(1);
+    reels.SetFrameCount(1);
+    const struct Case {
+        int stops;
+        int firstDrawn;  // columns from the frame's left; -1 none
+    } cases[] = {{0, 0}, {1, 11}, {2, 22}, {3, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stops);
+        ClearObjects();
+        Fill(buildPMAP, kObjectGround);
+        SpriteGH& slot = Put(_EXTRA[_EXTRA.Size() - 1], slotsFRAME_ID, &reels, 0, 20, 20);
+        slot.drawRect = Rect{20, 20, 28, 84};
+        slot.rect = Rect{0, 100, 8, 164};
+        slot.clipRect = slot.rect;
+        slot.clipRect.left = SInt16(slot.rect.left + 6 * c.stops);
+        slot.drawClipRect = Rect{20, SInt16(20 + 6 * c.stops), 28, 84};
+        DrawSwitch();
+        for (int x = 0; x < 64; ++x) {
+            const bool drawn = c.firstDrawn >= 0 && x >= c.firstDrawn;
+            EXPECT_EQ(PixelAt(buildPMAP, 20 + x, 24) != kObjectGround, drawn) << "column " << x;
+        }
+    }
 }
 
 // A switch of a kind the drawer does not know ends the program; -1 is a
