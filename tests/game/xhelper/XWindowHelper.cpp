@@ -334,10 +334,25 @@ unsigned Channel(unsigned long pixel, unsigned long mask)
     return unsigned(((pixel & mask) >> shift) * 255 / max);
 }
 
+// Opens the display named by DISPLAY. One that refuses a connection for a
+// moment (a virtual server resetting as its last client, a game just killed,
+// goes away) is asked again for up to five seconds, within the test's
+// deadline; with no display named, the answer is at once.
+Display* OpenDisplay()
+{
+    Display* d = XOpenDisplay(nullptr);
+    const char* name = std::getenv("DISPLAY");
+    for (int tries = 0; !d && name && *name && tries < 50 && !DeadlinePassed(); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        d = XOpenDisplay(nullptr);
+    }
+    return d;
+}
+
 // Whether the cursor shown at the pointer has a visible pixel.
 int PrintCursor()
 {
-    Display* d = XOpenDisplay(nullptr);
+    Display* d = OpenDisplay();
     if (!d) {
         std::fprintf(stderr, "no display\n");
         return 3;
@@ -377,7 +392,7 @@ int WaitForWindow(int argc, char** argv)
     double seconds = std::atof(argv[2]);
     double fx = std::atof(argv[3]), fy = std::atof(argv[4]);
     Wait wait(std::string("a window titled '") + title + "'");
-    Display* d = XOpenDisplay(nullptr);
+    Display* d = OpenDisplay();
     if (!d) return wait.Stopped("no display", 3);
     XSetErrorHandler(ErrorHandler);
     Pace pace(seconds);
@@ -795,7 +810,7 @@ int OpenScreen(const char* which, Screen& s)
         filmMILLIS = 0;
         return 0;
     }
-    s.display = XOpenDisplay(nullptr);
+    s.display = OpenDisplay();
     if (!s.display) return 3;
     XSetErrorHandler(ErrorHandler);
     s.root = std::strcmp(which, "root") == 0;
