@@ -174,10 +174,10 @@ TEST(DataCheck, HoldsThePlaceholderListToWhatIsDrawn)
     std::vector<unsigned char> bytes =
         filetest::ReadPosix(std::string(GH3_RESOURCES_PATH) + "/frames/placeholders.txt");
     const std::string text(bytes.begin(), bytes.end());
-    auto check = [&](const std::string& listed) {
+    auto check = [&](const std::string& listed, const std::string& dataFolder = GH3_DATA_FOLDER) {
         filetest::WritePosix(list, listed);
         return RunCommand("ASAN_OPTIONS=detect_leaks=0 " + Quoted(GH3_DATACHECK_PATH) + " --placeholders " +
-                          Quoted(list) + " " + Quoted(GH3_DATA_FOLDER));
+                          Quoted(list) + " " + Quoted(dataFolder));
     };
     const Outcome listed = check(text + "runFRAME\n");
     EXPECT_EQ(listed.status, 1);
@@ -196,6 +196,24 @@ TEST(DataCheck, HoldsThePlaceholderListToWhatIsDrawn)
         int drawn = -1, total = -2;
         std::sscanf(all.output.c_str() + census, "arrays drawn: %d of %d", &drawn, &total);
         EXPECT_EQ(drawn, total) << all.output;
+        // An array whose poses are taken out of its table is built as
+        // labelled shapes, and the check names it.
+        TempFolder sources, data;
+        fs::copy(GH3_RESOURCES_PATH, sources.path(), fs::copy_options::recursive);
+        const std::string table = sources / "frames/figures/wizard.txt";
+        bytes = filetest::ReadPosix(table);
+        std::string poses(bytes.begin(), bytes.end());
+        const std::size_t from = poses.find("array wizreadFRAME");
+        ASSERT_NE(from, std::string::npos);
+        poses.erase(from, poses.find("array ", from + 1) - from);
+        filetest::WritePosix(table, poses);
+        ASSERT_EQ(Build(sources.path(), data.path()).status, 0);
+        const Outcome labelled = check(text, data.path());
+        EXPECT_EQ(labelled.status, 1);
+        EXPECT_NE(labelled.output.find("wizreadFRAME frame 0 still holds its label"), std::string::npos)
+            << labelled.output;
+        EXPECT_NE(labelled.output.find("arrays drawn: " + std::to_string(total - 1) + " of "), std::string::npos)
+            << labelled.output;
         return;
     }
     const std::string first = text.substr(at, end - at);

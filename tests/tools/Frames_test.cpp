@@ -843,7 +843,9 @@ TEST_F(BuiltFrames, TheHerosRectCoversHisBodyAndHisWeaponHandIsDrawn)
             EXPECT_GE(left, real.left - 2);
             EXPECT_LE(bottom, real.bottom + 2);
             EXPECT_LE(right, real.right + 2);
-            if (a.grounded) EXPECT_LE(real.bottom - bottom, 2) << "his feet above the rect's bottom";
+            if (a.grounded) {
+                EXPECT_LE(real.bottom - bottom, 2) << "his feet above the rect's bottom";
+            }
             if (a.id == standFRAME_ID) {
                 // The still arm, its shoulder (point 0) on his.
                 const Frame& arm = frameLIST[armstillFRAME_ID][0];

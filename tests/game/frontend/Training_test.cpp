@@ -145,8 +145,9 @@ TEST_F(TrainingTest, TheLessonTableAgreesWithTheCodeThatCountsItsStages)
         for (std::size_t i = 1; i < words.size(); ++i) {
             if (words[i] != "key" && words[i] != "keys") continue;
             EXPECT_EQ(settingsKeys.count(words[i - 1]), 1u) << "stage " << stage << " names the " << words[i - 1] << " key";
-            if (words[i] == "keys" && i >= 3 && words[i - 2] == "and")
+            if (words[i] == "keys" && i >= 3 && words[i - 2] == "and") {
                 EXPECT_EQ(settingsKeys.count(words[i - 3]), 1u) << "stage " << stage << " names the " << words[i - 3] << " key";
+            }
         }
     }
 

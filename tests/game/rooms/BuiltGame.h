@@ -113,6 +113,8 @@ public:
         APPL.gameDepth = 16;
         savedBuild = buildPMAP;
         savedDest = mainLEVEL.destPmap;
+        // The start-up hands the game's picture to the hero list too.
+        savedListPort = heroLIST.port;
         // The villain's and the ending's rooms make the villain's sheet and
         // the ocean's pictures, and take the fore pixmap for the prince's
         // sheet: the game keeps them for the program's life; a test's game
@@ -191,9 +193,10 @@ public:
         homeFILE = savedHome;
         SwitchFile(&homeFILE);
         CloseFile(&app);
-        // The room object draws into the game's picture: it must not keep
-        // it once freed, for the tests that run after.
+        // The room object and the hero list draw into the game's picture:
+        // neither must keep it once freed, for the tests that run after.
         if (mainLEVEL.destPmap == buildPMAP) mainLEVEL.SetDestPmap(savedDest);
+        if (heroLIST.port == buildPMAP) heroLIST.SetPixMap(savedListPort);
         if (buildPMAP) DestroyPixMap(&buildPMAP);
         buildPMAP = savedBuild;
         for (mac::PixMapHandle* made : {&morvaskPMAP, &endWATER.ocean, &endWATER.edges})
@@ -308,7 +311,7 @@ private:
     filetest::ScopedEnv homeEnv{"GH3_HOME", home.path().c_str()};
     FileClass app, savedHome;
     Ptr henchTables[2] = {nullptr, nullptr};
-    mac::PixMapHandle savedBuild = nullptr, savedDest = nullptr;
+    mac::PixMapHandle savedBuild = nullptr, savedDest = nullptr, savedListPort = nullptr;
     mac::PixMapHandle savedVillain = nullptr, savedPrince = nullptr, savedOcean = nullptr, savedEdges = nullptr;
     mac::CTabHandle savedClut = nullptr;
     bool clutSaved = false;

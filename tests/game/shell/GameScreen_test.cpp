@@ -29,6 +29,7 @@
 #include "game/shell/HeroFile.h"
 #include "game/shell/InputHooks.h"
 #include "game/shell/Startup.h"
+#include "platform/AppleEvents.h"
 #include "platform/Events.h"
 #include "platform/Menus.h"
 #include "platform/Reporter.h"
@@ -404,6 +405,7 @@ TEST_F(GameScreenTest, ASigtermInPlayEndsTheProgramWithoutAsking)
     EXPECT_EQ(applQUIT, 1) << "the main screen under the game closes too";
     std::signal(SIGTERM, SIG_DFL);
     mac::ResetEventsForTesting();
+    mac::FlushPendingAppleEvents();  // the quit the signal queued for the program
     mac::ReporterReset();
     applQUIT = gameQUIT = 0;
     levelNUM = 0;
