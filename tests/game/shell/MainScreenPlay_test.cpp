@@ -174,14 +174,19 @@ TEST(MainScreenPlay, ANewPlayerMakesAHeroPicksASkillPlaysAndQuitsUnderXvfb)
 // The same road with a game controller only: the game's one controller is
 // the scripted one of GH3_VIRTUAL_PAD, fed through a FIFO, and after the
 // window shows no key or mouse event reaches it. `tap B...` pushes and lets
-// go of each button B in turn (the game meets each change on a frame of its
-// own). The pad's right twice and X press "New Hero"; the settings offer the
-// name "Perrin", and X presses their "Save", the current button (no name can
-// be typed with a pad); left to "Play" and X send him into the castle, and
-// play starts in "Ante Room ll"; Back returns to the main screen; right to
-// "Quit" and X end the program, which saves him as the "Previous Hero". A
-// before "Play" picks the next skill, "Beginner", which his file keeps. Each
-// screen is shot still as test-artifacts/main-pad-<step>.png.
+// go of each button B in turn (the game meets each change on a look at the
+// controller of its own, in the menus one a frame). The pad's right twice and
+// X press "New Hero"; the settings offer the name "Perrin", and X presses
+// their "Save", the current button (no name can be typed with a pad); left to
+// "Play" and X send him into the castle, and play starts in "Ante Room ll";
+// Back, held until the main screen shows, returns to it; right to "Quit" and
+// X end the program, which saves him as the "Previous Hero". A before "Play"
+// picks the next skill, "Beginner", which his file keeps. Each screen is shot
+// still as test-artifacts/main-pad-<step>.png.
+// Play looks at the controller once a frame before its test for a quit and
+// once in each step of the game after it: a tap of Back whose push a step's
+// look took would be let go by the next look, before any quit test saw it,
+// and play would go on.
 TEST(MainScreenPlay, ANewPlayerMakesAHeroPlaysAndQuitsWithAControllerOnlyUnderXvfb)
 {
     if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
@@ -206,8 +211,9 @@ TEST(MainScreenPlay, ANewPlayerMakesAHeroPlaysAndQuitsWithAControllerOnlyUnderXv
         "tap a\n"                                     // Beginner
         "tap dpleft dpleft dpleft dpleft dpleft x\n"  // Play
         "playing \"$S3\"\n"
-        "tap back\n"
+        "echo 'button back 1' >&3\n"  // held until the main screen is back
         "same \"$title\" \"$S0.title.png\"; echo \"back=$?\"\n"
+        "echo 'button back 0' >&3\n"
         "shoot \"$S4\" \"$scene\"\n"
         "tap dpright dpright dpright dpright dpright dpright x\n"  // Quit
         "ended\n"
