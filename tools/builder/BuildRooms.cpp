@@ -647,15 +647,10 @@ void PaintHaystack(ThingPainter& p, UInt32 rgb)
 {
     const Shades straw = ShadesOfRgb(rgb);
     constexpr double kCx = 32, kCy = 56, kRx = 30, kRy = 45, kRound = 0.8;  // its dome over a spreading foot
-    auto hash = [](int a, int b) {
-        UInt32 h = UInt32(a) * 374761393u + UInt32(b) * 668265263u;
-        h = (h ^ (h >> 13)) * 1274126177u;
-        return double((h ^ (h >> 16)) & 0xFFFF) / 65536.0;
-    };
     std::vector<std::pair<double, double>> mound;
     for (int k = 0; k <= 96; ++k) {
         const double a = std::numbers::pi * (1 + k / 96.0);  // from the left over the top to the right
-        const double ragged = 1 - 0.035 * hash(k, 7) - 0.02 * (k % 2);
+        const double ragged = 1 - 0.035 * Noise(k, 7) - 0.02 * (k % 2);
         const double c = std::cos(a), n = std::sin(a);  // a rounder ellipse: fuller shoulders
         const double x = kCx + kRx * ragged * std::copysign(std::pow(std::abs(c), kRound), c);
         const double y = kCy + kRy * ragged * std::copysign(std::pow(std::abs(n), kRound), n);
@@ -673,7 +668,7 @@ void PaintHaystack(ThingPainter& p, UInt32 rgb)
             const double dx = (x + 0.5 - kCx) / kRx, h = (64 - (y + 0.5)) / (64 - kCy + kRy);  // h: 0 foot .. 1 crest
             const double lit = -0.7 * dx + 0.8 * (h - 0.5) - 0.3 * std::max(0.0, y - 56.0) / 8;
             const int strand = int(std::floor(std::atan2(x + 0.5 - kCx, y + 14.0) * 46));
-            const double grain = hash(strand, (y + strand * 3) / 7) - 0.5;
+            const double grain = Noise(strand, (y + strand * 3) / 7) - 0.5;
             const double v = lit + 0.4 * grain;
             const int tone = v > 0.75 ? 4 : v > 0.25 ? 3 : v > -0.3 ? 2 : v > -0.85 ? 1 : 0;
             p.Pixel(x, y, straw.tone[std::size_t(tone)]);

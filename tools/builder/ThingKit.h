@@ -112,3 +112,6 @@ std::vector<std::string> ThingsRegisteredTwice();
 // something that thins out (a glow's rim, smoke) is kept where its density
 // is above it.
 double Dither(int x, int y);
+// A fixed hash of up to three numbers, 0 .. 1: the same pictures on every
+// build.
+double Noise(int a, int b, int c = 0);

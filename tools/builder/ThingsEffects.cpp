@@ -56,18 +56,6 @@ constexpr UInt16 kEmber = Rgb15(28, 10, 2);
 // ---------------------------------------------------------------------------
 // Numbers
 
-// A fixed hash (the same pictures on every build): 0 .. 1.
-double Noise(int a, int b, int c = 0)
-{
-    std::uint32_t h = std::uint32_t(a) * 0x9E3779B1u ^ std::uint32_t(b) * 0x85EBCA77u ^ std::uint32_t(c) * 0xC2B2AE3Du;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    h *= 0x297A2D39u;
-    h ^= h >> 15;
-    return double(h & 0xFFFFFF) / double(0xFFFFFF);
-}
-
 // The share (0 .. 1) of an animation `index` of `count` has run.
 double Progress(int index, int count)
 {
