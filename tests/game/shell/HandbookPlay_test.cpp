@@ -72,8 +72,8 @@ TEST(ProgramPlay, TheHandbookOpensAtItsStandTurnsAPageAndClosesUnderXvfb)
 // new hero's time): the hero starts at the telescope in the middle of the
 // walk, and the action key ("q") has him look through it. The view fades to
 // the night sky, its horizon along the bottom where the status bar was, and after its five seconds fades back to the
-// walk. Shot still (the sky with its clouds and bird left out) before and after, and as the horizon shows, as
-// test-artifacts/scope-*.png.
+// walk. Shot still (the sky with its clouds and bird left out) before and after, and once the horizon has held
+// still, as test-artifacts/scope-*.png.
 TEST(ProgramPlay, TheTelescopeOnTheRampartShowsTheNightSkyAndGivesTheWalkBackUnderXvfb)
 {
     if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
@@ -96,10 +96,14 @@ TEST(ProgramPlay, TheTelescopeOnTheRampartShowsTheNightSkyAndGivesTheWalkBackUnd
         "xdotool keydown q; sleep 0.3; xdotool keyup q\n"
         "horizonshown() { grab \"$D/scope-sky\" && [ \"$(horizon \"$D/scope-sky\")\" -gt 5000 ]; }\n"
         "horizongone() { grab \"$D/scope-gone\" && [ \"$(horizon \"$D/scope-gone\")\" -lt 60 ]; }\n"
-        "waitfor 60 'the horizon in the telescope' horizonshown && echo 'looked=0'\n"
+        // The horizon's rows first differ from the bar while the walk fades
+        // out; the sky is shot once they have held still for a second, its
+        // fade in done.
+        "waitfor 60 'the horizon in the telescope' horizonshown && still 640x40+0+440 \"$D/horizon.png\" && "
+        "grab \"$D/scope-sky\" && echo 'looked=0'\n"
         "waitfor 60 'the horizon gone from the window' horizongone && echo 'gone=0'\n"
         "shoot \"$D/scope-back\" \"$sky\"; echo \"back=$?\"\n"
-        "rm -f \"$D\"/scope-gone.* \"$D/bottom.png\" \"$D/bar.png\"\n"
+        "rm -f \"$D\"/scope-gone.* \"$D/bottom.png\" \"$D/bar.png\" \"$D/horizon.png\"\n"
         "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
     const std::string folder = shots[0].substr(0, shots[0].rfind('/'));
     ProgramRun run = RunUnderXvfb(script, {"D=" + folder}, 600, player.home.path());
