@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -550,6 +551,52 @@ TEST_F(BuiltRooms, TheMountainsStripHasItsPeaksOnTheKeyColourAndIsSolidBelow)
         return y;
     };
     EXPECT_LE(std::abs(ridge(0) - ridge(639)), 1);
+}
+
+// The forest's pieces (the giant tree and the grass of the grounds): the
+// tree's bark, its edges and its crown are whole textures, not flat fills;
+// each tuft of grass stands on its piece's bottom row, where the lawn under
+// it begins, and no two tufts are alike.
+TEST_F(BuiltRooms, TheForestsTreeIsBarkAndLeavesAndItsGrassStandsOnTheGround)
+{
+    SwitchFile(&levels);
+    auto* picture = reinterpret_cast<mac::PicHandle>(mac::Get1NamedResource(kPictureType, P("Forest Stuff")));
+    ASSERT_NE(picture, nullptr);
+    const DrawnPicture drawn(picture);
+    mac::ReleaseResource(reinterpret_cast<Handle>(picture));
+    ASSERT_TRUE(drawn.Ok());
+    ASSERT_EQ(drawn.width, 20 * 32);
+    // The pixels of piece `index` of the set's sheet (20 a row), row by row.
+    auto piece = [&](int index) {
+        std::vector<UInt32> pixels;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) pixels.push_back(drawn.At(index % 20 * 32 + x, index / 20 * 32 + y));
+        return pixels;
+    };
+    const struct {
+        int index;
+        const char* what;
+    } textures[] = {{2, "bark"}, {3, "crown"}, {5, "bark's left edge"}, {6, "bark's right edge"}};
+    for (const auto& t : textures) {
+        const std::vector<UInt32> pixels = piece(t.index);
+        const std::set<UInt32> colours(pixels.begin(), pixels.end());
+        EXPECT_EQ(colours.count(0xFFFFFF), 0u) << t.what << " has see-through holes";
+        EXPECT_GE(colours.size(), 4u) << t.what << " is a flat fill";
+    }
+    std::set<std::vector<UInt32>> tufts;
+    for (int index = 196; index < 200; ++index) {
+        const std::vector<UInt32> pixels = piece(index);
+        int high = 0, bottom = 0;
+        for (int i = 0; i < 32 * 32; ++i)
+            if (pixels[std::size_t(i)] != 0xFFFFFF) {
+                high += i / 32 < 12;
+                bottom += i / 32 == 31;
+            }
+        EXPECT_EQ(high, 0) << "tuft " << index << " reaches up into the air";
+        EXPECT_GT(bottom, 0) << "tuft " << index << " floats over the ground";
+        tufts.insert(pixels);
+    }
+    EXPECT_EQ(tufts.size(), 4u);
 }
 
 // ---------------------------------------------------------------------------

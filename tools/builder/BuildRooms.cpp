@@ -22,6 +22,7 @@
 // PieceSet::Save_Resource, scrambled with the built-in key; pictures through
 // the engine's picture maker; the sky map through SkyMap::Save.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -693,6 +694,103 @@ void LookHaystack(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
     PutPart(c, ox, oy, p, kColumn, kRow);
 }
 
+// ---------------------------------------------------------------------------
+// The forest's pieces: bark, leaves and grass, lit from the left. Bark and
+// leaves repeat without a seam beside and above themselves.
+
+// Bark: ridges up the trunk between dark furrows that wander a pixel or two
+// either way, each ridge lit along its left edge, with a few short cracks
+// across. kSide 0 is the trunk's left edge (outlined, its rim lit), 1 its
+// middle, 2 its right edge (outlined, in shadow).
+template <int kSide>
+void LookBark(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    const Shades bark = ShadesOfRgb(rgb);
+    constexpr int kFurrows[] = {2, 9, 15, 22, 27};  // each furrow's column at the piece's top
+    constexpr int kCracks[][3] = {{4, 6, 3}, {17, 12, 2}, {10, 21, 3}, {24, 27, 2}};  // x, y, length
+    for (int y = 0; y < kTile; ++y) {
+        int at[std::size(kFurrows)];
+        for (std::size_t k = 0; k < std::size(kFurrows); ++k) {
+            const double waves = double(1 + k % 2) * y / kTile;  // whole waves a piece: the rows join
+            at[k] = kFurrows[k] + int(std::lround(1.6 * std::sin(2 * std::numbers::pi * waves + double(k) * 1.7)));
+        }
+        for (int x = 0; x < kTile; ++x) {
+            int tone = Noise(x, y, 41) > 0.88 ? 3 : 2;
+            for (int furrow : at) {
+                const int d = ((x - furrow) % kTile + kTile) % kTile;  // columns right of it, round the piece
+                if (d == 0) tone = Noise(x, y, 42) > 0.7 ? 0 : 1;
+                if (d == 1) tone = 3;
+            }
+            for (const auto& k : kCracks) {
+                if (x >= k[0] && x < k[0] + k[2] && y == k[1]) tone = 1;
+                if (x >= k[0] && x < k[0] + k[2] && y == k[1] + 1) tone = 3;
+            }
+            if (kSide == 0) tone = x == 0 ? 0 : (x < 4 ? std::min(tone + 1, 4) : tone);
+            if (kSide == 2) tone = x == kTile - 1 ? 0 : (x >= kTile - 7 ? std::max(tone - 1, 1) : tone);
+            c.Set16(ox + x, oy + y, bark.tone[std::size_t(tone)]);
+        }
+    }
+}
+
+// Leaves: overlapping clumps over the crown's deep shade, each lit on its
+// upper left, darker towards its lower right and edged in the darkest tone;
+// a clump that crosses the piece's edge goes on at the other side, so that
+// the pieces join.
+void LookLeaves(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    const Shades leaf = ShadesOfRgb(rgb);
+    std::vector<int> tone(std::size_t(kTile * kTile), 1);
+    // One clump to each cell of a 4 x 4 grid, each moved a little, laid in
+    // an order of their own.
+    std::array<int, 16> order{};
+    for (int k = 0; k < 16; ++k) order[std::size_t(k)] = k;
+    std::sort(order.begin(), order.end(), [](int a, int b) { return Noise(a, 5) < Noise(b, 5); });
+    for (int cell : order) {
+        const double cx = (cell % 4) * 8 + 4 + (Noise(cell, 6) - 0.5) * 6;
+        const double cy = (cell / 4) * 8 + 4 + (Noise(cell, 7) - 0.5) * 6;
+        const double size = 4.8 + Noise(cell, 8) * 2.2, turn = Noise(cell, 10) * 2 * std::numbers::pi;
+        for (int dy = -8; dy <= 8; ++dy)
+            for (int dx = -8; dx <= 8; ++dx) {
+                const double px = std::floor(cx) + dx + 0.5 - cx, py = std::floor(cy) + dy + 0.5 - cy;
+                const double d = std::hypot(px, py);
+                const double r = size * (1 + 0.14 * std::sin(3 * std::atan2(py, px) + turn));  // three lobes
+                if (d > r) continue;
+                const int x = ((int(std::floor(cx)) + dx) % kTile + kTile) % kTile;
+                const int y = ((int(std::floor(cy)) + dy) % kTile + kTile) % kTile;
+                const double lit = -(px + py) / (1.4 * r) + 0.25 * (Noise(x, y, 9) - 0.5);
+                int t = d > r - 1 ? 0 : (lit > 0.3 ? 4 : lit > -0.15 ? 3 : 2);
+                if (t > 0 && Noise(x, y, 11) > 0.9) t = t == 4 ? 3 : t + 1;  // a leaf catching the light
+                tone[std::size_t(y * kTile + x)] = t;
+            }
+    }
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x)
+            c.Set16(ox + x, oy + y, leaf.tone[std::size_t(tone[std::size_t(y * kTile + x)])]);
+}
+
+// A tuft of grass standing on the piece's bottom row: blades fanning out of
+// one root and curving away from it, those leaning left lit, darker at the
+// root; the piece's number shapes the tuft, so that neighbours differ.
+void LookTuft(Canvas& c, int ox, int oy, UInt32 rgb, UInt16 global)
+{
+    const Shades grass = ShadesOfRgb(rgb);
+    const int blades = 7 + int(Noise(global, 1) * 5);
+    const double root = 9 + Noise(global, 2) * 14;
+    for (int b = 0; b < blades; ++b) {
+        const double spread = (b + 0.5) / blades - 0.5;  // -0.5 .. 0.5, left to right
+        const double height = 7 + Noise(global, 3, b) * 9 * (1 - std::abs(spread));
+        const double lean = spread * 16 + (Noise(global, 4, b) - 0.5) * 4;
+        const int rows = int(std::lround(height));
+        for (int i = 0; i <= rows; ++i) {
+            const double t = double(i) / rows;  // 0 at the root, 1 at the tip
+            const int x = int(std::lround(root + spread * 5 + lean * t * t));
+            if (x < 0 || x >= kTile) break;
+            const int tone = t < 0.3 ? 1 : (lean < 0 ? (t > 0.75 ? 4 : 3) : (t > 0.75 ? 3 : 2));
+            c.Set16(ox + x, oy + kTile - 1 - i, grass.tone[std::size_t(tone)]);
+        }
+    }
+}
+
 // Diagonal hatching: the invisible pieces, shown only in an editor.
 void LookHatch(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
 {
@@ -762,6 +860,11 @@ const std::map<std::string, Look>& Looks()
         {"haystack1", LookHaystack<1, 0>},
         {"haystack2", LookHaystack<0, 1>},
         {"haystack3", LookHaystack<1, 1>},
+        {"barkL", LookBark<0>},
+        {"bark", LookBark<1>},
+        {"barkR", LookBark<2>},
+        {"leaves", LookLeaves},
+        {"tuft", LookTuft},
     };
     return looks;
 }
