@@ -553,39 +553,51 @@ TEST_F(BuiltRooms, TheMountainsStripHasItsPeaksOnTheKeyColourAndIsSolidBelow)
     EXPECT_LE(std::abs(ridge(0) - ridge(639)), 1);
 }
 
-// The forest's pieces (the giant tree and the grass of the grounds): the
-// tree's bark, its edges and its crown are whole textures, not flat fills;
-// each tuft of grass stands on its piece's bottom row, where the lawn under
-// it begins, and no two tufts are alike.
-TEST_F(BuiltRooms, TheForestsTreeIsBarkAndLeavesAndItsGrassStandsOnTheGround)
+// The textured pieces of the grounds and the labyrinths: the giant tree's
+// bark, its edges and its crown and the labyrinths' rock are whole textures,
+// not flat fills; each tuft of grass stands on its piece's bottom row, where
+// the lawn under it begins, and no two tufts are alike.
+TEST_F(BuiltRooms, TheTreeAndTheRockAreTexturedAndTheGrassStandsOnTheGround)
 {
     SwitchFile(&levels);
-    auto* picture = reinterpret_cast<mac::PicHandle>(mac::Get1NamedResource(kPictureType, P("Forest Stuff")));
-    ASSERT_NE(picture, nullptr);
-    const DrawnPicture drawn(picture);
-    mac::ReleaseResource(reinterpret_cast<Handle>(picture));
-    ASSERT_TRUE(drawn.Ok());
-    ASSERT_EQ(drawn.width, 20 * 32);
-    // The pixels of piece `index` of the set's sheet (20 a row), row by row.
-    auto piece = [&](int index) {
+    // The pixels of piece `index` of a set's sheet (`across` pieces a row),
+    // row by row; none when the sheet is missing.
+    auto piece = [&](const char* set, int across, int index) {
         std::vector<UInt32> pixels;
+        auto* picture = reinterpret_cast<mac::PicHandle>(mac::Get1NamedResource(kPictureType, P(set)));
+        if (!picture) return pixels;
+        const DrawnPicture drawn(picture);
+        mac::ReleaseResource(reinterpret_cast<Handle>(picture));
+        if (!drawn.Ok() || drawn.width != across * 32) return pixels;
         for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) pixels.push_back(drawn.At(index % 20 * 32 + x, index / 20 * 32 + y));
+            for (int x = 0; x < 32; ++x) pixels.push_back(drawn.At(index % across * 32 + x, index / across * 32 + y));
         return pixels;
     };
     const struct {
-        int index;
+        const char* set;
+        int across, index;
         const char* what;
-    } textures[] = {{2, "bark"}, {3, "crown"}, {5, "bark's left edge"}, {6, "bark's right edge"}};
+    } textures[] = {
+        {"Forest Stuff", 20, 2, "bark"},
+        {"Forest Stuff", 20, 3, "crown"},
+        {"Forest Stuff", 20, 5, "bark's left edge"},
+        {"Forest Stuff", 20, 6, "bark's right edge"},
+        {"Labyrinths", 14, 1, "rock"},
+        {"Labyrinths", 14, 58, "rock"},
+        {"Labyrinths", 14, 59, "rock"},
+        {"Labyrinths", 14, 73, "rock"},
+    };
     for (const auto& t : textures) {
-        const std::vector<UInt32> pixels = piece(t.index);
+        const std::vector<UInt32> pixels = piece(t.set, t.across, t.index);
+        ASSERT_EQ(pixels.size(), 32u * 32u) << t.set;
         const std::set<UInt32> colours(pixels.begin(), pixels.end());
-        EXPECT_EQ(colours.count(0xFFFFFF), 0u) << t.what << " has see-through holes";
-        EXPECT_GE(colours.size(), 4u) << t.what << " is a flat fill";
+        EXPECT_EQ(colours.count(0xFFFFFF), 0u) << t.what << " " << t.index << " has see-through holes";
+        EXPECT_GE(colours.size(), 4u) << t.what << " " << t.index << " is a flat fill";
     }
     std::set<std::vector<UInt32>> tufts;
     for (int index = 196; index < 200; ++index) {
-        const std::vector<UInt32> pixels = piece(index);
+        const std::vector<UInt32> pixels = piece("Forest Stuff", 20, index);
+        ASSERT_EQ(pixels.size(), 32u * 32u);
         int high = 0, bottom = 0;
         for (int i = 0; i < 32 * 32; ++i)
             if (pixels[std::size_t(i)] != 0xFFFFFF) {

@@ -791,6 +791,55 @@ void LookTuft(Canvas& c, int ox, int oy, UInt32 rgb, UInt16 global)
     }
 }
 
+// Rough rock: four or five stones to a piece, split along dark cracks, each
+// lit along its upper left and shaded along its lower right, a little
+// grained. The piece's own right column and bottom row are cracks, so that
+// any two rock pieces join along one crack; the piece's number places the
+// stones, so that neighbours differ.
+void LookRock(Canvas& c, int ox, int oy, UInt32 rgb, UInt16 global)
+{
+    const Shades rock = ShadesOfRgb(rgb);
+    const int count = 4 + int(Noise(global, 20) * 2);
+    std::vector<std::pair<double, double>> seeds;
+    for (int k = 0; k < count; ++k) seeds.emplace_back(2 + Noise(global, 21, k) * 28, 2 + Noise(global, 22, k) * 28);
+    // Each pixel's stone: the nearest seed's.
+    std::vector<int> stone(std::size_t(kTile * kTile));
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x) {
+            double best = 1e9;
+            for (int k = 0; k < count; ++k) {
+                const double d =
+                    std::hypot(x + 0.5 - seeds[std::size_t(k)].first, y + 0.5 - seeds[std::size_t(k)].second);
+                if (d < best) {
+                    best = d;
+                    stone[std::size_t(y * kTile + x)] = k;
+                }
+            }
+        }
+    // A crack where a stone meets another to its right or below, and along
+    // the piece's right column and bottom row; left of and above the piece
+    // lie its neighbours' cracks.
+    auto cracked = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= kTile - 1 || y >= kTile - 1) return true;
+        const int here = stone[std::size_t(y * kTile + x)];
+        return here != stone[std::size_t(y * kTile + x + 1)] || here != stone[std::size_t((y + 1) * kTile + x)];
+    };
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x) {
+            int tone = 0;
+            if (!cracked(x, y)) {
+                tone = Noise(global, 23, stone[std::size_t(y * kTile + x)]) > 0.5 ? 2 : 3;
+                if (cracked(x - 1, y) || cracked(x, y - 1))
+                    tone = std::min(tone + 1, 4);
+                else if (cracked(x + 1, y) || cracked(x, y + 1))
+                    tone = 1;
+                else if (Noise(x, y, global) > 0.9)
+                    tone -= 1;
+            }
+            c.Set16(ox + x, oy + y, rock.tone[std::size_t(tone)]);
+        }
+}
+
 // Diagonal hatching: the invisible pieces, shown only in an editor.
 void LookHatch(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
 {
@@ -865,6 +914,7 @@ const std::map<std::string, Look>& Looks()
         {"barkR", LookBark<2>},
         {"leaves", LookLeaves},
         {"tuft", LookTuft},
+        {"rock", LookRock},
     };
     return looks;
 }
