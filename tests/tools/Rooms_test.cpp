@@ -554,9 +554,10 @@ TEST_F(BuiltRooms, TheMountainsStripHasItsPeaksOnTheKeyColourAndIsSolidBelow)
 }
 
 // The textured pieces of the grounds and the labyrinths: the giant tree's
-// bark, its edges and its crown and the labyrinths' rock are whole textures,
-// not flat fills; each tuft of grass stands on its piece's bottom row, where
-// the lawn under it begins, and no two tufts are alike.
+// bark, its edges and its crown, the maze's hedge and the labyrinths' rock
+// are whole textures, not flat fills; each tuft of grass stands on its
+// piece's bottom row, where the lawn under it begins, and no two tufts are
+// alike.
 TEST_F(BuiltRooms, TheTreeAndTheRockAreTexturedAndTheGrassStandsOnTheGround)
 {
     SwitchFile(&levels);
@@ -586,6 +587,8 @@ TEST_F(BuiltRooms, TheTreeAndTheRockAreTexturedAndTheGrassStandsOnTheGround)
         {"Labyrinths", 14, 58, "rock"},
         {"Labyrinths", 14, 59, "rock"},
         {"Labyrinths", 14, 73, "rock"},
+        {"Hedge Maze", 20, 79, "hedge"},
+        {"Hedge Maze", 20, 99, "hedge"},
     };
     for (const auto& t : textures) {
         const std::vector<UInt32> pixels = piece(t.set, t.across, t.index);

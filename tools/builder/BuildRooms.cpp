@@ -22,7 +22,6 @@
 // PieceSet::Save_Resource, scrambled with the built-in key; pictures through
 // the engine's picture maker; the sky map through SkyMap::Save.
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -732,25 +731,26 @@ void LookBark(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
     }
 }
 
-// Leaves: overlapping clumps over the crown's deep shade, each lit on its
-// upper left, darker towards its lower right and edged in the darkest tone;
-// a clump that crosses the piece's edge goes on at the other side, so that
-// the pieces join.
-void LookLeaves(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+// The tones (0 .. 4) of a piece of leaves: `grid` x `grid` overlapping
+// clumps over the foliage's deep shade, one to each cell of the grid, each
+// moved a little, laid in an order of their own, lit on its upper left,
+// darker towards its lower right and edged in a dark tone. A clump
+// that crosses the piece's edge goes on at the other side, so that the
+// pieces join.
+std::vector<int> LeafTones(int grid)
 {
-    const Shades leaf = ShadesOfRgb(rgb);
     std::vector<int> tone(std::size_t(kTile * kTile), 1);
-    // One clump to each cell of a 4 x 4 grid, each moved a little, laid in
-    // an order of their own.
-    std::array<int, 16> order{};
-    for (int k = 0; k < 16; ++k) order[std::size_t(k)] = k;
+    const int cells = grid * grid, step = kTile / grid;
+    const int rim = grid < 8 ? 0 : 1;  // small clumps edged in the darkest tone would make it all edges
+    std::vector<int> order(static_cast<std::size_t>(cells));
+    for (int k = 0; k < cells; ++k) order[std::size_t(k)] = k;
     std::sort(order.begin(), order.end(), [](int a, int b) { return Noise(a, 5) < Noise(b, 5); });
     for (int cell : order) {
-        const double cx = (cell % 4) * 8 + 4 + (Noise(cell, 6) - 0.5) * 6;
-        const double cy = (cell / 4) * 8 + 4 + (Noise(cell, 7) - 0.5) * 6;
-        const double size = 4.8 + Noise(cell, 8) * 2.2, turn = Noise(cell, 10) * 2 * std::numbers::pi;
-        for (int dy = -8; dy <= 8; ++dy)
-            for (int dx = -8; dx <= 8; ++dx) {
+        const double cx = (cell % grid) * step + step / 2.0 + (Noise(cell, 6) - 0.5) * step * 0.75;
+        const double cy = (cell / grid) * step + step / 2.0 + (Noise(cell, 7) - 0.5) * step * 0.75;
+        const double size = step * (0.6 + Noise(cell, 8) * 0.275), turn = Noise(cell, 10) * 2 * std::numbers::pi;
+        for (int dy = -step; dy <= step; ++dy)
+            for (int dx = -step; dx <= step; ++dx) {
                 const double px = std::floor(cx) + dx + 0.5 - cx, py = std::floor(cy) + dy + 0.5 - cy;
                 const double d = std::hypot(px, py);
                 const double r = size * (1 + 0.14 * std::sin(3 * std::atan2(py, px) + turn));  // three lobes
@@ -758,14 +758,75 @@ void LookLeaves(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
                 const int x = ((int(std::floor(cx)) + dx) % kTile + kTile) % kTile;
                 const int y = ((int(std::floor(cy)) + dy) % kTile + kTile) % kTile;
                 const double lit = -(px + py) / (1.4 * r) + 0.25 * (Noise(x, y, 9) - 0.5);
-                int t = d > r - 1 ? 0 : (lit > 0.3 ? 4 : lit > -0.15 ? 3 : 2);
+                int t = d > r - 1 ? rim : (lit > 0.3 ? 4 : lit > -0.15 ? 3 : 2);
                 if (t > 0 && Noise(x, y, 11) > 0.9) t = t == 4 ? 3 : t + 1;  // a leaf catching the light
                 tone[std::size_t(y * kTile + x)] = t;
             }
     }
+    return tone;
+}
+
+// Leaves filling the piece: a tree's crown (kGrid 4, big clumps) or a
+// clipped hedge (kGrid 8, small ones).
+template <int kGrid>
+void LookLeaves(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    const Shades leaf = ShadesOfRgb(rgb);
+    const std::vector<int> tone = LeafTones(kGrid);
     for (int y = 0; y < kTile; ++y)
         for (int x = 0; x < kTile; ++x)
             c.Set16(ox + x, oy + y, leaf.tone[std::size_t(tone[std::size_t(y * kTile + x)])]);
+}
+
+// Clipped foliage of a shape: a hedge's leaves wherever `inside(x, y)` holds
+// (asked of points around the piece too, where a shape goes on beyond it),
+// outlined where the shape ends, lit along its upper left and shaded along
+// its lower right.
+template <typename Inside>
+void PaintFoliage(Canvas& c, int ox, int oy, UInt32 rgb, Inside inside)
+{
+    const Shades leaf = ShadesOfRgb(rgb);
+    const std::vector<int> tones = LeafTones(8);
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x) {
+            if (!inside(x, y)) continue;
+            int tone = tones[std::size_t(y * kTile + x)];
+            if (!inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1))
+                tone = 0;
+            else if (!inside(x - 2, y) || !inside(x, y - 2))
+                tone = std::min(tone + 1, 4);
+            else if (!inside(x + 2, y) || !inside(x, y + 2))
+                tone = std::max(tone - 1, 1);
+            c.Set16(ox + x, oy + y, leaf.tone[std::size_t(tone)]);
+        }
+}
+
+// A hedge post: a column of clipped hedge down the piece's middle, going on
+// above and below it; kTop rounds it off at the top.
+template <bool kTop>
+void LookHedgePost(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    PaintFoliage(c, ox, oy, rgb, [](int x, int y) {
+        if (x < 5 || x > 26) return false;
+        return !kTop || y >= 11 || (y >= 0 && std::hypot(x - 15.5, y - 11.0) <= 11.0);
+    });
+}
+
+// A round bush on the ground, and a clipped box of hedge filling its piece
+// but for its rounded top corners.
+void LookBush(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    PaintFoliage(c, ox, oy, rgb,
+                 [](int x, int y) { return y < kTile && std::hypot((x - 15.5) / 14.5, (y - 19.5) / 12.5) <= 1.0; });
+}
+
+void LookHedgeBox(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    PaintFoliage(c, ox, oy, rgb, [](int x, int y) {
+        if (x < 1 || x > 30 || y < 5 || y >= kTile) return false;
+        const double cx = std::clamp(x, 4, 27), cy = std::max(y, 8);  // the corners' centres
+        return std::hypot(x - cx, y - cy) <= 3.5;
+    });
 }
 
 // A tuft of grass standing on the piece's bottom row: blades fanning out of
@@ -912,7 +973,12 @@ const std::map<std::string, Look>& Looks()
         {"barkL", LookBark<0>},
         {"bark", LookBark<1>},
         {"barkR", LookBark<2>},
-        {"leaves", LookLeaves},
+        {"leaves", LookLeaves<4>},
+        {"hedge", LookLeaves<8>},
+        {"hedgePostTop", LookHedgePost<true>},
+        {"hedgePost", LookHedgePost<false>},
+        {"bush", LookBush},
+        {"hedgeBox", LookHedgeBox},
         {"tuft", LookTuft},
         {"rock", LookRock},
     };
