@@ -812,6 +812,22 @@ void LookHedgePost(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
     });
 }
 
+// A gateway through a hedge four pieces wide and three high: clipped hedge
+// round a low arched opening in the middle two pieces of its lower rows,
+// left see-through, so that what lies beyond shows; the jambs are lit on the
+// right and shaded on the left. These are its pieces (kColumn, kRow) round
+// the opening; the others are plain hedge, as `hedge` draws them.
+template <int kColumn, int kRow>
+void LookHedgeGate(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    PaintFoliage(c, ox, oy, rgb, [](int x, int y) {
+        const double gx = x + kColumn * kTile + 0.5, gy = y + kRow * kTile + 0.5;  // in the whole gateway
+        const bool opening =
+            gx >= 36 && gx < 92 && gy < 3 * kTile && (gy >= 56 || std::hypot((gx - 64) / 28, (gy - 56) / 20) <= 1.0);
+        return !opening;
+    });
+}
+
 // A round bush on the ground, and a clipped box of hedge filling its piece
 // but for its rounded top corners.
 void LookBush(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
@@ -978,6 +994,10 @@ const std::map<std::string, Look>& Looks()
         {"hedgePostTop", LookHedgePost<true>},
         {"hedgePost", LookHedgePost<false>},
         {"bush", LookBush},
+        {"hedgeGate0", LookHedgeGate<1, 1>},
+        {"hedgeGate1", LookHedgeGate<2, 1>},
+        {"hedgeGate2", LookHedgeGate<1, 2>},
+        {"hedgeGate3", LookHedgeGate<2, 2>},
         {"hedgeBox", LookHedgeBox},
         {"tuft", LookTuft},
         {"rock", LookRock},
