@@ -694,8 +694,9 @@ void LookHaystack(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
 }
 
 // ---------------------------------------------------------------------------
-// The forest's pieces: bark, leaves and grass, lit from the left. Bark and
-// leaves repeat without a seam beside and above themselves.
+// The pieces of the grounds and the labyrinths: bark, leaves, hedges, grass
+// and rock, lit from the left. Bark and leaves repeat without a seam beside
+// and above themselves.
 
 // Bark: ridges up the trunk between dark furrows that wander a pixel or two
 // either way, each ridge lit along its left edge, with a few short cracks
