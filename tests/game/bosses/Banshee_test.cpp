@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/bosses/Banshee.h"
+#include "game/rooms/RoomProbes.h"
 #include "tests/game/bosses/FlyerRoom.h"
 #include "tests/game/hero/RoomsToEnter.h"
 #include "tests/platform/FileTestSupport.h"
@@ -116,6 +117,15 @@ TEST_F(Banshee, FourScreechesThenItShowsItselfWithItsArm)
         for (SInt16 off : {750, 500, 250, 0})
             expected.push_back(HeardAt(bansheeSND, SInt16(side.edge + side.off * off)));
         EXPECT_EQ(heard, expected);
+        // Heard from the side she comes from, louder each time, the first
+        // already in that ear.
+        SInt16 before = 0;
+        for (const auto& [left, right] : heard) {
+            const SInt16 near = side.facing == 1 ? left : right, far = side.facing == 1 ? right : left;
+            EXPECT_GT(near, before);
+            EXPECT_GT(near, far);
+            before = near;
+        }
 
         EXPECT_EQ(b.queuedStep, 0);
         EXPECT_EQ(b.facing, side.facing);
@@ -176,6 +186,48 @@ TEST_F(Banshee, ItGrabsAHeroInPlayOrShieldingButLetsAHurtOnePass)
         for (int i = 0; i < 40; ++i) Tick(MoveBanshee);
         EXPECT_EQ(b.held, 0) << "no second chance on this flight";
         EXPECT_TRUE(b.on) << "flying on";
+    }
+}
+
+// A player sees what takes the hero: she comes into the view from beside it
+// and is in it for a second or more before she reaches him, holds him at
+// her hand in every tick of the carry, and the room changes only on the
+// tick in which she has left the view with him: for a hero by the door at
+// the view's left edge (she comes from the right), in the middle, and at the
+// right edge (she comes from the left).
+TEST_F(Banshee, SheIsInSightComingForTheHeroAndCarriesHimOutOfTheViewBeforeTheRoomChanges)
+{
+    for (SInt16 heroLeft : {40, 300, 584}) {
+        SCOPED_TRACE(heroLeft);
+        RoomsToEnter rooms({{130, "Ante Room ll"}});
+        const std::string room = filetest::Text(levelNAME);
+        HeroStandingAt(heroLeft);
+        levelEXTRA.heroCarried = 0;
+        Boss& b = Waiting();
+        for (int tick = 0; tick < 80 && b.queuedStep == -1; ++tick) Tick(MoveBanshee);
+        ASSERT_EQ(b.queuedStep, 0);
+        int comingInSight = 0, carriedInSight = 0;
+        for (int tick = 0; tick < 200 && b.on; ++tick) {
+            Tick(MoveBanshee);
+            const bool inSight = RectsOverlap(b.rect, mainLEVEL.viewRect);
+            if (!b.on) {
+                EXPECT_FALSE(inSight) << "tick " << tick;
+                break;
+            }
+            EXPECT_EQ(filetest::Text(levelNAME), room) << "tick " << tick;
+            if (!b.held) {
+                comingInSight += inSight ? 1 : 0;
+                continue;
+            }
+            carriedInSight += inSight ? 1 : 0;
+            const Point hand = GetAlignPoint(&b.parts[0], 4);
+            EXPECT_EQ(GetAlignPoint(&HERO, 0).h, hand.h) << "tick " << tick;
+            EXPECT_EQ(GetAlignPoint(&HERO, 0).v, hand.v) << "tick " << tick;
+        }
+        EXPECT_FALSE(b.on);
+        EXPECT_GE(comingInSight, 15) << "in sight for a second at least before she has him";
+        EXPECT_GE(carriedInSight, 1);
+        EXPECT_EQ(filetest::Text(levelNAME), "Ante Room ll");
     }
 }
 

@@ -1,6 +1,6 @@
 // The creatures' drawers: the guard's arm and bolt, the snake in its wall
-// hole, the eye's pupil, the gargoyle's claw, the skull jaw's clip, and who
-// casts a shadow.
+// hole, the eye's pupil, the gargoyle's claw, the banshee and her arm, the
+// skull jaw's clip, and who casts a shadow.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -315,6 +315,53 @@ TEST_F(CreatureDrawTest, ClawHangsBesideTheBody)
         rendertest::SavePicture(dest, Rect{0, 0, 96, 128},
                                 "creature_claw_" + std::to_string(c.flip) + std::to_string(c.closed));
         EXPECT_EQ(gargoyle.auxRect, c.claw);
+        EXPECT_EQ(RowOf(45, 30, 80), c.row45);
+    }
+}
+
+// The banshee once she has shown herself: her body at her draw rect (its
+// picture mirrored when she flies left), then her arm over it at its own
+// draw rect, reaching open or, carrying the hero, gripping. While she waits
+// beside the view (state -1) nothing of her is drawn.
+TEST_F(CreatureDrawTest, BansheeShowsHerBodyAndArmOnceShown)
+{
+    // Her body's picture: red on the left, blue on the right.
+    const Rect body = Picture(0, 0, 30, 20, kRed);
+    rendertest::Fill(sheet, At(15, 0, 15, 20), kBlue);
+    SetFrame(bansheeFRAME[0], body);
+    SetFrame(bansharmFRAME[0], Picture(40, 0, 10, 8, kGreen));
+    SetFrame(bansharmFRAME[1], Picture(60, 0, 10, 8, kYellow));
+    auto run = [](int n, char c) { return std::string(std::size_t(n), c); };
+    const struct Case {
+        const char* what;
+        SInt16 state;
+        UInt16 flip;
+        SInt8 hand;
+        std::string row45;  // columns 30..79, her body at 40..69, her arm at 56..65
+    } cases[] = {
+        {"waiting", -1, 0, 0, run(50, 'g')},
+        {"flying right", 0, 0, 0, run(10, 'g') + run(15, 'r') + run(1, 'b') + run(10, 'G') + run(4, 'b') + run(10, 'g')},
+        {"carrying", 0, 0, 1, run(10, 'g') + run(15, 'r') + run(1, 'b') + run(10, 'y') + run(4, 'b') + run(10, 'g')},
+        {"flying left", 0, 1, 0, run(10, 'g') + run(15, 'b') + run(1, 'r') + run(10, 'G') + run(4, 'r') + run(10, 'g')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tiledroom::Fill(dest, kGround);
+        ClearPools();
+        Boss& banshee = _BOSS[1];
+        banshee.action = bansheeFRAME_ID;
+        banshee.queuedStep = c.state;
+        Show(banshee, bansheeFRAME, At(40, 30, 30, 20));
+        banshee.flipH = c.flip;
+        SpritePart& arm = banshee.parts[0];
+        arm.on = 1;
+        arm.frame = bansharmFRAME;
+        arm.frameIndex = c.hand;
+        arm.drawRect = At(56, 40, 10, 8);
+        arm.flipH = c.flip;
+        DrawGargoyle();
+        EXPECT_EQ(bossNum, -1);
+        rendertest::SavePicture(dest, Rect{0, 0, 96, 128}, std::string("creature_banshee_") + c.what);
         EXPECT_EQ(RowOf(45, 30, 80), c.row45);
     }
 }
