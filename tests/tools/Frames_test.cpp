@@ -1107,6 +1107,20 @@ TEST_F(HeroSheets, TheAimingArmPointsWhereEachOfItsFramesThrows)
         }
         before = axis;
     }
+    // The rock goes into the hand by its point 0: the middle of the drawn rock.
+    const Frame& rock = frameLIST[rockFRAME_ID][0];
+    ASSERT_EQ(rock.pixMap, main);
+    int left = 9999, top = 9999, right = -1, bottom = -1;
+    for (int y = rock.frameRect.top; y < rock.frameRect.bottom; ++y)
+        for (int x = rock.frameRect.left; x < rock.frameRect.right; ++x)
+            if (Pixel(main, x, y) != kKey) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0) << "no rock drawn";
+    const Point held = rock.AlignPoint(0);
+    EXPECT_LE(std::abs(2 * held.h - left - right), 2) << held.h << " between " << left << " and " << right;
+    EXPECT_LE(std::abs(2 * held.v - top - bottom), 2) << held.v << " between " << top << " and " << bottom;
 }
 
 // Every frame of his second sheet and of the flying machine keeps its picture
