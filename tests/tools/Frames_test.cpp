@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <set>
 #include <sstream>
 #include <string>
@@ -1057,6 +1059,69 @@ protected:
     }
     mac::PixMapHandle main = nullptr, second = nullptr, chopper = nullptr;
 };
+
+// The aiming arm shows where each of its frames throws. The game shows frame
+// i for the mouse's v / 30 (0 at the top, 15 at the bottom) and throws from
+// it at 12 i - 90 degrees (0 level ahead, growing downward): the rock moves
+// 8 px a sub-step along that angle, four sub-steps a tick, and 2 px a tick
+// up besides, so that it leaves along (32 cos, 32 sin - 2). Each frame's
+// drawn arm points along that first tick's flight: the long axis of its
+// pixels, turned from the shoulder (2 right of and 4 below point 0) towards
+// the hand, within 2.5 degrees of it; the hand point 4, where the game holds
+// the rock, lies on the drawn hand, within 8 degrees of the flight seen from
+// the shoulder (a pixel is 5 degrees at the arm's length); and each frame
+// turns the arm down by at least 8 degrees from the one before, so that no
+// two aims look alike.
+TEST_F(HeroSheets, TheAimingArmPointsWhereEachOfItsFramesThrows)
+{
+    constexpr double kDegree = std::numbers::pi / 180;
+    auto between = [](double a, double b) { return std::remainder(a - b, 360.0); };
+    const SInt16 frames = frameLIST[armaimFRAME_ID]->FrameCount();
+    ASSERT_EQ(frames, 16);
+    double before = 0;
+    for (SInt16 i = 0; i < frames; ++i) {
+        SCOPED_TRACE(testing::Message() << "armaimFRAME[" << i << "]");
+        const Frame& f = frameLIST[armaimFRAME_ID][i];
+        ASSERT_EQ(f.pixMap, main);
+        const double aim = (12 * i - 90) * kDegree;
+        const double flight = std::atan2(32 * std::sin(aim) - 2, 32 * std::cos(aim)) / kDegree;
+        double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+        for (int y = f.frameRect.top; y < f.frameRect.bottom; ++y)
+            for (int x = f.frameRect.left; x < f.frameRect.right; ++x)
+                if (Pixel(main, x, y) != kKey) {
+                    n += 1, sx += x, sy += y, sxx += double(x) * x, syy += double(y) * y, sxy += double(x) * y;
+                }
+        ASSERT_GT(n, 20) << "no arm drawn";
+        const double vx = sxx / n - (sx / n) * (sx / n), vy = syy / n - (sy / n) * (sy / n);
+        const double cxy = sxy / n - (sx / n) * (sy / n);
+        double axis = 0.5 * std::atan2(2 * cxy, vx - vy) / kDegree;
+        const Point shoulder = f.AlignPoint(0), hand = f.AlignPoint(4);
+        const double hx = hand.h + 0.5 - (shoulder.h + 2.5), hy = hand.v + 0.5 - (shoulder.v + 4.5);
+        const double reach = std::atan2(hy, hx) / kDegree;
+        if (std::abs(between(axis, reach)) > 90) axis += 180;
+        EXPECT_LE(std::abs(between(axis, flight)), 2.5) << "the arm points at " << axis << ", the throw at " << flight;
+        EXPECT_LE(std::abs(between(reach, flight)), 8.0) << "the hand at " << reach << ", the throw at " << flight;
+        EXPECT_TRUE(IsSkin(Pixel(main, hand.h, hand.v))) << "the hand point is not on the hand";
+        if (i > 0) {
+            EXPECT_GE(between(axis, before), 8.0) << "from " << before << " to " << axis;
+        }
+        before = axis;
+    }
+    // The rock goes into the hand by its point 0: the middle of the drawn rock.
+    const Frame& rock = frameLIST[rockFRAME_ID][0];
+    ASSERT_EQ(rock.pixMap, main);
+    int left = 9999, top = 9999, right = -1, bottom = -1;
+    for (int y = rock.frameRect.top; y < rock.frameRect.bottom; ++y)
+        for (int x = rock.frameRect.left; x < rock.frameRect.right; ++x)
+            if (Pixel(main, x, y) != kKey) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0) << "no rock drawn";
+    const Point held = rock.AlignPoint(0);
+    EXPECT_LE(std::abs(2 * held.h - left - right), 2) << held.h << " between " << left << " and " << right;
+    EXPECT_LE(std::abs(2 * held.v - top - bottom), 2) << held.v << " between " << top << " and " << bottom;
+}
 
 // Every frame of his second sheet and of the flying machine keeps its picture
 // inside the frame: nothing drawn on its first or last column or its top row
