@@ -32,6 +32,7 @@
 #include "game/frontend/Training.h"
 #include "game/hero/HeroShared.h"
 #include "game/rooms/RoomEntry.h"
+#include "game/rooms/RoomProbes.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
@@ -120,7 +121,7 @@ protected:
 
     // The game started; a hero "Knight" of skill Beginner made and chosen,
     // the lesson's gates open, and the game screen opened in "Grand Stairway".
-    void Start()
+    void Start(const char* room = "Grand Stairway")
     {
         ASSERT_TRUE(game.Boot(data));
         HeroFile knight;
@@ -135,7 +136,7 @@ protected:
         heroFILE.armor[1] = 1;
         helpSYST.EndTraining();
         mainSEED = kSeed;
-        CToPStr("Grand Stairway", gotoLevelNAME);
+        CToPStr(room, gotoLevelNAME);
         onlyUpdate = 1;
         gameSCREEN.Initialize();
         gameSCREEN.Open();
@@ -360,6 +361,81 @@ TEST_F(ThroneRoomRunTest, RecordedBeginnersDefeatAndGargoyleReplayTickForTickInA
     const int diff = replay::FirstDifference(hashes, again.hashes);
     EXPECT_EQ(diff, -1) << "the second run leaves the first at frame " << diff;
     EXPECT_EQ(again.seed, finalSeed);
+}
+
+// A knife leaves the villain's throwing hand, inside his own figure, on his
+// side of any wall his face is against. Against the parapet by the door it
+// sticks in the parapet's face, and the hero behind the parapet, without the
+// body armour that would turn a knife, is not touched; thrown the other way,
+// it starts within him too.
+TEST_F(ThroneRoomRunTest, HisKnifeLeavesHisHandOnHisSideOfTheParapetAndSticksInIt)
+{
+    Start("Morvask's Throne Room");
+    ASSERT_FALSE(HasFatalFailure());
+    heroFILE.armor[1] = 0;
+    ASSERT_TRUE(game.PlayUntil({}, 60, [] { return storyMODE && mvStartStory; }));
+    ASSERT_TRUE(game.PlayUntil({kDown}, 30, [] { return !storyMODE; })) << "a key ends the opening story";
+    game.HoldKeys({});
+    // The hero in the doorway behind the parapet; the villain down from his
+    // throne, as the chandelier's fall brings him.
+    ASSERT_TRUE(PutHeroAt(game, kBetweenChains, 13 * 32));
+    MV_Jump();
+    SpriteGH& mv = MORVASK;
+    ASSERT_TRUE(game.PlayUntil({}, 90, [&] { return mv.action == mvwalkFRAME_ID; }));
+
+    // The parapet's face: the first column right of the door that is free
+    // again after solid wall, on a row above the step.
+    const SInt16 row = 13 * 32 - 48;
+    auto solid = [row](SInt16 x) { return WallPixel(mainLEVEL, x, row) >= kSolidClass; };
+    SInt16 face = kBetweenChains;
+    while (face < 320 && !solid(face)) ++face;
+    ASSERT_LT(face, 320) << "no parapet right of the door";
+    while (face < 320 && solid(face)) ++face;
+
+    struct Throw {
+        const char* name;
+        SInt8 facing;
+        SInt16 left;  // his rect's left edge
+    };
+    // Against the parapet first; the throw the other way, into the room,
+    // last (that knife is not followed).
+    for (const Throw& c : {Throw{"against the parapet", -1, face}, Throw{"into the room", 1, 300}}) {
+        SCOPED_TRACE(c.name);
+        if (c.facing > 0) {
+            ASSERT_TRUE(PutHeroAt(game, 560, 13 * 32));
+        }
+        OffsetSprite(mv, SInt16(c.left - mv.rect.left), 0);
+        mv.facing = c.facing;
+        mv.flipH = c.facing < 0 ? 1 : 0;
+        MV_Defend();
+        mv.timer2 = 0;  // the knife at once
+        SetSpriteReal(&mv, 0);
+        const SInt8 health = HERO.health;
+        const SpriteGH* knife = nullptr;
+        ASSERT_TRUE(game.PlayUntil({}, 30, [&] {
+            for (UInt32 i = 0; i < _BOSSPOW.Size() && !knife; ++i)
+                if (_BOSSPOW[i].on && IsAction(_BOSSPOW[i].action, {mvknifeFRAME_ID, knifestickFRAME_ID}))
+                    knife = &_BOSSPOW[i];
+            return knife != nullptr;
+        })) << "no knife thrown";
+        if (c.facing > 0) {
+            // Its middle, a tick of flight back, lies within his figure.
+            ASSERT_EQ(knife->action, mvknifeFRAME_ID);
+            const SInt16 middle = SInt16(CentreX(knife->rect) - knife->velH);
+            EXPECT_GE(middle, mv.realRect.left);
+            EXPECT_LE(middle, mv.realRect.right);
+            break;
+        }
+        // It sticks in the parapet's face (a knife stuck leftward keeps its
+        // point at the wall) and never reaches the hero.
+        ASSERT_TRUE(game.PlayUntil({}, 30, [&] { return knife->action != mvknifeFRAME_ID || !knife->on; }));
+        EXPECT_TRUE(knife->on && knife->action == knifestickFRAME_ID) << "the knife flew on";
+        EXPECT_EQ(knife->rect.left, face);
+        game.PlayUntil({}, 15, [] { return false; });
+        // (The health countdown takes a point now and then.)
+        EXPECT_TRUE(HERO.alive && HERO.health >= health - 2) << "the knife reached the hero behind the parapet";
+        for (UInt32 i = 0; i < _BOSSPOW.Size(); ++i) _BOSSPOW[i].on = 0;
+    }
 }
 
 // The second run, in a process of its own started by the test above.
