@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/TextUtils.h"
@@ -31,6 +32,7 @@
 #include "game/frontend/HeroList.h"
 #include "game/frontend/Training.h"
 #include "game/hero/HeroShared.h"
+#include "game/render/GameView.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/rooms/RoomProbes.h"
 #include "game/shell/FrameList.h"
@@ -319,6 +321,19 @@ protected:
         return hashes;
     }
 
+    // The parapet right of the door: its first and last solid columns
+    // plus one, on a row above the step before it.
+    static std::pair<SInt16, SInt16> Parapet()
+    {
+        const SInt16 row = 13 * 32 - 48;
+        auto solid = [row](SInt16 x) { return WallPixel(mainLEVEL, x, row) >= kSolidClass; };
+        SInt16 left = kBetweenChains;
+        while (left < 320 && !solid(left)) ++left;
+        SInt16 face = left;
+        while (face < 320 && solid(face)) ++face;
+        return {left, face};
+    }
+
     std::string data;
     BuiltGame game;
     int pulled = 0, walked = 0;
@@ -383,14 +398,8 @@ TEST_F(ThroneRoomRunTest, HisKnifeLeavesHisHandOnHisSideOfTheParapetAndSticksInI
     SpriteGH& mv = MORVASK;
     ASSERT_TRUE(game.PlayUntil({}, 90, [&] { return mv.action == mvwalkFRAME_ID; }));
 
-    // The parapet's face: the first column right of the door that is free
-    // again after solid wall, on a row above the step.
-    const SInt16 row = 13 * 32 - 48;
-    auto solid = [row](SInt16 x) { return WallPixel(mainLEVEL, x, row) >= kSolidClass; };
-    SInt16 face = kBetweenChains;
-    while (face < 320 && !solid(face)) ++face;
+    const SInt16 face = Parapet().second;
     ASSERT_LT(face, 320) << "no parapet right of the door";
-    while (face < 320 && solid(face)) ++face;
 
     struct Throw {
         const char* name;
@@ -436,6 +445,33 @@ TEST_F(ThroneRoomRunTest, HisKnifeLeavesHisHandOnHisSideOfTheParapetAndSticksInI
         EXPECT_TRUE(HERO.alive && HERO.health >= health - 2) << "the knife reached the hero behind the parapet";
         for (UInt32 i = 0; i < _BOSSPOW.Size(); ++i) _BOSSPOW[i].on = 0;
     }
+}
+
+// His mugs hit where they show: standing on the parapet while he sits and
+// throws them at him, the hero sees them fly under his feet and break on
+// the parapet's face.
+TEST_F(ThroneRoomRunTest, HisMugsFlyUnderTheFeetOfTheHeroOnTheParapet)
+{
+    Start("Morvask's Throne Room");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(game.PlayUntil({}, 60, [] { return storyMODE && mvStartStory; }));
+    ASSERT_TRUE(game.PlayUntil({kDown}, 30, [] { return !storyMODE; }));
+    game.HoldKeys({});
+    const auto [left, face] = Parapet();
+    ASSERT_LT(face, 320) << "no parapet right of the door";
+    ASSERT_TRUE(PutHeroAt(game, SInt16((left + face) / 2), 11 * 32));
+    const SInt8 health = HERO.health;
+    int bounced = 0;
+    bool knocked = false;
+    for (int frame = 0; frame < GameSecs(12) && bounced < 2; ++frame) {
+        game.Frame(&gameSCREEN);
+        knocked |= !HERO.alive || HERO.rect.bottom != 11 * 32;
+        for (UInt32 i = 0; i < _MUG.Size(); ++i)
+            if (_MUG[i].on && _MUG[i].bounced && _MUG[i].timer == 10 && _MUG[i].velH > 0) ++bounced;
+    }
+    EXPECT_EQ(bounced, 2) << "two mugs thrown at him do not break on the parapet";
+    EXPECT_FALSE(knocked) << "a mug knocked him off the parapet";
+    EXPECT_GE(HERO.health, health - 2);
 }
 
 // The second run, in a process of its own started by the test above.
