@@ -60,7 +60,7 @@ constexpr UInt32 kSeed = 0x2545F491u;
 constexpr int kMaxFrames = 2000;
 
 constexpr int kLeft = mac::scan::A, kRight = mac::scan::D, kUp = mac::scan::W, kDown = mac::scan::S,
-              kAction = mac::scan::Q;
+              kAction = mac::scan::Q, kJump = mac::scan::Space;
 
 // "Grand Stairway"'s door to the throne room, on its gallery: the
 // doorway's centre and the gallery's floor.
@@ -445,6 +445,46 @@ TEST_F(ThroneRoomRunTest, HisKnifeLeavesHisHandOnHisSideOfTheParapetAndSticksInI
         EXPECT_TRUE(HERO.alive && HERO.health >= health - 2) << "the knife reached the hero behind the parapet";
         for (UInt32 i = 0; i < _BOSSPOW.Size(); ++i) _BOSSPOW[i].on = 0;
     }
+}
+
+// From the doorway the hero climbs onto the parapet: a standing jump from
+// beside the door lands him on the step, and from its back half a second
+// one lands him on the parapet.
+TEST_F(ThroneRoomRunTest, TwoJumpsFromTheDoorwayClimbTheStepAndTheParapet)
+{
+    Start("Morvask's Throne Room");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(game.PlayUntil({}, 60, [] { return storyMODE && mvStartStory; }));
+    ASSERT_TRUE(game.PlayUntil({kDown}, 30, [] { return !storyMODE; }));
+    // By the wall beside the door, facing the room.
+    ASSERT_TRUE(PutHeroAt(game, 48, 13 * 32));
+    if (HERO.facing < 0) {
+        game.PlayUntil({kRight}, 1, [] { return false; });
+        game.HoldKeys({});
+        ASSERT_TRUE(game.PlayUntil({}, 30, BuiltGame::HeroStandsStill));
+    }
+    ASSERT_EQ(HERO.facing, 1);
+    const SInt16 floor = HERO.rect.bottom;
+    TapKey(game, kJump);
+    ASSERT_TRUE(game.PlayUntil({}, 40, BuiltGame::HeroStandsStill));
+    EXPECT_EQ(HERO.rect.bottom, floor - 32) << "the first jump does not land on the step";
+    // Stepped back to the step's back half (a run of a few frames), turned
+    // to the room again, and the second jump.
+    game.PlayUntil({kLeft}, 10, [&] { return CentreX(HERO.rect) <= 3 * 32 + 16; });
+    game.HoldKeys({});
+    ASSERT_TRUE(game.PlayUntil({}, 30, BuiltGame::HeroStandsStill));
+    if (HERO.facing < 0) {
+        // Turned about by a press of a frame (held longer, he would walk).
+        game.PlayUntil({kRight}, 1, [] { return false; });
+        game.HoldKeys({});
+        ASSERT_TRUE(game.PlayUntil({}, 30, BuiltGame::HeroStandsStill));
+    }
+    ASSERT_EQ(HERO.rect.bottom, floor - 32);
+    ASSERT_EQ(HERO.facing, 1);
+    TapKey(game, kJump);
+    ASSERT_TRUE(game.PlayUntil({}, 40, BuiltGame::HeroStandsStill));
+    EXPECT_EQ(HERO.rect.bottom, floor - 64) << "the second jump does not land on the parapet";
+    EXPECT_TRUE(HERO.alive);
 }
 
 // His mugs hit where they show: standing on the parapet while he sits and
