@@ -13,6 +13,8 @@
 // fall destination, "Dungeon": there he stands on his feet at its start and
 // a key moves him. A fresh process of this program plays the same again and
 // must see the same state hash after every frame.
+// Beside the run, in the same room: his knives and mugs against the parapet
+// by the door, and the hero's climb onto it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
