@@ -250,10 +250,14 @@ TEST_F(BuiltRooms, TheThroneRoomsChainsReachItsChandelierAndItsDoorLeadsToTheGra
     EXPECT_EQ(room.GetPiece(8, 12 * w + 1), 1792);
     EXPECT_EQ(room.GetMaskPixel8(2 * 32 + 24, 11 * 32 + 8, 1, 0), 8) << "the door's opening";
     EXPECT_EQ(room.GetPiece(8, 12 * w + 6), 3603);
-    // A parapet shelters the door from the villain's mugs; a step climbs it.
-    EXPECT_EQ(WallClass(4 * 32 + 16, 11 * 32 + 16), 255);
-    EXPECT_EQ(WallClass(3 * 32 + 16, 12 * 32 + 16), 255);
-    EXPECT_EQ(WallClass(3 * 32 + 16, 11 * 32 + 16), 0);
+    // A parapet shelters the door from the villain's mugs and knives; a step
+    // two pieces wide before it climbs it (one piece wide, the hero standing
+    // on it stood against the parapet, and his jump met its face).
+    EXPECT_EQ(WallClass(5 * 32 + 16, 11 * 32 + 16), 255);
+    for (SInt16 column : {3, 4}) {
+        EXPECT_EQ(WallClass(SInt16(column * 32 + 16), 12 * 32 + 16), 255) << column;
+        EXPECT_EQ(WallClass(SInt16(column * 32 + 16), 11 * 32 + 16), 0) << column;
+    }
     const SInt16 pivotX = 13 * 32 + 16, pivotY = 2 * 32 - 20;
     for (SInt16 chain : {1, 2}) {
         EXPECT_EQ(room.GetPiece(4, 10 * w + chain), 538) << chain;

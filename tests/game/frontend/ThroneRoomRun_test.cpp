@@ -13,6 +13,8 @@
 // fall destination, "Dungeon": there he stands on his feet at its start and
 // a key moves him. A fresh process of this program plays the same again and
 // must see the same state hash after every frame.
+// Beside the run, in the same room: his knives and mugs against the parapet
+// by the door, and the hero's climb onto it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/TextUtils.h"
@@ -31,7 +34,9 @@
 #include "game/frontend/HeroList.h"
 #include "game/frontend/Training.h"
 #include "game/hero/HeroShared.h"
+#include "game/render/GameView.h"
 #include "game/rooms/RoomEntry.h"
+#include "game/rooms/RoomProbes.h"
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GameScreen.h"
@@ -57,7 +62,7 @@ constexpr UInt32 kSeed = 0x2545F491u;
 constexpr int kMaxFrames = 2000;
 
 constexpr int kLeft = mac::scan::A, kRight = mac::scan::D, kUp = mac::scan::W, kDown = mac::scan::S,
-              kAction = mac::scan::Q;
+              kAction = mac::scan::Q, kJump = mac::scan::Space;
 
 // "Grand Stairway"'s door to the throne room, on its gallery: the
 // doorway's centre and the gallery's floor.
@@ -120,7 +125,7 @@ protected:
 
     // The game started; a hero "Knight" of skill Beginner made and chosen,
     // the lesson's gates open, and the game screen opened in "Grand Stairway".
-    void Start()
+    void Start(const char* room = "Grand Stairway")
     {
         ASSERT_TRUE(game.Boot(data));
         HeroFile knight;
@@ -135,7 +140,7 @@ protected:
         heroFILE.armor[1] = 1;
         helpSYST.EndTraining();
         mainSEED = kSeed;
-        CToPStr("Grand Stairway", gotoLevelNAME);
+        CToPStr(room, gotoLevelNAME);
         onlyUpdate = 1;
         gameSCREEN.Initialize();
         gameSCREEN.Open();
@@ -318,6 +323,19 @@ protected:
         return hashes;
     }
 
+    // The parapet right of the door: its first and last solid columns
+    // plus one, on a row above the step before it.
+    static std::pair<SInt16, SInt16> Parapet()
+    {
+        const SInt16 row = 13 * 32 - 48;
+        auto solid = [row](SInt16 x) { return WallPixel(mainLEVEL, x, row) >= kSolidClass; };
+        SInt16 left = kBetweenChains;
+        while (left < 320 && !solid(left)) ++left;
+        SInt16 face = left;
+        while (face < 320 && solid(face)) ++face;
+        return {left, face};
+    }
+
     std::string data;
     BuiltGame game;
     int pulled = 0, walked = 0;
@@ -360,6 +378,142 @@ TEST_F(ThroneRoomRunTest, RecordedBeginnersDefeatAndGargoyleReplayTickForTickInA
     const int diff = replay::FirstDifference(hashes, again.hashes);
     EXPECT_EQ(diff, -1) << "the second run leaves the first at frame " << diff;
     EXPECT_EQ(again.seed, finalSeed);
+}
+
+// A knife leaves the villain's throwing hand, inside his own figure, on his
+// side of any wall his face is against. Against the parapet by the door it
+// sticks in the parapet's face, and the hero behind the parapet, without the
+// body armour that would turn a knife, is not touched; thrown the other way,
+// it starts within him too.
+TEST_F(ThroneRoomRunTest, HisKnifeLeavesHisHandOnHisSideOfTheParapetAndSticksInIt)
+{
+    Start("Morvask's Throne Room");
+    ASSERT_FALSE(HasFatalFailure());
+    heroFILE.armor[1] = 0;
+    ASSERT_TRUE(game.PlayUntil({}, 60, [] { return storyMODE && mvStartStory; }));
+    ASSERT_TRUE(game.PlayUntil({kDown}, 30, [] { return !storyMODE; })) << "a key ends the opening story";
+    game.HoldKeys({});
+    // The hero in the doorway behind the parapet; the villain down from his
+    // throne, as the chandelier's fall brings him.
+    ASSERT_TRUE(PutHeroAt(game, kBetweenChains, 13 * 32));
+    MV_Jump();
+    SpriteGH& mv = MORVASK;
+    ASSERT_TRUE(game.PlayUntil({}, 90, [&] { return mv.action == mvwalkFRAME_ID; }));
+
+    const SInt16 face = Parapet().second;
+    ASSERT_LT(face, 320) << "no parapet right of the door";
+
+    struct Throw {
+        const char* name;
+        SInt8 facing;
+        SInt16 left;  // his rect's left edge
+    };
+    // Against the parapet first; the throw the other way, into the room,
+    // last (that knife is not followed).
+    for (const Throw& c : {Throw{"against the parapet", -1, face}, Throw{"into the room", 1, 300}}) {
+        SCOPED_TRACE(c.name);
+        if (c.facing > 0) {
+            ASSERT_TRUE(PutHeroAt(game, 560, 13 * 32));
+        }
+        OffsetSprite(mv, SInt16(c.left - mv.rect.left), 0);
+        mv.facing = c.facing;
+        mv.flipH = c.facing < 0 ? 1 : 0;
+        MV_Defend();
+        mv.timer2 = 0;  // the knife at once
+        SetSpriteReal(&mv, 0);
+        const SInt8 health = HERO.health;
+        const SpriteGH* knife = nullptr;
+        ASSERT_TRUE(game.PlayUntil({}, 30, [&] {
+            for (UInt32 i = 0; i < _BOSSPOW.Size() && !knife; ++i)
+                if (_BOSSPOW[i].on && IsAction(_BOSSPOW[i].action, {mvknifeFRAME_ID, knifestickFRAME_ID}))
+                    knife = &_BOSSPOW[i];
+            return knife != nullptr;
+        })) << "no knife thrown";
+        if (c.facing > 0) {
+            // Its middle, a tick of flight back, lies within his figure.
+            ASSERT_EQ(knife->action, mvknifeFRAME_ID);
+            const SInt16 middle = SInt16(CentreX(knife->rect) - knife->velH);
+            EXPECT_GE(middle, mv.realRect.left);
+            EXPECT_LE(middle, mv.realRect.right);
+            break;
+        }
+        // It sticks in the parapet's face (a knife stuck leftward keeps its
+        // point at the wall) and never reaches the hero.
+        ASSERT_TRUE(game.PlayUntil({}, 30, [&] { return knife->action != mvknifeFRAME_ID || !knife->on; }));
+        EXPECT_TRUE(knife->on && knife->action == knifestickFRAME_ID) << "the knife flew on";
+        EXPECT_EQ(knife->rect.left, face);
+        game.PlayUntil({}, 15, [] { return false; });
+        // (The health countdown takes a point now and then.)
+        EXPECT_TRUE(HERO.alive && HERO.health >= health - 2) << "the knife reached the hero behind the parapet";
+        for (UInt32 i = 0; i < _BOSSPOW.Size(); ++i) _BOSSPOW[i].on = 0;
+    }
+}
+
+// From the doorway the hero climbs onto the parapet: a standing jump from
+// beside the door lands him on the step, and from its back half a second
+// one lands him on the parapet.
+TEST_F(ThroneRoomRunTest, TwoJumpsFromTheDoorwayClimbTheStepAndTheParapet)
+{
+    Start("Morvask's Throne Room");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(game.PlayUntil({}, 60, [] { return storyMODE && mvStartStory; }));
+    ASSERT_TRUE(game.PlayUntil({kDown}, 30, [] { return !storyMODE; }));
+    // By the wall beside the door, facing the room.
+    ASSERT_TRUE(PutHeroAt(game, 48, 13 * 32));
+    if (HERO.facing < 0) {
+        game.PlayUntil({kRight}, 1, [] { return false; });
+        game.HoldKeys({});
+        ASSERT_TRUE(game.PlayUntil({}, 30, BuiltGame::HeroStandsStill));
+    }
+    ASSERT_EQ(HERO.facing, 1);
+    const SInt16 floor = HERO.rect.bottom;
+    TapKey(game, kJump);
+    ASSERT_TRUE(game.PlayUntil({}, 40, BuiltGame::HeroStandsStill));
+    EXPECT_EQ(HERO.rect.bottom, floor - 32) << "the first jump does not land on the step";
+    // Stepped back to the step's back half (a run of a few frames), turned
+    // to the room again, and the second jump.
+    game.PlayUntil({kLeft}, 10, [&] { return CentreX(HERO.rect) <= 3 * 32 + 16; });
+    game.HoldKeys({});
+    ASSERT_TRUE(game.PlayUntil({}, 30, BuiltGame::HeroStandsStill));
+    if (HERO.facing < 0) {
+        // Turned about by a press of a frame (held longer, he would walk).
+        game.PlayUntil({kRight}, 1, [] { return false; });
+        game.HoldKeys({});
+        ASSERT_TRUE(game.PlayUntil({}, 30, BuiltGame::HeroStandsStill));
+    }
+    ASSERT_EQ(HERO.rect.bottom, floor - 32);
+    ASSERT_EQ(HERO.facing, 1);
+    TapKey(game, kJump);
+    ASSERT_TRUE(game.PlayUntil({}, 40, BuiltGame::HeroStandsStill));
+    EXPECT_EQ(HERO.rect.bottom, floor - 64) << "the second jump does not land on the parapet";
+    EXPECT_TRUE(HERO.alive);
+}
+
+// His mugs hit where they show: standing on the parapet while he sits and
+// throws them at him, the hero sees them fly under his feet and break on
+// the parapet's face.
+TEST_F(ThroneRoomRunTest, HisMugsFlyUnderTheFeetOfTheHeroOnTheParapet)
+{
+    Start("Morvask's Throne Room");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(game.PlayUntil({}, 60, [] { return storyMODE && mvStartStory; }));
+    ASSERT_TRUE(game.PlayUntil({kDown}, 30, [] { return !storyMODE; }));
+    game.HoldKeys({});
+    const auto [left, face] = Parapet();
+    ASSERT_LT(face, 320) << "no parapet right of the door";
+    ASSERT_TRUE(PutHeroAt(game, SInt16((left + face) / 2), 11 * 32));
+    const SInt8 health = HERO.health;
+    int bounced = 0;
+    bool knocked = false;
+    for (int frame = 0; frame < GameSecs(12) && bounced < 2; ++frame) {
+        game.Frame(&gameSCREEN);
+        knocked |= !HERO.alive || HERO.rect.bottom != 11 * 32;
+        for (UInt32 i = 0; i < _MUG.Size(); ++i)
+            if (_MUG[i].on && _MUG[i].bounced && _MUG[i].timer == 10 && _MUG[i].velH > 0) ++bounced;
+    }
+    EXPECT_EQ(bounced, 2) << "two mugs thrown at him do not break on the parapet";
+    EXPECT_FALSE(knocked) << "a mug knocked him off the parapet";
+    EXPECT_GE(HERO.health, health - 2);
 }
 
 // The second run, in a process of its own started by the test above.

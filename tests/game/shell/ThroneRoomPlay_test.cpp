@@ -28,10 +28,7 @@ using namespace programtest;
 // the action key ("q") pulls the one before him, and turning about, the
 // other: the first shakes the chandelier, the second shakes it loose; it
 // falls, and the villain jumps down from his throne to fight. (Left behind
-// the parapet, the hero has no armour: once the villain has walked up to it,
-// his knife leaves his hand already inside the parapet and flies on through
-// to kill the hero, and the room starts again. The shots after the fall are
-// taken long before that.)
+// the parapet, the hero is safe from his knives, which stick in it.)
 // The window is shot as test-artifacts/throne-*.png.
 TEST(ProgramPlay, TheThroneRoomsChainsDropTheChandelierAndTheVillainJumpsDownUnderXvfb)
 {
@@ -49,9 +46,9 @@ TEST(ProgramPlay, TheThroneRoomsChainsDropTheChandelierAndTheVillainJumpsDownUnd
     // x 36..92, where bare wall shows once it has fallen, the same bricks as
     // 216..264 x 36..92 six brick widths to the left) and its wreck lands
     // under it (400..496 x 320..416); the hero comes out of the door in columns 1
-    // and 2, where both chains hang, behind a step and a parapet (columns 3
-    // and 4) that stop the mugs; a mug flies past the parapet (104..254 x
-    // 320..416).
+    // and 2, where both chains hang, behind a step (columns 3 and 4) and a
+    // parapet (column 5) that stops the mugs; a mug flies towards the
+    // parapet (104..254 x 320..416).
     const std::string script =
         std::string(kShoot) + kPlay +
         "throne='260,300 380,420'\n"
