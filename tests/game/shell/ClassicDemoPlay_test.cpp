@@ -21,14 +21,44 @@ namespace {
 
 using namespace programtest;
 
+// A file the build put beside the program.
+std::string Shipped(const char* name)
+{
+    return std::string(GH3_PROGRAM_PATH).substr(0, std::string(GH3_PROGRAM_PATH).rfind('/')) + "/" + name;
+}
+
+// The rooms of the shipped demo's route in their order, as its checkpoints
+// give them.
+std::vector<std::string> RecordedRooms()
+{
+    std::ifstream in(Shipped("Classic Demo.checkpoints"));
+    std::vector<std::string> rooms;
+    for (std::string line; std::getline(in, line);) {
+        const size_t open = line.find('"'), close = line.rfind('"');
+        if (line.rfind("room ", 0) == 0 && open != close) rooms.push_back(line.substr(open + 1, close - open - 1));
+    }
+    return rooms;
+}
+
+// The room names a trace of the game printed ("room \"NAME\"" lines).
+std::vector<std::string> TracedRooms(const std::string& text)
+{
+    std::vector<std::string> rooms;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t open = line.find('"'), close = line.rfind('"');
+        if (line.rfind("room \"", 0) == 0 && open != close) rooms.push_back(line.substr(open + 1, close - open - 1));
+    }
+    return rooms;
+}
+
 // Three starts of the program, headless: a new player's start copies the
 // shipped "Classic Demo" into his "GH3 Demos" byte for byte; a "Classic Demo"
 // of his own there survives a start untouched, and so does the game's copy
 // once he has changed it.
 TEST(ProgramStart, ANewPlayerGetsTheClassicDemoAndHisOwnIsKept)
 {
-    const std::string shipped =
-        std::string(GH3_PROGRAM_PATH).substr(0, std::string(GH3_PROGRAM_PATH).rfind('/')) + "/Classic Demo";
+    const std::string shipped = Shipped("Classic Demo");
     const std::vector<unsigned char> bytes = filetest::ReadPosix(shipped);
     ASSERT_FALSE(bytes.empty()) << shipped;
     filetest::TempFolder home;
@@ -57,33 +87,25 @@ TEST(ProgramStart, ANewPlayerGetsTheClassicDemoAndHisOwnIsKept)
     EXPECT_EQ(std::string(mine.begin(), mine.end()), "mine");
 }
 
+// Left alone headless (the clock steps with the frames), the main screen
+// plays the demo after its minute: the game's room trace lists the route's
+// rooms in their order, from "Ante Room ll" through at least three rooms.
+TEST(ProgramStart, LeftAloneTheIdleDemoWalksTheRoutesRooms)
+{
+    const std::vector<std::string> recorded = RecordedRooms();
+    filetest::TempFolder home;
+    const ProgramRun run =
+        RunProgram({kProgram, "--headless", "--no-intros", "--trace-rooms", "--frames", "5000"}, {}, 120, home.path());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> rooms = TracedRooms(run.output);
+    ASSERT_GE(rooms.size(), recorded.size()) << run.output;
+    EXPECT_TRUE(std::equal(recorded.begin(), recorded.end(), rooms.begin())) << run.output;
+    ASSERT_FALSE(rooms.empty());
+    EXPECT_EQ(rooms.front(), "Ante Room ll");
+    EXPECT_GE(std::set<std::string>(rooms.begin(), rooms.end()).size(), 3u) << run.output;
+}
+
 #ifdef GH3_XHELPER_PATH
-// The rooms of the shipped demo's route in their order, as its checkpoints
-// beside the program give them.
-std::vector<std::string> RecordedRooms()
-{
-    std::ifstream in(std::string(GH3_PROGRAM_PATH).substr(0, std::string(GH3_PROGRAM_PATH).rfind('/')) +
-                     "/Classic Demo.checkpoints");
-    std::vector<std::string> rooms;
-    for (std::string line; std::getline(in, line);) {
-        const size_t open = line.find('"'), close = line.rfind('"');
-        if (line.rfind("room ", 0) == 0 && open != close) rooms.push_back(line.substr(open + 1, close - open - 1));
-    }
-    return rooms;
-}
-
-// The room names a trace of the game printed ("room \"NAME\"" lines).
-std::vector<std::string> TracedRooms(const std::string& text)
-{
-    std::vector<std::string> rooms;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        const size_t open = line.find('"'), close = line.rfind('"');
-        if (line.rfind("room \"", 0) == 0 && open != close) rooms.push_back(line.substr(open + 1, close - open - 1));
-    }
-    return rooms;
-}
-
 // Intros off, no hero, the game printing the rooms it enters: the main
 // screen is shot still (its moving scene left out), then nothing is touched
 // until the middle of the window changes (the demo's room in place of the
