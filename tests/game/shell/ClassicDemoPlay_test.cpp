@@ -169,10 +169,13 @@ TEST(ProgramPlay, LeftAloneTheMainScreenPlaysTheClassicDemoThroughTheCastleUnder
         "  i=$((i + 1))\n"
         "done\n"
         "echo \"over=$over\"\n"
-        // The next playback a minute later; a key ends it: the main screen's
-        // middle is back (but for 2000 pixels), looked for 0.1 s apart; a key
-        // the game has not seen after 20 s is pressed again.
-        "hold '' 240x100+200+190 \"$D/middle.png\" 8000 \"$D/classic-demo-again\" 1800; echo \"again=$?\"\n"
+        // The next playback a minute later, shot once the status bar under
+        // its view has stood still (the main screen has faded out and the
+        // demo's room in); a key ends it: the main screen's middle is back
+        // (but for 2000 pixels), looked for 0.1 s apart; a key the game has
+        // not seen after 20 s is pressed again.
+        "hold '' 240x100+200+190 \"$D/middle.png\" 8000 \"$D/changing\" 1800; echo \"again=$?\"\n"
+        "shoot \"$D/classic-demo-again\" \"0,0 $W,$((440 * H / 480))\"; echo \"playing=$?\"\n"
         "back=1\n"
         "for i in $(seq 1 15); do\n"
         "  xdotool windowfocus \"$id\" 2>/dev/null; xdotool key --clearmodifiers space\n"
@@ -185,7 +188,8 @@ TEST(ProgramPlay, LeftAloneTheMainScreenPlaysTheClassicDemoThroughTheCastleUnder
         "kill -9 $game 2>/dev/null; wait $game 2>/dev/null; echo done\n";
     ProgramRun run = RunUnderXvfb(script, {"D=" + folder, "HOME_FOLDER=" + home.path()}, 900, home.path());
     ASSERT_FALSE(run.timedOut) << run.output;
-    for (const char* step : {"window=0", "main=0", "changing=0", "over=0", "again=0", "back=0", "Classic Demo"})
+    for (const char* step :
+         {"window=0", "main=0", "changing=0", "over=0", "again=0", "playing=0", "back=0", "Classic Demo"})
         EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
 
     // The game's trace: the route's rooms in order (the first playback, and
