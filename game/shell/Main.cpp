@@ -33,6 +33,7 @@
 #include "game/shell/FrameList.h"
 #include "game/shell/GameGlobals.h"
 #include "game/shell/GamePrefs.h"
+#include "game/shell/GameScreen.h"
 #include "game/shell/PieceHash.h"
 #include "game/shell/Startup.h"
 #include "game/shell/TestRun.h"
@@ -117,16 +118,28 @@ void MainProgram(bool showPrefs, bool intros, SInt32 frameLimit)
 
 void PrintStep(const char* step) { std::printf("step %s\n", step); }
 
+// At the first step of every game tick: the room, printed when it is not
+// the one printed last (a game, a demo playback or a test run entering it).
+void PrintRoom(const char* step)
+{
+    static Str255 printed = {0};
+    if (std::strcmp(step, "DoSideExit()") != 0 || EqualStr(printed, levelNAME, 1, 1)) return;
+    std::memcpy(printed, levelNAME, size_t(levelNAME[0]) + 1);
+    std::printf("room \"%.*s\"\n", int(levelNAME[0]), reinterpret_cast<const char*>(levelNAME) + 1);
+    std::fflush(stdout);
+}
+
 void Usage(const char* program, FILE* out)
 {
     std::fprintf(out,
                  "usage: %s [--version] [--help] [--headless] [--frames N] [--no-intros] [--show-prefs]\n"
-                 "          [--trace-startup] [--test-run LEVELS-FILE ROOM] [--start-room ROOM]\n"
+                 "          [--trace-startup] [--trace-rooms] [--test-run LEVELS-FILE ROOM] [--start-room ROOM]\n"
                  "  --headless     run without a display (SDL's offscreen driver, no sound)\n"
                  "  --frames N     quit after N frames of every screen together (and tell how many were shown)\n"
                  "  --no-intros    go straight to the main screen this time\n"
                  "  --show-prefs   open the preferences dialog once the program is up\n"
                  "  --trace-startup  print each step of the start-up as it begins\n"
+                 "  --trace-rooms  print each room the game enters, as it enters it: room \"NAME\"\n"
                  "  --test-run LEVELS-FILE ROOM  play ROOM of the custom levels file LEVELS-FILE (in\n"
                  "                 \"GH3 Custom Levels\") with the selected hero, as the level editor asks\n"
                  "  --start-room ROOM  open the game in the castle's room ROOM with the selected hero\n",
@@ -163,6 +176,10 @@ int main(int argc, char** argv)
         }
         if (std::strcmp(argv[i], "--trace-startup") == 0) {
             startupTRACE = PrintStep;
+            continue;
+        }
+        if (std::strcmp(argv[i], "--trace-rooms") == 0) {
+            gameStepTRACE = PrintRoom;
             continue;
         }
         if (std::strcmp(argv[i], "--show-prefs") == 0) {

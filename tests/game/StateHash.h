@@ -83,14 +83,17 @@ inline UInt8 LookupId(const void* table)
 
 // A sprite's place, step and motion, its colouring and its parts that are
 // on. The pouring water's frame is its drawer's own animation, which no logic
-// reads: it flips with every frame drawn and is left out.
+// reads: it flips with every frame drawn and is left out. So is an orb
+// shine's alpha, which its drawer sets from its glow level in every frame
+// drawn (a frame not shown leaves it behind): its glow level stands in.
 inline void AddSprite(StateHash& s, const SpriteClass& sp)
 {
     const SInt8 frame = sp.action == pourwaterFRAME_ID ? 0 : sp.frameIndex;
+    const bool shine = sp.action == orbshineFRAME_ID;
     s.All(sp.on, sp.action, frame, sp.stepCount, sp.rect, sp.realRect, sp.flipH, sp.flipV, sp.quarterTurns, sp.facing,
           sp.alive, sp.health, sp.animDir, sp.timer, sp.counter, sp.posH, sp.posV, sp.velH, sp.velV, sp.anchorH,
           sp.anchorV, LookupId(sp.lookup), LookupId(sp.altLookup), sp.spriteColor.red, sp.spriteColor.green,
-          sp.spriteColor.blue, sp.spriteColor.alpha);
+          sp.spriteColor.blue, shine ? UInt16(sp.glow) : sp.spriteColor.alpha);
     for (UInt32 i = 0; i < sp.parts.Size(); ++i)
         if (sp.parts[i].on) s.All(i, sp.parts[i].action, sp.parts[i].frameIndex, sp.parts[i].rect);
 }

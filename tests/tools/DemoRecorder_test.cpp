@@ -1,9 +1,11 @@
 // The demo recorder run as a program: it records "Classic Demo" from its
 // script on the built data the same way every time, its route passes what
-// the script expects, and a faulty script is refused with its line named.
+// the script expects, a faulty script is refused with its line named, and
+// one the game does not follow fails the recording.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,34 +58,106 @@ TEST(DemoRecorder, RecordingTwiceGivesIdenticalBytes)
     EXPECT_EQ(left.size(), 2u);
 }
 
-// The built demo enters the rooms the script expects, in that order, and
-// defeats as many creatures as it expects, within its ticks; the route has
-// a hash for every tick. A logic change that sends the hero elsewhere is
-// named here by the checkpoint it missed.
-TEST(DemoRecorder, TheShippedDemoPassesTheCheckpointsItsScriptExpects)
+// The built demo passes everything its script expects (tools/demo's own
+// check, which fails the build otherwise), within the script's ticks, and
+// is the walk through the castle the idle demo is meant to be: from
+// "Ante Room ll" through at least three rooms, one of them come into
+// through a door, a rock thrown and creatures defeated (one by the rock,
+// one in a fight), no life lost, in a minute or so.
+TEST(DemoRecorder, TheShippedDemoWalksTheCastleAsItsScriptExpects)
 {
     DemoScript script;
     std::string error;
     ASSERT_TRUE(ReadDemoScript(GH3_DEMO_SCRIPT, &script, &error)) << error;
     RouteRecord route;
     ASSERT_TRUE(ReadRouteRecord(std::string(GH3_DATA_FOLDER) + "/Classic Demo.checkpoints", &route));
-    EXPECT_EQ(route.ticks, script.Ticks());
+    EXPECT_EQ(RouteMisses(script, route), "");
+    // Its ticks: the steps' (each wait at most its limit) and the look that
+    // finds the script run out.
+    EXPECT_LE(route.ticks, script.MostTicks() + 1);
     EXPECT_EQ(route.route.size(), size_t(route.ticks));
+    EXPECT_LE(route.ticks, 60u * 90) << "the demo plays a minute or so";
     ASSERT_FALSE(route.checkpoints.empty());
     EXPECT_EQ(route.checkpoints[0].tick, 0u);
-    EXPECT_EQ(route.checkpoints[0].name, script.room);
+    EXPECT_EQ(route.checkpoints[0].name, "Ante Room ll");
 
-    size_t next = 0;
-    UInt32 defeated = 0;
-    for (const RouteCheckpoint& c : route.checkpoints) {
-        if (c.what == "defeated") ++defeated;
-        if (c.what == "room" && next < script.expectRooms.size() && c.name == script.expectRooms[next]) ++next;
+    std::set<std::string> rooms;
+    for (const RouteCheckpoint& c : route.checkpoints)
+        if (c.what == "room") rooms.insert(c.name);
+    EXPECT_GE(rooms.size(), 3u);
+    EXPECT_GE(CountCheckpoints(route, "door"), 1u);
+    EXPECT_GE(CountCheckpoints(route, "thrown"), 1u);
+    EXPECT_GE(CountDefeated(route, ""), 2u);
+    EXPECT_EQ(CountCheckpoints(route, "lost"), 0u);
+}
+
+// What a record misses of its script's expectations, named: the rooms in
+// their order, a door, throws, defeats (of a kind, "pest" any pest) and a
+// life lost, which no demo may show.
+TEST(DemoRecorder, RouteMissesNamesWhatTheRecordLacks)
+{
+    DemoScript script;
+    script.expectRooms = {"Ante Room ll", "Long Hall", "Stone Stair"};
+    script.expectDoors = {"Perrin's House"};
+    script.expectThrown = 1;
+    script.expectDefeated = {{"bat", 1}, {"pest", 2}};
+    const RouteRecord whole{500,
+                            {{0, "room", "Ante Room ll"},
+                             {100, "room", "Long Hall"},
+                             {200, "room", "Stone Stair"},
+                             {250, "door", "Perrin's House"},
+                             {250, "room", "Perrin's House"},
+                             {300, "thrown", ""},
+                             {310, "defeated", "bat"},
+                             {400, "defeated", "rat"}},
+                            {}};
+    EXPECT_EQ(RouteMisses(script, whole), "");
+
+    struct Case {
+        const char* what;
+        void (*change)(RouteRecord&);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"rooms out of order", [](RouteRecord& r) { std::swap(r.checkpoints[1].name, r.checkpoints[2].name); },
+         "the route never entered \"Stone Stair\" after \"Long Hall\""},
+        {"the house come into by its side", [](RouteRecord& r) { r.checkpoints.erase(r.checkpoints.begin() + 3); },
+         "never came into \"Perrin's House\" through a door"},
+        {"no throw", [](RouteRecord& r) { r.checkpoints.erase(r.checkpoints.begin() + 5); },
+         "the hero threw 0 rocks of 1"},
+        {"a rat, not the bat", [](RouteRecord& r) { r.checkpoints[6].name = "rat"; },
+         "defeated 0 of 1 creatures of the kind bat"},
+        {"a crow, not a pest", [](RouteRecord& r) { r.checkpoints[7].name = "crow"; },
+         "defeated 1 of 2 creatures of the kind pest"},
+        {"a life lost",
+         [](RouteRecord& r) {
+             r.checkpoints.push_back({450, "lost", ""});
+         },
+         "the hero lost a life at tick 450"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RouteRecord record = whole;
+        c.change(record);
+        EXPECT_NE(RouteMisses(script, record).find(c.says), std::string::npos) << RouteMisses(script, record);
     }
-    EXPECT_EQ(next, script.expectRooms.size())
-        << "the recording never entered \"" << (next < script.expectRooms.size() ? script.expectRooms[next] : "")
-        << "\" after the rooms before it";
-    EXPECT_GE(defeated, script.expectDefeated) << "creatures defeated";
-    EXPECT_LE(script.Ticks(), 60u * 90) << "the demo plays a minute or so";
+}
+
+// A record with every kind of checkpoint is read back as it was written.
+TEST(DemoRecorder, RouteRecordReadsBackWhatWasWritten)
+{
+    TempFolder folder;
+    const RouteRecord record{3,
+                             {{0, "room", "Perrin's House"},
+                              {1, "door", "Stone Stair"},
+                              {1, "thrown", ""},
+                              {2, "lost", ""},
+                              {2, "defeated", "big bird"}},
+                             {1u, 0xFFFFFFFFu, 0x12345678u}};
+    ASSERT_TRUE(WriteRouteRecord(folder / "r.checkpoints", record));
+    RouteRecord read;
+    ASSERT_TRUE(ReadRouteRecord(folder / "r.checkpoints", &read));
+    EXPECT_EQ(read, record);
 }
 
 // A faulty line stops the recorder with its line named and writes nothing.
@@ -102,10 +176,19 @@ TEST(DemoRecorder, RefusesAFaultyScriptAndNamesTheLine)
         {"mouse 640 10", "mouse needs"},
         {"prefs 1", "prefs needs"},
         {"rocks 100", "a count needs"},
+        {"weapon axe", "weapon needs"},
         {"room \"Unclosed", "a quotation is not closed"},
         {"walk 30", "unknown statement \"walk\""},
         {"30", "ticks need"},
         {"expect nothing", "expect needs"},
+        {"expect defeated 2 dragon", "expect needs"},
+        {"until somewhere within 30 d", "until needs a state"},
+        {"until room \"Long Hall\" 30 d", "until needs a state"},
+        {"until x >> 30 within 30 d", "until needs a state"},
+        {"until ahead dragon 40 within 30 -", "until needs a state"},
+        {"until standing within 0 -", "within needs"},
+        {"until standing within 30", "ticks need"},
+        {"until standing within 30 d fly", "unknown key \"fly\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -121,6 +204,37 @@ TEST(DemoRecorder, RefusesAFaultyScriptAndNamesTheLine)
     EXPECT_EQ(noHero.status, 2);
     EXPECT_NE(noHero.output.find("no hero"), std::string::npos) << noHero.output;
     EXPECT_TRUE(fs::is_empty(out.path()));
+}
+
+// A script the game does not follow fails the recording (the build), named,
+// and writes nothing: a wait that runs out names its line and where the
+// hero stands, and a route that misses what the script expects says what.
+// The same script with the wait reached and the route passed records.
+TEST(DemoRecorder, AScriptTheGameDoesNotFollowFailsTheRecording)
+{
+    TempFolder sources, out;
+    const std::string head = "room \"Ante Room ll\"\nhero \"Perrin\" skill 0\nseed 7\n20 -\n";
+    const struct {
+        const char* what;
+        const char* body;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"a wait that runs out", "until room \"Long Hall\" within 30 -\n", 1,
+         "Walk.txt:5: not reached within 30 ticks (Ante Room ll, hero at "},
+        {"a room not entered", "until x > 300 within 120 d\nexpect room \"Long Hall\"\n", 1,
+         "Walk.txt: the route never entered \"Long Hall\""},
+        {"the walk as it goes", "until room \"Long Hall\" within 300 d\nexpect room \"Long Hall\"\n", 0,
+         "gh3_demorecorder: recorded \"Walk\" from Walk.txt: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        filetest::WritePosix(sources / "Walk.txt", head + c.body);
+        const Outcome run = RecordDemo(sources / "Walk.txt", out.path());
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_EQ(fs::is_empty(out.path()), c.status != 0);
+    }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "game/shell/HeroFile.h"
 #include "platform/Events.h"
+#include "tools/demo/RouteWatch.h"
 
 namespace {
 
@@ -59,9 +61,63 @@ bool Number(const std::string& word, long long low, long long high, long long* o
 // A name of at most `limit` characters (a room name or a file name).
 bool Name(const std::string& word, size_t limit) { return !word.empty() && word.size() <= limit; }
 
+bool CreatureKind(const std::string& word)
+{
+    for (const std::string& kind : RouteCreatureKinds())
+        if (word == kind) return true;
+    return false;
+}
+
+// The weapons a hero keeps in store, by the names his file gives them.
+struct ScriptWeapon {
+    const char* name;
+    SInt16 step;
+};
+constexpr ScriptWeapon kScriptWeapons[] = {
+    {"none", kWeaponNone},     {"mstar", kWeaponMorningStar}, {"mace", kWeaponMace},        {"hammer", kWeaponHammer},
+    {"shovel", kWeaponShovel}, {"sword", kWeaponSword},       {"crossbow", kWeaponCrossbow}};
+
+// The state of an `until` at w[at...], up to the word "within": false when
+// it is not one.
+bool ReadWait(const std::vector<std::string>& w, size_t at, size_t within, DemoScript::Wait* wait)
+{
+    using Wait = DemoScript::Wait;
+    const size_t n = within - at;
+    long long v = 0;
+    if (n == 2 && w[at] == "room" && Name(w[at + 1], 63)) {
+        wait->kind = Wait::kRoom;
+        wait->name = w[at + 1];
+        return true;
+    }
+    if (n == 1 && (w[at] == "standing" || w[at] == "entering")) {
+        wait->kind = w[at] == "standing" ? Wait::kStanding : Wait::kEntering;
+        return true;
+    }
+    if (n == 3 && (w[at] == "x" || w[at] == "y") && (w[at + 1] == ">" || w[at + 1] == "<") &&
+        Number(w[at + 2], -10000, 10000, &v)) {
+        const bool across = w[at] == "x", more = w[at + 1] == ">";
+        wait->kind = across ? (more ? Wait::kRightOf : Wait::kLeftOf) : (more ? Wait::kBelow : Wait::kAbove);
+        wait->value = SInt32(v);
+        return true;
+    }
+    if ((n == 2 || (n == 3 && CreatureKind(w[at + 2]))) && w[at] == "defeated" && Number(w[at + 1], 1, 1000, &v)) {
+        wait->kind = Wait::kDefeated;
+        wait->value = SInt32(v);
+        if (n == 3) wait->name = w[at + 2];
+        return true;
+    }
+    if (n == 3 && w[at] == "ahead" && CreatureKind(w[at + 1]) && Number(w[at + 2], 0, 10000, &v)) {
+        wait->kind = Wait::kAhead;
+        wait->name = w[at + 1];
+        wait->value = SInt32(v);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-UInt32 DemoScript::Ticks() const
+UInt32 DemoScript::MostTicks() const
 {
     UInt32 n = 0;
     for (const Step& s : steps) n += s.ticks;
@@ -124,28 +180,50 @@ bool ReadDemoScript(const std::string& path, DemoScript* script, std::string* er
             script->enhancedFPS = UInt8(a);
             script->spriteShadows = UInt8(b);
         } else if (word == "expect") {
-            if (w.size() == 3 && w[1] == "room" && Name(w[2], 63)) {
-                script->expectRooms.push_back(w[2]);
-            } else if (w.size() == 3 && w[1] == "defeated" && Number(w[2], 1, 1000, &a)) {
-                script->expectDefeated = UInt32(a);
+            if (w.size() == 3 && (w[1] == "room" || w[1] == "door") && Name(w[2], 63)) {
+                (w[1] == "room" ? script->expectRooms : script->expectDoors).push_back(w[2]);
+            } else if ((w.size() == 3 || (w.size() == 4 && CreatureKind(w[3]))) && w[1] == "defeated" &&
+                       Number(w[2], 1, 1000, &a)) {
+                script->expectDefeated.push_back({w.size() == 4 ? w[3] : std::string(), UInt32(a)});
+            } else if (w.size() == 3 && w[1] == "thrown" && Number(w[2], 1, 1000, &a)) {
+                script->expectThrown = UInt32(a);
             } else {
-                return fail("expect needs room \"name\" or defeated and a count");
+                return fail(
+                    "expect needs room or door \"name\", defeated and a count (and a kind), or thrown and "
+                    "a count");
             }
+        } else if (word == "weapon") {
+            const ScriptWeapon* weapon = nullptr;
+            for (const ScriptWeapon& k : kScriptWeapons)
+                if (w.size() == 2 && w[1] == k.name) weapon = &k;
+            if (!weapon) return fail("weapon needs none, mstar, mace, hammer, shovel, sword or crossbow");
+            script->weapon = weapon->step;
         } else if (word == "mouse") {
             if (w.size() != 3 || !Number(w[1], 0, 639, &a) || !Number(w[2], 0, 479, &b))
                 return fail("mouse needs a point of the 640 x 480 screen");
             mouseNext = true;
             mouseH = SInt16(a);
             mouseV = SInt16(b);
-        } else if (Number(word, 1, 100000, &a)) {
+        } else if (word == "until" || Number(word, 1, 100000, &a)) {
             DemoScript::Step step;
+            size_t keysAt = 1;
+            if (word == "until") {
+                size_t within = 1;
+                while (within < w.size() && w[within] != "within") ++within;
+                if (within + 1 >= w.size() || !ReadWait(w, 1, within, &step.until))
+                    return fail(
+                        "until needs a state (room, standing, entering, x, y, defeated, ahead) and \"within\" ticks");
+                if (!Number(w[within + 1], 1, 100000, &a)) return fail("within needs ticks from 1 to 100000");
+                keysAt = within + 2;
+            }
             step.ticks = UInt32(a);
+            step.line = number;
             step.moveMouse = mouseNext;
             step.mouseH = mouseH;
             step.mouseV = mouseV;
             mouseNext = false;
-            for (size_t i = 1; i < w.size(); ++i) {
-                if (w[i] == "-" && w.size() == 2) continue;
+            for (size_t i = keysAt; i < w.size(); ++i) {
+                if (w[i] == "-" && w.size() == keysAt + 1) continue;
                 if (w[i] == "button") {
                     step.button = true;
                     continue;
@@ -156,7 +234,7 @@ bool ReadDemoScript(const std::string& path, DemoScript* script, std::string* er
                 if (!key) return fail(("unknown key \"" + w[i] + "\"").c_str());
                 step.keys.push_back(key->scancode);
             }
-            if (w.size() == 1) return fail("ticks need the keys held, or \"-\"");
+            if (w.size() == keysAt) return fail("ticks need the keys held, or \"-\"");
             script->steps.push_back(step);
         } else {
             return fail(("unknown statement \"" + word + "\"").c_str());

@@ -8,9 +8,12 @@
 // saves the recording through the game's own SaveDemo. The demo goes into
 // the output folder (the data folder unless given) under the script's file
 // name without its ".txt", what the run passed beside it as
-// "<name>.checkpoints". --trace N prints the hero's room and place every N
-// ticks, for writing scripts. Exits 0 on success, 1 on a failure (nothing is
-// left half written), 2 on misuse.
+// "<name>.checkpoints". A wait not reached within its limit, a game that ends
+// before the script, and a route that misses what the script expects (its
+// rooms in order, its doors, throws and defeated creatures) are failures,
+// named on the error output. --trace N prints the hero's room and place
+// every N ticks, for writing scripts. Exits 0 on success, 1 on a failure
+// (nothing is left half written), 2 on misuse.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -50,13 +53,15 @@ namespace fs = std::filesystem;
 // The run in progress, for the frame driver's step hook.
 struct Recording {
     const DemoScript* script = nullptr;
+    std::string scriptName;
     RouteWatch watch;
-    UInt32 ticks = 0;      // the script's length
     size_t step = 0;       // the script's step in force
-    UInt32 stepLeft = 0;   // its ticks left
+    UInt32 stepTicks = 0;  // the ticks it has been in force
+    bool done = false;     // the script has run out, or a wait has failed
+    std::string failure;   // why the recording stopped short
     std::vector<int> held;
     bool button = false;
-    UInt32 trace = 0;      // print every this many ticks (0: never)
+    UInt32 trace = 0;  // print every this many ticks (0: never)
 };
 Recording run;
 
@@ -83,40 +88,71 @@ void HoldInput(const DemoScript::Step* step)
     mac::PumpEvents();
 }
 
+// The room, the hero's place (his rect's left and bottom) and action.
+std::string HeroPlace()
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "%.*s, hero at %d,%d action %d", int(levelNAME[0]),
+                  reinterpret_cast<const char*>(levelNAME) + 1, int(HERO.rect.left), int(HERO.rect.bottom),
+                  int(HERO.action));
+    return text;
+}
+
 void PrintTrace(UInt32 tick)
 {
-    std::printf("tick %5u  %-20.*s hero %4d,%4d action %4d  lives %d rocks %d  mouse %d,%d  defeated %u  bosses",
-                unsigned(tick), int(levelNAME[0]), reinterpret_cast<const char*>(levelNAME) + 1, int(HERO.rect.left),
-                int(HERO.rect.bottom), int(HERO.action), int(heroFILE.info.currentLives), int(heroFILE.info.rocks),
-                int(theMOUSE.h), int(theMOUSE.v), unsigned(run.watch.Defeated()));
+    std::printf(
+        "tick %5u  line %3d  %-20.*s hero %4d,%4d action %4d  lives %d health %d rocks %d  mouse %d,%d  defeated %u  "
+        "bosses",
+        unsigned(tick), run.step < run.script->steps.size() ? run.script->steps[run.step].line : 0, int(levelNAME[0]),
+        reinterpret_cast<const char*>(levelNAME) + 1, int(HERO.rect.left), int(HERO.rect.bottom), int(HERO.action),
+        int(heroFILE.info.currentLives), int(HERO.health), int(heroFILE.info.rocks), int(theMOUSE.h), int(theMOUSE.v),
+        unsigned(CountCheckpoints(run.watch.Record(), "defeated")));
     for (UInt32 i = 0; i < _BOSS.Size(); ++i)
         if (_BOSS[i].on) std::printf(" %d@%d,%d", int(_BOSS[i].action), int(_BOSS[i].rect.left), int(_BOSS[i].rect.top));
     std::printf("  rocks flying");
     for (UInt32 i = 0; i < _ROCK.Size(); ++i)
         if (_ROCK[i].on) std::printf(" %d,%d", int(_ROCK[i].rect.left), int(_ROCK[i].rect.top));
-    std::printf("  demo %d%%\n", int(mainDEMO.PercentUsed()));
+    std::printf("  demo %d%%  creatures %s\n", int(mainDEMO.PercentUsed()), LivingCreatures().c_str());
+}
+
+// The step in force at this look: a step held for its ticks ends after
+// them, one held until a state ends when the game has reached it; a wait
+// that reaches its limit first ends the run with a failure.
+void NextStep()
+{
+    const std::vector<DemoScript::Step>& steps = run.script->steps;
+    while (run.step < steps.size()) {
+        const DemoScript::Step& s = steps[run.step];
+        const bool waits = s.until.kind != DemoScript::Wait::kNone;
+        if (waits ? WaitReached(s.until, run.watch) : run.stepTicks >= s.ticks) {
+            ++run.step;
+            run.stepTicks = 0;
+            continue;
+        }
+        if (waits && run.stepTicks >= s.ticks)
+            run.failure = run.scriptName + ":" + std::to_string(s.line) + ": not reached within " +
+                          std::to_string(s.ticks) + " ticks (" + HeroPlace() + ")";
+        return;
+    }
 }
 
 // At the first step of every tick: the tick is watched, and the input of
-// the next one put in force; after the last, the recording stops (the game
-// screen then closes).
+// the step in force put in force; once the script has run out, or a wait
+// has failed, the recording stops (the game screen then closes).
 void OnStep(const char* step)
 {
-    if (std::strcmp(step, "DoSideExit()") != 0) return;
+    if (std::strcmp(step, "DoSideExit()") != 0 || run.done) return;
     const UInt32 tick = run.watch.Record().ticks;
-    if (tick >= run.ticks) return;
     run.watch.Look();
+    NextStep();
     if (run.trace && tick % run.trace == 0) PrintTrace(tick);
-    if (tick + 1 == run.ticks) {
+    if (run.step == run.script->steps.size() || !run.failure.empty()) {
         HoldInput(nullptr);
         mainDEMO.Stop();
+        run.done = true;
         return;
     }
-    if (--run.stepLeft == 0) {
-        ++run.step;
-        run.stepLeft = run.script->steps[run.step].ticks;
-        HoldInput(&run.script->steps[run.step]);
-    }
+    if (run.stepTicks++ == 0) HoldInput(&run.script->steps[run.step]);
 }
 
 // The demo hero's file, made and saved as the script gives him, and
@@ -134,6 +170,7 @@ bool MakeDemoHero(const DemoScript& script)
     info.warps = script.warps;
     info.keys = script.keys;
     info.bombs = script.bombs;
+    heroFILE.weapon = script.weapon;
     gameTIME.Set(char(script.hour), char(script.minute), char(script.second));
     if (heroFILE.Save() != mac::noErr) return false;
     // Selected from his file, as the main screen selects a hero: the
@@ -225,11 +262,9 @@ int main(int argc, char** argv)
         CToPStr(script.room.c_str(), demoINFO.levelName);
         mainSEED = script.seed;
         run.script = &script;
-        run.ticks = script.Ticks();
-        run.step = 0;
-        run.stepLeft = script.steps[0].ticks;
+        run.scriptName = fs::path(scriptPath).filename().string();
         run.watch.Reset();
-        HoldInput(&script.steps[0]);
+        HoldInput(nullptr);
         gameStepTRACE = OnStep;
         // As the main screen records a demo: the recorder on, the game
         // screen run until it closes, the recording saved.
@@ -239,9 +274,17 @@ int main(int argc, char** argv)
         OpenScreen(&gameSCREEN, false);
         gameStepTRACE = nullptr;
         HoldInput(nullptr);
-        if (run.watch.Record().ticks != run.ticks) {
-            std::fprintf(stderr, "gh3_demorecorder: the game ended after %u of %u ticks\n",
-                         unsigned(run.watch.Record().ticks), unsigned(run.ticks));
+        if (!run.done) {
+            run.failure = run.scriptName + ": the game ended after " + std::to_string(run.watch.Record().ticks) +
+                          " ticks, in the step of line " + std::to_string(run.script->steps[run.step].line) + " (" +
+                          HeroPlace() + ")";
+        }
+        if (run.failure.empty()) {
+            const std::string missed = RouteMisses(script, run.watch.Record());
+            if (!missed.empty()) run.failure = run.scriptName + ": " + missed;
+        }
+        if (!run.failure.empty()) {
+            std::fprintf(stderr, "gh3_demorecorder: %s\n", run.failure.c_str());
             ok = false;
         }
     }
