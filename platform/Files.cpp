@@ -2111,6 +2111,20 @@ void SetApplicationPathForTesting(const char* posixPath)
     files::ApplicationPathOverride() = posixPath ? posixPath : "";
 }
 
+OSErr NewTemporaryName(SInt16 vRefNum, SInt32 dirID, Str255 out)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name =
+            files::kSavePrefix + std::to_string(getpid()) + "-" + std::to_string(files::saveCounter++);
+        files::CopyToPascal(name, out, 255);
+        Item item;
+        OSErr err = files::ResolveNamed(vRefNum, dirID, out, &item);
+        if (err != noErr) return err;
+        if (!item.exists) return noErr;
+    }
+    return ioErr;
+}
+
 void SetSaveHookForTesting(SaveHook hook) { files::saveHook = hook; }
 
 }  // namespace mac

@@ -347,6 +347,12 @@ OSErr GetApplicationFSSpec(FSSpec* spec);
 // Takes `posixPath` as the executable's path (null: the real one again).
 void SetApplicationPathForTesting(const char* posixPath);
 
+// A hidden name, unused in the folder, under which a new file can be made
+// whole before it takes its own name. The name has the form of a save's
+// temporary file: one that a killed process left behind is removed by a
+// later save into that folder. noErr, or the folder's error.
+OSErr NewTemporaryName(SInt16 vRefNum, SInt32 dirID, Str255 out);
+
 // Saving, for tests. The hook is called while a file is saved: at
 // kSaveWriting before the temporary file is written (an error returned
 // stands for a failed write, such as a full disk) and at kSaveBeforeRename

@@ -578,18 +578,49 @@ OSErr CreateFile(FileClass* f, const unsigned char* name, OSType creator, OSType
 {
     if (!f || !name) return -1;
     if (HiddenName(name)) return mac::bdNamErr;
-    OSErr err = mac::HCreate(volume, dirID, name, creator, type);
-    if (err != mac::noErr) return err;
-    mac::HCreateResFile(volume, dirID, name);
-    if ((err = mac::ResError()) != mac::noErr) {
-        // A file without its resource fork is of no use to anyone: it goes.
-        mac::HDelete(volume, dirID, name);
-        return err;
-    }
     FSSpec made;
-    if ((err = mac::FSMakeFSSpec(volume, dirID, name, &made)) != mac::noErr) return err;
+    OSErr err = mac::FSMakeFSSpec(volume, dirID, name, &made);
+    if (err == mac::noErr) return mac::dupFNErr;
+    if (err != mac::fnfErr) return err;
+    // The file, its type and creator and its empty resource fork reach the
+    // disk in one write: never a file without its fork.
+    mac::FSpCreateResFile(&made, creator, type, 0);
+    if ((err = mac::ResError()) != mac::noErr) return err;
     f->spec = made;
     f->found = 1;
+    return mac::noErr;
+}
+
+OSErr CreateNewFileOpen(FileClass* f, OSType creator, OSType type, SInt16 volume, SInt32 dirID)
+{
+    if (!f) return -1;
+    Str255 temporary;
+    OSErr err = mac::NewTemporaryName(volume, dirID, temporary);
+    if (err != mac::noErr) return err;
+    FSSpec made;
+    err = mac::FSMakeFSSpec(volume, dirID, temporary, &made);
+    if (err != mac::fnfErr) return err == mac::noErr ? OSErr(mac::dupFNErr) : err;
+    mac::FSpCreateResFile(&made, creator, type, 0);
+    if ((err = mac::ResError()) != mac::noErr) return err;
+    f->Init();
+    f->spec = made;
+    f->found = 1;
+    if ((err = OpenFile(f, 0, 1, 1)) != mac::noErr) {
+        mac::FSpDelete(&made);
+        f->Init();
+    }
+    return err;
+}
+
+OSErr NameNewFile(FileClass* f, const unsigned char* name)
+{
+    if (!f || !name) return -1;
+    if (HiddenName(name)) return mac::bdNamErr;
+    OSErr err = mac::FSpRename(&f->spec, name);
+    if (err != mac::noErr) return err;
+    FSSpec named;
+    if ((err = mac::FSMakeFSSpec(f->spec.vRefNum, f->spec.parID, name, &named)) != mac::noErr) return err;
+    f->spec = named;
     return mac::noErr;
 }
 
@@ -823,6 +854,37 @@ OSErr ValidateFile(FileClass* f, const char* who)
     ParamText_(number, nullptr, nullptr, nullptr);
     ErrorDialog("ValidateFile() failed with the error ^0"_p, PStr(who), 0, 1);
     return err;
+}
+
+Boolean EmptyFile(const FSSpec* spec)
+{
+    FSRef ref;
+    mac::FSCatalogInfo info{};
+    if (!spec || mac::FSpMakeFSRef(spec, &ref) != mac::noErr ||
+        mac::FSGetCatalogInfo(&ref, mac::kFSCatInfoNodeFlags | mac::kFSCatInfoDataSizes | mac::kFSCatInfoRsrcSizes,
+                              &info, nullptr, nullptr, nullptr) != mac::noErr)
+        return 0;
+    if ((info.nodeFlags & mac::kFSNodeIsDirectoryMask) || info.dataLogicalSize != 0) return 0;
+    if (info.rsrcLogicalSize == 0) return 1;
+    // A fork without resources is a header and a map of a few dozen bytes.
+    constexpr UInt64 kMostEmptyFork = 1024;
+    if (info.rsrcLogicalSize > kMostEmptyFork) return 0;
+    // The fork is read as bytes (not through the Resource Manager, which
+    // would share the map of a file already open): its header gives an
+    // empty data area and its map's type count (less one) reads 0xFFFF.
+    SInt16 refNum = 0;
+    if (mac::FSpOpenRF(spec, mac::fsRdPerm, &refNum) != mac::noErr) return 0;
+    UInt8 fork[kMostEmptyFork];
+    SInt32 size = SInt32(info.rsrcLogicalSize);
+    const OSErr err = mac::FSRead(refNum, &size, fork);
+    mac::FSClose(refNum);
+    if (err != mac::noErr || size != SInt32(info.rsrcLogicalSize) || size < 16) return 0;
+    auto be32 = [&](SInt32 at) {
+        return UInt32(fork[at]) << 24 | UInt32(fork[at + 1]) << 16 | UInt32(fork[at + 2]) << 8 | fork[at + 3];
+    };
+    const UInt32 map = be32(4), dataLength = be32(8);
+    if (dataLength != 0 || map > UInt32(size) || UInt32(size) - map < 30) return 0;
+    return fork[map + 28] == 0xFF && fork[map + 29] == 0xFF;
 }
 
 // Counts the process's open descriptors, leaving out the one the count uses.

@@ -150,12 +150,24 @@ OSErr OpenBundleResourceFile(FileClass* f);
 // fills f's spec; 0 or the error. The last argument is not used.
 OSErr CreateFile(FileClass* f, const unsigned char* name, FileClass* folder, OSType creator, OSType type,
                  unsigned char unused);
-// Creates the file in (volume, dirID) with an empty resource fork; fills f's
-// spec and sets found; 0 or the error. When the fork cannot be made the new
-// file is removed again and the fork's error returned (f unchanged). The
-// last argument is not used.
+// Creates the file in (volume, dirID) with its type, creator and an empty
+// resource fork, in one write; fills f's spec and sets found; 0 or the error
+// (dupFNErr when an item of that name is there; f unchanged and nothing made
+// on an error). The last argument is not used.
 OSErr CreateFile(FileClass* f, const unsigned char* name, OSType creator, OSType type, SInt16 volume, SInt32 dirID,
                  unsigned char unused);
+// A new file that appears on disk whole or not at all. CreateNewFileOpen
+// creates it as CreateFile does, under a hidden temporary name in (volume,
+// dirID), and opens its resource fork for writing (as OpenFile: f is listed
+// and current), for its records to be written and saved there. NameNewFile
+// then gives it its name, open or closed, never over an item already there
+// (dupFNErr). Until then nothing of that name is on disk; a process killed in
+// between leaves only the hidden file, which a later save into the folder
+// removes. On CreateNewFileOpen's error nothing is left and f is cleared; on
+// NameNewFile's the file keeps its temporary name (DeleteFile or the like
+// removes it).
+OSErr CreateNewFileOpen(FileClass* f, OSType creator, OSType type, SInt16 volume, SInt32 dirID);
+OSErr NameNewFile(FileClass* f, const unsigned char* name);
 // Finds the file by name (any type and creator, files only); when it is not
 // there, creates it. *created (when given) tells which happened.
 OSErr FindNewFile(FileClass* f, const unsigned char* name, FileClass* folder, OSType creator, OSType type,
@@ -200,6 +212,11 @@ Boolean CheckFileLockedVolume(FileClass* f);
 // Fatal "ValidateFile() failed with the error ^0" (who as second text) when no
 // FSRef can be made from the record; else 0.
 OSErr ValidateFile(FileClass* f, const char* who);
+// 1 when the file provably holds nothing: an empty data fork and a resource
+// fork that is missing or holds no resource (what a creation cut short by an
+// older build left). A folder, or a file that cannot be read whole, is not
+// empty.
+Boolean EmptyFile(const FSSpec* spec);
 // The number of files the process has open (a debugging aid).
 SInt32 OpenFileCount();
 

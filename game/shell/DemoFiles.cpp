@@ -158,10 +158,9 @@ OSErr SaveDemoBlocks(FileClass* demo, bool withStream)
 
 void OpenDemoFolder() { GetNewFolder(&demoFOLD, "GH3 Demos"_p); }
 
-UInt8 NewDemoFile(FileClass* file)
+UInt8 NewDemoFile(FileClass* file, unsigned char* name)
 {
     GetNewFolder(&demoFOLD, "GH3 Demos"_p);
-    Str255 name;
     std::memcpy(name, "\x08New Demo", 9);
     for (;;) {
         dlogPARAMS.forceLimit = 1;
@@ -175,9 +174,7 @@ UInt8 NewDemoFile(FileClass* file)
                         "OK"_p);
             continue;
         }
-        file->Init();
-        const OSErr err = CreateFile(file, name, kGameCreator, kDemoFileType, demoFOLD.spec.vRefNum, demoFOLD.dirID, 0);
-        if (err == mac::dupFNErr) {
+        if (FileNameExists(name, demoFOLD.spec.vRefNum, demoFOLD.dirID)) {
             mac::SysBeep(1);
             ParamText_(name, nullptr, nullptr, nullptr);
             AlertDialog("A demo file named \"^0\" already exists.  Please use a different name."_p, nullptr, "OK"_p);
@@ -188,14 +185,10 @@ UInt8 NewDemoFile(FileClass* file)
             continue;
         }
         // A disk that refuses the new file ends the save, not the game
-        // (CreateFile leaves no file without its resource fork).
+        // (nothing is left on disk).
+        const OSErr err = CreateNewFileOpen(file, kGameCreator, kDemoFileType, demoFOLD.spec.vRefNum, demoFOLD.dirID);
         if (err != mac::noErr) {
             ErrorDialog("An error occured while trying to create the new demo file."_p, err, 0, 0);
-            return 0;
-        }
-        if (OpenFile(file, 0, 1, 1) != mac::noErr) {
-            ErrorDialog("An error occured while trying to open the new demo file."_p, "NewDemoFile"_p, 0, 0);
-            mac::FSpDelete(&file->spec);
             return 0;
         }
         return 1;
@@ -270,12 +263,15 @@ UInt8 SaveDemo()
     EnableAllEvents();
     PushFile();
     FileClass file;
+    Str255 name;
     UInt8 saved = 0;
-    if (NewDemoFile(&file)) {
+    if (NewDemoFile(&file, name)) {
         // Every write is checked: a demo that did not reach the disk whole is
-        // reported and removed rather than announced as saved.
+        // reported and removed rather than announced as saved. Only a whole
+        // one takes its name.
         OSErr err = SaveDemoBlocks(&file, true);
         if (err == mac::noErr) err = CloseFile(&file);
+        if (err == mac::noErr) err = NameNewFile(&file, name);
         if (err == mac::noErr) {
             saved = 1;
         } else {
@@ -588,4 +584,11 @@ void CopyShippedDemo(const unsigned char* name)
 
 }  // namespace
 
-void CopyShippedDemos() { CopyShippedDemo(kIdleDemoName); }
+void CopyShippedDemos()
+{
+    OpenDemoFolder();
+    RemoveUnfinishedFiles(&demoFOLD, kDemoFileType,
+                          "The demo file \"^0\" was left unfinished by an earlier run and held nothing: it has been "
+                          "removed."_p);
+    CopyShippedDemo(kIdleDemoName);
+}

@@ -27,10 +27,13 @@ extern DemoInfo demoINFO;
 
 // Finds or creates "GH3 Demos" (per user) as demoFOLD.
 void OpenDemoFolder();
-// Asks for a name and creates and opens a demo file in file; 1 when created,
-// 0 when the player cancelled (the recorder is stopped then) or when the file
-// could not be made or opened (reported; nothing is left on disk).
-UInt8 NewDemoFile(FileClass* file);
+// Asks for a name (into name, a Str255) that no item of "GH3 Demos" has, and
+// creates and opens a new demo file in file under a hidden name
+// (CreateNewFileOpen), to take the name once written whole (NameNewFile); 1
+// when created, 0 when the player cancelled (the recorder is stopped then) or
+// when the file could not be made or opened (reported; nothing is left on
+// disk).
+UInt8 NewDemoFile(FileClass* file, unsigned char* name);
 // Opens the demo of that name (case-sensitive) as demoFILE; 1 when opened.
 // A demo that is there but will not open is refused: the alert "The demo
 // file "^0" could not be opened." names it, no demo is in use and `refused`
@@ -73,7 +76,8 @@ UInt8 SaveDemo();
 // shipped file differs. The checksum and size of each copy it makes are kept
 // in "Shipped Demos" of the per-user preferences folder; a file of that name
 // whose forks do not match them (the player's own, or a copy he changed) is
-// never touched. A copy that fails is reported and the game goes on.
+// never touched. A copy that fails is reported and the game goes on. First a
+// demo file that holds nothing is removed (RemoveUnfinishedFiles), and said.
 void CopyShippedDemos();
 // The name of the record of the copies, in the preferences folder.
 extern const unsigned char* const kShippedDemosRecordName;

@@ -218,6 +218,24 @@ void DiscardNewFile(FileClass* file)
     mac::FSpDelete(&file->spec);
 }
 
+void RemoveUnfinishedFiles(FileClass* folder, OSType type, const unsigned char* alert)
+{
+    std::vector<FSSpec> empty;
+    FolderIterator walk;
+    if (walk.Init(folder) != mac::noErr) return;
+    FileClass item;
+    while (walk.Next(&item) == mac::noErr) {
+        if (mac::FSpGetFInfo(&item.spec, &item.fInfo) != mac::noErr || item.fInfo.fdType != type) continue;
+        if (EmptyFile(&item.spec)) empty.push_back(item.spec);
+    }
+    walk.Dispose();
+    for (const FSSpec& spec : empty) {
+        if (mac::FSpDelete(&spec) != mac::noErr) continue;
+        ParamText_(spec.name, nullptr, nullptr, nullptr);
+        AlertDialog(alert, nullptr, "OK"_p);
+    }
+}
+
 void NewHeroFile(HeroFile* hero, const unsigned char* name, char, unsigned char* outName)
 {
     if (!hero || !ValidFileName(name)) {
@@ -233,8 +251,29 @@ void NewHeroFile(HeroFile* hero, const unsigned char* name, char, unsigned char*
     Str31 unique;
     FreeFileName(unique, name, volume, dirID);
 
-    FileClass created;
-    OSErr err = CreateFile(&created, unique, kGameCreator, kHeroFileType, volume, dirID, 0);
+    // The file is made up whole under a hidden name and only then takes the
+    // hero's: a kill at any moment leaves the hero's file whole or not there.
+    const FileClass before = *hero;
+    OSErr err = FileNameExists(unique, volume, dirID)
+                    ? OSErr(mac::dupFNErr)
+                    : CreateNewFileOpen(hero, kGameCreator, kHeroFileType, volume, dirID);
+    if (err != mac::noErr && err != mac::dupFNErr) {
+        // A disk that refuses the new file (full, say) costs this hero, not
+        // the game: the failure is reported once and nothing stays on disk.
+        static_cast<FileClass&>(*hero) = before;
+        ErrorDialog("An error occured while trying to create the new hero file."_p, err, 0, 0);
+        PopFile();
+        return;
+    }
+    bool saved = false;
+    if (err == mac::noErr) {
+        saved = hero->Save() == mac::noErr;
+        if (saved) err = NameNewFile(hero, unique);
+        if (!saved || err != mac::noErr) {
+            DiscardNewFile(hero);
+            static_cast<FileClass&>(*hero) = before;
+        }
+    }
     if (err == mac::dupFNErr) {
         mac::SysBeep(1);
         ParamText_(unique, nullptr, nullptr, nullptr);
@@ -242,28 +281,12 @@ void NewHeroFile(HeroFile* hero, const unsigned char* name, char, unsigned char*
         PopFile();
         return;
     }
-    // A disk that refuses the new file (full, say) costs this hero, not the
-    // game: the failure is reported once and no half-made file stays.
-    if (err != mac::noErr) {
-        ErrorDialog("An error occured while trying to create the new hero file."_p, err, 0, 0);
+    if (!saved || err != mac::noErr) {
+        ErrorDialog("An error occured while trying to save the new hero file."_p, "NewHeroFile"_p, 0, 0);
         PopFile();
         return;
     }
-    const FileClass before = *hero;
-    static_cast<FileClass&>(*hero) = created;
-    ForgetDamagedHeroFile(created);  // a damaged file of that name is gone
-    const unsigned char* failed = nullptr;
-    if (OpenFile(hero, 0, 1, 1) != mac::noErr)
-        failed = "An error occured while trying to open the new hero file."_p;
-    else if (hero->Save() != mac::noErr)
-        failed = "An error occured while trying to save the new hero file."_p;
-    if (failed) {
-        DiscardNewFile(hero);
-        static_cast<FileClass&>(*hero) = before;
-        ErrorDialog(failed, "NewHeroFile"_p, 0, 0);
-        PopFile();
-        return;
-    }
+    ForgetDamagedHeroFile(*hero);  // a damaged file of that name is gone
     PopFile();
     BuildHeroList();
     if (outName) std::memcpy(outName, unique, size_t(unique[0]) + 1);
@@ -283,6 +306,9 @@ FileClass* OpenRecordFor(const FSSpec& spec)
 void ScanHeroFiles()
 {
     heroLIST.Init();
+    RemoveUnfinishedFiles(&heroFOLD, kHeroFileType,
+                          "The hero file \"^0\" was left unfinished by an earlier run and held nothing: it has been "
+                          "removed."_p);
     FolderIterator walk;
     if (walk.Init(&heroFOLD) != mac::noErr) return;
     FileClass item;

@@ -86,6 +86,12 @@ void FreeFileName(unsigned char* out, const unsigned char* name, SInt16 volume, 
 // writing its changed map, then the file is removed from disk.
 void DiscardNewFile(FileClass* file);
 
+// Removes each file of that type in the folder that holds nothing
+// (EmptyFile: what a creation cut short by an older build left), with the
+// alert (^0: the file's name) for each file removed. A file with anything in
+// it is never touched.
+void RemoveUnfinishedFiles(FileClass* folder, OSType type, const unsigned char* alert);
+
 // Creates and saves the file of a configured new hero in "GH3 Heroes": the
 // name gets " 2", " 3" ... appended while a file of that name exists. The
 // third argument has no effect; the hero list is built again and the final
@@ -99,8 +105,9 @@ void NewHeroFile(HeroFile* hero, const unsigned char* name, char, unsigned char*
 // file in "GH3 Heroes" that reads whole, in folder order: name, score, orbs,
 // skill, clock. A hero file that cannot be read (damaged, cut short, its
 // resource fork refused) is left out and reported once a run
-// (ReportDamagedHeroFile); it is only read, never changed. Other files and
-// folders are left out. A hero with "100%" at a skill switches that skill's
+// (ReportDamagedHeroFile); it is only read, never changed; but one that
+// holds nothing is removed first, and said (RemoveUnfinishedFiles). Other
+// files and folders are left out. A hero with "100%" at a skill switches that skill's
 // video-mode unlock on in the game preferences (Novice: sepia, Beginner:
 // grayscale, Intermediate: mirror, Advanced: black and white).
 void ScanHeroFiles();

@@ -357,22 +357,43 @@ TEST_F(FileLayer, CreateFileFillsTheRecordAndRefusesDuplicates)
     EXPECT_EQ(info.fdType, kLevl);
 }
 
-// A resource fork the disk refuses takes its new file with it: the fork's
-// error comes back and no file without a fork is left behind.
+// The new file and its resource fork are one write: when the disk refuses
+// it, its error comes back and no file without a fork is left behind.
 TEST_F(FileLayer, CreateFileLeavesNoFileWhoseForkTheDiskRefused)
 {
     static int writes;
     writes = 0;
     mac::SetSaveHookForTesting([](mac::SaveStep step, const char*) -> OSErr {
-        return step == mac::kSaveWriting && ++writes == 2 ? mac::dskFulErr : mac::noErr;
+        return step == mac::kSaveWriting && ++writes == 1 ? mac::dskFulErr : mac::noErr;
     });
     FileClass f;
     EXPECT_EQ(CreateFile(&f, P("Hero"), kGame, kHero, 0, dirID, 0), mac::dskFulErr);
     mac::SetSaveHookForTesting(nullptr);
-    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(writes, 1);
     EXPECT_FALSE(f.found);
     EXPECT_FALSE(filetest::PosixExists(dir.path() + "/Hero"));
     EXPECT_EQ(CreateFile(&f, P("Hero"), kGame, kHero, 0, dirID, 0), mac::noErr) << "the name is free again";
+}
+
+// A file made with CreateNewFileOpen is under a hidden name, out of folder
+// walks, until NameNewFile names it; a name taken meanwhile is refused
+// (dupFNErr) and the file keeps its hidden name.
+TEST_F(FileLayer, ANewFileTakesItsNameOnlyWhenNamed)
+{
+    FileClass f;
+    ASSERT_EQ(CreateNewFileOpen(&f, kGame, kHero, 0, dirID), mac::noErr);
+    EXPECT_TRUE(f.open);
+    EXPECT_EQ(f.spec.name[1], '.');
+    EXPECT_FALSE(FileNameExists(P("Hero"), 0, dirID));
+    FileClass taken;
+    ASSERT_EQ(CreateFile(&taken, P("Taken"), kGame, kHero, 0, dirID, 0), mac::noErr);
+    EXPECT_EQ(NameNewFile(&f, P("Taken")), mac::dupFNErr);
+    EXPECT_EQ(f.spec.name[1], '.');
+    EXPECT_EQ(NameNewFile(&f, P("Hero")), mac::noErr);
+    EXPECT_EQ(Name(f), "Hero");
+    EXPECT_TRUE(f.open) << "named while open";
+    EXPECT_EQ(CloseFile(&f), mac::noErr);
+    for (const std::string& name : filetest::PosixNames(dir.path())) EXPECT_NE(name[0], '.') << name;
 }
 
 TEST_F(FileLayer, NamesFromOutsideBeginningWithADotAreRefused)

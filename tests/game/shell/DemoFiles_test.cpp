@@ -194,8 +194,8 @@ TEST_F(DemoFilesTest, AFailedWriteIsReportedAndLeavesNoFile)
     EXPECT_FALSE(filetest::PosixExists(DemosFolder() + "/New Demo"));
 }
 
-// Every write of a demo is checked: the new file, its resource fork, and the
-// one save of the stream, the information record and the two hero copies.
+// Every write of a demo is checked: the new file with its resource fork, and
+// the one save of the stream, the information record and the two hero copies.
 // When the disk
 // refuses one of them once, or from it on (the closing of the file then
 // finds the disk full too), the failure is reported, the program goes on,
@@ -208,8 +208,8 @@ TEST_F(DemoFilesTest, EachWriteOfADemoThatFailsIsReportedAndLeavesNoFile)
     static bool failAfter;  // and every save after it
     static int saves;
     SetShutdownExitForTesting([](int) {});  // a fatal stop shows as errorShutdown
-    constexpr const char* kWrites[] = {"new file", "its resource fork", "its records"};
-    for (int write = 1; write <= 3; ++write) {
+    constexpr const char* kWrites[] = {"new file with its resource fork", "its records"};
+    for (int write = 1; write <= 2; ++write) {
         for (bool after : {false, true}) {
             SCOPED_TRACE(std::string(kWrites[write - 1]) + (after ? " and every later one" : " once"));
             failAt = write;
@@ -229,7 +229,7 @@ TEST_F(DemoFilesTest, EachWriteOfADemoThatFailsIsReportedAndLeavesNoFile)
             mac::SetSaveHookForTesting(nullptr);
             EXPECT_EQ(saved, 0);
             EXPECT_EQ(errorShutdown, 0);
-            EXPECT_TRUE(write <= 2
+            EXPECT_TRUE(write == 1
                             ? Reported("Error:  An error occured while trying to create the new demo file.", "-34")
                             : Reported("The demo failed to be saved to the disk.", "-34   (disk full)"));
             EXPECT_EQ(filetest::PosixNames(DemosFolder()), std::vector<std::string>{});
@@ -241,10 +241,10 @@ TEST_F(DemoFilesTest, EachWriteOfADemoThatFailsIsReportedAndLeavesNoFile)
     ResetStartupForTesting();
 }
 
-// A save killed at any of its writes leaves no demo, or a whole one: the
-// stream that replays, its information and both hero copies. What a kill
-// before the records leaves (a new file, empty or not yet with its resource
-// fork) holds no demo to play.
+// A save killed at any of its writes (before each write and before each
+// rename into place) leaves no demo, or a whole one: the stream that
+// replays, its information and both hero copies. Never a file of the name
+// that is empty or holds only a resource fork without records.
 TEST_F(DemoFilesTest, ASaveKilledAtAnyStepLeavesNoDemoOrAWholeOne)
 {
     NewHeroFile(&heroFILE, P("Aldo"), 0, nullptr);
@@ -275,8 +275,10 @@ TEST_F(DemoFilesTest, ASaveKilledAtAnyStepLeavesNoDemoOrAWholeOne)
         ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
 
         FileClass demo;
+        const bool there = filetest::PosixExists(DemosFolder() + "/New Demo");
         const bool opens = FindFile(&demo, P("New Demo"), &demoFOLD, kAnyType, kAnyType, 1) == mac::noErr &&
                            OpenFile(&demo, 0, 0, 1) == mac::noErr;
+        EXPECT_EQ(opens, there) << "a demo on disk opens";
         if (opens) {
             PushFile();
             SwitchFile(&demo);
@@ -284,7 +286,7 @@ TEST_F(DemoFilesTest, ASaveKilledAtAnyStepLeavesNoDemoOrAWholeOne)
             const bool info = !Raw(kDemoInfoResType, kDemoInfoID).empty();
             const bool data = !RawNamed(kHeroDataResType, "Hero Data").empty();
             const bool prefs = !RawNamed(kHeroDataResType, "Hero Prefs").empty();
-            EXPECT_TRUE(stream == info && info == data && data == prefs)
+            EXPECT_TRUE(stream && info && data && prefs)
                 << "stream " << stream << ", info " << info << ", hero data " << data << ", hero prefs " << prefs;
             if (stream) {
                 ++whole;
@@ -305,6 +307,32 @@ TEST_F(DemoFilesTest, ASaveKilledAtAnyStepLeavesNoDemoOrAWholeOne)
         ASSERT_LT(killAt, 20) << "the save never ends";
     }
     EXPECT_GE(whole, 1) << "a save that runs through leaves the whole demo";
+}
+
+// What a save cut short by an older build left (an empty demo file, or one
+// with an empty resource fork and nothing else) is removed at start-up, and
+// said once; a demo with anything in it, or a file of another type, stays.
+TEST_F(DemoFilesTest, ADemoFileLeftUnfinishedIsRemovedAtStartUp)
+{
+    MakeDemo("Whole", NumVersion{1, 32, 128, 0});
+    const SInt16 volume = demoFOLD.spec.vRefNum;
+    const SInt32 dirID = demoFOLD.dirID;
+    ASSERT_EQ(mac::HCreate(volume, dirID, P("Bare"), kGameCreator, kDemoFileType), mac::noErr);
+    FileClass made;
+    ASSERT_EQ(CreateFile(&made, P("Forked"), kGameCreator, kDemoFileType, volume, dirID, 0), mac::noErr);
+    ASSERT_EQ(mac::HCreate(volume, dirID, P("Notes"), kGameCreator, mac::FourCC("TEXT")), mac::noErr);
+
+    mac::ReporterReset();
+    CopyShippedDemos();
+    EXPECT_EQ(mac::ReporterCount(), 2);
+    for (const char* gone : {"Bare", "Forked"}) {
+        EXPECT_TRUE(Reported("The demo file \"" + std::string(gone) +
+                             "\" was left unfinished by an earlier run and held nothing: it has been removed."))
+            << gone;
+    }
+    EXPECT_EQ(filetest::PosixNames(DemosFolder()), (std::vector<std::string>{"Notes", "Whole"}));
+    CopyShippedDemos();
+    EXPECT_EQ(mac::ReporterCount(), 2) << "told once";
 }
 
 TEST_F(DemoFilesTest, ADemoOfVersionOneZeroIsRefusedAndChangesNothing)

@@ -564,6 +564,102 @@ TEST_F(HeroFilesTest, ASaveKilledAtAnyMomentLeavesBothRecordsOfOneSave)
     EXPECT_EQ(mac::ReporterCount(), 0);
 }
 
+// A new hero's file appears whole or not at all: the process making it is
+// killed at each of its writes in turn (before each write and before each
+// rename into place). The heroes folder then shows no such hero, or one that
+// loads with everything the profile had; the hero list is built without a
+// word either way.
+TEST_F(HeroFilesTest, ANewHeroFileKilledAtAnyStepIsWholeOrNotThere)
+{
+    static int killAt;  // the heroes folder's save step that kills the child
+    static int steps;
+    int whole = 0;
+    for (killAt = 1;; ++killAt) {
+        SCOPED_TRACE("killed at step " + std::to_string(killAt));
+        for (const std::string& name : filetest::PosixNames(HeroesFolder()))
+            std::remove((HeroesFolder() + "/" + name).c_str());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            steps = 0;
+            mac::SetSaveHookForTesting([](mac::SaveStep, const char* path) -> OSErr {
+                if (std::strstr(path, "/GH3 Heroes/") && ++steps == killAt) raise(SIGKILL);
+                return mac::noErr;
+            });
+            HeroFile made;
+            FillProfile(made);
+            NewHeroFile(&made, P("Vera"), 0, nullptr);
+            _exit(made.open ? 0 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+
+        const bool there = filetest::PosixExists(HeroesFolder() + "/Vera");
+        mac::ReporterReset();
+        BuildHeroList();
+        EXPECT_EQ(mac::ReporterCount(), 0);
+        EXPECT_EQ(heroLIST.Count(), there ? 1 : 0) << "a hero file on disk is a hero of the list";
+        if (there) {
+            HeroFile loaded;
+            LoadNamed(loaded, "Vera");
+            EXPECT_EQ(loaded.info.rocks, 17);
+            EXPECT_EQ(loaded.weapon, kWeaponCrossbow);
+            CloseFile(&loaded);
+            ++whole;
+        }
+        if (!killed) {
+            EXPECT_TRUE(there) << "a creation that ran through leaves its hero";
+            break;
+        }
+        ASSERT_LT(killAt, 20) << "the creation never ends";
+    }
+    EXPECT_GE(whole, 1);
+}
+
+// What a creation cut short by an older build left (an empty file of the
+// hero's type, or one with an empty resource fork and nothing else) holds no
+// hero: it is removed when the heroes are listed, and said once. A file with
+// anything in it (a record of no bytes, too) or of another type stays.
+TEST_F(HeroFilesTest, AHeroFileLeftUnfinishedIsRemovedAndToldOnce)
+{
+    NewHeroFile(&hero, P("Kept"), 0, nullptr);
+    CloseFile(&hero);
+    const SInt16 volume = heroFOLD.spec.vRefNum;
+    const SInt32 dirID = heroFOLD.dirID;
+    ASSERT_EQ(mac::HCreate(volume, dirID, P("Bare"), kGameCreator, kHeroFileType), mac::noErr);
+    FileClass made;
+    ASSERT_EQ(CreateFile(&made, P("Forked"), kGameCreator, kHeroFileType, volume, dirID, 0), mac::noErr);
+    ASSERT_EQ(CreateFile(&made, P("Record"), kGameCreator, kHeroFileType, volume, dirID, 0), mac::noErr);
+    ASSERT_EQ(OpenFile(&made, 0, 1, 1), mac::noErr);
+    mac::Handle nothing = mac::NewHandle(0);
+    mac::AddResource(nothing, kHeroDataResType, 128, P("Hero Data"));
+    ASSERT_EQ(mac::ResError(), mac::noErr);
+    ASSERT_EQ(CloseFile(&made), mac::noErr);
+    ASSERT_EQ(mac::HCreate(volume, dirID, P("Notes"), kGameCreator, mac::FourCC("TEXT")), mac::noErr);
+
+    SetShutdownExitForTesting(StayRunning);
+    mac::ReporterReset();
+    BuildHeroList();
+    for (const char* gone : {"Bare", "Forked"}) {
+        EXPECT_TRUE(Reported("The hero file \"" + std::string(gone) +
+                             "\" was left unfinished by an earlier run and held nothing: it has been removed."))
+            << gone;
+        EXPECT_FALSE(filetest::PosixExists(HeroesFolder() + "/" + gone)) << gone;
+    }
+    for (const char* kept : {"Kept", "Record", "Notes"})
+        EXPECT_TRUE(filetest::PosixExists(HeroesFolder() + "/" + kept)) << kept;
+    ASSERT_EQ(heroLIST.Count(), 1);
+    EXPECT_EQ(Text(heroLIST.entries[0].name), "Kept");
+    const int told = mac::ReporterCount();
+    BuildHeroList();
+    EXPECT_EQ(mac::ReporterCount(), told) << "told once";
+    EXPECT_EQ(errorShutdown, 0);
+    SetShutdownExitForTesting(nullptr);
+    ResetStartupForTesting();
+}
+
 // A save the disk refuses leaves the file as it was, on disk and in the open
 // file's records, and the next save writes both records.
 TEST_F(HeroFilesTest, AFailedSaveKeepsTheFileAndTheRecordsAsTheyWere)
@@ -647,13 +743,13 @@ TEST_F(HeroFilesTest, ANewHeroFileTheDiskRefusesIsReportedOnceAndLeavesNothing)
     static int failAt;  // the new file's write that the disk refuses
     static int writes;
     SetShutdownExitForTesting([](int) {});  // a fatal stop shows as errorShutdown
-    for (int write : {2, 3}) {
-        SCOPED_TRACE(write == 2 ? "the resource fork" : "the records");
+    for (int write : {1, 2}) {
+        SCOPED_TRACE(write == 1 ? "the file with its resource fork" : "the records");
         failAt = write;
         writes = 0;
         mac::ReporterReset();
         mac::SetSaveHookForTesting([](mac::SaveStep step, const char* path) -> OSErr {
-            if (step != mac::kSaveWriting || !std::strstr(path, "/GH3 Heroes/Lost")) return mac::noErr;
+            if (step != mac::kSaveWriting || !std::strstr(path, "/GH3 Heroes/")) return mac::noErr;
             return ++writes == failAt ? mac::dskFulErr : mac::noErr;
         });
         HeroFile lost;
