@@ -34,13 +34,19 @@ constexpr const unsigned char* kCastle = kStartRoom;
 // The stamps the lesson puts down: an item to pick up, the mace, the shovel
 // henchman and the shovel in front of him.
 constexpr UInt16 kTrainingItem = 2, kTrainingMace = 13, kTrainingShovelHenchman = 1287, kTrainingShovel = 12;
+// The house's door that the lesson leads out through; its others lead out of
+// the course into the castle.
+constexpr UInt32 kHouseWayOut = 0;
 
 using enum TrainingEnd;
 
 // The lesson. It starts in the house (24 x 14 cells, its ground floor row
 // 13 with its top at 416, its upper floor row 9 at 288, its doors at columns
 // 3-4 and 20-21; door 0, the lesson's way out, is a real door that opens
-// with the action key), goes through door 0 onto the stair room's landing
+// with the action key) and keeps the hero there until its lessons are done
+// (the doors gate, up at a door, stays shut until the lesson that leads out
+// through door 0; door 1 leads out of the course and stays shut while a
+// lesson runs), goes through door 0 onto the stair room's landing
 // (row 9 at 288, columns 0-5), down its stairs and out at the right into the guard
 // room, back up to the landing, and out at its left into the long hall,
 // whose pull chain hangs at column 11. The rock lesson stays at or before
@@ -55,9 +61,10 @@ constexpr TrainingStage kLesson[kTrainingStages] = {
     {"Press the jump key to jump. Jump up to the marker."_p, kGateJump, kHouse, 200, 360, kAtMarker},
     // The marker stands over the door's handle (column 4, centre x 144): the
     // action key opens the door only for a hero standing within a few pixels
-    // of it.
-    {"Doors open with the action key. Stand at the door under the marker and open it."_p, kGateDoors | kGateUse, kHouse,
-     144, 392, kCounted},
+    // of it. Opening it is the action key's work; going through it waits for
+    // the doors gate of stage 10.
+    {"Doors open with the action key. Stand at the door under the marker and open it."_p, kGateUse, kHouse, 144, 392,
+     kCounted},
     {"Hold the up key on the stairs to climb them. Climb to the upper floor."_p, kGateStairs | kGateUp, kHouse, 560,
      264, kAtMarker},
     {"Ladders are climbed with the up and down keys in the same way. Press OK to go on."_p, kGateLadders, kHouse, 0, 0,
@@ -70,11 +77,11 @@ constexpr TrainingStage kLesson[kTrainingStages] = {
      kOnDismiss},
     {"Jump three ways: standing still, while running, and from a duck."_p, 0, kHouse, 0, 0, kCounted},
     // 10-16: the stair room.
-    {"Doors lead into other rooms. Walk to the door at the left and press up to go through it."_p, 0, kStair, 112, 264,
-     kAtMarker},
+    {"Doors lead into other rooms. Walk to the door at the left and press up to go through it."_p, kGateDoors, kStair,
+     112, 264, kAtMarker},
     {"Pick up the thing under the marker."_p, 0, kStair, 48, 264, kCounted, 0, 0, 0, kTrainingItem, 1, 8},
-    {"Rocks are thrown by holding the mouse button and letting go. Press OK to go on."_p, kGateAim, kStair, 0, 0, kOnDismiss,
-     10},
+    {"Rocks are thrown by holding the mouse button and letting go. Press OK to go on."_p, kGateAim, kStair, 0, 0,
+     kOnDismiss, 10},
     {"Once you have found the shield you can hold it up against blows. Press OK to go on."_p, kGateShield, kStair, 0, 0,
      kOnDismiss, 10},
     {"Walk down the stairs to the marker."_p, 0, kStair, 400, 392, kAtMarker, 10},
@@ -204,6 +211,16 @@ void ShowStage(HelpSystem& help, const TrainingStage& row)
     HelpBox(row.text, 0, 0, 0);
 }
 
+// In the house the doors other than the lesson's way out lead nowhere while
+// the lesson runs: a door whose destination is 0 is no way through. The
+// room's data gives them back at its next entry.
+void ShutHouseDoors()
+{
+    if (!IsLevel(kHouse)) return;
+    for (UInt32 n = 0; n < levelEXTRA.doorExit.Size(); ++n)
+        if (n != kHouseWayOut) levelEXTRA.doorExit[n] = 0;
+}
+
 bool HeroAtMarker()
 {
     Rect overlap;
@@ -240,6 +257,7 @@ void TrainingProcess()
         help.EndTraining();
         return;
     }
+    ShutHouseDoors();
     if (help.delay > 0) {
         --help.delay;
         // A delay that runs out shows the stage again: the drowned put-back
@@ -276,6 +294,11 @@ void HelpSystem::RoomReset()
 {
     delay = 0;
     shown = stocked = 0;
+    // The marker stood in the room left (or where the reset found it): it is
+    // placed again with the instruction, in its own room only, and must not
+    // be drawn in the room's first frame, which the instruction's box shows
+    // over.
+    trainMARK.on = 0;
 }
 
 void CheckTraining_Rocks()

@@ -130,6 +130,11 @@ constexpr SInt8 kFireOpens = 79;
 
 constexpr const unsigned char* kQuitQuestion =
     "Are you sure you want to quit without saving?  To auto-save your progress, you must return to the Ante Room ll."_p;
+// Training saves nothing: leaving it ends the course, which starts again
+// from its first lesson.
+constexpr const unsigned char* kTrainingQuitQuestion =
+    "Are you sure you want to leave the training course?  Leaving ends the course, and it starts again from the "
+    "first lesson next time."_p;
 constexpr const unsigned char* kAnteRoom = kStartRoom;
 
 // There is no user-activity report to make on this system (the engine never
@@ -168,7 +173,7 @@ void HandleQuit()
     // underneath comes back.
     if (ordered || heroFILE.noSave || inSaveRoom || saved || LessonOnTopRunning()) {
         gameOVER = 1;
-    } else if (HelpBox(kQuitQuestion, 0, 0, 0) == 0) {
+    } else if (HelpBox(helpSYST.active ? kTrainingQuitQuestion : kQuitQuestion, 0, 0, 0) == 0) {
         gameOVER = 1;
         programQuit = programQuit || applQUIT || quitEVENT;
     }

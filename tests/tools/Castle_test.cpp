@@ -19,9 +19,11 @@ namespace {
 using castle::Room;
 
 // A room of 16 cells in 9 layers holding the pieces given (layer, piece),
-// one a cell, with the exits given.
+// one a cell, with the exits given, and a start on foot (3603) in its last
+// cell unless told not to.
+constexpr std::size_t kStartCell = 15;
 Room MadeRoom(SInt16 id, const std::string& name, std::map<std::string, SInt16> exits,
-              std::initializer_list<std::pair<int, UInt16>> pieces = {})
+              std::initializer_list<std::pair<int, UInt16>> pieces = {}, bool start = true)
 {
     Room r;
     r.id = id;
@@ -30,6 +32,7 @@ Room MadeRoom(SInt16 id, const std::string& name, std::map<std::string, SInt16> 
     r.layers.assign(9, std::vector<UInt16>(16, 0));
     SInt32 cell = 0;
     for (const auto& [layer, piece] : pieces) r.layers[std::size_t(layer)][std::size_t(cell++)] = piece;
+    if (start) r.layers[8][kStartCell] = 3603;
     r.exits = std::move(exits);
     return r;
 }
@@ -145,6 +148,14 @@ const Broken kBroken[] = {
          c.push_back(MadeRoom(176, "Courtyard", {}));
      },
      "room 175 \"Giant Tree\" lies at the hedge maze's entrance but has no way into it"},
+    {"a room without a start", [](std::vector<Room>& c) { Find(c, 131).layers[8][kStartCell] = 0; },
+     "room 131 \"Cellar\" has no start"},
+    {"a start on a layer other than the stamps'",
+     [](std::vector<Room>& c) {
+         Find(c, 130).layers[8][kStartCell] = 0;
+         Find(c, 130).layers[6][kStartCell] = 3603;
+     },
+     "room 130 \"Hall\" has no start"},
 };
 
 class CastleFault : public ::testing::TestWithParam<Broken> {};
@@ -177,14 +188,17 @@ TEST(Castle, TheGamesOwnWaysReachRooms)
     Find(c, 131).exits["Right"] = 148;
     Find(c, 131).layers[8][5] = 2049;
     c.push_back(MadeRoom(148, "Trouble 3", {{"Left", 131}, {"Door0", 136}}, {{8, 2048}, {8, 1792}, {8, 2573}}));
-    c.push_back(MadeRoom(136, "East Labyrinth", {}));
-    c.push_back(MadeRoom(142, "Dungeon", {{"Right", 175}}, {{8, 2049}}));
+    // The labyrinths and the maze, made on entry, have no start of their
+    // own; the flying machine's start counts as one.
+    c.push_back(MadeRoom(136, "East Labyrinth", {}, {}, false));
+    c.push_back(MadeRoom(142, "Dungeon", {{"Right", 175}}, {{8, 2049}}, false));
+    Find(c, 142).layers[8][kStartCell] = 3602;
     // The hedge maze from Giant Tree, its end in the Courtyard, which leads
     // to the throne room; the ending's rooms follow it. The Courtyard's door
     // into the maze's far side needs no door back: the maze's last row is
     // the way back.
     c.push_back(MadeRoom(175, "Giant Tree", {{"Left", 142}, {"Door0", 174}}, {{8, 2048}, {8, 1792}}));
-    c.push_back(MadeRoom(174, "Hedge Maze", {}));
+    c.push_back(MadeRoom(174, "Hedge Maze", {}, {}, false));
     c.push_back(MadeRoom(176, "Courtyard", {{"Right", 133}, {"Door0", 174}}, {{8, 2049}, {8, 1792}}));
     c.push_back(MadeRoom(133, "Morvask's Throne Room", {{"Left", 176}}, {{8, 2048}}));
     c.push_back(MadeRoom(180, "The End 2", {}));

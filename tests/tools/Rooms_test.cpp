@@ -699,6 +699,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSource{"<string>Perrin's Wood.png</string>", "<string>../sets/Perrin's Wood.png</string>",
                                 "\"Sheet\" must name a file beside the set", "sets/Perrin's Wood.plist"},
                       BadSource{"<string>Perrin's Wood.png</string>", "<string>Perrin's Wood.plist</string>",
-                                "is not a PNG image of 256 x 32 pixels", "sets/Perrin's Wood.plist"}));
+                                "is not a PNG image of 320 x 96 pixels", "sets/Perrin's Wood.plist"}));
 
 }  // namespace

@@ -17,6 +17,10 @@ constexpr int kStampLayer = 8;
 constexpr int kRopeLayer = 4;
 constexpr UInt16 kFirstDoorStamp = 1792;
 constexpr int kDoors = 8;
+// The starts: in the flying machine and on foot. A hero who comes into a
+// room by no exit or door (a test run, the room chooser, a restart) stands
+// at one.
+constexpr UInt16 kFirstStartStamp = 3602, kLastStartStamp = 3603;
 
 // The side exits: the key of the extra text and the stamps that take the
 // hero through it (the flying machine's exits use the left and right ones).
@@ -71,6 +75,7 @@ public:
                       byID.at(id)->name + "\"");
         for (const Room& r : rooms) ways[r.id] = WaysOf(r);
         for (const Room& r : rooms) CheckWays(r);
+        for (const Room& r : rooms) CheckStart(r);
         CheckBeside();
         CheckReached();
         CheckKinds();
@@ -194,6 +199,18 @@ private:
             if (!DoorBetween(to, r.id) && !(maze && WayBetween(to, r.id)))
                 Fault(Where(r.id) + ": its " + w.how + " leads to " + Where(to) + ", which has no door back");
         }
+    }
+
+    // Every room of the data has a start; the labyrinths and the hedge maze
+    // are made on entry, where their own code places the hero.
+    void CheckStart(const Room& r)
+    {
+        if (r.name == Text(kHedgeMazeRoom)) return;
+        for (const LabyrinthDoors& l : kLabyrinths)
+            if (r.name == Text(l.name)) return;
+        if (!r.Holds(kStampLayer, kFirstStartStamp, kLastStartStamp))
+            Fault(Where(r.id) + " has no start (stamp " + std::to_string(kLastStartStamp) + " or " +
+                  std::to_string(kFirstStartStamp) + " on layer " + std::to_string(kStampLayer) + ")");
     }
 
     bool DoorBetween(SInt16 from, SInt16 to) const

@@ -12,6 +12,8 @@
 //   one-way door);
 // - a room beside a labyrinth without its door into it, or the hedge
 //   maze's near room without its way in;
+// - a room without a start (a start stamp on layer 8), but for the rooms
+//   made on entry (the labyrinths and the hedge maze);
 // - a kind no room holds.
 // While the castle is being built, the plan file lists what is not there
 // yet, each line with its reason: rooms not yet joined (or not yet in the

@@ -195,6 +195,26 @@ bool ReadTrainingRunScript(const std::string& path, std::vector<TrainingRunStep>
     return true;
 }
 
+// The bit of the key named as the script names it.
+UInt32 TrainingRunKey(const char* name)
+{
+    UInt32 bit = 0;
+    while (bit < UInt32(kTrainingRunKeyCount) && std::strcmp(kTrainingRunKeys[bit].name, name) != 0) ++bit;
+    return 1u << bit;
+}
+
+// A step made in a test, as a script line gives it.
+TrainingRunStep TrainingRunMadeStep(UInt32 keys, TrainingRunUntil until, int n, int within, const char* room = "")
+{
+    TrainingRunStep s;
+    s.keys = keys;
+    s.until = until;
+    s.n = n;
+    s.within = within;
+    s.room = room;
+    return s;
+}
+
 bool TrainingRunInRoom(const std::string& name)
 {
     return levelNAME[0] == name.size() && std::memcmp(levelNAME + 1, name.data(), name.size()) == 0;
@@ -474,23 +494,10 @@ TEST_F(TrainingRunTest, DoorLessonOpensTheDoorFromUnderTheMarkerWithTheActionKey
     ASSERT_LT(at + 1, steps.size());
     ASSERT_EQ(steps[at + 1].until, TrainingRunUntil::kShown);
     steps.resize(at + 2);
-    auto key = [](const char* name) {
-        UInt32 bit = 0;
-        while (bit < UInt32(kTrainingRunKeyCount) && std::strcmp(kTrainingRunKeys[bit].name, name) != 0) ++bit;
-        return 1u << bit;
-    };
-    auto step = [](UInt32 keys, TrainingRunUntil until, int n, int within) {
-        TrainingRunStep s;
-        s.keys = keys;
-        s.until = until;
-        s.n = n;
-        s.within = within;
-        return s;
-    };
-    steps.push_back(step(key("left"), TrainingRunUntil::kLeftOfMarker, 16, 200));
-    steps.push_back(step(0, TrainingRunUntil::kStands, 0, 60));
-    steps.push_back(step(key("action"), TrainingRunUntil::kFrames, 2, 600));
-    steps.push_back(step(0, TrainingRunUntil::kStage, 3, 60));
+    steps.push_back(TrainingRunMadeStep(TrainingRunKey("left"), TrainingRunUntil::kLeftOfMarker, 16, 200));
+    steps.push_back(TrainingRunMadeStep(0, TrainingRunUntil::kStands, 0, 60));
+    steps.push_back(TrainingRunMadeStep(TrainingRunKey("action"), TrainingRunUntil::kFrames, 2, 600));
+    steps.push_back(TrainingRunMadeStep(0, TrainingRunUntil::kStage, 3, 60));
     Boot();
     ASSERT_FALSE(HasFatalFailure());
     TrainingRunSeen seen;
@@ -504,6 +511,60 @@ TEST_F(TrainingRunTest, DoorLessonOpensTheDoorFromUnderTheMarkerWithTheActionKey
         << "he stood at x " << seen.heroX[stood] << ", the marker at " << marker;
     EXPECT_TRUE(seen.finished) << "the door did not open for a hero standing at x " << seen.heroX[stood]
                                << " under the marker at " << marker << ": " << seen.stoppedState;
+}
+
+// The house keeps the hero until its lessons are done. The checked-in
+// script is played with up held for four seconds at two points: at the
+// opened door (stage 3, his back to it where he opened it), and, once the
+// door lesson has begun (stage 10), at door 1 under the upper floor, which
+// leads out of the course. He stays in the house both times, at the stage he
+// was at; then up at door 0 takes him onto the stair room's landing, the
+// lesson's way on.
+TEST_F(TrainingRunTest, TheHouseIsLeftOnlyThroughTheDoorOfTheDoorLesson)
+{
+    std::vector<TrainingRunStep> script;
+    std::string error;
+    ASSERT_TRUE(ReadTrainingRunScript(GH3_TRAINING_RUN_SCRIPT, &script, &error)) << error;
+    // The index of the step that waits for the stage's instruction shown.
+    auto shownAt = [&](int stage) {
+        size_t at = 0;
+        while (at < script.size() && !(script[at].until == TrainingRunUntil::kStage && script[at].n == stage)) ++at;
+        while (at < script.size() && script[at].until != TrainingRunUntil::kShown) ++at;
+        return at;
+    };
+    const size_t door = shownAt(3), out = shownAt(10);
+    ASSERT_LT(out, script.size());
+    const int held = GameSecs(4.0f);
+    std::vector<TrainingRunStep> steps(script.begin(), script.begin() + long(door) + 1);
+    const size_t heldAtDoor = steps.size();
+    steps.push_back(TrainingRunMadeStep(TrainingRunKey("up"), TrainingRunUntil::kFrames, held, held + 1));
+    steps.push_back(TrainingRunMadeStep(0, TrainingRunUntil::kRoom, 0, 1, "Perrin's House"));
+    steps.push_back(TrainingRunMadeStep(0, TrainingRunUntil::kStage, 3, 1));
+    steps.insert(steps.end(), script.begin() + long(door) + 1, script.begin() + long(out) + 1);
+    // Door 1: columns 20 and 21 of the ground floor.
+    steps.push_back(TrainingRunMadeStep(TrainingRunKey("right"), TrainingRunUntil::kRightOf, 660, 400));
+    steps.push_back(TrainingRunMadeStep(0, TrainingRunUntil::kStands, 0, 60));
+    const size_t heldAtDoor1 = steps.size();
+    steps.push_back(TrainingRunMadeStep(TrainingRunKey("up"), TrainingRunUntil::kFrames, held, held + 1));
+    steps.push_back(TrainingRunMadeStep(0, TrainingRunUntil::kRoom, 0, 1, "Perrin's House"));
+    steps.push_back(TrainingRunMadeStep(0, TrainingRunUntil::kStage, 10, 1));
+    // Back to door 0, as the lesson says: up there leads on.
+    steps.push_back(TrainingRunMadeStep(TrainingRunKey("left"), TrainingRunUntil::kLeftOf, 142, 600));
+    steps.push_back(TrainingRunMadeStep(0, TrainingRunUntil::kStands, 0, 60));
+    steps.push_back(TrainingRunMadeStep(TrainingRunKey("up"), TrainingRunUntil::kRoom, 0, 300, "Stone Stair"));
+    Boot();
+    ASSERT_FALSE(HasFatalFailure());
+    TrainingRunSeen seen;
+    Play(steps, &seen);
+    ASSERT_GT(seen.heroX.size(), heldAtDoor1) << "the script stopped before door 1: " << seen.stoppedState;
+    // Up takes a hero through a door when the opening lies 8 px either side
+    // of his middle: door 0's is x 96-159, door 1's 640-703.
+    EXPECT_LE(std::abs(seen.heroX[heldAtDoor] - 128), 23) << "up was held away from the opened door";
+    EXPECT_LE(std::abs(seen.heroX[heldAtDoor1] - 672), 23) << "up was held away from door 1";
+    EXPECT_TRUE(seen.finished) << "stopped at line " << seen.stoppedAtLine << " of the steps: " << seen.stoppedState;
+    std::string rooms;
+    for (const std::string& r : seen.rooms) rooms += "\"" + r + "\" ";
+    EXPECT_EQ(rooms, "\"Perrin's House\" \"Stone Stair\" ");
 }
 
 // The second run, in a process of its own started by the test above.

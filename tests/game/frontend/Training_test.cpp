@@ -163,6 +163,13 @@ TEST_F(TrainingTest, TheLessonTableAgreesWithTheCodeThatCountsItsStages)
         opened |= row->gates;
     }
     EXPECT_EQ(opened, (1u << kTrainingGates) - 1);
+    // The house keeps the hero until its lessons are done: no stage of the
+    // house opens the doors gate (up at a door), the first stage beyond it
+    // does, to lead him out through door 0.
+    int stage = 0;
+    for (; TrainingText(TrainingStageAt(stage)->room) == "Perrin's House"; ++stage)
+        EXPECT_EQ(TrainingStageAt(stage)->gates & kGateDoors, 0u) << "stage " << stage << " in the house";
+    EXPECT_NE(TrainingStageAt(stage)->gates & kGateDoors, 0u) << "stage " << stage << ", the first beyond the house";
     EXPECT_EQ(TrainingStageAt(kTrainingStages), nullptr);
     EXPECT_EQ(TrainingStageAt(-1), nullptr);
     EXPECT_GE(TrainingStageAt(kTeleportStage)->warps, 1);
@@ -254,6 +261,36 @@ TEST_F(TrainingTest, StagesEndAtTheMarkerOrWithTheBoxButCountedOnesWait)
     EXPECT_EQ(trainMARK.on, 0);
     EXPECT_EQ(OpenTrainingGates(helpSYST), kTrainingGates);
     EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+// While a lesson runs, the house's doors other than door 0 (the lesson's way
+// out) lead nowhere; other rooms' doors, and the house outside a lesson,
+// keep theirs.
+TEST_F(TrainingTest, OnlyTheLessonsDoorLeadsOutOfTheHouse)
+{
+    const Array<SInt16> saved = levelEXTRA.doorExit;
+    const auto doors = [](SInt16 zero, SInt16 one) {
+        levelEXTRA.doorExit.Resize(8, 0);
+        levelEXTRA.doorExit[0] = zero;
+        levelEXTRA.doorExit[1] = one;
+    };
+    doors(131, 138);
+    TrainingProcess();
+    EXPECT_EQ(levelEXTRA.doorExit[1], 138) << "no lesson runs";
+    StartAt(3);
+    TrainingProcess();
+    EXPECT_EQ(levelEXTRA.doorExit[0], 131);
+    EXPECT_EQ(levelEXTRA.doorExit[1], 0);
+    doors(131, 138);
+    helpSYST.delay = 20;  // the doors stay shut while the next stage waits
+    TrainingProcess();
+    EXPECT_EQ(levelEXTRA.doorExit[1], 0);
+    EnterRoom("Stone Stair"_p);
+    doors(200, 130);
+    TrainingProcess();
+    EXPECT_EQ(levelEXTRA.doorExit[0], 200);
+    EXPECT_EQ(levelEXTRA.doorExit[1], 130);
+    levelEXTRA.doorExit = saved;
 }
 
 TEST_F(TrainingTest, FourTargetHitsEndTheRockLessonOnceAndAFifthChangesNothing)
@@ -361,6 +398,20 @@ TEST_F(TrainingTest, ARoomResetMidLessonShowsTheStageAgainAndGivesBackWhatItNeed
         EXPECT_EQ(items(), 0);
         clearItems();
     }
+
+    // A room entered mid-lesson shows its first frame without the marker of
+    // the room left (the instruction's box comes up over that frame); the
+    // marker comes back only in its own room.
+    EnterRoom("Perrin's House"_p);
+    StartAt(3);
+    TrainingProcess();
+    ASSERT_EQ(trainMARK.on, 1);
+    EnterRoom("Stone Stair"_p);
+    helpSYST.RoomReset();
+    EXPECT_EQ(trainMARK.on, 0) << "the house's marker over the stair room";
+    TrainingProcess();
+    EXPECT_EQ(LastBox(), StageText(3));
+    EXPECT_EQ(trainMARK.on, 0);
 
     // A marker stage puts its marker back.
     EnterRoom("Perrin's House"_p);

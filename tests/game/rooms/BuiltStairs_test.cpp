@@ -70,6 +70,11 @@ TEST_P(BuiltStairsTest, WalkDownEndsOnTheFloorAndWalkUpOnTheLanding)
 {
     const BuiltStairs& s = GetParam();
     ASSERT_TRUE(PlayUntil({}, 120, BuiltGame::HeroStandsStill)) << Where();
+    // The stairs are walked alone: the creatures that come for the hero
+    // through the air (the guard room's spider and vulture, its fire eye's
+    // fireballs) are taken out of the room.
+    for (Array<SpriteGH>* pool : {&_PEST, &_CROW, &_EYE, &_FIRE})
+        for (UInt32 i = 0; i < pool->Size(); ++i) (*pool)[i].on = 0;
     // The hero put on the landing, facing the stairs.
     OffsetSprite(HERO, SInt16(s.landingX - CentreX(HERO.rect)), SInt16(s.landing - HERO.rect.bottom));
     ASSERT_TRUE(PlayUntil({}, 60, BuiltGame::HeroStandsStill)) << Where();

@@ -385,6 +385,41 @@ TEST_F(GameScreenTest, QuitAsksOnlyWhenProgressWouldBeLost)
     levelNUM = 0;
 }
 
+// The quit box's question: outside training it names the way to save, in
+// training (which saves nothing) it speaks of the course that quitting ends.
+TEST_F(GameScreenTest, TheQuitQuestionSpeaksOfTheCourseInTraining)
+{
+    const struct {
+        UInt8 training;
+        const char* question;
+    } cases[] = {
+        {0,
+         "Are you sure you want to quit without saving?  To auto-save your progress, you must return to the "
+         "Ante Room ll."},
+        {1,
+         "Are you sure you want to leave the training course?  Leaving ends the course, and it starts again from "
+         "the first lesson next time."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.training ? "training" : "play");
+        ResetScreensForTesting();
+        levelNUM = 12;
+        room.builtIn = 1;
+        helpSYST.active = c.training;
+        mac::ReporterReset();
+        mac::ReporterScript(1);  // "Cancel"
+        gameQUIT = 1;
+        gameOVER = 0;
+        AnimationLoop();
+        ASSERT_NE(mac::ReporterRecent(0), nullptr);
+        EXPECT_EQ(filetest::Text(mac::ReporterRecent(0)->message), c.question);
+        EXPECT_EQ(gameOVER, 0) << "cancelled";
+    }
+    helpSYST = HelpSystem{};
+    mac::ReporterReset();
+    levelNUM = 0;
+}
+
 // A quit the system orders (SIGTERM) ends the game and the program without
 // the quit box, where the player's own quit request would be asked about:
 // nobody may be there to answer.
