@@ -170,6 +170,11 @@ constexpr SInt16 kCommandCode = 55, kShiftCode = 56, kOptionCode = 58, kControlC
 
 bool IsModifierCode(SInt16 k) { return k >= kCommandCode && k <= kRightControlCode; }
 
+// A key-up this close before a loss of the keyboard is SDL letting go of a
+// key still held; pressed again this soon after the keyboard is back (the
+// key's own repeat starts within it), it is the same hold.
+constexpr UInt32 kFocusResetMs = 5, kHeldAwayMs = 1000;
+
 // The character a key gives on the US layout (0 when none).
 UInt8 CharForKey(SDL_Scancode sc, bool shift, bool caps)
 {
@@ -237,6 +242,14 @@ struct EventState {
     SInt32 hideLevel = 0;
     SInt32 beeps = 0;
     SInt32 themeCursor = kThemeArrowCursor;
+    // When a window loses the keyboard (a switch to or from full screen does
+    // it for a moment) SDL lets go of every key held, and reports the keys
+    // still held pressed again once the keyboard is back. Such a key is held,
+    // not pressed anew: a player holding Ctrl+\ through the switch would
+    // otherwise switch back and forth.
+    std::array<UInt32, SDL_NUM_SCANCODES> upTime{};   // each key's last key-up
+    std::array<bool, SDL_NUM_SCANCODES> heldAway{};   // let go as the keyboard went
+    UInt32 focusBackTime = 0;                         // when the keyboard came back
 };
 
 EventState& State()
@@ -344,7 +357,15 @@ void HandleKey(const SDL_KeyboardEvent& k, bool& mapDirty)
     SDL_Scancode sc = k.keysym.scancode;
     if (sc < 0 || sc >= SDL_NUM_SCANCODES) return;
     bool down = k.type == SDL_KEYDOWN;
-    if (down && sc == SDL_SCANCODE_CAPSLOCK && !k.repeat) s.capsLock = !s.capsLock;
+    bool repeat = k.repeat != 0;
+    if (down && s.heldAway[size_t(sc)]) {
+        repeat = repeat || k.timestamp - s.focusBackTime <= kHeldAwayMs;
+        s.heldAway[size_t(sc)] = false;
+    } else if (!down) {
+        s.upTime[size_t(sc)] = k.timestamp;
+        s.heldAway[size_t(sc)] = false;
+    }
+    if (down && sc == SDL_SCANCODE_CAPSLOCK && !repeat) s.capsLock = !s.capsLock;
     if (s.scanDown[size_t(sc)] != down) {
         s.scanDown[size_t(sc)] = down;
         mapDirty = true;
@@ -359,7 +380,7 @@ void HandleKey(const SDL_KeyboardEvent& k, bool& mapDirty)
     if (IsModifierCode(code)) return;
     UInt16 mods = UInt16(ModifiersNow() & ~btnState);
     UInt8 ch = CharForKey(sc, (mods & shiftKey) != 0, (mods & alphaLock) != 0);
-    UInt16 what = !down ? keyUp : (k.repeat ? autoKey : keyDown);
+    UInt16 what = !down ? keyUp : (repeat ? autoKey : keyDown);
     EventRecord e = MakeRecord(what, (UInt32(code) << 8) | ch);
     e.modifiers = mods;
     Enqueue(e);
@@ -400,9 +421,13 @@ void HandleOne(const SDL_Event& ev, bool& mapDirty, bool& quitQueued, bool& focu
         } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             s.focus = true;
             focusSeen = true;
+            s.focusBackTime = ev.window.timestamp;
         } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             s.focus = false;
             focusSeen = true;
+            // The keys SDL let go just before it told of the loss.
+            for (size_t sc = 0; sc < s.upTime.size(); ++sc)
+                if (s.upTime[sc] && ev.window.timestamp - s.upTime[sc] <= kFocusResetMs) s.heldAway[sc] = true;
         }
         break;
     case SDL_QUIT:
@@ -860,6 +885,9 @@ void ResetEventsForTesting()
     s.queue.clear();
     s.moves.clear();
     s.scanDown.fill(false);
+    s.upTime.fill(0);
+    s.heldAway.fill(false);
+    s.focusBackTime = 0;
     s.capsLock = false;
     s.buttons = 0;
     s.lastDX = s.lastDY = 0;

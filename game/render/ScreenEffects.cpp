@@ -443,8 +443,16 @@ void GameOver()
         // The rats walk on until the player answers, the program is asked to
         // quit (the request stays queued for the game screen) or a run limited
         // to a number of frames has shown them all (nobody answers a headless
-        // run; the game screen then closes at its next frame).
-        while (!AnyInput() && !QuitRequested() && !CountFrame()) {
+        // run; the game screen then closes at its next frame). The answer is
+        // input begun during this wait: a key or button still held from play
+        // (the player pressing on as the hero fell) is let go first, else the
+        // fades would end straight in the next room and the sequence would
+        // never be seen standing.
+        bool heldOver = true;
+        for (;;) {
+            const bool input = AnyInput() != 0;
+            if (!input) heldOver = false;
+            if ((input && !heldOver) || QuitRequested() || CountFrame()) break;
             BeginStep();
             HandleInputs();
             MoveDeathRats();

@@ -60,7 +60,9 @@ extern UInt8 soundEcho;
 // cleared. Then, unless a demo records or plays (the profile's noSave) or the
 // game window shows no frames, "Your quest has ended..." fades in over the
 // frame with two walking rats (33 steps of 3 display ticks), the frame fades
-// to black (33 more) and the rats walk on until any input or a quit request.
+// to black (33 more) and the rats walk on until a key or button is pressed
+// during that wait (one still held from play is let go first) or the program
+// is asked to quit.
 // gameOVER is set at the end either way.
 void GameOver();
 

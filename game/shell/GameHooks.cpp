@@ -94,6 +94,9 @@ void CustomEvents()
         LoadCTable(&mainCLUT, kMainClutID);
         SetHeroListPixMap(buildPMAP);
         InstallScrollWheelHandler();
+        // A paused game draws no frames of its own: the new window would stay
+        // black until the pause ends.
+        if (gamePLAY && gamePAUSE) RefreshPauseScreen();
     }
 
     // The pause belongs to live play: not while a demo is recorded or played

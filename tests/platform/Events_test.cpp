@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <iterator>
+#include <thread>
 #include <vector>
 
 #include "platform/AppleEvents.h"
@@ -357,6 +360,30 @@ TEST_F(PlatformEvents, FocusChangesBecomeSuspendAndResume)
     InjectWindowFocus(false);
     InjectWindowFocus(true);
     EXPECT_TRUE(Drain().empty());
+}
+
+// As a window loses the keyboard SDL lets go of the keys held, and reports
+// those still held pressed again when it comes back (a switch to full screen
+// does both at once): such a key goes on as held (autoKey), not as a new
+// press. A key let go for real some time before the loss, and a key pressed
+// again after the one held came back, are presses.
+TEST_F(PlatformEvents, AKeyHeldWhileTheKeyboardIsAwayIsNoNewPress)
+{
+    InjectKey(scan::Q, true);
+    InjectKey(scan::Q, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    InjectKey(scan::A, true);
+    InjectKey(scan::A, false);  // SDL lets go of A as the keyboard goes
+    InjectWindowFocus(false);
+    InjectWindowFocus(true);
+    InjectKey(scan::Q, true);
+    InjectKey(scan::A, true);  // A, still held, reported again
+    InjectKey(scan::A, false);
+    InjectKey(scan::A, true);
+    std::vector<EventRecord> keys = Drain(keyDownMask | keyUpMask | autoKeyMask);
+    const UInt16 expected[] = {keyDown, keyUp, keyDown, keyUp, keyDown, autoKey, keyUp, keyDown};
+    ASSERT_EQ(keys.size(), std::size(expected));
+    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(keys[i].what, expected[i]) << i;
 }
 
 TEST_F(PlatformEvents, CursorHideLevelsNest)

@@ -498,6 +498,40 @@ TEST_F(GameOverTest, TheSequenceRunsItsStepsAndItsWaitEndsOnAQuitRequest)
     }
 }
 
+// The wait for the player's answer takes a key pressed during it. A key still
+// held from play (the player pressing on as the hero fell) is no answer: with
+// it down through the fades the rats go on walking until it is let go and a
+// key pressed again; before, the fades ended straight in the next room.
+TEST_F(GameOverTest, AKeyHeldFromPlayAnswersTheWaitOnlyOncePressedAgain)
+{
+    mainRECT = Rect{0, 0, 48, 64};
+    EnableFlushing();
+    heroFILE.noSave = 0;
+    gameOVER = 0;
+    static StepClock* steps;
+    static long fadesEnd;
+    steps = &clock;
+    fadesEnd = clock.Sleeps() + 66;
+    // Two steps into the wait the key is let go, five steps in it goes down.
+    clock.actAfter = fadesEnd + 2;
+    clock.action = [] {
+        const bool press = steps->actAfter > fadesEnd + 2;
+        mac::InjectKey(mac::scan::D, press);
+        steps->actAfter = press ? -1 : fadesEnd + 5;
+    };
+    mac::InjectKey(mac::scan::D, true);
+    const UInt32 start = Ticks();
+
+    GameOver();
+    EXPECT_EQ(gameOVER, 1);
+    EXPECT_EQ(clock.actAfter, -1) << "the key was let go and pressed again";
+    // The press comes after the fifth step's wait; the next step's look at
+    // the events takes it.
+    EXPECT_EQ(Ticks() - start, 3u * (66 + 6));
+    mac::InjectKey(mac::scan::D, false);
+    mac::PumpEvents();
+}
+
 // ---------------------------------------------------------------------------
 // Health and lives
 

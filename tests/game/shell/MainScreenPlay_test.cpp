@@ -72,20 +72,6 @@ constexpr const char* kMainScreenTools =
     "sed 's/.*<string>/previous=/'\n"
     "}\n";
 
-// Pixels of a region of a shot passing a test of their colour (red, green,
-// blue).
-template <typename Test>
-int CountPixels(const Screenshot& s, int left, int top, int right, int bottom, Test test)
-{
-    int n = 0;
-    for (int v = top; v < bottom; ++v)
-        for (int h = left; h < right; ++h) {
-            const std::uint32_t c = s.At(h, v);
-            n += test(int(c >> 16), int((c >> 8) & 0xFF), int(c & 0xFF)) ? 1 : 0;
-        }
-    return n;
-}
-
 // The skill in the file of the hero "Perrin" in the player's folders `home`,
 // read in this process; -1 when it cannot be read.
 int PerrinsSkillOnDisk(const filetest::TempFolder& home)

@@ -327,6 +327,20 @@ inline int StandsOut(const Screenshot& shot, int left, int top, int right, int b
     return Changed(shot, shot, left, top, right, bottom, shift);
 }
 
+// Pixels of a region of a shot passing a test of their colour (red, green,
+// blue).
+template <typename Test>
+int CountPixels(const Screenshot& s, int left, int top, int right, int bottom, Test test)
+{
+    int n = 0;
+    for (int v = top; v < bottom; ++v)
+        for (int h = left; h < right; ++h) {
+            const std::uint32_t c = s.At(h, v);
+            n += test(int(c >> 16), int((c >> 8) & 0xFF), int(c & 0xFF)) ? 1 : 0;
+        }
+    return n;
+}
+
 // A band of hues (degrees, from..to, through 0 when from > to) with the
 // least saturation and value (0..1) a pixel needs to belong to it: a
 // costume's colour, whatever its shading, apart from the greys and

@@ -1050,30 +1050,21 @@ TEST(Program, ANewPlayerSeesTheIntrosAndSkipsEachWithAKeyUnderXvfb)
     ASSERT_EQ(shot.size(), 5u);
     for (const Screenshot& s : shot) ASSERT_EQ(s.width, 640) << run.output;
     const Screenshot &movie = shot[0], &logo1 = shot[1], &logo2 = shot[2], &title = shot[3], &main = shot[4];
-    auto count = [](const Screenshot& s, int left, int top, int right, int bottom, auto test) {
-        int n = 0;
-        for (int v = top; v < bottom; ++v)
-            for (int h = left; h < right; ++h) {
-                const std::uint32_t c = s.At(h, v);
-                n += test(int(c >> 16), int((c >> 8) & 0xFF), int(c & 0xFF)) ? 1 : 0;
-            }
-        return n;
-    };
     auto pale = [](int r, int g, int b) { return r > 180 && g > 160 && b > 110; };
     auto gold = [](int r, int g, int b) { return r > 180 && g > 120 && b < 140 && r > b + 80; };
     auto navy = [](int r, int g, int b) { return b > r + 10 && r + g + b < 160; };
     // The movie, fitted to the screen: the moon and the studio's name, pale
     // on the night.
-    EXPECT_GT(count(movie, 240, 60, 400, 220, pale), 3000);
-    EXPECT_GT(count(movie, 120, 316, 520, 376, pale), 3000);
-    EXPECT_GT(count(movie, 0, 0, 640, 40, navy), 640 * 40 * 9 / 10);
+    EXPECT_GT(CountPixels(movie, 240, 60, 400, 220, pale), 3000);
+    EXPECT_GT(CountPixels(movie, 120, 316, 520, 376, pale), 3000);
+    EXPECT_GT(CountPixels(movie, 0, 0, 640, 40, navy), 640 * 40 * 9 / 10);
     // The logo: the gold marks of its panel, and the water under the name
     // moved between the two shots.
-    EXPECT_GT(count(logo1, 176, 144, 464, 224, gold), 3000);
+    EXPECT_GT(CountPixels(logo1, 176, 144, 464, 224, gold), 3000);
     EXPECT_GT(Changed(logo1, logo2, 320, 210, 458, 246), 8);
     // The title: the name in gold over the dusk, the castle's lit windows.
-    EXPECT_GT(count(title, 64, 56, 576, 152, gold), 4000);
-    EXPECT_GT(count(title, 0, 0, 640, 36, navy), 640 * 36 / 2);
+    EXPECT_GT(CountPixels(title, 64, 56, 576, 152, gold), 4000);
+    EXPECT_GT(CountPixels(title, 0, 0, 640, 36, navy), 640 * 36 / 2);
     EXPECT_GT(Changed(title, main, 0, 0, 640, 480), 640 * 480 / 2) << "the main screen after the title";
 }
 

@@ -4,7 +4,6 @@
 // pressed with xdotool and the window is shot.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,14 +25,8 @@ constexpr const char* kWall = "280x70+120+165";
 // Pixels of the box's panel colour in the band.
 int PanelPixels(const Screenshot& shot)
 {
-    int n = 0;
-    for (int v = kWallTop; v < kWallTop + kWallHeight; ++v)
-        for (int h = kWallLeft; h < kWallLeft + kWallWidth; ++h) {
-            const std::uint32_t c = shot.At(h, v);
-            const int r = int(c >> 16), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
-            n += r < 0x30 && g < 0x38 && b > 0x20 && b < 0x50 && b > r + 12 ? 1 : 0;
-        }
-    return n;
+    return CountPixels(shot, kWallLeft, kWallTop, kWallLeft + kWallWidth, kWallTop + kWallHeight,
+                       [](int r, int g, int b) { return r < 0x30 && g < 0x38 && b > 0x20 && b < 0x50 && b > r + 12; });
 }
 
 // Under Xvfb, the game opened in "Grand Stairway" (--start-room), a room where
