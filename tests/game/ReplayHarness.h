@@ -48,6 +48,7 @@
 #include "platform/Events.h"
 #include "tests/game/HeroFrames.h"
 #include "tests/game/StateHash.h"
+#include "tests/platform/FileTestSupport.h"
 
 extern char** environ;
 
@@ -391,14 +392,9 @@ inline bool RerunInAFreshProcess()
     if (testsBegun <= 1) return false;
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    char folder[] = "/tmp/gh3_fresh_XXXXXX";
-    if (!mkdtemp(folder)) {
-        ADD_FAILURE() << "no folder for the fresh run's output: " << std::strerror(errno);
-        return true;
-    }
-    const ChildRun child = RunChild(folder, name.c_str(), "GH3_FRESH_RERUN", "output.txt", 1800, "/proc/self/exe");
-    std::remove((std::string(folder) + "/output.txt").c_str());
-    rmdir(folder);
+    const filetest::TempFolder folder;  // the child's output, removed with it
+    const ChildRun child =
+        RunChild(folder.path(), name.c_str(), "GH3_FRESH_RERUN", "output.txt", 1800, "/proc/self/exe");
     SCOPED_TRACE("run again alone in a fresh process");
     EXPECT_FALSE(child.timedOut) << child.output;
     EXPECT_EQ(child.status, 0) << child.output;

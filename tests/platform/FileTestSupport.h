@@ -27,15 +27,33 @@ constexpr OSType kCreator = mac::FourCC("GLM3");
 
 inline int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
 
-// A fresh folder under the system's temporary folder, removed with all it holds.
+// The system's temporary folder: $TMPDIR when it names an absolute path,
+// else /tmp. Every temporary file and folder of the tests goes under it.
+inline std::string TempRoot()
+{
+    const char* dir = std::getenv("TMPDIR");
+    return dir && dir[0] == '/' ? dir : "/tmp";
+}
+
+// A new empty file under TempRoot() whose name begins with `stem`: its
+// descriptor (-1 when none could be made) and its path.
+struct TempFile {
+    int fd;
+    std::string path;
+};
+inline TempFile MakeTempFile(const std::string& stem)
+{
+    std::string path = TempRoot() + "/" + stem + "-XXXXXX";
+    const int fd = mkstemp(path.data());
+    return {fd, path};
+}
+
+// A fresh folder under TempRoot(), removed with all it holds.
 class TempFolder {
 public:
     TempFolder()
     {
-        std::string pattern = std::string(std::getenv("TMPDIR") && std::getenv("TMPDIR")[0] == '/'
-                                              ? std::getenv("TMPDIR")
-                                              : "/tmp") +
-                              "/gh3files-XXXXXX";
+        std::string pattern = TempRoot() + "/gh3files-XXXXXX";
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back(0);
         const char* made = mkdtemp(buffer.data());

@@ -987,4 +987,26 @@ TEST(OSUtils, MacRomanTextRoundTripsThroughUnicode)
                                                 reinterpret_cast<const UInt8*>("\x9A"), 1));
 }
 
+// The tests' temporary files and folders go under $TMPDIR when it names an
+// absolute path, else under /tmp.
+TEST(TempRoot, FollowsAnAbsoluteTmpdirElseTmp)
+{
+    TempFolder mine;
+    {
+        ScopedEnv tmp("TMPDIR", mine.path().c_str());
+        EXPECT_EQ(TempRoot(), mine.path());
+        TempFolder inner;
+        EXPECT_EQ(inner.path().rfind(mine.path() + "/", 0), 0u) << inner.path();
+        const TempFile file = MakeTempFile("gh3_root");
+        ASSERT_GE(file.fd, 0);
+        close(file.fd);
+        EXPECT_EQ(file.path.rfind(mine.path() + "/gh3_root-", 0), 0u) << file.path;
+        EXPECT_TRUE(PosixExists(file.path));
+    }
+    for (const char* dir : {"relative/dir", "", static_cast<const char*>(nullptr)}) {
+        ScopedEnv tmp("TMPDIR", dir);
+        EXPECT_EQ(TempRoot(), "/tmp") << (dir ? dir : "unset");
+    }
+}
+
 }  // namespace

@@ -289,6 +289,14 @@ TEST_F(HitEnemiesTest, EachWalkReachesItsTargetsInOrderAndStopsWhereItShould)
              EXPECT_EQ(_ROCK[0].dropping, 1);
              EXPECT_TRUE(sounds->Playing(warthogSND[1]));
          }},
+        {"a fireball bounces off a live hog with its grunt like a rock and spares the rat", kEnemyFireball, 0,
+         [] { Hog(), Targets::Rat(kAt), Rock(fireballFRAME_ID, kAt); }, 1,
+         [this] {
+             EXPECT_TRUE(Targets::Untouched(_BOSS[0]));
+             EXPECT_TRUE(Targets::Untouched(_PEST[0]));
+             EXPECT_EQ(_ROCK[0].dropping, 1);
+             EXPECT_TRUE(sounds->Playing(warthogSND[1]));
+         }},
         {"a rock over the hog's edge only misses it and hits the rat", kEnemyRock, 0,
          [] {
              Rect edge = kAt;

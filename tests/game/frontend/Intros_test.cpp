@@ -63,8 +63,10 @@ TEST_F(IntrosTest, AMissingStudioMovieSkipsTheIntroWithoutAnAlert)
 }
 
 // A hand-driven clock that notes, at each of the title's frame waits, what
-// the frame showed; past `limit` frames it presses a key, so that a title
-// that would never end by itself ends (and shows as skipped).
+// the frame showed; past kLimit frames it presses a key, so that a title
+// that would never end by itself ends (and shows as skipped). A title still
+// running kBound frames on (its fade never ending) is stopped by throwing
+// NeverEnded out of its wait.
 class TitleFrames : public mac::ManualClock {
 public:
     struct Frame {
@@ -82,9 +84,11 @@ public:
             e.message = 0x2420;  // space
             mac::PostEventRecord(e);
         }
+        if (frames.size() >= kBound) throw NeverEnded{};
         ManualClock::SleepUntil(t);
     }
-    static constexpr size_t kLimit = 2000;
+    struct NeverEnded {};
+    static constexpr size_t kLimit = 2000, kBound = kLimit + 200;
     std::vector<Frame> frames;
 };
 
@@ -106,7 +110,12 @@ TEST_F(IntrosTest, TheTitleWithoutAKeyRunsItsPicturesToTheFadeAndEnds)
     mac::ResetEventsForTesting();
     TitleFrames clock;
     mac::SetClock(&clock);
-    TitleScreen();
+    bool ended = true;
+    try {
+        TitleScreen();
+    } catch (const TitleFrames::NeverEnded&) {
+        ended = false;
+    }
     // Everything put back before the checks, which may end the test.
     mac::SetClock(nullptr);
     CloseFile(&grafxFILE);
@@ -118,6 +127,7 @@ TEST_F(IntrosTest, TheTitleWithoutAKeyRunsItsPicturesToTheFadeAndEnds)
     MinBright_GL();
     Brighter_GL(UInt8(savedBright));
 
+    ASSERT_TRUE(ended) << "the title's fade never ended: stopped after " << clock.frames.size() << " frames";
     EXPECT_FALSE(titleSTATE.skipped);
     ASSERT_LT(clock.frames.size(), TitleFrames::kLimit) << "the title never ended by itself";
     EXPECT_EQ(titleSTATE.stage, 3);

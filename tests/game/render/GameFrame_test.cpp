@@ -590,17 +590,22 @@ TEST(DitherRect, ChannelSumsBecomeBlackOrWhiteWithTheErrorPassedOnByAddress)
 // pixmap (errors running round to the next row's start), an inset rect
 // (errors landing outside it), one column, one row, a rect cut by the
 // pixmap, rows of the game's width, whole rows below the top and pixmaps two
-// and three pixels wide, at several thresholds.
+// and three pixels wide, at several thresholds; and dim noise (channels cut
+// to a few low values) over whole rows, where a row's errors walked again
+// from the true start often meet the guessed ones one at a time before both
+// do.
 TEST(DitherRect, MatchesItsRuleByAddressOnNoise)
 {
     const struct {
         SInt16 w, h;
         Rect r;
         SInt16 threshold;
+        UInt16 mask = 0x7FFF;  // the channels' bits kept from the noise
     } cases[] = {{16, 8, {0, 0, 8, 16}, 15},  {20, 9, {2, 3, 7, 17}, 15},   {16, 6, {1, 5, 6, 6}, 10},
                  {16, 4, {2, 0, 3, 16}, 20},  {12, 5, {-3, -2, 9, 20}, 31}, {640, 6, {0, 0, 6, 640}, 15},
                  {640, 6, {1, 1, 6, 639}, 0}, {640, 7, {2, 0, 7, 640}, 12}, {2, 6, {0, 0, 6, 2}, 15},
-                 {3, 5, {1, 0, 5, 3}, 5},     {640, 4, {0, 0, 4, 640}, 31}};
+                 {3, 5, {1, 0, 5, 3}, 5},     {640, 4, {0, 0, 4, 640}, 31},
+                 {640, 40, {0, 0, 40, 640}, 8, 0x1CE7}, {640, 40, {0, 0, 40, 640}, 20, 0x3DEF}};
     UInt32 seed = 99;
     for (const auto& c : cases) {
         mac::PixMapHandle pm = MakeFramePixMap(c.w, c.h, 0);
@@ -609,7 +614,7 @@ TEST(DitherRect, MatchesItsRuleByAddressOnNoise)
         std::vector<UInt16> model(std::size_t(row) * std::size_t(c.h));
         for (UInt16& p : model) {
             seed = seed * 1103515245u + 12345u;
-            p = UInt16((seed >> 12) & 0x7FFF);
+            p = UInt16((seed >> 12) & c.mask);
         }
         std::copy(model.begin(), model.end(), base);
 

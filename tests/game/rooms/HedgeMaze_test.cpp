@@ -439,15 +439,11 @@ TEST_F(MazeRoom, WallsAndRowsAreTheSameInAFreshProcess)
         std::ofstream(std::string(folder) + "/digests") << digests;
         return;
     }
-    char folder[] = "/tmp/gh3-maze-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    const filetest::TempFolder folder;
     const replay::ChildRun child =
-        replay::RunChild(folder, "MazeRoom.WallsAndRowsAreTheSameInAFreshProcess", kVar, "child.txt");
+        replay::RunChild(folder.path(), "MazeRoom.WallsAndRowsAreTheSameInAFreshProcess", kVar, "child.txt");
     EXPECT_EQ(child.status, 0) << child.output;
-    EXPECT_EQ(replay::ReadText(std::string(folder) + "/digests"), digests);
-    std::remove((std::string(folder) + "/digests").c_str());
-    std::remove((std::string(folder) + "/child.txt").c_str());
-    rmdir(folder);
+    EXPECT_EQ(replay::ReadText(folder / "digests"), digests);
 }
 
 // ---- Between the rows ----------------------------------------------------

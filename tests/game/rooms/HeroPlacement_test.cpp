@@ -216,15 +216,22 @@ TEST_F(Arrival, TheRightLockIsTakenAndRedrawn)
     levelEXTRA.doorExit[0] = kFrom;
     levelEXTRA.rightLock = 1;
     levelEXTRA.lockCount = 3;
-    CameBy(1792, 0, 0);
-    const UInt32 seed = mainSEED;
-    ASSERT_EQ(HeroFindDoor(), 1);
-    EXPECT_NE(mainSEED, seed);  // one draw
-    EXPECT_GE(levelEXTRA.rightLock, 0);
-    EXPECT_LT(levelEXTRA.rightLock, 3);
-    EXPECT_EQ(heroSTART.rect, (Rect{272, 164, 320, 188}));
-    EXPECT_EQ(heroFILE.info.exitCode, 0);
-    EXPECT_EQ(heroFILE.info.exitToLevel, 0);
+    const UInt32 kept = mainSEED;
+    // The new lock is the next draw taken over the room's locks, for any seed.
+    for (UInt32 seed : {1u, 2u, 5u, 77u, 1000u, 123457u}) {
+        SCOPED_TRACE(seed);
+        CameBy(1792, 0, 0);
+        levelEXTRA.rightLock = 1;
+        mainSEED = seed;
+        ASSERT_EQ(HeroFindDoor(), 1);
+        UInt32 next = seed;
+        EXPECT_EQ(int(levelEXTRA.rightLock), SubRandom_Seed(&next) % 3);
+        EXPECT_EQ(mainSEED, next) << "one draw";
+        EXPECT_EQ(heroSTART.rect, (Rect{272, 164, 320, 188}));
+        EXPECT_EQ(heroFILE.info.exitCode, 0);
+        EXPECT_EQ(heroFILE.info.exitToLevel, 0);
+    }
+    mainSEED = kept;
 }
 
 // A room with nothing that matches keeps the hero where the exit put him,

@@ -1,5 +1,5 @@
 // Room entry: the search of the custom levels folder and what happens when a
-// room is found nowhere.
+// room is found nowhere; the save on leaving the villain's story.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -211,6 +211,38 @@ TEST_F(CustomLevels, AMissingRoomWhilePlayingRestartsTheHero)
     EXPECT_EQ(Text(levelNAME), "Old Room");
     HERO.Reset();
     heroSTART.Reset();
+}
+
+// Leaving a room in the villain's story reloads the hero a skill up and saves
+// him; in play, a save the disk refuses is told to the player.
+TEST_F(CustomLevels, AFailedSaveOnLeavingTheStoryIsTold)
+{
+    MakeFile("In Use", Options("key"), "key", {{200, "Hall", 1}});
+    filetest::TempFolder home;
+    filetest::ScopedEnv env{"GH3_HOME", home.path().c_str()};
+    heroFILE.New(kSkillNovice);
+    NewHeroFile(&heroFILE, "Teller"_p, 0, nullptr);
+    ASSERT_TRUE(heroFILE.open);
+    ASSERT_EQ(SaveHeroReported(heroFILE), mac::noErr);
+    mac::ReporterReset();
+    gamePLAY = 1;
+    storyMODE = 1;
+    morvaskDEFEAT = 0;
+    mac::SetSaveHookForTesting([](mac::SaveStep step, const char*) -> OSErr {
+        return step == mac::kSaveWriting ? mac::dskFulErr : mac::noErr;
+    });
+    EXPECT_EQ(GoToLevel("Hall"_p, 0, 1), 1);
+    mac::SetSaveHookForTesting(nullptr);
+    EXPECT_EQ(storyMODE, 0);
+    EXPECT_EQ(heroFILE.SkillLevel(), kSkillNovice + 1);
+    bool told = false;
+    for (int i = 0; const mac::ReportRecord* r = mac::ReporterRecent(i); ++i)
+        told = told || Text(r->message).rfind("Your progress could not be saved.", 0) == 0;
+    EXPECT_TRUE(told) << Reports();
+    EXPECT_EQ(SaveHeroReported(heroFILE), mac::noErr);
+    gamePLAY = 0;
+    CloseFile(&heroFILE);
+    heroFILE.New(kSkillNovice);
 }
 
 // The first room of a game, missing, gives way to "Ante Room ll".

@@ -470,6 +470,28 @@ TEST_F(HeroFileTest, RestoreKeepsTheClockAndTheDemoMarkAndRecoloursTheHero)
     gameTIME.Set(0, 0, 0);
 }
 
+// A file found damaged was told of when it was read: its refused saves, in
+// play or not, say nothing more.
+TEST_F(HeroFileTest, ADamagedFilesRefusedSavesAreNotToldAgain)
+{
+    filetest::TempFolder home;
+    filetest::ScopedEnv env{"GH3_HOME", home.path().c_str()};
+    NewHeroFile(&hero, "Marred"_p, 0, nullptr);
+    ASSERT_EQ(SaveHeroReported(hero), mac::noErr);  // no failure told before
+    ReportDamagedHeroFile(hero);
+    ASSERT_EQ(mac::ReporterCount(), 1);
+    for (UInt8 play : {0, 1}) {
+        gamePLAY = play;
+        EXPECT_NE(SaveHeroReported(hero), mac::noErr);
+        EXPECT_NE(SaveHeroPrefsReported(hero), mac::noErr);
+    }
+    gamePLAY = 0;
+    EXPECT_EQ(mac::ReporterCount(), 1);
+    ForgetDamagedHeroFile(hero);
+    EXPECT_EQ(SaveHeroReported(hero), mac::noErr);
+    CloseFile(&hero);
+}
+
 TEST_F(HeroFileTest, ANewHeroTakesTheSelectedHerosSkillElseTheMainScreens)
 {
     const SInt8 keepSkill = heroFILE.skill;

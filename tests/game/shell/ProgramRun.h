@@ -49,8 +49,9 @@ inline ProgramRun RunProgram(const std::vector<std::string>& args, const std::ve
     ProgramRun run;
     filetest::TempFolder home;
     const std::string homeSetting = "GH3_HOME=" + (homePath.empty() ? home.path() : homePath);
-    char path[] = "/tmp/gh3_program_test_XXXXXX";
-    int out = mkstemp(path);
+    const filetest::TempFile output = filetest::MakeTempFile("gh3_program_test");
+    const int out = output.fd;
+    const char* const path = output.path.c_str();
     if (out < 0) return run;
     pid_t pid = fork();
     if (pid == 0) {
@@ -132,8 +133,9 @@ inline std::string LastWait(const std::string& path)
 inline ProgramRun RunScript(const std::vector<std::string>& args, std::vector<std::string> env, double seconds,
                             const std::string& homePath = "")
 {
-    char log[] = "/tmp/gh3_waits_XXXXXX";
-    const int made = mkstemp(log);
+    const filetest::TempFile waits = filetest::MakeTempFile("gh3_waits");
+    const int made = waits.fd;
+    const char* const log = waits.path.c_str();
     if (made >= 0) {
         close(made);
         env.push_back(std::string("GH3_WAIT_LOG=") + log);
