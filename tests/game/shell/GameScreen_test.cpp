@@ -406,9 +406,11 @@ TEST_F(GameScreenTest, TheQuitQuestionSpeaksOfTheCourseInTraining)
         levelNUM = 12;
         room.builtIn = 1;
         helpSYST.active = c.training;
+        heroFILE.noSave = 0;  // a hero that saves: the box is asked
         mac::ReporterReset();
         mac::ReporterScript(1);  // "Cancel"
         gameQUIT = 1;
+        applQUIT = 0;
         gameOVER = 0;
         AnimationLoop();
         ASSERT_NE(mac::ReporterRecent(0), nullptr);
