@@ -2,10 +2,14 @@
 // folder loads through LoadLayout over the registered frame list, with the
 // sheets the game screen uses placed into pixmaps of the game's sizes through
 // PlacePicture_Point, and without any alert; afterwards every frame of every
-// registered array has a frame rect of non-zero size, hot rect 0 equal to it
-// and its eight align points defined, and a frame on a sheet lies inside it,
-// apart from every other frame on it (the sheet being the one its drawer
-// reads).
+// registered array has a frame rect of non-zero size, hot rect 0 (the rect
+// the game touches) inside it and not empty, and its eight align points
+// defined, and a frame on a sheet lies inside it, apart from every other
+// frame on it (the sheet being the one its drawer reads).
+// A hot rect 0 other than the frame rect is the drawn body of a person or a
+// creature: its every edge lies within 2 px of what is drawn, which reaches
+// no further than 2 px beyond it, but for the people drawn holding a weapon
+// the game carries as a sprite of its own, which the rect leaves out.
 // The widget faces (game/frontend/WidgetPictures.h) lie inside their sheets,
 // are drawn and lie under no frame; the check box's faces lie clear of the
 // panel "Hero Config", which the screen draws over the corner of their
@@ -15,6 +19,7 @@
 // and agree with their sheet's alpha map.
 // The census counts the arrays drawn: every array not on the placeholder
 // list shows a picture in every frame, neither empty nor the labelled shape.
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -180,6 +185,13 @@ bool SameRect(const Rect& a, const Rect& b)
     return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
 }
 
+// A rect that is not empty and lies inside another.
+bool Within(const Rect& inner, const Rect& outer)
+{
+    return inner.left < inner.right && inner.top < inner.bottom && inner.left >= outer.left &&
+           inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+}
+
 // Every frame of the registered arrays, filled and inside its sheet.
 int CheckFilledFrames()
 {
@@ -195,7 +207,8 @@ int CheckFilledFrames()
             const std::string which = name + " frame " + std::to_string(k) + " (id " + std::to_string(id) + ")";
             std::string fault;
             if (r.right <= r.left || r.bottom <= r.top) fault = " has no size";
-            else if (f.HotRectCount() < 1 || !SameRect(f.HotRect(0), r)) fault = ": hot rect 0 is not the frame rect";
+            else if (f.HotRectCount() < 1 || !Within(f.HotRect(0), r))
+                fault = ": hot rect 0 is empty or reaches outside the frame rect";
             for (SInt8 a = 0; a < Frame::kAlignPoints && fault.empty(); ++a) {
                 const Point p = f.AlignPoint(a);
                 if (p.h == 0 && p.v == 0) fault = ": align point " + std::to_string(a) + " is undefined";
@@ -393,6 +406,65 @@ int CheckStatusBar(const std::vector<std::pair<std::string, mac::PixMapHandle>>&
     return faults;
 }
 
+// How far the drawing may lie from the edges of the rect the game touches.
+constexpr int kTouchSlack = 2;
+// The people drawn holding a weapon the game carries as a sprite of its own
+// (a henchman's shovel or bucket, a guard's crossbow, a rock or a bomb about
+// to be thrown): their touch rect leaves it out, so what is drawn may reach
+// further.
+const char* const kHeldWeapons[] = {
+    "guardwalkFRAME",   "mutthrowFRAME",     "henchthrowFRAME",    "throwrockFRAME",    "armbombFRAME",
+    "b_henchgrabFRAME", "b_henchswingFRAME", "b_henchblockFRAME",  "b_henchthrowFRAME", "s_henchstandFRAME",
+    "s_henchrestFRAME", "s_henchlookFRAME",  "s_henchgrabFRAME",   "s_henchblockFRAME", "s_henchswingFRAME",
+    "s_henchhitFRAME",  "s_henchhit2FRAME",  "s_henchfallFRAME",
+};
+
+// A hot rect 0 other than the frame rect is a body's, measured from its
+// drawing: every edge within kTouchSlack of a drawn pixel, nothing drawn
+// further than that beyond it (but a held weapon). One line per array: the
+// first of its frames that is wrong.
+int CheckTouchRects()
+{
+    int faults = 0;
+    for (SInt16 id = 0; id < curFrame; ++id) {
+        Frame* first = frameLIST[id];
+        const std::string name = ArrayName(first);
+        bool holds = false;
+        for (const char* held : kHeldWeapons) holds = holds || name == held;
+        for (SInt16 k = 0; k < first->FrameCount(); ++k) {
+            const Frame& f = first[k];
+            const Rect& r = f.frameRect;
+            const Rect touch = f.HotRect(0);
+            if (!f.pixMap || SameRect(touch, r) || !Within(touch, r)) continue;  // a frame rect, or counted above
+            const Rect b = (*f.pixMap)->bounds;
+            if (r.left < b.left || r.top < b.top || r.right > b.right || r.bottom > b.bottom) continue;
+            int top = r.bottom, left = r.right, bottom = r.top, right = r.left;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    if (Pixel16(f.pixMap, x, y) != kKeyColour) {
+                        top = std::min(top, y), left = std::min(left, x);
+                        bottom = std::max(bottom, y + 1), right = std::max(right, x + 1);
+                    }
+            const Rect drawn{SInt16(top), SInt16(left), SInt16(bottom), SInt16(right)};
+            std::string fault;
+            if (bottom <= top)
+                fault = "nothing is drawn";
+            else if (drawn.left > touch.left + kTouchSlack || drawn.top > touch.top + kTouchSlack ||
+                     drawn.right < touch.right - kTouchSlack || drawn.bottom < touch.bottom - kTouchSlack)
+                fault = "more than 2 px of it is bare";
+            else if (!holds && (drawn.left < touch.left - kTouchSlack || drawn.top < touch.top - kTouchSlack ||
+                                drawn.right > touch.right + kTouchSlack || drawn.bottom > touch.bottom + kTouchSlack))
+                fault = "the drawing reaches more than 2 px beyond it";
+            if (!fault.empty()) {
+                faults += Fault(name + " frame " + std::to_string(k) + " (id " + std::to_string(id) + "): hot rect 0 " +
+                                RectText(touch) + " against the drawing " + RectText(drawn) + ": " + fault);
+                break;
+            }
+        }
+    }
+    return faults;
+}
+
 // The census of drawn arrays: an array is drawn when none of its frames is
 // empty or still shows its placeholder (its array's paint, which only the
 // labelled shapes use). Every array must be drawn but those the placeholder
@@ -504,6 +576,7 @@ int CheckFrames(const std::string& dataFolder, const std::vector<std::string>& p
     MoveToDrawnSheets(pictures);
     faults += CheckFilledFrames();
     faults += CheckFramesApart(pictures);
+    faults += CheckTouchRects();
     faults += CheckWidgets(sheetOf);
     faults += CheckSheetPictures(sheetOf);
     faults += CheckStatusBar(pictures);
