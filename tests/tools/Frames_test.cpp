@@ -803,11 +803,36 @@ bool IsSkin(UInt16 v)
     return hue > 22 && hue < 36;
 }
 
+// The head picture the game draws over the hero's standing and turning
+// frames (game/render/HeroDraw.cpp), in sheet pixels as far as it lies over
+// the frame (a frame facing right): the empty rect for the other frames.
+Rect HeadBeside(SInt16 id, SInt16 k, const Rect& frame)
+{
+    const struct {
+        SInt16 id, frame;  // frame -1: every frame of the array
+        int fromMiddle, fromTop;
+    } heads[] = {
+        {standFRAME_ID, -1, -4, -2},
+        {turnbackFRAME_ID, 0, -6, 2},
+        {turnbackFRAME_ID, 1, -4, 2},
+        {turnforwFRAME_ID, 1, -6, 2},
+    };
+    for (const auto& h : heads) {
+        if (h.id != id || (h.frame >= 0 && h.frame != k)) continue;
+        const int left = frame.left + (frame.right - frame.left) / 2 + h.fromMiddle, top = frame.top + h.fromTop;
+        return Rect{SInt16(std::max<int>(top, frame.top)), SInt16(std::max<int>(left, frame.left)),
+                    SInt16(std::min<int>(top + kHeadPictSize, frame.bottom)),
+                    SInt16(std::min<int>(left + kHeadPictSize, frame.right))};
+    }
+    return Rect{};
+}
+
 }  // namespace
 
 // The hero's main actions, drawn from his figure: his collision rect (hot
-// rect 0, which SetSpriteReal takes) is his drawn body within 2 pixels on
-// every side (nothing drawn further out, no more than 2 pixels of it bare)
+// rect 0, which SetSpriteReal takes) is his drawn body (standing, with the
+// head drawn over the frame) within 2 pixels on every side (nothing drawn
+// further out, no more than 2 pixels of it bare)
 // and reaches no more than 2 pixels below his feet on the ground, and the
 // weapon hand's align point 4 lies on his drawn hand. Standing, the hand is
 // the still arm's, placed at his point 0 as the game places it.
@@ -843,6 +868,10 @@ TEST_F(BuiltFrames, TheHerosRectCoversHisBodyAndHisWeaponHandIsDrawn)
                         bottom = std::max(bottom, y + 1), right = std::max(right, x + 1);
                     }
             ASSERT_GE(bottom, 0) << "nothing drawn";
+            if (const Rect head = HeadBeside(a.id, k, r); head.right > head.left) {
+                top = std::min<int>(top, head.top), left = std::min<int>(left, head.left);
+                bottom = std::max<int>(bottom, head.bottom), right = std::max<int>(right, head.right);
+            }
             EXPECT_LE(std::abs(top - real.top), 2) << "top";
             EXPECT_LE(std::abs(left - real.left), 2) << "left";
             EXPECT_LE(std::abs(bottom - real.bottom), 2) << "bottom";
@@ -867,38 +896,38 @@ TEST_F(BuiltFrames, TheHerosRectCoversHisBodyAndHisWeaponHandIsDrawn)
     }
 }
 
-// The check holds a measured hot rect 0 to the drawing: the standing hero
+// The check holds a measured hot rect 0 to the drawing: the sliding hero
 // given his own rect (a layouts line), his drawn body widened by 3 pixels on
 // one side, then narrowed by 3, is found both times.
 TEST_F(BuiltFrames, TheCheckFindsATouchRectWidenedOrNarrowedByThreePixels)
 {
     ASSERT_EQ(LoadLayout(P("Hero Animations"), nullptr), mac::noErr);
-    const Frame& stand = frameLIST[standFRAME_ID][0];
-    const Rect body = Offset(stand.HotRect(0), -stand.frameRect.left, -stand.frameRect.top);
-    ASSERT_FALSE(body == (Rect{0, 0, SInt16(stand.frameRect.bottom - stand.frameRect.top),
-                               SInt16(stand.frameRect.right - stand.frameRect.left)}));
-    auto line = [&](int left) {
-        return "\nhot | standFRAME | 0 | " + std::to_string(left) + " | " + std::to_string(body.top) + " | " +
-               std::to_string(body.right) + " | " + std::to_string(body.bottom);
+    const Frame& slide = frameLIST[slideFRAME_ID][0];
+    const Rect body = Offset(slide.HotRect(0), -slide.frameRect.left, -slide.frameRect.top);
+    const int width = slide.frameRect.right - slide.frameRect.left;
+    ASSERT_LE(body.right + 3, width) << "room to widen it within the frame";
+    auto line = [&](int right) {
+        return "\nhot | slideFRAME | 0 | " + std::to_string(body.left) + " | " + std::to_string(body.top) + " | " +
+               std::to_string(right) + " | " + std::to_string(body.bottom);
     };
     const struct {
-        int left;
+        int right;
         const char* fault;
     } cases[] = {
-        {body.left - 3, "more than 2 px of it is bare"},
-        {body.left + 3, "the drawing reaches more than 2 px beyond it"},
+        {body.right + 3, "more than 2 px of it is bare"},
+        {body.right - 3, "the drawing reaches more than 2 px beyond it"},
     };
     EditedLayouts layouts;
     const std::string anchor = "array | mvthroneTopFRAME | 96 | 64";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
-        ASSERT_NO_FATAL_FAILURE(layouts.Write(anchor, anchor + line(c.left)));
-        const std::string data = layouts.temp.path() + "/data" + std::to_string(c.left);
+        ASSERT_NO_FATAL_FAILURE(layouts.Write(anchor, anchor + line(c.right)));
+        const std::string data = layouts.temp.path() + "/data" + std::to_string(c.right);
         const tooltest::Outcome built = tooltest::Build(layouts.resources.string(), data);
         ASSERT_EQ(built.status, 0) << built.output;
         const tooltest::Outcome run = tooltest::Check(data);
         EXPECT_EQ(run.status, 1);
-        const auto at = run.output.find("standFRAME frame 0 (id");
+        const auto at = run.output.find("slideFRAME frame 0 (id");
         ASSERT_NE(at, std::string::npos) << run.output;
         EXPECT_NE(run.output.substr(at, run.output.find('\n', at) - at).find(c.fault), std::string::npos)
             << run.output;
@@ -939,8 +968,9 @@ std::vector<PosedArray> PosedArrays()
 
 // The people of the pose tables and the creatures are touched where they are
 // drawn: hot rect 0 of each of their frames lies in the frame, no edge of it
-// is more than 2 pixels clear of the drawing, and nothing is drawn more than
-// 2 pixels beyond it, but a weapon, rock or bomb held (the game has a sprite
+// is more than 2 pixels clear of the drawing (the hero's head drawn over his
+// standing and turning frames counted with it), and nothing is drawn more
+// than 2 pixels beyond it, but a weapon, rock or bomb held (the game has a sprite
 // of its own for it), which the rect leaves out: the shovel henchman's
 // shovel and the guard's crossbow reach beyond it.
 TEST_F(BuiltFrames, PeopleAndCreaturesAreTouchedWhereTheyAreDrawn)
@@ -1028,6 +1058,16 @@ TEST_F(BuiltFrames, PeopleAndCreaturesAreTouchedWhereTheyAreDrawn)
                     inTop = std::min(inTop, y), inLeft = std::min(inLeft, x);
                     inBottom = std::max(inBottom, y + 1), inRight = std::max(inRight, x + 1);
                 }
+            // The hero's head, drawn over some of his frames, is his too.
+            if (const Rect head = HeadBeside(id, k, r); head.right > head.left) {
+                top = std::min<int>(top, head.top), left = std::min<int>(left, head.left);
+                bottom = std::max<int>(bottom, head.bottom), right = std::max<int>(right, head.right);
+                Rect in{};
+                if (mac::SectRect(&head, &touch, &in)) {
+                    inTop = std::min<int>(inTop, in.top), inLeft = std::min<int>(inLeft, in.left);
+                    inBottom = std::max<int>(inBottom, in.bottom), inRight = std::max<int>(inRight, in.right);
+                }
+            }
             ASSERT_GE(inBottom, 0) << "nothing drawn in hot rect 0";
             EXPECT_LE(inLeft - touch.left, kSlack) << "bare on the left";
             EXPECT_LE(inTop - touch.top, kSlack) << "bare on the top";

@@ -9,7 +9,9 @@
 // A hot rect 0 other than the frame rect is the drawn body of a person or a
 // creature: its every edge lies within 2 px of what is drawn, which reaches
 // no further than 2 px beyond it, but for the people drawn holding a weapon
-// the game carries as a sprite of its own, which the rect leaves out.
+// the game carries as a sprite of its own, which the rect leaves out, and
+// for the hero's frames drawn with his head beside them, whose rect covers
+// the head too.
 // The widget faces (game/frontend/WidgetPictures.h) lie inside their sheets,
 // are drawn and lie under no frame; the check box's faces lie clear of the
 // panel "Hero Config", which the screen draws over the corner of their
@@ -21,6 +23,7 @@
 // list shows a picture in every frame, neither empty nor the labelled shape.
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -419,18 +422,30 @@ const char* const kHeldWeapons[] = {
     "s_henchhitFRAME",  "s_henchhit2FRAME",  "s_henchfallFRAME",
 };
 
+// The arrays drawn with a picture beside their frame, whose hot rect 0 the
+// layouts give to cover it: the hero standing and turning, his head picture
+// over his frame (game/render/HeroDraw.cpp). Their frames may leave more of
+// the rect bare.
+const char* const kDrawnBeside[] = {"standFRAME", "turnbackFRAME", "turnforwFRAME"};
+
+bool Listed(const std::string& name, const char* const* first, const char* const* last)
+{
+    return std::find(first, last, name) != last;
+}
+
 // A hot rect 0 other than the frame rect is a body's, measured from its
-// drawing: every edge within kTouchSlack of a drawn pixel, nothing drawn
-// further than that beyond it (but a held weapon). One line per array: the
-// first of its frames that is wrong.
+// drawing: every edge within kTouchSlack of a drawn pixel (but where a
+// picture beside the frame is drawn), nothing drawn further than that beyond
+// it (but a held weapon). One line per array: the first of its frames that
+// is wrong.
 int CheckTouchRects()
 {
     int faults = 0;
     for (SInt16 id = 0; id < curFrame; ++id) {
         Frame* first = frameLIST[id];
         const std::string name = ArrayName(first);
-        bool holds = false;
-        for (const char* held : kHeldWeapons) holds = holds || name == held;
+        const bool holds = Listed(name, std::begin(kHeldWeapons), std::end(kHeldWeapons));
+        const bool beside = Listed(name, std::begin(kDrawnBeside), std::end(kDrawnBeside));
         for (SInt16 k = 0; k < first->FrameCount(); ++k) {
             const Frame& f = first[k];
             const Rect& r = f.frameRect;
@@ -449,8 +464,8 @@ int CheckTouchRects()
             std::string fault;
             if (bottom <= top)
                 fault = "nothing is drawn";
-            else if (drawn.left > touch.left + kTouchSlack || drawn.top > touch.top + kTouchSlack ||
-                     drawn.right < touch.right - kTouchSlack || drawn.bottom < touch.bottom - kTouchSlack)
+            else if (!beside && (drawn.left > touch.left + kTouchSlack || drawn.top > touch.top + kTouchSlack ||
+                                 drawn.right < touch.right - kTouchSlack || drawn.bottom < touch.bottom - kTouchSlack))
                 fault = "more than 2 px of it is bare";
             else if (!holds && (drawn.left < touch.left - kTouchSlack || drawn.top < touch.top - kTouchSlack ||
                                 drawn.right > touch.right + kTouchSlack || drawn.bottom > touch.bottom + kTouchSlack))

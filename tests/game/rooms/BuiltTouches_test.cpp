@@ -16,11 +16,11 @@
 #include "game/shell/GameGlobals.h"
 #include "tests/game/rooms/BuiltGame.h"
 
-namespace {
+namespace builttouch {
 
 #if defined(GH3_DATA_FOLDER)
 
-constexpr SInt16 kFloor = 416;  // the ground floor's top beyond the pool
+constexpr SInt16 kGroundFloor = 416;  // the ground floor's top beyond the pool
 constexpr SInt16 kHeroX = 586;
 constexpr SInt16 kRatStart = 36;  // how far from him the rat sets off
 
@@ -67,10 +67,10 @@ TEST_P(BuiltTouchTest, ARatBitesTheHeroWhenItsPixelsMeetHis)
 {
     const SInt8 from = GetParam();  // -1: the rat comes from his left
     ASSERT_TRUE(game.PlayUntil({}, 120, BuiltGame::HeroStandsStill));
-    ASSERT_TRUE(PutHeroAt(game, kHeroX, kFloor));
+    ASSERT_TRUE(PutHeroAt(game, kHeroX, kGroundFloor));
     ASSERT_EQ(HERO.hitDelay, 0);
 
-    ASSERT_EQ(NewRat(SInt16(kHeroX + from * kRatStart), kFloor, -1, 1, kPestRat), 1);
+    ASSERT_EQ(NewRat(SInt16(kHeroX + from * kRatStart), kGroundFloor, -1, 1, kPestRat), 1);
     SpriteGH& rat = _PEST[UInt32(pestNum)];
     rat.facing = SInt8(-from);
     rat.flipH = rat.facing == -1 ? 1 : 0;
@@ -103,4 +103,4 @@ INSTANTIATE_TEST_SUITE_P(BothSides, BuiltTouchTest, ::testing::Values(SInt8(-1),
 
 #endif
 
-}  // namespace
+}  // namespace builttouch
