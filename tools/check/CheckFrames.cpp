@@ -453,19 +453,23 @@ int CheckTouchRects()
             if (!f.pixMap || SameRect(touch, r) || !Within(touch, r)) continue;  // a frame rect, or counted above
             const Rect b = (*f.pixMap)->bounds;
             if (r.left < b.left || r.top < b.top || r.right > b.right || r.bottom > b.bottom) continue;
-            int top = r.bottom, left = r.right, bottom = r.top, right = r.left;
+            // What is drawn in the frame, and what of it lies in the rect.
+            Rect drawn{r.bottom, r.right, r.top, r.left}, in = drawn;
+            auto add = [](Rect& b, int x, int y) {
+                b = Rect{SInt16(std::min<int>(b.top, y)), SInt16(std::min<int>(b.left, x)),
+                         SInt16(std::max<int>(b.bottom, y + 1)), SInt16(std::max<int>(b.right, x + 1))};
+            };
             for (int y = r.top; y < r.bottom; ++y)
-                for (int x = r.left; x < r.right; ++x)
-                    if (Pixel16(f.pixMap, x, y) != kKeyColour) {
-                        top = std::min(top, y), left = std::min(left, x);
-                        bottom = std::max(bottom, y + 1), right = std::max(right, x + 1);
-                    }
-            const Rect drawn{SInt16(top), SInt16(left), SInt16(bottom), SInt16(right)};
+                for (int x = r.left; x < r.right; ++x) {
+                    if (Pixel16(f.pixMap, x, y) == kKeyColour) continue;
+                    add(drawn, x, y);
+                    if (x >= touch.left && x < touch.right && y >= touch.top && y < touch.bottom) add(in, x, y);
+                }
             std::string fault;
-            if (bottom <= top)
-                fault = "nothing is drawn";
-            else if (!beside && (drawn.left > touch.left + kTouchSlack || drawn.top > touch.top + kTouchSlack ||
-                                 drawn.right < touch.right - kTouchSlack || drawn.bottom < touch.bottom - kTouchSlack))
+            if (in.bottom <= in.top)
+                fault = "nothing is drawn in it";
+            else if (!beside && (in.left > touch.left + kTouchSlack || in.top > touch.top + kTouchSlack ||
+                                 in.right < touch.right - kTouchSlack || in.bottom < touch.bottom - kTouchSlack))
                 fault = "more than 2 px of it is bare";
             else if (!holds && (drawn.left < touch.left - kTouchSlack || drawn.top < touch.top - kTouchSlack ||
                                 drawn.right > touch.right + kTouchSlack || drawn.bottom > touch.bottom + kTouchSlack))
