@@ -315,7 +315,8 @@ TEST_F(BuiltFrames, TheHerosAlignPointsAreTheSourcesOwn)
 }
 
 // Every mutant frame has hot rect 1, the upper half of its frame: the part a
-// bomb carrier's bomb does not cover.
+// bomb carrier's bomb does not cover (hot rect 0 is his body,
+// PeopleAndCreaturesAreTouchedWhereTheyAreDrawn).
 TEST_F(BuiltFrames, MutantFramesHaveTheirUpperHalfAsHotRectOne)
 {
     mac::PixMapHandle pm = Sheet("Enemies", 680, 480);
@@ -330,7 +331,6 @@ TEST_F(BuiltFrames, MutantFramesHaveTheirUpperHalfAsHotRectOne)
             const Frame& f = frameLIST[id][k];
             const Rect& r = f.frameRect;
             ASSERT_EQ(f.HotRectCount(), 2) << id << "[" << k << "]";
-            EXPECT_EQ(f.HotRect(0), r);
             EXPECT_EQ(f.HotRect(1), (Rect{r.top, r.left, SInt16(r.top + (r.bottom - r.top) / 2), r.right}))
                 << id << "[" << k << "]";
         }
@@ -668,7 +668,10 @@ TEST(FrameSources, BrokenSourcesAreRefused)
          "hot rect 2 of \"mutwalkFRAME\" is given without hot rect 1"},
         {"a hot rect of an unknown array", "hot | mutwalkFRAME       | 1", "hot | mutrunFRAME | 1",
          "\"mutrunFRAME\", which is not in the frame list"},
-        {"a hot rect numbered 0", "hot | mutwalkFRAME       | 1", "hot | mutwalkFRAME | 0", "cannot read"},
+        {"a hot rect numbered past 7", "hot | mutwalkFRAME       | 1", "hot | mutwalkFRAME | 8", "cannot read"},
+        {"an own hot rect 0 outside its frames", "hot | mutwalkFRAME       | 1 | 0 | 0 | 32 | 16",
+         "hot | mutwalkFRAME | 1 | 0 | 0 | 32 | 16\nhot | mutwalkFRAME | 0 | 2 | 0 | 33 | 32",
+         "hot rect 0 of \"mutwalkFRAME\" lies outside its 32 x 32 frames"},
         {"an empty hot rect", "hot | mutwalkFRAME       | 1 | 0 | 0 | 32 | 16",
          "hot | mutwalkFRAME | 1 | 0 | 16 | 32 | 16", "cannot read"},
         // (a line of a kind no longer read, added after a line that stays put)
@@ -802,10 +805,36 @@ bool IsSkin(UInt16 v)
     return hue > 22 && hue < 36;
 }
 
+// The head picture the game draws over the hero's standing and turning
+// frames (game/render/HeroDraw.cpp), in sheet pixels as far as it lies over
+// the frame (a frame facing right): the empty rect for the other frames.
+Rect HeadBeside(SInt16 id, SInt16 k, const Rect& frame)
+{
+    const struct {
+        SInt16 id, frame;  // frame -1: every frame of the array
+        int fromMiddle, fromTop;
+    } heads[] = {
+        {standFRAME_ID, -1, -4, -2},
+        {turnbackFRAME_ID, 0, -6, 2},
+        {turnbackFRAME_ID, 1, -4, 2},
+        {turnforwFRAME_ID, 1, -6, 2},
+    };
+    for (const auto& h : heads) {
+        if (h.id != id || (h.frame >= 0 && h.frame != k)) continue;
+        const int left = frame.left + (frame.right - frame.left) / 2 + h.fromMiddle, top = frame.top + h.fromTop;
+        return Rect{SInt16(std::max<int>(top, frame.top)), SInt16(std::max<int>(left, frame.left)),
+                    SInt16(std::min<int>(top + kHeadPictSize, frame.bottom)),
+                    SInt16(std::min<int>(left + kHeadPictSize, frame.right))};
+    }
+    return Rect{};
+}
+
 }  // namespace
 
 // The hero's main actions, drawn from his figure: his collision rect (hot
-// rect 0, which SetSpriteReal takes) covers the drawn body within 2 pixels
+// rect 0, which SetSpriteReal takes) is his drawn body (standing, with the
+// head drawn over the frame) within 2 pixels on every side (nothing drawn
+// further out, no more than 2 pixels of it bare)
 // and reaches no more than 2 pixels below his feet on the ground, and the
 // weapon hand's align point 4 lies on his drawn hand. Standing, the hand is
 // the still arm's, placed at his point 0 as the game places it.
@@ -841,10 +870,14 @@ TEST_F(BuiltFrames, TheHerosRectCoversHisBodyAndHisWeaponHandIsDrawn)
                         bottom = std::max(bottom, y + 1), right = std::max(right, x + 1);
                     }
             ASSERT_GE(bottom, 0) << "nothing drawn";
-            EXPECT_GE(top, real.top - 2);
-            EXPECT_GE(left, real.left - 2);
-            EXPECT_LE(bottom, real.bottom + 2);
-            EXPECT_LE(right, real.right + 2);
+            if (const Rect head = HeadBeside(a.id, k, r); head.right > head.left) {
+                top = std::min<int>(top, head.top), left = std::min<int>(left, head.left);
+                bottom = std::max<int>(bottom, head.bottom), right = std::max<int>(right, head.right);
+            }
+            EXPECT_LE(std::abs(top - real.top), 2) << "top";
+            EXPECT_LE(std::abs(left - real.left), 2) << "left";
+            EXPECT_LE(std::abs(bottom - real.bottom), 2) << "bottom";
+            EXPECT_LE(std::abs(right - real.right), 2) << "right";
             if (a.grounded) {
                 EXPECT_LE(real.bottom - bottom, 2) << "his feet above the rect's bottom";
             }
@@ -863,6 +896,199 @@ TEST_F(BuiltFrames, TheHerosRectCoversHisBodyAndHisWeaponHandIsDrawn)
             }
         }
     }
+}
+
+// The check holds a measured hot rect 0 to the drawing: the sliding hero
+// given his own rect (a layouts line), his drawn body widened by 3 pixels on
+// one side, then narrowed by 3, is found both times.
+TEST_F(BuiltFrames, TheCheckFindsATouchRectWidenedOrNarrowedByThreePixels)
+{
+    ASSERT_EQ(LoadLayout(P("Hero Animations"), nullptr), mac::noErr);
+    const Frame& slide = frameLIST[slideFRAME_ID][0];
+    const Rect body = Offset(slide.HotRect(0), -slide.frameRect.left, -slide.frameRect.top);
+    const int width = slide.frameRect.right - slide.frameRect.left;
+    ASSERT_LE(body.right + 3, width) << "room to widen it within the frame";
+    auto line = [&](int right) {
+        return "\nhot | slideFRAME | 0 | " + std::to_string(body.left) + " | " + std::to_string(body.top) + " | " +
+               std::to_string(right) + " | " + std::to_string(body.bottom);
+    };
+    const struct {
+        int right;
+        const char* fault;
+    } cases[] = {
+        {body.right + 3, "more than 2 px of it is bare"},
+        {body.right - 3, "the drawing reaches more than 2 px beyond it"},
+    };
+    EditedLayouts layouts;
+    const std::string anchor = "array | mvthroneTopFRAME | 96 | 64";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ASSERT_NO_FATAL_FAILURE(layouts.Write(anchor, anchor + line(c.right)));
+        const std::string data = layouts.temp.path() + "/data" + std::to_string(c.right);
+        const tooltest::Outcome built = tooltest::Build(layouts.resources.string(), data);
+        ASSERT_EQ(built.status, 0) << built.output;
+        const tooltest::Outcome run = tooltest::Check(data);
+        EXPECT_EQ(run.status, 1);
+        const auto at = run.output.find("slideFRAME frame 0 (id");
+        ASSERT_NE(at, std::string::npos) << run.output;
+        EXPECT_NE(run.output.substr(at, run.output.find('\n', at) - at).find(c.fault), std::string::npos)
+            << run.output;
+    }
+}
+
+namespace {
+
+// A frame array of the pose tables (resources/frames/figures/), and whether
+// one of its frames holds a thing the game carries as a sprite of its own.
+struct PosedArray {
+    std::string name;
+    bool holdsOwnSprite = false;
+};
+
+std::vector<PosedArray> PosedArrays()
+{
+    std::vector<PosedArray> arrays;
+    std::vector<fs::path> tables;
+    for (const auto& entry : fs::directory_iterator(fs::path(GH3_RESOURCES_PATH) / "frames" / "figures"))
+        if (entry.path().extension() == ".txt") tables.push_back(entry.path());
+    for (const fs::path& table : tables) {
+        std::ifstream in(table);
+        for (std::string line; std::getline(in, line);) {
+            std::stringstream words(line);
+            std::string first, second;
+            words >> first >> second;
+            if (first == "array") arrays.push_back({second, false});
+            if (arrays.empty() || line.empty() || line[0] == '#') continue;
+            for (const char* held : {"hold rock", "hold bomb", "hold bucket", "hold shovel", "hold crossbow"})
+                if (line.find(held) != std::string::npos) arrays.back().holdsOwnSprite = true;
+        }
+    }
+    return arrays;
+}
+
+}  // namespace
+
+// The people of the pose tables and the creatures are touched where they are
+// drawn: hot rect 0 of each of their frames lies in the frame, no edge of it
+// is more than 2 pixels clear of the drawing (the hero's head drawn over his
+// standing and turning frames counted with it), and nothing is drawn more
+// than 2 pixels beyond it, but a weapon, rock or bomb held (the game has a sprite
+// of its own for it), which the rect leaves out: the shovel henchman's
+// shovel and the guard's crossbow reach beyond it.
+TEST_F(BuiltFrames, PeopleAndCreaturesAreTouchedWhereTheyAreDrawn)
+{
+    const struct {
+        const char* picture;
+        SInt16 width, height;
+        std::vector<const char*> layouts;
+    } sheetsRead[] = {
+        {"Hero Animations", 640, 480, {"Hero Animations"}},
+        {"Hero Animations 2", 320, 240, {"Hero Animations 2", "Hero Shield", "Hero Animations Main"}},
+        {"Hero Shield", 192, 56, {}},
+        {"Chopper Pack", 320, 240, {"Chopper Pack"}},
+        {"Enemies", 680, 480, {"Enemies"}},
+        {"Morvask", 640, 480, {"Morvask"}},
+        {"Brewery Henchman", 640, 240, {"Brewery Henchman"}},
+        {"Rock Henchman", 640, 240, {"Rock Henchman"}},
+        {"Shovel Henchman", 640, 240, {"Shovel Henchman"}},
+        {"Aldous", 640, 240, {"Aldous"}},
+        {"Witch", 320, 240, {"Witch"}},
+        {"Wizard", 320, 240, {"Wizard"}},
+        {"Dragon", 320, 240, {"Dragon"}},
+        {"Tentacle", 320, 240, {"Tentacle"}},
+        {"Sky Stuff", 640, 480, {"Sky Stuff"}},
+        {"Other Stuff", 680, 600, {"Other Stuff", "End Ship", "Buttons"}},
+    };
+    std::map<std::string, mac::PixMapHandle> onSheet;
+    for (const auto& s : sheetsRead) {
+        mac::PixMapHandle pm = Sheet(s.picture, s.width, s.height);
+        ASSERT_TRUE(pm) << s.picture;
+        onSheet[s.picture] = pm;
+        for (const char* layout : s.layouts) ASSERT_EQ(LoadLayout(P(layout), pm), mac::noErr) << layout;
+    }
+    for (const FrameSheet& f : kFrameSheets)
+        for (SInt16 k = 0; k < frameLIST[f.id]->FrameCount(); ++k)
+            frameLIST[f.id][k].pixMap = onSheet.count(f.sheet) ? onSheet.at(f.sheet) : nullptr;
+    ASSERT_EQ(mac::ReporterCount(), 0);
+
+    std::map<std::string, SInt16> idOf;
+    for (SInt16 id = 0; id < curFrame; ++id) {
+        Str31 name;
+        frameLIST[id]->GetArrayName(name);
+        idOf[std::string(reinterpret_cast<const char*>(name + 1), name[0])] = id;
+    }
+    std::vector<std::pair<SInt16, bool>> bodies;  // (array, holds a thing of its own)
+    for (const PosedArray& a : PosedArrays()) {
+        ASSERT_TRUE(idOf.count(a.name)) << a.name;
+        bodies.emplace_back(idOf.at(a.name), a.holdsOwnSprite);
+    }
+    EXPECT_GT(bodies.size(), 150u);
+    // The creatures' drawers (tools/builder/ThingsCreatures.cpp).
+    for (SInt16 id : {broomFRAME_ID,      buckethopFRAME_ID, bottleFRAME_ID,     bottleslideFRAME_ID, ratwalkFRAME_ID,
+                      ratfallFRAME_ID,    snakeFRAME_ID,     snakelandFRAME_ID,  snaketwistFRAME_ID,  snakefallFRAME_ID,
+                      snakeclimbFRAME_ID, grubFRAME_ID,      grubfallFRAME_ID,   batflapFRAME_ID,     batdeadFRAME_ID,
+                      bathangFRAME_ID,    vultdiveFRAME_ID,  vultflapFRAME_ID,   vultfallFRAME_ID,    crowsitFRAME_ID,
+                      crowflyFRAME_ID,    crowfallFRAME_ID,  killbirdFRAME_ID,   whitebirdFRAME_ID,   mosquitoFRAME_ID,
+                      spiderFRAME_ID,     spiderdropFRAME_ID, spiderfallFRAME_ID, spiderdeadFRAME_ID, splatFRAME_ID,
+                      burneyeFRAME_ID,    medusaFRAME_ID,    eyelookFRAME_ID,    eyeblinkFRAME_ID,    eyeopenFRAME_ID,
+                      dragonFRAME_ID,     dragsleepFRAME_ID, dragfireFRAME_ID,   eyefireFRAME_ID,     fireballFRAME_ID,
+                      fbringFRAME_ID,     gargflapFRAME_ID,  gargclawFRAME_ID,   gargflameFRAME_ID,   bansheeFRAME_ID,
+                      bansharmFRAME_ID,   bigbirdFRAME_ID,   bbirddeadFRAME_ID,  vultsplatFRAME_ID,   crowsplatFRAME_ID,
+                      crowfaceFRAME_ID,   hogrunFRAME_ID,    aciddropFRAME_ID,   acidpuddleFRAME_ID,  barrsplatFRAME_ID,
+                      mothFRAME_ID,       tentacleFRAME_ID,  wizzapFRAME_ID,     wizmagicFRAME_ID})
+        bodies.emplace_back(id, false);
+
+    constexpr int kSlack = 2;
+    std::set<SInt16> heldBeyond;  // the arrays with a thing held drawn beyond the rect
+    for (const auto& [id, holds] : bodies) {
+        for (SInt16 k = 0; k < frameLIST[id]->FrameCount(); ++k) {
+            SCOPED_TRACE(testing::Message() << "array " << id << " frame " << k);
+            const Frame& f = frameLIST[id][k];
+            ASSERT_TRUE(f.pixMap) << "on no sheet read";
+            const Rect& r = f.frameRect;
+            const Rect touch = f.HotRect(0);
+            ASSERT_TRUE(Inside(touch, r)) << "hot rect 0 lies in the frame";
+            // What is drawn in the frame, and what of it lies in the rect.
+            int top = 9999, left = 9999, bottom = -1, right = -1;
+            int inTop = 9999, inLeft = 9999, inBottom = -1, inRight = -1;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) {
+                    if (Pixel(f.pixMap, x, y) == kKey) continue;
+                    top = std::min(top, y), left = std::min(left, x);
+                    bottom = std::max(bottom, y + 1), right = std::max(right, x + 1);
+                    if (x < touch.left || x >= touch.right || y < touch.top || y >= touch.bottom) continue;
+                    inTop = std::min(inTop, y), inLeft = std::min(inLeft, x);
+                    inBottom = std::max(inBottom, y + 1), inRight = std::max(inRight, x + 1);
+                }
+            // The hero's head, drawn over some of his frames, is his too.
+            if (const Rect head = HeadBeside(id, k, r); head.right > head.left) {
+                top = std::min<int>(top, head.top), left = std::min<int>(left, head.left);
+                bottom = std::max<int>(bottom, head.bottom), right = std::max<int>(right, head.right);
+                Rect in{};
+                if (mac::SectRect(&head, &touch, &in)) {
+                    inTop = std::min<int>(inTop, in.top), inLeft = std::min<int>(inLeft, in.left);
+                    inBottom = std::max<int>(inBottom, in.bottom), inRight = std::max<int>(inRight, in.right);
+                }
+            }
+            ASSERT_GE(inBottom, 0) << "nothing drawn in hot rect 0";
+            EXPECT_LE(inLeft - touch.left, kSlack) << "bare on the left";
+            EXPECT_LE(inTop - touch.top, kSlack) << "bare on the top";
+            EXPECT_LE(touch.right - inRight, kSlack) << "bare on the right";
+            EXPECT_LE(touch.bottom - inBottom, kSlack) << "bare at the bottom";
+            if (holds) {
+                if (touch.left - left > kSlack || touch.top - top > kSlack || right - touch.right > kSlack ||
+                    bottom - touch.bottom > kSlack)
+                    heldBeyond.insert(id);
+                continue;
+            }
+            EXPECT_LE(touch.left - left, kSlack) << "drawn beyond its left";
+            EXPECT_LE(touch.top - top, kSlack) << "drawn above it";
+            EXPECT_LE(right - touch.right, kSlack) << "drawn beyond its right";
+            EXPECT_LE(bottom - touch.bottom, kSlack) << "drawn below it";
+        }
+    }
+    for (SInt16 id : {s_henchstandFRAME_ID, s_henchswingFRAME_ID, guardwalkFRAME_ID})
+        EXPECT_TRUE(heldBeyond.count(id)) << "array " << id << ": the thing held lies in hot rect 0";
 }
 
 // Each colour swatch of the hero settings recolours its part of him: the

@@ -4,10 +4,13 @@
 // the layouts with the run of frame-list ids each covers, and frame sizes.
 // For every layout the builder writes a file of the same name into "Layouts"
 // holding one 'layo' resource of that name; every frame of its arrays gets a
-// place on its sheet: the frame rect, hot rect 0 equal to it (and the
-// further hot rects the source gives an array), one hot point (the middle of
-// its bottom edge) and the eight align points (the corners, the middles of
-// the edges and the centre, unless the source gives an array's own point). Each sheet is drawn here: every frame a
+// place on its sheet: the frame rect, hot rect 0 (the rect the game touches:
+// the bounds of the body drawn for the people of the pose tables and the
+// creatures, the frame rect for everything else, or the array's own rect the
+// source gives), the further hot rects the source gives an array, one hot
+// point (the middle of its bottom edge) and the eight align points (the
+// corners, the middles of the edges and the centre, unless the source gives
+// an array's own point). Each sheet is drawn here: every frame a
 // simple shape in its array's colour, outlined, labelled with the array's name and the frame's index, on white (the key
 // colour); the sheets with a companion get an 8-bit alpha map or a 16-bit overlay of the same size. Frames are packed
 // from the top-left of the sheet, or of the sheet's frame area when one is given; an array whose drawer cuts it from
@@ -55,7 +58,7 @@
 namespace {
 
 constexpr UInt32 kLayoutType = mac::FourCC("layo");
-// The most hot rects a source line may number beside hot rect 0.
+// The highest hot rect a source line may number.
 constexpr int kMaxHotRect = 7;
 constexpr OSType kLayoutFileType = mac::FourCC("rsrc");
 // The sprite blitters weigh a source pixel by its alpha-map byte in 32nds.
@@ -106,7 +109,8 @@ struct FramesSource {
     std::map<std::pair<std::string, int>, AlignSource> alignPoints;  // (array, point)
     // Align points of single frames, over their array's.
     std::map<std::tuple<std::string, int, int>, AlignSource> frameAlignPoints;  // (array, frame index, point)
-    // Hot rects 1 and up of one array's frames, from the frame's top-left.
+    // Hot rects of one array's frames, from the frame's top-left: its own
+    // hot rect 0 and its further hot rects 1 and up.
     std::map<std::pair<std::string, int>, Rect> hotRects;  // (array, index)
 };
 
@@ -118,6 +122,7 @@ struct PlacedFrame {
     std::string arrayName;
     int count = 0;  // frames in its array
     Rect rect{};
+    Rect touch{};                           // hot rect 0, on the sheet
     std::vector<Point> aligns;              // the eight align points on the sheet, as (v, h)
     std::vector<Rect> hots;                 // hot rects 1 and up, on the sheet
     std::shared_ptr<FigurePicture> figure;  // the person drawn (Figure.h), or null
@@ -207,7 +212,7 @@ bool ReadSource(const std::string& path, FramesSource* src)
                  src->frameAlignPoints.emplace(std::make_tuple(f[1], index, point), a).second;
         } else if (f[0] == "hot" && f.size() == 7) {
             int index = 0, left = 0, top = 0, right = 0, bottom = 0;
-            ok = !f[1].empty() && ToInt(f[2], 1, kMaxHotRect, &index) && ToInt(f[3], 0, 2048, &left) &&
+            ok = !f[1].empty() && ToInt(f[2], 0, kMaxHotRect, &index) && ToInt(f[3], 0, 2048, &left) &&
                  ToInt(f[4], 0, 2048, &top) && ToInt(f[5], 0, 2048, &right) && ToInt(f[6], 0, 2048, &bottom) &&
                  left < right && top < bottom &&
                  src->hotRects
@@ -366,10 +371,30 @@ std::vector<Point> AlignPoints(const Rect& r)
             {r.bottom, r.right}, {r.bottom, mh}, {r.bottom, r.left}, {mv, mh}};
 }
 
+// The rect the game touches of a frame (its hot rect 0), in the frame's own
+// coordinates: the array's own rect when the source gives one; else for a
+// person of the pose tables the body drawn (not what he holds that the game
+// has a sprite of its own for), for a creature what its drawer draws; else,
+// and for a frame with nothing drawn, the whole frame.
+Rect TouchRect(const FramesSource& src, const PlacedFrame& p, int width, int height)
+{
+    if (const auto it = src.hotRects.find(std::make_pair(p.arrayName, 0)); it != src.hotRects.end()) return it->second;
+    const Rect whole{0, 0, SInt16(height), SInt16(width)};
+    Rect drawn{};
+    if (p.figure) {
+        drawn = p.figure->body;
+    } else if (ThingTouchOf(p.arrayName) == ThingTouch::drawn) {
+        ThingPainter painter(width, height);
+        FindThingDrawer(p.arrayName)(painter, p.index, p.count);
+        drawn = DrawnBounds(painter.Pixels(), width, height);
+    }
+    return drawn.right > drawn.left && drawn.bottom > drawn.top ? drawn : whole;
+}
+
 // Places every frame of every layout on its sheet, with its align points:
 // frames[layout index]. An align point the source gives must lie within its
 // array's frame size (its right and bottom edges included, as the
-// placeholders' do).
+// placeholders' do), and so must an array's own hot rects.
 bool PlaceFrames(const FramesSource& src, const FigureBook& figures, std::vector<std::vector<PlacedFrame>>* frames)
 {
     std::map<std::string, Packer> packers;
@@ -397,6 +422,7 @@ bool PlaceFrames(const FramesSource& src, const FigureBook& figures, std::vector
             }
             // The array's further hot rects, numbered 1, 2 ... without a gap.
             std::vector<Rect> hots;
+            const auto ownTouch = src.hotRects.find(std::make_pair(name, 0));
             for (int n = 1; n <= kMaxHotRect; ++n) {
                 const auto it = src.hotRects.find(std::make_pair(name, n));
                 if (it == src.hotRects.end()) continue;
@@ -416,13 +442,19 @@ bool PlaceFrames(const FramesSource& src, const FigureBook& figures, std::vector
                 FrameSize frameSize = size;
                 if (const auto it = src.frameSizes.find(std::make_pair(name, k)); it != src.frameSizes.end())
                     frameSize = it->second;
+                if (ownTouch != src.hotRects.end() &&
+                    (ownTouch->second.right > frameSize.width || ownTouch->second.bottom > frameSize.height)) {
+                    Fail("hot rect 0 of \"" + name + "\" lies outside its " + std::to_string(frameSize.width) + " x " +
+                         std::to_string(frameSize.height) + " frames");
+                    return false;
+                }
                 for (const auto& [a, point] : own)
                     if (point.h > frameSize.width || point.v > frameSize.height) {
                         Fail("align point " + std::to_string(a) + " of \"" + name + "\" lies outside its " +
                              std::to_string(frameSize.width) + " x " + std::to_string(frameSize.height) + " frames");
                         return false;
                     }
-                PlacedFrame p{sheet, id, k, name, first->FrameCount(), {}, {}, {}, nullptr};
+                PlacedFrame p{sheet, id, k, name, first->FrameCount(), {}, {}, {}, {}, nullptr};
                 if (!packer.Place(frameSize.width, frameSize.height, &p.rect)) {
                     Fail("the frames of layout \"" + l.name + "\" do not fit on the sheet \"" + sheet + "\" (" + name +
                          ")");
@@ -454,6 +486,9 @@ bool PlaceFrames(const FramesSource& src, const FigureBook& figures, std::vector
                     for (const auto& [a, point] : p.figure->marks)
                         p.aligns[std::size_t(a)] = Point{SInt16(p.rect.top + point.v), SInt16(p.rect.left + point.h)};
                 }
+                const Rect touch = TouchRect(src, p, frameSize.width, frameSize.height);
+                p.touch = Rect{SInt16(p.rect.top + touch.top), SInt16(p.rect.left + touch.left),
+                               SInt16(p.rect.top + touch.bottom), SInt16(p.rect.left + touch.right)};
                 for (const Rect& h : hots)
                     p.hots.push_back(Rect{SInt16(p.rect.top + h.top), SInt16(p.rect.left + h.left),
                                           SInt16(p.rect.top + h.bottom), SInt16(p.rect.left + h.right)});
@@ -523,7 +558,7 @@ bool LayoutBytes(const LayoutSource& l, const std::vector<PlacedFrame>& frames, 
             w.U16(aligns[k].h);
         }
         w.U8(1 + int(f.hots.size()));
-        w.RectBE(f.rect);
+        w.RectBE(f.touch);
         for (const Rect& h : f.hots) w.RectBE(h);
         w.U8(1);
         w.U16(f.rect.bottom);

@@ -170,6 +170,21 @@ bool SavePicture(Canvas& c, const std::string& name)
     return err == mac::noErr;
 }
 
+Rect DrawnBounds(const std::vector<UInt16>& pixels, int width, int height)
+{
+    int top = height, left = width, bottom = 0, right = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (pixels[std::size_t(y * width + x)] == kKeyColour) continue;
+            top = std::min(top, y);
+            left = std::min(left, x);
+            bottom = std::max(bottom, y + 1);
+            right = std::max(right, x + 1);
+        }
+    if (bottom == 0) return Rect{0, 0, 0, 0};
+    return Rect{SInt16(top), SInt16(left), SInt16(bottom), SInt16(right)};
+}
+
 UInt16 Hsv15(double h, double s, double v)
 {
     h = std::fmod(std::fmod(h, 360.0) + 360.0, 360.0) / 60.0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/MacTypes.h"
 #include "platform/QuickDraw.h"
@@ -64,6 +65,11 @@ inline int LabelHeight(int scale)
 void FrameBox(Canvas& c, const Rect& r, int thickness, UInt16 colour);
 // A rectangle filled with its corners cut by `radius` pixels (a rounded look).
 void FillRounded(Canvas& c, const Rect& r, int radius, UInt16 colour);
+
+// The bounds of the pixels of a width x height picture (row by row) that are
+// not the key colour, in the picture's coordinates; the empty rect when
+// nothing is drawn.
+Rect DrawnBounds(const std::vector<UInt16>& pixels, int width, int height);
 
 // Saves the canvas as a 'PICT' resource of the current resource file.
 bool SavePicture(Canvas& c, const std::string& name);

@@ -551,6 +551,14 @@ void PaintHead(Painter& p, const Bones& b, const Costume& costume, Vec c, double
     }
 }
 
+// The things held that the game carries as sprites of their own (a rock or
+// a bomb about to be thrown, a henchman's weapon, the guard's crossbow):
+// the game touches them by their own rects, not as the holder's body.
+bool PropOfItsOwn(const std::string& prop)
+{
+    return prop == "rock" || prop == "bomb" || prop == "bucket" || prop == "shovel" || prop == "crossbow";
+}
+
 // A prop in the near hand, at its aim.
 void PaintProp(Painter& p, const std::string& prop, Vec hand, double aim, double scale)
 {
@@ -1045,6 +1053,20 @@ bool FigureBook::Draw(const std::string& array, int index, int width, int height
     if (pose.mirror)
         for (int y = 0; y < height; ++y)
             std::reverse(out->pixels.begin() + y * width, out->pixels.begin() + (y + 1) * width);
+    out->body = DrawnBounds(out->pixels, width, height);
+    if (PropOfItsOwn(pose.prop)) {
+        // The body alone, in the same pose: what lies under the thing he
+        // holds is his, the thing is not.
+        FigurePoseData bare = pose;
+        bare.prop = "none";
+        Painter b(width, height);
+        PaintFigure(b, bones, costume, bare, k);
+        b.Outline();
+        FigurePicture body;
+        b.Render(costume, &body);
+        const Rect r = DrawnBounds(body.pixels, width, height);
+        out->body = pose.mirror ? Rect{r.top, SInt16(width - r.right), r.bottom, SInt16(width - r.left)} : r;
+    }
     out->marks.clear();
     for (const auto& [point, what] : pose.marks) {
         const bool near = what.rfind("near", 0) == 0;

@@ -34,7 +34,10 @@
 //                        nleg fleg, or none (the props and the flying
 //                        machine alone)
 //   hold <prop>          none, shield, rock, bucket, goblet, book, spoon,
-//                        shovel, rope, crossbow, bomb (in the near hand)
+//                        shovel, rope, crossbow, bomb (in the near hand);
+//                        the things the game carries as sprites of their
+//                        own (rock, bucket, shovel, crossbow, bomb) are not
+//                        part of the body the game touches
 //   craft <x> <y> <tilt> the flying machine under him: its skid's middle
 //                        on (x, y), tilted forward; "craft none" takes it
 //                        away, "craft state whole|broken" wrecks it, "craft
@@ -66,13 +69,15 @@
 class Canvas;
 
 // One frame drawn: its pixels (the key colour where nothing is drawn), the
-// align points the pose marks on it (frame coordinates), and where the
-// near hand and the feet are.
+// align points the pose marks on it (frame coordinates), and the bounds of
+// the body drawn: everything but a held thing the game has a sprite of its
+// own for (in the frame, empty when nothing is drawn).
 struct FigurePicture {
     int width = 0;
     int height = 0;
     std::vector<UInt16> pixels;
     std::map<int, Point> marks;  // align point -> (v, h) in the frame
+    Rect body{};
 };
 
 // The figures of every character, read from the folder's tables.

@@ -96,15 +96,23 @@ private:
 
 using ThingDrawer = void (*)(ThingPainter& painter, int index, int count);
 
+// Where the game touches the frames a drawer draws (their hot rect 0): the
+// whole frame (machinery, items, effects), or what is drawn (a creature's
+// body, which touches where its pixels are).
+enum class ThingTouch { frame, drawn };
+
 // Registers drawers of frame arrays (the array's name as the frame list names
 // it, e.g. "barrelFRAME"); an array registered twice stops the builder.
 class ThingRegistrar {
 public:
-    ThingRegistrar(std::initializer_list<std::pair<const char*, ThingDrawer>> drawers);
+    ThingRegistrar(std::initializer_list<std::pair<const char*, ThingDrawer>> drawers,
+                   ThingTouch touch = ThingTouch::frame);
 };
 
 // The drawer of an array, or null.
 ThingDrawer FindThingDrawer(const std::string& array);
+// How the game touches an array's frames (frame for an array without a drawer).
+ThingTouch ThingTouchOf(const std::string& array);
 // The arrays registered twice (empty when none).
 std::vector<std::string> ThingsRegisteredTwice();
 

@@ -1430,14 +1430,16 @@ void DrawBottleSliding(ThingPainter& p, int index, int count)
     Bottle(p, Place{p.Width() / 2.0 - 2 + 3 * t, p.Height() - 12.5 + 4 * t, 1, 75 * t, false});
 }
 
-const ThingRegistrar kHousehold{
+// The creatures, the household things that come alive and what they breathe,
+// spit and leave behind are touched where they are drawn.
+const ThingRegistrar kHousehold{{
     {"broomFRAME", DrawBroom},
     {"buckethopFRAME", DrawBucket},
     {"bottleFRAME", DrawBottleFalling},
     {"bottleslideFRAME", DrawBottleSliding},
-};
+}, ThingTouch::drawn};
 
-const ThingRegistrar kSmallCreatures{
+const ThingRegistrar kSmallCreatures{{
     {"ratwalkFRAME", DrawRatWalk},         {"ratfallFRAME", DrawRatFall},
     {"snakeFRAME", DrawSnakeFlat},         {"snakelandFRAME", DrawSnakeFlat},
     {"snaketwistFRAME", DrawSnakeUpright}, {"snakefallFRAME", DrawSnakeUpright},
@@ -1454,9 +1456,9 @@ const ThingRegistrar kSmallCreatures{
     {"burneyeFRAME", DrawBurnEye},         {"medusaFRAME", DrawMedusaEye},
     {"eyelookFRAME", DrawPupil},           {"eyeblinkFRAME", DrawPupilShut},
     {"eyeopenFRAME", DrawPupilStaring},
-};
+}, ThingTouch::drawn};
 
-const ThingRegistrar kCreatures{
+const ThingRegistrar kCreatures{{
     {"dragonFRAME", DrawDragon},
     {"dragsleepFRAME", DrawDragonAsleep},
     {"dragfireFRAME", DrawDragonFire},
@@ -1481,6 +1483,6 @@ const ThingRegistrar kCreatures{
     {"tentacleFRAME", DrawTentacle},
     {"wizzapFRAME", DrawWizardZap},
     {"wizmagicFRAME", DrawWizardMagic},
-};
+}, ThingTouch::drawn};
 
 }  // namespace

@@ -2,10 +2,16 @@
 // folder loads through LoadLayout over the registered frame list, with the
 // sheets the game screen uses placed into pixmaps of the game's sizes through
 // PlacePicture_Point, and without any alert; afterwards every frame of every
-// registered array has a frame rect of non-zero size, hot rect 0 equal to it
-// and its eight align points defined, and a frame on a sheet lies inside it,
-// apart from every other frame on it (the sheet being the one its drawer
-// reads).
+// registered array has a frame rect of non-zero size, hot rect 0 (the rect
+// the game touches) inside it and not empty, and its eight align points
+// defined, and a frame on a sheet lies inside it, apart from every other
+// frame on it (the sheet being the one its drawer reads).
+// A hot rect 0 other than the frame rect is the drawn body of a person or a
+// creature: its every edge lies within 2 px of what is drawn, which reaches
+// no further than 2 px beyond it, but for the people drawn holding a weapon
+// the game carries as a sprite of its own, which the rect leaves out, and
+// for the hero's frames drawn with his head beside them, whose rect covers
+// the head too.
 // The widget faces (game/frontend/WidgetPictures.h) lie inside their sheets,
 // are drawn and lie under no frame; the check box's faces lie clear of the
 // panel "Hero Config", which the screen draws over the corner of their
@@ -15,7 +21,9 @@
 // and agree with their sheet's alpha map.
 // The census counts the arrays drawn: every array not on the placeholder
 // list shows a picture in every frame, neither empty nor the labelled shape.
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -180,6 +188,13 @@ bool SameRect(const Rect& a, const Rect& b)
     return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
 }
 
+// A rect that is not empty and lies inside another.
+bool Within(const Rect& inner, const Rect& outer)
+{
+    return inner.left < inner.right && inner.top < inner.bottom && inner.left >= outer.left &&
+           inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+}
+
 // Every frame of the registered arrays, filled and inside its sheet.
 int CheckFilledFrames()
 {
@@ -195,7 +210,8 @@ int CheckFilledFrames()
             const std::string which = name + " frame " + std::to_string(k) + " (id " + std::to_string(id) + ")";
             std::string fault;
             if (r.right <= r.left || r.bottom <= r.top) fault = " has no size";
-            else if (f.HotRectCount() < 1 || !SameRect(f.HotRect(0), r)) fault = ": hot rect 0 is not the frame rect";
+            else if (f.HotRectCount() < 1 || !Within(f.HotRect(0), r))
+                fault = ": hot rect 0 is empty or reaches outside the frame rect";
             for (SInt8 a = 0; a < Frame::kAlignPoints && fault.empty(); ++a) {
                 const Point p = f.AlignPoint(a);
                 if (p.h == 0 && p.v == 0) fault = ": align point " + std::to_string(a) + " is undefined";
@@ -393,6 +409,81 @@ int CheckStatusBar(const std::vector<std::pair<std::string, mac::PixMapHandle>>&
     return faults;
 }
 
+// How far the drawing may lie from the edges of the rect the game touches.
+constexpr int kTouchSlack = 2;
+// The people drawn holding a weapon the game carries as a sprite of its own
+// (a henchman's shovel or bucket, a guard's crossbow, a rock or a bomb about
+// to be thrown): their touch rect leaves it out, so what is drawn may reach
+// further.
+const char* const kHeldWeapons[] = {
+    "guardwalkFRAME",   "mutthrowFRAME",     "henchthrowFRAME",    "throwrockFRAME",    "armbombFRAME",
+    "b_henchgrabFRAME", "b_henchswingFRAME", "b_henchblockFRAME",  "b_henchthrowFRAME", "s_henchstandFRAME",
+    "s_henchrestFRAME", "s_henchlookFRAME",  "s_henchgrabFRAME",   "s_henchblockFRAME", "s_henchswingFRAME",
+    "s_henchhitFRAME",  "s_henchhit2FRAME",  "s_henchfallFRAME",
+};
+
+// The arrays drawn with a picture beside their frame, whose hot rect 0 the
+// layouts give to cover it: the hero standing and turning, his head picture
+// over his frame (game/render/HeroDraw.cpp). Their frames may leave more of
+// the rect bare.
+const char* const kDrawnBeside[] = {"standFRAME", "turnbackFRAME", "turnforwFRAME"};
+
+bool Listed(const std::string& name, const char* const* first, const char* const* last)
+{
+    return std::find(first, last, name) != last;
+}
+
+// A hot rect 0 other than the frame rect is a body's, measured from its
+// drawing: every edge within kTouchSlack of a drawn pixel (but where a
+// picture beside the frame is drawn), nothing drawn further than that beyond
+// it (but a held weapon). One line per array: the first of its frames that
+// is wrong.
+int CheckTouchRects()
+{
+    int faults = 0;
+    for (SInt16 id = 0; id < curFrame; ++id) {
+        Frame* first = frameLIST[id];
+        const std::string name = ArrayName(first);
+        const bool holds = Listed(name, std::begin(kHeldWeapons), std::end(kHeldWeapons));
+        const bool beside = Listed(name, std::begin(kDrawnBeside), std::end(kDrawnBeside));
+        for (SInt16 k = 0; k < first->FrameCount(); ++k) {
+            const Frame& f = first[k];
+            const Rect& r = f.frameRect;
+            const Rect touch = f.HotRect(0);
+            if (!f.pixMap || SameRect(touch, r) || !Within(touch, r)) continue;  // a frame rect, or counted above
+            const Rect b = (*f.pixMap)->bounds;
+            if (r.left < b.left || r.top < b.top || r.right > b.right || r.bottom > b.bottom) continue;
+            // What is drawn in the frame, and what of it lies in the rect.
+            Rect drawn{r.bottom, r.right, r.top, r.left}, in = drawn;
+            auto add = [](Rect& b, int x, int y) {
+                b = Rect{SInt16(std::min<int>(b.top, y)), SInt16(std::min<int>(b.left, x)),
+                         SInt16(std::max<int>(b.bottom, y + 1)), SInt16(std::max<int>(b.right, x + 1))};
+            };
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) {
+                    if (Pixel16(f.pixMap, x, y) == kKeyColour) continue;
+                    add(drawn, x, y);
+                    if (x >= touch.left && x < touch.right && y >= touch.top && y < touch.bottom) add(in, x, y);
+                }
+            std::string fault;
+            if (in.bottom <= in.top)
+                fault = "nothing is drawn in it";
+            else if (!beside && (in.left > touch.left + kTouchSlack || in.top > touch.top + kTouchSlack ||
+                                 in.right < touch.right - kTouchSlack || in.bottom < touch.bottom - kTouchSlack))
+                fault = "more than 2 px of it is bare";
+            else if (!holds && (drawn.left < touch.left - kTouchSlack || drawn.top < touch.top - kTouchSlack ||
+                                drawn.right > touch.right + kTouchSlack || drawn.bottom > touch.bottom + kTouchSlack))
+                fault = "the drawing reaches more than 2 px beyond it";
+            if (!fault.empty()) {
+                faults += Fault(name + " frame " + std::to_string(k) + " (id " + std::to_string(id) + "): hot rect 0 " +
+                                RectText(touch) + " against the drawing " + RectText(drawn) + ": " + fault);
+                break;
+            }
+        }
+    }
+    return faults;
+}
+
 // The census of drawn arrays: an array is drawn when none of its frames is
 // empty or still shows its placeholder (its array's paint, which only the
 // labelled shapes use). Every array must be drawn but those the placeholder
@@ -504,6 +595,7 @@ int CheckFrames(const std::string& dataFolder, const std::vector<std::string>& p
     MoveToDrawnSheets(pictures);
     faults += CheckFilledFrames();
     faults += CheckFramesApart(pictures);
+    faults += CheckTouchRects();
     faults += CheckWidgets(sheetOf);
     faults += CheckSheetPictures(sheetOf);
     faults += CheckStatusBar(pictures);
