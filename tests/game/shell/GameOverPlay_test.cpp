@@ -26,14 +26,14 @@ constexpr int kMessageLeft = 160, kMessageTop = 218, kMessageRight = 480, kMessa
 bool NearBlack(int r, int g, int b) { return r < 16 && g < 16 && b < 16; }
 
 // Under Xvfb, a test run of a copy of "Guard Room" (the hero, with the two
-// lives of a new one, comes down in its middle after the alert that says the
-// room has no start): the player ducks and holds the key down while the
-// room's creatures take his lives one after another. When the last goes,
+// lives of a new one, stands at its start by the way in from the stair
+// room): the player ducks and holds the key down while the room's creatures
+// take his lives one after another. When the last goes,
 // "Your quest has ended..." fades in and the frame goes black, and with the
 // key still held the sequence stands: the message, the fallen hero and the
 // rats walking by him on black, the status bar gone. Let go, and a key
 // pressed, play goes on in "Ante Room ll", whose fire burns in the view.
-// The alert, the standing sequence and the ante room are shot as
+// The standing sequence and the ante room are shot as
 // test-artifacts/gameover-*.png.
 TEST(ProgramPlay, TheLastLifeLostShowsTheGameOverUntilAKeyUnderXvfb)
 {
@@ -41,11 +41,11 @@ TEST(ProgramPlay, TheLastLifeLostShowsTheGameOverUntilAKeyUnderXvfb)
     TestRunHome player;
     ASSERT_TRUE(player.ok);
     ASSERT_TRUE(CopyBuiltRoom(player, "Guard Room"));
-    const std::vector<std::string> shots = ArtifactShots({"gameover-alert", "gameover-standing", "gameover-ante"});
-    ASSERT_EQ(shots.size(), 3u);
+    const std::vector<std::string> shots = ArtifactShots({"gameover-standing", "gameover-ante"});
+    ASSERT_EQ(shots.size(), 2u);
     const std::string script =
-        std::string(kShoot) + kStart + kPlay +
-        "start 'Guard Room' \"$D/gameover-alert\"\n"
+        std::string(kShoot) + kBegin + kPlay +
+        "begin 'Guard Room'\n"
         "sleep 1; xdotool keydown e\n"
         // The message comes once the last life is gone.
         "\"$GH3_XHELPER\" sees \"$id\" 320x32+160+218 - 3000 '#9C009C'; echo \"message=$?\"\n"
@@ -61,11 +61,11 @@ TEST(ProgramPlay, TheLastLifeLostShowsTheGameOverUntilAKeyUnderXvfb)
     const std::string folder = shots[0].substr(0, shots[0].rfind('/'));
     ProgramRun run = RunUnderXvfb(script, {"D=" + folder}, 600, player.home.path());
     ASSERT_FALSE(run.timedOut) << run.output;
-    for (const char* step : {"window=0", "alert=0", "message=0", "standing=0", "answered=0", "ante=0", "game=0"})
+    for (const char* step : {"window=0", "message=0", "standing=0", "answered=0", "ante=0", "game=0"})
         EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
     EXPECT_EQ(run.output.find("unstable"), std::string::npos) << run.output;
 
-    const std::vector<Screenshot> pictures = ReadShots(shots, 1);
+    const std::vector<Screenshot> pictures = ReadShots(shots, 0);
     ASSERT_EQ(pictures.size(), 2u);
     for (const Screenshot& picture : pictures) ASSERT_EQ(picture.width, 640) << run.output;
     const Screenshot &over = pictures[0], &ante = pictures[1];
