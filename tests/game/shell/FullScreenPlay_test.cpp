@@ -67,6 +67,11 @@ TEST(ProgramPlay, CtrlBackslashSwitchesFullScreenAndBackWhilePausedUnderXvfb)
         "waitfor 30 'the full screen' sized 1024 768; echo \"full=$?\"\n"
         "shoot \"$D/full-screen-on\"; echo \"shot1=$?\"\n"
         "echo \"on $(size) $(prefs)\"\n"
+        // The player looks at the full screen a moment before switching
+        // back: a press within a second of the keyboard's return is taken
+        // for the key held through the switch, and a slow build (the
+        // sanitizers') gives the keyboard back late.
+        "sleep 2\n"
         "switch\n"
         "waitfor 30 'the window' sized 640 480; echo \"windowed=$?\"\n"
         "shoot \"$D/full-screen-off\"; echo \"shot2=$?\"\n"
