@@ -387,6 +387,12 @@ void SyncFolder(const std::string& folder)
 // The temporary files of saves are named ".gh3save-<process>-<count>".
 const char kSavePrefix[] = ".gh3save-";
 
+// The next name of that form, unused by this process so far.
+std::string NextSaveTemporaryName()
+{
+    return kSavePrefix + std::to_string(getpid()) + "-" + std::to_string(saveCounter++);
+}
+
 // The process a name of that form gives, or 0 for any other name.
 pid_t SaveTemporaryOwner(const char* name)
 {
@@ -441,7 +447,7 @@ OSErr WriteFileAtomically(const std::string& path, const std::vector<UInt8>& byt
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = Join(folder, kSavePrefix + std::to_string(getpid()) + "-" + std::to_string(saveCounter++));
+        temp = Join(folder, NextSaveTemporaryName());
         fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return FromErrno(errno);
     }
@@ -2114,9 +2120,7 @@ void SetApplicationPathForTesting(const char* posixPath)
 OSErr NewTemporaryName(SInt16 vRefNum, SInt32 dirID, Str255 out)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name =
-            files::kSavePrefix + std::to_string(getpid()) + "-" + std::to_string(files::saveCounter++);
-        files::CopyToPascal(name, out, 255);
+        files::CopyToPascal(files::NextSaveTemporaryName(), out, 255);
         Item item;
         OSErr err = files::ResolveNamed(vRefNum, dirID, out, &item);
         if (err != noErr) return err;

@@ -573,22 +573,34 @@ OSErr CreateFile(FileClass* f, const unsigned char* name, FileClass* folder, OST
     return mac::noErr;
 }
 
-OSErr CreateFile(FileClass* f, const unsigned char* name, OSType creator, OSType type, SInt16 volume, SInt32 dirID,
-                 unsigned char)
+namespace {
+
+// Makes the file name in (volume, dirID): the file, its type and creator and
+// its empty resource fork reach the disk in one write, never a file without
+// its fork. Fills f's spec and sets found; dupFNErr when an item of that name
+// is there; nothing made and f unchanged on an error.
+OSErr CreateWithFork(FileClass* f, const unsigned char* name, OSType creator, OSType type, SInt16 volume,
+                     SInt32 dirID)
 {
-    if (!f || !name) return -1;
-    if (HiddenName(name)) return mac::bdNamErr;
     FSSpec made;
     OSErr err = mac::FSMakeFSSpec(volume, dirID, name, &made);
     if (err == mac::noErr) return mac::dupFNErr;
     if (err != mac::fnfErr) return err;
-    // The file, its type and creator and its empty resource fork reach the
-    // disk in one write: never a file without its fork.
     mac::FSpCreateResFile(&made, creator, type, 0);
     if ((err = mac::ResError()) != mac::noErr) return err;
     f->spec = made;
     f->found = 1;
     return mac::noErr;
+}
+
+}  // namespace
+
+OSErr CreateFile(FileClass* f, const unsigned char* name, OSType creator, OSType type, SInt16 volume, SInt32 dirID,
+                 unsigned char)
+{
+    if (!f || !name) return -1;
+    if (HiddenName(name)) return mac::bdNamErr;
+    return CreateWithFork(f, name, creator, type, volume, dirID);
 }
 
 OSErr CreateNewFileOpen(FileClass* f, OSType creator, OSType type, SInt16 volume, SInt32 dirID)
@@ -597,16 +609,10 @@ OSErr CreateNewFileOpen(FileClass* f, OSType creator, OSType type, SInt16 volume
     Str255 temporary;
     OSErr err = mac::NewTemporaryName(volume, dirID, temporary);
     if (err != mac::noErr) return err;
-    FSSpec made;
-    err = mac::FSMakeFSSpec(volume, dirID, temporary, &made);
-    if (err != mac::fnfErr) return err == mac::noErr ? OSErr(mac::dupFNErr) : err;
-    mac::FSpCreateResFile(&made, creator, type, 0);
-    if ((err = mac::ResError()) != mac::noErr) return err;
     f->Init();
-    f->spec = made;
-    f->found = 1;
+    if ((err = CreateWithFork(f, temporary, creator, type, volume, dirID)) != mac::noErr) return err;
     if ((err = OpenFile(f, 0, 1, 1)) != mac::noErr) {
-        mac::FSpDelete(&made);
+        mac::FSpDelete(&f->spec);
         f->Init();
     }
     return err;

@@ -117,13 +117,10 @@ std::string LivingCreatures()
 
 UInt32 CountDefeated(const RouteRecord& record, const std::string& kind)
 {
+    if (kind != kPestNames[0]) return CountCheckpoints(record, "defeated", kind);
+    // "pest" is a pest of any kind.
     UInt32 n = 0;
-    for (const RouteCheckpoint& c : record.checkpoints) {
-        if (c.what != "defeated") continue;
-        bool pest = false;
-        for (const char* name : kPestNames) pest = pest || c.name == name;
-        n += kind.empty() || c.name == kind || (kind == kPestNames[0] && pest);
-    }
+    for (const char* name : kPestNames) n += CountCheckpoints(record, "defeated", name);
     return n;
 }
 
