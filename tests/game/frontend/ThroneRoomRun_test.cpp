@@ -3,9 +3,10 @@
 // armour found on the way) taking the door at the top of "Grand Stairway"
 // into "Morvask's Throne Room". A key ends the opening story; he
 // pulls the two chains in the doorway, the chandelier falls and the villain
-// jumps down to fight; the hero takes the sword that flies out of the wreck
-// and strikes him down. What the run leaves out of the fight is set up at
-// once: the hero is put over the parapet by the sword and beside the
+// jumps down to fight; the chandelier hangs over the step by the door, so
+// the sword that flies out of its wreck strikes the parapet and falls back
+// at the hero's feet; he takes it and strikes the villain down. What the run
+// leaves out of the fight is set up at once: the hero is put beside the
 // villain, and the villain is left one blow from defeat (a whole fight's
 // blows are the code-built room's test, tests/game/bosses/
 // ThroneFightReplay_test.cpp). He laughs, the closing story follows, and the
@@ -209,12 +210,7 @@ protected:
             }
             const Weapon* sword = LooseSword();
             if (!sword || !sword->onFloor || !Idle()) break;
-            // Over the parapet at once: the walk round it is not what this
-            // run is about.
-            if (cx < 5 * 32) {
-                OffsetSprite(HERO, SInt16(CentreX(sword->rect) - 48 - cx), 0);
-                break;
-            }
+            EXPECT_LT(sword->rect.right, Parapet().first + 8) << "the sword did not fall back on the door's side";
             if (walkTo(CentreX(sword->rect)) && HERO.action == standFRAME_ID) in.key = kAction;
             break;
         }

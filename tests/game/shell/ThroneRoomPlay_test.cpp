@@ -42,13 +42,13 @@ TEST(ProgramPlay, TheThroneRoomsChainsDropTheChandelierAndTheVillainJumpsDownUnd
     // In "Grand Stairway" the door is in columns 17 and 18 of the gallery,
     // two columns right of the hero. In the throne room the villain
     // sits in columns 9 and 10 on the floor (his picture in 272..370 x
-    // 290..416), the chandelier hangs from 432, 44 (its picture within 408..456
-    // x 36..92, where bare wall shows once it has fallen, the same bricks as
-    // 216..264 x 36..92 six brick widths to the left) and its wreck lands
-    // under it (400..496 x 320..416); the hero comes out of the door in columns 1
-    // and 2, where both chains hang, behind a step (columns 3 and 4) and a
-    // parapet (column 5) that stops the mugs; a mug flies towards the
-    // parapet (104..254 x 320..416).
+    // 290..416); the hero comes out of the door in columns 1 and 2, where
+    // both chains hang, behind a step (columns 3 and 4) and a parapet
+    // (column 5) that stops the mugs; a mug flies towards the parapet
+    // (104..254 x 320..416). The chandelier hangs over the step from 112, 44
+    // (its picture within 88..136 x 36..92, where bare wall shows once it has
+    // fallen, the same bricks as 152..200 x 36..92 two brick widths to the
+    // right) and its wreck lands on the step.
     const std::string script =
         std::string(kShoot) + kPlay +
         "throne='260,300 380,420'\n"
@@ -79,23 +79,23 @@ TEST(ProgramPlay, TheThroneRoomsChainsDropTheChandelierAndTheVillainJumpsDownUnd
         "press s 640x60+0+4 \"$D/bar.png\" 10000 \"$D/throne-story-over\"; echo \"story=$?\"\n"
         "shoot \"$D/throne-open\" \"$throne\"; echo \"open=$?\"\n"
         "cut \"$D/throne-open\" 150x96+104+320 \"$D/between.png\"\n"
-        "cut \"$D/throne-open\" 96x96+400+20 \"$D/chandelier.png\"\n"
-        "cut \"$D/throne-open\" 48x56+216+36 \"$D/wall.png\"\n"
+        "cut \"$D/throne-open\" 96x96+64+20 \"$D/chandelier.png\"\n"
+        "cut \"$D/throne-open\" 48x56+152+36 \"$D/wall.png\"\n"
         // Seated again, he drinks and throws a mug.
         "hold '' 150x96+104+320 \"$D/between.png\" 300 \"$D/throne-mug\"; echo \"mug=$?\"\n"
         // The first pull shakes stone from the chandelier.
-        "press q 96x96+400+20 \"$D/chandelier.png\" 100 \"$D/throne-shake\"; echo \"shake=$?\"\n"
+        "press q 96x96+64+20 \"$D/chandelier.png\" 100 \"$D/throne-shake\"; echo \"shake=$?\"\n"
         // He stands facing the chain he pulled, the one on his right: once
         // he is still, the left key is held until he turns about, and the
         // action key tapped until the other chain's pull shakes the
         // chandelier loose: it falls a second after the pull (its burning
-        // wreck lands on the floor under it), and the taps go on until its
-        // place shows the bare wall that the open view shows six brick widths
-        // to the left (not its candles' flicker, nor a fade, which darkens
+        // wreck lands on the step under it), and the taps go on until its
+        // place shows the bare wall that the open view shows two brick widths
+        // to the right (not its candles' flicker, nor a fade, which darkens
         // the wall).
         "still 56x52+44+366 \"$D/hero.png\"; echo \"still=$?\"\n"
         "hold a 56x52+44+366 \"$D/hero.png\" 150 \"$D/throne-turned\"; echo \"turned=$?\"\n"
-        "\"$GH3_XHELPER\" until \"$id\" 48x56+408+36 \"$D/wall.png\" matches 40 \"$D/throne-fall\" 90 q; "
+        "\"$GH3_XHELPER\" until \"$id\" 48x56+88+36 \"$D/wall.png\" matches 40 \"$D/throne-fall\" 90 q; "
         "echo \"fall=$?\"\n"
         // He jumped from his throne as it fell; he fights on the floor, where
         // the wreck burns (left out of the still shot).
@@ -117,10 +117,10 @@ TEST(ProgramPlay, TheThroneRoomsChainsDropTheChandelierAndTheVillainJumpsDownUnd
     // (the fight) are kept to look at.
     const Screenshot &open = pictures[0], &fall = pictures[4], &jump = pictures[5];
     // The chandelier hung in front of the wall and is gone from it, in the
-    // open view's light: its place against the bare wall six brick widths
-    // to the left (only what stands in front of the wall, or a fade, counts).
-    EXPECT_GT(StandsOut(open, 408, 36, 456, 92, -192), 600) << "no chandelier hung";
-    EXPECT_LE(Changed(fall, open, 408, 36, 456, 92, -192), 40) << "the chandelier still hangs";
+    // open view's light: its place against the bare wall two brick widths
+    // to the right (only what stands in front of the wall, or a fade, counts).
+    EXPECT_GT(StandsOut(open, 88, 36, 136, 92, 64), 600) << "no chandelier hung";
+    EXPECT_LE(Changed(fall, open, 88, 36, 136, 92, 64), 40) << "the chandelier still hangs";
     // His seated figure (and its shadow) gone from the throne.
     EXPECT_GT(Changed(open, jump, 272, 290, 370, 416), 600) << "the villain still sits";
 }
