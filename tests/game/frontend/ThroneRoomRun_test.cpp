@@ -1,15 +1,16 @@
 // The villain's room as a Beginner meets it in the built game: the game
 // started from the built data, a hero of skill "Beginner" (wearing the body
 // armour found on the way) taking the door at the top of "Grand Stairway"
-// into "Morvask's Throne Room". A key ends the opening story; he
-// pulls the two chains in the doorway, the chandelier falls and the villain
-// jumps down to fight; the chandelier hangs over the step by the door, so
-// the sword that flies out of its wreck strikes the parapet and falls back
-// at the hero's feet; he takes it and strikes the villain down. What the run
-// leaves out of the fight is set up at once: the hero is put beside the
-// villain, and the villain is left one blow from defeat (a whole fight's
-// blows are the code-built room's test, tests/game/bosses/
-// ThroneFightReplay_test.cpp). He laughs, the closing story follows, and the
+// into "Morvask's Throne Room". From the door on, the run is the keys a
+// player presses, chosen each frame from what the game shows. A key ends the
+// opening story; he pulls the two chains in the doorway, the chandelier
+// falls and the villain jumps down to fight; the chandelier hangs over the
+// step by the door, so the sword that flies out of its wreck strikes the
+// parapet and falls back at the hero's feet. He takes it, jumps onto the
+// step, the parapet and the plinth left of the villain's alcove, where the
+// villain, pacing between the two plinths, comes within the sword's reach
+// again and again, and strikes him down from there, back from the edge,
+// where his lunge would reach. He laughs, the closing story follows, and the
 // hero's key sends the room's gargoyle, which carries him off to the room's
 // fall destination, "Dungeon": there he stands on his feet at its start and
 // a key moves him. A fresh process of this program plays the same again and
@@ -70,6 +71,12 @@ constexpr int kLeft = mac::scan::A, kRight = mac::scan::D, kUp = mac::scan::W, k
 constexpr SInt16 kHallDoorX = 17 * 32 + 32, kHallFloor = 9 * 32;
 // The throne room's two chains hang in columns 1 and 2 of its doorway.
 constexpr SInt16 kBetweenChains = 2 * 32;
+// The way to the fight: the floor; beside the door; the step (columns 3
+// and 4), its back half; the parapet (column 5); where the hero stands on
+// the plinth (column 7) left of the villain's alcove, and how far from his
+// body the sword reaches.
+constexpr SInt16 kFloor = 13 * 32, kDoorSide = 48, kStepLeft = 3 * 32, kStepBack = 3 * 32 + 16,
+                 kParapetLeft = 5 * 32, kParapetJump = 5 * 32 + 12, kPlinthStand = 7 * 32 + 20, kReach = 22;
 
 bool InRoom(const char* name)
 {
@@ -148,7 +155,7 @@ protected:
     }
 
     struct Input {
-        int key = 0;  // the one key held, 0 none
+        int key = 0;  // the key held, 0 none
         bool click = false;
     };
 
@@ -214,33 +221,56 @@ protected:
             if (walkTo(CentreX(sword->rect)) && HERO.action == standFRAME_ID) in.key = kAction;
             break;
         }
-        case 5: {  // one blow from defeat: beside him, facing him, swinging
+        case 5: {  // the fight, from the plinth left of his alcove
             if (heroFILE.villainDefeated) {
                 s.defeatAt = frame;
                 s.stage = 6;
                 break;
             }
-            const SpriteGH& mv = MORVASK;
-            if (!mv.on || !mv.marked) break;
-            if (mv.health > mvWeaponDAMAGE[1]) MORVASK.health = mvWeaponDAMAGE[1];
             if (!Idle()) break;
-            // Walking up to him past his knives is not what this run is
-            // about: the hero steps up to him at once (on his left the first
-            // time, after that on the side he stands), as close as a body
-            // that kills at a touch lets him stand: his own body's edge on
-            // the villain's. A sword swung from standing steps him back a
-            // little and reaches just past where his standing body ended.
-            const SInt8 toward = !besideHim || CentreX(mv.realRect) > cx ? 1 : -1;
-            const SInt16 gap = toward > 0 ? SInt16(mv.realRect.left - HERO.realRect.right)
-                                          : SInt16(HERO.realRect.left - mv.realRect.right);
-            besideHim = true;
-            if (gap != 0) OffsetSprite(HERO, SInt16(toward * gap), 0);
-            // Facing him, he swings until the blow lands.
-            if (HERO.facing != toward) {
-                in.key = toward < 0 ? kLeft : kRight;
-                break;
+            const SInt16 bottom = HERO.rect.bottom;
+            const bool still = BuiltGame::HeroStandsStill();
+            auto faceRight = [&] {
+                if (HERO.facing == 1) return true;
+                if (still) in.key = kRight;  // a press of a frame turns him
+                return false;
+            };
+            if (bottom == kFloor && cx < kStepLeft) {
+                // Beside the door: a standing jump lands on the step.
+                if (!walkTo(kDoorSide) || !faceRight()) break;
+                if (still) in.key = kJump;
+            } else if (bottom == kFloor - 32 && cx < kParapetLeft) {
+                // On the step: from its back half a second jump lands on
+                // the parapet.
+                if (cx > kStepBack) {
+                    in.key = kLeft;
+                    break;
+                }
+                if (faceRight() && still) in.key = kJump;
+            } else if (bottom == kFloor - 64) {
+                // On the parapet: a standing jump from its middle lands on
+                // the plinth (a drop of two rows to the floor between them
+                // would land him hard).
+                if (walkTo(kParapetJump) && faceRight() && still) in.key = kJump;
+            } else if (bottom == kFloor - 32) {
+                // On the plinth, back from its edge (at the edge his lunge
+                // reaches him), facing the alcove; a swing whenever he comes
+                // within the sword's reach. While he shakes and lunges the
+                // hero does not step up to the edge.
+                const SpriteGH& mv = MORVASK;
+                const bool lunging = mv.action == mvshakeFRAME_ID || mv.action == mvlungeFRAME_ID;
+                if (cx < kPlinthStand - 3 && !lunging) {
+                    in.key = kRight;
+                    break;
+                }
+                if (cx > kPlinthStand + 3) {
+                    in.key = kLeft;
+                    break;
+                }
+                if (!faceRight()) break;
+                const SInt16 gap = SInt16(mv.realRect.left - HERO.realRect.right);
+                if (mv.on && mv.marked && gap <= kReach) in.click = !mouseDown;
             }
-            in.click = !mouseDown;
             break;
         }
         case 6:  // the closing story: a key sends the gargoyle
@@ -335,7 +365,6 @@ protected:
     std::string data;
     BuiltGame game;
     int pulled = 0, walked = 0;
-    bool besideHim = false;
     bool mouseDown = false;  // the mouse button held
 };
 
