@@ -169,16 +169,6 @@ bool EnterRoom(const std::string& name, SInt8 hour)
     return std::string(reinterpret_cast<const char*>(levelNAME) + 1, levelNAME[0]) == name;
 }
 
-// A temporary folder of this run's own for the player's folders.
-std::string MakeHome()
-{
-    std::error_code ec;
-    std::string base = fs::temp_directory_path(ec).string();
-    if (ec) base = "/tmp";
-    std::string path = base + "/gh3-atlas-XXXXXX";
-    return mkdtemp(path.data()) ? path : std::string();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -208,12 +198,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gh3_roomatlas: cannot make %s\n", out.c_str());
         return 1;
     }
-    const std::string home = MakeHome();
+    const std::string home = MakePrivateHome("gh3-atlas");
     if (home.empty()) {
         std::fprintf(stderr, "gh3_roomatlas: cannot make a temporary folder\n");
         return 1;
     }
-    setenv("GH3_HOME", home.c_str(), 1);
     static mac::ManualClock clock;
     StartHeadlessGame(data, &clock);
     mac::ReporterSetEcho(false);
