@@ -668,6 +668,24 @@ TEST_F(ChangedSources, TheCheckFindsAnUncoveredPieceAndAnExitToNowhere)
     EXPECT_NE(run.output.find("leads to room 999"), std::string::npos) << run.output;
 }
 
+TEST_F(ChangedSources, TheCheckFindsADoorDrawnARowAboveItsFloor)
+{
+    // "Stone Stair"'s door as it once was: one door piece in the top row of
+    // its opening, the row under it open air over the landing.
+    Change("<string>...DD...............</string>\n\t\t<string>...DD...............</string>",
+           "<string>...D................</string>\n\t\t<string>....................</string>",
+           "levels/Stone Stair.plist");
+    ASSERT_EQ(Build().status, 0);
+    const Outcome run = Check();
+    EXPECT_NE(run.status, 0);
+    for (const char* cell : {"(3, 8)", "(4, 8)"})
+        EXPECT_NE(run.output.find(std::string("\"Stone Stair\": door 0 (stamp in (3, 8)) stands above its floor: its "
+                                              "bottom row is 7 and cell ") +
+                                  cell + " under it is no floor"),
+                  std::string::npos)
+            << run.output;
+}
+
 struct BadSource {
     const char* from;
     const char* to;

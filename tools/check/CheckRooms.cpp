@@ -3,7 +3,10 @@
 // and the assembly set "Basic Assembly"), every piece a room holds is covered
 // by one of its loaded sets, every exit leads to a room of the file, the
 // piece-mask picture has a tile for every mask number the sets use, and the
-// skies and fireplace pictures of "GH3 Graphics" draw. No alert may appear.
+// skies and fireplace pictures of "GH3 Graphics" draw. Every door stands on
+// its floor: the row under the door as drawn is floor, wall or stair for the
+// hero in both of its columns (the collision classes of the piece masks, read
+// as the game reads them). No alert may appear.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +23,7 @@
 #include "engine/rooms/SkyMap.h"
 #include "engine/core/TextUtils.h"
 #include "game/frontend/EndScreen.h"
+#include "game/rooms/RoomProbes.h"
 #include "game/shell/DataFiles.h"
 #include "platform/Files.h"
 #include "platform/Memory.h"
@@ -34,6 +38,10 @@ namespace {
 constexpr SInt16 kTile = 32;
 constexpr SInt16 kAnteRoomID = 129;
 const unsigned char kPieceMasksName[] = "\x0D\xA5 Piece Masks";
+// The opened skull's mouth in "Ante Room ll": the two landing pieces the
+// jaw writes from this cell on (game/bosses/SkullJaw.cpp).
+constexpr SInt32 kSkullMouthColumn = 9, kSkullMouthRow = 10;
+constexpr UInt16 kSkullMouthPiece = 17893;
 
 std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
@@ -74,6 +82,7 @@ public:
 
     void Close()
     {
+        if (masks) DestroyPixMap(&masks);
         if (graphics.open) CloseFile(&graphics);
         if (levels.open) CloseFile(&levels);
     }
@@ -122,6 +131,18 @@ public:
             }
             CheckPieces(*room, where, pieces);
             CheckExits(*room, where, rooms);
+            if (masks) {
+                room->SetInfoPmap(0, masks);
+                // The skull's mouth over the fireplace is a landing only once
+                // the tenth orb has opened the jaw, which writes its pieces;
+                // the door at the back of the mouth stands on them.
+                if (name == "Ante Room ll")
+                    for (SInt32 i = 0; i < 2; ++i)
+                        room->SetPiece(3, kSkullMouthRow * room->sizeX + kSkullMouthColumn + i,
+                                       UInt16(kSkullMouthPiece + i));
+                CheckDoorsStandOnTheirFloor(*room, where);
+                room->SetInfoPmap(0, nullptr);
+            }
             if (room->sky.name[0]) {
                 SkyMap sky;
                 if (sky.Load(room->sky.name) != 0 || !sky.pict[0])
@@ -171,9 +192,77 @@ public:
                       ", which is not in the file");
     }
 
-    // The piece masks: 8-bit, 640 x 480, with a tile for every mask number in use.
-    void CheckMasks()
+    // The door stamps 1792..1799 of layer 8: each door stands on its floor.
+    // A door is two columns wide, its stamp in the bottom-left cell of its
+    // opening; the opening runs up and down from the stamp's cell while the
+    // exit classes go on in that column. The door as drawn is the pieces of
+    // layers 1 and 3 that are drawn (property not 0) in its two columns over
+    // the opening's rows; its bottom row is the lowest of them (the
+    // opening's, for an open doorway with none). The hero walks in and out
+    // on the row under it: in both columns some point of that row's top 12
+    // pixels (a floor's surface lies at the top of its cell, a landing's 4
+    // pixels into it) must be floor or wall (class 140 and up) or stair
+    // (class 1 or 2 on the stair layers 3, 4, 6, 7). A door drawn a row
+    // higher hangs over the floor it opens from.
+    void CheckDoorsStandOnTheirFloor(Level& room, const std::string& where)
     {
+        const SInt32 w = room.pieceW, h = room.pieceH;
+        if (room.numLayers <= 8 || room.sizeX <= 0) return;
+        for (SInt32 cell = 0; cell < room.numPieces; ++cell) {
+            const UInt16 stamp = room.GetPiece(8, cell);
+            if (stamp < kFirstDoorStamp || stamp > kFirstDoorStamp + 7) continue;
+            const SInt32 column = cell % room.sizeX, row = cell / room.sizeX;
+            const auto opening = [&](SInt32 r) {
+                return r >= 0 && r < room.sizeY &&
+                       ExitPixel_(room, SInt16(column * w + w / 2), SInt16(r * h + h / 2)) != 0;
+            };
+            SInt32 top = row, bottom = row;
+            while (opening(top - 1) && opening(top)) --top;
+            while (opening(bottom + 1) && opening(bottom)) ++bottom;
+            SInt32 drawnBottom = -1;
+            for (SInt32 r = top; r <= bottom; ++r)
+                for (SInt32 x = column; x < column + 2 && x < room.sizeX; ++x)
+                    for (char layer : {char(1), char(3)})
+                        if (const UInt16 piece = room.GetPiece(layer, r * room.sizeX + x);
+                            piece && room.PieceProperty(piece) != 0)
+                            drawnBottom = r;
+            if (drawnBottom >= 0) bottom = drawnBottom;
+            const std::string door = where + ": door " + std::to_string(stamp - kFirstDoorStamp) + " (stamp in (" +
+                                     std::to_string(column) + ", " + std::to_string(row) + "))";
+            if (bottom + 1 >= room.sizeY) {
+                Fault(door + " has no floor under it");
+                continue;
+            }
+            for (SInt32 x = column; x < column + 2 && x < room.sizeX; ++x)
+                if (!StandsOn(room, x, bottom + 1))
+                    Fault(door + " stands above its floor: its bottom row is " + std::to_string(bottom) +
+                          " and cell (" + std::to_string(x) + ", " + std::to_string(bottom + 1) +
+                          ") under it is no floor");
+        }
+    }
+
+    // Whether the top 12 pixel rows of the cell hold a floor, a wall or a
+    // stair for the hero.
+    static bool StandsOn(Level& room, SInt32 column, SInt32 row)
+    {
+        const SInt32 w = room.pieceW, h = room.pieceH;
+        for (SInt32 y = row * h; y < row * h + 12; ++y)
+            for (SInt32 x = column * w; x < column * w + w; ++x) {
+                if (WallPixel(room, SInt16(x), SInt16(y)) >= kFloorClass) return true;
+                for (SInt16 layer : {3, 4, 6, 7}) {
+                    const UInt8 c = room.GetMaskPixel8(SInt16(x), SInt16(y), layer, 0);
+                    if (c == kStairClass || c == kStairTopClass) return true;
+                }
+            }
+        return false;
+    }
+
+    // The piece masks picture drawn into an 8-bit pixmap of its size, kept
+    // in `masks` for the checks; left null (with the fault named) when it is
+    // missing or does not draw.
+    void LoadMasks()
+    {
+        masks = nullptr;
         SwitchFile(&levels);
         mac::PixMapHandle pm = nullptr;
         Rect r{0, 0, kMaskPictureHeight, kMaskPictureWidth};
@@ -181,21 +270,32 @@ public:
             Fault("no memory for the piece masks");
             return;
         }
-        Rect drawn{0, 0, 0, 0};
         Handle h = mac::GetNamedResource(kPictureType, kPieceMasksName);
         if (!h) {
             Fault("there is no 'PICT' \"\xE2\x80\xA2 Piece Masks\" in \"GH3 Levels\"");
-        } else {
-            Rect frame;
-            mac::QDGetPictureBounds(reinterpret_cast<mac::PicHandle>(h), &frame);
-            if (frame.right - frame.left != kMaskPictureWidth || frame.bottom - frame.top != kMaskPictureHeight)
-                Fault("the piece masks are not 640 x 480");
-            dataPARAMS.allFiles = 0;
-            drawn = PlacePicture_Point(kPictureType, kPieceMasksName, pm, 0, 0, nullptr, nullptr);
-            if (mac::EmptyRect(&drawn)) Fault("the piece masks do not draw");
+            DestroyPixMap(&pm);
+            return;
         }
-        const UInt8* base = reinterpret_cast<const UInt8*>(mac::GetPixBaseAddr(pm));
-        const SInt32 rowBytes = mac::GetPixRowBytes(pm);
+        Rect frame;
+        mac::QDGetPictureBounds(reinterpret_cast<mac::PicHandle>(h), &frame);
+        if (frame.right - frame.left != kMaskPictureWidth || frame.bottom - frame.top != kMaskPictureHeight)
+            Fault("the piece masks are not 640 x 480");
+        dataPARAMS.allFiles = 0;
+        const Rect drawn = PlacePicture_Point(kPictureType, kPieceMasksName, pm, 0, 0, nullptr, nullptr);
+        if (mac::EmptyRect(&drawn)) {
+            Fault("the piece masks do not draw");
+            DestroyPixMap(&pm);
+            return;
+        }
+        masks = pm;
+    }
+
+    // The piece masks: 8-bit, 640 x 480, with a tile for every mask number in use.
+    void CheckMasks()
+    {
+        if (!masks) return;
+        const UInt8* base = reinterpret_cast<const UInt8*>(mac::GetPixBaseAddr(masks));
+        const SInt32 rowBytes = mac::GetPixRowBytes(masks);
         for (const auto& [mask, setName] : usedMasks) {
             if (mask <= 0) continue;
             const int ox = (mask % (kMaskPictureWidth / kTile)) * kTile;
@@ -207,7 +307,6 @@ public:
                 Fault("mask number " + std::to_string(mask) + " of \"" + setName +
                       "\" has an empty tile in the piece masks");
         }
-        DestroyPixMap(&pm);
     }
 
     // A picture of the graphics file draws at its size.
@@ -234,6 +333,7 @@ public:
 private:
     FileClass levels;
     FileClass graphics;
+    mac::PixMapHandle masks = nullptr;
     std::map<SInt16, std::string> usedMasks;  // mask number -> a set using it
 };
 
@@ -251,6 +351,7 @@ int CheckRooms(const std::string& dataFolder)
         builtInRefNUM = check.LevelsRefNum();
         MakeBuiltInCryptKey(builtInCryptKEY);
 
+        check.LoadMasks();
         check.CheckRooms(check.RoomList());
         check.CheckMasks();
         for (const char* sky : {"Day Sky", "Sunset Sky", "Night Sky", "Sunrise Sky"})

@@ -2,6 +2,8 @@
 #include "tools/demo/HeadlessGame.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/app/Engine.h"
 #include "engine/app/Events.h"
@@ -17,6 +19,17 @@
 #include "game/shell/Startup.h"
 #include "platform/Files.h"
 #include "platform/Windows.h"
+
+std::string MakePrivateHome(const std::string& stem)
+{
+    std::error_code ec;
+    std::string base = std::filesystem::temp_directory_path(ec).string();
+    if (ec) base = "/tmp";
+    std::string path = base + "/" + stem + "-XXXXXX";
+    if (!mkdtemp(path.data())) return {};
+    setenv("GH3_HOME", path.c_str(), 1);
+    return path;
+}
 
 void StartHeadlessGame(const std::string& dataFolder, mac::Clock* clock)
 {

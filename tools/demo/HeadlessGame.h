@@ -8,6 +8,11 @@
 
 #include "platform/Time.h"
 
+// A new temporary folder whose name begins with `stem`, made the player's
+// folder (GH3_HOME) of this process; its path, empty when none could be
+// made. The caller removes it at the end.
+std::string MakePrivateHome(const std::string& stem);
+
 // Starts the engine and loads the game's data from `dataFolder` (the
 // folder "GH3 Levels" lies in), with `clock` as the clock. Once a process.
 void StartHeadlessGame(const std::string& dataFolder, mac::Clock* clock);

@@ -183,16 +183,6 @@ bool MakeDemoHero(const DemoScript& script)
     return heroLIST.current >= 0 && heroFILE.spec.name[0] != 0;
 }
 
-// A temporary folder of this run's own for the player's folders.
-std::string MakeHome()
-{
-    std::error_code ec;
-    std::string base = fs::temp_directory_path(ec).string();
-    if (ec) base = "/tmp";
-    std::string path = base + "/gh3-demo-XXXXXX";
-    return mkdtemp(path.data()) ? path : std::string();
-}
-
 // Copies the file into place under a temporary name first, so that the
 // output folder never holds half a file.
 bool PlaceFile(const fs::path& from, const fs::path& to)
@@ -242,12 +232,11 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    const std::string home = MakeHome();
+    const std::string home = MakePrivateHome("gh3-demo");
     if (home.empty()) {
         std::fprintf(stderr, "gh3_demorecorder: cannot make a temporary folder\n");
         return 1;
     }
-    setenv("GH3_HOME", home.c_str(), 1);
     static mac::ManualClock clock;
     StartHeadlessGame(data, &clock);
     // Nobody watches: the frames are run but not drawn (the logic runs the

@@ -1,0 +1,142 @@
+// The room atlas (tools/atlas) over every built room: a picture per room at
+// the room's size, drawn (not one colour), and a night picture only where the
+// night differs.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/MacTypes.h"
+#include "tests/platform/FileTestSupport.h"
+#include "tests/tools/ToolRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A room source's name and its grid's size in cells.
+struct AtlasRoom {
+    std::string name;
+    int columns = 0, rows = 0;
+};
+
+// The rooms of resources/rooms/levels, each sized by its first layer.
+std::vector<AtlasRoom> AtlasRooms()
+{
+    std::vector<AtlasRoom> rooms;
+    for (const auto& entry : fs::directory_iterator(fs::path(GH3_RESOURCES_PATH) / "rooms" / "levels")) {
+        if (entry.path().extension() != ".plist") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string s = text.str();
+        std::smatch layer;
+        if (!std::regex_search(s, layer, std::regex("<key>Layer [0-9]+</key>\\s*<array>([^]*?)</array>"))) continue;
+        AtlasRoom room{entry.path().stem().string()};
+        const std::string cells = layer[1].str();
+        const std::regex row("<string>([^<]*)</string>");
+        for (auto it = std::sregex_iterator(cells.begin(), cells.end(), row); it != std::sregex_iterator(); ++it) {
+            room.columns = int((*it)[1].length());
+            ++room.rows;
+        }
+        rooms.push_back(room);
+    }
+    return rooms;
+}
+
+// A PNG's size and its distinct colours (0 x 0 when it does not read).
+struct AtlasPicture {
+    int width = 0, height = 0;
+    std::vector<UInt32> pixels;
+    std::set<UInt32> colours;
+
+    // The columns [left, left + width) of every row.
+    std::vector<UInt32> Columns(int left, int count) const
+    {
+        std::vector<UInt32> out;
+        for (int y = 0; y < height; ++y)
+            out.insert(out.end(), pixels.begin() + y * width + left, pixels.begin() + y * width + left + count);
+        return out;
+    }
+};
+
+AtlasPicture ReadAtlasPicture(const fs::path& path)
+{
+    AtlasPicture picture;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<UInt8> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return picture;
+    picture.width = int(image.width);
+    picture.height = int(image.height);
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+        picture.pixels.push_back(UInt32(rgb[i]) << 16 | UInt32(rgb[i + 1]) << 8 | rgb[i + 2]);
+    picture.colours.insert(picture.pixels.begin(), picture.pixels.end());
+    return picture;
+}
+
+TEST(RoomAtlas, DrawsEveryRoomWholeByDayAndByNightWhereItDiffers)
+{
+    if (!fs::exists(fs::path(GH3_DATA_FOLDER) / "GH3 Levels")) GTEST_SKIP() << "no built data";
+    filetest::TempFolder out;
+    const tooltest::Outcome run =
+        tooltest::RunCommand("ASAN_OPTIONS=detect_leaks=0 " + tooltest::Quoted(GH3_ROOMATLAS_PATH) + " " +
+                             tooltest::Quoted(GH3_DATA_FOLDER) + " " + tooltest::Quoted(out.path()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<AtlasRoom> rooms = AtlasRooms();
+    ASSERT_GE(rooms.size(), 37u);
+    int nights = 0;
+    for (const AtlasRoom& room : rooms) {
+        const AtlasPicture day = ReadAtlasPicture(fs::path(out.path()) / (room.name + ".png"));
+        // The labyrinths and the hedge maze are laid out as they are
+        // entered, at a size of their own: a whole number of cells.
+        const bool generated = room.name.find("Labyrinth") != std::string::npos || room.name == "Hedge Maze";
+        if (generated) {
+            EXPECT_TRUE(day.width > 0 && day.width % 32 == 0 && day.height > 0 && day.height % 32 == 0)
+                << room.name << ": " << day.width << " x " << day.height;
+        } else {
+            EXPECT_EQ(day.width, room.columns * 32) << room.name;
+            EXPECT_EQ(day.height, room.rows * 32) << room.name;
+        }
+        EXPECT_GE(day.colours.size(), 16u) << room.name << " is blank or nearly one colour";
+        // A room wider than the view is drawn from views over all of it,
+        // not one view over and over.
+        constexpr int kViewWidth = 640;
+        if (day.width >= 2 * kViewWidth)
+            EXPECT_NE(day.Columns(0, kViewWidth), day.Columns(kViewWidth, kViewWidth)) << room.name;
+        const fs::path nightPath = fs::path(out.path()) / (room.name + " (night).png");
+        if (!fs::exists(nightPath)) continue;
+        ++nights;
+        const AtlasPicture night = ReadAtlasPicture(nightPath);
+        EXPECT_EQ(night.width, day.width) << room.name;
+        EXPECT_EQ(night.height, day.height) << room.name;
+        EXPECT_GE(night.colours.size(), 16u) << room.name << " by night is blank or nearly one colour";
+    }
+    // The rooms under the open sky darken at night.
+    EXPECT_GT(nights, 0);
+    // Nothing but the rooms' pictures.
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(out.path())) files += entry.path().extension() == ".png";
+    EXPECT_EQ(files, rooms.size() + std::size_t(nights));
+}
+
+TEST(RoomAtlas, RefusesARoomTheLevelsFileDoesNotHold)
+{
+    if (!fs::exists(fs::path(GH3_DATA_FOLDER) / "GH3 Levels")) GTEST_SKIP() << "no built data";
+    filetest::TempFolder out;
+    const tooltest::Outcome run = tooltest::RunCommand(
+        "ASAN_OPTIONS=detect_leaks=0 " + tooltest::Quoted(GH3_ROOMATLAS_PATH) + " " +
+        tooltest::Quoted(GH3_DATA_FOLDER) + " " + tooltest::Quoted(out.path()) + " --room 'Nowhere Hall'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("there is no room \"Nowhere Hall\""), std::string::npos) << run.output;
+}
+
+}  // namespace
