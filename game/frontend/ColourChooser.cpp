@@ -15,6 +15,7 @@
 #include "engine/gfx/PixMaps.h"
 #include "engine/gfx/SpriteDrivers.h"
 #include "engine/gfx/Sprites.h"
+#include "game/frontend/Choosers.h"
 #include "game/frontend/WidgetPictures.h"
 #include "game/frontend/Widgets.h"
 #include "game/render/GameView.h"
@@ -39,16 +40,20 @@ constexpr SInt16 kTrackWidth = 256 + 2;  // a pixel a value, inside its outline
 constexpr SInt16 kPreviewLeft = 364, kPreviewTop = 48, kPreviewBottom = 134, kStartStrip = 22;
 constexpr SInt16 kKnobWidth = 5;
 constexpr SInt16 kStep = 8;  // a key's or the pad's move: one step of the hero's 5-bit colours
-constexpr UInt16 kMouseAndKeys = mac::mDownMask | mac::mUpMask | mac::keyDownMask | mac::keyUpMask | mac::autoKeyMask;
 constexpr UInt8 kReturnKey = 0x24, kEnterKey = 0x4C, kEscapeKey = 0x35, kLeftArrowKey = 0x7B,
                 kRightArrowKey = 0x7C, kUpArrowKey = 0x7E, kDownArrowKey = 0x7D;
-enum ChooserButton : SInt16 { kButtonChoose = 0, kButtonCancel = 1 };
 
 mac::RGBColor Rgb(UInt16 pixel15)
 {
     mac::RGBColor c;
     IndexToRGB_16(pixel15, c);
     return c;
+}
+
+// Three 8-bit channels, each repeated over 16 bits.
+mac::RGBColor Wide(const std::array<UInt8, 3>& c)
+{
+    return mac::RGBColor{UInt16(c[0] * 0x101), UInt16(c[1] * 0x101), UInt16(c[2] * 0x101)};
 }
 
 Rect At(const Rect& panel, SInt16 top, SInt16 left, SInt16 bottom, SInt16 right)
@@ -89,37 +94,10 @@ public:
     {
         std::copy(prompt, prompt + prompt[0] + 1, this->prompt.begin());
         channel = {UInt8(start.red >> 8), UInt8(start.green >> 8), UInt8(start.blue >> 8)};
-        startColour = mac::RGBColor{UInt16(channel[0] * 0x101), UInt16(channel[1] * 0x101), UInt16(channel[2] * 0x101)};
-        if (buildPMAP && CreatePixMap(mac::GetPixDepth(buildPMAP), &under, &mainRECT, 0, 0, 0) == mac::noErr)
-            mac::CopyBits(*buildPMAP, *under, &mainRECT, &mainRECT, mac::srcCopy, nullptr);
-
-        buttons.Init(0, &buttonSND, &buttonSND, 0);
-        buttons.pictMap = otherPMAP;
-        buttons.QuickClick(0);
-        buttons.Sticky(1);
-        buttons.TurnOff(0);
-        const SInt16 width = SInt16(kChooseButtonPict.right - kChooseButtonPict.left);
-        const SInt16 bottom = SInt16(panel.bottom - 14), top = SInt16(bottom - kButtonPictHeight);
-        Rect choose{top, SInt16(panel.right - 16 - width), bottom, SInt16(panel.right - 16)};
-        Rect cancel{top, SInt16(choose.left - 8 - width), bottom, SInt16(choose.left - 8)};
-        buttons.Add(&choose);
-        buttons.SetPict(kButtonChoose, &kChooseButtonPict);
-        buttons.SetText(kButtonChoose, "Choose"_p);
-        buttons.Add(&cancel);
-        buttons.SetPict(kButtonCancel, &kCancelButtonPict);
-        buttons.SetText(kButtonCancel, "Cancel"_p);
-        buttons.TurnOn(0);
-        buttons.GoTo(kButtonChoose, 0);
+        startColour = Wide(channel);
+        MakeChooserButtons(buttons, panel, 14);
     }
-    ~ShownColourChooser()
-    {
-        buttons.Dispose();
-        if (under) {
-            mac::CopyBits(*under, *buildPMAP, &mainRECT, &mainRECT, mac::srcCopy, nullptr);
-            FlushToScreen_GH();
-            DestroyPixMap(&under);
-        }
-    }
+    ~ShownColourChooser() { buttons.Dispose(); }
     ShownColourChooser(const ShownColourChooser&) = delete;
     ShownColourChooser& operator=(const ShownColourChooser&) = delete;
 
@@ -143,20 +121,17 @@ public:
     {
         channel[size_t(n)] = UInt8(std::clamp(p.h - (Track(n).left + 1), 0, 255));
     }
-    mac::RGBColor Chosen() const
-    {
-        return mac::RGBColor{UInt16(channel[0] * 0x101), UInt16(channel[1] * 0x101), UInt16(channel[2] * 0x101)};
-    }
+    mac::RGBColor Chosen() const { return Wide(channel); }
 
     void Draw()
     {
         if (!buildPMAP) return;
-        if (under) mac::CopyBits(*under, *buildPMAP, &mainRECT, &mainRECT, mac::srcCopy, nullptr);
+        backdrop.Restore();
         // The shadow: what lies under it at half brightness, 8 px right and down.
         Rect shadow = panel;
         mac::OffsetRect(&shadow, 8, 8);
-        if (under)
-            CopySpriteRGB(under, buildPMAP, nullptr, &shadow, &shadow, &mainRECT, 0, -1, nullptr,
+        if (backdrop.Picture())
+            CopySpriteRGB(backdrop.Picture(), buildPMAP, nullptr, &shadow, &shadow, &mainRECT, 0, -1, nullptr,
                           TempRGBA(16, 16, 16, 32), 0, 0, 0, nullptr, nullptr, nullptr);
         PushPort();
         PushTextParams();
@@ -188,10 +163,9 @@ public:
             std::array<UInt8, 3> c = channel;
             for (int v = 0; v < 256; ++v) {
                 c[size_t(n)] = UInt8(v);
-                const mac::RGBColor rgb{UInt16(c[0] * 0x101), UInt16(c[1] * 0x101), UInt16(c[2] * 0x101)};
                 Paint(Rect{SInt16(track.top + 1), SInt16(track.left + 1 + v), SInt16(track.bottom - 1),
                            SInt16(track.left + 2 + v)},
-                      rgb);
+                      Wide(c));
             }
             // The knob: dark wood with a gold line down its middle, standing
             // out of the track above and below.
@@ -221,15 +195,13 @@ public:
         FlushToScreen_GH();
     }
 
+    const ChooserBackdrop backdrop;  // made before the panel is drawn, gone after the buttons
     const Rect panel;
     std::array<unsigned char, 256> prompt{};
     std::array<UInt8, 3> channel{};
     mac::RGBColor startColour{};
     int current = 0;  // the slider the keys and the pad move
     GH3Buttons buttons;
-
-private:
-    mac::PixMapHandle under = nullptr;
 };
 
 }  // namespace
@@ -256,12 +228,7 @@ bool ChooseColour(const unsigned char* prompt, const mac::RGBColor& start, mac::
 
     Str255 shown{};
     if (prompt) mac::SubstituteParamText(prompt, shown);
-    const bool wasAllEvents = AllEventsEnabled();
-    EnableAllEvents();
-    const SInt32 cursorLevels = mac::ShowCursorFully();
-    mac::FlushEvents(kMouseAndKeys, 0);
-    FlushTaskKeys();
-
+    const ChooserSession session;
     bool confirmed = false;
     {
         ShownColourChooser chooser(shown, start);
@@ -306,11 +273,11 @@ bool ChooseColour(const unsigned char* prompt, const mac::RGBColor& start, mac::
             const UInt8 padClick = (heroINPUT.shoot || heroINPUT.action) ? 1 : 0;
             const UInt8 padPress = padClick && !padHeld;
             padHeld = padClick;
-            if (padPress) chooser.buttons.GoTo(kButtonChoose, 0);
+            if (padPress) chooser.buttons.GoTo(kChooserChoose, 0);
             const SInt16 pressed = chooser.buttons.CheckClick(padPress, nullptr);
-            if (pressed == kButtonCancel || (event.what == mac::keyDown && key == kEscapeKey) || heroINPUT.escape)
+            if (pressed == kChooserCancel || (event.what == mac::keyDown && key == kEscapeKey) || heroINPUT.escape)
                 break;
-            if (pressed == kButtonChoose || (event.what == mac::keyDown && (key == kReturnKey || key == kEnterKey))) {
+            if (pressed == kChooserChoose || (event.what == mac::keyDown && (key == kReturnKey || key == kEnterKey))) {
                 confirmed = true;
                 break;
             }
@@ -319,11 +286,5 @@ bool ChooseColour(const unsigned char* prompt, const mac::RGBColor& start, mac::
         }
         if (confirmed && chosen) *chosen = chooser.Chosen();
     }
-    mac::FlushEvents(kMouseAndKeys, 0);
-    mac::HideCursorLevels(cursorLevels);
-    FlushTaskKeys();
-    FlushInputs();
-    if (!wasAllEvents) DisableAllEvents();
-    ResetFPSTimer();
     return confirmed;
 }

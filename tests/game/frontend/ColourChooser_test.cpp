@@ -21,6 +21,7 @@
 #include "platform/Events.h"
 #include "platform/Reporter.h"
 #include "tests/engine/GameWindowFixture.h"
+#include "tests/game/frontend/ChooserScript.h"
 
 namespace colourchoosertest {
 
@@ -41,49 +42,24 @@ mac::RGBColor Colour(UInt8 r, UInt8 g, UInt8 b)
 }
 
 // The chooser shown in a game window over a build pixmap of a pattern; each
-// pass runs the next step of `script` and keeps the screen as the pass
-// before left it.
-class ColourChooserTest : public enginewindowtest::GameWindowTest {
+// pass keeps the screen as the pass before left it, then runs the next step
+// of `script`.
+class ColourChooserTest : public choosertest::ChooserScriptTest {
 protected:
     void SetUp() override
     {
-        GameWindowTest::SetUp();
+        ChooserScriptTest::SetUp();
         if (HasFatalFailure()) return;
-        mac::ReporterReset();
-        mac::SetDialogDisplay(mac::DialogDisplay::kShown);
-        APPL.gameDepth = 16;
-        heroINPUT = InputData{};
-        savedBuild = buildPMAP;
-        ASSERT_EQ(CreatePixMap(16, &buildPMAP, &mainRECT, 1, 0, 1), mac::noErr);
-        auto* bytes = reinterpret_cast<UInt8*>(mac::GetPixBaseAddr(buildPMAP));
-        const size_t size = size_t(mac::GetPixRowBytes(buildPMAP)) * 480;
-        for (size_t i = 0; i < size; ++i) bytes[i] = UInt8(i * 7 + i / 1280);
-        picture.assign(bytes, bytes + size);
-        script.clear();
         shown.clear();
-        passes = 0;
         colourChooserTickTRACE = [] {
-            // A chooser that does not end on its input ends as a quit would.
-            if (++passes > 600) applQUIT = 1;
             shown.push_back(Screen());
-            if (!script.empty()) {
-                script.front()();
-                script.erase(script.begin());
-            }
-            mac::PumpEvents();
+            Pass();
         };
     }
     void TearDown() override
     {
         colourChooserTickTRACE = nullptr;
-        script.clear();
-        applQUIT = 0;
-        heroINPUT = InputData{};
-        if (buildPMAP != savedBuild) DestroyPixMap(&buildPMAP);
-        buildPMAP = savedBuild;
-        mac::SetDialogDisplay(mac::DialogDisplay::kAuto);
-        EnableAllEvents();
-        GameWindowTest::TearDown();
+        ChooserScriptTest::TearDown();
     }
 
     static std::vector<UInt16> Screen()
@@ -95,18 +71,6 @@ protected:
             out.insert(out.end(), row, row + 640);
         }
         return out;
-    }
-    // Steps: a key pressed on one pass and let go on the next.
-    static void Key(int scancode)
-    {
-        script.push_back([scancode] { mac::InjectKey(scancode, true); });
-        script.push_back([scancode] { mac::InjectKey(scancode, false); });
-    }
-    // Steps: one of the pad's buttons held for a pass, then let go.
-    static void Pad(UInt8 InputData::*button)
-    {
-        script.push_back([button] { heroINPUT.*button = 1; });
-        script.push_back([button] { heroINPUT.*button = 0; });
     }
     // Steps: the mouse pressed at (h, v) of the game's screen, dragged to
     // (toH, v) over a few passes and let go there.
@@ -122,17 +86,8 @@ protected:
         script.push_back([=] { mac::InjectMouseButton(1, false, SInt16(toH + dh), SInt16(v + dv)); });
         script.push_back([] {});
     }
-    bool PictureIntact() const
-    {
-        const auto* bytes = reinterpret_cast<const UInt8*>(mac::GetPixBaseAddr(buildPMAP));
-        return std::memcmp(bytes, picture.data(), picture.size()) == 0;
-    }
 
-    mac::PixMapHandle savedBuild = nullptr;
-    std::vector<UInt8> picture;
-    static inline std::vector<std::function<void()>> script;
     static inline std::vector<std::vector<UInt16>> shown;  // the screen at the start of each pass
-    static inline int passes = 0;
 };
 
 // Worked by the keys, the pad or the mouse, the chooser gives the colour
