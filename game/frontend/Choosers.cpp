@@ -47,7 +47,6 @@ constexpr SInt16 kInset = 10;
 constexpr SInt16 kButtonHeight = kButtonPictHeight;
 constexpr UInt16 kMouseAndKeys = mac::mDownMask | mac::mUpMask | mac::keyDownMask | mac::keyUpMask | mac::autoKeyMask;
 constexpr UInt8 kReturnKey = 0x24, kEnterKey = 0x4C, kEscapeKey = 0x35, kUpArrowKey = 0x7E, kDownArrowKey = 0x7D;
-enum ChooserButton : SInt16 { kButtonChoose = 0, kButtonCancel = 1 };
 
 constexpr mac::RGBColor kPanel{0x1000, 0x1400, 0x2C00};
 constexpr mac::RGBColor kPanelEdge{0xF000, 0xC800, 0x5000};
@@ -92,43 +91,18 @@ public:
         const SInt16 midV = SInt16((mainRECT.top + mainRECT.bottom) / 2);
         panel = Rect{SInt16(midV - kPanelHeight / 2), SInt16(midH - kPanelWidth / 2), SInt16(midV + kPanelHeight / 2),
                      SInt16(midH + kPanelWidth / 2)};
-        if (buildPMAP && CreatePixMap(mac::GetPixDepth(buildPMAP), &under, &mainRECT, 0, 0, 0) == mac::noErr)
-            mac::CopyBits(*buildPMAP, *under, &mainRECT, &mainRECT, mac::srcCopy, nullptr);
-
         list.SetTitle(title);
         list.SetLook(nullptr, nullptr, nullptr, &checkboxSND, chanceryFONT, 1, 1);
         list.Place(Rect{SInt16(panel.top + kInset), SInt16(panel.left + kInset),
                         SInt16(panel.bottom - kInset - kButtonHeight - kInset), SInt16(panel.right - kInset)});
         list.ScrollToSelection();
 
-        buttons.Init(0, &buttonSND, &buttonSND, 0);
-        buttons.pictMap = otherPMAP;
-        buttons.QuickClick(0);
-        buttons.Sticky(1);
-        buttons.TurnOff(0);
-        const SInt16 bottom = SInt16(panel.bottom - kInset), top = SInt16(bottom - kButtonHeight);
-        const SInt16 width = SInt16(kChooseButtonPict.right - kChooseButtonPict.left);
-        Rect choose{top, SInt16(panel.right - kInset - width), bottom, SInt16(panel.right - kInset)};
-        Rect cancel{top, SInt16(choose.left - 8 - width), bottom, SInt16(choose.left - 8)};
-        buttons.Add(&choose);
-        buttons.SetPict(kButtonChoose, &kChooseButtonPict);
-        buttons.SetText(kButtonChoose, "Choose"_p);
-        buttons.Add(&cancel);
-        buttons.SetPict(kButtonCancel, &kCancelButtonPict);
-        buttons.SetText(kButtonCancel, "Cancel"_p);
-        buttons.TurnOn(0);
-        buttons.GoTo(kButtonChoose, 0);
+        MakeChooserButtons(buttons, panel, kInset);
     }
     ~ShownChooser()
     {
         buttons.Dispose();
         list.Dispose();
-        // The picture under the panel back, as it was.
-        if (under) {
-            mac::CopyBits(*under, *buildPMAP, &mainRECT, &mainRECT, mac::srcCopy, nullptr);
-            FlushToScreen_GH();
-            DestroyPixMap(&under);
-        }
     }
     ShownChooser(const ShownChooser&) = delete;
     ShownChooser& operator=(const ShownChooser&) = delete;
@@ -136,7 +110,7 @@ public:
     void Draw()
     {
         if (!buildPMAP) return;
-        if (under) mac::CopyBits(*under, *buildPMAP, &mainRECT, &mainRECT, mac::srcCopy, nullptr);
+        backdrop.Restore();
         PushPort();
         SetPort_PixMap(buildPMAP, nullptr);
         Rect shadow = panel;
@@ -160,8 +134,8 @@ public:
     GH3Buttons buttons;
 
 private:
+    ChooserBackdrop backdrop;  // made before the panel is drawn, gone after the buttons
     Rect panel{};
-    mac::PixMapHandle under = nullptr;
 };
 
 // Runs a chooser of `names` (sorted here), the one equal to `current`
@@ -182,12 +156,7 @@ bool RunChooser(const unsigned char* title, std::vector<Name> names, const unsig
         }
     }
 
-    const bool wasAllEvents = AllEventsEnabled();
-    EnableAllEvents();
-    const SInt32 cursorLevels = mac::ShowCursorFully();
-    mac::FlushEvents(kMouseAndKeys, 0);
-    FlushTaskKeys();
-
+    const ChooserSession session;
     ChooserList list;
     list.names = std::move(names);
     for (size_t i = 0; current && i < list.names.size(); ++i)
@@ -236,8 +205,8 @@ bool RunChooser(const unsigned char* title, std::vector<Name> names, const unsig
             padHeld = click;
 
             const SInt16 pressed = shown.buttons.CheckClick(padPress, nullptr);
-            if (pressed == kButtonCancel || (isKey && key == kEscapeKey) || heroINPUT.escape) break;
-            if (pressed == kButtonChoose) takeRow = true;
+            if (pressed == kChooserCancel || (isKey && key == kEscapeKey) || heroINPUT.escape) break;
+            if (pressed == kChooserChoose) takeRow = true;
 
             if (takeRow) {
                 if (list.selected < 0) {
@@ -256,13 +225,6 @@ bool RunChooser(const unsigned char* title, std::vector<Name> names, const unsig
             WaitTicks(1);
         }
     }
-    mac::FlushEvents(kMouseAndKeys, 0);
-    mac::HideCursorLevels(cursorLevels);
-    mac::FlushEvents(kMouseAndKeys, 0);
-    FlushTaskKeys();
-    FlushInputs();
-    if (!wasAllEvents) DisableAllEvents();
-    ResetFPSTimer();
     return taken;
 }
 
@@ -304,6 +266,65 @@ std::vector<Name> DemoFiles()
 }
 
 }  // namespace
+
+ChooserSession::ChooserSession() : wasAllEvents(AllEventsEnabled())
+{
+    EnableAllEvents();
+    cursorLevels = mac::ShowCursorFully();
+    mac::FlushEvents(kMouseAndKeys, 0);
+    FlushTaskKeys();
+}
+
+ChooserSession::~ChooserSession()
+{
+    mac::FlushEvents(kMouseAndKeys, 0);
+    mac::HideCursorLevels(cursorLevels);
+    mac::FlushEvents(kMouseAndKeys, 0);
+    FlushTaskKeys();
+    FlushInputs();
+    if (!wasAllEvents) DisableAllEvents();
+    ResetFPSTimer();
+}
+
+ChooserBackdrop::ChooserBackdrop()
+{
+    if (buildPMAP && CreatePixMap(mac::GetPixDepth(buildPMAP), &under, &mainRECT, 0, 0, 0) == mac::noErr)
+        mac::CopyBits(*buildPMAP, *under, &mainRECT, &mainRECT, mac::srcCopy, nullptr);
+}
+
+ChooserBackdrop::~ChooserBackdrop()
+{
+    if (!under) return;
+    Restore();
+    FlushToScreen_GH();
+    DestroyPixMap(&under);
+}
+
+void ChooserBackdrop::Restore() const
+{
+    if (under && buildPMAP) mac::CopyBits(*under, *buildPMAP, &mainRECT, &mainRECT, mac::srcCopy, nullptr);
+}
+
+void MakeChooserButtons(GH3Buttons& buttons, const Rect& panel, SInt16 inset)
+{
+    buttons.Init(0, &buttonSND, &buttonSND, 0);
+    buttons.pictMap = otherPMAP;
+    buttons.QuickClick(0);
+    buttons.Sticky(1);
+    buttons.TurnOff(0);
+    const SInt16 bottom = SInt16(panel.bottom - inset), top = SInt16(bottom - kButtonPictHeight);
+    const SInt16 width = SInt16(kChooseButtonPict.right - kChooseButtonPict.left);
+    Rect choose{top, SInt16(panel.right - inset - width), bottom, SInt16(panel.right - inset)};
+    Rect cancel{top, SInt16(choose.left - 8 - width), bottom, SInt16(choose.left - 8)};
+    buttons.Add(&choose);
+    buttons.SetPict(kChooserChoose, &kChooseButtonPict);
+    buttons.SetText(kChooserChoose, "Choose"_p);
+    buttons.Add(&cancel);
+    buttons.SetPict(kChooserCancel, &kCancelButtonPict);
+    buttons.SetText(kChooserCancel, "Cancel"_p);
+    buttons.TurnOn(0);
+    buttons.GoTo(kChooserChoose, 0);
+}
 
 UInt8 ChooseCustomLevels(UInt8 slot)
 {

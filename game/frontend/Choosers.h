@@ -6,6 +6,7 @@
 #include "platform/QuickDraw.h"
 
 struct DemoInfo;
+class GH3Buttons;
 
 // A chooser's panel, over the middle of the game rect: its title on top, the
 // names in a scrolling list, "Choose" and "Cancel" below.
@@ -50,3 +51,45 @@ UInt8 ChooseDemo(mac::WindowRef window, DemoInfo* demoInfo);
 // Called at the start of every pass of a shown chooser (null: nothing), for
 // tests that feed it input.
 extern void (*chooserTickTRACE)();
+
+// What the game's modal choosers share (these two and the hero's colour
+// chooser, ColourChooser.h).
+//
+// While a ChooserSession lives, the chooser runs in all-events mode with the
+// cursor shown; made, it flushes the mouse and key events and the key
+// counters; gone, it flushes them and the input devices, puts the cursor and
+// the all-events mode back as they were and starts the frame clock afresh.
+class ChooserSession {
+public:
+    ChooserSession();
+    ~ChooserSession();
+    ChooserSession(const ChooserSession&) = delete;
+    ChooserSession& operator=(const ChooserSession&) = delete;
+
+private:
+    bool wasAllEvents;
+    SInt32 cursorLevels;
+};
+
+// The picture under a chooser's panel: the build pixmap as it was when this
+// was made, put back by Restore (before each drawing) and, when this goes,
+// put back and shown.
+class ChooserBackdrop {
+public:
+    ChooserBackdrop();
+    ~ChooserBackdrop();
+    ChooserBackdrop(const ChooserBackdrop&) = delete;
+    ChooserBackdrop& operator=(const ChooserBackdrop&) = delete;
+
+    void Restore() const;
+    mac::PixMapHandle Picture() const { return under; }  // null when it could not be kept
+
+private:
+    mac::PixMapHandle under = nullptr;
+};
+
+// A chooser's two buttons: "Choose", the current one, at the panel's bottom
+// right corner, `inset` from its right and bottom edges, and "Cancel" left
+// of it; their faces from the other-stuff pixmap, the button sound.
+enum ChooserButton : SInt16 { kChooserChoose = 0, kChooserCancel = 1 };
+void MakeChooserButtons(GH3Buttons& buttons, const Rect& panel, SInt16 inset);

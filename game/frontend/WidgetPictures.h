@@ -8,6 +8,16 @@
 
 #include "platform/MacTypes.h"
 
+// The game's parchment panels (the hero configuration panel, the colour
+// chooser), x-5-5-5: a dark frame with a gold line inside it round a
+// parchment field; wells lighter than the field, outlined in the frame's
+// colour; words in a dark brown ink.
+constexpr UInt16 kPanelFrameDark = (8 << 10) | (5 << 5) | 3;
+constexpr UInt16 kPanelFrameGold = (24 << 10) | (19 << 5) | 8;
+constexpr UInt16 kPanelParchment = (29 << 10) | (26 << 5) | 19;
+constexpr UInt16 kPanelWell = (31 << 10) | (29 << 5) | 24;
+constexpr UInt16 kPanelInk = (10 << 10) | (6 << 5) | 3;
+
 // The hero configuration panel: the 'PICT' "Hero Config" of "GH3 Graphics",
 // drawn into the special-stuff pixmap at its origin while the screen is open.
 constexpr SInt16 kHeroPanelWidth = 384;

@@ -18,6 +18,7 @@
 #include "engine/core/ProgramUtils.h"
 #include "engine/gfx/Sprites.h"
 #include "engine/gfx/SpriteDrivers.h"
+#include "game/frontend/ColourChooser.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/frontend/WidgetPictures.h"
 #include "game/render/GameView.h"
@@ -28,7 +29,6 @@
 #include "game/shell/HeroFiles.h"
 #include "game/shell/KeyNames.h"
 #include "game/shell/Startup.h"
-#include "platform/ColorPicker.h"
 #include "platform/ColorTables.h"
 #include "platform/Events.h"
 #include "platform/Fonts.h"
@@ -533,7 +533,7 @@ void ChooseColor(HeroFile& hero, SInt16 slot)
     mac::RGBColor start{}, picked{};
     IndexToRGB_16(*color, start);
     // Mac Roman 0xC9 is the ellipsis.
-    if (mac::GetColor(Point{320, 240}, "Choose ^0 color\xC9"_p, &start, &picked)) *color = PackPickedColor(picked);
+    if (ChooseColour("Choose ^0 color\xC9"_p, start, &picked)) *color = PackPickedColor(picked);
     configBOX.DrawColorBox(char(slot));
     hero.CalculateColors();
     RedrawHero();

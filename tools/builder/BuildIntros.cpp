@@ -1,8 +1,9 @@
 // The intros' data: the studio's logo movie in the music folder (a drawn
 // emblem and name over a synthesised chime, PNG frames and 16-bit samples in
 // a QuickTime file written by FFmpeg with its bit-exact settings, so that the
-// same sources give the same bytes), and the title sequence's pictures in
-// "GH3 Graphics".
+// same sources give the same bytes), the title sequence's pictures in
+// "GH3 Graphics", and the engine logo screen's pictures in the application's
+// own file, their letters drawn through the font library.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -12,11 +13,14 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/core/Files.h"
 #include "game/frontend/Intros.h"
+#include "platform/Fonts.h"
+#include "platform/QuickDraw.h"
 #include "tools/builder/Builder.h"
 #include "tools/builder/Drawing.h"
 
@@ -366,6 +370,255 @@ bool BuildTitleName()
     return SavePicture(c, kTitleNamePict);
 }
 
+// ---------------------------------------------------------------------------
+// The engine's logo screen: the maker's logo, its reflection on the water
+// and the title under them ('PICT' "HV Logo", "HV Reflection" and
+// "HV Entertainment" of the application's own file, at the sizes the screen
+// draws them at).
+
+constexpr int kLogoWidth = 288, kLogoHeight = 80;
+constexpr int kReflectionWidth = 280, kReflectionHeight = 36;
+constexpr int kLogoTitleWidth = 304, kLogoTitleHeight = 32;
+// The screen puts the reflection's top 14 rows over the logo's bottom ones
+// and its left edge 2 columns right of the logo's: the logo's drawing ends
+// above its waterline, where the reflection begins.
+constexpr int kWaterline = kLogoHeight - 14;
+constexpr int kReflectionShift = 2;
+constexpr double kForeshortening = 0.62;  // the reflection's rows for each of the logo's
+
+constexpr UInt16 kGoldRamp[] = {Rgb15(31, 29, 16), Rgb15(30, 24, 9), Rgb15(26, 18, 5), Rgb15(19, 11, 3)};
+constexpr UInt16 kGoldEdge = Rgb15(7, 3, 1);
+constexpr UInt16 kLeafRamp[] = {Rgb15(31, 22, 8), Rgb15(28, 15, 4), Rgb15(22, 10, 2), Rgb15(15, 6, 1)};
+constexpr UInt16 kFieldTop = Rgb15(5, 8, 16), kFieldBottom = Rgb15(2, 3, 9);
+constexpr UInt16 kWaterTop = Rgb15(2, 4, 11), kWaterBottom = Rgb15(1, 2, 6), kWaterCrest = Rgb15(5, 8, 16);
+
+// Which pixels of a picture belong to a shape.
+struct Mask {
+    int width, height;
+    std::vector<UInt8> on;
+    Mask(int w, int h) : width(w), height(h), on(std::size_t(w) * h, 0) {}
+    bool At(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height && on[std::size_t(y) * width + x]; }
+    void Set(int x, int y)
+    {
+        if (x >= 0 && y >= 0 && x < width && y < height) on[std::size_t(y) * width + x] = 1;
+    }
+    bool Empty() const { return std::find(on.begin(), on.end(), 1) == on.end(); }
+};
+
+// An offscreen port of the size, current while the object lives, with the
+// font (by name), size and face selected.
+class FontPort {
+public:
+    FontPort(int width, int height, const char* font, SInt16 size, mac::Style face)
+    {
+        mac::GetGWorld(&oldPort_, &oldDevice_);
+        bounds_ = Rect{0, 0, SInt16(height), SInt16(width)};
+        if (mac::NewGWorld(&world_, 16, &bounds_, nullptr, nullptr, 0) != mac::noErr) world_ = nullptr;
+        if (!world_) return;
+        mac::SetGWorld(world_, nullptr);
+        Str255 name{};
+        name[0] = UInt8(std::strlen(font));
+        std::memcpy(name + 1, font, name[0]);
+        SInt16 number = 0;
+        mac::GetFNum(name, &number);
+        mac::TextFont(number);
+        mac::TextSize(size);
+        mac::TextFace(face);
+    }
+    ~FontPort()
+    {
+        if (!world_) return;
+        mac::SetGWorld(oldPort_, oldDevice_);
+        mac::DisposeGWorld(world_);
+    }
+    FontPort(const FontPort&) = delete;
+    FontPort& operator=(const FontPort&) = delete;
+
+    bool Ok() const { return world_ != nullptr; }
+    const Rect& Bounds() const { return bounds_; }
+    mac::PixMapHandle PixMap() const { return mac::GetGWorldPixMap(world_); }
+
+private:
+    mac::GWorldPtr world_ = nullptr;
+    mac::CGrafPtr oldPort_ = nullptr;
+    mac::GDHandle oldDevice_ = nullptr;
+    Rect bounds_{};
+};
+
+// The text's width in the font, size and face, `tracking` pixels added
+// between its characters.
+int TextWidth(const std::string& text, const char* font, SInt16 size, mac::Style face, int tracking)
+{
+    FontPort port(4, 4, font, size, face);
+    if (!port.Ok() || text.empty()) return 0;
+    int width = 0;
+    for (const char ch : text) width += mac::CharWidth(SInt16(UInt8(ch))) + tracking;
+    return width - tracking;
+}
+
+// The text's pixels at (x, baseline) in the font, size and face, crisp:
+// drawn by the font library, then every pixel at least half covered. False
+// when nothing was drawn (no font to be had).
+bool TextMask(Mask& m, const std::string& text, const char* font, SInt16 size, mac::Style face, int x, int baseline,
+              int tracking)
+{
+    FontPort port(m.width, m.height, font, size, face);
+    if (!port.Ok()) return false;
+    const mac::RGBColor black{0, 0, 0}, white{65535, 65535, 65535};
+    mac::RGBForeColor(&black);
+    mac::PaintRect(&port.Bounds());
+    mac::TextMode(mac::srcOr);
+    mac::RGBForeColor(&white);
+    int pen = x;
+    for (const char ch : text) {
+        mac::MoveTo(SInt16(pen), SInt16(baseline));
+        mac::DrawChar(SInt16(UInt8(ch)));
+        pen += mac::CharWidth(SInt16(UInt8(ch))) + tracking;
+    }
+    mac::PixMapHandle pm = port.PixMap();
+    for (int y = 0; y < m.height; ++y) {
+        const auto* row = reinterpret_cast<const UInt16*>(mac::GetPixBaseAddr(pm) + y * mac::GetPixRowBytes(pm));
+        for (int i = 0; i < m.width; ++i)
+            if (((row[i] >> 5) & 31) >= 16) m.Set(i, y);
+    }
+    return !m.Empty();
+}
+
+// A shape painted as lit metal (or leaf): the ramp's tones from top to
+// bottom of its rows `top` to `bottom`, the light from the upper left
+// catching its upper-left edges and its lower-right edges in shade, and a
+// one-pixel dark outline round it.
+void PaintLit(Canvas& c, const Mask& m, const UInt16 (&ramp)[4], UInt16 edge, int top, int bottom)
+{
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x) {
+            if (m.At(x, y)) {
+                const double t = std::clamp(double(y - top) / std::max(1, bottom - top), 0.0, 1.0);
+                int tone = t < 0.3 ? 1 : t < 0.75 ? 2 : 3;
+                if (!m.At(x - 1, y) || !m.At(x, y - 1)) tone = 0;
+                else if (!m.At(x + 1, y) || !m.At(x, y + 1)) tone = 3;
+                c.Set(x, y, ramp[tone]);
+            } else if (m.At(x - 1, y) || m.At(x + 1, y) || m.At(x, y - 1) || m.At(x, y + 1)) {
+                c.Set(x, y, edge);
+            }
+        }
+}
+
+// The logo: a gold ring round a night-blue field with the falling leaf in
+// it, and the maker's name, "HV", in large gold serif letters beside it;
+// all of it above the waterline, on the key colour.
+bool DrawEngineLogo(Canvas& c)
+{
+    c.Fill(R(0, 0, kLogoHeight, kLogoWidth), kKeyColour);
+    const char* font = "New York";
+    const SInt16 size = 72;
+    const std::string name = "HV";
+    const int nameWidth = TextWidth(name, font, size, mac::bold, 2);
+    constexpr int ringR = 29, gap = 14;
+    const int left = (kLogoWidth - (2 * ringR + 2 + gap + nameWidth)) / 2;
+    const double cx = left + ringR + 1, cy = kWaterline - 2 - ringR - 0.5;
+
+    Disc(c, cx, cy, ringR - 4, kFieldBottom);
+    for (int y = int(cy) - ringR; y <= int(cy) + ringR; ++y)
+        for (int x = int(cx) - ringR; x <= int(cx) + ringR; ++x)
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= (ringR - 4.5) * (ringR - 4.5))
+                c.Set(x, y, Mix(kFieldTop, kFieldBottom, (y - (cy - ringR)) / (2.0 * ringR)));
+    Mask ring(kLogoWidth, kLogoHeight), leaf(kLogoWidth, kLogoHeight), letters(kLogoWidth, kLogoHeight);
+    for (int y = 0; y < kLogoHeight; ++y)
+        for (int x = 0; x < kLogoWidth; ++x) {
+            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+            if (d <= ringR && d >= ringR - 5) ring.Set(x, y);
+            // The leaf: a pointed oval turned up to the right, with a stalk.
+            const double a = kPi / 4, u = ((x + 0.5 - cx) * std::cos(a) - (y + 0.5 - cy) * std::sin(a)),
+                         v = ((x + 0.5 - cx) * std::sin(a) + (y + 0.5 - cy) * std::cos(a));
+            const double half = 15.0, width = 8.0 * (1.0 - (u / half) * (u / half));
+            if (std::abs(u) <= half && std::abs(v) <= width * (u < 0 ? 1.0 : 0.85)) leaf.Set(x, y);
+            if (u < -half + 1 && u > -half - 5 && std::abs(v) < 1.0) leaf.Set(x, y);
+        }
+    PaintLit(c, leaf, kLeafRamp, kGoldEdge, int(cy) - 14, int(cy) + 14);
+    // The leaf's vein along its middle.
+    for (int k = -11; k <= 11; ++k) {
+        const double a = kPi / 4;
+        c.Set(int(cx + k * std::cos(a)), int(cy - k * std::sin(a)), kLeafRamp[3]);
+    }
+    PaintLit(c, ring, kGoldRamp, kGoldEdge, int(cy) - ringR, int(cy) + ringR);
+
+    const int nameLeft = left + 2 * ringR + 2 + gap, baseline = kWaterline - 4;
+    if (!TextMask(letters, name, font, size, mac::bold, nameLeft, baseline, 2))
+        return Fail("no font to draw the logo's name with");
+    PaintLit(c, letters, kGoldRamp, kGoldEdge, baseline - 54, baseline);
+    return true;
+}
+
+// The reflection: the logo upside down under its waterline, foreshortened,
+// darker and bluer the deeper it lies, each row pushed a little sideways by
+// the waves, on dark water with lighter wave crests that fades into the
+// night at its ends; broken white streaks
+// on the lit parts of every third row are the light on the water, which
+// the screen's ripple moves (it moves only white pixels).
+void DrawEngineReflection(Canvas& c, const Canvas& logo)
+{
+    for (int r = 0; r < kReflectionHeight; ++r) {
+        const double depth = (r + 0.5) / kReflectionHeight;
+        const int sourceRow = kWaterline - 1 - int((r + 0.5) / kForeshortening);
+        const int wave = int(std::lround(std::sin(r * 1.3) * (0.6 + 1.6 * depth)));
+        const bool crest = r % 4 == 2;
+        for (int x = 0; x < kReflectionWidth; ++x) {
+            // The water fades into the night at its two ends.
+            const double ends = std::min({1.0, (x + 0.5) / 36.0, (kReflectionWidth - x - 0.5) / 36.0});
+            UInt16 water = Mix(kWaterTop, kWaterBottom, depth);
+            if (crest) water = Mix(water, kWaterCrest, 0.5);
+            water = Mix(Rgb15(0, 0, 0), water, ends);
+            const UInt16 p = logo.Get(x + kReflectionShift + wave, sourceRow);
+            UInt16 out = water;
+            if (p != kKeyColour) out = Mix(Mix(Rgb15(0, 0, 0), p, 0.62 - 0.3 * depth), water, 0.2 + 0.3 * depth);
+            c.Set(x, r, out);
+        }
+        if (r % 3 != 1 || r >= kReflectionHeight - 3) continue;
+        for (int x = 0; x < kReflectionWidth; ++x) {
+            const UInt16 p = logo.Get(x + kReflectionShift + wave, sourceRow);
+            const bool lit = p != kKeyColour && ((p >> 10) & 31) >= 18;
+            if (lit && (x / 3 + r * 2) % 4 == 0) c.Set(x, r, kKeyColour);
+        }
+    }
+}
+
+// The title: "ENTERTAINMENT", the rest of the maker's name, in spaced gold
+// capitals on black, with a small gold diamond at each end.
+bool DrawEngineTitle(Canvas& c)
+{
+    c.Fill(R(0, 0, kLogoTitleHeight, kLogoTitleWidth), Rgb15(0, 0, 0));
+    const char* font = "New York";
+    const std::string word = "ENTERTAINMENT";
+    constexpr int tracking = 4;
+    SInt16 size = 28;
+    while (size > 12 && TextWidth(word, font, size, mac::bold, tracking) > kLogoTitleWidth - 40) --size;
+    const int width = TextWidth(word, font, size, mac::bold, tracking);
+    const int left = (kLogoTitleWidth - width) / 2, baseline = 25;
+    Mask letters(kLogoTitleWidth, kLogoTitleHeight);
+    if (!TextMask(letters, word, font, size, mac::bold, left, baseline, tracking))
+        return Fail("no font to draw the logo's title with");
+    for (const int mid : {left - 12, left + width + 11})
+        for (int d = 0; d <= 3; ++d)
+            for (int k = -(3 - d); k <= 3 - d; ++k) {
+                letters.Set(mid + k, baseline - 8 - d);
+                letters.Set(mid + k, baseline - 8 + d);
+            }
+    PaintLit(c, letters, kGoldRamp, kGoldEdge, baseline - 20, baseline);
+    return true;
+}
+
+bool BuildEngineLogoPictures()
+{
+    Canvas logo(kLogoWidth, kLogoHeight, 16), reflection(kReflectionWidth, kReflectionHeight, 16),
+        title(kLogoTitleWidth, kLogoTitleHeight, 16);
+    if (!logo.Ok() || !reflection.Ok() || !title.Ok()) return Fail("no memory for the logo's pictures");
+    if (!DrawEngineLogo(logo) || !DrawEngineTitle(title)) return false;
+    DrawEngineReflection(reflection, logo);
+    return SavePicture(logo, "HV Logo") && SavePicture(reflection, "HV Reflection") &&
+           SavePicture(title, "HV Entertainment");
+}
+
 }  // namespace
 
 bool BuildIntros(BuildContext& ctx)
@@ -377,6 +630,9 @@ bool BuildIntros(BuildContext& ctx)
          BuildTitleClouds(kTitleFarCloudsPict, kTitleFarCloudsHeight, 6, Rgb15(16, 13, 20), Rgb15(12, 9, 16), 1) &&
          BuildTitleClouds(kTitleNearCloudsPict, kTitleNearCloudsHeight, 4, Rgb15(24, 18, 22), Rgb15(18, 12, 16), 4) &&
          BuildTitleCastle() && BuildTitleName();
+    // The engine's own pictures go into the application's file.
+    ok = ok && (SwitchFile(&ctx.appFile) == 0 || Fail("cannot make the application's file current"));
+    ok = ok && BuildEngineLogoPictures();
     PopFile();
     return ok;
 }

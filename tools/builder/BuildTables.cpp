@@ -1,8 +1,8 @@
 // The tables part of the data builder: lookup tables ('tabl'), colour tables
 // ('clut'), maths tables ('math'), the busy cursor ('CURS') and the hand
-// cursor ('crsr') from resources/tables/tables.txt, and the pictures of the engine's logo screen
-// ('PICT' "HV Logo", "HV Reflection", "HV Leaves", "HV Entertainment"),
-// drawn here from simple shapes. Every item is stored through the engine's
+// cursor ('crsr') from resources/tables/tables.txt, and the leaf sheet of the
+// engine's logo screen ('PICT' "HV Leaves"; its other pictures come with the
+// intros, BuildIntros.cpp). Every item is stored through the engine's
 // resource data layer (SaveData) into the file named for it.
 #include <algorithm>
 #include <array>
@@ -308,41 +308,6 @@ Bytes PictureBytes(const Image& image)
 
 constexpr UInt16 Rgb5(int r, int g, int b) { return UInt16((r << 10) | (g << 5) | b); }
 
-// The logo: a dark plate with a golden emblem (a ring round a diamond) and
-// three bars beside it that stand for the maker's name.
-Image DrawLogo(bool reflection)
-{
-    const int w = reflection ? 280 : 288, h = reflection ? 36 : 80;
-    Image im(w, h, 0);
-    const double sy = double(h) / 80.0, sx = double(w) / 288.0;
-    const UInt16 gold = reflection ? Rgb5(10, 8, 3) : Rgb5(30, 24, 8);
-    const UInt16 deep = reflection ? Rgb5(2, 3, 6) : Rgb5(4, 6, 12);
-    // In the reflection everything is upside down and dimmed.
-    auto Y = [&](double y) { return reflection ? (80.0 - y) * sy : y * sy; };
-    im.Fill(0, int(std::min(Y(4), Y(76))), w, int(std::max(Y(4), Y(76))), deep);
-    im.Ellipse(40 * sx, Y(40), 30 * sx, 30 * sy, 0, gold);
-    im.Ellipse(40 * sx, Y(40), 24 * sx, 24 * sy, 0, deep);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const double u = std::abs(x / sx - 40) / 16.0, v = std::abs((reflection ? 80 - y / sy : y / sy) - 40) / 20.0;
-            if (u + v <= 1.0) im.Set(x, y, gold);
-        }
-    for (int bar = 0; bar < 3; ++bar) {
-        const double top = 18 + bar * 16;
-        im.Fill(int(84 * sx), int(std::min(Y(top), Y(top + 10))), int((270 - bar * 40) * sx),
-                int(std::max(Y(top), Y(top + 10))), gold);
-    }
-    // The reflection's light on the water: broken white streaks on every
-    // third row of the emblem and the bars. White is the colour the ripple
-    // keys on: the screen's ripple bends the reflection of the name through
-    // them, as it bends the leaf's.
-    if (reflection)
-        for (int y = 1; y < h; y += 3)
-            for (int x = 0; x < w; ++x)
-                if (im.pixels[std::size_t(y) * w + x] == gold && (x + y) / 3 % 2 == 0) im.Set(x, y, kKey);
-    return im;
-}
-
 // The leaf sheet: eight leaves, each turned a little further, in 32 x 32
 // cells on a white (transparent) ground.
 Image DrawLeaves()
@@ -353,14 +318,6 @@ Image DrawLeaves()
         im.Ellipse(32 * i + 16, 16, 13, 6, angle, Rgb5(26, 14, 3));
         im.Ellipse(32 * i + 16, 16, 13, 1.2, angle, Rgb5(14, 6, 1));  // the vein
     }
-    return im;
-}
-
-// The title: a band of gold blocks on black, like letters of a word.
-Image DrawTitle()
-{
-    Image im(304, 32, 0);
-    for (int i = 0; i < 13; ++i) im.Fill(8 + i * 22, 8, 8 + i * 22 + 16, 24, Rgb5(28, 22, 10));
     return im;
 }
 
@@ -526,10 +483,7 @@ bool BuildLogoPictures(BuildContext& ctx)
         const char* name;
         Image image;
     };
-    const Item items[] = {{"HV Logo", DrawLogo(false)},
-                          {"HV Reflection", DrawLogo(true)},
-                          {"HV Leaves", DrawLeaves()},
-                          {"HV Entertainment", DrawTitle()}};
+    const Item items[] = {{"HV Leaves", DrawLeaves()}};
     for (const Item& item : items) {
         Bytes pict = PictureBytes(item.image);
         if (pict.empty()) {

@@ -39,11 +39,11 @@
 
 namespace {
 
-constexpr UInt16 kFrameDark = Rgb15(8, 5, 3);
-constexpr UInt16 kFrameGold = Rgb15(24, 19, 8);
-constexpr UInt16 kParchment = Rgb15(29, 26, 19);
-constexpr UInt16 kWell = Rgb15(31, 29, 24);  // inside the slots and boxes
-constexpr UInt16 kLabelInk = Rgb15(10, 6, 3);
+constexpr UInt16 kFrameDark = kPanelFrameDark;
+constexpr UInt16 kFrameGold = kPanelFrameGold;
+constexpr UInt16 kParchment = kPanelParchment;
+constexpr UInt16 kWell = kPanelWell;  // inside the slots and boxes
+constexpr UInt16 kLabelInk = kPanelInk;
 constexpr UInt16 kButtonWood = Rgb15(19, 11, 5);
 constexpr UInt16 kButtonLight = Rgb15(25, 17, 9);  // the top edge of a button
 constexpr UInt16 kButtonShade = Rgb15(13, 7, 3);   // its bottom edge

@@ -36,6 +36,7 @@
 #include "platform/Resources.h"
 #include "tests/engine/GameWindowFixture.h"
 #include "tests/game/GameScreenFixture.h"
+#include "tests/game/frontend/ChooserScript.h"
 #include "tests/game/ReplayHarness.h"
 #include "tests/platform/FileTestSupport.h"
 
@@ -88,17 +89,13 @@ std::vector<std::string> Reports()
 // custom levels folder of three custom files and two stray items, for the
 // hero "Perrin" whose slot 2 names "Alpha". Each pass of the chooser runs the
 // next step of `script`.
-class CustomLevelsChooserTest : public enginewindowtest::GameWindowTest {
+class CustomLevelsChooserTest : public choosertest::ChooserScriptTest {
 protected:
     void SetUp() override
     {
-        GameWindowTest::SetUp();
+        ChooserScriptTest::SetUp();
         if (HasFatalFailure()) return;
-        mac::ReporterReset();
         mac::ReporterSetEcho(false);
-        mac::SetDialogDisplay(mac::DialogDisplay::kShown);
-        APPL.gameDepth = 16;
-        heroINPUT = InputData{};
         savedFold = levelsFOLD;
         savedFile = levelsFILE;
         ASSERT_EQ(mac::PathToFSSpec(folder.path().c_str(), &levelsFOLD.spec), mac::noErr);
@@ -114,72 +111,24 @@ protected:
         heroFILE.noSave = 0;
         CopyString("Alpha"_p, heroFILE.customLevelsName[2]);
         ASSERT_EQ(heroFILE.SavePrefs(), mac::noErr);
-
-        savedBuild = buildPMAP;
-        ASSERT_EQ(CreatePixMap(16, &buildPMAP, &mainRECT, 1, 0, 1), mac::noErr);
-        auto* bytes = reinterpret_cast<UInt8*>(mac::GetPixBaseAddr(buildPMAP));
-        const size_t size = size_t(mac::GetPixRowBytes(buildPMAP)) * 480;
-        for (size_t i = 0; i < size; ++i) bytes[i] = UInt8(i * 7 + i / 1280);
-        picture.assign(bytes, bytes + size);
-
-        script.clear();
-        passes = 0;
-        chooserTickTRACE = [] {
-            // A chooser that does not end on its input ends as a quit would.
-            if (++passes > 600) applQUIT = 1;
-            if (!script.empty()) {
-                script.front()();
-                script.erase(script.begin());
-            }
-            mac::PumpEvents();
-        };
+        chooserTickTRACE = Pass;
     }
     void TearDown() override
     {
         chooserTickTRACE = nullptr;
-        script.clear();
-        applQUIT = 0;
-        heroINPUT = InputData{};
         if (heroFILE.open) CloseFile(&heroFILE);
         heroFILE.New(0);
         if (levelsFILE.open) CloseFile(&levelsFILE);
         levelsFOLD = savedFold;
         levelsFILE = savedFile;
-        if (buildPMAP != savedBuild) DestroyPixMap(&buildPMAP);
-        buildPMAP = savedBuild;
-        mac::SetDialogDisplay(mac::DialogDisplay::kAuto);
         mac::ReporterSetEcho(true);
-        EnableAllEvents();
-        GameWindowTest::TearDown();
-    }
-
-    // Steps: a key pressed on one pass and let go on the next.
-    static void Key(int scancode)
-    {
-        script.push_back([scancode] { mac::InjectKey(scancode, true); });
-        script.push_back([scancode] { mac::InjectKey(scancode, false); });
-    }
-    // Steps: one of the pad's buttons held for a pass, then let go.
-    static void Pad(UInt8 InputData::*button)
-    {
-        script.push_back([button] { heroINPUT.*button = 1; });
-        script.push_back([button] { heroINPUT.*button = 0; });
-    }
-    bool PictureIntact() const
-    {
-        const auto* bytes = reinterpret_cast<const UInt8*>(mac::GetPixBaseAddr(buildPMAP));
-        return std::memcmp(bytes, picture.data(), picture.size()) == 0;
+        ChooserScriptTest::TearDown();
     }
 
     filetest::TempFolder home;
     filetest::ScopedEnv env{"GH3_HOME", home.path().c_str()};
     filetest::TempFolder folder;
     FileClass savedFold, savedFile;
-    mac::PixMapHandle savedBuild = nullptr;
-    std::vector<UInt8> picture;
-
-    static inline std::vector<std::function<void()>> script;
-    static inline int passes = 0;
 };
 
 // Worked by the keys or the pad, the chooser of slot 2 opens on the slot's

@@ -895,7 +895,7 @@ TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
     if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     const std::vector<std::string> shots = ArtifactShots({"logo-screen", "main-screen"});
     ASSERT_EQ(shots.size(), 2u);
-    // The logo's panel lies mid-screen; the main screen's sky reaches the
+    // The logo lies mid-screen; the main screen's sky reaches the
     // top edge. The main screen's scene moves by itself (the clouds, the
     // torches, the moat and the hero): the band it fills is left out of the
     // stillness test.
@@ -906,7 +906,7 @@ TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
         // The studio's movie comes first: the logo shows once its title is lit.
         // It is shot stopped, so that it cannot run out while a busy
         // machine shoots it and the key skip the title instead.
-        "showing 304x32+168+250 'mean.r>0.25'\n"
+        "showing 304x32+168+250 'mean.r>0.12'\n"
         "xdotool windowfocus \"$id\" 2>/dev/null\n"
         "freeze \"$SHOT0\" space; echo \"shot0=$?\"\n"
         // The title's dusk sky, skipped too.
@@ -945,8 +945,8 @@ TEST(Program, ShowsTheLogoThenTheMainScreenUnderXvfbAndQuitsOnItsCloseBox)
     auto gold = [](int r, int g, int b) { return r > 180 && g > 120 && b < 140 && r > b + 80; };
     const int band = main.width * int(main.height * 0.1);
 
-    // The logo: black above, the logo's blue panel and gold marks in the
-    // middle.
+    // The logo: black above, the logo's gold emblem and name and their
+    // reflection on the blue water in the middle.
     EXPECT_EQ(count(logo, 0.0, 0.1, black), band);
     EXPECT_GT(count(logo, 0.25, 0.55, blueish), logo.width * logo.height / 50);
     EXPECT_GT(count(logo, 0.25, 0.55, gold), logo.width * logo.height / 200);
@@ -1058,9 +1058,9 @@ TEST(Program, ANewPlayerSeesTheIntrosAndSkipsEachWithAKeyUnderXvfb)
     EXPECT_GT(CountPixels(movie, 240, 60, 400, 220, pale), 3000);
     EXPECT_GT(CountPixels(movie, 120, 316, 520, 376, pale), 3000);
     EXPECT_GT(CountPixels(movie, 0, 0, 640, 40, navy), 640 * 40 * 9 / 10);
-    // The logo: the gold marks of its panel, and the water under the name
+    // The logo: its gold emblem and name, and the water under the name
     // moved between the two shots.
-    EXPECT_GT(CountPixels(logo1, 176, 144, 464, 224, gold), 3000);
+    EXPECT_GT(CountPixels(logo1, 176, 144, 464, 224, gold), 1500);
     EXPECT_GT(Changed(logo1, logo2, 320, 210, 458, 246), 8);
     // The title: the name in gold over the dusk, the castle's lit windows.
     EXPECT_GT(CountPixels(title, 64, 56, 576, 152, gold), 4000);
@@ -1219,8 +1219,9 @@ TEST(Program, ATestRunShowsTheHeroAtTheStartAndTheRightKeyWalksHimRightUnderXvfb
 
 // Under Xvfb, as a player works the hero settings with the mouse (xdotool),
 // full screen, in a window and in a window scaled to 960 x 720: N opens them for a new hero; a click on the
-// shirt swatch opens the colour chooser, whose red slider and OK recolour the
-// swatch; a click on DUCK captures the key held into DUCK and no other slot;
+// shirt swatch opens the colour chooser, a parchment panel centred on the
+// game's screen whose preview shows the shirt's colour, then the colour its
+// red slider sets, and whose "Choose" recolours the swatch; a click on DUCK captures the key held into DUCK and no other slot;
 // the check box, Defaults and Save answer; Return opens the saved hero's
 // settings and Cancel closes them. The cursor the X server shows (XFixes) is
 // visible on the main screen, in the settings and over the chooser. Each picture is shot once the screen is
@@ -1238,16 +1239,12 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         "at() { echo $((X + $1 * W / 640)) $((Y + $2 * H / 480)); }\n"
         "click() { xdotool mousemove $(at $1 $2); xdotool mousemove_relative 1 0; xdotool mousemove_relative -- -1 0;"
         " xdotool click 1; }\n"
-        "winshown() { w=$(xdotool search --onlyvisible --name \"$1\" 2>/dev/null | head -n 1); [ -n \"$w\" ] && echo $w; }\n"
-        "wingone() { [ -z \"$(xdotool search --onlyvisible --name \"$1\" 2>/dev/null)\" ]; }\n"
-        "waitwin() { waitfor 30 \"a window named $1\" winshown \"$1\"; }\n"
         // Waits (150 s at most) for the part at game coordinates ($1, $2),
         // $3 x $4 large, to differ in more than $5 pixels from the same part
         // of the shot $6: a click's answer drawn before the next shot.
         "moved() { p=$(at $1 $2); c=\"$(($3 * W / 640))x$(($4 * H / 480))+${p% *}+${p#* }\";"
         " \"$GH3_XHELPER\" crop \"$6.ppm\" \"$c\" \"$S-ref.png\";"
         " \"$GH3_XHELPER\" until root \"$c\" \"$S-ref.png\" moves $5 - 150; rm -f \"$S-ref.png\"; }\n"
-        "gonewin() { waitfor 30 \"the window named $1 to close\" wingone \"$1\"; }\n"
         "S=\"$SHOTS-$MODE\"\n"
         "if [ \"$MODE\" != full ]; then\n"
         "  \"$GH3_PROGRAM\" --headless --frames 1 >/dev/null 2>&1\n"
@@ -1275,19 +1272,18 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         "xdotool windowfocus \"$id\"; xdotool key --clearmodifiers n\n"
         "shoot root \"$S-opened\"\n"
         "xdotool mousemove $(at 600 440); echo \"settings-$(\"$GH3_XHELPER\" --cursor)\"\n"
+        // The colour chooser opens in the game's screen, over the panel:
+        // its preview's part changes from the settings' look.
         "click 432 80\n"
-        "pick=$(waitwin 'Choose shirt color') && echo picker=0\n"
-        "eval $(xdotool getwindowgeometry --shell \"$pick\")\n"
-        "X0=$X; Y0=$Y; X=0; Y=0; W=640; H=480\n"
-        // The chooser's window can be mapped a moment before its face is
-        // drawn: wait for the face (the strip the picture is checked at).
-        "\"$GH3_XHELPER\" bright root 50x10+250+452 - 1500 above 200 b\n"
+        "moved 465 201 58 50 200 \"$S-opened\" && echo picker=0\n"
         "shoot root \"$S-picker\"\n"
-        "xdotool mousemove $((X0 + 30)) $((Y0 + 137)); echo \"picker-$(\"$GH3_XHELPER\" --cursor)\"\n"
-        "click $((X0 + 303)) $((Y0 + 62))\n"
-        "click $((X0 + 264)) $((Y0 + 154))\n"
-        "gonewin 'Choose shirt color' && echo pickerclosed=0\n"
-        "eval $(xdotool getwindowgeometry --shell \"$id\"); X=$X; Y=$Y; W=$WIDTH; H=$HEIGHT\n"
+        "xdotool mousemove $(at 150 300); echo \"picker-$(\"$GH3_XHELPER\" --cursor)\"\n"
+        // The red slider's right end, then "Choose".
+        "click 440 208\n"
+        "moved 465 201 58 50 200 \"$S-picker\"\n"
+        "shoot root \"$S-picked\"\n"
+        "click 488 306\n"
+        "moved 104 160 8 160 200 \"$S-picked\" && echo pickerclosed=0\n"
         "shoot root \"$S-coloured\"\n"
         "click 340 152\n"
         "xdotool keydown x\n"
@@ -1345,8 +1341,8 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         EXPECT_EQ(w, mode == "full" ? 1024 : mode == "window" ? 640 : 960) << "the window's width";
 
         std::map<std::string, Screenshot> shot;
-        for (const char* name : {"opened", "picker", "coloured", "capturing", "changed", "defaults", "saved",
-                                 "reopened", "cancelled"}) {
+        for (const char* name : {"opened", "picker", "picked", "coloured", "capturing", "changed", "defaults",
+                                 "saved", "reopened", "cancelled"}) {
             const std::string base = shots + "-" + mode + "-" + name;
             shot[name] = ReadPPM(base + ".ppm");
             std::remove((base + ".ppm").c_str());
@@ -1388,16 +1384,33 @@ TEST(Program, TheHeroSettingsAnswerTheMouseFullScreenAndInAWindowUnderXvfb)
         auto panel = [&](const Screenshot& s) { return mean(s, 150, 100, 230, 130); };
 
         EXPECT_TRUE(parchment(panel(shot["opened"])));
-        // The chooser over the game: its light face where the panel was.
-        const Mean chooser = [&] {
-            long sum = 0, n = 0;
-            // Its window is placed at (240, 320) on the screen; a bare strip
-            // of its face between the sliders and the buttons.
-            for (int v = 320 + 132; v < 320 + 142; ++v)
-                for (int hh = 240 + 10; hh < 240 + 60; ++hh, ++n) sum += shot["picker"].At(hh, v) & 0xFF;
-            return Mean{0, 0, int(sum / n)};
-        }();
-        EXPECT_GT(chooser.b, 200) << "the colour chooser is drawn";
+        // The chooser in the game's screen: a parchment panel centred on it,
+        // across (on the middle row) and down (on a column left of the
+        // settings' own panel, which is parchment too).
+        auto parchmentAt = [&](const Screenshot& s, int gh, int gv) {
+            const std::uint32_t c = s.At(x + gh * w / 640, y + gv * h / 480);
+            const int r = int(c >> 16), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+            return std::abs(r - 238) < 10 && std::abs(g - 213) < 10 && std::abs(b - 156) < 10;
+        };
+        auto extent = [&](const Screenshot& s, bool across, int at) {
+            int first = -1, last = -1;
+            for (int k = 0; k < (across ? 640 : 480); ++k)
+                if (across ? parchmentAt(s, k, at) : parchmentAt(s, at, k)) {
+                    if (first < 0) first = k;
+                    last = k;
+                }
+            return std::pair{first, last};
+        };
+        const auto [chooserLeft, chooserRight] = extent(shot["picker"], true, 240);
+        const auto [chooserTop, chooserBottom] = extent(shot["picker"], false, 104);
+        EXPECT_NEAR((chooserLeft + chooserRight) / 2.0, 319.5, 2) << chooserLeft << ".." << chooserRight;
+        EXPECT_NEAR((chooserTop + chooserBottom) / 2.0, 239.5, 2) << chooserTop << ".." << chooserBottom;
+        EXPECT_GT(chooserRight - chooserLeft, 400) << "the chooser is wider than the settings' panel";
+        // Its preview shows the shirt's colour, then the colour chosen.
+        auto preview = [&](const Screenshot& s) { return mean(s, 470, 206, 518, 244); };
+        EXPECT_TRUE(same(preview(shot["picker"]), swatch(shot["opened"])));
+        EXPECT_GT(preview(shot["picked"]).r, 230) << "red to the full in the preview";
+        EXPECT_TRUE(same(preview(shot["picked"]), swatch(shot["coloured"]))) << "the preview is the colour chosen";
         EXPECT_GT(swatch(shot["coloured"]).r, 230) << "red to the full";
         EXPECT_FALSE(same(swatch(shot["coloured"]), swatch(shot["opened"])));
         EXPECT_FALSE(same(duck(shot["capturing"]), duck(shot["coloured"]))) << "DUCK shows the key held";
