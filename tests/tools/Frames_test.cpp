@@ -636,7 +636,10 @@ TEST(FrameSources, BrokenSourcesAreRefused)
          "align point 6 of \"doorFRAME\" lies outside its 47 x 94 frames"},
         {"a line that does not parse", "sheet | Wizard               | 320 | 240 | none",
          "sheet | Wizard | 320 | 240 | shiny", "cannot read"},
-        {"frames over a widget face", "| 312 | 344 | 32  | 32", "| 312 | 344 | 32  | 34",
+        // (the last row of "Special Stuff" made taller at its left, over the
+        // check box; the pounder still fits at its right)
+        {"frames over a widget face", "array | pounderFRAME    | 48 | 80",
+         "array | pounderFRAME    | 48 | 80\nframe | woodFRAME | 1 | 32 | 60",
          "the widget face \"check box\" on the sheet \"Special Stuff\" lies under"},
         {"frames over a picture", "array | hitwallFRAME    | 32 | 40", "array | hitwallFRAME    | 48 | 40",
          "the picture \"headPICT[0]\" on the sheet \"Hero Animations\" lies under"},
@@ -763,7 +766,8 @@ TEST(ChangedFrameSources, TheCheckFindsFramesOverThePanelsSlotsAndTheFaces)
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("handiconFRAME[0] covers its key slot 4"), std::string::npos) << run.output;
 
-    ASSERT_NO_FATAL_FAILURE(layouts.Write("| 312 | 344 | 32  | 32", "| 312 | 344 | 32  | 34"));
+    ASSERT_NO_FATAL_FAILURE(layouts.Write("array | pounderFRAME    | 48 | 80",
+                                          "array | pounderFRAME    | 48 | 80\nframe | woodFRAME | 1 | 32 | 60"));
     const std::string refused = temp.path() + "/refused";
     EXPECT_EQ(tooltest::Build(resources.string(), refused).status, 1);
     ASSERT_TRUE(fs::exists(refused + "/Layouts/Special Stuff"));
