@@ -188,6 +188,50 @@ std::set<std::string> PlaceholderArrays()
 // just past its right and bottom edges is background, and no two frames of a
 // sheet overlap (so each frame shows its own label). A drawn thing shows some
 // of its picture.
+// The giant tree beyond the hedge maze: the game draws its frame from the
+// top of the view down, and the maze backdrop 280 rows down, squeezed into
+// 168 rows with the view at the room's top (game/rooms/RoomBuild.cpp,
+// game/render/SkyLayers.cpp). The tree's foot, its lowest drawn row, stands
+// on the backdrop's ground, between the top of its tree line and the first
+// rows below it, not in the sky above it; the game shows frame 0 from the far
+// side of the maze and frame 3 by its entrance, nearest the tree, so each
+// frame's tree is wider than the one before.
+TEST_F(BuiltFrames, TheGiantTreeStandsOnTheMazeBackdropsGroundAndGrowsNearer)
+{
+    constexpr int kStripTop = 280, kStripRows = 168, kPictureRows = 200;
+    mac::PixMapHandle tree = Sheet("Giant Tree", 640, 320);
+    mac::PixMapHandle maze = Sheet("Maze", 640, kPictureRows);
+    ASSERT_TRUE(tree && maze);
+    LoadOnSheet(tree, "Giant Tree", {"Giant Tree"});
+    int groundTop = kPictureRows, treeLineBottom = 0;
+    for (int x = 0; x < 640; ++x) {
+        int y = 0;
+        while (y < kPictureRows && Pixel(maze, x, y) == kKey) ++y;
+        groundTop = std::min(groundTop, y);
+        treeLineBottom = std::max(treeLineBottom, y);
+    }
+    ASSERT_LT(treeLineBottom, kPictureRows / 2);
+    int lastWidth = 0;
+    for (SInt16 k = 0; k < frameLIST[gianttreeFRAME_ID]->FrameCount(); ++k) {
+        SCOPED_TRACE(testing::Message() << "frame " << k);
+        const Rect& f = frameLIST[gianttreeFRAME_ID][k].frameRect;
+        int foot = -1, left = f.right, right = f.left;
+        for (int y = f.top; y < f.bottom; ++y)
+            for (int x = f.left; x < f.right; ++x)
+                if (Pixel(tree, x, y) != kKey) {
+                    foot = y - f.top;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(foot, 0) << "nothing drawn";
+        const int stripRow = (foot - kStripTop) * kPictureRows / kStripRows;
+        EXPECT_GE(stripRow, groundTop) << "the tree's foot in the sky over the maze";
+        EXPECT_LE(stripRow, treeLineBottom + 8) << "the tree's foot down among the near hedges";
+        EXPECT_GT(right - left, lastWidth) << "not nearer than the frame before";
+        lastWidth = right - left;
+    }
+}
+
 TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
 {
     const std::set<std::string> people = PersonArrays();

@@ -286,13 +286,15 @@ void DrawBoat(ThingPainter& p, int, int)
 
 // --- Trees and platforms ----------------------------------------------------------------
 
-void DrawGiantTree(ThingPainter& p, int index, int)
+void DrawGiantTree(ThingPainter& p, int, int)
 {
-    // The giant tree beyond the hedge maze, nearest (largest) in frame 0,
-    // each frame smaller, all standing on the frame's bottom.
-    const double sizes[] = {1.0, 0.8, 0.62, 0.45};
-    const double s = sizes[std::clamp(index, 0, 3)];
-    const Place at{64, double(p.Height() - 2), s, 0, false};
+    // The giant tree beyond the hedge maze, farthest (smallest) in frame 0,
+    // each frame nearer and larger, as wide as its frame (the tree is 114
+    // wide at scale 1), all standing on the frame's bottom: the game draws a
+    // frame from the top of the view down, and its bottom lies on the maze
+    // backdrop's tree line (resources/frames/layouts.txt).
+    const double s = (p.Width() - 4) / 114.0;
+    const Place at{p.Width() / 2.0, double(p.Height() - 2), s, 0, false};
     const Shades bark = Bark(), leaf = Leaves(), leafDark = ShadesOf(115, 0.55, 0.32);
     at.Polygon(p, {{-22, 0}, {-10, -8}, {-8, -70}, {8, -70}, {10, -8}, {24, 0}, {6, -3}, {-4, -3}}, bark, 0);
     at.Capsule(p, -4, -60, -34, -96, 5, 2.5, bark, 0);
