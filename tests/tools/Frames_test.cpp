@@ -232,6 +232,27 @@ TEST_F(BuiltFrames, TheGiantTreeStandsOnTheMazeBackdropsGroundAndGrowsNearer)
     }
 }
 
+// The slaves' heads: the game copies a frame into each head's rect of 8 x 16
+// (game/rooms/ActivateHenchmen.cpp) without scaling it, so each frame is
+// that size and shows a head in its lower part, over the shoulders of the
+// bodies the room draws.
+TEST_F(BuiltFrames, TheSlavesHeadsFillTheRectsTheGameDrawsThemInto)
+{
+    mac::PixMapHandle pm = Sheet("Enemies", 680, 480);
+    ASSERT_TRUE(pm);
+    LoadOnSheet(pm, "Enemies", {"Enemies"});
+    for (SInt16 k = 0; k < frameLIST[slaveheadFRAME_ID]->FrameCount(); ++k) {
+        SCOPED_TRACE(testing::Message() << "frame " << k);
+        const Rect& f = frameLIST[slaveheadFRAME_ID][k].frameRect;
+        EXPECT_EQ(f.right - f.left, 8);
+        ASSERT_EQ(f.bottom - f.top, 16);
+        int lower = 0;
+        for (int y = f.top + 8; y < f.bottom; ++y)
+            for (int x = f.left; x < f.right; ++x) lower += Pixel(pm, x, y) != kKey;
+        EXPECT_GE(lower, 32) << "no head over the shoulders";
+    }
+}
+
 TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
 {
     const std::set<std::string> people = PersonArrays();
