@@ -300,6 +300,11 @@ void DrawGiantTree(ThingPainter& p, int, int)
     at.Capsule(p, -4, -60, -34, -96, 5, 2.5, bark, 0);
     at.Capsule(p, 4, -66, 36, -100, 5, 2.5, bark, 0);
     at.Capsule(p, 0, -68, -4, -124, 5, 3, bark, 0);
+    // Furrows up the trunk, a ridge lit beside each on its left.
+    for (const double x : {-5.0, -1.0, 3.0, 6.5}) {
+        at.Line(p, x * 1.25, -3, x, -64, bark.tone[1]);
+        at.Line(p, x * 1.25 - 1 / s, -3, x - 1 / s, -64, bark.tone[3]);
+    }
     const double crown[][3] = {{-36, -100, 20}, {34, -104, 20}, {-4, -128, 24}, {-20, -120, 18},
                                {18, -124, 18},  {-42, -86, 12}, {44, -88, 12},  {0, -104, 18}};
     for (int i = 0; i < 8; ++i) at.Circle(p, crown[i][0], crown[i][1], crown[i][2], i < 3 ? leafDark : leaf, 1 + i % 2);
