@@ -315,6 +315,12 @@ void DrawBossPower(SpriteGH& s)
     case smokecloudFRAME_ID:
         ScaleRGB(otherPMAP, Pict(s), &s.drawRect, &viewRECT, 0, nullptr, &s.spriteColor, H(s), 0, 0, s.alphaPixMap);
         break;
+    case shipsideFRAME_ID:
+        // The prince's ship rocking on the sea beyond the last rooms' wall,
+        // from the prince's sheet its placement gave it.
+        CopyRGB(s.pixMap, nullptr, Pict(s), &s.drawRect, &viewRECT, 1, nullptr, nullptr, 0, 0, 0, nullptr,
+                s.alphaPixMap);
+        break;
     default: break;
     }
 }

@@ -275,6 +275,10 @@ constexpr FrameSheet kFrameSheets[] = {
     {bucketFRAME_ID, "Dragon"},
     {bulkwaterFRAME_ID, "Dragon"},
     {pourwaterFRAME_ID, "Dragon"},
+    // From the special-stuff pixmap, which the pounder's placement gives it
+    // (its layout is the tentacle's, whose sheet is loaded only with a
+    // tentacle).
+    {pounderFRAME_ID, "Special Stuff"},
 };
 
 // The sheet the array's frames lie on when it is not its layout's; null for

@@ -188,6 +188,71 @@ std::set<std::string> PlaceholderArrays()
 // just past its right and bottom edges is background, and no two frames of a
 // sheet overlap (so each frame shows its own label). A drawn thing shows some
 // of its picture.
+// The giant tree beyond the hedge maze: the game draws its frame from the
+// top of the view down, and the maze backdrop 280 rows down, squeezed into
+// 168 rows with the view at the room's top (game/rooms/RoomBuild.cpp,
+// game/render/SkyLayers.cpp). The tree's foot, its lowest drawn row, stands
+// on the backdrop's ground, between the top of its tree line and the first
+// rows below it, not in the sky above it; the game shows frame 0 from the far
+// side of the maze and frame 3 by its entrance, nearest the tree, so each
+// frame's tree is wider than the one before.
+TEST_F(BuiltFrames, TheGiantTreeStandsOnTheMazeBackdropsGroundAndGrowsNearer)
+{
+    constexpr int kStripTop = 280, kStripRows = 168, kPictureRows = 200;
+    mac::PixMapHandle tree = Sheet("Giant Tree", 640, 320);
+    mac::PixMapHandle maze = Sheet("Maze", 640, kPictureRows);
+    ASSERT_TRUE(tree && maze);
+    LoadOnSheet(tree, "Giant Tree", {"Giant Tree"});
+    int groundTop = kPictureRows, treeLineBottom = 0;
+    for (int x = 0; x < 640; ++x) {
+        int y = 0;
+        while (y < kPictureRows && Pixel(maze, x, y) == kKey) ++y;
+        groundTop = std::min(groundTop, y);
+        treeLineBottom = std::max(treeLineBottom, y);
+    }
+    ASSERT_LT(treeLineBottom, kPictureRows / 2);
+    int lastWidth = 0;
+    for (SInt16 k = 0; k < frameLIST[gianttreeFRAME_ID]->FrameCount(); ++k) {
+        SCOPED_TRACE(testing::Message() << "frame " << k);
+        const Rect& f = frameLIST[gianttreeFRAME_ID][k].frameRect;
+        int foot = -1, left = f.right, right = f.left;
+        for (int y = f.top; y < f.bottom; ++y)
+            for (int x = f.left; x < f.right; ++x)
+                if (Pixel(tree, x, y) != kKey) {
+                    foot = y - f.top;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(foot, 0) << "nothing drawn";
+        const int stripRow = (foot - kStripTop) * kPictureRows / kStripRows;
+        EXPECT_GE(stripRow, groundTop) << "the tree's foot in the sky over the maze";
+        EXPECT_LE(stripRow, treeLineBottom + 8) << "the tree's foot down among the near hedges";
+        EXPECT_GT(right - left, lastWidth) << "not nearer than the frame before";
+        lastWidth = right - left;
+    }
+}
+
+// The slaves' heads: the game copies a frame into each head's rect of 8 x 16
+// (game/rooms/ActivateHenchmen.cpp) without scaling it, so each frame is
+// that size and shows a head in its lower part, over the shoulders of the
+// bodies the room draws.
+TEST_F(BuiltFrames, TheSlavesHeadsFillTheRectsTheGameDrawsThemInto)
+{
+    mac::PixMapHandle pm = Sheet("Enemies", 680, 480);
+    ASSERT_TRUE(pm);
+    LoadOnSheet(pm, "Enemies", {"Enemies"});
+    for (SInt16 k = 0; k < frameLIST[slaveheadFRAME_ID]->FrameCount(); ++k) {
+        SCOPED_TRACE(testing::Message() << "frame " << k);
+        const Rect& f = frameLIST[slaveheadFRAME_ID][k].frameRect;
+        EXPECT_EQ(f.right - f.left, 8);
+        ASSERT_EQ(f.bottom - f.top, 16);
+        int lower = 0;
+        for (int y = f.top + 8; y < f.bottom; ++y)
+            for (int x = f.left; x < f.right; ++x) lower += Pixel(pm, x, y) != kKey;
+        EXPECT_GE(lower, 32) << "no head over the shoulders";
+    }
+}
+
 TEST_F(BuiltFrames, LayoutsMatchTheirSheets)
 {
     const std::set<std::string> people = PersonArrays();
@@ -636,7 +701,10 @@ TEST(FrameSources, BrokenSourcesAreRefused)
          "align point 6 of \"doorFRAME\" lies outside its 47 x 94 frames"},
         {"a line that does not parse", "sheet | Wizard               | 320 | 240 | none",
          "sheet | Wizard | 320 | 240 | shiny", "cannot read"},
-        {"frames over a widget face", "| 312 | 344 | 32  | 32", "| 312 | 344 | 32  | 34",
+        // (the last row of "Special Stuff" made taller at its left, over the
+        // check box; the pounder still fits at its right)
+        {"frames over a widget face", "array | pounderFRAME    | 48 | 80",
+         "array | pounderFRAME    | 48 | 80\nframe | woodFRAME | 1 | 32 | 60",
          "the widget face \"check box\" on the sheet \"Special Stuff\" lies under"},
         {"frames over a picture", "array | hitwallFRAME    | 32 | 40", "array | hitwallFRAME    | 48 | 40",
          "the picture \"headPICT[0]\" on the sheet \"Hero Animations\" lies under"},
@@ -763,7 +831,8 @@ TEST(ChangedFrameSources, TheCheckFindsFramesOverThePanelsSlotsAndTheFaces)
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("handiconFRAME[0] covers its key slot 4"), std::string::npos) << run.output;
 
-    ASSERT_NO_FATAL_FAILURE(layouts.Write("| 312 | 344 | 32  | 32", "| 312 | 344 | 32  | 34"));
+    ASSERT_NO_FATAL_FAILURE(layouts.Write("array | pounderFRAME    | 48 | 80",
+                                          "array | pounderFRAME    | 48 | 80\nframe | woodFRAME | 1 | 32 | 60"));
     const std::string refused = temp.path() + "/refused";
     EXPECT_EQ(tooltest::Build(resources.string(), refused).status, 1);
     ASSERT_TRUE(fs::exists(refused + "/Layouts/Special Stuff"));

@@ -618,6 +618,41 @@ TEST_F(BuiltRooms, TheTreeAndTheRockAreTexturedAndTheGrassStandsOnTheGround)
     EXPECT_EQ(tufts.size(), 4u);
 }
 
+// The slaves of "Trouble 3": the game draws their three heads 40 px apart
+// from the marker 4040 (8 px wide, their middles 8 px left of its cell's
+// right edge and on, their bottoms 10 px into the row below it); under each
+// head lies a piece of their bodies, its shoulders drawn in the head's column
+// just under it, the picture of bodies more than one flat colour.
+TEST_F(BuiltRooms, TheSlavesKneelUnderTheHeadsTheGameHangsFromTheirMarker)
+{
+    Load(148);
+    SInt32 marker = -1;
+    for (SInt32 cell = 0; cell < room.sizeX * room.sizeY; ++cell)
+        if (room.GetPiece(4, cell) == 4040) marker = cell;
+    ASSERT_GE(marker, 0);
+    SwitchFile(&levels);
+    auto* picture = reinterpret_cast<mac::PicHandle>(mac::Get1NamedResource(kPictureType, P("Slaves")));
+    ASSERT_NE(picture, nullptr);
+    const DrawnPicture sheet(picture);
+    mac::ReleaseResource(reinterpret_cast<Handle>(picture));
+    ASSERT_TRUE(sheet.Ok());
+    ASSERT_EQ(sheet.width, 4 * 32);
+    const int row = marker / room.sizeX + 1, right = (marker % room.sizeX + 1) * 32;
+    std::set<UInt32> colours;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(testing::Message() << "slave " << i);
+        const int middle = right + 40 * i - 8;
+        const UInt16 body = room.GetPiece(3, row * room.sizeX + middle / 32);
+        ASSERT_GE(body, 4296);
+        ASSERT_LE(body, 4299);
+        const int x = (body - 4296) * 32 + middle % 32;
+        for (int y = 32 + 10; y < 32 + 14; ++y) EXPECT_NE(sheet.At(x, y), 0xFFFFFFu) << "no shoulders at row " << y;
+        for (int y = 32; y < 64; ++y)
+            for (int dx = -6; dx <= 6; ++dx) colours.insert(sheet.At(x + dx, y));
+    }
+    EXPECT_GE(colours.size(), 6u);
+}
+
 // ---------------------------------------------------------------------------
 // The programs on sources changed on purpose
 

@@ -52,6 +52,7 @@
 #include "platform/Memory.h"
 #include "platform/Pictures.h"
 #include "tools/builder/Builder.h"
+#include "tools/builder/LooksSetPiecesA.h"
 #include "tools/builder/ThingKit.h"
 
 namespace {
@@ -1002,6 +1003,15 @@ const std::map<std::string, Look>& Looks()
         {"hedgeBox", LookHedgeBox},
         {"tuft", LookTuft},
         {"rock", LookRock},
+        {"slaves0", setpieces::LookPicturePart<Canvas, setpieces::PaintSlaves, 4, 1, 0, 0>},
+        {"slaves1", setpieces::LookPicturePart<Canvas, setpieces::PaintSlaves, 4, 1, 1, 0>},
+        {"slaves2", setpieces::LookPicturePart<Canvas, setpieces::PaintSlaves, 4, 1, 2, 0>},
+        {"slaves3", setpieces::LookPicturePart<Canvas, setpieces::PaintSlaves, 4, 1, 3, 0>},
+        {"slavesRing", setpieces::LookPicturePart<Canvas, setpieces::PaintSlavesRing, 1, 1, 0, 0>},
+        {"flyingMachineR0", setpieces::LookFlyingMachine<Canvas, false, 0>},
+        {"flyingMachineR1", setpieces::LookFlyingMachine<Canvas, false, 1>},
+        {"flyingMachineL0", setpieces::LookFlyingMachine<Canvas, true, 0>},
+        {"flyingMachineL1", setpieces::LookFlyingMachine<Canvas, true, 1>},
     };
     return looks;
 }
@@ -1652,6 +1662,7 @@ bool BuildRooms(BuildContext& ctx)
     const fs::path source = fs::path(ctx.resources) / "rooms";
     Str31 key;
     MakeBuiltInCryptKey(key);
+    setpieces::UseFiguresFolder(ctx.resources + "/frames/figures");
 
     PushFile();
     bool ok = SwitchFile(&ctx.levelsFile) == 0 || Fail("cannot make \"GH3 Levels\" current");

@@ -286,18 +286,25 @@ void DrawBoat(ThingPainter& p, int, int)
 
 // --- Trees and platforms ----------------------------------------------------------------
 
-void DrawGiantTree(ThingPainter& p, int index, int)
+void DrawGiantTree(ThingPainter& p, int, int)
 {
-    // The giant tree beyond the hedge maze, nearest (largest) in frame 0,
-    // each frame smaller, all standing on the frame's bottom.
-    const double sizes[] = {1.0, 0.8, 0.62, 0.45};
-    const double s = sizes[std::clamp(index, 0, 3)];
-    const Place at{64, double(p.Height() - 2), s, 0, false};
+    // The giant tree beyond the hedge maze, farthest (smallest) in frame 0,
+    // each frame nearer and larger, as wide as its frame (the tree is 114
+    // wide at scale 1), all standing on the frame's bottom: the game draws a
+    // frame from the top of the view down, and its bottom lies on the maze
+    // backdrop's tree line (resources/frames/layouts.txt).
+    const double s = (p.Width() - 4) / 114.0;
+    const Place at{p.Width() / 2.0, double(p.Height() - 2), s, 0, false};
     const Shades bark = Bark(), leaf = Leaves(), leafDark = ShadesOf(115, 0.55, 0.32);
     at.Polygon(p, {{-22, 0}, {-10, -8}, {-8, -70}, {8, -70}, {10, -8}, {24, 0}, {6, -3}, {-4, -3}}, bark, 0);
     at.Capsule(p, -4, -60, -34, -96, 5, 2.5, bark, 0);
     at.Capsule(p, 4, -66, 36, -100, 5, 2.5, bark, 0);
     at.Capsule(p, 0, -68, -4, -124, 5, 3, bark, 0);
+    // Furrows up the trunk, a ridge lit beside each on its left.
+    for (const double x : {-5.0, -1.0, 3.0, 6.5}) {
+        at.Line(p, x * 1.25, -3, x, -64, bark.tone[1]);
+        at.Line(p, x * 1.25 - 1 / s, -3, x - 1 / s, -64, bark.tone[3]);
+    }
     const double crown[][3] = {{-36, -100, 20}, {34, -104, 20}, {-4, -128, 24}, {-20, -120, 18},
                                {18, -124, 18},  {-42, -86, 12}, {44, -88, 12},  {0, -104, 18}};
     for (int i = 0; i < 8; ++i) at.Circle(p, crown[i][0], crown[i][1], crown[i][2], i < 3 ? leafDark : leaf, 1 + i % 2);

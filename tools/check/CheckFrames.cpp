@@ -93,7 +93,7 @@ const SheetCheck kSheets[] = {
     {"Wizard", 320, 240, Companion::none, {"Wizard"}},
     {"Dragon", 320, 240, Companion::none, {"Dragon"}},
     {"Drawbridge", 640, 240, Companion::none, {"Drawbridge"}},
-    {"Giant Tree", 640, 240, Companion::alpha, {"Giant Tree"}},
+    {"Giant Tree", 640, 320, Companion::alpha, {"Giant Tree"}},
     {"Skull Jaw", 128, 128, Companion::none, {"Skull Jaw"}},
     {"Space", 640, 240, Companion::none, {"Space"}},
     {"Tentacle", 320, 240, Companion::alpha, {"Tentacle"}},

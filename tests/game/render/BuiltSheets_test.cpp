@@ -2,10 +2,12 @@
 // loads them and the built sheets placed into the pixmaps the drawers read,
 // each drawing shows its own frame or picture. The hero's steps of his
 // second sheet, the rocks of both pools, the dizzy stars, the pause banner,
-// the gate's arch, the arrays of the two stuff sheets and the villain's
-// throne top.
+// the gate's arch, the arrays of the two stuff sheets, the villain's throne
+// top, the pounder and the prince's ship.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -65,6 +67,8 @@ protected:
         pixmaps.MakeWithAlpha(&otherPMAP, Rect{0, 0, 600, 680}, kSheetKey);
         pixmaps.MakeWithAlpha(&specPMAP, Rect{0, 0, 480, 640}, kSheetKey);
         pixmaps.MakeWithAlpha(&morvaskPMAP, Rect{0, 0, 480, 640}, kSheetKey);
+        // The prince's sheet, in the fore pixmap as in the end rooms.
+        pixmaps.MakeWithAlpha(&forePMAP, Rect{0, 0, 240, 640}, kSheetKey);
         ASSERT_TRUE(OpenBuiltFile(graphics, data + "/GH3 Graphics"));
         PushFile();
         SwitchFile(&graphics);
@@ -77,6 +81,8 @@ protected:
         Place("Special Stuff (alpha)", GetPixMapAlpha(specPMAP));
         Place("Morvask", morvaskPMAP);
         Place("Morvask (alpha)", GetPixMapAlpha(morvaskPMAP));
+        Place("Aldous", forePMAP);
+        Place("Aldous (alpha)", GetPixMapAlpha(forePMAP));
         PopFile();
 
         layoutsFOLD.Init();
@@ -412,6 +418,11 @@ TEST_F(BuiltSheetsTest, EachArrayIsCutFromThePixmapItsDrawerReads)
         {chainFRAME_ID, SWITCH, DrawSwitch, &otherPMAP},
         {cogwheelFRAME_ID, _EXTRA[0], DrawExtras, &specPMAP},
         {mvthroneTopFRAME_ID, _LIFT[0], DrawMorvask_Sitting, &morvaskPMAP, &morvaskPMAP},
+        // The pounder from the special-stuff pixmap its placement gives it,
+        // and the prince's ship rocking beyond the last room's wall from the
+        // prince's sheet.
+        {pounderFRAME_ID, _TRAP[0], [] { DrawTraps(1); }, &specPMAP, &specPMAP},
+        {shipsideFRAME_ID, _BOSSPOW[0], DrawExtras, &forePMAP, &forePMAP},
     };
     shadowMode = 0;
     Fill(buildPMAP, kSheetGround);
@@ -438,6 +449,41 @@ TEST_F(BuiltSheetsTest, EachArrayIsCutFromThePixmapItsDrawerReads)
         s = saved;
     }
     SavePicture(buildPMAP, Rect{SInt16(kTop - 8), 12, SInt16(kTop + 72), SInt16(left + 4)}, "built-stuff-arrays");
+}
+
+// The pounder as the special-stuff pixmap holds it where its frame lies,
+// which the game draws it from: a rod down the middle of its upper part and
+// the ram across the whole frame at its bottom, not a part of another
+// array's frames.
+TEST_F(BuiltSheetsTest, ThePounderOnTheSheetItIsDrawnFromIsARamOnARod)
+{
+    const Rect& r = frameLIST[pounderFRAME_ID][0].frameRect;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    ASSERT_GE(h, 2 * w / 3);
+    auto drawnIn = [&](int row, int* first, int* last) {
+        int n = 0;
+        *first = w;
+        *last = -1;
+        for (int x = 0; x < w; ++x)
+            if (PixelAt(specPMAP, r.left + x, r.top + row) != kSheetKey) {
+                ++n;
+                *first = std::min(*first, x);
+                *last = std::max(*last, x);
+            }
+        return n;
+    };
+    int first = 0, last = 0;
+    for (int row = 2; row < h / 3; ++row) {
+        SCOPED_TRACE(testing::Message() << "rod row " << row);
+        const int n = drawnIn(row, &first, &last);
+        EXPECT_GE(n, 4);
+        EXPECT_LE(last - first + 1, w / 3);
+        EXPECT_LE(std::abs((first + last) / 2 - w / 2), 2);
+    }
+    for (int row = h - 12; row < h - 2; ++row) {
+        SCOPED_TRACE(testing::Message() << "ram row " << row);
+        EXPECT_GE(drawnIn(row, &first, &last), w - 6);
+    }
 }
 
 // A boss's sheet is placed at play into a boss pixmap of 320 x 240
