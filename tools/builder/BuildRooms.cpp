@@ -52,6 +52,7 @@
 #include "platform/Memory.h"
 #include "platform/Pictures.h"
 #include "tools/builder/Builder.h"
+#include "tools/builder/LooksLights.h"
 #include "tools/builder/ThingKit.h"
 
 namespace {
@@ -939,6 +940,15 @@ void LookMarker(Canvas& c, int ox, int oy, UInt32 rgb, UInt16 global)
         }
 }
 
+// A piece painted whole by a painter of its own file (LooksLights.h).
+template <void (*kPaint)(ThingPainter&)>
+void LookPainted(Canvas& c, int ox, int oy, UInt32, UInt16)
+{
+    ThingPainter p(kTile, kTile);
+    kPaint(p);
+    PutPart(c, ox, oy, p, 0, 0);
+}
+
 const std::map<std::string, Look>& Looks()
 {
     static const std::map<std::string, Look> looks = {
@@ -1002,6 +1012,8 @@ const std::map<std::string, Look>& Looks()
         {"hedgeBox", LookHedgeBox},
         {"tuft", LookTuft},
         {"rock", LookRock},
+        {"sconce", LookPainted<PaintSconce>},
+        {"torchBracket", LookPainted<PaintTorchBracket>},
     };
     return looks;
 }
