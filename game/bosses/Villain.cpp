@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Appl.h"
+#include "engine/core/Files.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/ProgramUtils.h"
 #include "engine/gfx/Frames.h"
@@ -37,6 +38,9 @@ constexpr SInt8 kFullHealth = 100;
 // The throne top sits on the throne cell's right edge, 46 px above its
 // middle row.
 constexpr SInt16 kThroneTopRise = 46;
+// The throne stands on the floor under its top: the floor is the throne
+// cell's foot, half a cell under its middle row.
+constexpr SInt16 kHalfCell = 16;
 // The seated villain sits 16 + 2 px right of his marker cell.
 constexpr SInt16 kSeatShift = 16, kSeatNudge = 2;
 // Head and fingers start on a point 4 px right of his left edge and 4 px
@@ -129,6 +133,21 @@ void DisposeMVThrone()
     DisposeSound(&morvaskSND[0]);
 }
 
+void LoadMVThroneSheet()
+{
+    const Rect* frame = FrameRectAt(mvthroneFRAME, 0);
+    if (!frame) return;
+    if (!mvthronePMAP) {
+        const Rect r{0, 0, frame->bottom, frame->right};
+        if (CreatePixMap2(16, &mvthronePMAP, &r, 1, 0, 1) != 0) mvthronePMAP = nullptr;
+    }
+    if (!mvthronePMAP || !grafxFILE.open) return;
+    PushFile();
+    SwitchFile(&grafxFILE);
+    PlacePicture_Point(mac::FourCC("PICT"), "Morvask's Throne"_p, mvthronePMAP, 0, 0, nullptr, nullptr);
+    PopFile();
+}
+
 void PlaceMorvask(SInt32 cell)
 {
     const Rect r = mainLEVEL.GetPieceRect(cell);
@@ -183,6 +202,15 @@ void DrawMorvask_Sitting()
         if (!top.on || top.action != mvthroneTopFRAME_ID) continue;
         DrawSprite(top.pixMap, buildPMAP, nullptr, SpriteFrameRect(top), &top.drawRect, &top.drawClipRect, 1, -1,
                    nullptr, nullptr, 0, 0, 0);
+        // The throne under the top, in front of its cloth of state, its foot
+        // on the floor.
+        const Rect* throne = FrameRectAt(mvthroneFRAME, 0);
+        if (!mvthronePMAP || !throne) continue;
+        const SInt16 w = SInt16(throne->right - throne->left), h = SInt16(throne->bottom - throne->top);
+        const SInt16 floor = SInt16(MidV(top.drawRect) + kThroneTopRise + kHalfCell);
+        Rect at;
+        SetRect2(&at, SInt16(MidH(top.drawRect) - w / 2), SInt16(floor - h), w, h);
+        DrawSprite(mvthronePMAP, buildPMAP, nullptr, throne, &at, &viewRECT, 1, -1, nullptr, nullptr, 0, 0, 0);
     }
     const SpriteGH& mv = MORVASK;
     if (!mv.on || mv.marked) return;

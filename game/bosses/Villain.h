@@ -21,6 +21,10 @@ void DisposeMorvask();
 // The throne-topple sound of "Morvask 3" (slot 0 of morvaskSND).
 void LoadMVThrone();
 void DisposeMVThrone();
+// The throne's sheet of the throne room (mvthronePMAP, as large as the
+// throne's frame reaches), drawn from the picture "Morvask's Throne" of the
+// graphics file; kept when already made. Nothing without the frame.
+void LoadMVThroneSheet();
 // The villain seated on his throne at the cell (layer-6 piece 12080), head
 // and drumming fingers on, health 100, and the throne's top in the highest
 // free lift slot (none when _LIFT is full). Locks the input unless the
@@ -29,8 +33,9 @@ void PlaceMorvask(SInt32 cell);
 
 // The villain and his mugs in the game view, through the draw primitives (so
 // they cast shadows in the shadow pass). Sitting: the throne tops (lifts
-// showing mvthroneTopFRAME) and, before his jump, the seated villain with
-// his head and fingers, neither coloured nor shaded. Back / front: the
+// showing mvthroneTopFRAME), each with the throne standing on the floor under
+// it (while mvthronePMAP holds the throne's sheet), and, before his jump, the
+// seated villain with his head and fingers, neither coloured nor shaded. Back / front: the
 // fighting villain, with his colour table and colour, before or after the
 // hero by his front flag. The mugs: each with its flips and quarter turn.
 void DrawMorvask_Sitting();

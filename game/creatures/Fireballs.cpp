@@ -75,8 +75,21 @@ void StepAlongAngle(SpriteGH& p, bool lob)
     CentreOnFrame(p, SInt16(p.posH >> 8), SInt16(p.posV >> 8), true);
 }
 
+// Whether a floor's surface (a class from the floor's up to the solid
+// walls', which the eyes shoot out of) lies in the centre column of a
+// falling ball between its bottom before the move and its bottom now.
+bool FellOntoFloor(const SpriteGH& ball, SInt16 bottomBefore)
+{
+    for (SInt16 y = SInt16(bottomBefore + 1); y <= ball.rect.bottom; ++y) {
+        const SInt16 c = WallPixel(mainLEVEL, CentreX(ball.rect), y);
+        if (c >= kFloorClass && c < kSolidClass) return true;
+    }
+    return false;
+}
+
 void MoveFireball(SpriteGH& ball)
 {
+    const SInt16 bottomBefore = ball.rect.bottom;
     if (ball.kind != kAlongAngle) {
         OffsetSprite_GH(ball, SInt16(ball.velH), SInt16(ball.velV));
         // Past the hero it drops straight onto him.
@@ -89,6 +102,9 @@ void MoveFireball(SpriteGH& ball)
         if (!RectsOverlap(ball.rect, mainLEVEL.viewRect)) SwitchOff(ball);
         CalculateMoveDelta(ball);
     }
+    // A ball falling onto a floor goes out there: it does not sink through
+    // the floor (under the room's lowest floor lies the status bar's edge).
+    if (ball.on && FellOntoFloor(ball, bottomBefore)) SwitchOff(ball);
     if (ball.on) CheckWaterSplash_Self(ball, 0, kSplashScale, nullptr, 0);
 }
 

@@ -209,12 +209,17 @@ void LoadSpecialObjects()
             place(aldousPMAP, "Aldous"_p, "Aldous (alpha)"_p);
             PopFile();
         }
+        if (IsLevel("Morvask's Throne Room"_p))
+            LoadMVThroneSheet();
+        else if (mvthronePMAP)
+            DestroyPixMap(&mvthronePMAP);
         LoadMorvask();
         mainMUSIC.SetVolume(256);
         altMUSIC.SetVolume(256);
         PlayMusic(IsLevel("Morvask's Throne Room"_p) ? &mainMUSIC : &altMUSIC, 1);
     } else {
         if (morvaskPMAP) DestroyPixMap(&morvaskPMAP);
+        if (mvthronePMAP) DestroyPixMap(&mvthronePMAP);
         DisposeMorvask();
     }
     if (IsLevel("Morvask 3"_p))

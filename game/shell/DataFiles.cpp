@@ -42,6 +42,7 @@ mac::PixMapHandle bossPMAP[2] = {nullptr, nullptr};
 mac::PixMapHandle mazeStripPMAP = nullptr;
 mac::PixMapHandle scalePMAP = nullptr;
 mac::PixMapHandle morvaskPMAP = nullptr, aldousPMAP = nullptr;
+mac::PixMapHandle mvthronePMAP = nullptr;
 
 Ptr otherTABLE = nullptr, transTABLE = nullptr, noheroTABLE = nullptr, swampTABLE = nullptr, splatTABLE = nullptr,
     glowTABLE = nullptr, eggTable = nullptr, bombMutantTABLE = nullptr;
@@ -682,6 +683,7 @@ void DisposeResources()
 {
     for (const PixMapPlan& p : kPixMapPlans) DestroyPixMap(p.pixMap);
     DestroyPixMap(&statusPMAP);
+    DestroyPixMap(&mvthronePMAP);
     for (Ptr* table :
          {&otherTABLE,      &noheroTABLE,     &swampTABLE,      &splatTABLE,    &glowTABLE,     &eggTable,
           &bombMutantTABLE, &henchTABLE[0],   &henchTABLE[1],   &henchTABLE[2], &henchTABLE[3], &slimeTABLE[0],

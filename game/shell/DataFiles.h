@@ -31,6 +31,9 @@ extern mac::PixMapHandle scalePMAP;
 // Sheets that the villain's and the prince's layouts draw from; none is made
 // at start-up, so those layouts keep their own.
 extern mac::PixMapHandle morvaskPMAP, aldousPMAP;
+// The throne's sheet ("Morvask's Throne") while the villain's throne room is
+// open: the throne he sits on, drawn under each throne top.
+extern mac::PixMapHandle mvthronePMAP;
 
 // The extra width of the pixmaps that draw the ocean's ripples, each side.
 constexpr SInt16 oceanRipplePad = 20;

@@ -38,6 +38,8 @@ namespace fs = std::filesystem;
 using filetest::P;
 using filetest::TempFolder;
 
+constexpr UInt16 kKeyColour16 = 0x7FFF;  // white: where a sheet draws nothing
+
 // ---------------------------------------------------------------------------
 // The rooms of the built data folder, loaded as the game loads them.
 
@@ -62,7 +64,8 @@ protected:
         dataPARAMS.allFiles = 0;
         Rect drawn = PlacePicture_Point(kPictureType, P("\xA5 Piece Masks"), masks, 0, 0, nullptr, nullptr);
         ASSERT_FALSE(mac::EmptyRect(&drawn));
-        for (int i = 0; i < 8; ++i) {
+        // As many sheet pixmaps as the game makes.
+        for (int i = 0; i < 10; ++i) {
             mac::PixMapHandle pm = nullptr;
             ASSERT_EQ(CreatePixMap2(16, &pm, &screen, 1, 0, 1), mac::noErr);
             pool.push_back(pm);
@@ -651,6 +654,64 @@ TEST_F(BuiltRooms, TheSlavesKneelUnderTheHeadsTheGameHangsFromTheirMarker)
             for (int dx = -6; dx <= 6; ++dx) colours.insert(sheet.At(x + dx, y));
     }
     EXPECT_GE(colours.size(), 6u);
+// Every flame a torch stamp lights on the wall stands on what holds it: a
+// small flame (stamp 14) has its base 8 pixels above its cell's foot, a big
+// one (15) on the foot, both over the cell's middle column, and the pixels
+// just under that base are drawn by a piece over the wall (a sconce, a
+// torch in its bracket, a post), not the bare bricks. A torch of stamp 16
+// brings its own handle.
+TEST_F(BuiltRooms, EveryTorchFlameStandsOnItsHolder)
+{
+    // The colour a drawn layer over the wall shows at a room pixel; the key
+    // colour where none draws there.
+    auto holderPixel = [&](SInt16 x, SInt16 y) -> UInt16 {
+        const SInt32 cell = room.GetPieceNumber(x, y);
+        if (cell < 0) return kKeyColour16;
+        for (char layer : {7, 6, 5, 4, 3}) {
+            const UInt16 piece = room.GetPiece(layer, cell);
+            if (piece == 0) continue;
+            for (UInt32 i = 0; i < room.pset.Size(); ++i) {
+                const PieceSet* set = room.pset[i];
+                if (!set || !set->Covers(piece) || set->hidden || !set->baseAddr) continue;
+                const SInt16 local = SInt16(set->LocalPiece(piece));
+                if (set->propTable[UInt32(local)] == 0) continue;
+                const Rect at = set->PieceRect(local);
+                const SInt32 px = at.left + x % 32, py = at.top + y % 32;
+                const UInt16 v = reinterpret_cast<const UInt16*>(set->baseAddr + py * set->rowBytes)[px];
+                if (v != kKeyColour16) return v;
+            }
+        }
+        return kKeyColour16;
+    };
+    int torches = 0;
+    SwitchFile(&levels);
+    const SInt16 count = mac::Count1Resources(kRoomRecordType);
+    std::vector<SInt16> ids;
+    for (SInt16 i = 1; i <= count; ++i) {
+        mac::Handle record = mac::Get1IndResource(kRoomRecordType, i);
+        if (!record) continue;
+        SInt16 id = 0;
+        mac::GetResInfo(record, &id, nullptr, nullptr);
+        mac::ReleaseResource(record);
+        ids.push_back(id);
+    }
+    for (const SInt16 id : ids) {
+        Load(id);
+        const std::string name(reinterpret_cast<char*>(room.name + 1), room.name[0]);
+        for (SInt32 cell = 0; cell < room.NumPieces(); ++cell) {
+            const UInt16 stamp = room.GetPiece(8, cell);
+            if (stamp != 14 && stamp != 15) continue;
+            ++torches;
+            const SInt16 left = SInt16(cell % room.sizeX * 32), top = SInt16(cell / room.sizeX * 32);
+            const SInt16 base = SInt16(top + (stamp == 14 ? 24 : 32));
+            int held = 0;
+            for (SInt16 y = base; y < base + 3; ++y)
+                for (SInt16 x = SInt16(left + 14); x <= left + 18; ++x) held += holderPixel(x, y) != kKeyColour16;
+            EXPECT_GE(held, 10) << name << ": the flame of the torch stamp " << stamp << " in cell ("
+                                << cell % room.sizeX << ", " << cell / room.sizeX << ") has nothing under it";
+        }
+    }
+    EXPECT_GE(torches, 20) << "the castle's torches";
 }
 
 // ---------------------------------------------------------------------------

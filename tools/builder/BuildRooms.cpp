@@ -53,6 +53,7 @@
 #include "platform/Pictures.h"
 #include "tools/builder/Builder.h"
 #include "tools/builder/LooksSetPiecesA.h"
+#include "tools/builder/LooksLights.h"
 #include "tools/builder/ThingKit.h"
 
 namespace {
@@ -940,6 +941,15 @@ void LookMarker(Canvas& c, int ox, int oy, UInt32 rgb, UInt16 global)
         }
 }
 
+// A piece painted whole by a painter of its own file (LooksLights.h).
+template <void (*kPaint)(ThingPainter&)>
+void LookPainted(Canvas& c, int ox, int oy, UInt32, UInt16)
+{
+    ThingPainter p(kTile, kTile);
+    kPaint(p);
+    PutPart(c, ox, oy, p, 0, 0);
+}
+
 const std::map<std::string, Look>& Looks()
 {
     static const std::map<std::string, Look> looks = {
@@ -1012,6 +1022,8 @@ const std::map<std::string, Look>& Looks()
         {"flyingMachineR1", setpieces::LookFlyingMachine<Canvas, false, 1>},
         {"flyingMachineL0", setpieces::LookFlyingMachine<Canvas, true, 0>},
         {"flyingMachineL1", setpieces::LookFlyingMachine<Canvas, true, 1>},
+        {"sconce", LookPainted<PaintSconce>},
+        {"torchBracket", LookPainted<PaintTorchBracket>},
     };
     return looks;
 }

@@ -2,6 +2,7 @@
 // thing kit (ThingKit.h): the villain's throne and its top, the mugs and
 // knives he throws, the twelve pieces of his cursed armour, and the bucket
 // over the dragon's lair with the water it pours.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -169,32 +170,34 @@ void DrawArmour(ThingPainter& p, int index, int)
 // ---------------------------------------------------------------------------
 // The throne
 
-// The throne, seen from the side as he sits facing right: a tall back of
-// dark wood carved with a gold crest, a purple velvet cushion on the seat,
-// an armrest on the near side, and a stone dais under it.
+// The throne, seen from the side as he sits facing right, its foot on the
+// frame's bottom and its middle under his: a tall back of dark wood carved
+// with a gold crest and lined with purple velvet, the seat as high as the
+// seated villain's thighs (17 px over the floor, his back 43 px from the
+// frame's left), an armrest behind his hand, and a low stone step under the
+// throne and his feet, which hang 7 px over the floor.
 void DrawThrone(ThingPainter& p, int, int)
 {
     const double w = p.Width(), h = p.Height();
     const Shades wood = ShadesOf(15, 0.55, 0.32), gold = materials::Gold(), stone = materials::Stone();
-    // The dais: two steps of stone.
-    p.Box(4, h - 12, w - 4, h - 1, stone, 0);
-    p.Box(12, h - 20, w - 12, h - 11, stone, 1);
-    // The back, from the seat up to near the frame's top, a pointed crest.
-    const double backL = 20, backR = 38;
-    p.Polygon({{backL, 16}, {(backL + backR) / 2, 4}, {backR, 16}, {backR, h - 46}, {backL, h - 46}}, wood, 2);
-    p.Polygon({{backL + 4, 20}, {backR - 4, 20}, {backR - 4, h - 56}, {backL + 4, h - 56}}, kVelvet, 3);
-    p.Ellipse((backL + backR) / 2, 14, 4, 4, gold, 4);
-    p.Ellipse((backL + backR) / 2, 14, 1.6, 1.6, kPurple, 5);
-    // The seat and its legs.
-    p.Box(backL, h - 50, w - 22, h - 42, wood, 3);
-    p.Box(backL + 2, h - 55, w - 26, h - 49, kVelvet, 4);
-    p.Box(backL + 1, h - 42, backL + 6, h - 20, wood, 2);
-    p.Box(w - 29, h - 42, w - 24, h - 20, wood, 2);
-    // The armrest on the near side, ending in a gold knob.
-    p.Box(backR, h - 66, w - 24, h - 62, wood, 5);
-    p.Box(w - 28, h - 62, w - 25, h - 50, wood, 5);
-    p.Ellipse(w - 24, h - 65, 3, 3, gold, 6);
-    p.Box(backL, h - 51, w - 22, h - 49.5, gold, 4);
+    const double seat = h - 17, backL = 33, backR = 43, front = 66, top = h - 92;
+    // The step.
+    p.Box(backL - 5, h - 7, std::min(w - 4, front + 10), h - 1, stone, 0);
+    // The back: its pointed crest, the velvet lining, the gold boss.
+    p.Polygon({{backL, top + 10}, {(backL + backR) / 2, top}, {backR, top + 10}, {backR, seat}, {backL, seat}}, wood, 1);
+    p.Box(backL + 2.5, top + 14, backR - 2.5, seat - 6, kVelvet, 2);
+    p.Ellipse((backL + backR) / 2, top + 8, 3, 3, gold, 3);
+    p.Ellipse((backL + backR) / 2, top + 8, 1.2, 1.2, kPurple, 4);
+    // The legs, the seat and its cushion, a gold rail along its front.
+    p.Box(backL + 1, seat, backL + 5, h - 7, wood, 1);
+    p.Box(front - 5, seat, front - 1, h - 7, wood, 1);
+    p.Box(backL, seat - 1, front, seat + 4, wood, 2);
+    p.Box(backR, seat - 4, front - 2, seat, kVelvet, 3);
+    p.Box(backL, seat + 2, front, seat + 3, gold, 3);
+    // The armrest, on its post at the seat's front, ending in a gold knob.
+    p.Box(backR, seat - 15, front, seat - 12, wood, 2);
+    p.Box(front - 4, seat - 13, front - 1, seat - 1, wood, 2);
+    p.Ellipse(front, seat - 13.5, 2.5, 2.5, gold, 3);
 }
 
 // The canopy over the seated villain, a ledge one can stand on: a flat

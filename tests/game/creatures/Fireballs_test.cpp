@@ -308,6 +308,33 @@ TEST_F(FireballsTest, AnAngleFlierLeavingTheViewGoesAtOnceAStraightOneLeavesWith
     EXPECT_EQ(straight.fireLink, nullptr);
 }
 
+// A ball that falls onto a floor goes out there, even through a surface 1 px
+// thick within its step; one flying level over the floor, or rising out of
+// the wall it was shot from, flies on.
+TEST_F(FireballsTest, AFireballFallingOntoAFloorGoesOutThere)
+{
+    const struct {
+        SInt16 tile, bottom, velH, velV;
+        UInt8 on;
+    } cases[] = {
+        {movertest::kFloor, SInt16(kFireballFloorTop - 3), 0, 6, 0},
+        {kThinFloor, SInt16(kFireballFloorTop - 3), -4, 6, 0},
+        {movertest::kFloor, SInt16(kFireballFloorTop - 1), -6, 0, 1},
+        {movertest::kSolid, SInt16(kFireballFloorTop + 6), -6, 2, 1},
+    };
+    for (const auto& c : cases) {
+        ResetFire();
+        Row(kFireballFloorRow, 0, 19, c.tile);
+        SpriteGH& ball = Shot(fireballFRAME_ID, 100, SInt16(c.bottom - 8));
+        ball.kind = 0;
+        ball.velH = c.velH;
+        ball.velV = c.velV;
+        MoveFireballs();
+        EXPECT_EQ(ball.on, c.on) << c.tile << " " << c.velV;
+        if (!c.on) EXPECT_EQ(ball.fireLink, nullptr);
+    }
+}
+
 TEST_F(FireballsTest, AFireballFallingIntoWaterOrSwampGoesOutBehindASilentSplashOfItsColour)
 {
     TestVoices voices({&bloopSND, &splashSND[0], &splashSND[1]});

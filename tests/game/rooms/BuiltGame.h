@@ -120,10 +120,11 @@ public:
         // sheet: the game keeps them for the program's life; a test's game
         // gives them back.
         savedVillain = morvaskPMAP;
+        savedThrone = mvthronePMAP;
         savedPrince = aldousPMAP;
         savedOcean = endWATER.ocean;
         savedEdges = endWATER.edges;
-        morvaskPMAP = endWATER.ocean = endWATER.edges = nullptr;
+        morvaskPMAP = mvthronePMAP = endWATER.ocean = endWATER.edges = nullptr;
         buildPMAP = nullptr;
         CreatePixMap(16, &buildPMAP, &mainRECT, 1, 1, 1);
         if (!buildPMAP) return ::testing::AssertionFailure() << "no memory for the game's view";
@@ -199,9 +200,10 @@ public:
         if (heroLIST.port == buildPMAP) heroLIST.SetPixMap(savedListPort);
         if (buildPMAP) DestroyPixMap(&buildPMAP);
         buildPMAP = savedBuild;
-        for (mac::PixMapHandle* made : {&morvaskPMAP, &endWATER.ocean, &endWATER.edges})
+        for (mac::PixMapHandle* made : {&morvaskPMAP, &mvthronePMAP, &endWATER.ocean, &endWATER.edges})
             if (*made) DestroyPixMap(made);
         morvaskPMAP = savedVillain;
+        mvthronePMAP = savedThrone;
         aldousPMAP = savedPrince;
         endWATER.ocean = savedOcean;
         endWATER.edges = savedEdges;
@@ -312,7 +314,8 @@ private:
     FileClass app, savedHome;
     Ptr henchTables[2] = {nullptr, nullptr};
     mac::PixMapHandle savedBuild = nullptr, savedDest = nullptr, savedListPort = nullptr;
-    mac::PixMapHandle savedVillain = nullptr, savedPrince = nullptr, savedOcean = nullptr, savedEdges = nullptr;
+    mac::PixMapHandle savedVillain = nullptr, savedThrone = nullptr, savedPrince = nullptr;
+    mac::PixMapHandle savedOcean = nullptr, savedEdges = nullptr;
     mac::CTabHandle savedClut = nullptr;
     bool clutSaved = false;
     UInt32 savedSeed = 0;

@@ -4,16 +4,20 @@
 // posts and, at its gallery's far end, the boss eye guarding the body armour;
 // the hero climbs from its way in to the gallery and goes through the door
 // there into "Morvask's Throne Room"; the throne room's item dispenser stands
-// ready for the fight, and the prince's ship bobs in "The End".
+// ready for the fight and the villain sits on his throne there, and the
+// prince's ship bobs in "The End".
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/gfx/PixMaps.h"
 #include "engine/rooms/Levels.h"
 #include "game/bosses/Villain.h"
 #include "game/hero/HeroShared.h"
+#include "game/render/GameFrame.h"
+#include "game/render/GameView.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/shell/DataFiles.h"
 #include "game/shell/FrameList.h"
@@ -30,7 +34,7 @@ namespace villainsway {
 
 #if defined(GH3_DATA_FOLDER)
 
-constexpr int kRight = mac::scan::D, kUp = mac::scan::W, kAction = mac::scan::Q;
+constexpr int kRight = mac::scan::D, kUp = mac::scan::W, kDown = mac::scan::S, kAction = mac::scan::Q;
 // The ground floor's and the stairway gallery's surfaces.
 constexpr SInt16 kFloor = 13 * 32, kGallery = 9 * 32 + 4;
 // The stairway's door to the throne room: columns 17 and 18 of the gallery.
@@ -229,6 +233,60 @@ TEST_F(VillainsWay, TheGrandStairwayClimbsFromItsWayInToTheThroneRoomsDoor)
     for (UInt32 i = 0; i < _GENER.Size(); ++i)
         if (_GENER[i].enabled && _GENER[i].stamp == 13360) ++dispensers;
     EXPECT_EQ(dispensers, 1);
+}
+
+// The game view drawn into the game's picture, its pixels row by row.
+std::vector<UInt16> DrawnView()
+{
+    DrawGameView();
+    std::vector<UInt16> pixels;
+    const Rect& r = (*buildPMAP)->bounds;
+    for (SInt16 y = r.top; y < r.bottom; ++y) {
+        const auto* row = reinterpret_cast<const UInt16*>(mac::GetPixBaseAddr(buildPMAP) +
+                                                          SInt32(y - r.top) * mac::GetPixRowBytes(buildPMAP));
+        pixels.insert(pixels.end(), row, row + (r.right - r.left));
+    }
+    return pixels;
+}
+
+// Seated in his throne room, the villain sits on his throne: it stands on
+// the floor under its canopy, its seat and its step under him, where the
+// bare wall showed.
+TEST_F(VillainsWay, TheVillainSitsOnHisThroneUnderItsCanopy)
+{
+    Enter("Morvask's Throne Room");
+    // A key ends the opening story once told, and its bars go.
+    for (int tries = 0; tries < 40 && (storyMODE || letterboxOn); ++tries) {
+        Play({}, 30, [] { return false; });
+        Play({kDown}, 2, [] { return false; });
+    }
+    ASSERT_TRUE(Play({}, 120, [] { return !storyMODE && !letterboxOn; })) << "the opening story goes on";
+    ASSERT_TRUE(MORVASK.on && !MORVASK.marked) << "the villain is not seated";
+    ASSERT_NE(mvthronePMAP, nullptr) << "the throne's sheet is not loaded";
+    const std::vector<UInt16> seated = DrawnView();
+    mac::PixMapHandle sheet = mvthronePMAP;
+    mvthronePMAP = nullptr;
+    const std::vector<UInt16> bare = DrawnView();
+    mvthronePMAP = sheet;
+    const Rect& room = mainLEVEL.viewRect;
+    const SInt16 width = SInt16((*buildPMAP)->bounds.right - (*buildPMAP)->bounds.left);
+    // The pixels of a room rect that the throne changes.
+    auto changed = [&](SInt16 left, SInt16 top, SInt16 right, SInt16 bottom) {
+        int n = 0;
+        for (SInt16 y = top; y < bottom; ++y)
+            for (SInt16 x = left; x < right; ++x) {
+                const SInt32 at = SInt32(y - room.top + viewRECT.top) * width + (x - room.left + viewRECT.left);
+                n += seated[std::size_t(at)] != bare[std::size_t(at)];
+            }
+        return n;
+    };
+    const Rect& mv = MORVASK.rect;
+    // His seat, under his thighs (17 px over the floor), and the step under
+    // the throne and his feet.
+    EXPECT_GT(changed(SInt16(mv.left + 18), SInt16(mv.bottom - 17), SInt16(mv.left + 30), SInt16(mv.bottom - 13)), 30)
+        << "nothing under his seat";
+    EXPECT_GT(changed(SInt16(mv.left + 4), SInt16(mv.bottom - 6), SInt16(mv.left + 28), mv.bottom), 72)
+        << "nothing under the throne";
 }
 
 TEST_F(VillainsWay, ThePrincesShipBobsOnTheSeaInTheEnd)
