@@ -633,7 +633,8 @@ TEST_F(BuiltRooms, StairsAndDoorsAreOutlinedAndLitAndEveryDoorIsDrawn)
         const char* name;
         int base;
     };
-    const Set stone{"Castle Stone", 20480}, doors{"Doors & Windows", 2878}, basic{"Castle Basic", 2424};
+    const Set stone{"Castle Stone", 20480}, doors{"Doors & Windows", 2878}, basic{"Castle Basic", 2424},
+        moon{"Moon Gate", 5852};
     auto pixels = [&](const Set& set, int number) {
         std::vector<UInt32> out;
         auto* picture = reinterpret_cast<mac::PicHandle>(mac::Get1NamedResource(kPictureType, P(set.name)));
@@ -660,6 +661,8 @@ TEST_F(BuiltRooms, StairsAndDoorsAreOutlinedAndLitAndEveryDoorIsDrawn)
         {doors, {3142, 3143, 3398, 3399, 3654, 3655}, true, "a door of the door mechanism"},
         {doors, {3144, 3400, 3656, 2878, 2879, 3134, 3135}, true, "a door's leaf, shut or swung open"},
         {basic, {2952, 2953, 2954, 2955, 3209, 3210, 3211}, true, "a locked door's bar"},
+        {moon, {5852, 5853, 5854, 6108, 6109, 6110, 6364, 6365, 6366, 5855, 5856, 6111, 6112, 6367, 6368}, true,
+         "a moon gate, shut or rolled open"},
     };
     for (const auto& kind : pieces)
         for (int number : kind.numbers) {

@@ -992,6 +992,21 @@ const std::map<std::string, Look>& Looks()
         {"tallDoorSwung02", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Swung, 0, 2, 3>>},
         {"tallDoorSwung12", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Swung, 1, 2, 3>>},
         {"doorBar", LookTile<stairsdoors::DoorBarLook>},
+        {"moonGate00", LookTile<stairsdoors::MoonGateLook<false, 0, 0>>},
+        {"moonGate10", LookTile<stairsdoors::MoonGateLook<false, 1, 0>>},
+        {"moonGate20", LookTile<stairsdoors::MoonGateLook<false, 2, 0>>},
+        {"moonGate01", LookTile<stairsdoors::MoonGateLook<false, 0, 1>>},
+        {"moonGate11", LookTile<stairsdoors::MoonGateLook<false, 1, 1>>},
+        {"moonGate21", LookTile<stairsdoors::MoonGateLook<false, 2, 1>>},
+        {"moonGate02", LookTile<stairsdoors::MoonGateLook<false, 0, 2>>},
+        {"moonGate12", LookTile<stairsdoors::MoonGateLook<false, 1, 2>>},
+        {"moonGate22", LookTile<stairsdoors::MoonGateLook<false, 2, 2>>},
+        {"moonGateOpen00", LookTile<stairsdoors::MoonGateLook<true, 0, 0>>},
+        {"moonGateOpen10", LookTile<stairsdoors::MoonGateLook<true, 1, 0>>},
+        {"moonGateOpen01", LookTile<stairsdoors::MoonGateLook<true, 0, 1>>},
+        {"moonGateOpen11", LookTile<stairsdoors::MoonGateLook<true, 1, 1>>},
+        {"moonGateOpen02", LookTile<stairsdoors::MoonGateLook<true, 0, 2>>},
+        {"moonGateOpen12", LookTile<stairsdoors::MoonGateLook<true, 1, 2>>},
     };
     return looks;
 }

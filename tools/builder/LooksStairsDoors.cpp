@@ -369,4 +369,27 @@ void DrawDoorBar(Tile& t, UInt32 rgb)
     CopyPiece(s, p, 1, 1, t);
 }
 
+void DrawMoonGatePart(Tile& t, bool open, int column, int row, UInt32 rgb)
+{
+    const int w = open ? 2 * kTile : 3 * kTile, h = 3 * kTile;
+    const double cx = open ? 16.0 : 48.0, cy = 48.0, r = 47.5;
+    Shape s(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double dx = x + 0.5 - cx, dy = y + 0.5 - cy, d = std::sqrt(dx * dx + dy * dy);
+            if (d > r) continue;
+            // A rim, the face in rings of dressed stone, a boss in the middle.
+            const int ring = d > r - 5 ? 0 : (d < 8 ? 3 : (d < 26 ? 2 : 1));
+            const int segment = ring == 1 ? int((std::atan2(dy, dx) + kPi) / (kPi / 6)) : 0;
+            s.Put(x, y, kStone, ring * 16 + segment);
+        }
+    // The crescent, lit on its outer edge: a disc less a disc beside it.
+    for (int y = -12; y <= 12; ++y)
+        for (int x = -12; x <= 12; ++x)
+            if (x * x + y * y <= 121 && (x - 5) * (x - 5) + (y + 2) * (y + 2) > 81)
+                s.Put(int(cx) + x - 2, int(cy) + y, kPaint, 1);
+    Palette p = PaletteFor(rgb);
+    CopyPiece(s, p, column * kTile, row * kTile, t);
+}
+
 }  // namespace stairsdoors

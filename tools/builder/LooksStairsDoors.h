@@ -78,8 +78,12 @@ enum class DoorKind {
 // the floor under its bottom row: a stone arch (frame colour `rgb`) round
 // the leaf or the opening.
 void DrawDoorPart(Tile& t, DoorKind kind, int column, int row, int rows, UInt32 rgb);
-// An iron bar laid across a locked door, held by a bracket at each end.
+// An iron bar laid across a locked door.
 void DrawDoorBar(Tile& t, UInt32 rgb);
+// A moon gate: a round stone door with a crescent on it standing in a round
+// opening, three pieces by three when shut; rolled open, the disc stands
+// in the two columns left of its opening, its right part showing.
+void DrawMoonGatePart(Tile& t, bool open, int column, int row, UInt32 rgb);
 
 }  // namespace stairsdoors
 
@@ -109,6 +113,11 @@ void DoorLook(Tile& t, UInt32 rgb)
 inline void DoorBarLook(Tile& t, UInt32 rgb)
 {
     DrawDoorBar(t, rgb);
+}
+template <bool kOpen, int kColumn, int kRow>
+void MoonGateLook(Tile& t, UInt32 rgb)
+{
+    DrawMoonGatePart(t, kOpen, kColumn, kRow, rgb);
 }
 
 }  // namespace stairsdoors
