@@ -316,13 +316,13 @@ void Arrow(Shape& s, int cx, int top)
         for (int x = -2; x <= 2; ++x) s.Put(cx + x, top + y, kPaint, 1);
 }
 
-// The leaf swung open against the left jamb, seen edge on: a narrow panel
-// of planks, the doorway dark beside it.
+// The leaf swung open into the room behind, against the left jamb, seen
+// edge on: a thin upright of wood along the jamb, leaving the doorway open.
 void FillSwung(Shape& s, const DoorShape& d)
 {
     for (int y = 0; y < d.h; ++y)
-        for (int x = 7; x < 17; ++x)
-            if (d.InOpening(x, y) && y > d.cy - 14 + (x - 7)) s.Put(x, y, kWood, (x - 7) / 5);
+        for (int x = 7; x < 12; ++x)
+            if (d.InOpening(x, y) && y > d.cy - 14 + (x - 7)) s.Put(x, y, kWood, 0);
 }
 
 }  // namespace
