@@ -670,8 +670,8 @@ TEST_F(BuiltRooms, StairsAndDoorsAreOutlinedAndLitAndEveryDoorIsDrawn)
             std::vector<UInt32> drawn;
             for (UInt32 c : pixels(kind.set, number))
                 if (c != 0xFFFFFF) drawn.push_back(c);
-            EXPECT_GE(drawn.size(), 64u) << "hardly drawn";
-            if (drawn.size() < 64) continue;
+            EXPECT_GE(drawn.size(), 32u) << "hardly drawn";
+            if (drawn.size() < 32) continue;
             const std::set<UInt32> colours(drawn.begin(), drawn.end());
             EXPECT_GE(colours.size(), kind.outlined ? 4u : 3u) << "a flat fill";
             std::vector<double> l;

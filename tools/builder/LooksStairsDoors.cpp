@@ -322,7 +322,7 @@ void FillSwung(Shape& s, const DoorShape& d)
 {
     for (int y = 0; y < d.h; ++y)
         for (int x = 7; x < 12; ++x)
-            if (d.InOpening(x, y) && y > d.cy - 14 + (x - 7)) s.Put(x, y, kWood, 0);
+            if (d.InOpening(x, y) && y > d.cy - 14 + (x - 7)) s.Put(x, y, kWood, x < 9 ? 0 : 1);  // edge, face
 }
 
 }  // namespace
