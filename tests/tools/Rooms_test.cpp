@@ -621,6 +621,114 @@ TEST_F(BuiltRooms, TheTreeAndTheRockAreTexturedAndTheGrassStandsOnTheGround)
     EXPECT_EQ(tufts.size(), 4u);
 }
 
+// The stairs and the doors are drawn as what they are: each piece of a
+// flight, of its filled mass and of a door in several tones, lit (a tone
+// lighter than its middle) and, but for the mass under a flight, outlined
+// (a tone far darker than its bright parts along its edges); and every door
+// stamp of every room stands in cells that hold a door's drawn pieces.
+TEST_F(BuiltRooms, StairsAndDoorsAreOutlinedAndLitAndEveryDoorIsDrawn)
+{
+    SwitchFile(&levels);
+    auto luma = [](UInt32 c) { return 0.30 * double(c >> 16) + 0.59 * double((c >> 8) & 0xFF) + 0.11 * double(c & 0xFF); };
+    // Piece `number` of a set (its first piece `base`), its sheet as many
+    // pieces across as the set's rows are long.
+    struct Set {
+        const char* name;
+        int base;
+    };
+    const Set stone{"Castle Stone", 20480}, doors{"Doors & Windows", 2878}, basic{"Castle Basic", 2424},
+        moon{"Moon Gate", 5852};
+    auto pixels = [&](const Set& set, int number) {
+        std::vector<UInt32> out;
+        auto* picture = reinterpret_cast<mac::PicHandle>(mac::Get1NamedResource(kPictureType, P(set.name)));
+        if (!picture) return out;
+        const DrawnPicture drawn(picture);
+        mac::ReleaseResource(reinterpret_cast<Handle>(picture));
+        const int across = drawn.width / 32, index = (number - set.base) / 256 * across + (number - set.base) % 256;
+        if (!drawn.Ok() || across == 0) return out;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) out.push_back(drawn.At(index % across * 32 + x, index / across * 32 + y));
+        return out;
+    };
+    const struct {
+        const Set& set;
+        std::vector<int> numbers;
+        bool outlined;
+        const char* what;
+    } pieces[] = {
+        {stone, {20483, 20484, 20488, 20489, 20490, 20491, 20492, 20493, 20494, 20495}, true, "stone stairs"},
+        {stone, {20751, 20752, 20753, 20754}, true, "wooden stairs"},
+        {stone, {20750, 20755}, false, "the mass under stairs"},
+        {stone, {20496, 20497, 20498, 20499, 20736, 20742, 20743, 20744, 20745, 20746, 20747, 20748, 20749}, true,
+         "a room door"},
+        {doors, {3142, 3143, 3398, 3399, 3654, 3655}, true, "a door of the door mechanism"},
+        {doors, {3144, 3400, 3656, 2878, 2879, 3134, 3135}, true, "a door's leaf, shut or swung open"},
+        {basic, {2952, 2953, 2954, 2955, 3209, 3210, 3211}, true, "a locked door's bar"},
+        {moon, {5852, 5853, 5854, 6108, 6109, 6110, 6364, 6365, 6366, 5855, 5856, 6111, 6112, 6367, 6368}, true,
+         "a moon gate, shut or rolled open"},
+    };
+    for (const auto& kind : pieces)
+        for (int number : kind.numbers) {
+            SCOPED_TRACE(std::string(kind.what) + " " + std::to_string(number));
+            std::vector<UInt32> drawn;
+            for (UInt32 c : pixels(kind.set, number))
+                if (c != 0xFFFFFF) drawn.push_back(c);
+            EXPECT_GE(drawn.size(), 32u) << "hardly drawn";
+            if (drawn.size() < 32) continue;
+            const std::set<UInt32> colours(drawn.begin(), drawn.end());
+            EXPECT_GE(colours.size(), kind.outlined ? 4u : 3u) << "a flat fill";
+            std::vector<double> l;
+            for (UInt32 c : drawn) l.push_back(luma(c));
+            std::sort(l.begin(), l.end());
+            const double middle = l[l.size() / 2];
+            const double bright = l[l.size() * 9 / 10];
+            const auto dark = std::count_if(l.begin(), l.end(), [&](double v) { return v < bright * 0.4; });
+            const auto light = std::count_if(l.begin(), l.end(), [&](double v) { return v > middle * 1.12; });
+            EXPECT_GT(light, 0) << "not lit";
+            if (kind.outlined) EXPECT_GE(dark * 50, std::ptrdiff_t(drawn.size())) << "no dark outline";
+        }
+
+    // The drawn pieces of doors: the room doors of "Castle Stone", the door
+    // mechanism's frames and leaves, and the timber doorway of "Perrin's Wood".
+    const std::set<UInt16> doorPieces = {20496, 20497, 20498, 20499, 20736, 20742, 20743, 20744, 20745, 20746, 20747,
+                                         20748, 20749, 3142,  3143,  3398,  3399,  3654,  3655,  2878,  2879,  3134,
+                                         3135,  21000, 21001, 21256, 21257, 21512, 21513};
+    // Doors drawn by other pieces: the hedge gateways, an open arch in the
+    // hedge drawn by the hedge's set over the opening, the sky showing
+    // through it, and the way in at the back of the fireplace skull's mouth,
+    // which the skull's jaw shows when it opens.
+    const std::set<std::pair<std::string, int>> gateways = {
+        {"Courtyard", 0}, {"Giant Tree", 3}, {"Ante Room ll", 0}};
+    std::vector<SInt16> ids;
+    const SInt16 count = mac::Count1Resources(kRoomRecordType);
+    for (SInt16 i = 1; i <= count; ++i) {
+        Handle h = mac::Get1IndResource(kRoomRecordType, i);
+        SInt16 id = 0;
+        mac::GetResInfo(h, &id, nullptr, nullptr);
+        mac::ReleaseResource(h);
+        ids.push_back(id);
+    }
+    int doorsSeen = 0;
+    for (SInt16 id : ids) {
+        Load(id);
+        const std::string name(reinterpret_cast<char*>(room.name + 1), room.name[0]);
+        for (SInt32 cell = 0; cell < room.NumPieces(); ++cell) {
+            const UInt16 stamp = room.GetPiece(8, cell);
+            if (stamp < 1792 || stamp > 1799 || gateways.count({name, stamp - 1792})) continue;
+            ++doorsSeen;
+            // The stamp lies in the opening's bottom-left cell.
+            for (SInt32 c : {cell, cell + 1, cell - room.sizeX, cell - room.sizeX + 1}) {
+                bool drawn = false;
+                for (char layer = 2; layer <= 7; ++layer) drawn = drawn || doorPieces.count(room.GetPiece(layer, c)) > 0;
+                EXPECT_TRUE(drawn) << name << " door " << stamp - 1792 << ": cell (" << c % room.sizeX << ", "
+                                   << c / room.sizeX << ") shows no door";
+            }
+        }
+        room.Dispose();
+    }
+    EXPECT_GE(doorsSeen, 15);
+}
+
 // The slaves of "Trouble 3": the game draws their three heads 40 px apart
 // from the marker 4040 (8 px wide, their middles 8 px left of its cell's
 // right edge and on, their bottoms 10 px into the row below it); under each

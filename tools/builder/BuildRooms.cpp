@@ -54,6 +54,7 @@
 #include "tools/builder/Builder.h"
 #include "tools/builder/LooksSetPiecesA.h"
 #include "tools/builder/LooksLights.h"
+#include "tools/builder/LooksStairsDoors.h"
 #include "tools/builder/ThingKit.h"
 
 namespace {
@@ -229,68 +230,6 @@ void LookFloor(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
 {
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < kTile; ++x) c.Set16(ox + x, oy + y, Pixel16(rgb, y == 0 ? 24 : (y == 7 ? -40 : 0)));
-}
-
-// A stair step filling the triangle under the diagonal; rising to the right
-// or to the left.
-template <bool kRight>
-void LookStair(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
-{
-    for (int y = 0; y < kTile; ++y)
-        for (int x = 0; x < kTile; ++x) {
-            const int edge = kRight ? kTile - 1 - x : x;
-            if (y >= edge) c.Set16(ox + x, oy + y, Pixel16(rgb, y == edge ? 28 : ((y / 4) % 2 ? -10 : 0)));
-        }
-}
-
-// Stairs at the hero's own slope. A walk on stairs goes 12 pixels across
-// for every 8 up or down, so the stairs are treads 12 pixels wide and 8 high:
-// two rows down for every three columns, a block of 96 x 64 pixels that
-// repeats. Going down to the right, the surface under block column bx (from
-// the block's left edge) lies StairSurface(bx) pixels under the block's top;
-// the treads sit between the hero's paths down and up, which lie 14 pixels
-// apart. The surface crosses four cells of a block, its parts: 0 the cell
-// left of its top row (the last treads of the block above), 1 its top-left
-// cell, 2 and 3 the middle and right cells of its second row. A staircase
-// rising to the right is the mirror image, its parts to the left of its top
-// cell.
-struct StairPart {
-    int column, row;
-};
-constexpr StairPart kStairParts[4] = {{-1, 0}, {0, 0}, {1, 1}, {2, 1}};
-
-int StairSurface(int bx)
-{
-    const int n = bx + 16;
-    return 8 * (n >= 0 ? n / 12 : -((11 - n) / 12));
-}
-
-// Whether pixel (x, y) of a part's cell lies on or under the drawn stairs;
-// `kRight`: rising to the right (the mirror image). `tread` says whether it
-// is the tread's top row.
-template <bool kRight>
-bool StairBodyAt(int part, int x, int y, bool* tread = nullptr)
-{
-    const int bx = kStairParts[part].column * kTile + (kRight ? kTile - 1 - x : x);
-    const int by = kStairParts[part].row * kTile + y;
-    const int s = StairSurface(bx);
-    if (tread) *tread = by == s;
-    return by >= s;
-}
-
-// A part of a staircase: stone under the treads, their tops light and the
-// step's face (where the next tread drops) dark.
-template <bool kRight, int kPart>
-void LookStairPart(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
-{
-    for (int y = 0; y < kTile; ++y)
-        for (int x = 0; x < kTile; ++x) {
-            bool tread = false;
-            if (!StairBodyAt<kRight>(kPart, x, y, &tread)) continue;
-            const int nx = kRight ? x + 1 : x - 1;  // the pixel toward the stairs' top
-            const bool face = nx >= 0 && nx < kTile && !StairBodyAt<kRight>(kPart, nx, y);
-            c.Set16(ox + x, oy + y, Pixel16(rgb, tread ? 30 : (face ? -36 : ((y / 4) % 2 ? -10 : 0))));
-        }
 }
 
 // A wooden ledge over the top rows with grain lines.
@@ -950,6 +889,19 @@ void LookPainted(Canvas& c, int ox, int oy, UInt32, UInt16)
     PutPart(c, ox, oy, p, 0, 0);
 }
 
+// A look drawn into a tile of its own (LooksStairsDoors.h), laid on the sheet.
+template <void (*kDraw)(stairsdoors::Tile&, UInt32)>
+void LookTile(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    stairsdoors::Tile t;
+    for (auto& row : t) row.fill(stairsdoors::kClear);
+    kDraw(t, rgb);
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x)
+            if (t[std::size_t(y)][std::size_t(x)] != stairsdoors::kClear)
+                c.Set16(ox + x, oy + y, t[std::size_t(y)][std::size_t(x)]);
+}
+
 const std::map<std::string, Look>& Looks()
 {
     static const std::map<std::string, Look> looks = {
@@ -957,8 +909,8 @@ const std::map<std::string, Look>& Looks()
         {"solid", LookSolid},
         {"bricks", LookBricks},
         {"floor", LookFloor},
-        {"stairR", LookStair<true>},
-        {"stairL", LookStair<false>},
+        {"stairR", LookTile<stairsdoors::StairSlopeLook<true>>},
+        {"stairL", LookTile<stairsdoors::StairSlopeLook<false>>},
         {"plank", LookPlank},
         {"water", LookWater},
         {"window", LookWindow},
@@ -978,14 +930,14 @@ const std::map<std::string, Look>& Looks()
         {"ladder", LookLadder},
         {"spikes", LookSpikes},
         {"target", LookTarget},
-        {"stairL0", LookStairPart<false, 0>},
-        {"stairL1", LookStairPart<false, 1>},
-        {"stairL2", LookStairPart<false, 2>},
-        {"stairL3", LookStairPart<false, 3>},
-        {"stairR0", LookStairPart<true, 0>},
-        {"stairR1", LookStairPart<true, 1>},
-        {"stairR2", LookStairPart<true, 2>},
-        {"stairR3", LookStairPart<true, 3>},
+        {"stairL0", LookTile<stairsdoors::StairPartLook<false, 0, stairsdoors::Material::Stone>>},
+        {"stairL1", LookTile<stairsdoors::StairPartLook<false, 1, stairsdoors::Material::Stone>>},
+        {"stairL2", LookTile<stairsdoors::StairPartLook<false, 2, stairsdoors::Material::Stone>>},
+        {"stairL3", LookTile<stairsdoors::StairPartLook<false, 3, stairsdoors::Material::Stone>>},
+        {"stairR0", LookTile<stairsdoors::StairPartLook<true, 0, stairsdoors::Material::Stone>>},
+        {"stairR1", LookTile<stairsdoors::StairPartLook<true, 1, stairsdoors::Material::Stone>>},
+        {"stairR2", LookTile<stairsdoors::StairPartLook<true, 2, stairsdoors::Material::Stone>>},
+        {"stairR3", LookTile<stairsdoors::StairPartLook<true, 3, stairsdoors::Material::Stone>>},
         {"slotRest0L", LookSlotMachine<0, 0, 0>},
         {"slotRest0R", LookSlotMachine<0, 1, 0>},
         {"slotRest1L", LookSlotMachine<1, 0, 0>},
@@ -1024,6 +976,59 @@ const std::map<std::string, Look>& Looks()
         {"flyingMachineL1", setpieces::LookFlyingMachine<Canvas, true, 1>},
         {"sconce", LookPainted<PaintSconce>},
         {"torchBracket", LookPainted<PaintTorchBracket>},
+        {"woodStairR0", LookTile<stairsdoors::StairPartLook<true, 0, stairsdoors::Material::Wood>>},
+        {"woodStairR1", LookTile<stairsdoors::StairPartLook<true, 1, stairsdoors::Material::Wood>>},
+        {"woodStairR2", LookTile<stairsdoors::StairPartLook<true, 2, stairsdoors::Material::Wood>>},
+        {"woodStairR3", LookTile<stairsdoors::StairPartLook<true, 3, stairsdoors::Material::Wood>>},
+        {"stairFill", LookTile<stairsdoors::StairFillLook<stairsdoors::Material::Stone>>},
+        {"woodStairFill", LookTile<stairsdoors::StairFillLook<stairsdoors::Material::Wood>>},
+        {"doorTL", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 0, 0, 2>>},
+        {"doorTR", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 1, 0, 2>>},
+        {"doorBL", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 0, 1, 2>>},
+        {"doorBR", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 1, 1, 2>>},
+        {"doorLockedTR", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Locked, 1, 0, 2>>},
+        {"doorLockedBR", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Locked, 1, 1, 2>>},
+        {"doorOneWayTL", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::OneWay, 0, 0, 2>>},
+        {"doorOneWayTR", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::OneWay, 1, 0, 2>>},
+        {"doorOneWayBR", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::OneWay, 1, 1, 2>>},
+        {"doorwayTL", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Open, 0, 0, 2>>},
+        {"doorwayTR", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Open, 1, 0, 2>>},
+        {"doorwayBL", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Open, 0, 1, 2>>},
+        {"doorwayBR", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Open, 1, 1, 2>>},
+        {"tallDoor00", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 0, 0, 3>>},
+        {"tallDoor10", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 1, 0, 3>>},
+        {"tallDoor01", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 0, 1, 3>>},
+        {"tallDoor11", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 1, 1, 3>>},
+        {"tallDoor02", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 0, 2, 3>>},
+        {"tallDoor12", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 1, 2, 3>>},
+        {"tallDoorLeaf00", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Leaf, 0, 0, 3>>},
+        {"tallDoorLeaf10", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Leaf, 1, 0, 3>>},
+        {"tallDoorLeaf01", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Leaf, 0, 1, 3>>},
+        {"tallDoorLeaf11", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Leaf, 1, 1, 3>>},
+        {"tallDoorLeaf02", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Leaf, 0, 2, 3>>},
+        {"tallDoorLeaf12", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Leaf, 1, 2, 3>>},
+        {"tallDoorSwung00", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Swung, 0, 0, 3>>},
+        {"tallDoorSwung10", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Swung, 1, 0, 3>>},
+        {"tallDoorSwung01", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Swung, 0, 1, 3>>},
+        {"tallDoorSwung11", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Swung, 1, 1, 3>>},
+        {"tallDoorSwung02", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Swung, 0, 2, 3>>},
+        {"tallDoorSwung12", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Swung, 1, 2, 3>>},
+        {"doorBar", LookTile<stairsdoors::DoorBarLook>},
+        {"moonGate00", LookTile<stairsdoors::MoonGateLook<false, 0, 0>>},
+        {"moonGate10", LookTile<stairsdoors::MoonGateLook<false, 1, 0>>},
+        {"moonGate20", LookTile<stairsdoors::MoonGateLook<false, 2, 0>>},
+        {"moonGate01", LookTile<stairsdoors::MoonGateLook<false, 0, 1>>},
+        {"moonGate11", LookTile<stairsdoors::MoonGateLook<false, 1, 1>>},
+        {"moonGate21", LookTile<stairsdoors::MoonGateLook<false, 2, 1>>},
+        {"moonGate02", LookTile<stairsdoors::MoonGateLook<false, 0, 2>>},
+        {"moonGate12", LookTile<stairsdoors::MoonGateLook<false, 1, 2>>},
+        {"moonGate22", LookTile<stairsdoors::MoonGateLook<false, 2, 2>>},
+        {"moonGateOpen00", LookTile<stairsdoors::MoonGateLook<true, 0, 0>>},
+        {"moonGateOpen10", LookTile<stairsdoors::MoonGateLook<true, 1, 0>>},
+        {"moonGateOpen01", LookTile<stairsdoors::MoonGateLook<true, 0, 1>>},
+        {"moonGateOpen11", LookTile<stairsdoors::MoonGateLook<true, 1, 1>>},
+        {"moonGateOpen02", LookTile<stairsdoors::MoonGateLook<true, 0, 2>>},
+        {"moonGateOpen12", LookTile<stairsdoors::MoonGateLook<true, 1, 2>>},
     };
     return looks;
 }
@@ -1051,9 +1056,9 @@ template <bool kRight, int kPart>
 UInt8 StairMask(int x, int y)
 {
     const UInt8 down = kRight ? 2 : 1, up = kRight ? 1 : 2;
-    if (kPart == 1) return StairBodyAt<kRight>(kPart, x, y) || y >= 12 ? down : 0;
+    if (kPart == 1) return stairsdoors::StairBodyAt(kRight, kPart, x, y) || y >= 12 ? down : 0;
     if (kPart == 3 && (kRight ? x < kTile - 4 : x >= 4)) return 0;
-    return StairBodyAt<kRight>(kPart, x, y) ? up : 0;
+    return stairsdoors::StairBodyAt(kRight, kPart, x, y) ? up : 0;
 }
 
 const std::map<SInt16, MaskTile>& MaskTiles()
