@@ -762,6 +762,8 @@ TEST_F(BuiltRooms, TheSlavesKneelUnderTheHeadsTheGameHangsFromTheirMarker)
             for (int dx = -6; dx <= 6; ++dx) colours.insert(sheet.At(x + dx, y));
     }
     EXPECT_GE(colours.size(), 6u);
+}
+
 // Every flame a torch stamp lights on the wall stands on what holds it: a
 // small flame (stamp 14) has its base 8 pixels above its cell's foot, a big
 // one (15) on the foot, both over the cell's middle column, and the pixels
