@@ -52,6 +52,7 @@
 #include "platform/Memory.h"
 #include "platform/Pictures.h"
 #include "tools/builder/Builder.h"
+#include "tools/builder/LooksSetPiecesB.h"
 #include "tools/builder/ThingKit.h"
 
 namespace {
@@ -939,6 +940,17 @@ void LookMarker(Canvas& c, int ox, int oy, UInt32 rgb, UInt16 global)
         }
 }
 
+// A piece showing its part (kColumn, kRow) of a picture kWidth x kHeight
+// pieces large, painted whole in the tones of the piece's colour by a
+// painter of its own file (LooksSetPiecesB.h).
+template <void (*kPaint)(ThingPainter&, const Shades&), int kWidth, int kHeight, int kColumn, int kRow>
+void LookPicturePart(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    ThingPainter p(kWidth * kTile, kHeight * kTile);
+    kPaint(p, ShadesOfRgb(rgb));
+    PutPart(c, ox, oy, p, kColumn, kRow);
+}
+
 const std::map<std::string, Look>& Looks()
 {
     static const std::map<std::string, Look> looks = {
@@ -1002,6 +1014,38 @@ const std::map<std::string, Look>& Looks()
         {"hedgeBox", LookHedgeBox},
         {"tuft", LookTuft},
         {"rock", LookRock},
+        {"cauldronL", LookPicturePart<PaintCauldron, 2, 1, 0, 0>},
+        {"cauldronR", LookPicturePart<PaintCauldron, 2, 1, 1, 0>},
+        {"deskL", LookPicturePart<PaintWizardsDesk, 3, 1, 0, 0>},
+        {"deskM", LookPicturePart<PaintWizardsDesk, 3, 1, 1, 0>},
+        {"deskR", LookPicturePart<PaintWizardsDesk, 3, 1, 2, 0>},
+        {"keyboard", LookPicturePart<PaintKeyboard, 1, 1, 0, 0>},
+        {"slotSign1", LookPicturePart<PaintSlotSign<1>, 1, 1, 0, 0>},
+        {"slotSign2", LookPicturePart<PaintSlotSign<2>, 1, 1, 0, 0>},
+        {"slotSign3", LookPicturePart<PaintSlotSign<3>, 1, 1, 0, 0>},
+        {"slotSign4", LookPicturePart<PaintSlotSign<4>, 1, 1, 0, 0>},
+        {"nameBoard0", LookPicturePart<PaintNameBoard, 2, 2, 0, 0>},
+        {"nameBoard1", LookPicturePart<PaintNameBoard, 2, 2, 1, 0>},
+        {"nameBoard2", LookPicturePart<PaintNameBoard, 2, 2, 0, 1>},
+        {"nameBoard3", LookPicturePart<PaintNameBoard, 2, 2, 1, 1>},
+        {"skull0", LookPicturePart<PaintSkull, 4, 3, 0, 0>},
+        {"skull1", LookPicturePart<PaintSkull, 4, 3, 1, 0>},
+        {"skull2", LookPicturePart<PaintSkull, 4, 3, 2, 0>},
+        {"skull3", LookPicturePart<PaintSkull, 4, 3, 3, 0>},
+        {"skull4", LookPicturePart<PaintSkull, 4, 3, 0, 1>},
+        {"skull5", LookPicturePart<PaintSkull, 4, 3, 1, 1>},
+        {"skull6", LookPicturePart<PaintSkull, 4, 3, 2, 1>},
+        {"skull7", LookPicturePart<PaintSkull, 4, 3, 3, 1>},
+        {"skull9", LookPicturePart<PaintSkull, 4, 3, 1, 2>},
+        {"skull10", LookPicturePart<PaintSkull, 4, 3, 2, 2>},
+        {"hearthBack0", LookPicturePart<PaintColdHearth, 3, 2, 0, 0>},
+        {"hearthHood", LookPicturePart<PaintColdHearth, 3, 2, 1, 0>},
+        {"hearthBack1", LookPicturePart<PaintColdHearth, 3, 2, 0, 1>},
+        {"hearthLogs", LookPicturePart<PaintColdHearth, 3, 2, 1, 1>},
+        {"hearthWood", LookPicturePart<PaintColdHearth, 3, 2, 2, 1>},
+        {"hearthOpen0", LookPicturePart<PaintOpenHearth, 1, 2, 0, 0>},
+        {"hearthOpen1", LookPicturePart<PaintOpenHearth, 1, 2, 0, 1>},
+        {"crackedStone", LookPicturePart<PaintCrackedStone, 1, 1, 0, 0>},
     };
     return looks;
 }
