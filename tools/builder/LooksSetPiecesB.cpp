@@ -4,6 +4,7 @@
 // cracked stone a bomb blasts.
 #include "tools/builder/LooksSetPiecesB.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -171,10 +172,12 @@ void PaintNameBoard(ThingPainter& p, const Shades& main)
     p.Line(6, 6, 14, 6, main.tone[3]);
     p.Line(6, 7, 6, 10, main.tone[3]);
     // Faint streaks of reflection across the glass, darker toward its foot.
-    for (int y = 6; y < 43; ++y)
-        for (int x = 6; x < 59; ++x) {
-            if ((x + y) % 19 == 0 && y < 30) p.Pixel(x, y, main.tone[3]);
-            else if (Dither(x, y) < (y - 20) / 60.0) p.Pixel(x, y, main.tone[1]);
+    for (int y = 5; y < 43; ++y)
+        for (int x = 5; x < 59; ++x) {
+            if (Dither(x, y) < 0.15 + 0.45 * (y - 5) / 38.0)
+                p.Pixel(x, y, main.tone[1]);
+            else if ((x + 2 * y) % 11 == 0)
+                p.Pixel(x, y, main.tone[3]);
         }
     p.Box(13, 48, 51, 58, materials::Gold(), 1);
     Label(p, "LEVELS", 32 - LabelWidth("LEVELS", 1) / 2, 51, 1, materials::Gold().tone[0]);
@@ -198,12 +201,36 @@ void PaintSkull(ThingPainter& p, const Shades& main)
     p.Polygon({{64, 29}, {69, 38}, {64, 36}, {59, 38}}, Hollow(), 2);
     // The upper teeth, which meet the jaw's.
     for (int k = 0; k < 8; ++k) p.Box(37 + 7 * k, 39, 43 + 7 * k, 47, Ivory(), 3);
+    // The bone's shading: darker toward the lower right, lighter toward the
+    // brow's upper left, round the sockets and the nose.
+    auto bone = [&p](int x, int y) {
+        const double cx = x + 0.5, cy = y + 0.5;
+        const bool socket = std::hypot((cx - 45) / 10, (cy - 24) / 8) <= 1.15 || std::hypot((cx - 83) / 10, (cy - 24) / 8) <= 1.15;
+        const bool nose = cy > 28 && cy < 39 && std::abs(cx - 64) < 7;
+        return p.Covered(x, y) && !socket && !nose;
+    };
+    for (int y = 0; y < 39; ++y)
+        for (int x = 0; x < 128; ++x) {
+            if (!bone(x, y)) continue;
+            // Bands of tones from the upper left's light to the lower
+            // right's shadow, checkered where one band meets the next.
+            const double level = 3.0 - 1.9 * std::clamp((x - 22) / 110.0 + y / 80.0, 0.0, 1.0);
+            const double frac = level - std::floor(level);
+            const int tone = std::clamp(int(level) + (frac > 0.7 || (frac > 0.3 && (x + y) % 2 == 0) ? 1 : 0), 1, 4);
+            p.Pixel(x, y, main.tone[std::size_t(tone)]);
+        }
     // A glint deep in each socket, the brow's light and its cracks.
     p.Pixel(42, 22, Ember().tone[3]);
     p.Pixel(80, 22, Ember().tone[3]);
     p.Line(30, 12, 44, 6, main.tone[4]);
-    p.Line(70, 8, 74, 12, main.tone[1]);
-    p.Line(74, 12, 73, 15, main.tone[1]);
+    // The temples' ridges: lit on the left, a glow of reflected light on
+    // the shadowed right.
+    p.Line(26, 16, 32, 30, main.tone[4]);
+    p.Line(100, 6, 104, 18, main.tone[2]);
+    p.Line(104, 18, 99, 30, main.tone[2]);
+    p.Line(101, 6, 105, 18, main.tone[3]);
+    p.Line(70, 8, 74, 12, main.tone[0]);
+    p.Line(74, 12, 73, 15, main.tone[0]);
 }
 
 void PaintColdHearth(ThingPainter& p, const Shades& main)
@@ -216,7 +243,15 @@ void PaintColdHearth(ThingPainter& p, const Shades& main)
     // The hood over the grate: stone courses slanting down to a mantel on a
     // corbel.
     p.Polygon({{32, 0}, {52, 0}, {64, 20}, {32, 20}}, main, 1);
-    for (int y = 5; y < 20; y += 5) p.Line(33, y, 51 + y * 12 / 20, y, main.tone[1]);
+    for (int y = 1; y < 20; ++y)
+        for (int x = 33; x < 51 + y * 12 / 20; ++x) {
+            if (y % 5 == 0 || (x + (y / 5) * 7) % 14 == 0)
+                p.Pixel(x, y, main.tone[1]);
+            else if (Dither(x, y) < (x - 33) / 40.0)
+                p.Pixel(x, y, main.tone[1]);
+            else if (Dither(x, y) > 0.7 + (x - 33) / 40.0)
+                p.Pixel(x, y, main.tone[3]);
+        }
     p.Box(32, 20, 64, 25, main, 2);
     p.Box(58, 25, 64, 31, main, 2);
     // The grate with cold logs and grey ash, and the firewood stacked
@@ -241,11 +276,16 @@ void PaintOpenHearth(ThingPainter& p, const Shades& main)
     p.Polygon({{3, 64}, {3, 30}, {8, 22}, {14, 18}, {20, 19}, {26, 24}, {30, 32}, {30, 64}}, main, 2);
     // The dark deepening into the passage, and broken bricks fallen on its
     // floor.
-    for (int y = 32; y < 55; ++y)
+    const std::pair<double, double> rubble[] = {{6, 60}, {13, 61}, {22, 59}, {27, 61.5}, {9, 56.5}};
+    auto onRubble = [&](int x, int y) {
+        for (const auto& b : rubble)
+            if (x >= b.first - 1 && x < b.first + 6 && y >= b.second - 1 && y < b.second + 4) return true;
+        return false;
+    };
+    for (int y = 26; y < 64; ++y)
         for (int x = 4; x < 30; ++x)
-            if (Dither(x, y) < 0.35 - (y - 32) / 100.0) p.Pixel(x, y, main.tone[3]);
-    for (const auto& b : {std::pair{6.0, 60.0}, {13.0, 61.0}, {22.0, 59.0}, {27.0, 61.5}, {9.0, 56.5}})
-        p.Box(b.first, b.second, b.first + 5, b.second + 3, Soot(), 3);
+            if (!onRubble(x, y) && Dither(x, y) < 0.55 - (y - 26) / 90.0 && p.Covered(x, y)) p.Pixel(x, y, main.tone[3]);
+    for (const auto& b : rubble) p.Box(b.first, b.second, b.first + 5, b.second + 3, Soot(), 3);
 }
 
 void PaintCrackedStone(ThingPainter& p, const Shades& main)
