@@ -1046,6 +1046,9 @@ const std::map<std::string, Look>& Looks()
         {"hearthOpen0", LookPicturePart<PaintOpenHearth, 1, 2, 0, 0>},
         {"hearthOpen1", LookPicturePart<PaintOpenHearth, 1, 2, 0, 1>},
         {"crackedStone", LookPicturePart<PaintCrackedStone, 1, 1, 0, 0>},
+        {"ashlarA", LookPicturePart<PaintAshlar, 2, 1, 0, 0>},
+        {"ashlarB", LookPicturePart<PaintAshlar, 2, 1, 1, 0>},
+        {"vaultCourse", LookPicturePart<PaintVaultCourse, 1, 1, 0, 0>},
     };
     return looks;
 }

@@ -301,3 +301,39 @@ void PaintCrackedStone(ThingPainter& p, const Shades& main)
     p.Line(10, 10, 11, 10, main.tone[4]);
     p.Line(16, 19, 17, 19, main.tone[4]);
 }
+
+namespace {
+
+// Courses of dressed blocks `length` wide and `height` high over the rect,
+// each course's joints moved half a block on, chisel marks here and there.
+void Ashlar(ThingPainter& p, const Shades& main, int width, int top, int bottom, int length, int height)
+{
+    p.Box(0, top, width, bottom, ShadesOf(30, 0.3, 0.12), 0);
+    for (int y = top, course = 0; y < bottom; y += height, ++course)
+        for (int x = -(course % 2) * length / 2; x < width; x += length)
+            p.Box(std::max(x, 0) + 1, y + 1, std::min(x + length, width), std::min(y + height, bottom), main, 1);
+    for (int y = top + 3; y < bottom - 2; ++y)
+        for (int x = 3; x < width - 2; ++x)
+            if (Noise(x, y, 7) > 0.93) p.Pixel(x, y, main.tone[1]);
+}
+
+}  // namespace
+
+void PaintAshlar(ThingPainter& p, const Shades& main)
+{
+    Ashlar(p, main, 64, 0, 32, 32, 16);
+}
+
+void PaintVaultCourse(ThingPainter& p, const Shades& main)
+{
+    Ashlar(p, main, 32, 0, 16, 32, 16);
+    // The voussoirs, their joints leaning as an arch's, and the shadow the
+    // band casts at its foot.
+    p.Box(0, 16, 32, 30, ShadesOf(30, 0.3, 0.12), 0);
+    for (int k = 0; k < 4; ++k) {
+        const double x = 8 * k;
+        p.Polygon({{x + 1, 17}, {x + 8, 17}, {x + 7, 29}, {x + 2, 29}}, main, 1);
+    }
+    p.Line(0, 30, 31, 30, main.tone[0]);
+    p.Line(0, 31, 31, 31, ShadesOf(30, 0.3, 0.12).tone[1]);
+}

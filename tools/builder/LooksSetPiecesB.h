@@ -40,3 +40,10 @@ void PaintColdHearth(ThingPainter& p, const Shades& main);
 void PaintOpenHearth(ThingPainter& p, const Shades& main);
 // A wall block with a crack across it, 32 x 32: the stone a bomb blasts.
 void PaintCrackedStone(ThingPainter& p, const Shades& main);
+// The masonry over a vaulted passage, 64 x 32: courses of large dressed
+// blocks, each lit along its upper left, chisel-marked, on dark mortar; two
+// pieces side by side, the courses' joints staggered.
+void PaintAshlar(ThingPainter& p, const Shades& main);
+// The masonry's lowest course over the passage, 32 x 32: a course of
+// blocks over a band of wedge-shaped voussoirs, their under side in shadow.
+void PaintVaultCourse(ThingPainter& p, const Shades& main);
