@@ -1049,6 +1049,8 @@ const std::map<std::string, Look>& Looks()
         {"ashlarA", LookPicturePart<PaintAshlar, 2, 1, 0, 0>},
         {"ashlarB", LookPicturePart<PaintAshlar, 2, 1, 1, 0>},
         {"vaultCourse", LookPicturePart<PaintVaultCourse, 1, 1, 0, 0>},
+        {"lawnA", LookPicturePart<PaintLawn, 2, 1, 0, 0>},
+        {"lawnB", LookPicturePart<PaintLawn, 2, 1, 1, 0>},
     };
     return looks;
 }

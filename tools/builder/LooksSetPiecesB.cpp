@@ -337,3 +337,26 @@ void PaintVaultCourse(ThingPainter& p, const Shades& main)
     p.Line(0, 30, 31, 30, main.tone[0]);
     p.Line(0, 31, 31, 31, ShadesOf(30, 0.3, 0.12).tone[1]);
 }
+
+void PaintLawn(ThingPainter& p, const Shades& main)
+{
+    // The soil, darker with depth, stones and roots in it.
+    const Shades soil = ShadesOf(28, 0.45, 0.36);
+    p.Box(-2, 7, 66, 34, soil, 0);
+    for (int y = 8; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (Dither(x, y) < (y - 8) / 40.0) p.Pixel(x, y, soil.tone[1]);
+    for (const auto& s : {std::pair{9.0, 17.0}, {30.0, 24.0}, {47.0, 14.0}, {58.0, 26.0}, {20.0, 28.0}})
+        p.Ellipse(s.first, s.second, 2.6, 1.8, materials::Stone(), 1);
+    p.Line(14, 9, 17, 13, soil.tone[3]);
+    p.Line(17, 13, 16, 16, soil.tone[3]);
+    p.Line(40, 9, 38, 12, soil.tone[3]);
+    // The grass: a band over the soil's top, light along its top edge.
+    p.Box(-2, 0, 66, 8, main, 2);
+    for (int x = 0; x < 64; ++x) {
+        p.Pixel(x, 0, (x * 7) % 5 < 2 ? main.tone[4] : main.tone[3]);
+        if ((x * 5) % 7 < 3) p.Pixel(x, 1, main.tone[3]);
+        if ((x * 3) % 7 == 0) p.Pixel(x, 5, main.tone[1]);
+        if ((x * 11) % 9 < 4) p.Pixel(x, 7, main.tone[1]);
+    }
+}

@@ -47,3 +47,7 @@ void PaintAshlar(ThingPainter& p, const Shades& main);
 // The masonry's lowest course over the passage, 32 x 32: a course of
 // blocks over a band of wedge-shaped voussoirs, their under side in shadow.
 void PaintVaultCourse(ThingPainter& p, const Shades& main);
+// A lawn over the earth, 64 x 32: a band of grass, its blades' tips
+// ragged along the top, over brown soil with stones and roots, filling the
+// cells down to their foot; two pieces side by side.
+void PaintLawn(ThingPainter& p, const Shades& main);

@@ -1,7 +1,7 @@
-// The keep's set pieces as the built game loads them: each is drawn as a
-// shaded picture (the loaded sheet's pixels of the piece: several tones, no
-// one tone over most of it), and the witch's cauldron stands on the floor
-// beside her, where the game places her.
+// The keep's set pieces and the fills round them as the built game loads
+// them: each is drawn as a shaded picture (the loaded sheet's pixels of the
+// piece: several tones, no one tone over most of it), and the witch's
+// cauldron stands on the floor beside her, where the game places her.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SetPieceRoom{"Ante Room ll",
                                    {17124, 17125, 17126, 17127, 17381, 17382, 7782, 7783, 8038, 8039,
                                     8040, 8809, 9065}},
-                      SetPieceRoom{"Stone Stair", {1408}}),
+                      SetPieceRoom{"Stone Stair", {1408}}, SetPieceRoom{"Skull Passage", {18316, 18317, 18318}},
+                      SetPieceRoom{"Trouble 2", {7720, 7721, 7976, 7977}}, SetPieceRoom{"Perrin's House", {20999}}),
     [](const ::testing::TestParamInfo<SetPieceRoom>& info) {
         std::string name;
         for (const char* c = info.param.room; *c; ++c)
