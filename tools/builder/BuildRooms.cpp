@@ -1051,6 +1051,8 @@ const std::map<std::string, Look>& Looks()
         {"vaultCourse", LookPicturePart<PaintVaultCourse, 1, 1, 0, 0>},
         {"lawnA", LookPicturePart<PaintLawn, 2, 1, 0, 0>},
         {"lawnB", LookPicturePart<PaintLawn, 2, 1, 1, 0>},
+        {"sootyBricks", LookPicturePart<PaintSootyBricks<false>, 1, 1, 0, 0>},
+        {"sootyBricksTop", LookPicturePart<PaintSootyBricks<true>, 1, 1, 0, 0>},
     };
     return looks;
 }

@@ -360,3 +360,20 @@ void PaintLawn(ThingPainter& p, const Shades& main)
         if ((x * 11) % 9 < 4) p.Pixel(x, 7, main.tone[1]);
     }
 }
+
+template <bool kFade>
+void PaintSootyBricks(ThingPainter& p, const Shades& main)
+{
+    // The wall's courses are 8 rows, joints every 16 pixels staggered by 8:
+    // soot settles thickest under each course's top and along the joints.
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const int course = y / 8, inCourse = y % 8, joint = (x + (course % 2) * 8) % 16;
+            double soot = 0.45 + (inCourse < 2 ? 0.2 : 0) + (joint == 14 || joint == 0 ? 0.15 : 0);
+            if (kFade) soot *= (y + 1) / 33.0;
+            if (Dither(x, y) < soot) p.Pixel(x, y, Dither(x + 1, y) < soot * 0.5 ? main.tone[0] : main.tone[1]);
+        }
+}
+
+template void PaintSootyBricks<false>(ThingPainter&, const Shades&);
+template void PaintSootyBricks<true>(ThingPainter&, const Shades&);

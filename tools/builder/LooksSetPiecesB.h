@@ -51,3 +51,9 @@ void PaintVaultCourse(ThingPainter& p, const Shades& main);
 // ragged along the top, over brown soil with stones and roots, filling the
 // cells down to their foot; two pieces side by side.
 void PaintLawn(ThingPainter& p, const Shades& main);
+// Soot blackening the wall over a fire, 32 x 32, laid over the wall: dark
+// specks, thicker in the bricks' courses of the `bricks` look toward their
+// joints; kFade: thinning out toward the piece's top, where the clean wall
+// goes on.
+template <bool kFade>
+void PaintSootyBricks(ThingPainter& p, const Shades& main);
