@@ -55,6 +55,7 @@
 #include "tools/builder/LooksSetPiecesA.h"
 #include "tools/builder/LooksLights.h"
 #include "tools/builder/LooksStairsDoors.h"
+#include "tools/builder/LooksSetPiecesB.h"
 #include "tools/builder/ThingKit.h"
 
 namespace {
@@ -902,6 +903,17 @@ void LookTile(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
                 c.Set16(ox + x, oy + y, t[std::size_t(y)][std::size_t(x)]);
 }
 
+// A piece showing its part (kColumn, kRow) of a picture kWidth x kHeight
+// pieces large, painted whole in the tones of the piece's colour by a
+// painter of its own file (LooksSetPiecesB.h).
+template <void (*kPaint)(ThingPainter&, const Shades&), int kWidth, int kHeight, int kColumn, int kRow>
+void LookPicturePart(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+{
+    ThingPainter p(kWidth * kTile, kHeight * kTile);
+    kPaint(p, ShadesOfRgb(rgb));
+    PutPart(c, ox, oy, p, kColumn, kRow);
+}
+
 const std::map<std::string, Look>& Looks()
 {
     static const std::map<std::string, Look> looks = {
@@ -1029,6 +1041,45 @@ const std::map<std::string, Look>& Looks()
         {"moonGateOpen11", LookTile<stairsdoors::MoonGateLook<true, 1, 1>>},
         {"moonGateOpen02", LookTile<stairsdoors::MoonGateLook<true, 0, 2>>},
         {"moonGateOpen12", LookTile<stairsdoors::MoonGateLook<true, 1, 2>>},
+        {"cauldronL", LookPicturePart<PaintCauldron, 2, 1, 0, 0>},
+        {"cauldronR", LookPicturePart<PaintCauldron, 2, 1, 1, 0>},
+        {"deskL", LookPicturePart<PaintWizardsDesk, 3, 1, 0, 0>},
+        {"deskM", LookPicturePart<PaintWizardsDesk, 3, 1, 1, 0>},
+        {"deskR", LookPicturePart<PaintWizardsDesk, 3, 1, 2, 0>},
+        {"keyboard", LookPicturePart<PaintKeyboard, 1, 1, 0, 0>},
+        {"slotSign1", LookPicturePart<PaintSlotSign<1>, 1, 1, 0, 0>},
+        {"slotSign2", LookPicturePart<PaintSlotSign<2>, 1, 1, 0, 0>},
+        {"slotSign3", LookPicturePart<PaintSlotSign<3>, 1, 1, 0, 0>},
+        {"slotSign4", LookPicturePart<PaintSlotSign<4>, 1, 1, 0, 0>},
+        {"nameBoard0", LookPicturePart<PaintNameBoard, 2, 2, 0, 0>},
+        {"nameBoard1", LookPicturePart<PaintNameBoard, 2, 2, 1, 0>},
+        {"nameBoard2", LookPicturePart<PaintNameBoard, 2, 2, 0, 1>},
+        {"nameBoard3", LookPicturePart<PaintNameBoard, 2, 2, 1, 1>},
+        {"skull0", LookPicturePart<PaintSkull, 4, 3, 0, 0>},
+        {"skull1", LookPicturePart<PaintSkull, 4, 3, 1, 0>},
+        {"skull2", LookPicturePart<PaintSkull, 4, 3, 2, 0>},
+        {"skull3", LookPicturePart<PaintSkull, 4, 3, 3, 0>},
+        {"skull4", LookPicturePart<PaintSkull, 4, 3, 0, 1>},
+        {"skull5", LookPicturePart<PaintSkull, 4, 3, 1, 1>},
+        {"skull6", LookPicturePart<PaintSkull, 4, 3, 2, 1>},
+        {"skull7", LookPicturePart<PaintSkull, 4, 3, 3, 1>},
+        {"skull9", LookPicturePart<PaintSkull, 4, 3, 1, 2>},
+        {"skull10", LookPicturePart<PaintSkull, 4, 3, 2, 2>},
+        {"hearthBack0", LookPicturePart<PaintColdHearth, 3, 2, 0, 0>},
+        {"hearthHood", LookPicturePart<PaintColdHearth, 3, 2, 1, 0>},
+        {"hearthBack1", LookPicturePart<PaintColdHearth, 3, 2, 0, 1>},
+        {"hearthLogs", LookPicturePart<PaintColdHearth, 3, 2, 1, 1>},
+        {"hearthWood", LookPicturePart<PaintColdHearth, 3, 2, 2, 1>},
+        {"hearthOpen0", LookPicturePart<PaintOpenHearth, 1, 2, 0, 0>},
+        {"hearthOpen1", LookPicturePart<PaintOpenHearth, 1, 2, 0, 1>},
+        {"crackedStone", LookPicturePart<PaintCrackedStone, 1, 1, 0, 0>},
+        {"ashlarA", LookPicturePart<PaintAshlar, 2, 1, 0, 0>},
+        {"ashlarB", LookPicturePart<PaintAshlar, 2, 1, 1, 0>},
+        {"vaultCourse", LookPicturePart<PaintVaultCourse, 1, 1, 0, 0>},
+        {"lawnA", LookPicturePart<PaintLawn, 2, 1, 0, 0>},
+        {"lawnB", LookPicturePart<PaintLawn, 2, 1, 1, 0>},
+        {"sootyBricks", LookPicturePart<PaintSootyBricks<false>, 1, 1, 0, 0>},
+        {"sootyBricksTop", LookPicturePart<PaintSootyBricks<true>, 1, 1, 0, 0>},
     };
     return looks;
 }
