@@ -46,6 +46,7 @@ struct ApplInfo {
                                     const Rect* maskRect, SInt8 mode);
     using AdvanceRippleProc = void (*)(RippleWave* wave);
     using PrefsKeyProc = const char* (*)(SInt16 index);
+    using FrameSheetProc = bool (*)(SInt16 array);
 
     // Zero record, 640 x 480, bundle resources on.
     ApplInfo();
@@ -164,6 +165,11 @@ struct ApplInfo {
     // that key's name damaged on the disk, any other a stranger's and kept;
     // null, the file's keys are kept unjudged.
     PrefsKeyProc customPrefsKey;
+    // Whether the frames of a frame-list entry are cut from another sheet
+    // than the one their layout is loaded with (the application's drawers
+    // take another pixmap for them): a layout's frame is held to its sheet's
+    // bounds unless this says so. Null: every frame lies on its layout's sheet.
+    FrameSheetProc frameOnOtherSheet;
 };
 
 extern ApplInfo APPL;

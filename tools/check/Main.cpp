@@ -20,6 +20,7 @@
 #include "engine/core/Appl.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Files.h"
+#include "game/render/SheetPictures.h"
 #include "game/shell/DataFiles.h"
 #include "platform/Files.h"
 #include "platform/Reporter.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv)
     APPL.SetCreatorCode(kGameCreator);
     APPL.gameDepth = 16;
     APPL.auxDepth = 16;
+    APPL.frameOnOtherSheet = FrameOnOtherSheet;
     SetUpHomeFile();
     int faults = 0;
     if (homeFILE.refNum == mac::kSystemResFile) {
