@@ -29,7 +29,6 @@
 #include "game/shell/TestRun.h"
 #include "game/frontend/FrontEnd.h"
 #include "game/render/Ripple.h"
-#include "game/render/SheetPictures.h"
 #include "game/rooms/ShadowTable.h"
 #include "platform/Padwright.h"
 
@@ -353,7 +352,6 @@ void FillApplicationRecord()
     APPL.loadCustomPrefs = LoadCustomPrefs;
     APPL.saveCustomPrefs = SavePlayerPrefs;
     APPL.customPrefsKey = GamePrefsKey;
-    APPL.frameOnOtherSheet = FrameOnOtherSheet;
     APPL.prefsDialog = PrefsDialog;
     APPL.videoFadeIn = VideoFadeIn;
     APPL.videoFadeOut = VideoFadeOut;

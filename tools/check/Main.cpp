@@ -20,7 +20,6 @@
 #include "engine/core/Appl.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Files.h"
-#include "game/render/SheetPictures.h"
 #include "game/shell/DataFiles.h"
 #include "platform/Files.h"
 #include "platform/Reporter.h"
@@ -87,7 +86,6 @@ int main(int argc, char** argv)
     APPL.SetCreatorCode(kGameCreator);
     APPL.gameDepth = 16;
     APPL.auxDepth = 16;
-    APPL.frameOnOtherSheet = FrameOnOtherSheet;
     SetUpHomeFile();
     int faults = 0;
     if (homeFILE.refNum == mac::kSystemResFile) {

@@ -152,6 +152,16 @@ protected:
         return err;
     }
 
+    // The run array as registered, nothing loaded into it; no reports.
+    void FreshRun()
+    {
+        for (Frame& f : runStore) f = Frame();
+        runStore[0].SetArrayName("runFRAME"_p);
+        runStore[0].SetArraySize(4);
+        runStore[0].SetFrameCount(4);
+        mac::ReporterReset();
+    }
+
     void ExpectOneDamageAlert()
     {
         ASSERT_EQ(mac::ReporterCount(), 1);
@@ -432,11 +442,7 @@ TEST_F(FrameListTest, DamagedBytesGiveOneAlertAndKeepWhatWasSound)
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (Frame& f : runStore) f = Frame();
-        runStore[0].SetArrayName("runFRAME"_p);
-        runStore[0].SetArraySize(4);
-        runStore[0].SetFrameCount(4);
-        mac::ReporterReset();
+        FreshRun();
         EXPECT_EQ(Read(c.bytes), kBadLayoutErr);
         ExpectOneDamageAlert();
         EXPECT_EQ(runStore[0].frameName[0] != 0, c.firstApplied);
@@ -486,11 +492,7 @@ TEST_F(FrameListTest, AFrameOutsideItsSheetOrAnArrayOfSizeZeroIsRefusedByItsReco
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (Frame& f : runStore) f = Frame();
-        runStore[0].SetArrayName("runFRAME"_p);
-        runStore[0].SetArraySize(4);
-        runStore[0].SetFrameCount(4);
-        mac::ReporterReset();
+        FreshRun();
         const bool sound = c.detail[0] == 0;
         EXPECT_EQ(Read(LayoutBytes({c.first, c.second, Plain("run2", 2), Plain("run3", 3)}),
                        c.withSheet ? sheet : nullptr),
