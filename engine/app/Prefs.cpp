@@ -370,57 +370,73 @@ bool KeyIs(const unsigned char* key, const char* name)
     return std::strlen(name) == key[0] && std::memcmp(key + 1, name, key[0]) == 0;
 }
 
-struct AudioKeyFinder {
+// Whether key is name with exactly one byte changed (the same length).
+bool OneByteFrom(const unsigned char* key, const char* name)
+{
+    if (std::strlen(name) != key[0]) return false;
+    int changed = 0;
+    for (UInt8 i = 0; i < key[0]; ++i) changed += key[1 + i] != UInt8(name[i]);
+    return changed == 1;
+}
+
+// A key of the file held against the names known at its level: one of them,
+// one of them with a byte changed on the disk (damage), or anything else (a
+// stranger's key, kept). Its calls also serve the audio keys' visitor.
+struct KeyJudge {
     const unsigned char* key;
-    bool found = false;
+    bool known = false;
+    bool near = false;
+    void Name(const char* name)
+    {
+        known = known || KeyIs(key, name);
+        near = near || OneByteFrom(key, name);
+    }
+    bool Damaged() const { return !known && near; }
     template <typename M>
     void Flag(const char* k, M)
     {
-        found = found || KeyIs(key, k);
+        Name(k);
     }
     template <typename M>
     void Integer(const char* k, M, SInt64, SInt64)
     {
-        found = found || KeyIs(key, k);
+        Name(k);
     }
     template <typename M>
     void Size(const char* k, M)
     {
-        found = found || KeyIs(key, k);
+        Name(k);
     }
     template <typename M>
     void Voices(const char* k, M)
     {
-        found = found || KeyIs(key, k);
+        Name(k);
     }
     template <typename M>
     void Rate(const char* k, M)
     {
-        found = found || KeyIs(key, k);
+        Name(k);
     }
 };
 
-bool RootKeyKnown(const unsigned char* key)
+void RootNames(KeyJudge& judge)
 {
-    for (const char* k : kEngineRootKeys)
-        if (KeyIs(key, k)) return true;
-    return APPL.customPrefsKey && APPL.customPrefsKey(key);
+    for (const char* k : kEngineRootKeys) judge.Name(k);
+    for (SInt16 i = 0; const char* k = APPL.customPrefsKey(i); ++i) judge.Name(k);
 }
 
-bool AudioKeyKnown(const unsigned char* key)
-{
-    AudioKeyFinder finder{key};
-    VisitAudioKeys(finder);
-    return finder.found;
-}
+void AudioNames(KeyJudge& judge) { VisitAudioKeys(judge); }
 
-// Removes the children of dict whose keys are not known; whether any was.
-bool DropUnknownKeys(PlistTag* dict, bool (*known)(const unsigned char* key))
+// Removes the children of dict whose keys are damaged names of its level;
+// whether any was.
+bool DropDamagedKeys(PlistTag* dict, void (*names)(KeyJudge& judge))
 {
     bool dropped = false;
     for (UInt16 i = dict ? dict->NumChildren() : 0; i-- > 0;) {
         PlistTag* child = dict->GetChild(i);
-        if (known(child->name)) continue;
+        KeyJudge judge{child->name};
+        names(judge);
+        if (!judge.Damaged()) continue;
         child->Delete();
         dropped = true;
     }
@@ -464,13 +480,14 @@ bool LoadPrefsTree(PlistTag& root, bool* whole)
     // error means the file could not be read, and nobody may write over it.
     prefsTEXT.clear();
     if (err != 0 && err != -1) return false;
-    // When the application names its keys, every key of the file is known,
-    // and one nobody knows is a key name damaged on the disk: the setting it
-    // named takes its default like any other damage, and the key goes.
+    // When the application names its keys, a key nobody knows that is one
+    // byte from a known key of its length is that key's name damaged on the
+    // disk: the setting it named takes its default like any other damage,
+    // and the key goes. Any other key is a stranger's and is kept.
     bool unknown = false;
     if (APPL.customPrefsKey) {
-        unknown = DropUnknownKeys(&root, RootKeyKnown);
-        unknown = DropUnknownKeys(root.FindDictionary("Audio Prefs", 0), AudioKeyKnown) || unknown;
+        unknown = DropDamagedKeys(&root, RootNames);
+        unknown = DropDamagedKeys(root.FindDictionary("Audio Prefs", 0), AudioNames) || unknown;
     }
     TextBuffer text;
     const bool textRead = text.LoadFile(&prefsFILE) == 0;

@@ -45,7 +45,8 @@ struct ApplInfo {
                                     const Rect* srcRect, const Rect* dstRect, const Rect* clip, const RippleWave* wave,
                                     const Rect* maskRect, SInt8 mode);
     using AdvanceRippleProc = void (*)(RippleWave* wave);
-    using PrefsKeyProc = bool (*)(const unsigned char* key);
+    using PrefsKeyProc = const char* (*)(SInt16 index);
+    using FrameSheetProc = bool (*)(SInt16 array);
 
     // Zero record, 640 x 480, bundle resources on.
     ApplInfo();
@@ -158,11 +159,17 @@ struct ApplInfo {
     SaveDemoProc saveDemo;
     RippleBitsProc rippleBits;
     AdvanceRippleProc advanceRipple;
-    // Whether a key of the preferences file's root dictionary is one of the
-    // application's own. Installed, it makes every key of the file known, so
-    // that one nobody knows is found as damage (a key name changed on the
-    // disk); null, the file's keys are kept unjudged.
+    // The application's own keys of the preferences file's root dictionary,
+    // by index from 0, null past the last. Installed, it makes the file's
+    // keys judged: an unknown key one byte from a known key of its length is
+    // that key's name damaged on the disk, any other a stranger's and kept;
+    // null, the file's keys are kept unjudged.
     PrefsKeyProc customPrefsKey;
+    // Whether the frames of a frame-list entry are cut from another sheet
+    // than the one their layout is loaded with (the application's drawers
+    // take another pixmap for them): a layout's frame is held to its sheet's
+    // bounds unless this says so. Null: every frame lies on its layout's sheet.
+    FrameSheetProc frameOnOtherSheet;
 };
 
 extern ApplInfo APPL;

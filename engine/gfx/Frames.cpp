@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "engine/core/Appl.h"
 #include "engine/core/Alerts.h"
@@ -350,10 +351,28 @@ bool ApplyRecord(const LayoutRecord& r, Frame& frame, SInt16 frameCount, mac::Pi
     return sound;
 }
 
-void ReportDamagedLayout(const unsigned char* name, const char* why)
+// Why a record's frame rect cannot be cut from its sheet, or null: no edge
+// may lie before its opposite, and the rect lies inside the sheet's bounds
+// (read without its sheet, inside the largest sheet a layout may cut from).
+const char* RectFault(const Rect& r, mac::PixMapHandle sheet)
+{
+    if (r.right < r.left || r.bottom < r.top) return "is turned inside out";
+    const Rect bounds = sheet && *sheet ? (*sheet)->bounds : Rect{0, 0, kMaxLayoutSheetSide, kMaxLayoutSheetSide};
+    if (r.left < bounds.left || r.top < bounds.top || r.right > bounds.right || r.bottom > bounds.bottom)
+        return sheet ? "lies outside its sheet" : "lies past the largest sheet";
+    return nullptr;
+}
+
+// "The frame "<record's name>" <what>." for the damage alert.
+std::string RecordDamage(const LayoutRecord& r, const char* what)
+{
+    return "The frame \"" + std::string(reinterpret_cast<const char*>(r.name + 1), r.name[0]) + "\" " + what + ".";
+}
+
+void ReportDamagedLayout(const unsigned char* name, const std::string& why)
 {
     ParamText_(name, nullptr, nullptr, nullptr);
-    AlertDialog("The layout \"^0\" is damaged: some of its frames were not loaded."_p, PStr(why), "OK"_p);
+    AlertDialog("The layout \"^0\" is damaged: some of its frames were not loaded."_p, PStr(why.c_str()), "OK"_p);
 }
 
 }  // namespace
@@ -373,9 +392,9 @@ OSErr ReadLayout(const UInt8* data, std::size_t size, const unsigned char* name,
     if (records == 0) return mac::noErr;
 
     const SInt16 listed = (APPL.frameList && APPL.frameCount) ? std::max<SInt16>(*APPL.frameCount, 0) : 0;
-    const char* damage = nullptr;  // the first thing found wrong
-    auto note = [&damage](const char* why) {
-        if (!damage) damage = why;
+    std::string damage;  // the first thing found wrong
+    auto note = [&damage](const std::string& why) {
+        if (damage.empty()) damage = why;
     };
 
     SInt16 entry = -1;     // frame-list entry being filled
@@ -414,6 +433,10 @@ OSErr ReadLayout(const UInt8* data, std::size_t size, const unsigned char* name,
             if (r.dims[0] < 0 || r.dims[1] < 0 || r.dims[2] < 0) {
                 note("A frame record has a negative dimension.");
                 r.hasDims = 0;
+            } else if (r.dims[0] == 0) {
+                // An array steps through its first dimension: it has no size.
+                note(RecordDamage(r, "gives its array a size of 0"));
+                r.hasDims = 0;
             } else {
                 total = SInt32(r.dims[0]) * (r.dims[1] ? r.dims[1] : 1) * (r.dims[2] ? r.dims[2] : 1);
                 if (total > frameCount) note("The layout gives an array more frames than the program registers.");
@@ -425,8 +448,13 @@ OSErr ReadLayout(const UInt8* data, std::size_t size, const unsigned char* name,
             total = frameCount;
         }
 
+        // A frame that cannot be cut from its sheet is left as it was; the
+        // record still takes its place in the array.
+        const bool otherSheet = APPL.frameOnOtherSheet && APPL.frameOnOtherSheet(entry);
+        const char* rectFault = RectFault(r.rect, otherSheet ? nullptr : sheet);
+        if (rectFault) note(RecordDamage(r, rectFault));
         if (index < frameCount) {
-            if (!ApplyRecord(r, first[index], frameCount, sheet))
+            if (!rectFault && !ApplyRecord(r, first[index], frameCount, sheet))
                 note("A frame record names an align point outside 0-7.");
         } else {
             note("The layout gives an array more frames than the program registers.");
@@ -439,7 +467,7 @@ OSErr ReadLayout(const UInt8* data, std::size_t size, const unsigned char* name,
             ++index;
         }
     }
-    if (damage) {
+    if (!damage.empty()) {
         ReportDamagedLayout(name, damage);
         return kBadLayoutErr;
     }

@@ -148,14 +148,22 @@ extern FileClass layoutsFOLD;
 // and the error is returned; a layout that does not fit is kBadLayoutErr.
 OSErr LoadLayout(const unsigned char* name, mac::PixMapHandle sheet);
 
+// The largest sheet, on either side, a layout read without its sheet may cut
+// its frames from.
+constexpr SInt16 kMaxLayoutSheetSide = 4096;
+
 // The byte reader of LoadLayout: applies one 'layo' record of `size` bytes to
 // the frames registered in the application's frame list. Nothing is read
 // outside the bytes and nothing is written outside the registered arrays: an
 // array takes at most its frame count of records (its surplus records are
 // skipped), records beyond the last registered array are dropped, and align
-// point indices outside 0-7 are skipped. A start array that is not in the
-// list is reported and nothing is written; any other damage is reported by
-// one alert naming the layout, after everything sound has been applied.
+// point indices outside 0-7 are skipped. A frame whose rect is turned inside
+// out or lies outside `sheet` (without one, or for an array the application
+// cuts from another sheet (APPL.frameOnOtherSheet), past
+// kMaxLayoutSheetSide) is left as it was, and an array given a size of 0 keeps its own: the alert's detail
+// names the record. A start array that is not in the list is reported and
+// nothing is written; any other damage is reported by one alert naming the
+// layout, after everything sound has been applied.
 // Returns 0 or kBadLayoutErr.
 OSErr ReadLayout(const UInt8* data, std::size_t size, const unsigned char* name, mac::PixMapHandle sheet);
 

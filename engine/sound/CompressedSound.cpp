@@ -79,6 +79,13 @@ SInt32 ClampBytes(SInt64 bytes)
 
 }  // namespace
 
+bool SoundFileThere(const char* path, const char* folder)
+{
+    std::string full;
+    bool exists = false;
+    return PathInFolder(folder ? folder : soundsFoldURL, path, &full, &exists) && exists;
+}
+
 CompressedSound::CompressedSound() {}
 CompressedSound::~CompressedSound() { Dispose(); }
 

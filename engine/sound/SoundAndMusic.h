@@ -63,6 +63,14 @@ struct SndCommand2 : mac::SndCommand {
 
 void LoadSound(SndCommand2* sound, UInt32 type, mac::ConstStr255Param name, UInt8 instrument, char rateDivisor);
 OSErr LoadSoundFile(SndCommand2* sound, const char* path, char rateDivisor);
+// Whether the sound file `path` is there, inside `folder` (null: the sounds
+// folder): one that is there but does not load is damaged, not missing.
+bool SoundFileThere(const char* path, const char* folder);
+// Tells the player, once a run, that sound files are damaged (`count` of
+// them, `first` among them) and that the game plays on without them; later
+// calls say nothing.
+void ReportDamagedSounds(const char* first, int count);
+void ResetDamagedSoundsForTesting();
 UInt8 CheckSound(SndCommand2* sound);
 void DisposeSound(SndCommand2* sound);
 
@@ -359,6 +367,9 @@ public:
 // Every music object, in construction order. Never destroyed.
 extern AtomicItemListTemplate<Music*>& musicLIST;
 
+// Opens the music file `fileName` in the music folder: 0, or -1 with the
+// music playing nothing; a file that is there but does not load is reported
+// as damaged (ReportDamagedSounds).
 SInt32 LoadMusicFile(Music* music, const char* fileName);
 void PlayMusic(Music* music, UInt8 ignored);
 void StopMusic(Music* music);

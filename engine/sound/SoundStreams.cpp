@@ -364,6 +364,7 @@ SInt32 LoadMusicFile(Music* music, const char* fileName)
     if (!fileName || !music->Load(fileName, musicFoldURL)) {
         // Whatever failed, the old stream is gone: the music plays nothing.
         music->CompressedSound::Dispose();
+        if (fileName && SoundFileThere(fileName, musicFoldURL)) ReportDamagedSounds(fileName, 1);
         return -1;
     }
     CToPStr(fileName, music->name);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Alerts.h"
@@ -18,6 +19,7 @@
 #include "engine/core/ResourceData.h"
 #include "engine/sound/SoundAndMusic.h"
 #include "engine/sound/SoundMixers.h"
+#include "engine/core/TextUtils.h"
 #include "platform/Endian.h"
 #include "platform/Events.h"
 #include "platform/Memory.h"
@@ -477,6 +479,27 @@ OSErr LoadSoundFile(SndCommand2* sound, const char* path, char rateDivisor)
     source.Dispose();
     return err;
 }
+
+namespace {
+bool damagedSoundsTold = false;
+}  // namespace
+
+void ReportDamagedSounds(const char* first, int count)
+{
+    if (damagedSoundsTold || count < 1) return;
+    damagedSoundsTold = true;
+    Str255 name, number;
+    CToPStr(first ? first : "", name);
+    CToPStr(std::to_string(count).c_str(), number);
+    ParamText_(name, number, nullptr, nullptr);
+    if (count == 1)
+        AlertDialog("The sound file \"^0\" is damaged: the game plays on without it."_p, "LoadSounds()"_p, "OK"_p);
+    else
+        AlertDialog("^1 sound files are damaged, \"^0\" among them: the game plays on without them."_p,
+                    "LoadSounds()"_p, "OK"_p);
+}
+
+void ResetDamagedSoundsForTesting() { damagedSoundsTold = false; }
 
 OSErr LoadSoundData(SndCommand2* sound, Handle sndResource, mac::ConstStr255Param name, UInt8 instrument,
                     char rateDivisor)

@@ -289,3 +289,7 @@ constexpr const char* FrameSheetOf(int id)
         if (f.id == id) return f.sheet;
     return nullptr;
 }
+
+// The application record's frameOnOtherSheet: the arrays above, whose layout
+// cannot hold them to its own sheet.
+inline bool FrameOnOtherSheet(SInt16 id) { return FrameSheetOf(id) != nullptr; }

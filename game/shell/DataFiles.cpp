@@ -579,19 +579,49 @@ const char* GameSoundPath(int i)
     return i >= 0 && i < int(sizeof kSoundPlans / sizeof kSoundPlans[0]) ? kSoundPlans[i].path : nullptr;
 }
 
+namespace {
+
+// Loads "<path>.aiff" from the sounds folder: 0, or -43 when it is missing or
+// damaged; `damaged` tells which (a file there that does not load).
+OSErr LoadEffect(SndCommand2* sound, const char* path, bool* damaged)
+{
+    const std::string file = std::string(path) + ".aiff";
+    *damaged = false;
+    if (LoadSoundFile(sound, file.c_str(), 1) == mac::noErr) return mac::noErr;
+    *damaged = SoundFileThere(file.c_str(), nullptr);
+    return -43;
+}
+
+}  // namespace
+
 void LoadSounds()
 {
     LoadSound(&shieldSND, mac::FourCC("snd "), "Shield"_p, 0, 1);
-    // Missing effects stay unloaded: playing them does nothing.
-    int loaded = 0;
+    LoadEffects();
+}
+
+void LoadEffects()
+{
+    // Missing effects stay unloaded: playing them does nothing. Damaged ones
+    // too, and the player is told of them once, all together.
+    int loaded = 0, damaged = 0;
+    std::string firstDamaged;
+    auto load = [&](SndCommand2* sound, const char* path) {
+        bool harmed = false;
+        if (LoadEffect(sound, path, &harmed) == mac::noErr) ++loaded;
+        if (harmed && damaged++ == 0) firstDamaged = std::string(path) + ".aiff";
+    };
     for (const SoundPlan& plan : kSoundPlans) {
-        if (LoadGHSound(plan.sound, plan.path) == mac::noErr) ++loaded;
+        load(plan.sound, plan.path);
         if (plan.sound == &platformSND) {
             LoadSoundFile(&bladeSND, "Henchmen/Whip Swoop.aiff", 2);
         }
-        // The drawbridge's slam is the falling weight's sound.
-        if (plan.sound == &weightSND) LoadGHSound(&dbridgeSND[1], plan.path);
+        // The drawbridge's slam is the falling weight's sound (its damage
+        // is counted with the weight's).
+        bool again = false;
+        if (plan.sound == &weightSND) LoadEffect(&dbridgeSND[1], plan.path, &again);
     }
+    ReportDamagedSounds(firstDamaged.c_str(), damaged);
     // How many effects came, for the start-up trace.
     if (startupTRACE) startupTRACE((std::to_string(loaded) + " effects loaded").c_str());
 }
@@ -599,8 +629,10 @@ void LoadSounds()
 OSErr LoadGHSound(SndCommand2* sound, const char* path)
 {
     // The path is relative to the sounds folder.
-    const std::string file = std::string(path) + ".aiff";
-    return LoadSoundFile(sound, file.c_str(), 1) == mac::noErr ? OSErr(mac::noErr) : OSErr(-43);
+    bool damaged = false;
+    const OSErr err = LoadEffect(sound, path, &damaged);
+    if (damaged) ReportDamagedSounds((std::string(path) + ".aiff").c_str(), 1);
+    return err;
 }
 
 SInt16 castleFONT = 0, chanceryFONT = 0, berlinFONT = 0, hoboFONT = 0, newyorkFONT = 0, appleChanceryFONT = 0,

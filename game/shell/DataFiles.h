@@ -199,8 +199,11 @@ extern Rect bossRECT;
 // shadow mask, the offscreen pixmaps, the sounds, the hand cursor (made
 // current) and the layouts.
 void LoadResources();
-// The sound effects (missing ones stay unloaded; playing them does nothing).
+// The sound effects: the shield's of the current file, then LoadEffects.
 void LoadSounds();
+// The effects of the sounds folder (missing or damaged ones stay unloaded;
+// playing them does nothing). Damaged ones are told once, all in one alert.
+void LoadEffects();
 // Finds the "Layouts" folder beside the program or in the install's data
 // folder; when there is none, an alert, and loading goes on.
 void SetupLayoutsFolder();
@@ -208,7 +211,8 @@ void SetupLayoutsFolder();
 void LoadLayouts();
 
 // Loads the effect "<path>.aiff" of the sounds folder; 0, or -43 when it
-// cannot be opened.
+// cannot be opened. A file there that does not load is told as damaged
+// (once a run: ReportDamagedSounds).
 OSErr LoadGHSound(SndCommand2* sound, const char* path);
 
 // Plays a sound placed at the centre of r in screen coordinates (mirrored
@@ -228,7 +232,7 @@ void PlayLevelSound_GH3_(Level* level, SndCommand2* sound, MixerChannel* voice, 
 void DisposeResources();
 
 // The path (in the sounds folder, without ".aiff") of the i-th effect that
-// LoadSounds loads with LoadGHSound, or null past the last one.
+// LoadSounds loads, or null past the last one.
 const char* GameSoundPath(int i);
 
 // The engine's pixmap-lock hooks; nothing to do.

@@ -1,6 +1,7 @@
 #include "game/shell/FrameList.h"
 
 #include "engine/core/Appl.h"
+#include "game/render/SheetPictures.h"
 
 #define GH3_DEFINE_FRAME_ARRAY(name, count) Frame name[count];
 GH3_FRAME_ARRAYS(GH3_DEFINE_FRAME_ARRAY)
@@ -20,7 +21,9 @@ void SetupFrames()
 #define GH3_REGISTER_FRAME_ARRAY(name, count) RegisterFrameArray(frameLIST, &curFrame, name, #name ""_p);
     GH3_FRAME_ARRAYS(GH3_REGISTER_FRAME_ARRAY)
 #undef GH3_REGISTER_FRAME_ARRAY
-    // The engine's sprite code finds frames by id through these.
+    // The engine's sprite code finds frames by id through these; the layouts
+    // hold each frame to its sheet but those cut from another.
     APPL.frameList = frameLIST;
     APPL.frameCount = &curFrame;
+    APPL.frameOnOtherSheet = FrameOnOtherSheet;
 }

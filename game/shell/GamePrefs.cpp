@@ -91,14 +91,11 @@ UInt8 Preferences::operator[](SInt16 index) const { return this->*kFields[index]
 
 const char* GamePrefKey(SInt16 index) { return index >= 0 && index < kNumGamePrefs ? kFields[index].key : nullptr; }
 
-bool IsGamePrefsKey(const unsigned char* key)
+const char* GamePrefsKey(SInt16 index)
 {
-    auto is = [key](const char* name) {
-        return std::strlen(name) == key[0] && std::memcmp(key + 1, name, key[0]) == 0;
-    };
-    for (const PrefField& f : kFields)
-        if (is(f.key)) return true;
-    return is(kPreviousHero) || is(kPreviousLevel);
+    if (index == kNumGamePrefs) return kPreviousHero;
+    if (index == kNumGamePrefs + 1) return kPreviousLevel;
+    return GamePrefKey(index);
 }
 
 void NewCustomPrefs()

@@ -53,10 +53,10 @@ extern Str31 prevLEVEL;
 
 // The key of a value in the preferences file ("Enhanced FPS" ...), or null.
 const char* GamePrefKey(SInt16 index);
-// Whether a key of the preferences file's root is one of the game's (a
-// value or a name): the application record's hook that lets the engine find
-// a key nobody knows.
-bool IsGamePrefsKey(const unsigned char* key);
+// The game's keys of the preferences file's root by index (the values, then
+// the two names), null past the last: the application record's hook that
+// lets the engine tell a damaged key name from a stranger's key.
+const char* GamePrefsKey(SInt16 index);
 
 // Hook for new preferences: the defaults, then SaveCustomPrefs.
 void NewCustomPrefs();

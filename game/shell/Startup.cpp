@@ -351,7 +351,7 @@ void FillApplicationRecord()
     APPL.newCustomPrefs = NewCustomPrefs;
     APPL.loadCustomPrefs = LoadCustomPrefs;
     APPL.saveCustomPrefs = SavePlayerPrefs;
-    APPL.customPrefsKey = IsGamePrefsKey;
+    APPL.customPrefsKey = GamePrefsKey;
     APPL.prefsDialog = PrefsDialog;
     APPL.videoFadeIn = VideoFadeIn;
     APPL.videoFadeOut = VideoFadeOut;

@@ -4,13 +4,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <initializer_list>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Files.h"
 #include "game/rooms/PlacedKinds.h"
+#include "tests/platform/FileTestSupport.h"
 #include "tests/tools/ToolRun.h"
 #include "tools/castle/Castle.h"
 
@@ -121,6 +125,22 @@ const Broken kBroken[] = {
      [](std::vector<Room>& c) {
          Find(c, 129).exits["Door3"] = 131;
          Find(c, 129).layers[8][5] = 1795;
+     },
+     "room 129 \"Ante Room ll\": its door 3 leads to room 131 \"Cellar\", which has no door back"},
+    {"door 7's stamp without its destination", [](std::vector<Room>& c) { Find(c, 130).layers[8][5] = 1799; },
+     "room 130 \"Hall\": its door stamp 1799 has no destination (\"Door7\")"},
+    {"door 7 with no door back",
+     [](std::vector<Room>& c) {
+         Find(c, 129).exits["Door7"] = 131;
+         Find(c, 129).layers[8][5] = 1799;
+     },
+     "room 129 \"Ante Room ll\": its door 7 leads to room 131 \"Cellar\", which has no door back"},
+    {"a door whose only way back is a side exit",
+     [](std::vector<Room>& c) {
+         Find(c, 129).exits["Door3"] = 131;
+         Find(c, 129).layers[8][5] = 1795;
+         Find(c, 131).exits["Left"] = 129;
+         Find(c, 131).layers[8][5] = 2048;
      },
      "room 129 \"Ante Room ll\": its door 3 leads to room 131 \"Cellar\", which has no door back"},
     {"a fall into a room not in the file", [](std::vector<Room>& c) { Find(c, 131).layers[8][5] = 2573; },
@@ -264,6 +284,79 @@ TEST(Castle, EachKindHasItsOwnNameAndPieces)
                 EXPECT_TRUE(fresh) << kind.name << " and " << at->second << " share piece " << p;
             }
         }
+    }
+}
+
+// The machinery, traps and ladders the census holds beside the creatures
+// and items: each counted by every piece that places it, and its loss from
+// the one room holding it fails the check.
+struct HeldKind {
+    const char* kind;
+    const char* what;
+    int layer;
+    std::vector<UInt16> pieces;
+};
+const HeldKind kHeldKinds[] = {
+    {"Conveyor belt", "mechanism", 6, {2424, 2427, 2435, 2680, 2685, 2691}},
+    {"Hanging weight", "trap", 7, {4048, 4303, 4305}},
+    {"Rope winch", "mechanism", 4, {28}},
+    {"Spike wall", "trap", 4, {1309, 1565}},
+    {"Ladder", "mechanism", 8, {2816, 2817, 2818, 2819}},
+};
+
+std::string LostKind(const HeldKind& h)
+{
+    return std::string("kind \"") + h.kind + "\" (" + h.what + ") is placed in no room and the plan does not list it";
+}
+
+TEST(Castle, LosingTheLastOfAKindFailsTheCheck)
+{
+    for (const HeldKind& h : kHeldKinds) {
+        const std::string plan = PlanText({}, {h.kind});
+        for (UInt16 piece : h.pieces) {
+            SCOPED_TRACE(std::string(h.kind) + " " + std::to_string(piece));
+            std::vector<Room> c = SmallCastle();
+            Find(c, 131).layers[std::size_t(h.layer)][9] = piece;
+            EXPECT_TRUE(Faults(c, plan).empty()) << Joined(Faults(c, plan));
+            Find(c, 131).layers[std::size_t(h.layer)][9] = 0;
+            EXPECT_TRUE(Finds(Faults(c, plan), LostKind(h))) << Joined(Faults(c, plan));
+        }
+    }
+}
+
+// The built castle holds each of them, and taking it out of every room
+// that holds it fails the check against the plan file.
+TEST(Castle, TheBuiltCastleMissesEachOfTheseKindsWhenItIsGone)
+{
+    FileClass levels;
+    levels.Init();
+    levels.spec = filetest::SpecIn(GH3_DATA_FOLDER, "GH3 Levels");
+    ASSERT_EQ(OpenFile(&levels, 0, 0, 0), mac::noErr);
+    const std::vector<Room> built = castle::ReadRooms(levels);
+    CloseFile(&levels);
+    std::ifstream in(GH3_CASTLE_PLAN);
+    std::stringstream text;
+    text << in.rdbuf();
+    const castle::Plan plan = castle::ReadPlan(text.str());
+    ASSERT_TRUE(Faults(built, text.str()).empty()) << Joined(Faults(built, text.str()));
+
+    for (const HeldKind& h : kHeldKinds) {
+        SCOPED_TRACE(h.kind);
+        const PlacedKind* kind = std::find_if(kPlacedKinds, kPlacedKinds + kNumPlacedKinds,
+                                              [&](const PlacedKind& k) { return std::string(k.name) == h.kind; });
+        ASSERT_NE(kind, kPlacedKinds + kNumPlacedKinds);
+        std::vector<Room> c = built;
+        int taken = 0;
+        for (Room& r : c) {
+            if (r.layers.size() <= std::size_t(h.layer)) continue;
+            for (UInt16& piece : r.layers[std::size_t(h.layer)])
+                if (kind->Places(SInt8(h.layer), piece)) {
+                    piece = 0;
+                    ++taken;
+                }
+        }
+        EXPECT_GT(taken, 0) << "the built castle holds it";
+        EXPECT_TRUE(Finds(castle::CheckCastle(c, plan), LostKind(h))) << Joined(castle::CheckCastle(c, plan));
     }
 }
 

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,7 +142,8 @@ TEST(DataBuilder, FailsOnABadSourceLineAndNamesIt)
 // A pose table the builder cannot draw from fails the build and says why: a
 // setting it does not know (naming the line), an array with a frame left
 // without a pose, a hand sent to a point out of its reach, an array that is
-// not in the frame list, a pose that reaches out of the frame.
+// not in the frame list, a pose that reaches out of the frame (by its left,
+// top or bottom edge).
 TEST(DataBuilder, FailsOnAPoseTableItCannotDrawFrom)
 {
     TempFolder sources, data;
@@ -156,6 +159,10 @@ TEST(DataBuilder, FailsOnAPoseTableItCannotDrawFrom)
         {"character Test | costume hero\narray nosuchFRAME\n0\n", "not in the frame list"},
         {"character Test | costume hero\narray bucketFRAME | hip 2 ground\n0-6\n",
          "bucketFRAME[0]: the figure is cut by the frame's left edge"},
+        {"character Test | costume hero\narray bucketFRAME | hip 20 2\n0-6\n",
+         "bucketFRAME[0]: the figure is cut by the frame's top edge"},
+        {"character Test | costume hero\narray bucketFRAME | hip 20 60\n0-6\n",
+         "bucketFRAME[0]: the figure is cut by the frame's bottom edge"},
     };
     for (const auto& c : cases) {
         filetest::WritePosix(table, std::string(c.text));
@@ -163,6 +170,52 @@ TEST(DataBuilder, FailsOnAPoseTableItCannotDrawFrom)
         EXPECT_EQ(run.status, 1) << c.text << "\n" << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.text << "\n" << run.output;
     }
+}
+
+// Changes the frame rect of the first record of the layout `layout` (in the
+// data folder's "Layouts") whose name starts with `frame`.
+void ChangeLayoutRect(const std::string& dataFolder, const char* layout, const std::string& frame,
+                      const std::function<Rect(Rect)>& change)
+{
+    FileClass file;
+    file.Init();
+    file.spec = filetest::SpecIn(dataFolder + "/Layouts", layout);
+    ASSERT_EQ(OpenFile(&file, 0, 1, 0), mac::noErr);
+    Str255 name;
+    name[0] = UInt8(std::strlen(layout));
+    std::memcpy(name + 1, layout, name[0]);
+    Handle h = mac::Get1NamedResource(mac::FourCC("layo"), name);
+    ASSERT_NE(h, nullptr) << layout;
+    auto* bytes = reinterpret_cast<UInt8*>(*h);
+    const std::size_t size = std::size_t(mac::GetHandleSize(h));
+    auto word = [&](std::size_t at) { return SInt16(UInt16((bytes[at] << 8) | bytes[at + 1])); };
+    auto put = [&](std::size_t at, SInt16 v) {
+        bytes[at] = UInt8(UInt16(v) >> 8);
+        bytes[at + 1] = UInt8(v);
+    };
+    // Each record: a Str31 name, a flag and its three dimensions, the rect,
+    // then three counted lists (entries of 5, 8 and 4 bytes).
+    bool found = false;
+    for (std::size_t at = 44; at + 32 < size && !found;) {
+        const std::string recordName(reinterpret_cast<const char*>(bytes + at + 1), bytes[at]);
+        at += 32;
+        at += bytes[at] ? 4 : 1;
+        if (recordName.compare(0, frame.size(), frame) == 0) {
+            const Rect r = change(Rect{word(at), word(at + 2), word(at + 4), word(at + 6)});
+            put(at, r.top);
+            put(at + 2, r.left);
+            put(at + 4, r.bottom);
+            put(at + 6, r.right);
+            found = true;
+        }
+        at += 8;
+        for (std::size_t item : {5, 8, 4}) at += 1 + item * bytes[at];
+    }
+    ASSERT_TRUE(found) << frame << " in " << layout;
+    mac::ChangedResource(h);
+    mac::WriteResource(h);
+    mac::ReleaseResource(h);
+    ASSERT_EQ(CloseFile(&file), mac::noErr);
 }
 
 // The census against the placeholder list: an array drawn but still listed
@@ -214,6 +267,18 @@ TEST(DataCheck, HoldsThePlaceholderListToWhatIsDrawn)
             << labelled.output;
         EXPECT_NE(labelled.output.find("arrays drawn: " + std::to_string(total - 1) + " of "), std::string::npos)
             << labelled.output;
+        // A frame holding only a little of its label (its shape's middle,
+        // 10 x 10), and a frame with nothing in it, are not drawn either.
+        ChangeLayoutRect(data.path(), "Wizard", "wizreadFRAME", [](Rect r) {
+            const SInt16 h = SInt16((r.left + r.right) / 2), v = SInt16((r.top + r.bottom) / 2);
+            return Rect{SInt16(v - 5), SInt16(h - 5), SInt16(v + 5), SInt16(h + 5)};
+        });
+        const Outcome little = check(text, data.path());
+        EXPECT_NE(little.output.find("wizreadFRAME frame 0 still holds its label"), std::string::npos)
+            << little.output;
+        ChangeLayoutRect(data.path(), "Wizard", "wizreadFRAME", [](Rect r) { return Rect{r.top, r.left, r.top, r.left}; });
+        const Outcome empty = check(text, data.path());
+        EXPECT_NE(empty.output.find("wizreadFRAME frame 0 is empty"), std::string::npos) << empty.output;
         return;
     }
     const std::string first = text.substr(at, end - at);

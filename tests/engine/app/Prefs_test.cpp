@@ -32,6 +32,9 @@ namespace {
 using filetest::ReadPosix;
 using filetest::WritePosix;
 
+// An application's key list: one key, "Game Flag".
+const char* GameFlagKey(SInt16 index) { return index == 0 ? "Game Flag" : nullptr; }
+
 int newHookCalls = 0;
 int loadHookCalls = 0;
 int saveHookCalls = 0;
@@ -180,24 +183,43 @@ TEST_F(PrefsFile, EveryKeyRoundTrips)
     EXPECT_NE(root.FindDictionary("Online Prefs", 0), nullptr);
 }
 
+// Keys of others survive, whether or not the application names its keys: with
+// it naming them, an unknown key is judged damage only when it is one byte
+// from a known key of its length, so a key a byte longer or two bytes off, in
+// the root or the audio settings, is a stranger's too.
 TEST_F(PrefsFile, KeysOfOthersSurviveEverySave)
 {
-    WriteFile(
-        "\t<key>Hero Name</key>\r\t<string>Wren</string>\r"
-        "\t<key>Game Prefs</key>\r\t<dict>\r\t\t<key>Show Intros</key>\r\t\t<false/>\r\t</dict>\r"
-        "\t<key>Audio Prefs</key>\r\t<dict>\r\t\t<key>Future Key</key>\r\t\t<integer>5</integer>\r\t</dict>\r");
-    LoadPrefs();
-    EXPECT_EQ(prefsNEW, 0);
-    SavePrefs();
-    PlistTag root;
-    ReadBack(root);
-    EXPECT_EQ(Value(root.FindString("Hero Name", 0)), "Wren");
-    ASSERT_NE(root.FindDictionary("Game Prefs", 0), nullptr);
-    EXPECT_EQ(Value(root.FindDictionary("Game Prefs", 0)->FindBoolean("Show Intros", 0)), "false/");
-    PlistTag* audio = root.FindDictionary("Audio Prefs", 0);
-    ASSERT_NE(audio, nullptr);
-    EXPECT_EQ(Value(audio->FindNumber("Future Key", 0)), "5");
-    EXPECT_EQ(Value(audio->FindNumber("Music Volume", 0)), "192");
+    for (ApplInfo::PrefsKeyProc hook : {ApplInfo::PrefsKeyProc(nullptr), ApplInfo::PrefsKeyProc(GameFlagKey)}) {
+        SCOPED_TRACE(hook ? "the application names its keys" : "no keys named");
+        ResetPrefsForTesting();
+        mac::ReporterReset();
+        APPL.customPrefsKey = hook;
+        WriteFile(
+            "\t<key>Hero Name</key>\r\t<string>Wren</string>\r"
+            "\t<key>Game Prefs</key>\r\t<dict>\r\t\t<key>Show Intros</key>\r\t\t<false/>\r\t</dict>\r"
+            "\t<key>Monitor Modes</key>\r\t<integer>7</integer>\r"
+            "\t<key>Mpnitor Modf</key>\r\t<integer>8</integer>\r"
+            "\t<key>Game Flags</key>\r\t<true/>\r"
+            "\t<key>Audio Prefs</key>\r\t<dict>\r\t\t<key>Future Key</key>\r\t\t<integer>5</integer>\r"
+            "\t\t<key>Sound Volumes</key>\r\t\t<integer>6</integer>\r\t</dict>\r");
+        LoadPrefs();
+        EXPECT_EQ(prefsNEW, 0);
+        EXPECT_EQ(mac::ReporterCount(), 0) << "nothing here is damage";
+        SavePrefs();
+        PlistTag root;
+        ReadBack(root);
+        EXPECT_EQ(Value(root.FindString("Hero Name", 0)), "Wren");
+        ASSERT_NE(root.FindDictionary("Game Prefs", 0), nullptr);
+        EXPECT_EQ(Value(root.FindDictionary("Game Prefs", 0)->FindBoolean("Show Intros", 0)), "false/");
+        EXPECT_EQ(Value(root.FindNumber("Monitor Modes", 0)), "7");
+        EXPECT_EQ(Value(root.FindNumber("Mpnitor Modf", 0)), "8");
+        EXPECT_EQ(Value(root.FindBoolean("Game Flags", 0)), "true/");
+        PlistTag* audio = root.FindDictionary("Audio Prefs", 0);
+        ASSERT_NE(audio, nullptr);
+        EXPECT_EQ(Value(audio->FindNumber("Future Key", 0)), "5");
+        EXPECT_EQ(Value(audio->FindNumber("Sound Volumes", 0)), "6");
+        EXPECT_EQ(Value(audio->FindNumber("Music Volume", 0)), "192");
+    }
 }
 
 // Quitting saves the preferences: with nothing changed the file is not
@@ -399,9 +421,7 @@ TEST_F(PrefsFile, DamagedFilesAreReportedOnceAndGiveTheDefaults)
 // save writes the file without it. Keys of the application are kept.
 TEST_F(PrefsFile, ADamagedKeyNameIsReportedAndItsSettingTakesTheDefault)
 {
-    APPL.customPrefsKey = [](const unsigned char* key) {
-        return key[0] == 9 && std::memcmp(key + 1, "Game Flag", 9) == 0;
-    };
+    APPL.customPrefsKey = GameFlagKey;
     const std::string good =
         "\t<key>Monitor Mode</key>\r\t<integer>1</integer>\r"
         "\t<key>Game Flag</key>\r\t<true/>\r"

@@ -152,6 +152,16 @@ protected:
         return err;
     }
 
+    // The run array as registered, nothing loaded into it; no reports.
+    void FreshRun()
+    {
+        for (Frame& f : runStore) f = Frame();
+        runStore[0].SetArrayName("runFRAME"_p);
+        runStore[0].SetArraySize(4);
+        runStore[0].SetFrameCount(4);
+        mac::ReporterReset();
+    }
+
     void ExpectOneDamageAlert()
     {
         ASSERT_EQ(mac::ReporterCount(), 1);
@@ -432,17 +442,75 @@ TEST_F(FrameListTest, DamagedBytesGiveOneAlertAndKeepWhatWasSound)
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (Frame& f : runStore) f = Frame();
-        runStore[0].SetArrayName("runFRAME"_p);
-        runStore[0].SetArraySize(4);
-        runStore[0].SetFrameCount(4);
-        mac::ReporterReset();
+        FreshRun();
         EXPECT_EQ(Read(c.bytes), kBadLayoutErr);
         ExpectOneDamageAlert();
         EXPECT_EQ(runStore[0].frameName[0] != 0, c.firstApplied);
         EXPECT_LE(runStore[0].ArraySize(), 4);
         EXPECT_TRUE(Untouched(runStore[4]));
     }
+}
+
+// A frame that cannot be cut from its sheet (past an edge by one, at 32767,
+// before the origin, turned inside out; without its sheet, past the largest
+// sheet) and an array given a size of 0 are damage: one alert whose detail
+// names the record, that frame left as it was, the rest landing in step. A
+// rect that reaches the sheet's far corner exactly is sound.
+TEST_F(FrameListTest, AFrameOutsideItsSheetOrAnArrayOfSizeZeroIsRefusedByItsRecord)
+{
+    const Rect bounds{0, 0, 64, 128};
+    mac::PixMapHandle sheet = nullptr;
+    ASSERT_EQ(CreatePixMap(16, &sheet, &bounds, 1, 0, 1), mac::noErr);
+    auto run1 = [](Rect rect) {
+        Record r = Plain("run1", 1);
+        r.rect = rect;
+        return r;
+    };
+    struct Case {
+        const char* what;
+        Record first, second;
+        bool withSheet;
+        const char* detail;  // "": sound
+    } const cases[] = {
+        {"to the far corner", WithDims(Plain("runFRAME", 0), 4), run1({44, 112, 64, 128}), true, ""},
+        {"one past the right", WithDims(Plain("runFRAME", 0), 4), run1({44, 113, 64, 129}), true,
+         "The frame \"run1\" lies outside its sheet."},
+        {"one past the bottom", WithDims(Plain("runFRAME", 0), 4), run1({45, 112, 65, 128}), true,
+         "The frame \"run1\" lies outside its sheet."},
+        {"before the origin", WithDims(Plain("runFRAME", 0), 4), run1({0, -1, 20, 15}), true,
+         "The frame \"run1\" lies outside its sheet."},
+        {"bounds of 32767", WithDims(Plain("runFRAME", 0), 4), run1({0, 0, 32767, 32767}), true,
+         "The frame \"run1\" lies outside its sheet."},
+        {"bounds of 32767 without its sheet", WithDims(Plain("runFRAME", 0), 4), run1({0, 0, 32767, 32767}), false,
+         "The frame \"run1\" lies past the largest sheet."},
+        {"the largest sheet without its sheet", WithDims(Plain("runFRAME", 0), 4),
+         run1({0, 0, kMaxLayoutSheetSide, kMaxLayoutSheetSide}), false, ""},
+        {"inside out", WithDims(Plain("runFRAME", 0), 4), run1({20, 16, 0, 0}), true,
+         "The frame \"run1\" is turned inside out."},
+        {"an array of size 0", WithDims(Plain("runFRAME", 0), 0), Plain("run1", 1), true,
+         "The frame \"runFRAME\" gives its array a size of 0."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshRun();
+        const bool sound = c.detail[0] == 0;
+        EXPECT_EQ(Read(LayoutBytes({c.first, c.second, Plain("run2", 2), Plain("run3", 3)}),
+                       c.withSheet ? sheet : nullptr),
+                  sound ? mac::noErr : kBadLayoutErr);
+        if (sound) {
+            EXPECT_EQ(mac::ReporterCount(), 0);
+            EXPECT_EQ(runStore[1].frameRect, c.second.rect);
+        } else {
+            ExpectOneDamageAlert();
+            EXPECT_EQ(Text(mac::ReporterRecent(0)->detail), c.detail);
+            EXPECT_EQ(runStore[1].frameName[0] != 0, c.second.rect == Plain("run1", 1).rect);
+        }
+        EXPECT_EQ(runStore[0].ArraySize(), 4) << "an array keeps its size";
+        EXPECT_EQ(Text(runStore[2].frameName), "run2");
+        EXPECT_EQ(Text(runStore[3].frameName), "run3");
+        EXPECT_TRUE(Untouched(runStore[4]));
+    }
+    DestroyPixMap(&sheet);
 }
 
 TEST_F(FrameListTest, NoRecordsIsNotDamage)

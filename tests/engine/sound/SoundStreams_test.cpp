@@ -18,6 +18,7 @@
 #include "engine/sound/SoundMixers.h"
 #include "platform/Controls.h"
 #include "platform/Events.h"
+#include "platform/Reporter.h"
 #include "platform/Sound.h"
 #include "platform/Time.h"
 #include "tests/engine/OggFixture.h"
@@ -463,6 +464,51 @@ TEST_F(MusicObject, LoadingReplacesTheStream)
     EXPECT_FALSE(m.IsActive());
     EXPECT_EQ(m.Format(), 0);
     EXPECT_EQ(m.name[0], 0);
+}
+
+// A song that is there but does not load (an Ogg file cut inside its header,
+// bytes that are no sound at all) plays nothing and is told once a run, by
+// name; a missing one stays quiet, as the game may ship without it.
+TEST_F(MusicObject, ADamagedSongIsToldOnceAndPlaysNothing)
+{
+    ResetDamagedSoundsForTesting();
+    mac::ReporterReset();
+    mac::ReporterSetEcho(false);
+    std::vector<char> whole;
+    {
+        const std::string path = MakeOgg("Whole.ogg", kLongFrames);
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        whole.resize(200);
+        whole.resize(std::fread(whole.data(), 1, whole.size(), f));
+        std::fclose(f);
+    }
+    auto write = [this](const char* name, const char* bytes, std::size_t size) {
+        std::FILE* f = std::fopen((dir + "/" + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes, 1, size, f);
+        std::fclose(f);
+    };
+    write("Cut.ogg", whole.data(), 40);
+    const std::string noise(4000, 'x');
+    write("Noise.ogg", noise.data(), noise.size());
+
+    Music m;
+    EXPECT_EQ(LoadMusicFile(&m, "Missing.ogg"), -1);
+    EXPECT_EQ(mac::ReporterCount(), 0);
+    EXPECT_EQ(LoadMusicFile(&m, "Cut.ogg"), -1);
+    ASSERT_EQ(mac::ReporterCount(), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(mac::ReporterRecent(0)->message + 1),
+                          mac::ReporterRecent(0)->message[0]),
+              "The sound file \"Cut.ogg\" is damaged: the game plays on without it.");
+    PlayMusic(&m, 1);
+    EXPECT_FALSE(m.Playing());
+    EXPECT_EQ(LoadMusicFile(&m, "Noise.ogg"), -1);
+    EXPECT_EQ(mac::ReporterCount(), 1) << "told once a run";
+    ASSERT_EQ(LoadMusicFile(&m, "Whole.ogg"), 0);
+    EXPECT_EQ(mac::ReporterCount(), 1);
+    mac::ReporterSetEcho(true);
+    ResetDamagedSoundsForTesting();
 }
 
 TEST_F(MusicObject, OnlyLoopingMusicIsStartedAgain)

@@ -394,15 +394,20 @@ protected:
 
 // Escape cancels: play goes on with the view byte for byte as it was, the
 // events and cursor back in play mode, and the next frame runs one step
-// however long the question was up. Return quits.
+// however long the question was up. Return quits. A quit request of the
+// program (Command-Q, the close box) asks the same question: the request is
+// taken before the box opens, so that the box does not take it for a second
+// one and answer itself "Quit"; answered "Quit", it is left for the program.
 TEST_F(HelpBoxQuitTest, EscapeCancelsAndReturnQuits)
 {
     struct Case {
         int key;
+        UInt8 programQuit;
         UInt8 ends;
-    } cases[] = {{mac::scan::Escape, 0}, {mac::scan::Return, 1}};
+    } cases[] = {{mac::scan::Escape, 0, 0}, {mac::scan::Return, 0, 1}, {mac::scan::Escape, 1, 0},
+                 {mac::scan::Return, 1, 1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
+        SCOPED_TRACE(testing::Message() << c.key << (c.programQuit ? " program quit" : ""));
         ResetScreensForTesting();
         PaintPattern(buildPMAP);
         DisableAllEvents();
@@ -420,9 +425,12 @@ TEST_F(HelpBoxQuitTest, EscapeCancelsAndReturnQuits)
         script.Idle(10);  // half a second
         dialogscript::Key(c.key);
         gameQUIT = 1;
+        applQUIT = c.programQuit;
         gameOVER = 0;
         AnimationLoop();
         EXPECT_EQ(script.Left(), 0u);
+        EXPECT_EQ(applQUIT, c.programQuit && c.ends ? 1 : 0);
+        applQUIT = 0;
         EXPECT_NE(seen, before) << "the box was shown";
         EXPECT_TRUE(shownMode);
         EXPECT_TRUE(cursorShown);
@@ -432,7 +440,7 @@ TEST_F(HelpBoxQuitTest, EscapeCancelsAndReturnQuits)
         EXPECT_EQ(Snapshot(), before);
         EXPECT_FALSE(AllEventsEnabled());
         EXPECT_FALSE(mac::CursorIsVisible());
-        if (!c.ends) {
+        if (!c.ends && !c.programQuit) {
             trace.clear();
             clock.AdvanceMilliseconds(TickMilliseconds());
             gameSCREEN.Main();

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include "engine/app/Engine.h"
 #include "engine/core/Crypt.h"
@@ -25,8 +26,11 @@
 #include "platform/Memory.h"
 #include "platform/Resources.h"
 #include "tests/engine/ResourceFileFixture.h"
+#include "tests/platform/FileTestSupport.h"
 
 namespace {
+
+using filetest::Text;
 
 const std::string kGameProgram = GH3_PROGRAM_PATH;
 // The built data beside the program.
@@ -102,6 +106,47 @@ TEST_F(SoundsFolder, LoadsAnEffectAndSkipsAMissingOneQuietly)
     EXPECT_EQ(voice.repeatAll, 0);
     EXPECT_EQ(voice.sustainLoop, 0);
     EXPECT_EQ(mac::ReporterCount(), 0);
+}
+
+// Every effect damaged (each file there, its bytes no sound): none loads, and
+// the player is told once, in one alert that counts them. A damaged effect
+// loaded later (a room's) adds nothing; in a run not yet told, one is told by
+// its name.
+TEST_F(SoundsFolder, EveryEffectDamagedIsToldOnceInOneAlert)
+{
+    filetest::TempFolder damaged;
+    int count = 0;
+    for (const char* path; (path = GameSoundPath(count)) != nullptr; ++count) {
+        const std::string file = damaged / (std::string(path) + ".aiff");
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        filetest::WritePosix(file, std::string(600, char('a' + count % 26)));
+    }
+    std::snprintf(soundsFoldURL, kFolderPathMax, "%s", damaged.path().c_str());
+    ResetDamagedSoundsForTesting();
+    mac::ReporterSetEcho(false);
+    LoadEffects();
+    std::vector<std::string> told;
+    for (int i = 0; i < mac::ReporterCount() && i < 16; ++i)
+        if (Text(mac::ReporterRecent(i)->message).find("sound file") != std::string::npos)
+            told.push_back(Text(mac::ReporterRecent(i)->message));
+    EXPECT_EQ(told, std::vector<std::string>{std::to_string(count) + " sound files are damaged, \"" +
+                                             GameSoundPath(0) + ".aiff\" among them: the game plays on without them."});
+    EXPECT_EQ(stepSND[0].sampleHandle, nullptr);
+    EXPECT_EQ(dbridgeSND[1].sampleHandle, nullptr);
+
+    mac::ReporterReset();
+    SndCommand2 later;
+    EXPECT_EQ(LoadGHSound(&later, "Hero/Jump"), -43);
+    EXPECT_EQ(mac::ReporterCount(), 0) << "told once a run";
+    ResetDamagedSoundsForTesting();
+    EXPECT_EQ(LoadGHSound(&later, "Hero/Jump"), -43);
+    ASSERT_EQ(mac::ReporterCount(), 1);
+    EXPECT_EQ(Text(mac::ReporterRecent(0)->message),
+              "The sound file \"Hero/Jump.aiff\" is damaged: the game plays on without it.");
+    EXPECT_EQ(LoadGHSound(&later, "Hero/No Such Sound"), -43);
+    EXPECT_EQ(mac::ReporterCount(), 1);
+    mac::ReporterSetEcho(true);
+    ResetDamagedSoundsForTesting();
 }
 
 // The trigonometry tables of the current file: an entry a degree; a table

@@ -42,6 +42,7 @@ protected:
         APPL.loadCustomPrefs = LoadCustomPrefs;
         APPL.saveCustomPrefs = SaveCustomPrefs;
         APPL.prefsDialog = PrefsDialog;
+        APPL.customPrefsKey = GamePrefsKey;  // as the game installs it
         ResetPrefsForTesting();
         std::memset(&PREFS, 9, sizeof(PREFS));
         std::memcpy(prevHERO, "\x03old", 4);
@@ -185,7 +186,6 @@ TEST_F(GamePrefsTest, ADamagedFileIsReadWithoutHarm)
 // default; the other values are read.
 TEST_F(GamePrefsTest, ADamagedKeyNameIsToldAndItsValueTakesTheDefault)
 {
-    APPL.customPrefsKey = IsGamePrefsKey;
     UInt8 chosen[kNumGamePrefs];
     for (SInt16 i = 0; i < kNumGamePrefs; ++i) chosen[i] = kDefaults[i] ? 0 : 1;
     for (SInt16 damaged = 0; damaged < kNumGamePrefs; ++damaged) {
@@ -212,14 +212,42 @@ TEST_F(GamePrefsTest, ADamagedKeyNameIsToldAndItsValueTakesTheDefault)
         want[damaged] = kDefaults[damaged];
         ExpectValues(want);
     }
-    EXPECT_TRUE(IsGamePrefsKey("Previous Hero"_p));
-    EXPECT_TRUE(IsGamePrefsKey("Previous Level"_p));
-    EXPECT_FALSE(IsGamePrefsKey("Previous Herp"_p));
+    // The two names are damaged the same way ("Previous HerO" is told), and
+    // the name is not read.
+    for (const char* key : {"Previous Hero", "Previous Level"}) {
+        SCOPED_TRACE(key);
+        ResetPrefsForTesting();
+        std::remove(Path().c_str());
+        std::memcpy(prevHERO, "\x03old", 4);
+        std::memcpy(prevLEVEL, "\x03old", 4);
+        LoadPrefs();  // a first run: writes "old" for both
+        std::string text = FileText();
+        const size_t at = text.find(std::string("<key>") + key + "</key>");
+        ASSERT_NE(at, std::string::npos);
+        text[at + 5 + std::strlen(key) - 1] ^= 0x20;
+        filetest::WritePosix(Path(), text);
+
+        ResetPrefsForTesting();
+        std::memcpy(prevHERO, "\x04kept", 5);
+        std::memcpy(prevLEVEL, "\x04kept", 5);
+        mac::ReporterReset();
+        LoadPrefs();
+        EXPECT_EQ(mac::ReporterCount(), 1);
+        const bool hero = std::string(key) == "Previous Hero";
+        EXPECT_EQ(Text(prevHERO), hero ? "kept" : "old");
+        EXPECT_EQ(Text(prevLEVEL), hero ? "old" : "kept");
+    }
 }
 
+// With the game's key hook installed: a stranger's key survives the save,
+// and so do keys that merely look like the game's (a letter more, two letters
+// changed), in the root and the audio settings; nothing is told.
 TEST_F(GamePrefsTest, SavedValuesComeBackAndOtherKeysSurvive)
 {
-    WriteFile("\t<key>Stranger</key>\r\t<string>keep me</string>\r");
+    const char* const strangers[] = {"Stranger", "Show FPS Twice", "Shew FPX", "Previous Heroes"};
+    std::string body;
+    for (const char* key : strangers) body += std::string("\t<key>") + key + "</key>\r\t<string>keep me</string>\r";
+    WriteFile(body + "\t<key>Audio Prefs</key>\r\t<dict>\r\t\t<key>Voice Count</key>\r\t\t<integer>3</integer>\r\t</dict>\r");
     LoadPrefs();
     const UInt8 chosen[kNumGamePrefs] = {0, 1, 1, 0, 0, 0, 0, 1, 0, 1, 1};
     for (SInt16 i = 0; i < kNumGamePrefs; ++i) PREFS[i] = chosen[i];
@@ -227,7 +255,8 @@ TEST_F(GamePrefsTest, SavedValuesComeBackAndOtherKeysSurvive)
     std::memcpy(prevLEVEL, "\x0AGreat Hall", 11);
     SavePrefs();
 
-    EXPECT_EQ(FileValue("Stranger"), "keep me");
+    for (const char* key : strangers) EXPECT_EQ(FileValue(key), "keep me") << key;
+    EXPECT_NE(FileText().find("<key>Voice Count</key>"), std::string::npos);
     EXPECT_EQ(FileValue("Monitor Mode"), "1");
     EXPECT_NE(FileValue("Audio Prefs"), "(none)");
 
