@@ -110,8 +110,9 @@ TEST(RoomAtlas, DrawsEveryRoomWholeByDayAndByNightWhereItDiffers)
         // A room wider than the view is drawn from views over all of it,
         // not one view over and over.
         constexpr int kViewWidth = 640;
-        if (day.width >= 2 * kViewWidth)
+        if (day.width >= 2 * kViewWidth) {
             EXPECT_NE(day.Columns(0, kViewWidth), day.Columns(kViewWidth, kViewWidth)) << room.name;
+        }
         const fs::path nightPath = fs::path(out.path()) / (room.name + " (night).png");
         if (!fs::exists(nightPath)) continue;
         ++nights;

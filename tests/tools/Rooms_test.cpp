@@ -685,7 +685,9 @@ TEST_F(BuiltRooms, StairsAndDoorsAreOutlinedAndLitAndEveryDoorIsDrawn)
             const auto dark = std::count_if(l.begin(), l.end(), [&](double v) { return v < bright * 0.4; });
             const auto light = std::count_if(l.begin(), l.end(), [&](double v) { return v > middle * 1.12; });
             EXPECT_GT(light, 0) << "not lit";
-            if (kind.outlined) EXPECT_GE(dark * 50, std::ptrdiff_t(drawn.size())) << "no dark outline";
+            if (kind.outlined) {
+                EXPECT_GE(dark * 50, std::ptrdiff_t(drawn.size())) << "no dark outline";
+            }
         }
 
     // The drawn pieces of doors: the room doors of "Castle Stone", the door

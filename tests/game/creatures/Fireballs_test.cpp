@@ -331,7 +331,9 @@ TEST_F(FireballsTest, AFireballFallingOntoAFloorGoesOutThere)
         ball.velV = c.velV;
         MoveFireballs();
         EXPECT_EQ(ball.on, c.on) << c.tile << " " << c.velV;
-        if (!c.on) EXPECT_EQ(ball.fireLink, nullptr);
+        if (!c.on) {
+            EXPECT_EQ(ball.fireLink, nullptr);
+        }
     }
 }
 
