@@ -249,7 +249,7 @@ TEST_F(BuiltRooms, TheThroneRoomsChainsReachItsChandelierAndItsDoorLeadsToTheGra
     w = room.sizeX;
     EXPECT_EQ(room.GetPiece(6, 12 * w + 9), 12080);
     EXPECT_GE(WallClass(9 * 32 + 16, 13 * 32 + 2), 140) << "the floor under the throne";
-    EXPECT_EQ(room.GetPiece(8, 2 * w + 13), 13358);
+    EXPECT_EQ(room.GetPiece(8, 2 * w + 3), 13358) << "the chandelier over the step";
     EXPECT_EQ(room.GetPiece(8, 12 * w + 1), 1792);
     EXPECT_EQ(room.GetMaskPixel8(2 * 32 + 24, 11 * 32 + 8, 1, 0), 8) << "the door's opening";
     EXPECT_EQ(room.GetPiece(8, 12 * w + 6), 3603);
@@ -261,7 +261,7 @@ TEST_F(BuiltRooms, TheThroneRoomsChainsReachItsChandelierAndItsDoorLeadsToTheGra
         EXPECT_EQ(WallClass(SInt16(column * 32 + 16), 12 * 32 + 16), 255) << column;
         EXPECT_EQ(WallClass(SInt16(column * 32 + 16), 11 * 32 + 16), 0) << column;
     }
-    const SInt16 pivotX = 13 * 32 + 16, pivotY = 2 * 32 - 20;
+    const SInt16 pivotX = 3 * 32 + 16, pivotY = 2 * 32 - 20;
     for (SInt16 chain : {1, 2}) {
         EXPECT_EQ(room.GetPiece(4, 10 * w + chain), 538) << chain;
         EXPECT_EQ(room.GetPiece(4, 11 * w + chain), 794) << chain;
@@ -880,8 +880,8 @@ TEST_F(ChangedSources, TheCheckFindsADoorDrawnARowAboveItsFloor)
 {
     // "Stone Stair"'s door as it once was: one door piece in the top row of
     // its opening, the row under it open air over the landing.
-    Change("<string>...DD...............</string>\n\t\t<string>...DD...............</string>",
-           "<string>...D................</string>\n\t\t<string>....................</string>",
+    Change("<string>...cd...............</string>\n\t\t<string>...ef...............</string>",
+           "<string>...c................</string>\n\t\t<string>....................</string>",
            "levels/Stone Stair.plist");
     ASSERT_EQ(Build().status, 0);
     const Outcome run = Check();

@@ -67,8 +67,9 @@ protected:
         pixmaps.MakeWithAlpha(&otherPMAP, Rect{0, 0, 600, 680}, kSheetKey);
         pixmaps.MakeWithAlpha(&specPMAP, Rect{0, 0, 480, 640}, kSheetKey);
         pixmaps.MakeWithAlpha(&morvaskPMAP, Rect{0, 0, 480, 640}, kSheetKey);
-        // The prince's sheet, in the fore pixmap as in the end rooms.
-        pixmaps.MakeWithAlpha(&forePMAP, Rect{0, 0, 240, 640}, kSheetKey);
+        // The prince's sheet, in the fore pixmap as in the end rooms (the
+        // game's size: the giant tree's layout cuts from it too).
+        pixmaps.MakeWithAlpha(&forePMAP, Rect{0, 0, 480, 640}, kSheetKey);
         ASSERT_TRUE(OpenBuiltFile(graphics, data + "/GH3 Graphics"));
         PushFile();
         SwitchFile(&graphics);
@@ -81,8 +82,9 @@ protected:
         Place("Special Stuff (alpha)", GetPixMapAlpha(specPMAP));
         Place("Morvask", morvaskPMAP);
         Place("Morvask (alpha)", GetPixMapAlpha(morvaskPMAP));
-        Place("Aldous", forePMAP);
-        Place("Aldous (alpha)", GetPixMapAlpha(forePMAP));
+        const Rect prince{0, 0, 240, 640};
+        Place("Aldous", forePMAP, &prince);
+        Place("Aldous (alpha)", GetPixMapAlpha(forePMAP), &prince);
         PopFile();
 
         layoutsFOLD.Init();
@@ -107,11 +109,12 @@ protected:
         APPL = savedAppl;
     }
 
-    static void Place(const char* picture, mac::PixMapHandle pm)
+    // The picture fills the pixmap, or the part of it given.
+    static void Place(const char* picture, mac::PixMapHandle pm, const Rect* part = nullptr)
     {
         Rect drawn{};
         PlacePicture_Point(mac::FourCC("PICT"), filetest::P(picture), pm, 0, 0, nullptr, &drawn);
-        EXPECT_EQ(drawn, (*pm)->bounds) << picture;
+        EXPECT_EQ(drawn, part ? *part : (*pm)->bounds) << picture;
     }
 
     // A placeholder frame is outlined along its rect's edges, a drawn
