@@ -252,7 +252,11 @@ TEST_F(BuiltRooms, TheThroneRoomsChainsReachItsChandelierAndItsDoorLeadsToTheGra
     EXPECT_EQ(room.GetPiece(8, 2 * w + 3), 13358) << "the chandelier over the step";
     EXPECT_EQ(room.GetPiece(8, 12 * w + 1), 1792);
     EXPECT_EQ(room.GetMaskPixel8(2 * 32 + 24, 11 * 32 + 8, 1, 0), 8) << "the door's opening";
-    EXPECT_EQ(room.GetPiece(8, 12 * w + 6), 3603);
+    EXPECT_EQ(room.GetPiece(8, 11 * w + 6), 3603) << "the start on the plinth";
+    // The villain's alcove, two columns between plinths a row high: he lands
+    // in it and paces between their faces.
+    for (SInt16 column : {6, 7, 10}) EXPECT_EQ(WallClass(SInt16(column * 32 + 16), 12 * 32 + 16), 255) << column;
+    for (SInt16 column : {8, 9}) EXPECT_EQ(WallClass(SInt16(column * 32 + 16), 12 * 32 + 16), 0) << column;
     // A parapet shelters the door from the villain's mugs and knives; a step
     // two pieces wide before it climbs it (one piece wide, the hero standing
     // on it stood against the parapet, and his jump met its face).

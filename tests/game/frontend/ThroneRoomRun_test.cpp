@@ -59,12 +59,17 @@ namespace thronerun {
 constexpr const char* kFolderVar = "GH3_THRONE_RUN_FOLDER";
 constexpr const char* kChild = "ThroneRoomRunTest.DISABLED_PlaysTheRunAgainWhenAsked";
 constexpr const char* kHashes = "throne-run-hashes.txt";
+constexpr const char* kAdvancedChild = "ThroneRoomRunTest.DISABLED_PlaysTheAdvancedRunAgainWhenAsked";
+constexpr const char* kAdvancedHashes = "throne-advanced-hashes.txt";
 constexpr const char* kOutput = "throne-run-output.txt";
 constexpr UInt32 kSeed = 0x2545F491u;
-constexpr int kMaxFrames = 2000;
+constexpr SInt8 kBeginner = 1, kAdvanced = 3;
+// A waiting gargoyle screeches this many times before it shows itself.
+constexpr SInt16 kScreeches = 4;
+constexpr int kMaxFrames = 4000;
 
 constexpr int kLeft = mac::scan::A, kRight = mac::scan::D, kUp = mac::scan::W, kDown = mac::scan::S,
-              kAction = mac::scan::Q, kJump = mac::scan::Space;
+              kAction = mac::scan::Q, kJump = mac::scan::Space, kWeapon = mac::scan::Tab;
 
 // "Grand Stairway"'s door to the throne room, on its gallery: the
 // doorway's centre and the gallery's floor.
@@ -72,16 +77,35 @@ constexpr SInt16 kHallDoorX = 17 * 32 + 32, kHallFloor = 9 * 32;
 // The throne room's two chains hang in columns 1 and 2 of its doorway.
 constexpr SInt16 kBetweenChains = 2 * 32;
 // The way to the fight: the floor; beside the door; the step (columns 3
-// and 4), its back half; the parapet (column 5); where the hero stands on
-// the plinth (column 7) left of the villain's alcove, and how far from his
-// body the sword reaches.
+// and 4), its back half; the parapet (column 5) and where on it the hero
+// jumps from; on the plinth (columns 6 and 7) left of the villain's alcove,
+// where the hero stands to strike (back from its edge) and how far from his
+// body the sword reaches, and its far end.
 constexpr SInt16 kFloor = 13 * 32, kDoorSide = 48, kStepLeft = 3 * 32, kStepBack = 3 * 32 + 16,
-                 kParapetLeft = 5 * 32, kParapetJump = 5 * 32 + 12, kPlinthStand = 7 * 32 + 20, kReach = 22;
+                 kParapetLeft = 5 * 32, kParapetJump = 5 * 32 + 6, kPlinthStand = 7 * 32 + 22, kReach = 22,
+                 kPlinthBack = 6 * 32 + 12;
+// The gargoyle met from the plinth's far end: the arm's aim (0 up .. 15
+// down, a step each 30 px of the mouse) that sends a fireball up over the
+// villain's head at its flight, and how near it comes before the throw.
+constexpr SInt16 kAimAtGargoyle = 4, kAimStep = 30, kFireballRange = 240;
 
 bool InRoom(const char* name)
 {
     const size_t n = std::strlen(name);
     return levelNAME[0] == n && std::memcmp(levelNAME + 1, name, n) == 0;
+}
+
+// The room's gargoyle once it screeches or flies (none while it waits
+// silent or burns).
+const Boss* Gargoyle()
+{
+    for (UInt32 i = 0; i < _BOSS.Size(); ++i) {
+        const Boss& b = _BOSS[i];
+        if (!b.on) continue;
+        if ((b.action == -1 && SInt16(b.timer) < kScreeches && SInt16(b.timer2) >= 0) || b.action == gargflapFRAME_ID)
+            return &b;
+    }
+    return nullptr;
 }
 
 const Weapon* LooseSword()
@@ -112,6 +136,10 @@ struct Seen {
     SInt16 dungeonX = 0;      // his centre when he stood there
     SInt16 movedTo = 0;       // his centre after the key held there
     bool lockedAfter = true;  // the input still locked in the Dungeon
+    int burnt = 0;            // gargoyles set burning (at the top skill)
+    bool seaWall = false;     // the ending's "The End 2"
+    bool lastRoom = false;    // and "The End"
+    int endAskedAt = -1;      // the game asked for the end screen
     int stage = 0;            // where the run stopped
 };
 
@@ -131,21 +159,24 @@ protected:
         game.Shutdown();
     }
 
-    // The game started; a hero "Knight" of skill Beginner made and chosen,
-    // the lesson's gates open, and the game screen opened in "Grand Stairway".
-    void Start(const char* room = "Grand Stairway")
+    // The game started; a hero "Knight" of the skill (Beginner unless told)
+    // made and chosen, the lesson's gates open, and the game screen opened in
+    // "Grand Stairway".
+    void Start(const char* room = "Grand Stairway", SInt8 skill = kBeginner)
     {
         ASSERT_TRUE(game.Boot(data));
         HeroFile knight;
-        knight.New(1);
+        knight.New(skill);
         NewHeroFile(&knight, "Knight"_p, 0, nullptr);
         if (knight.open) CloseFile(&knight);
         BuildHeroList();
         SelectHero(heroLIST.SelectEntryString("Knight"_p, 0));
-        ASSERT_EQ(heroFILE.SkillLevel(), 1);
+        ASSERT_EQ(heroFILE.SkillLevel(), skill);
         // Equipped as the way to the throne room leaves him: the body
         // armour, which the villain's knives glance off.
         heroFILE.armor[1] = 1;
+        // An Advanced hero has also met the wizard: his rocks are fireballs.
+        if (skill == kAdvanced) heroFILE.powers[1] = 1;
         helpSYST.EndTraining();
         mainSEED = kSeed;
         CToPStr(room, gotoLevelNAME);
@@ -156,6 +187,7 @@ protected:
 
     struct Input {
         int key = 0;  // the key held, 0 none
+        int aim = -1;  // the arm's aim (0 up .. 15 down) the mouse is moved to, -1 none
         bool click = false;
     };
 
@@ -235,6 +267,27 @@ protected:
                 if (still) in.key = kRight;  // a press of a frame turns him
                 return false;
             };
+            // A hero with fireballs who hears the gargoyle screech steps
+            // back to the plinth's far end, puts the sword away, faces the
+            // side the screeches come from (away from him: the room's far
+            // side), and throws a fireball up over the villain's head at it
+            // as it comes in. Once it burns the sword comes out again.
+            if (const Boss* garg = heroFILE.powers[1] && bottom == kFloor - 32 && cx >= kParapetLeft + 32 ? Gargoyle()
+                                                                                                       : nullptr) {
+                if (cx > kPlinthBack + 3) {
+                    if (still) in.key = kLeft;
+                    break;
+                }
+                if (HERO.HasWeapon(0)) {
+                    if (still) in.key = kWeapon;
+                    break;
+                }
+                if (!faceRight()) break;
+                in.aim = kAimAtGargoyle;
+                if (garg->action == gargflapFRAME_ID && CentreX(garg->rect) - cx < kFireballRange)
+                    in.click = !mouseDown;
+                break;
+            }
             if (bottom == kFloor && cx < kStepLeft) {
                 // Beside the door: a standing jump lands on the step.
                 if (!walkTo(kDoorSide) || !faceRight()) break;
@@ -248,17 +301,30 @@ protected:
                 }
                 if (faceRight() && still) in.key = kJump;
             } else if (bottom == kFloor - 64) {
-                // On the parapet: a standing jump from its middle lands on
-                // the plinth (a drop of two rows to the floor between them
-                // would land him hard).
-                if (walkTo(kParapetJump) && faceRight() && still) in.key = kJump;
+                // On the parapet: a standing jump from its back lands on the
+                // plinth, back from its edge (walked off the parapet, he
+                // would catch its edge and hang there, the sword let go).
+                // He jumps once the villain has lunged and walks again: for
+                // a while then he neither shakes nor lunges, and the hero
+                // lands near the plinth's edge.
+                const bool lunged = MORVASK.action == mvwalkFRAME_ID && MORVASK.prevAction == mvlungeFRAME_ID;
+                if (walkTo(kParapetJump) && faceRight() && still && lunged) in.key = kJump;
             } else if (bottom == kFloor - 32) {
+                if (!HERO.HasWeapon(0)) {
+                    if (still) in.key = kWeapon;
+                    break;
+                }
                 // On the plinth, back from its edge (at the edge his lunge
                 // reaches him), facing the alcove; a swing whenever he comes
                 // within the sword's reach. While he shakes and lunges the
                 // hero does not step up to the edge.
                 const SpriteGH& mv = MORVASK;
                 const bool lunging = mv.action == mvshakeFRAME_ID || mv.action == mvlungeFRAME_ID;
+                if (!HERO.HasWeapon(0)) {
+                    if (still) in.key = kWeapon;
+                    break;
+                }
+                const SInt16 gap = SInt16(mv.realRect.left - HERO.realRect.right);
                 if (cx < kPlinthStand - 3 && !lunging) {
                     in.key = kRight;
                     break;
@@ -268,12 +334,24 @@ protected:
                     break;
                 }
                 if (!faceRight()) break;
-                const SInt16 gap = SInt16(mv.realRect.left - HERO.realRect.right);
                 if (mv.on && mv.marked && gap <= kReach) in.click = !mouseDown;
             }
             break;
         }
         case 6:  // the closing story: a key sends the gargoyle
+            if (morvaskDEFEAT) {
+                // At the top skill the ending plays by itself, through the
+                // two end rooms, until the game is over.
+                s.seaWall |= InRoom("The End 2");
+                s.lastRoom |= InRoom("The End");
+                // The game over with the villain beaten: the game screen
+                // then asks for the end screen in its place.
+                if (gameOVER) {
+                    s.endAskedAt = frame;
+                    s.stage = 9;
+                }
+                break;
+            }
             if (InRoom("Dungeon")) {
                 s.dungeonAt = frame;
                 s.stage = 7;
@@ -305,13 +383,19 @@ protected:
         std::vector<UInt64> hashes;
         // GH3_THRONE_RUN_TRACE set: where things stand every frame.
         const bool trace = std::getenv("GH3_THRONE_RUN_TRACE") != nullptr;
-        bool wasLaughing = false, wasStory = false, wasCarried = false;
+        bool wasLaughing = false, wasStory = false, wasCarried = false, wasBurning = false;
         for (int frame = 0; frame < kMaxFrames && s.stage < 9; ++frame) {
             const Input in = Choose(frame, s);
             if (in.key)
                 game.HoldKeys({in.key});
             else
                 game.HoldKeys({});
+            if (in.aim >= 0 && theMOUSE.v / kAimStep != in.aim) {
+                // The mouse moved by what brings the arm to the aim.
+                mouseV = SInt16(mouseV + in.aim * kAimStep + kAimStep / 2 - theMOUSE.v);
+                mac::InjectMouseMotion(320, mouseV);
+                mac::PumpEvents();
+            }
             if (in.click != mouseDown) {
                 mac::InjectMouseButton(1, in.click, 320, 240);
                 mac::PumpEvents();
@@ -332,6 +416,10 @@ protected:
             wasStory = mvEndStory && storyMODE;
             for (UInt32 i = 0; i < _BOSS.Size(); ++i)
                 if (_BOSS[i].on && _BOSS[i].action == gargflapFRAME_ID && s.sentAt < 0) s.sentAt = frame;
+            bool burning = false;
+            for (UInt32 i = 0; i < _BOSS.Size(); ++i) burning |= _BOSS[i].on && _BOSS[i].action == gargflameFRAME_ID;
+            s.burnt += burning && !wasBurning ? 1 : 0;
+            wasBurning = burning;
             s.carried |= levelEXTRA.heroCarried && !wasCarried;
             wasCarried = levelEXTRA.heroCarried;
             if (trace)
@@ -343,6 +431,10 @@ protected:
                     HERO.rect.bottom, HERO.realRect.left, HERO.realRect.right, HERO.action, HERO.health, HERO.alive,
                     storyMODE, inputsLOCK, mv.on ? mv.action : -1, mv.on ? CentreX(mv.realRect) : -1, mv.realRect.left,
                     mv.realRect.right, mv.on ? mv.health : -1);
+            if (trace && Gargoyle())
+                std::fprintf(stderr, "  gargoyle %d at %d,%d (timer %d) aim %d rocks %d\n", Gargoyle()->action,
+                             CentreX(Gargoyle()->rect), CentreY(Gargoyle()->rect), Gargoyle()->timer, theMOUSE.v / kAimStep,
+                             heroFILE.info.rocks);
         }
         if (mouseDown) mac::InjectMouseButton(1, false, 320, 240);
         game.HoldKeys({});
@@ -362,10 +454,42 @@ protected:
         return {left, face};
     }
 
+    // A fresh process of this program plays the run again (the child test
+    // named) and must see the same state hash after every frame.
+    void ExpectTheSameInAFreshProcess(const char* childTest, const char* hashFile, const std::vector<UInt64>& hashes,
+                                      UInt32 finalSeed)
+    {
+        filetest::TempFolder folder;
+        const replay::ChildRun child = replay::RunChild(folder.path(), childTest, kFolderVar, kOutput);
+        ASSERT_FALSE(child.timedOut) << child.output;
+        EXPECT_EQ(child.status, 0) << child.output;
+        EXPECT_NE(child.output.find("[  PASSED  ] 1 test"), std::string::npos) << child.output;
+        const replay::ReplayedRun again = replay::ReadReplayedRun(folder.path() + "/" + hashFile);
+        ASSERT_TRUE(again.seedSeen) << child.output;
+        EXPECT_EQ(again.hashes.size(), hashes.size());
+        const int diff = replay::FirstDifference(hashes, again.hashes);
+        EXPECT_EQ(diff, -1) << "the second run leaves the first at frame " << diff;
+        EXPECT_EQ(again.seed, finalSeed);
+    }
+
+    // The second run, in a process of its own: the run at the skill, its
+    // state hashes written where the first run's test reads them.
+    void PlayAgain(SInt8 skill, const char* hashFile)
+    {
+        const char* folder = std::getenv(kFolderVar);
+        ASSERT_TRUE(folder && folder[0]) << "run by the recorded run's test";
+        Start("Grand Stairway", skill);
+        ASSERT_FALSE(HasFatalFailure());
+        Seen seen;
+        const std::vector<UInt64> hashes = Play(seen);
+        ASSERT_TRUE(replay::WriteReplayedRun(std::string(folder) + "/" + hashFile, hashes, mainSEED));
+    }
+
     std::string data;
     BuiltGame game;
     int pulled = 0, walked = 0;
     bool mouseDown = false;  // the mouse button held
+    SInt16 mouseV = 240;     // where the mouse was moved to
 };
 
 TEST_F(ThroneRoomRunTest, RecordedBeginnersDefeatAndGargoyleReplayTickForTickInAFreshProcess)
@@ -392,24 +516,55 @@ TEST_F(ThroneRoomRunTest, RecordedBeginnersDefeatAndGargoyleReplayTickForTickInA
     EXPECT_FALSE(seen.lockedAfter) << "the input is still locked in the Dungeon";
     EXPECT_GT(seen.movedTo, seen.dungeonX + 20) << "a key does not move him in the Dungeon";
 
-    filetest::TempFolder folder;
-    const replay::ChildRun child = replay::RunChild(folder.path(), kChild, kFolderVar, kOutput);
-    ASSERT_FALSE(child.timedOut) << child.output;
-    EXPECT_EQ(child.status, 0) << child.output;
-    EXPECT_NE(child.output.find("[  PASSED  ] 1 test"), std::string::npos) << child.output;
-    const replay::ReplayedRun again = replay::ReadReplayedRun(folder.path() + "/" + kHashes);
-    ASSERT_TRUE(again.seedSeen) << child.output;
-    EXPECT_EQ(again.hashes.size(), hashes.size());
-    const int diff = replay::FirstDifference(hashes, again.hashes);
-    EXPECT_EQ(diff, -1) << "the second run leaves the first at frame " << diff;
-    EXPECT_EQ(again.seed, finalSeed);
+    ExpectTheSameInAFreshProcess(kChild, kHashes, hashes, finalSeed);
+}
+
+// The same road at the top skill, by a hero who has also met the wizard:
+// the gargoyle comes sooner, and he meets it with a fireball, which sets it
+// burning and sends it back to its wait, before he strikes the villain down
+// from the plinth as before. His armour bursts apart and the prince stands
+// in his place; the ending plays by itself through "The End 2" and "The
+// End" until the game asks for the end screen, which then opens and rolls
+// its credits.
+TEST_F(ThroneRoomRunTest, RecordedAdvancedDefeatAndEndingReplayTickForTickInAFreshProcess)
+{
+    if (replay::RerunInAFreshProcess()) return;
+    Start("Grand Stairway", kAdvanced);
+    ASSERT_FALSE(HasFatalFailure());
+    Seen seen;
+    const std::vector<UInt64> hashes = Play(seen);
+    const UInt32 finalSeed = mainSEED;
+
+    EXPECT_EQ(seen.stage, 9) << "the run stopped at stage " << seen.stage;
+    EXPECT_EQ(seen.pulls, 2);
+    EXPECT_TRUE(seen.swordTaken);
+    EXPECT_GE(seen.burnt, 1) << "no fireball set the gargoyle burning";
+    EXPECT_FALSE(seen.carried) << "the gargoyle carried him off";
+    EXPECT_GT(seen.defeatAt, seen.jumpAt);
+    EXPECT_LT(seen.laughAt, 0) << "at the top skill he does not laugh";
+    EXPECT_TRUE(seen.seaWall && seen.lastRoom) << "the ending did not pass through both end rooms";
+    EXPECT_GT(seen.endAskedAt, seen.defeatAt) << "the game did not ask for the end screen";
+
+    // The end screen in the game screen's place, rolling its credits.
+    gameSCREEN.Close();
+    endSCREEN.Open();
+    bool credits = false;
+    for (int frame = 0; frame < GameSecs(60) && !credits; ++frame) {
+        game.Frame(&endSCREEN);
+        credits = endSCREEN.CreditsBegun();
+    }
+    endSCREEN.Close();
+    EXPECT_TRUE(credits) << "the end screen's credits did not begin";
+
+    ExpectTheSameInAFreshProcess(kAdvancedChild, kAdvancedHashes, hashes, finalSeed);
 }
 
 // A knife leaves the villain's throwing hand, inside his own figure, on his
-// side of any wall his face is against. Against the parapet by the door it
-// sticks in the parapet's face, and the hero behind the parapet, without the
-// body armour that would turn a knife, is not touched; thrown the other way,
-// it starts within him too.
+// side of any wall his face is against. Thrown from his alcove at the hero
+// in the doorway, it sticks in the face of the plinth before him or, over
+// it, in the parapet's, and the hero behind the parapet, without the body
+// armour that would turn a knife, is not touched; thrown the other way, it
+// starts within him too.
 TEST_F(ThroneRoomRunTest, HisKnifeLeavesHisHandOnHisSideOfTheParapetAndSticksInIt)
 {
     Start("Morvask's Throne Room");
@@ -427,15 +582,18 @@ TEST_F(ThroneRoomRunTest, HisKnifeLeavesHisHandOnHisSideOfTheParapetAndSticksInI
 
     const SInt16 face = Parapet().second;
     ASSERT_LT(face, 320) << "no parapet right of the door";
+    // The left wall of his alcove: the face of the plinth before it.
+    SInt16 alcove = face;
+    while (alcove < 320 && WallPixel(mainLEVEL, alcove, 13 * 32 - 16) >= kSolidClass) ++alcove;
 
     struct Throw {
         const char* name;
         SInt8 facing;
         SInt16 left;  // his rect's left edge
     };
-    // Against the parapet first; the throw the other way, into the room,
-    // last (that knife is not followed).
-    for (const Throw& c : {Throw{"against the parapet", -1, face}, Throw{"into the room", 1, 300}}) {
+    // Against the plinth before the parapet first; the throw the other way,
+    // into the room, last (that knife is not followed).
+    for (const Throw& c : {Throw{"against the plinth", -1, alcove}, Throw{"into the room", 1, 300}}) {
         SCOPED_TRACE(c.name);
         if (c.facing > 0) {
             ASSERT_TRUE(PutHeroAt(game, 560, 13 * 32));
@@ -462,11 +620,12 @@ TEST_F(ThroneRoomRunTest, HisKnifeLeavesHisHandOnHisSideOfTheParapetAndSticksInI
             EXPECT_LE(middle, mv.realRect.right);
             break;
         }
-        // It sticks in the parapet's face (a knife stuck leftward keeps its
-        // point at the wall) and never reaches the hero.
+        // It sticks in the plinth's face, or, thrown over it, in the
+        // parapet's (a knife stuck leftward keeps its point at the wall),
+        // and never reaches the hero.
         ASSERT_TRUE(game.PlayUntil({}, 30, [&] { return knife->action != mvknifeFRAME_ID || !knife->on; }));
         EXPECT_TRUE(knife->on && knife->action == knifestickFRAME_ID) << "the knife flew on";
-        EXPECT_EQ(knife->rect.left, face);
+        EXPECT_TRUE(knife->rect.left == alcove || knife->rect.left == face) << knife->rect.left;
         game.PlayUntil({}, 15, [] { return false; });
         // (The health countdown takes a point now and then.)
         EXPECT_TRUE(HERO.alive && HERO.health >= health - 2) << "the knife reached the hero behind the parapet";
@@ -541,16 +700,16 @@ TEST_F(ThroneRoomRunTest, HisMugsFlyUnderTheFeetOfTheHeroOnTheParapet)
     EXPECT_GE(HERO.health, health - 2);
 }
 
-// The second run, in a process of its own started by the test above.
+// The second runs, each in a process of its own started by the recorded
+// run's test.
 TEST_F(ThroneRoomRunTest, DISABLED_PlaysTheRunAgainWhenAsked)
 {
-    const char* folder = std::getenv(kFolderVar);
-    ASSERT_TRUE(folder && folder[0]) << "run by RecordedBeginnersDefeatAndGargoyleReplayTickForTickInAFreshProcess";
-    Start();
-    ASSERT_FALSE(HasFatalFailure());
-    Seen seen;
-    const std::vector<UInt64> hashes = Play(seen);
-    ASSERT_TRUE(replay::WriteReplayedRun(std::string(folder) + "/" + kHashes, hashes, mainSEED));
+    PlayAgain(kBeginner, kHashes);
+}
+
+TEST_F(ThroneRoomRunTest, DISABLED_PlaysTheAdvancedRunAgainWhenAsked)
+{
+    PlayAgain(kAdvanced, kAdvancedHashes);
 }
 
 }  // namespace thronerun
