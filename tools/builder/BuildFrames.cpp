@@ -24,7 +24,7 @@
 // placed there before it. The widget faces (BuildWidgets.cpp) and the pictures the game cuts by rect
 // (BuildPictures.cpp) are painted into free parts of their sheets, and the hero configuration panel, an external sheet,
 // is drawn by BuildWidgets.cpp at the size the layouts name, and so is the status bar's face.
-// A contact sheet per character and one per sheet go into "Contact Sheets".
+// A contact sheet per character and one per sheet go into "Contact Sheets", whose old PNG files are removed first.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -768,17 +768,38 @@ bool BuildSheet(const SheetSource& s, const std::vector<const PlacedFrame*>& fra
     return true;
 }
 
+// The contact sheets folder, made when missing, without the PNG files an
+// earlier build wrote there (a character or a sheet since renamed or gone
+// would otherwise leave its old picture behind); other files are left alone.
+bool ClearContactSheets(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        Fail("cannot create " + folder);
+        return false;
+    }
+    std::vector<fs::path> old;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        if (it->path().extension() == ".png" && it->is_regular_file(kind)) old.push_back(it->path());
+    }
+    for (const fs::path& png : old)
+        if (!ec) fs::remove(png, ec);
+    if (ec) {
+        Fail("cannot clear the old contact sheets of " + folder + ": " + ec.message());
+        return false;
+    }
+    return true;
+}
+
 // A contact sheet per character of the pose tables: its arrays' frames in
 // order, as drawn onto the sheets.
 bool WriteContactSheets(const std::string& folder, const FigureBook& figures,
                         const std::vector<std::vector<PlacedFrame>>& placed)
 {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        Fail("cannot create " + folder);
-        return false;
-    }
+    if (!ClearContactSheets(folder)) return false;
     for (const FigureBook::Character& who : figures.Characters()) {
         std::vector<std::vector<FigurePicture>> arrays;
         for (const std::string& array : who.arrays) {

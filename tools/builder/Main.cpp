@@ -1,7 +1,8 @@
 // The data builder's program: gh3_databuilder <resources folder> <data folder>.
 // Removes the items it writes from the data folder, creates them anew, runs
 // its six parts in order (the tables, the frames, the rooms, the audio, the
-// main screen, the intros) and saves the resource files. Exits 0 on success,
+// main screen, the intros) and saves the resource files; the frames part
+// clears the old contact sheets before writing its own. Exits 0 on success,
 // 1 when anything failed (the data folder is then incomplete), 2 on misuse.
 #include <cstdio>
 #include <cstring>
