@@ -64,10 +64,17 @@ TEST(DataBuilder, BuildingTwiceGivesIdenticalBytes)
     for (const std::string& name : names)
         EXPECT_TRUE(filetest::ReadPosix(first / name) == filetest::ReadPosix(second / name)) << name;
 
-    // A second build into the same folder replaces what is there.
+    // A second build into the same folder replaces what is there: a contact
+    // sheet left by an earlier build (a character since renamed) is gone, a
+    // file of someone else's in that folder stays.
+    filetest::WritePosix(first / "Contact Sheets/Renamed.png", std::string("stale"));
+    filetest::WritePosix(first / "Contact Sheets/notes.txt", std::string("mine"));
     const Outcome again = Build(GH3_RESOURCES_PATH, first.path());
     ASSERT_EQ(again.status, 0) << again.output;
-    EXPECT_EQ(FilesUnder(first.path()), names);
+    std::vector<std::string> kept = names;
+    kept.push_back("Contact Sheets/notes.txt");
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(FilesUnder(first.path()), kept);
 }
 
 // A data folder built from sources that lack one table and the hand cursor,

@@ -1,4 +1,4 @@
-// The frame layouts and the placeholder frame sheets.
+// The frame layouts and the frame sheets.
 //
 // resources/frames/layouts.txt lists the sheets (pictures of "GH3 Graphics"),
 // the layouts with the run of frame-list ids each covers, and frame sizes.
@@ -10,17 +10,21 @@
 // source gives), the further hot rects the source gives an array, one hot
 // point (the middle of its bottom edge) and the eight align points (the
 // corners, the middles of the edges and the centre, unless the source gives
-// an array's own point). Each sheet is drawn here: every frame a
-// simple shape in its array's colour, outlined, labelled with the array's name and the frame's index, on white (the key
-// colour); the sheets with a companion get an 8-bit alpha map or a 16-bit overlay of the same size. Frames are packed
+// an array's own point). Each sheet is drawn here, on white (the key colour):
+// the people's arrays from the pose tables of resources/frames/figures/
+// (Figure.h), which may set align points of their own frame by frame, and
+// every other array by the drawer registered for it in the Things*.cpp files
+// (ThingKit.h). An array with neither shows a labelled shape in every frame
+// (an outlined shape in its array's colour with its name and the frame's
+// index), which the data check refuses unless resources/frames/placeholders.txt
+// lists the array. The sheets with a companion get an 8-bit alpha map or a
+// 16-bit overlay of the same size. Frames are packed
 // from the top-left of the sheet, or of the sheet's frame area when one is given; an array whose drawer cuts it from
 // another sheet than its layout's (kFrameSheets, game/render/SheetPictures.h) is packed on that sheet, after the frames
 // placed there before it. The widget faces (BuildWidgets.cpp) and the pictures the game cuts by rect
 // (BuildPictures.cpp) are painted into free parts of their sheets, and the hero configuration panel, an external sheet,
 // is drawn by BuildWidgets.cpp at the size the layouts name, and so is the status bar's face.
-// The people's arrays are drawn from the pose tables of resources/frames/figures/ (Figure.h), which may set
-// align points of their own frame by frame; a contact sheet per character and one per sheet go into
-// "Contact Sheets".
+// A contact sheet per character and one per sheet go into "Contact Sheets", whose old PNG files are removed first.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -394,7 +398,7 @@ Rect TouchRect(const FramesSource& src, const PlacedFrame& p, int width, int hei
 // Places every frame of every layout on its sheet, with its align points:
 // frames[layout index]. An align point the source gives must lie within its
 // array's frame size (its right and bottom edges included, as the
-// placeholders' do), and so must an array's own hot rects.
+// default points' do), and so must an array's own hot rects.
 bool PlaceFrames(const FramesSource& src, const FigureBook& figures, std::vector<std::vector<PlacedFrame>>* frames)
 {
     std::map<std::string, Packer> packers;
@@ -748,7 +752,7 @@ bool BuildSheet(const SheetSource& s, const std::vector<const PlacedFrame*>& fra
         return SavePicture(alpha, s.name + " (alpha)");
     }
     if (s.companion == Companion::overlay) {
-        // A bar along the bottom of every placeholder frame, white (clear) elsewhere.
+        // A bar along the bottom of every frame but the people's, white (clear) elsewhere.
         Canvas overlay(s.width, s.height, 16);
         if (!overlay.Ok()) return false;
         overlay.Fill(Rect{0, 0, SInt16(s.height), SInt16(s.width)}, kKeyColour);
@@ -764,17 +768,38 @@ bool BuildSheet(const SheetSource& s, const std::vector<const PlacedFrame*>& fra
     return true;
 }
 
+// The contact sheets folder, made when missing, without the PNG files an
+// earlier build wrote there (a character or a sheet since renamed or gone
+// would otherwise leave its old picture behind); other files are left alone.
+bool ClearContactSheets(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        Fail("cannot create " + folder);
+        return false;
+    }
+    std::vector<fs::path> old;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        if (it->path().extension() == ".png" && it->is_regular_file(kind)) old.push_back(it->path());
+    }
+    for (const fs::path& png : old)
+        if (!ec) fs::remove(png, ec);
+    if (ec) {
+        Fail("cannot clear the old contact sheets of " + folder + ": " + ec.message());
+        return false;
+    }
+    return true;
+}
+
 // A contact sheet per character of the pose tables: its arrays' frames in
 // order, as drawn onto the sheets.
 bool WriteContactSheets(const std::string& folder, const FigureBook& figures,
                         const std::vector<std::vector<PlacedFrame>>& placed)
 {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        Fail("cannot create " + folder);
-        return false;
-    }
+    if (!ClearContactSheets(folder)) return false;
     for (const FigureBook::Character& who : figures.Characters()) {
         std::vector<std::vector<FigurePicture>> arrays;
         for (const std::string& array : who.arrays) {

@@ -5,11 +5,13 @@
 // The parts run in a fixed order (Main.cpp) on files opened once:
 //   BuildTables     colour tables, lookup tables, maths tables, cursors, the
 //                   application's own sounds and icons
-//   BuildFrames     the 29 layouts, the placeholder frame sheets with the
+//   BuildFrames     the 29 layouts, the frame sheets (the people from their
+//                   pose tables, every other array by its drawer) with the
 //                   widget faces and the pictures the game cuts by rect,
-//                   and the hero configuration panel
-//   BuildAudio      synthesised sound effects and Ogg Vorbis music
+//                   the hero configuration panel, the status bar's
+//                   pictures and the contact sheets
 //   BuildRooms      rooms, piece sets, their sheets, the piece masks, skies
+//   BuildAudio      synthesised sound effects and Ogg Vorbis music
 //   BuildMainScreen the main screen's castle, clouds and button faces
 //   BuildIntros     the studio's logo movie and the title's pictures
 // Each part adds resources to the open files of the context (make a file

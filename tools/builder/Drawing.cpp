@@ -1,4 +1,4 @@
-// The builder's drawing of placeholder pictures (Drawing.h).
+// The builder's plain drawing (Drawing.h).
 #include "tools/builder/Drawing.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// The builder's drawing of placeholder pictures: a 16-bit or 8-bit canvas
+// The builder's plain drawing: a 16-bit or 8-bit canvas
 // over an offscreen world, a 3 x 5 pixel font, a few shapes, and the canvas
 // saved as a 'PICT' resource of the current file.
 #pragma once

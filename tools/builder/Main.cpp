@@ -1,6 +1,8 @@
 // The data builder's program: gh3_databuilder <resources folder> <data folder>.
 // Removes the items it writes from the data folder, creates them anew, runs
-// the four parts in order and saves the resource files. Exits 0 on success,
+// its six parts in order (the tables, the frames, the rooms, the audio, the
+// main screen, the intros) and saves the resource files; the frames part
+// clears the old contact sheets before writing its own. Exits 0 on success,
 // 1 when anything failed (the data folder is then incomplete), 2 on misuse.
 #include <cstdio>
 #include <cstring>
@@ -66,7 +68,6 @@ bool Close(FileClass* f, const char* name)
 
 }  // namespace
 
-// The volume and directory ID of a folder given by its POSIX path.
 std::string TrimBlanks(const std::string& s)
 {
     const auto b = s.find_first_not_of(" \t\r");
@@ -82,6 +83,7 @@ std::vector<std::string> SplitFields(const std::string& line)
     return fields;
 }
 
+// The volume and directory ID of a folder given by its POSIX path.
 bool FolderAddress(const std::string& path, SInt16* volume, SInt32* dirID)
 {
     FSRef ref;
