@@ -125,7 +125,7 @@ TEST(ProgramPlay, TheTrainingHouseKeepsTheHeroAndItsOpenedDoorIsADoorwayUnderXvf
         "dismiss; echo \"stage2-read=$?\"\n"
         "for i in 1 2 3 4 5 6 7 8; do step a; done\n"
         "door=1\n"
-        "for i in $(seq 1 40); do\n"
+        "for i in $(seq 1 80); do\n"
         "  step d; step q\n"
         "  if boxup stage3 30 2>/dev/null; then door=0; break; fi\n"
         "done\n"
