@@ -722,13 +722,19 @@ TEST_F(BuiltRooms, StairsAndDoorsAreOutlinedAndLitAndEveryDoorIsDrawn)
             const UInt16 stamp = room.GetPiece(8, cell);
             if (stamp < 1792 || stamp > 1799 || gateways.count({name, stamp - 1792})) continue;
             ++doorsSeen;
-            // The stamp lies in the opening's bottom-left cell.
+            // The stamp lies in the opening's bottom-left cell. Each of the
+            // four cells shows a part of a door, and they are four parts, not
+            // one piece four times over (a jumble that reads as a cabinet).
+            std::set<UInt16> parts;
             for (SInt32 c : {cell, cell + 1, cell - room.sizeX, cell - room.sizeX + 1}) {
-                bool drawn = false;
-                for (char layer = 2; layer <= 7; ++layer) drawn = drawn || doorPieces.count(room.GetPiece(layer, c)) > 0;
-                EXPECT_TRUE(drawn) << name << " door " << stamp - 1792 << ": cell (" << c % room.sizeX << ", "
-                                   << c / room.sizeX << ") shows no door";
+                UInt16 drawn = 0;
+                for (char layer = 2; layer <= 7; ++layer)
+                    if (doorPieces.count(room.GetPiece(layer, c))) drawn = room.GetPiece(layer, c);
+                EXPECT_NE(drawn, 0) << name << " door " << stamp - 1792 << ": cell (" << c % room.sizeX << ", "
+                                    << c / room.sizeX << ") shows no door";
+                parts.insert(drawn);
             }
+            EXPECT_EQ(parts.size(), 4u) << name << " door " << stamp - 1792 << ": its cells repeat a piece";
         }
         room.Dispose();
     }
