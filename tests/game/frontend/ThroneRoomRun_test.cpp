@@ -320,10 +320,6 @@ protected:
                 // hero does not step up to the edge.
                 const SpriteGH& mv = MORVASK;
                 const bool lunging = mv.action == mvshakeFRAME_ID || mv.action == mvlungeFRAME_ID;
-                if (!HERO.HasWeapon(0)) {
-                    if (still) in.key = kWeapon;
-                    break;
-                }
                 const SInt16 gap = SInt16(mv.realRect.left - HERO.realRect.right);
                 if (cx < kPlinthStand - 3 && !lunging) {
                     in.key = kRight;
