@@ -94,8 +94,10 @@ TEST(ProgramStart, LeftAloneTheIdleDemoWalksTheRoutesRooms)
 {
     const std::vector<std::string> recorded = RecordedRooms();
     filetest::TempFolder home;
+    // The limit only stops a hung game: the sanitizer build, unoptimised, on
+    // a loaded machine, has taken more than two minutes over these frames.
     const ProgramRun run =
-        RunProgram({kProgram, "--headless", "--no-intros", "--trace-rooms", "--frames", "5000"}, {}, 120, home.path());
+        RunProgram({kProgram, "--headless", "--no-intros", "--trace-rooms", "--frames", "5000"}, {}, 900, home.path());
     ASSERT_EQ(run.status, 0) << run.output;
     const std::vector<std::string> rooms = TracedRooms(run.output);
     ASSERT_GE(rooms.size(), recorded.size()) << run.output;
