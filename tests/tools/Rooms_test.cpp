@@ -308,6 +308,30 @@ TEST_F(BuiltRooms, TheHedgeMazeSetsPutItsPiecesOnTheLayersItReads)
     EXPECT_EQ(room.GetMaskPixel8(4 * 32 + 16, 12 * 32 + 16, 5, 0), 11) << "a bush";
 }
 
+// A maze room's side, rows 10-12 of its first column as the slice build lays
+// it on layer 4: closed (4799, 5055, 5311), a wall of hedge the hero cannot
+// walk through, solid across every cell; open (5562, 5818, 6074), nothing
+// in his way.
+TEST_F(BuiltRooms, TheHedgeMazesClosedSideIsSolidAndItsOpenSideIsNot)
+{
+    Load(174);
+    const struct {
+        SInt16 column;
+        UInt16 top;
+        bool solid;
+    } sides[] = {{6, 4799, true}, {10, 5562, false}};
+    for (const auto& side : sides)
+        for (SInt16 row = 10; row <= 12; ++row) {
+            const UInt16 piece = UInt16(side.top + 256 * (row - 10));
+            room.SetPiece(4, row * room.sizeX + side.column, piece);
+            for (SInt16 dx : {0, 16, 31})
+                for (SInt16 dy : {0, 16, 31}) {
+                    const UInt8 wall = WallClass(SInt16(side.column * 32 + dx), SInt16(row * 32 + dy));
+                    EXPECT_EQ(wall > 139, side.solid) << piece << " at " << dx << ", " << dy << ": class " << int(wall);
+                }
+        }
+}
+
 // The labyrinth's sets give its generated pieces the layers the generator,
 // the texturing and the ropes read them back from, and the classes play
 // needs: ropes on layer 4 are class 41 (also under a locked door's bars),
@@ -600,6 +624,9 @@ TEST_F(BuiltRooms, TheTreeAndTheRockAreTexturedAndTheGrassStandsOnTheGround)
         {"Labyrinths", 14, 73, "rock"},
         {"Hedge Maze", 20, 79, "hedge"},
         {"Hedge Maze", 20, 99, "hedge"},
+        {"Hedge Maze", 20, 71, "closed side's hedge"},
+        {"Hedge Maze", 20, 91, "closed side's hedge"},
+        {"Hedge Maze", 20, 111, "closed side's hedge"},
     };
     for (const auto& t : textures) {
         const std::vector<UInt32> pixels = piece(t.set, t.across, t.index);
