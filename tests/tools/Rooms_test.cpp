@@ -792,7 +792,7 @@ TEST_F(BuiltRooms, TheSlavesKneelUnderTheHeadsTheGameHangsFromTheirMarker)
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(testing::Message() << "slave " << i);
         const int middle = right + 40 * i - 8;
-        const UInt16 body = room.GetPiece(3, row * room.sizeX + middle / 32);
+        const UInt16 body = room.GetPiece(4, row * room.sizeX + middle / 32);
         ASSERT_GE(body, 4296);
         ASSERT_LE(body, 4299);
         const int x = (body - 4296) * 32 + middle % 32;

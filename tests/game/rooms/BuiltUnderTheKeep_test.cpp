@@ -243,7 +243,7 @@ TEST_F(UnderTheKeep, TheSlavesWatchTheHeroGoingBy)
 {
     Enter("Trouble 3");
     ASSERT_TRUE(SLAVES.present);
-    EXPECT_EQ(SLAVES.heads[0].left, 8 * 32 - 12);
+    EXPECT_EQ(SLAVES.heads[0].left, 7 * 32 - 12);
     PutHero(16 * 32, kUpper);
     // The whip henchman who works them, whose lash would drive the hero off.
     for (UInt32 i = 0; i < _HENCH.Size(); ++i) _HENCH[i].on = 0;
@@ -251,6 +251,26 @@ TEST_F(UnderTheKeep, TheSlavesWatchTheHeroGoingBy)
     EXPECT_EQ(SLAVES.state, 0) << Where();
     PutHero(9 * 32, kUpper);
     EXPECT_TRUE(Play({}, 60, [] { return SLAVES.state == 1; })) << Where();
+}
+
+// Left alone, the whip henchman lashes the slaves: his lash lands on their
+// bodies, and they cry out and flinch (pose 1) at each lash of his bouts.
+TEST_F(UnderTheKeep, TheWhipHenchmansLashMakesTheSlavesFlinch)
+{
+    Enter("Trouble 3");
+    // Far from him and out of the slaves' zone, on the upper floor.
+    PutHero(17 * 32, kUpper);
+    ASSERT_EQ(Count(_HENCH, [](const Henchman& h) { return h.kind == 0 && h.alive; }), 1) << Where();
+    int flinches = 0;
+    bool wasStruck = false;
+    Play({}, 400, [&] {
+        const bool struck = SLAVES.pose == 1;
+        flinches += struck && !wasStruck;
+        wasStruck = struck;
+        return false;
+    });
+    EXPECT_GE(flinches, 2) << Where();
+    EXPECT_TRUE(HERO.alive) << Where();
 }
 
 // What "Trouble 3" holds beside the slaves comes to life where its marker
@@ -271,7 +291,7 @@ TEST_F(UnderTheKeep, TheRatTheTreasureAndTheWhipHenchmanComeToLife)
          [](SInt32 cell) {
              return Count(_ITEM, [&](const ItemGH& i) { return i.homeIndex == cell && i.action == treasureFRAME_ID; });
          }},
-        {"whip henchman", 9, 12,
+        {"whip henchman", 10, 12,
          [](SInt32 cell) { return Count(_HENCH, [&](const Henchman& h) { return h.homeIndex == cell && h.alive; }); }},
     };
     for (const Placed& p : kPlaced) {
