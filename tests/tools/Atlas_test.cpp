@@ -56,6 +56,16 @@ struct AtlasPicture {
     std::vector<UInt32> pixels;
     std::set<UInt32> colours;
 
+    // The pixels of [left, left + w) x [top, top + h) for which `test` holds.
+    template <typename Test>
+    int Count(int left, int top, int w, int h, Test test) const
+    {
+        int n = 0;
+        for (int y = top; y < top + h && y < height; ++y)
+            for (int x = left; x < left + w && x < width; ++x) n += test(pixels[std::size_t(y * width + x)]);
+        return n;
+    }
+
     // The columns [left, left + width) of every row.
     std::vector<UInt32> Columns(int left, int count) const
     {
@@ -127,6 +137,43 @@ TEST(RoomAtlas, DrawsEveryRoomWholeByDayAndByNightWhereItDiffers)
     std::size_t files = 0;
     for (const auto& entry : fs::directory_iterator(out.path())) files += entry.path().extension() == ".png";
     EXPECT_EQ(files, rooms.size() + std::size_t(nights));
+}
+
+// A torch's flame: bright red, next to no blue (the wall, the brackets and
+// the room's other pieces have none of that colour).
+bool FlamePixel(UInt32 rgb)
+{
+    return (rgb >> 16) >= 0xE0 && (rgb & 0xFF) <= 0x40;
+}
+
+// The torches far from the hero's start are lit: their flames are sprites
+// the game makes only as the view comes near them, and each view of the
+// atlas is drawn as the player standing there sees it. "Trouble 3": the hero
+// starts on the lower floor, a torch burns at each end of the upper one;
+// "Grand Stairway": he starts in the middle, a torch burns on the last post
+// at the far right.
+TEST(RoomAtlas, DrawsTheTorchesFarFromTheHerosStartLit)
+{
+    if (!fs::exists(fs::path(GH3_DATA_FOLDER) / "GH3 Levels")) GTEST_SKIP() << "no built data";
+    filetest::TempFolder out;
+    const tooltest::Outcome run = tooltest::RunCommand(
+        "ASAN_OPTIONS=detect_leaks=0 " + tooltest::Quoted(GH3_ROOMATLAS_PATH) + " " +
+        tooltest::Quoted(GH3_DATA_FOLDER) + " " + tooltest::Quoted(out.path()) +
+        " --room 'Trouble 3' --room 'Grand Stairway'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const struct {
+        const char* room;
+        int left, top, width, height;
+    } torches[] = {
+        {"Trouble 3", 0, 0, 320, 416},
+        {"Trouble 3", 320, 0, 320, 416},
+        {"Grand Stairway", 960, 0, 320, 300},
+    };
+    for (const auto& t : torches) {
+        const AtlasPicture picture = ReadAtlasPicture(fs::path(out.path()) / (std::string(t.room) + ".png"));
+        EXPECT_GE(picture.Count(t.left, t.top, t.width, t.height, FlamePixel), 40)
+            << t.room << ": no flame in " << t.width << " x " << t.height << " at " << t.left << ", " << t.top;
+    }
 }
 
 TEST(RoomAtlas, RefusesARoomTheLevelsFileDoesNotHold)

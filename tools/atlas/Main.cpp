@@ -95,8 +95,26 @@ std::vector<SInt16> ViewOrigins(int size, int view)
     return at;
 }
 
-// The current room drawn whole: the view put at each origin as the camera
-// puts it (the parallax layers follow), the game's frame drawn and its view
+// Puts the view's top-left at (x, y) of the room as the camera puts it (the
+// parallax layers follow). The camera keeps the room's bottom strip out of
+// sight; the atlas shows it.
+void PutView(SInt16 x, SInt16 y)
+{
+    const int viewW = viewRECT.right - viewRECT.left, viewH = viewRECT.bottom - viewRECT.top;
+    viewLOC.h = SInt16(x + viewW / 2);
+    viewLOC.v = SInt16(y + viewH / 2);
+    CAM.lookH = CAM.lookV = CAM.lookMaxH = CAM.lookMaxV = 0;
+    UpdateScrollView(1);
+    mainLEVEL.SetXY(x, y);
+}
+
+// The current room drawn whole. First the view goes to each of its places
+// and the game's own activation runs there, as when the hero's view comes
+// near: the torches, creatures and fixtures that wait as markers until
+// then are made, with the room's reset alone only those near the hero's
+// start would be. Every sprite is thus on before any view is drawn, so one
+// that reaches over two views is drawn in both at the same place. Then the
+// view goes to each place again, the game's frame is drawn and its view
 // copied to the view's place in the room.
 RoomPicture DrawWholeRoom()
 {
@@ -106,17 +124,17 @@ RoomPicture DrawWholeRoom()
     picture.height = room.sizeY * room.pieceH;
     picture.pixels.assign(std::size_t(picture.width) * std::size_t(picture.height), 0);
     const int viewW = viewRECT.right - viewRECT.left, viewH = viewRECT.bottom - viewRECT.top;
+    const std::vector<SInt16> across = ViewOrigins(picture.width, viewW), down = ViewOrigins(picture.height, viewH);
+    for (SInt16 y : down)
+        for (SInt16 x : across) {
+            PutView(x, y);
+            ActivateViewSprites(1);
+        }
     const mac::PixMap& build = **buildPMAP;
     const int rowBytes = build.rowBytes & 0x3FFF;
-    for (SInt16 y : ViewOrigins(picture.height, viewH))
-        for (SInt16 x : ViewOrigins(picture.width, viewW)) {
-            viewLOC.h = SInt16(x + viewW / 2);
-            viewLOC.v = SInt16(y + viewH / 2);
-            CAM.lookH = CAM.lookV = CAM.lookMaxH = CAM.lookMaxV = 0;
-            UpdateScrollView(1);
-            // The camera keeps the room's bottom strip out of sight; the
-            // atlas shows it.
-            room.SetXY(x, y);
+    for (SInt16 y : down)
+        for (SInt16 x : across) {
+            PutView(x, y);
             SInt16 atX = 0, atY = 0;
             room.GetXY(&atX, &atY);
             DrawGameView();
