@@ -139,6 +139,20 @@ TEST(RoomAtlas, DrawsEveryRoomWholeByDayAndByNightWhereItDiffers)
     EXPECT_EQ(files, rooms.size() + std::size_t(nights));
 }
 
+// The atlas of the rooms named, into `out`.
+tooltest::Outcome DrawRooms(const std::string& out, const std::vector<std::string>& rooms)
+{
+    std::string command = "ASAN_OPTIONS=detect_leaks=0 " + tooltest::Quoted(GH3_ROOMATLAS_PATH) + " " +
+                          tooltest::Quoted(GH3_DATA_FOLDER) + " " + tooltest::Quoted(out);
+    for (const std::string& room : rooms) {
+        // One shell word, a quote in the name ("Morvask's ...") closed round.
+        std::string word = "'";
+        for (char c : room) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        command += " --room " + word + "'";
+    }
+    return tooltest::RunCommand(command);
+}
+
 // A torch's flame: bright red, next to no blue (the wall, the brackets and
 // the room's other pieces have none of that colour).
 bool FlamePixel(UInt32 rgb)
@@ -156,10 +170,7 @@ TEST(RoomAtlas, DrawsTheTorchesFarFromTheHerosStartLit)
 {
     if (!fs::exists(fs::path(GH3_DATA_FOLDER) / "GH3 Levels")) GTEST_SKIP() << "no built data";
     filetest::TempFolder out;
-    const tooltest::Outcome run = tooltest::RunCommand(
-        "ASAN_OPTIONS=detect_leaks=0 " + tooltest::Quoted(GH3_ROOMATLAS_PATH) + " " +
-        tooltest::Quoted(GH3_DATA_FOLDER) + " " + tooltest::Quoted(out.path()) +
-        " --room 'Trouble 3' --room 'Grand Stairway'");
+    const tooltest::Outcome run = DrawRooms(out.path(), {"Trouble 3", "Grand Stairway"});
     ASSERT_EQ(run.status, 0) << run.output;
     const struct {
         const char* room;
@@ -174,6 +185,28 @@ TEST(RoomAtlas, DrawsTheTorchesFarFromTheHerosStartLit)
         EXPECT_GE(picture.Count(t.left, t.top, t.width, t.height, FlamePixel), 40)
             << t.room << ": no flame in " << t.width << " x " << t.height << " at " << t.left << ", " << t.top;
     }
+}
+
+// The villain's robe: purple, blue well above green.
+bool RobePixel(UInt32 rgb)
+{
+    const UInt32 r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    return b >= 0x60 && 2 * g < b && r > g + 0x20;
+}
+
+// The villain sits on his throne once: his head and his drumming fingers
+// are parts showing the whole seated figure, each on him (the fingers once
+// stood 20 px to his left, a second villain). His picture is 298..346 x
+// 352..416; the place left of it is wall and the throne's cloth of state.
+TEST(RoomAtlas, DrawsTheSeatedVillainOnce)
+{
+    if (!fs::exists(fs::path(GH3_DATA_FOLDER) / "GH3 Levels")) GTEST_SKIP() << "no built data";
+    filetest::TempFolder out;
+    const tooltest::Outcome run = DrawRooms(out.path(), {"Morvask's Throne Room"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const AtlasPicture picture = ReadAtlasPicture(fs::path(out.path()) / "Morvask's Throne Room.png");
+    EXPECT_GE(picture.Count(298, 352, 48, 64, RobePixel), 100) << "the villain on his throne";
+    EXPECT_EQ(picture.Count(250, 330, 48, 86, RobePixel), 0) << "a second villain left of him";
 }
 
 TEST(RoomAtlas, RefusesARoomTheLevelsFileDoesNotHold)
