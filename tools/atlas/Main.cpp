@@ -4,8 +4,23 @@
 // in a temporary folder of its own), enters every room of "GH3 Levels" (or
 // the rooms named) as the room chooser enters one, and draws each whole at
 // 1x with the game's own frame: its layers, its creatures and mechanisms
-// where the room's reset put them, the hero at his start. The view is moved
-// over the room a view at a time and each view's frame copied into place.
+// where the room's reset put them, the hero at his start. The room is
+// covered by views laid edge to edge from its top-left (the last of a row
+// or column flush with the room's far edge), and each view shows what a
+// player standing there sees at the moment he comes in: the game's own
+// activation runs at every view's place (the torches, creatures and
+// fixtures that wait as markers until the view comes near are made) before
+// any view is drawn, then each view's frame is copied into place.
+//
+// The backdrop follows the same rule, view by view: the game fixes the sky,
+// the sun, moon and stars and the mountains to the screen and moves the
+// hedge maze's tree and strip slower than the room, so no one picture of the
+// whole room shows them as they are; each view shows them as the player
+// standing there sees them, and they repeat once a view (the maze's tree
+// stands in every view), breaking where two views meet. What comes only with
+// time is not drawn: the storm clouds sink in and darken over the first
+// seconds of a night, the flocks of birds and mosquitoes fly in at random.
+//
 // Each room is drawn by day (12:00) and by night (00:00): "<room>.png", and
 // "<room> (night).png" where the night's picture differs. The output folder
 // is "Room Atlas" in the data folder unless given. A person looks at it after
