@@ -267,6 +267,9 @@ int main(int argc, char** argv)
                 ok = false;
                 break;
             }
+            // And for the views' activation, whatever the entry drew at the
+            // hour (a labyrinth's entry draws differently by night).
+            mainSEED = UInt32(id);
             (hour ? day : night) = DrawWholeRoom();
             gameSCREEN.Close();
         }
