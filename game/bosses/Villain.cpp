@@ -183,8 +183,12 @@ void PlaceMorvask(SInt32 cell)
     AlignPart(&head, 0, &mv, 0);
     head.on = 1;
     head.stepCount = kHeadDelay;
+    // The fingers' frames are the whole seated figure, as the head's are:
+    // aligned on him like the head, or the figure would show twice, the
+    // second 20 px to the left.
     SpritePart& fingers = mv.parts[1];
     StartPart(fingers, mvfingersFRAME_ID, h, v);
+    AlignPart(&fingers, 0, &mv, 0);
     fingers.on = 1;
     fingers.stepCount = kFingersDelay;
 

@@ -56,6 +56,16 @@ struct AtlasPicture {
     std::vector<UInt32> pixels;
     std::set<UInt32> colours;
 
+    // The pixels of [left, left + w) x [top, top + h) for which `test` holds.
+    template <typename Test>
+    int Count(int left, int top, int w, int h, Test test) const
+    {
+        int n = 0;
+        for (int y = top; y < top + h && y < height; ++y)
+            for (int x = left; x < left + w && x < width; ++x) n += test(pixels[std::size_t(y * width + x)]);
+        return n;
+    }
+
     // The columns [left, left + width) of every row.
     std::vector<UInt32> Columns(int left, int count) const
     {
@@ -127,6 +137,76 @@ TEST(RoomAtlas, DrawsEveryRoomWholeByDayAndByNightWhereItDiffers)
     std::size_t files = 0;
     for (const auto& entry : fs::directory_iterator(out.path())) files += entry.path().extension() == ".png";
     EXPECT_EQ(files, rooms.size() + std::size_t(nights));
+}
+
+// The atlas of the rooms named, into `out`.
+tooltest::Outcome DrawRooms(const std::string& out, const std::vector<std::string>& rooms)
+{
+    std::string command = "ASAN_OPTIONS=detect_leaks=0 " + tooltest::Quoted(GH3_ROOMATLAS_PATH) + " " +
+                          tooltest::Quoted(GH3_DATA_FOLDER) + " " + tooltest::Quoted(out);
+    for (const std::string& room : rooms) {
+        // One shell word, a quote in the name ("Morvask's ...") closed round.
+        std::string word = "'";
+        for (char c : room) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        command += " --room " + word + "'";
+    }
+    return tooltest::RunCommand(command);
+}
+
+// A torch's flame: bright red, next to no blue (the wall, the brackets and
+// the room's other pieces have none of that colour).
+bool FlamePixel(UInt32 rgb)
+{
+    return (rgb >> 16) >= 0xE0 && (rgb & 0xFF) <= 0x40;
+}
+
+// The torches far from the hero's start are lit: their flames are sprites
+// the game makes only as the view comes near them, and each view of the
+// atlas is drawn as the player standing there sees it. "Trouble 3": the hero
+// starts on the lower floor, a torch burns at each end of the upper one;
+// "Grand Stairway": he starts in the middle, a torch burns on the last post
+// at the far right.
+TEST(RoomAtlas, DrawsTheTorchesFarFromTheHerosStartLit)
+{
+    if (!fs::exists(fs::path(GH3_DATA_FOLDER) / "GH3 Levels")) GTEST_SKIP() << "no built data";
+    filetest::TempFolder out;
+    const tooltest::Outcome run = DrawRooms(out.path(), {"Trouble 3", "Grand Stairway"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const struct {
+        const char* room;
+        int left, top, width, height;
+    } torches[] = {
+        {"Trouble 3", 0, 0, 320, 416},
+        {"Trouble 3", 320, 0, 320, 416},
+        {"Grand Stairway", 960, 0, 320, 300},
+    };
+    for (const auto& t : torches) {
+        const AtlasPicture picture = ReadAtlasPicture(fs::path(out.path()) / (std::string(t.room) + ".png"));
+        EXPECT_GE(picture.Count(t.left, t.top, t.width, t.height, FlamePixel), 40)
+            << t.room << ": no flame in " << t.width << " x " << t.height << " at " << t.left << ", " << t.top;
+    }
+}
+
+// The villain's robe: purple, blue well above green.
+bool RobePixel(UInt32 rgb)
+{
+    const UInt32 r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    return b >= 0x60 && 2 * g < b && r > g + 0x20;
+}
+
+// The villain sits on his throne once: his head and his drumming fingers
+// are parts showing the whole seated figure, each on him (the fingers once
+// stood 20 px to his left, a second villain). His picture is 298..346 x
+// 352..416; the place left of it is wall and the throne's cloth of state.
+TEST(RoomAtlas, DrawsTheSeatedVillainOnce)
+{
+    if (!fs::exists(fs::path(GH3_DATA_FOLDER) / "GH3 Levels")) GTEST_SKIP() << "no built data";
+    filetest::TempFolder out;
+    const tooltest::Outcome run = DrawRooms(out.path(), {"Morvask's Throne Room"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const AtlasPicture picture = ReadAtlasPicture(fs::path(out.path()) / "Morvask's Throne Room.png");
+    EXPECT_GE(picture.Count(298, 352, 48, 64, RobePixel), 100) << "the villain on his throne";
+    EXPECT_EQ(picture.Count(250, 330, 48, 86, RobePixel), 0) << "a second villain left of him";
 }
 
 TEST(RoomAtlas, RefusesARoomTheLevelsFileDoesNotHold)

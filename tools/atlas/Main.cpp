@@ -4,8 +4,23 @@
 // in a temporary folder of its own), enters every room of "GH3 Levels" (or
 // the rooms named) as the room chooser enters one, and draws each whole at
 // 1x with the game's own frame: its layers, its creatures and mechanisms
-// where the room's reset put them, the hero at his start. The view is moved
-// over the room a view at a time and each view's frame copied into place.
+// where the room's reset put them, the hero at his start. The room is
+// covered by views laid edge to edge from its top-left (the last of a row
+// or column flush with the room's far edge), and each view shows what a
+// player standing there sees at the moment he comes in: the game's own
+// activation runs at every view's place (the torches, creatures and
+// fixtures that wait as markers until the view comes near are made) before
+// any view is drawn, then each view's frame is copied into place.
+//
+// The backdrop follows the same rule, view by view: the game fixes the sky,
+// the sun, moon and stars and the mountains to the screen and moves the
+// hedge maze's tree and strip slower than the room, so no one picture of the
+// whole room shows them as they are; each view shows them as the player
+// standing there sees them, and they repeat once a view (the maze's tree
+// stands in every view), breaking where two views meet. What comes only with
+// time is not drawn: the storm clouds sink in and darken over the first
+// seconds of a night, the flocks of birds and mosquitoes fly in at random.
+//
 // Each room is drawn by day (12:00) and by night (00:00): "<room>.png", and
 // "<room> (night).png" where the night's picture differs. The output folder
 // is "Room Atlas" in the data folder unless given. A person looks at it after
@@ -95,8 +110,26 @@ std::vector<SInt16> ViewOrigins(int size, int view)
     return at;
 }
 
-// The current room drawn whole: the view put at each origin as the camera
-// puts it (the parallax layers follow), the game's frame drawn and its view
+// Puts the view's top-left at (x, y) of the room as the camera puts it (the
+// parallax layers follow). The camera keeps the room's bottom strip out of
+// sight; the atlas shows it.
+void PutView(SInt16 x, SInt16 y)
+{
+    const int viewW = viewRECT.right - viewRECT.left, viewH = viewRECT.bottom - viewRECT.top;
+    viewLOC.h = SInt16(x + viewW / 2);
+    viewLOC.v = SInt16(y + viewH / 2);
+    CAM.lookH = CAM.lookV = CAM.lookMaxH = CAM.lookMaxV = 0;
+    UpdateScrollView(1);
+    mainLEVEL.SetXY(x, y);
+}
+
+// The current room drawn whole. First the view goes to each of its places
+// and the game's own activation runs there, as when the hero's view comes
+// near: the torches, creatures and fixtures that wait as markers until
+// then are made, with the room's reset alone only those near the hero's
+// start would be. Every sprite is thus on before any view is drawn, so one
+// that reaches over two views is drawn in both at the same place. Then the
+// view goes to each place again, the game's frame is drawn and its view
 // copied to the view's place in the room.
 RoomPicture DrawWholeRoom()
 {
@@ -106,17 +139,17 @@ RoomPicture DrawWholeRoom()
     picture.height = room.sizeY * room.pieceH;
     picture.pixels.assign(std::size_t(picture.width) * std::size_t(picture.height), 0);
     const int viewW = viewRECT.right - viewRECT.left, viewH = viewRECT.bottom - viewRECT.top;
+    const std::vector<SInt16> across = ViewOrigins(picture.width, viewW), down = ViewOrigins(picture.height, viewH);
+    for (SInt16 y : down)
+        for (SInt16 x : across) {
+            PutView(x, y);
+            ActivateViewSprites(1);
+        }
     const mac::PixMap& build = **buildPMAP;
     const int rowBytes = build.rowBytes & 0x3FFF;
-    for (SInt16 y : ViewOrigins(picture.height, viewH))
-        for (SInt16 x : ViewOrigins(picture.width, viewW)) {
-            viewLOC.h = SInt16(x + viewW / 2);
-            viewLOC.v = SInt16(y + viewH / 2);
-            CAM.lookH = CAM.lookV = CAM.lookMaxH = CAM.lookMaxV = 0;
-            UpdateScrollView(1);
-            // The camera keeps the room's bottom strip out of sight; the
-            // atlas shows it.
-            room.SetXY(x, y);
+    for (SInt16 y : down)
+        for (SInt16 x : across) {
+            PutView(x, y);
             SInt16 atX = 0, atY = 0;
             room.GetXY(&atX, &atY);
             DrawGameView();
@@ -234,6 +267,9 @@ int main(int argc, char** argv)
                 ok = false;
                 break;
             }
+            // And for the views' activation, whatever the entry drew at the
+            // hour (a labyrinth's entry draws differently by night).
+            mainSEED = UInt32(id);
             (hour ? day : night) = DrawWholeRoom();
             gameSCREEN.Close();
         }

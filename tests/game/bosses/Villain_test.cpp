@@ -83,8 +83,8 @@ TEST_F(Villain, LoadingTakesTheSkillsLoopAndTheRoomsMusic)
 constexpr Rect kThroneRect{384, 288, 416, 320};
 
 // Seated 18 px right of his cell, 48 x 64 standing on its bottom, head and
-// fingers on, the throne's top centred on the cell's right edge 46 px above
-// its middle. The input locks only before the opening story; a full lift
+// fingers on and aligned on him, the throne's top centred on the cell's
+// right edge 46 px above its middle. The input locks only before the opening story; a full lift
 // pool costs the throne its top and nothing else.
 TEST_F(Villain, PlacementSeatsHimWithHeadFingersAndTheThroneTop)
 {
@@ -113,14 +113,15 @@ TEST_F(Villain, PlacementSeatsHimWithHeadFingersAndTheThroneTop)
         const SInt16 centre = (kThroneRect.left + kThroneRect.right) / 2 + 18;
         EXPECT_EQ(mv.rect, (Rect{kFloorTop - kVillainH, SInt16(centre - 24), kFloorTop, SInt16(centre + 24)}));
         EXPECT_EQ(mv.realRect, GetHotRect(&MORVASK, 0)) << "his hot rect 0";
-        const Rect partRect{372, 294, 388, 310};  // 16 x 16 on (his left + 4, his middle - 4)
         EXPECT_TRUE(mv.parts[0].on);
         EXPECT_EQ(mv.parts[0].action, mvheadFRAME_ID);
         EXPECT_EQ(mv.parts[0].stepCount, 45);
         EXPECT_TRUE(mv.parts[1].on);
         EXPECT_EQ(mv.parts[1].action, mvfingersFRAME_ID);
         EXPECT_EQ(mv.parts[1].stepCount, 15);
-        EXPECT_EQ(mv.parts[1].rect, partRect);
+        // Both parts show the whole seated figure: each aligned on him, so
+        // that it is drawn once.
+        EXPECT_EQ(mv.parts[0].rect, mv.parts[1].rect);
         EXPECT_EQ(batDelay, 0);
         EXPECT_EQ(inputsLOCK, c.storyStarted ? 0 : 1);
 
