@@ -22,7 +22,8 @@ void Intermediate(HeroFile& hero) { hero.New(kSkillIntermediate); }
 // there, so that the wait does not run out), starts on the ground floor left
 // of the stairs, under the shelf and its two books (shot still as he
 // arrives); he walks right until he stands at the foot of the stairs, left
-// of the red book and under its reach but not under the book itself. He
+// of the first book and within its reach but not under it (out of the
+// second's reach). He
 // waits there until it shakes loose (shot as the shelf's part of the picture
 // changes) and until it has come down to the floor beside him (shot as the
 // floor under the shelf changes), then walks on under the gallery to the two
@@ -37,8 +38,8 @@ TEST(ProgramPlay, LibrarysBooksFallAsTheHeroWalksToTheOrbHomesUnderXvfb)
     const std::vector<std::string> shots =
         ArtifactShots({"library-arrived", "library-books", "library-landed", "library-homes", "library-still"});
     ASSERT_EQ(shots.size(), 5u);
-    // The books sit in columns 6 and 8 of row 5, the red one at x 200 to
-    // 216; the homes stand in columns 13 and 15 of the ground floor, whose
+    // The books sit in columns 6 and 8 of row 5, the first at x 200 to 216
+    // (their colours differ from run to run); the homes stand in columns 13 and 15 of the ground floor, whose
     // surface is the picture's row 416.
     const std::string script =
         std::string(kShoot) + kBegin + kPlay +
