@@ -270,8 +270,7 @@ TEST(DataCheck, HoldsThePlaceholderListToWhatIsDrawn)
     ASSERT_EQ(Build(sources.path(), data.path()).status, 0);
     const Outcome labelled = check(text, data.path());
     EXPECT_EQ(labelled.status, 1);
-    EXPECT_NE(labelled.output.find("wizreadFRAME frame 0 still holds its label"), std::string::npos)
-        << labelled.output;
+    EXPECT_NE(labelled.output.find("wizreadFRAME frame 0 still holds its label"), std::string::npos) << labelled.output;
     EXPECT_NE(labelled.output.find("arrays drawn: " + std::to_string(total - 1) + " of "), std::string::npos)
         << labelled.output;
     // A frame holding only a little of its label (its shape's middle,

@@ -16,19 +16,21 @@ namespace {
 using namespace programtest;
 
 #ifdef GH3_XHELPER_PATH
-void Intermediate(HeroFile& hero) { hero.New(kSkillIntermediate); }
+void Intermediate(HeroFile& hero)
+{
+    hero.New(kSkillIntermediate);
+}
 
 // The hero, at Intermediate (a book over him lets go at 1 in 110 a tick
 // there, so that the wait does not run out), starts on the ground floor left
 // of the stairs, under the shelf and its two books (shot still as he
 // arrives); he walks right until he stands at the foot of the stairs, left
 // of the first book and within its reach but not under it (out of the
-// second's reach). He
-// waits there until it shakes loose (shot as the shelf's part of the picture
-// changes) and until it has come down to the floor beside him (shot as the
-// floor under the shelf changes), then walks on under the gallery to the two
-// empty orb homes (shot as he reaches them and again still), as
-// test-artifacts/library-*.png.
+// second's reach). He waits there until it shakes loose (shot as the
+// shelf's part of the picture changes) and until it has come down to the
+// floor beside him (shot as the floor under the shelf changes), then walks
+// on under the gallery to the two empty orb homes (shot as he reaches them
+// and again still), as test-artifacts/library-*.png.
 TEST(ProgramPlay, LibrarysBooksFallAsTheHeroWalksToTheOrbHomesUnderXvfb)
 {
     if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
@@ -39,8 +41,8 @@ TEST(ProgramPlay, LibrarysBooksFallAsTheHeroWalksToTheOrbHomesUnderXvfb)
         ArtifactShots({"library-arrived", "library-books", "library-landed", "library-homes", "library-still"});
     ASSERT_EQ(shots.size(), 5u);
     // The books sit in columns 6 and 8 of row 5, the first at x 200 to 216
-    // (their colours differ from run to run); the homes stand in columns 13 and 15 of the ground floor, whose
-    // surface is the picture's row 416.
+    // (their colours differ from run to run); the homes stand in columns 13
+    // and 15 of the ground floor, whose surface is the picture's row 416.
     const std::string script =
         std::string(kShoot) + kBegin + kPlay +
         "begin 'Library'\n"

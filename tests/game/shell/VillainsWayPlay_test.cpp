@@ -32,9 +32,9 @@ TEST(ProgramPlay, TheVillainsWayShowsItsGuardsAndTheStairwaysBossEyeUnderXvfb)
     if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
     TestRunHome player;
     ASSERT_TRUE(player.ok);
-    const std::vector<std::string> shots = ArtifactShots({"villain-hall", "villain-guards", "villain-stairway",
-                                                          "villain-eye-1", "villain-eye-2", "villain-eye-3",
-                                                          "villain-eye-4", "villain-eye-5", "villain-eye-6"});
+    const std::vector<std::string> shots =
+        ArtifactShots({"villain-hall", "villain-guards", "villain-stairway", "villain-eye-1", "villain-eye-2",
+                       "villain-eye-3", "villain-eye-4", "villain-eye-5", "villain-eye-6"});
     ASSERT_EQ(shots.size(), 9u);
     const std::string script =
         std::string(kShoot) + kPlay +
