@@ -2,7 +2,8 @@
 # The layer rule, checked on the source tree:
 #   platform/ < engine/ < game/, and inside the engine
 #   core < blit < gfx, core < sound, rooms over gfx and sound, app on top.
-# An include may only reach its own tier or one below it. Only platform/ may
+# An include may only reach its own tier or one below it. tools/ stands over
+# them all: the game, the engine and platform/ never include a tool's header. Only platform/ may
 # use the operating system: SDL, OpenGL, POSIX headers and /proc stay there,
 # as a porting layer keeps its forbidden-header list.
 #
@@ -32,6 +33,7 @@ layer_of() {
     engine/*/*) layer="${1#engine/}"; layer="engine/${layer%%/*}" ;;
     engine/*) layer=engine/ ;;
     game/*) layer=game ;;
+    tools/*) layer=tools ;;
     *) layer=other ;;
   esac
 }
@@ -52,6 +54,7 @@ while IFS=: read -r file line text; do
     case "$from:$to" in
       platform:engine/* | platform:game) report "$file:$line" "platform/ includes $target (an upper layer)" ;;
       engine/*:game) report "$file:$line" "the engine includes $target (the game)" ;;
+      platform:tools | engine/*:tools | game:tools) report "$file:$line" "includes $target (a tool's header)" ;;
       engine/*:engine/*)
         ft="${from#engine/}"; tt="${to#engine/}"
         if [[ " ${allowed[$ft]:-} " != *" $tt "* ]]; then

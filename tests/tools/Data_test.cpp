@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -226,7 +227,8 @@ void ChangeLayoutRect(const std::string& dataFolder, const char* layout, const s
 }
 
 // The census against the placeholder list: an array drawn but still listed
-// fails the check, and so does an array neither drawn nor listed.
+// fails the check, and so does an array neither drawn nor listed. Every array
+// is drawn, so the list holds only its heading (it only shrinks).
 TEST(DataCheck, HoldsThePlaceholderListToWhatIsDrawn)
 {
     TempFolder lists;
@@ -234,6 +236,9 @@ TEST(DataCheck, HoldsThePlaceholderListToWhatIsDrawn)
     std::vector<unsigned char> bytes =
         filetest::ReadPosix(std::string(GH3_RESOURCES_PATH) + "/frames/placeholders.txt");
     const std::string text(bytes.begin(), bytes.end());
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        ASSERT_TRUE(line.empty() || line[0] == '#') << "an array is listed: " << line;
     auto check = [&](const std::string& listed, const std::string& dataFolder = GH3_DATA_FOLDER) {
         filetest::WritePosix(list, listed);
         return RunCommand("ASAN_OPTIONS=detect_leaks=0 " + Quoted(GH3_DATACHECK_PATH) + " --placeholders " +
@@ -243,56 +248,42 @@ TEST(DataCheck, HoldsThePlaceholderListToWhatIsDrawn)
     EXPECT_EQ(listed.status, 1);
     EXPECT_NE(listed.output.find("runFRAME is drawn but still listed"), std::string::npos) << listed.output;
     EXPECT_NE(listed.output.find("arrays drawn: "), std::string::npos) << listed.output;
-    // The list's first array left out (the list shrinks as arrays are drawn).
-    std::size_t at = 0;
-    while (at < text.size() && text[at] == '#') at = text.find('\n', at) + 1;
-    const std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) {
-        // Every array is drawn: the list as it is passes, and says so.
-        const Outcome all = check(text);
-        EXPECT_EQ(all.status, 0) << all.output;
-        const std::size_t census = all.output.find("arrays drawn: ");
-        ASSERT_NE(census, std::string::npos) << all.output;
-        int drawn = -1, total = -2;
-        std::sscanf(all.output.c_str() + census, "arrays drawn: %d of %d", &drawn, &total);
-        EXPECT_EQ(drawn, total) << all.output;
-        // An array whose poses are taken out of its table is built as
-        // labelled shapes, and the check names it.
-        TempFolder sources, data;
-        fs::copy(GH3_RESOURCES_PATH, sources.path(), fs::copy_options::recursive);
-        const std::string table = sources / "frames/figures/wizard.txt";
-        bytes = filetest::ReadPosix(table);
-        std::string poses(bytes.begin(), bytes.end());
-        const std::size_t from = poses.find("array wizreadFRAME");
-        ASSERT_NE(from, std::string::npos);
-        poses.erase(from, poses.find("array ", from + 1) - from);
-        filetest::WritePosix(table, poses);
-        ASSERT_EQ(Build(sources.path(), data.path()).status, 0);
-        const Outcome labelled = check(text, data.path());
-        EXPECT_EQ(labelled.status, 1);
-        EXPECT_NE(labelled.output.find("wizreadFRAME frame 0 still holds its label"), std::string::npos)
-            << labelled.output;
-        EXPECT_NE(labelled.output.find("arrays drawn: " + std::to_string(total - 1) + " of "), std::string::npos)
-            << labelled.output;
-        // A frame holding only a little of its label (its shape's middle,
-        // 10 x 10), and a frame with nothing in it, are not drawn either.
-        ChangeLayoutRect(data.path(), "Wizard", "wizreadFRAME", [](Rect r) {
-            const SInt16 h = SInt16((r.left + r.right) / 2), v = SInt16((r.top + r.bottom) / 2);
-            return Rect{SInt16(v - 5), SInt16(h - 5), SInt16(v + 5), SInt16(h + 5)};
-        });
-        const Outcome little = check(text, data.path());
-        EXPECT_NE(little.output.find("wizreadFRAME frame 0 still holds its label"), std::string::npos)
-            << little.output;
-        ChangeLayoutRect(data.path(), "Wizard", "wizreadFRAME", [](Rect r) { return Rect{r.top, r.left, r.top, r.left}; });
-        const Outcome empty = check(text, data.path());
-        EXPECT_NE(empty.output.find("wizreadFRAME frame 0 is empty"), std::string::npos) << empty.output;
-        return;
-    }
-    const std::string first = text.substr(at, end - at);
-    const Outcome unlisted = check(text.substr(0, at) + text.substr(end + 1));
-    EXPECT_EQ(unlisted.status, 1);
-    // (It still holds its label, or is empty.)
-    EXPECT_NE(unlisted.output.find(first + " frame 0 "), std::string::npos) << unlisted.output;
+    // The list as it is passes, and says every array is drawn.
+    const Outcome all = check(text);
+    EXPECT_EQ(all.status, 0) << all.output;
+    const std::size_t census = all.output.find("arrays drawn: ");
+    ASSERT_NE(census, std::string::npos) << all.output;
+    int drawn = -1, total = -2;
+    std::sscanf(all.output.c_str() + census, "arrays drawn: %d of %d", &drawn, &total);
+    EXPECT_EQ(drawn, total) << all.output;
+    // An array whose poses are taken out of its table is built as labelled
+    // shapes, and the check names it.
+    TempFolder sources, data;
+    fs::copy(GH3_RESOURCES_PATH, sources.path(), fs::copy_options::recursive);
+    const std::string table = sources / "frames/figures/wizard.txt";
+    bytes = filetest::ReadPosix(table);
+    std::string poses(bytes.begin(), bytes.end());
+    const std::size_t from = poses.find("array wizreadFRAME");
+    ASSERT_NE(from, std::string::npos);
+    poses.erase(from, poses.find("array ", from + 1) - from);
+    filetest::WritePosix(table, poses);
+    ASSERT_EQ(Build(sources.path(), data.path()).status, 0);
+    const Outcome labelled = check(text, data.path());
+    EXPECT_EQ(labelled.status, 1);
+    EXPECT_NE(labelled.output.find("wizreadFRAME frame 0 still holds its label"), std::string::npos) << labelled.output;
+    EXPECT_NE(labelled.output.find("arrays drawn: " + std::to_string(total - 1) + " of "), std::string::npos)
+        << labelled.output;
+    // A frame holding only a little of its label (its shape's middle,
+    // 10 x 10), and a frame with nothing in it, are not drawn either.
+    ChangeLayoutRect(data.path(), "Wizard", "wizreadFRAME", [](Rect r) {
+        const SInt16 h = SInt16((r.left + r.right) / 2), v = SInt16((r.top + r.bottom) / 2);
+        return Rect{SInt16(v - 5), SInt16(h - 5), SInt16(v + 5), SInt16(h + 5)};
+    });
+    const Outcome little = check(text, data.path());
+    EXPECT_NE(little.output.find("wizreadFRAME frame 0 still holds its label"), std::string::npos) << little.output;
+    ChangeLayoutRect(data.path(), "Wizard", "wizreadFRAME", [](Rect r) { return Rect{r.top, r.left, r.top, r.left}; });
+    const Outcome empty = check(text, data.path());
+    EXPECT_NE(empty.output.find("wizreadFRAME frame 0 is empty"), std::string::npos) << empty.output;
 }
 
 // ---------------------------------------------------------------------------

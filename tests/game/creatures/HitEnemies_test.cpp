@@ -522,6 +522,32 @@ TEST_F(VillainTest, MissilesOnHisHeadOrBodyAndBlowsOnHimAnswerByKind)
     }
 }
 
+// What he holds out past his body (his frame's second hot rect) takes a rock
+// or a fireball as he does: it glances off with the guard's clang, a hit.
+TEST_F(VillainTest, AMissileOnWhatHeHoldsOutGlancesOff)
+{
+    SavedFrames frames;
+    mvwalkFRAME[0].InitHotRects(2);
+    mvwalkFRAME[0].setHotRect(0, 0, 0, kSize, kSize);
+    mvwalkFRAME[0].setHotRect(1, kSize, 0, kSize + 16, 16);  // right of him, at his head's height
+    const Rect held{kAt.top, kAt.right, SInt16(kAt.top + 16), SInt16(kAt.right + 16)};
+    for (const SInt8 kind : {kEnemyRock, kEnemyFireball}) {
+        SCOPED_TRACE(kind == kEnemyRock ? "a rock" : "a fireball");
+        Fresh();
+        Place(MORVASK, mvwalkFRAME_ID);
+        MORVASK.marked = 1;
+        ASSERT_EQ(GetHotRect(&MORVASK, 1), held);
+        SpriteGH& missile = Rock(kind == kEnemyFireball ? fireballFRAME_ID : rockFRAME_ID,
+                                 Rect{held.top, SInt16(held.left + 2), held.bottom, SInt16(held.right - 2)});
+        sounds->Hush();
+        Rect at = missile.rect;
+        EXPECT_EQ(HitEnemies(&missile, &at, kind, 0), 1);
+        EXPECT_EQ(missile.dropping, 1);
+        EXPECT_TRUE(sounds->Playing(guardhitSND));
+        EXPECT_EQ(MORVASK.action, mvwalkFRAME_ID) << "his face is not where the missile struck";
+    }
+}
+
 // A held weapon glances off him, the sword hurts; either way the swing is
 // sent back, and a stone villain is no exception.
 TEST_F(VillainTest, AHeldWeaponOnHimIsSentBack)

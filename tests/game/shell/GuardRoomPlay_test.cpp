@@ -27,7 +27,8 @@ using namespace programtest;
 // and the status bar must hold still, so the opening iris is over) as he
 // arrives, again when the room first changes by itself (or after 20 looks),
 // and after he has walked right along the ground floor toward the broom, as
-// test-artifacts/guards-*.png.
+// test-artifacts/guards-*.png. The creatures must move about the room while
+// he stands at his start.
 TEST(ProgramPlay, GuardRoomsCreaturesAreMetWhereTheHeroStartsUnderXvfb)
 {
     if (const char* tool = MissingTool()) GH3_MISSING() << tool << " missing";
@@ -56,11 +57,11 @@ TEST(ProgramPlay, GuardRoomsCreaturesAreMetWhereTheHeroStartsUnderXvfb)
     const std::string folder = shots[0].substr(0, shots[0].rfind('/'));
     ProgramRun run = RunUnderXvfb(script, {"D=" + folder}, 600, player.home.path());
     ASSERT_FALSE(run.timedOut) << run.output;
-    // What holds on any machine: the window, the arrival with the status
-    // bar still, the hero at the start in it, and the later pictures taken.
-    // Where the creatures are in them depends on the machine's speed: the
-    // pictures are kept to look at.
-    for (const char* step : {"window=0", "arrived=0", "later=0", "walked=0"})
+    // The window, the arrival with the status bar still, the room moving by
+    // itself while he stands, and the later pictures taken. Where the
+    // creatures are depends on the machine's speed: the pictures are kept to
+    // look at.
+    for (const char* step : {"window=0", "arrived=0", "room-moved=0", "later=0", "walked=0"})
         EXPECT_NE(run.output.find(step), std::string::npos) << step << "\n" << run.output;
     const std::vector<Screenshot> pictures = ReadShots(shots, 0);
     ASSERT_EQ(pictures.size(), 3u) << run.output;
@@ -71,6 +72,26 @@ TEST(ProgramPlay, GuardRoomsCreaturesAreMetWhereTheHeroStartsUnderXvfb)
     const BandFound start = FindBand(pictures[0], 0, 360, 128, 416, kHero);
     EXPECT_GT(start.count, 60) << "the hero does not stand at the start";
     EXPECT_LT(std::abs(start.meanX - 48), 16) << start.meanX;
+    // While he stands at the start, the creatures move about the room right
+    // of him: on the ground floor, on the ledge and in the air above the
+    // stairs, two of these at least; where he stands nothing changes.
+    const Screenshot &arrived = pictures[0], &later = pictures[1];
+    EXPECT_LT(Changed(arrived, later, 0, 300, 112, 424), 20) << "the hero moved";
+    EXPECT_GT(Changed(arrived, later, 112, 32, 640, 440), 200);
+    const struct {
+        const char* name;
+        int left, top, right, bottom;
+    } parts[] = {{"the ground floor", 352, 300, 640, 424},
+                 {"the ledge", 352, 150, 608, 232},
+                 {"the air above the stairs", 112, 32, 352, 232}};
+    int moving = 0;
+    std::string changes;
+    for (const auto& part : parts) {
+        const int n = Changed(arrived, later, part.left, part.top, part.right, part.bottom);
+        moving += n > 50 ? 1 : 0;
+        changes += std::string(" ") + part.name + " " + std::to_string(n);
+    }
+    EXPECT_GE(moving, 2) << "pixels changed:" << changes;
 }
 #endif
 
