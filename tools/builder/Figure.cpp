@@ -14,14 +14,9 @@
 
 #include "tools/builder/Builder.h"
 #include "tools/builder/Drawing.h"
+#include "tools/builder/Geometry.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double Rad(double degrees)
-{
-    return degrees * kPi / 180.0;
-}
 
 void Fail(const std::string& what)
 {

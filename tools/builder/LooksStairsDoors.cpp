@@ -13,6 +13,7 @@
 #include <cmath>
 #include <vector>
 
+#include "tools/builder/Geometry.h"
 #include "tools/builder/ThingKit.h"
 
 namespace stairsdoors {
@@ -217,8 +218,6 @@ void DrawStairFill(Tile& t, Material m, UInt32 rgb)
 // Doors
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // A door two pieces wide and `rows` high: a round-headed stone arch whose
 // jambs stand 7 pixels wide on a sill 2 rows high at the bottom.

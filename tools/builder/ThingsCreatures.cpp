@@ -1368,7 +1368,7 @@ void DrawBroom(ThingPainter& p, int index, int)
 
 // buckethopFRAME: a wooden bucket full of water with eyes that hops: frame 0
 // crouched, 1 at rest, 2 stretched for the jump.
-void DrawBucket(ThingPainter& p, int index, int)
+void DrawHoppingBucket(ThingPainter& p, int index, int)
 {
     const double stretch = index == 0 ? 0.8 : index == 2 ? 1.15 : 1.0;
     const double widen = index == 0 ? 1.12 : index == 2 ? 0.92 : 1.0;
@@ -1434,7 +1434,7 @@ void DrawBottleSliding(ThingPainter& p, int index, int count)
 // spit and leave behind are touched where they are drawn.
 const ThingRegistrar kHousehold{{
     {"broomFRAME", DrawBroom},
-    {"buckethopFRAME", DrawBucket},
+    {"buckethopFRAME", DrawHoppingBucket},
     {"bottleFRAME", DrawBottleFalling},
     {"bottleslideFRAME", DrawBottleSliding},
 }, ThingTouch::drawn};

@@ -8,18 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "tools/builder/Geometry.h"
 #include "tools/builder/ThingKit.h"
 
 namespace things {
 
-using Points = std::vector<std::pair<double, double>>;
-constexpr double kPi = 3.14159265358979323846;
-
-// Degrees to radians; 0 points right, 90 down (the frame's y grows down).
-inline double Rad(double degrees)
-{
-    return degrees * kPi / 180.0;
-}
 // The point `d` from (x, y) in the direction `degrees`.
 inline std::pair<double, double> Toward(double x, double y, double degrees, double d)
 {

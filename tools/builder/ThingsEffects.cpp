@@ -17,13 +17,10 @@
 #include <vector>
 
 #include "tools/builder/Drawing.h"
+#include "tools/builder/Geometry.h"
 #include "tools/builder/ThingKit.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-using Points = std::vector<std::pair<double, double>>;
 
 // ---------------------------------------------------------------------------
 // Colours
@@ -62,20 +59,11 @@ double Progress(int index, int count)
     return count > 1 ? double(index) / double(count - 1) : 0.0;
 }
 
-Points Rotated(const Points& pts, double cx, double cy, double angle)
-{
-    const double c = std::cos(angle), s = std::sin(angle);
-    Points out;
-    out.reserve(pts.size());
-    for (const auto& [x, y] : pts) out.emplace_back(cx + (x - cx) * c - (y - cy) * s, cy + (x - cx) * s + (y - cy) * c);
-    return out;
-}
-
 // A bar of `length` x `width` centred on (cx, cy), turned by `angle`.
 Points Bar(double cx, double cy, double length, double width, double angle)
 {
     const double l = length / 2, w = width / 2;
-    return Rotated({{cx - l, cy - w}, {cx + l, cy - w}, {cx + l, cy + w}, {cx - l, cy + w}}, cx, cy, angle);
+    return TurnedAbout({{cx - l, cy - w}, {cx + l, cy - w}, {cx + l, cy + w}, {cx - l, cy + w}}, cx, cy, angle);
 }
 
 // ---------------------------------------------------------------------------
@@ -129,7 +117,7 @@ void Fireball(ThingPainter& p, double cx, double cy, double r, int seed, int lay
         const double len = r * (0.55 + 0.5 * Noise(seed, k, 1));
         // A tongue pointing along `a` from near the middle.
         Points t = Tongue(cx, cy, r * 0.9, r * 0.45 + len, 0, seed + k);
-        p.Polygon(Rotated(t, cx, cy, a + kPi / 2), Fire(kFireRed), layer);
+        p.Polygon(TurnedAbout(t, cx, cy, a + kPi / 2), Fire(kFireRed), layer);
     }
     p.Ellipse(cx, cy, r, r * 0.92, Fire(kFireRed), layer);
     p.Ellipse(cx - r * 0.08, cy - r * 0.08, r * 0.74, r * 0.68, Fire(kFireOrange), layer);
@@ -675,7 +663,7 @@ void DrawLeaf(ThingPainter& p, int, int)
         const double r = 1 - 0.35 * std::fabs(std::sin(a));  // pointed at both ends
         shape.emplace_back(cx + std::cos(a) * 6 * r, cy + std::sin(a) * 3.2 * r);
     }
-    p.Polygon(Rotated(shape, cx, cy, -0.5), leaf, 0);
+    p.Polygon(TurnedAbout(shape, cx, cy, -0.5), leaf, 0);
     p.Line(int(cx - 5), int(cy + 3), int(cx + 4), int(cy - 2), leaf.tone[1]);
     p.Line(int(cx - 8), int(cy + 4), int(cx - 6), int(cy + 3), leaf.Outline());
 }
@@ -803,7 +791,7 @@ void DrawMvExplode(ThingPainter& p, int, int)
     // Plates of armour thrown out, each a bent shard.
     for (int k = 0; k < 6; ++k) {
         const double a = 2 * kPi * (k + 0.5) / 6, x = w / 2 + std::cos(a) * 11, y = h / 2 + std::sin(a) * 17;
-        p.Polygon(Rotated({{x - 3, y - 2}, {x + 3, y - 1}, {x + 2, y + 2}, {x - 2, y + 2}}, x, y, a + k), steel, 0);
+        p.Polygon(TurnedAbout({{x - 3, y - 2}, {x + 3, y - 1}, {x + 2, y + 2}, {x - 2, y + 2}}, x, y, a + k), steel, 0);
     }
 }
 

@@ -8,44 +8,16 @@
 // that the game's placement of that point on the hand puts the grip there.
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <utility>
 #include <vector>
 
 #include "tools/builder/Drawing.h"
+#include "tools/builder/Geometry.h"
 #include "tools/builder/ThingKit.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-using Pt = std::pair<double, double>;
-
-// A turned coordinate system: `along` runs from the origin at the angle
-// (degrees, clockwise from pointing right, as the screen's y grows down),
-// `across` at right angles to it, to the along axis's right.
-struct Axis {
-    double ox, oy, c, s;
-    Pt operator()(double along, double across) const
-    {
-        return {ox + c * along - s * across, oy + s * along + c * across};
-    }
-};
-
-Axis AxisAt(double ox, double oy, double degrees)
-{
-    const double a = degrees * kPi / 180.0;
-    return Axis{ox, oy, std::cos(a), std::sin(a)};
-}
-
-std::vector<Pt> Turned(const Axis& ax, std::initializer_list<Pt> local)
-{
-    std::vector<Pt> out;
-    for (const Pt& p : local) out.push_back(ax(p.first, p.second));
-    return out;
-}
-
-void Stick(ThingPainter& p, const Axis& ax, double from, double to, double r, const Shades& m, int layer)
+void Stick(ThingPainter& p, const Turn& ax, double from, double to, double r, const Shades& m, int layer)
 {
     const Pt a = ax(from, 0), b = ax(to, 0);
     p.Capsule(a.first, a.second, b.first, b.second, r, r, m, layer);
@@ -90,17 +62,17 @@ Shades DarkIron()
 // ---------------------------------------------------------------------------
 // Swung weapons, drawn about their grip
 
-void Sword(ThingPainter& p, const Axis& ax)
+void Sword(ThingPainter& p, const Turn& ax)
 {
     const Shades gold = materials::Gold(), steel = Steel();
     Dot(p, ax(-5, 0), 1.6, gold, 2);
     Stick(p, ax, -4, 0, 1.1, Leather(), 1);
-    p.Polygon(Turned(ax, {{0, -4}, {1.6, -4}, {1.6, 4}, {0, 4}}), gold, 2);
-    p.Polygon(Turned(ax, {{1.6, -1.9}, {15, -1.7}, {18.5, 0}, {15, 1.7}, {1.6, 1.9}}), steel, 0);
+    p.Polygon(ax({{0, -4}, {1.6, -4}, {1.6, 4}, {0, 4}}), gold, 2);
+    p.Polygon(ax({{1.6, -1.9}, {15, -1.7}, {18.5, 0}, {15, 1.7}, {1.6, 1.9}}), steel, 0);
     LineAt(p, ax(3, -0.2), ax(14, -0.2), steel.tone[4]);
 }
 
-void Mace(ThingPainter& p, const Axis& ax)
+void Mace(ThingPainter& p, const Turn& ax)
 {
     const Shades iron = materials::Iron();
     Stick(p, ax, -4, 9, 1.2, materials::Wood(), 0);
@@ -108,32 +80,32 @@ void Mace(ThingPainter& p, const Axis& ax)
     for (int k = 0; k < 6; ++k) {
         const double a = k * kPi / 3 + kPi / 6;
         const double ca = std::cos(a), sa = std::sin(a);
-        p.Polygon(Turned(ax, {{12 + 3 * ca - 1.3 * sa, 3 * sa + 1.3 * ca},
-                              {12 + 6.2 * ca, 6.2 * sa},
-                              {12 + 3 * ca + 1.3 * sa, 3 * sa - 1.3 * ca}}),
+        p.Polygon(ax({{12 + 3 * ca - 1.3 * sa, 3 * sa + 1.3 * ca},
+                      {12 + 6.2 * ca, 6.2 * sa},
+                      {12 + 3 * ca + 1.3 * sa, 3 * sa - 1.3 * ca}}),
                   iron, 1);
     }
     Dot(p, ax(12, 0), 3.8, iron, 2);
 }
 
-void Shovel(ThingPainter& p, const Axis& ax)
+void Shovel(ThingPainter& p, const Turn& ax)
 {
     const Shades iron = DarkIron(), wood = materials::Wood();
     Stick(p, ax, -5, 12, 1.0, wood, 0);
     p.Capsule(ax(-5, -2.4).first, ax(-5, -2.4).second, ax(-5, 2.4).first, ax(-5, 2.4).second, 1, 1, wood, 1);
-    p.Polygon(Turned(ax, {{11, -3.6}, {17, -4}, {20.5, 0}, {17, 4}, {11, 3.6}}), iron, 1);
+    p.Polygon(ax({{11, -3.6}, {17, -4}, {20.5, 0}, {17, 4}, {11, 3.6}}), iron, 1);
     Stick(p, ax, 9, 12, 1.6, iron, 2);
 }
 
-void Hammer(ThingPainter& p, const Axis& ax)
+void Hammer(ThingPainter& p, const Turn& ax)
 {
     const Shades iron = materials::Iron();
     Stick(p, ax, -4, 12, 1.2, materials::Wood(), 0);
-    p.Polygon(Turned(ax, {{9.5, -5.5}, {15, -5}, {15, 5}, {9.5, 5.5}}), iron, 1);
-    p.Polygon(Turned(ax, {{10.5, -7.5}, {14, -7.5}, {14, -5}, {10.5, -5}}), iron, 2);
+    p.Polygon(ax({{9.5, -5.5}, {15, -5}, {15, 5}, {9.5, 5.5}}), iron, 1);
+    p.Polygon(ax({{10.5, -7.5}, {14, -7.5}, {14, -5}, {10.5, -5}}), iron, 2);
 }
 
-using WeaponShape = void (*)(ThingPainter&, const Axis&);
+using WeaponShape = void (*)(ThingPainter&, const Turn&);
 
 // The grip of the swung weapons (align point 0 of their arrays).
 constexpr double kGripX = 9, kGripY = 25;
@@ -155,11 +127,11 @@ void DrawWeapon(ThingPainter& p, int index, WeaponShape shape, double lyingFirst
 {
     if (index == 16) {
         // Flat along the bottom, its length centred across the frame.
-        shape(p, AxisAt(p.Width() / 2.0 - 7.5, p.Height() - 5.5, 0));
+        shape(p, TurnBy(Rad(0), p.Width() / 2.0 - 7.5, p.Height() - 5.5));
         return;
     }
     const double angle = index == 1 ? lyingFirst : kWeaponAngles[index % 17];
-    shape(p, AxisAt(index == 9 ? kStrikeGripX : kGripX, kGripY, angle));
+    shape(p, TurnBy(Rad(angle), index == 9 ? kStrikeGripX : kGripX, kGripY));
 }
 
 void DrawSword(ThingPainter& p, int index, int)
@@ -184,18 +156,18 @@ void DrawHammer(ThingPainter& p, int index, int)
 // frame's centre (the game turns it on by quarters as it flies).
 void DrawKnife(ThingPainter& p, int index, int)
 {
-    const Axis ax = AxisAt(p.Width() / 2.0, p.Height() / 2.0, index == 0 ? 0 : 45);
+    const Turn ax = TurnBy(Rad(index == 0 ? 0 : 45), p.Width() / 2.0, p.Height() / 2.0);
     Stick(p, ax, -11, -4, 1.4, materials::Wood(), 0);
-    p.Polygon(Turned(ax, {{-4, -2.5}, {10, -3}, {10.5, 6}, {-4, 5}}), Steel(), 1);
+    p.Polygon(ax({{-4, -2.5}, {10, -3}, {10.5, 6}, {-4, 5}}), Steel(), 1);
     PixelAt(p, ax(7.5, -0.5), DarkIron().tone[1]);
 }
 
 // The crossbow, held level by its stock: its prod across the front, the
 // string drawn back. 1 and 3 tip it up and down as he runs; 4 lies flat.
-void Crossbow(ThingPainter& p, const Axis& ax, bool flat)
+void Crossbow(ThingPainter& p, const Turn& ax, bool flat)
 {
     const Shades wood = materials::Wood(), iron = materials::Iron();
-    p.Polygon(Turned(ax, {{-8, -1.5}, {13, -1.2}, {13, 1.2}, {-2, 1.5}, {-5, 3.5}, {-8, 3.5}}), wood, 1);
+    p.Polygon(ax({{-8, -1.5}, {13, -1.2}, {13, 1.2}, {-2, 1.5}, {-5, 3.5}, {-8, 3.5}}), wood, 1);
     Stick(p, ax, 0, 0.5, 1.0, wood, 2);
     const double reach = flat ? 3 : 9;
     const Pt top = ax(11, -reach), bottom = ax(11, reach), mid = ax(13.5, 0);
@@ -210,11 +182,11 @@ void Crossbow(ThingPainter& p, const Axis& ax, bool flat)
 void DrawCrossbow(ThingPainter& p, int index, int)
 {
     if (index == 4) {
-        Crossbow(p, AxisAt(p.Width() / 2.0 - 2, p.Height() - 6.0, 0), true);
+        Crossbow(p, TurnBy(Rad(0), p.Width() / 2.0 - 2, p.Height() - 6.0), true);
         return;
     }
     constexpr double kTilt[4] = {0, -8, 0, 8};
-    Crossbow(p, AxisAt(10, 18, kTilt[index % 4]), false);
+    Crossbow(p, TurnBy(Rad(kTilt[index % 4]), 10, 18), false);
 }
 
 // ---------------------------------------------------------------------------
@@ -293,7 +265,7 @@ void DrawMorningStarFloor(ThingPainter& p, int, int)
 // drawn as a chain of beads along a curve. 0 hangs at rest, 1 to 6 wind up
 // overhead and crack forward, 7 lashes out straight, 8 falls loose, 9 to 15
 // lie and curl as its owner gets up.
-void Lash(ThingPainter& p, const std::vector<Pt>& points)
+void Lash(ThingPainter& p, const Points& points)
 {
     const Shades leather = Leather();
     const std::size_t n = points.size();
@@ -318,9 +290,9 @@ void DrawWhip(ThingPainter& p, int index, int)
                                    {60, 25, 6, 3.2},   {80, -30, 6, 3.0},  {70, -35, 6, 3.0},   {60, -40, 6, 3.0},
                                    {50, -35, 6, 3.0},  {40, -30, 6, 3.0},  {30, -20, 6, 3.2},   {20, -10, 6, 3.4}};
     const Curve& c = kCurves[index % 16];
-    const Axis handle = AxisAt(hx, hy, c.start);
+    const Turn handle = TurnBy(Rad(c.start), hx, hy);
     Stick(p, handle, -4, 1, 1.5, ShadesOf(28, 0.6, 0.30), 1);
-    std::vector<Pt> pts{handle(1, 0)};
+    Points pts{handle(1, 0)};
     double angle = c.start;
     for (int k = 0; k < c.segments; ++k) {
         angle += c.bend;
@@ -350,7 +322,7 @@ void DrawBoulder(ThingPainter& p, int index, int)
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0 + 0.5, r = std::min(cx, cy) - 1.6;
     // A lumpy outline: its bumps turn with it (four-fold, a quarter over
     // the four frames).
-    std::vector<Pt> rim;
+    Points rim;
     const double turn = index * kPi / 8;
     for (int k = 0; k < 24; ++k) {
         const double a = k * 2 * kPi / 24;
@@ -361,7 +333,7 @@ void DrawBoulder(ThingPainter& p, int index, int)
     p.Ellipse(cx - 1, cy - 1, r * 0.82, r * 0.82, stone, 1);
     for (int k = 0; k < 4; ++k) {
         const double a = turn + k * kPi / 2;
-        const Axis ax = AxisAt(cx, cy, a * 180 / kPi);
+        const Turn ax = TurnBy(Rad(a * 180 / kPi), cx, cy);
         LineAt(p, ax(r * 0.25, 0), ax(r * 0.7, r * 0.18), stone.tone[0]);
         PixelAt(p, ax(r * 0.45, -r * 0.35), stone.tone[1]);
         PixelAt(p, ax(r * 0.46, -r * 0.34), stone.tone[1]);
@@ -382,7 +354,7 @@ void DrawBarrel(ThingPainter& p, int index, int)
     RollingEnd(p, iron, wood);
     const double cx = p.Width() / 2.0 - 0.5, cy = p.Height() / 2.0, r = std::min(cx, cy) - 4.5;
     // The lid's planks, a half turn over the four frames.
-    const Axis ax = AxisAt(cx, cy, 90 + index * 45.0);
+    const Turn ax = TurnBy(Rad(90 + index * 45.0), cx, cy);
     for (const double across : {-r * 0.55, 0.0, r * 0.55}) {
         const double half = std::sqrt(std::max(0.0, r * r - (across + r * 0.27) * (across + r * 0.27)));
         LineAt(p, ax(-half, across + r * 0.27), ax(half, across + r * 0.27), wood.tone[0]);
@@ -405,7 +377,7 @@ void DrawLogRoll(ThingPainter& p, int index, int)
             p.Pixel(int(cx + std::cos(a) * r * k), int(cy + std::sin(a) * r * k), grain.tone[1]);
         }
     }
-    const Axis ax = AxisAt(cx, cy, index * 45.0 + 20);
+    const Turn ax = TurnBy(Rad(index * 45.0 + 20), cx, cy);
     LineAt(p, ax(r * 0.1, 0), ax(r * 0.95, 0.5), bark.tone[0]);
     LineAt(p, ax(-r * 0.2, 0), ax(-r * 0.6, -0.8), grain.tone[1]);
     PixelAt(p, ax(0, 0), bark.tone[1]);
@@ -418,10 +390,10 @@ void DrawDrum(ThingPainter& p, int index, int)
     const double cx = p.Width() / 2.0 - 0.5, cy = p.Height() / 2.0, r = std::min(cx, cy) - 4.5;
     // Rivets round the rim and a dent: a quarter turn over the frames.
     for (int k = 0; k < 8; ++k) {
-        const Axis ax = AxisAt(cx, cy, index * 11.25 + k * 45.0);
+        const Turn ax = TurnBy(Rad(index * 11.25 + k * 45.0), cx, cy);
         PixelAt(p, ax(r + 1.6, 0), iron.tone[4]);
     }
-    const Axis ax = AxisAt(cx, cy, index * 22.5 - 30);
+    const Turn ax = TurnBy(Rad(index * 22.5 - 30), cx, cy);
     Dot(p, ax(r * 0.45, 0), 1.5, rim, 2);
     LineAt(p, ax(-r * 0.6, -r * 0.3), ax(-r * 0.1, -r * 0.6), iron.tone[4]);
 }
@@ -433,7 +405,7 @@ void DrawSteelBall(ThingPainter& p, int index, int)
     p.Ellipse(cx, cy, r, r, steel, 0);
     // A band of rivets round it turns as it rolls; the shine stays.
     for (int k = 0; k < 4; ++k) {
-        const Axis ax = AxisAt(cx, cy, index * 22.5 + k * 90.0);
+        const Turn ax = TurnBy(Rad(index * 22.5 + k * 90.0), cx, cy);
         Dot(p, ax(r * 0.62, 0), 1.2, DarkIron(), 1);
     }
     p.Ellipse(cx - r * 0.38, cy - r * 0.4, r * 0.22, r * 0.16, ShadesOf(210, 0.05, 0.92), 2);
@@ -446,7 +418,7 @@ void DrawStoneBall(ThingPainter& p, int index, int)
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0, r = 10;
     p.Ellipse(cx, cy, r, r, stone, 0);
     for (int k = 0; k < 3; ++k) {
-        const Axis ax = AxisAt(cx, cy, index * 30.0 + k * 120.0);
+        const Turn ax = TurnBy(Rad(index * 30.0 + k * 120.0), cx, cy);
         LineAt(p, ax(2, 0), ax(r - 1.5, 2), stone.tone[1]);
         PixelAt(p, ax(r * 0.5, -r * 0.35), stone.tone[4]);
     }
@@ -495,8 +467,8 @@ void DrawPlantPod(ThingPainter& p, int index, int count)
     const double cx = w / 2, cy = h - 18;
     const double gape = open * 45;  // degrees each lip turns from shut
     for (const int side : {-1, 1}) {
-        const Axis ax = AxisAt(cx - 4, cy, side * gape * 0.9);
-        p.Polygon(Turned(ax, {{0, 0}, {6, side * 7.5}, {13, side * 3}, {14, 0}}), pod, 1);
+        const Turn ax = TurnBy(Rad(side * gape * 0.9), cx - 4, cy);
+        p.Polygon(ax({{0, 0}, {6, side * 7.5}, {13, side * 3}, {14, 0}}), pod, 1);
     }
     if (index > 0) p.Ellipse(cx - 1, cy, 2 + open * 4, 1 + open * 4, mouth, 0);
     for (int k = 0; k < 3 && index > 1; ++k)
@@ -593,7 +565,7 @@ void Orb(ThingPainter& p, double cx, double cy, double r)
     p.Ellipse(cx + r * 0.1, cy + r * 0.1, r * 0.55, r * 0.55, core, 1);
     p.Ellipse(cx - r * 0.45, cy - r * 0.45, r * 0.2, r * 0.14, ShadesOf(190, 0.05, 0.98), 2);
     // A swirl inside.
-    const Axis ax = AxisAt(cx, cy, 0);
+    const Turn ax = TurnBy(Rad(0), cx, cy);
     for (int k = 0; k < 10; ++k) {
         const double a = k * 0.55, rr = r * (0.25 + 0.05 * k);
         PixelAt(p, ax(std::cos(a) * rr, std::sin(a) * rr), glass.tone[4]);
@@ -609,7 +581,7 @@ void DrawOrb(ThingPainter& p, int, int)
 void DrawHalfOrb(ThingPainter& p, int, int)
 {
     const double cx = p.Width() / 2.0, r = p.Width() / 2.0 - 3, base = p.Height() - 6.0;
-    std::vector<Pt> dome;
+    Points dome;
     for (int k = 0; k <= 16; ++k) {
         const double a = kPi + k * kPi / 16;
         dome.push_back({cx + std::cos(a) * r, base + std::sin(a) * r});
@@ -642,13 +614,13 @@ void DrawOrbShine(ThingPainter& p, int, int)
 // Floating and falling logs: a log lying across the frame, its cut end to
 // the right; falling, it tips its far end down and plunges.
 
-void Log(ThingPainter& p, const Axis& ax, double half, double r)
+void Log(ThingPainter& p, const Turn& ax, double half, double r)
 {
     const Shades bark = ShadesOf(25, 0.45, 0.34), grain = ShadesOf(36, 0.45, 0.72);
-    p.Polygon(Turned(ax, {{-half, -r}, {half, -r}, {half, r}, {-half, r}}), bark, 0);
+    p.Polygon(ax({{-half, -r}, {half, -r}, {half, r}, {-half, r}}), bark, 0);
     const Pt end = ax(half, 0);
     // The cut end, seen a little from the side.
-    std::vector<Pt> face;
+    Points face;
     for (int k = 0; k < 16; ++k) {
         const double a = k * 2 * kPi / 16;
         face.push_back(ax(half + std::cos(a) * r * 0.35, std::sin(a) * r));
@@ -663,7 +635,7 @@ void Log(ThingPainter& p, const Axis& ax, double half, double r)
 
 void DrawLogFloat(ThingPainter& p, int, int)
 {
-    Log(p, AxisAt(p.Width() / 2.0, p.Height() / 2.0, 0), p.Width() / 2.0 - 3, 8);
+    Log(p, TurnBy(Rad(0), p.Width() / 2.0, p.Height() / 2.0), p.Width() / 2.0 - 3, 8);
 }
 
 void DrawLogFall(ThingPainter& p, int index, int)
@@ -671,7 +643,7 @@ void DrawLogFall(ThingPainter& p, int index, int)
     constexpr double kTilt[10] = {6, 14, 24, 36, 50, 64, 76, 84, 88, 90};
     constexpr double kSink[10] = {0, 0, 0, 1, 2, 3, 4, 6, 8, 10};
     const double half = p.Width() / 2.0 - 3;
-    Log(p, AxisAt(p.Width() / 2.0, p.Height() / 2.0 + kSink[index % 10], kTilt[index % 10]),
+    Log(p, TurnBy(Rad(kTilt[index % 10]), p.Width() / 2.0, p.Height() / 2.0 + kSink[index % 10]),
         half * (1 - 0.25 * std::sin(kTilt[index % 10] * kPi / 180)), 8);
 }
 
@@ -782,11 +754,11 @@ void DrawWeaponIcon(ThingPainter& p, int index, int)
         Chain(p, cx, bottom - 9, cx, bottom - 15);
         SpikedBall(p, cx, bottom - 20, 3.8);
         break;
-    case 1: Mace(p, AxisAt(cx, bottom - 1, -90)); break;
-    case 2: Hammer(p, AxisAt(cx, bottom - 1, -90)); break;
-    case 3: Shovel(p, AxisAt(cx, bottom + 1, -90)); break;
-    case 4: Sword(p, AxisAt(cx, bottom - 1, -90)); break;
-    default: Crossbow(p, AxisAt(cx, bottom - 2, -90), false); break;
+    case 1: Mace(p, TurnBy(Rad(-90), cx, bottom - 1)); break;
+    case 2: Hammer(p, TurnBy(Rad(-90), cx, bottom - 1)); break;
+    case 3: Shovel(p, TurnBy(Rad(-90), cx, bottom + 1)); break;
+    case 4: Sword(p, TurnBy(Rad(-90), cx, bottom - 1)); break;
+    default: Crossbow(p, TurnBy(Rad(-90), cx, bottom - 2), false); break;
     }
 }
 
@@ -803,7 +775,7 @@ void Chip(ThingPainter& p, int index, const Shades& m, bool brick)
         {{-7, -2}, {-1, -4}, {7, -3}, {6, 2}, {0, 3}, {-6, 3}},
         {{-3, -6}, {3, -5}, {4, 0}, {3, 6}, {-2, 5}, {-4, 0}},
     };
-    std::vector<Pt> pts;
+    Points pts;
     for (const auto& k : kShapes[index % 4]) pts.push_back({cx + k[0], cy + k[1]});
     p.Polygon(pts, m, 0);
     if (brick) {

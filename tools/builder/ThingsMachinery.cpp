@@ -10,12 +10,10 @@
 #include <vector>
 
 #include "tools/builder/Drawing.h"
+#include "tools/builder/Geometry.h"
 #include "tools/builder/ThingKit.h"
 
 namespace {
-
-using Points = std::vector<std::pair<double, double>>;
-constexpr double kPi = 3.14159265358979323846;
 
 // ---------------------------------------------------------------------------
 // Materials beside the kit's, matched to the rooms' pieces.
@@ -67,13 +65,6 @@ Shades Magic()
 Shades ClockFace()
 {
     return ShadesOf(45, 0.12, 0.90);
-}
-
-// A point turned by `a` radians about (cx, cy): clockwise on the screen.
-std::pair<double, double> Turned(double x, double y, double cx, double cy, double a)
-{
-    const double c = std::cos(a), s = std::sin(a);
-    return {cx + (x - cx) * c - (y - cy) * s, cy + (x - cx) * s + (y - cy) * c};
 }
 
 // A cog: `teeth` square teeth round a disc of radius r, turned by `a`, a hub
@@ -327,7 +318,7 @@ void DrawMoonGate(ThingPainter& p, int index, int count)
     // The rolling stone's spokes turn as it rolls.
     const double a = -shift / 12.5;
     for (int k = 0; k < 4; ++k) {
-        const auto [x, y] = Turned(cx + 11, 16, cx, 16, a + k * kPi / 2);
+        const auto [x, y] = TurnedAbout(cx + 11, 16, cx, 16, a + k * kPi / 2);
         p.Line(int(cx), 16, int(x), int(y), stone.tone[1]);
     }
     p.Ellipse(cx, 16, 3, 3, iron, 2);
@@ -466,10 +457,10 @@ void DrawPlatformShard(ThingPainter& p, int index, int count)
     const double a = 2 * kPi * index / std::max(count, 1);
     Points chunk;
     for (const auto& [x, y] : Points{{5, 11}, {22, 8}, {27, 14}, {24, 22}, {12, 24}, {6, 19}})
-        chunk.push_back(Turned(x, y, 16, 16, a));
+        chunk.push_back(TurnedAbout(x, y, 16, 16, a));
     p.Polygon(chunk, CastleStone());
-    const auto [x0, y0] = Turned(9, 13, 16, 16, a);
-    const auto [x1, y1] = Turned(20, 18, 16, 16, a);
+    const auto [x0, y0] = TurnedAbout(9, 13, 16, 16, a);
+    const auto [x1, y1] = TurnedAbout(20, 18, 16, 16, a);
     p.Line(int(x0), int(y0), int(x1), int(y1), CastleStone().tone[1]);
 }
 
@@ -671,11 +662,11 @@ void DrawRopeWinch(ThingPainter& p, int index, int count)
     p.Ellipse(16, 14, 7, 7, rope, 2);
     const double a = 2 * kPi * index / std::max(count, 1);
     for (int k = 0; k < 4; ++k) {
-        const auto [x, y] = Turned(16 + 9, 14, 16, 14, a / 2 + k * kPi / 4);
+        const auto [x, y] = TurnedAbout(16 + 9, 14, 16, 14, a / 2 + k * kPi / 4);
         p.Line(16, 14, int(x), int(y), rope.tone[1]);
     }
     p.Ellipse(16, 14, 2.5, 2.5, DarkIron(), 3);
-    const auto [hx, hy] = Turned(16 + 7, 14, 16, 14, a);
+    const auto [hx, hy] = TurnedAbout(16 + 7, 14, 16, 14, a);
     p.Capsule(16, 14, hx, hy, 1.2, 1.2, DarkIron(), 4);
     p.Ellipse(hx, hy, 1.8, 1.8, dark, 5);
     Rope(p, 16, 22, 31, 1.2);
