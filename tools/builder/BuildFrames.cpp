@@ -388,7 +388,7 @@ Rect TouchRect(const FramesSource& src, const PlacedFrame& p, int width, int hei
     if (p.figure) {
         drawn = p.figure->body;
     } else if (ThingTouchOf(p.arrayName) == ThingTouch::drawn) {
-        ThingPainter painter(width, height);
+        Painter painter(width, height);
         FindThingDrawer(p.arrayName)(painter, p.index, p.count);
         drawn = DrawnBounds(painter.Pixels(), width, height);
     }
@@ -656,7 +656,7 @@ void DrawLabelledShape(Canvas& c, const PlacedFrame& f, const Rect& r)
 void DrawFrame(Canvas& c, const PlacedFrame& f)
 {
     if (const ThingDrawer draw = FindThingDrawer(f.arrayName)) {
-        ThingPainter painter(f.rect.right - f.rect.left, f.rect.bottom - f.rect.top);
+        Painter painter(f.rect.right - f.rect.left, f.rect.bottom - f.rect.top);
         draw(painter, f.index, f.count);
         painter.Finish(c, f.rect);
         return;

@@ -57,7 +57,7 @@
 #include "tools/builder/LooksLights.h"
 #include "tools/builder/LooksStairsDoors.h"
 #include "tools/builder/LooksSetPiecesB.h"
-#include "tools/builder/ThingKit.h"
+#include "tools/builder/PaintKit.h"
 
 namespace {
 
@@ -436,7 +436,7 @@ void LookBoulders(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
 }
 
 // ---------------------------------------------------------------------------
-// Pictures over several pieces: a ThingPainter draws the whole picture, in
+// Pictures over several pieces: a Painter draws the whole picture, in
 // the things' style (outlined shapes lit from the upper left), and each piece
 // of it shows its own 32 x 32 part.
 
@@ -459,7 +459,7 @@ Shades ShadesOfRgb(UInt32 rgb)
 
 // Draws a small picture given as rows of palette letters ('.' leaves the
 // pixel alone) with its top-left at (x, y).
-void PutIcon(ThingPainter& p, const char* const* rows, int height, int x, int y, const std::map<char, UInt32>& palette)
+void PutIcon(Painter& p, const char* const* rows, int height, int x, int y, const std::map<char, UInt32>& palette)
 {
     for (int r = 0; r < height; ++r)
         for (int k = 0; rows[r][k] != 0; ++k) {
@@ -497,7 +497,7 @@ const std::map<char, UInt32>& SymbolPalette()
 }
 
 template <int kShow>
-void PaintSlotMachine(ThingPainter& p, UInt32 rgb)
+void PaintSlotMachine(Painter& p, UInt32 rgb)
 {
     const bool win = kShow == 2;
     const Shades body = ShadesOfRgb(rgb), gold = materials::Gold(), iron = materials::Iron();
@@ -563,7 +563,7 @@ void PaintSlotMachine(ThingPainter& p, UInt32 rgb)
 // A haystack two pieces wide and two high: a mound of straw, rounded on top
 // and tucked in a little at its foot, its strands combed down from the crest,
 // lit from the upper left, with stray stalks sticking out of its ragged rim.
-void PaintHaystack(ThingPainter& p, UInt32 rgb)
+void PaintHaystack(Painter& p, UInt32 rgb)
 {
     const Shades straw = ShadesOfRgb(rgb);
     constexpr double kCx = 32, kCy = 56, kRx = 30, kRy = 45, kRound = 0.8;  // its dome over a spreading foot
@@ -870,10 +870,10 @@ void LookPart(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
                 if (t[std::size_t(y)][std::size_t(x)] != stairsdoors::kClear)
                     c.Set16(ox + x, oy + y, t[std::size_t(y)][std::size_t(x)]);
     } else {
-        ThingPainter p(kColumns * kTile, kRows * kTile);
-        if constexpr (std::is_invocable_v<Draw, ThingPainter&>)
+        Painter p(kColumns * kTile, kRows * kTile);
+        if constexpr (std::is_invocable_v<Draw, Painter&>)
             kDraw(p);
-        else if constexpr (std::is_invocable_v<Draw, ThingPainter&, const Shades&>)
+        else if constexpr (std::is_invocable_v<Draw, Painter&, const Shades&>)
             kDraw(p, ShadesOfRgb(rgb));
         else
             kDraw(p, rgb);

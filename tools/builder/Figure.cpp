@@ -15,6 +15,7 @@
 #include "tools/builder/Builder.h"
 #include "tools/builder/Drawing.h"
 #include "tools/builder/Geometry.h"
+#include "tools/builder/PaintKit.h"
 
 namespace {
 
@@ -29,20 +30,7 @@ void Fail(const std::string& what)
 // ---------------------------------------------------------------------------
 // Colours
 
-// A material's five shades: the outline, shadow, middle, light and a highlight.
-struct Tones {
-    std::array<UInt16, 5> shade{};
-};
-
-Tones MakeTones(double hue, double sat, std::array<double, 5> values)
-{
-    Tones t;
-    for (std::size_t k = 0; k < 5; ++k) t.shade[k] = Hsv15(hue, sat, values[k]);
-    return t;
-}
-
 enum Material : UInt8 {
-    kNone,
     kSkin,
     kHair,
     kShirt,
@@ -62,7 +50,7 @@ enum Material : UInt8 {
 // A costume: the tones of every material, and which material each part of
 // the body wears.
 struct Costume {
-    std::array<Tones, kMaterials> tones{};
+    std::array<Shades, kMaterials> tones{};
     Material sleeve = kShirt;  // the upper and lower arms
     Material legs = kPants;    // thighs and the upper shins
     Material shoes = kBoots;   // lower shins and feet
@@ -278,27 +266,30 @@ bool Pose(const Bones& b, const FigurePoseData& p, int w, int h, const std::vect
 // ---------------------------------------------------------------------------
 // Painting
 
-// One pixel of the figure: its material, the part it belongs to (the later
-// part lies in front) and its tone 0 (shadow) .. 2 (light), 3 highlight.
-struct Cell {
-    Material m = kNone;
-    UInt8 part = 0;
-    UInt8 tone = 0;
-    bool outline = false;
-};
+// Which parts the outline parts where they overlap: the far limbs and the
+// machine's back from what lies in front of them, and everything from the
+// near arm, a prop or the machine's front lying over it, so that the limbs
+// read apart.
+bool PartsSeparate(int lower, int upper)
+{
+    return lower == kFarArm || lower == kFarLeg || lower == kCraftBack || upper == kNearArm || upper == kProp ||
+           upper == kCraftFront;
+}
 
-class Painter {
+// The figure's shapes on the kit's painter: limbs, discs and pixels in the
+// costume's materials, each part a layer of its own (the later part lies in
+// front), shaded by the figure's light.
+class FigureBrush {
 public:
-    Painter(int w, int h) : w_(w), h_(h), cells_(std::size_t(w * h)) {}
-    Cell& At(int x, int y) { return cells_[std::size_t(y * w_ + x)]; }
-    const Cell& At(int x, int y) const { return cells_[std::size_t(y * w_ + x)]; }
-    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < w_ && y < h_; }
+    FigureBrush(Painter& p, const Costume& costume) : p_(p), costume_(costume) { p.OutlineBetween(PartsSeparate); }
+    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < p_.Width() && y < p_.Height(); }
 
     // Light from the upper left: a pixel whose normal n (unit-ish, from the
-    // shape's axis) faces it is lit.
+    // shape's axis) faces it is lit. Tone 0 (shadow) .. 2 (light), 3
+    // highlight.
     static UInt8 Tone(Vec n, bool far, bool shiny, bool lifted = false)
     {
-        const double lit = -(n.x * 0.62 + n.y * 0.78);
+        const double lit = Lit(n.x, n.y);
         int t = lit > 0.78 && shiny ? 3 : lit > 0.3 ? 2 : lit < -0.35 ? 0 : 1;
         if (far) t = std::max(0, std::min(t, 2) - 1);
         if (lifted) t = std::min(2, t + 1);  // the near arm a tone lighter than the body it crosses
@@ -335,89 +326,16 @@ public:
     {
         Capsule(c, c, r, r, m, m, 2.0, part, far, shiny);
     }
-    void Put(int x, int y, Material m, Part part, UInt8 tone)
-    {
-        if (!Inside(x, y)) {
-            ++cut_[x < 0 ? 0 : x >= w_ ? 1 : y < 0 ? 2 : 3];
-            return;
-        }
-        Cell& c = At(x, y);
-        if (c.m != kNone && c.part > part) return;
-        c = Cell{m, UInt8(part), tone, false};
-    }
-
-    // The outline: every empty pixel beside a drawn one takes the outline of
-    // the frontmost part beside it; where an arm or the far leg meets a part
-    // in front of it, its own pixels there are outlined too, so that the
-    // limbs read apart.
-    void Outline()
-    {
-        std::vector<Cell> out = cells_;
-        const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) {
-                const Cell& c = At(x, y);
-                if (c.m == kNone) {
-                    const Cell* best = nullptr;
-                    for (int k = 0; k < 4; ++k) {
-                        if (!Inside(x + dx[k], y + dy[k])) continue;
-                        const Cell& n = At(x + dx[k], y + dy[k]);
-                        if (n.m != kNone && (!best || n.part > best->part)) best = &n;
-                    }
-                    if (best) out[std::size_t(y * w_ + x)] = Cell{best->m, best->part, 0, true};
-                    continue;
-                }
-                for (int k = 0; k < 4; ++k) {
-                    if (!Inside(x + dx[k], y + dy[k])) continue;
-                    const Cell& n = At(x + dx[k], y + dy[k]);
-                    if (n.m == kNone || n.part <= c.part) continue;
-                    const bool separate = c.part == kFarArm || c.part == kFarLeg || c.part == kCraftBack ||
-                                          n.part == kNearArm || n.part == kProp || n.part == kCraftFront;
-                    if (separate) {
-                        out[std::size_t(y * w_ + x)].outline = true;
-                        break;
-                    }
-                }
-            }
-        cells_ = std::move(out);
-    }
-
-    void Render(const Costume& costume, FigurePicture* pic) const
-    {
-        pic->pixels.assign(std::size_t(w_ * h_), kKeyColour);
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) {
-                const Cell& c = At(x, y);
-                if (c.m == kNone) continue;
-                const Tones& t = costume.tones[c.m];
-                UInt16 v = c.outline ? t.shade[0] : t.shade[std::size_t(1 + c.tone)];
-                if (v == kKeyColour) v = Rgb15(30, 30, 30);  // never the key colour
-                pic->pixels[std::size_t(y * w_ + x)] = v;
-            }
-    }
-
-    // Where the figure fell outside the frame: "" when it lies inside,
-    // else the edges that cut it and how many of its pixels each cut off.
-    std::string Cut() const
-    {
-        static const char* const kEdges[] = {"left", "right", "top", "bottom"};
-        std::string edges;
-        for (int e = 0; e < 4; ++e)
-            if (cut_[e] > 0)
-                edges += std::string(edges.empty() ? "" : ", ") + kEdges[e] + " edge (" + std::to_string(cut_[e]) +
-                         " pixels)";
-        return edges;
-    }
+    void Put(int x, int y, Material m, Part part, UInt8 tone) { p_.Put(x, y, costume_.tones[m], 1 + tone, part); }
 
 private:
-    int w_, h_;
-    std::vector<Cell> cells_;
-    int cut_[4] = {};  // pixels fallen beyond the left, right, top and bottom edges
+    Painter& p_;
+    const Costume& costume_;
 };
 
 // The head: a round skull, the hair over its top and back, an eye and a
 // nose in profile, two eyes from the front, hair all over from behind.
-void PaintHead(Painter& p, const Bones& b, const Costume& costume, Vec c, double angle, const std::string& view)
+void PaintHead(FigureBrush& p, const Bones& b, const Costume& costume, Vec c, double angle, const std::string& view)
 {
     const double r = b.headR;
     const double ca = std::cos(Rad(angle)), sa = std::sin(Rad(angle));
@@ -443,7 +361,7 @@ void PaintHead(Painter& p, const Bones& b, const Costume& costume, Vec c, double
             if (costume.hood && view != "back" && l.x > -0.5 && l.y > -2.0 && l.y < 3.5) hair = false;
             if (costume.beard && view != "back" && l.y > 1.2) hair = true;
             const Vec n{(x + 0.5 - c.x) / r, (y + 0.5 - c.y) / r};
-            p.Put(x, y, hair ? kHair : kSkin, kHead, Painter::Tone(n, false, hair));
+            p.Put(x, y, hair ? kHair : kSkin, kHead, FigureBrush::Tone(n, false, hair));
         }
     auto dot = [&](Vec l, Material m, UInt8 tone) {
         const Vec q = world(l);
@@ -469,7 +387,7 @@ bool PropOfItsOwn(const std::string& prop)
 }
 
 // A prop in the near hand, at its aim.
-void PaintProp(Painter& p, const std::string& prop, Vec hand, double aim, double scale)
+void PaintProp(FigureBrush& p, const std::string& prop, Vec hand, double aim, double scale)
 {
     const Vec d = Dir(aim);
     if (prop == "shield") {
@@ -519,7 +437,7 @@ void PaintProp(Painter& p, const std::string& prop, Vec hand, double aim, double
 // tilt. Seen from the side the tub lies before the pilot and the engine
 // behind his back; seen from the front the tub is short and the skids two
 // stubs either side.
-void PaintCraft(Painter& p, const Craft& c)
+void PaintCraft(FigureBrush& p, const Craft& c)
 {
     const double ct = std::cos(Rad(c.tilt)), st = std::sin(Rad(c.tilt));
     auto at = [&](double u, double v) { return Vec{c.x + u * ct - v * st, c.y + u * st + v * ct}; };
@@ -576,7 +494,7 @@ void PaintCraft(Painter& p, const Craft& c)
     }
 }
 
-void PaintFigure(Painter& p, const Bones& b, const Costume& costume, const FigurePoseData& pose, const Skeleton& k)
+void PaintFigure(FigureBrush& p, const Bones& b, const Costume& costume, const FigurePoseData& pose, const Skeleton& k)
 {
     if (pose.craft.on) PaintCraft(p, pose.craft);
     auto shown = [&](Part part) { return (pose.show >> part) & 1u; };
@@ -883,9 +801,12 @@ std::string ApplyCostumeLine(const std::vector<std::string>& f, Costume* c)
             return "expected \"" + head[0] +
                    " | <hue> <saturation> | <outline> <shadow> <middle> <light> <highlight>\" (hue 0 to 360, the "
                    "others 0 to 1), then \"| highlight <hue> <saturation> <value>\" or nothing";
-        Tones& t = c->tones[MaterialNames().at(head[0])];
-        t = MakeTones(hs[0], hs[1], {v[0], v[1], v[2], v[3], v[4]});
-        if (f.size() == 4) t.shade[4] = Hsv15(highlight[0], highlight[1], highlight[2]);
+        Shades& t = c->tones[MaterialNames().at(head[0])];
+        t = ShadesOfValues(hs[0], hs[1], {v[0], v[1], v[2], v[3], v[4]});
+        if (f.size() == 4) {
+            t.tone[4] = Hsv15(highlight[0], highlight[1], highlight[2]);
+            if (t.tone[4] == kKeyColour) t.tone[4] = Rgb15(30, 30, 30);  // never the key colour
+        }
         return "";
     }
     if (f.size() != 1) return "expected one field";
@@ -1137,17 +1058,17 @@ bool FigureBook::Draw(const std::string& array, int index, int width, int height
         return false;
     }
     Painter p(width, height);
-    PaintFigure(p, bones, costume, pose, k);
+    FigureBrush brush(p, costume);
+    PaintFigure(brush, bones, costume, pose, k);
     // A pose that reaches out of the frame would be drawn cut off: the
     // frame's picture must hold the whole figure.
     if (const std::string cut = p.Cut(); !cut.empty()) {
         Fail(array + "[" + std::to_string(index) + "]: the figure is cut by the frame's " + cut);
         return false;
     }
-    p.Outline();
     out->width = width;
     out->height = height;
-    p.Render(costume, out);
+    out->pixels = p.Pixels();
     if (pose.mirror)
         for (int y = 0; y < height; ++y)
             std::reverse(out->pixels.begin() + y * width, out->pixels.begin() + (y + 1) * width);
@@ -1158,11 +1079,9 @@ bool FigureBook::Draw(const std::string& array, int index, int width, int height
         FigurePoseData bare = pose;
         bare.prop = "none";
         Painter b(width, height);
-        PaintFigure(b, bones, costume, bare, k);
-        b.Outline();
-        FigurePicture body;
-        b.Render(costume, &body);
-        const Rect r = DrawnBounds(body.pixels, width, height);
+        FigureBrush bareBrush(b, costume);
+        PaintFigure(bareBrush, bones, costume, bare, k);
+        const Rect r = DrawnBounds(b.Pixels(), width, height);
         out->body = pose.mirror ? Rect{r.top, SInt16(width - r.right), r.bottom, SInt16(width - r.left)} : r;
     }
     out->marks.clear();

@@ -2,8 +2,8 @@
 // (torso, head, upper and lower arms and legs, hands and feet) with their
 // lengths, posed by joint angles, dressed in a costume (a set of materials,
 // each with an outline, three tones and a highlight), holding props, drawn
-// at 1x with a one-pixel outline and light from the upper left, facing
-// right, onto the key colour.
+// at 1x with the painting kit (PaintKit.h): a one-pixel outline and light
+// from the upper left, facing right, onto the key colour.
 //
 // The poses come from the tables in resources/frames/figures/, one file per
 // character: "character <name> | costume <costume>", then for each of its

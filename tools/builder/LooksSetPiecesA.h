@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/MacTypes.h"
-#include "tools/builder/ThingKit.h"
+#include "tools/builder/PaintKit.h"
 
 namespace setpieces {
 
@@ -21,10 +21,10 @@ constexpr UInt16 kSeeThrough = 0x7FFF;  // the key colour: nothing drawn
 // The three slaves kneeling side by side, chained at the ankles, 128 x 32:
 // the room's slaves' heads (drawn by the game 40 px apart, the first 24 px
 // from the picture's left) sit on their shoulders, in grey rags.
-void PaintSlaves(ThingPainter& p, UInt32 rgb);
+void PaintSlaves(Painter& p, UInt32 rgb);
 // The ring in the wall their chain hangs from, 32 x 32: the chain runs down
 // out of the piece's bottom towards the first slave's ankles.
-void PaintSlavesRing(ThingPainter& p, UInt32 rgb);
+void PaintSlavesRing(Painter& p, UInt32 rgb);
 
 // The figures' folder (resources/frames/figures), which the parked flying
 // machine is drawn from; set before the looks are drawn.

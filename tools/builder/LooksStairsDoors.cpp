@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "tools/builder/Geometry.h"
-#include "tools/builder/ThingKit.h"
+#include "tools/builder/PaintKit.h"
 
 namespace stairsdoors {
 

@@ -17,23 +17,23 @@
 
 namespace {
 
-void Stick(ThingPainter& p, const Turn& ax, double from, double to, double r, const Shades& m, int layer)
+void Stick(Painter& p, const Turn& ax, double from, double to, double r, const Shades& m, int layer)
 {
     const Pt a = ax(from, 0), b = ax(to, 0);
     p.Capsule(a.first, a.second, b.first, b.second, r, r, m, layer);
 }
 
-void Dot(ThingPainter& p, const Pt& at, double r, const Shades& m, int layer)
+void Dot(Painter& p, const Pt& at, double r, const Shades& m, int layer)
 {
     p.Ellipse(at.first, at.second, r, r, m, layer);
 }
 
-void PixelAt(ThingPainter& p, const Pt& at, UInt16 colour)
+void PixelAt(Painter& p, const Pt& at, UInt16 colour)
 {
     p.Pixel(int(std::floor(at.first)), int(std::floor(at.second)), colour);
 }
 
-void LineAt(ThingPainter& p, const Pt& a, const Pt& b, UInt16 colour)
+void LineAt(Painter& p, const Pt& a, const Pt& b, UInt16 colour)
 {
     p.Line(int(std::floor(a.first)), int(std::floor(a.second)), int(std::floor(b.first)), int(std::floor(b.second)),
            colour);
@@ -62,7 +62,7 @@ Shades DarkIron()
 // ---------------------------------------------------------------------------
 // Swung weapons, drawn about their grip
 
-void Sword(ThingPainter& p, const Turn& ax)
+void Sword(Painter& p, const Turn& ax)
 {
     const Shades gold = materials::Gold(), steel = Steel();
     Dot(p, ax(-5, 0), 1.6, gold, 2);
@@ -72,7 +72,7 @@ void Sword(ThingPainter& p, const Turn& ax)
     LineAt(p, ax(3, -0.2), ax(14, -0.2), steel.tone[4]);
 }
 
-void Mace(ThingPainter& p, const Turn& ax)
+void Mace(Painter& p, const Turn& ax)
 {
     const Shades iron = materials::Iron();
     Stick(p, ax, -4, 9, 1.2, materials::Wood(), 0);
@@ -88,7 +88,7 @@ void Mace(ThingPainter& p, const Turn& ax)
     Dot(p, ax(12, 0), 3.8, iron, 2);
 }
 
-void Shovel(ThingPainter& p, const Turn& ax)
+void Shovel(Painter& p, const Turn& ax)
 {
     const Shades iron = DarkIron(), wood = materials::Wood();
     Stick(p, ax, -5, 12, 1.0, wood, 0);
@@ -97,7 +97,7 @@ void Shovel(ThingPainter& p, const Turn& ax)
     Stick(p, ax, 9, 12, 1.6, iron, 2);
 }
 
-void Hammer(ThingPainter& p, const Turn& ax)
+void Hammer(Painter& p, const Turn& ax)
 {
     const Shades iron = materials::Iron();
     Stick(p, ax, -4, 12, 1.2, materials::Wood(), 0);
@@ -105,7 +105,7 @@ void Hammer(ThingPainter& p, const Turn& ax)
     p.Polygon(ax({{10.5, -7.5}, {14, -7.5}, {14, -5}, {10.5, -5}}), iron, 2);
 }
 
-using WeaponShape = void (*)(ThingPainter&, const Turn&);
+using WeaponShape = void (*)(Painter&, const Turn&);
 
 // The grip of the swung weapons (align point 0 of their arrays).
 constexpr double kGripX = 9, kGripY = 25;
@@ -123,7 +123,7 @@ constexpr double kStrikeGripX = 0.5;
 // floor where it was left).
 constexpr double kWeaponAngles[17] = {-90, -90, -60, -60, -100, -45, 8, 13, -75, 6, -105, -20, -50, -42, -58, -30, 0};
 
-void DrawWeapon(ThingPainter& p, int index, WeaponShape shape, double lyingFirst)
+void DrawWeapon(Painter& p, int index, WeaponShape shape, double lyingFirst)
 {
     if (index == 16) {
         // Flat along the bottom, its length centred across the frame.
@@ -134,27 +134,27 @@ void DrawWeapon(ThingPainter& p, int index, WeaponShape shape, double lyingFirst
     shape(p, TurnBy(Rad(angle), index == 9 ? kStrikeGripX : kGripX, kGripY));
 }
 
-void DrawSword(ThingPainter& p, int index, int)
+void DrawSword(Painter& p, int index, int)
 {
     // The sword lies in frame 1 (the others lie in 9): nearly flat.
     DrawWeapon(p, index, Sword, 8);
 }
-void DrawMace(ThingPainter& p, int index, int)
+void DrawMace(Painter& p, int index, int)
 {
     DrawWeapon(p, index, Mace, -90);
 }
-void DrawShovel(ThingPainter& p, int index, int)
+void DrawShovel(Painter& p, int index, int)
 {
     DrawWeapon(p, index, Shovel, -90);
 }
-void DrawHammer(ThingPainter& p, int index, int)
+void DrawHammer(Painter& p, int index, int)
 {
     DrawWeapon(p, index, Hammer, -90);
 }
 
 // The cook's cleaver: frame 1 a half quarter on from frame 0, about the
 // frame's centre (the game turns it on by quarters as it flies).
-void DrawKnife(ThingPainter& p, int index, int)
+void DrawKnife(Painter& p, int index, int)
 {
     const Turn ax = TurnBy(Rad(index == 0 ? 0 : 45), p.Width() / 2.0, p.Height() / 2.0);
     Stick(p, ax, -11, -4, 1.4, materials::Wood(), 0);
@@ -164,7 +164,7 @@ void DrawKnife(ThingPainter& p, int index, int)
 
 // The crossbow, held level by its stock: its prod across the front, the
 // string drawn back. 1 and 3 tip it up and down as he runs; 4 lies flat.
-void Crossbow(ThingPainter& p, const Turn& ax, bool flat)
+void Crossbow(Painter& p, const Turn& ax, bool flat)
 {
     const Shades wood = materials::Wood(), iron = materials::Iron();
     p.Polygon(ax({{-8, -1.5}, {13, -1.2}, {13, 1.2}, {-2, 1.5}, {-5, 3.5}, {-8, 3.5}}), wood, 1);
@@ -179,7 +179,7 @@ void Crossbow(ThingPainter& p, const Turn& ax, bool flat)
     LineAt(p, ax(6, -0.8), ax(12, -0.8), iron.tone[4]);
 }
 
-void DrawCrossbow(ThingPainter& p, int index, int)
+void DrawCrossbow(Painter& p, int index, int)
 {
     if (index == 4) {
         Crossbow(p, TurnBy(Rad(0), p.Width() / 2.0 - 2, p.Height() - 6.0), true);
@@ -195,7 +195,7 @@ void DrawCrossbow(ThingPainter& p, int index, int)
 // it from behind over the head to the strike in front; 0 and 6 are also
 // the low frames of a duck, 7 the ball on the floor as he picks it up.
 
-void SpikedBall(ThingPainter& p, double x, double y, double r)
+void SpikedBall(Painter& p, double x, double y, double r)
 {
     const Shades iron = DarkIron();
     for (int k = 0; k < 8; ++k) {
@@ -209,7 +209,7 @@ void SpikedBall(ThingPainter& p, double x, double y, double r)
     p.Ellipse(x, y, r, r, iron, 2);
 }
 
-void Chain(ThingPainter& p, double x0, double y0, double x1, double y1)
+void Chain(Painter& p, double x0, double y0, double x1, double y1)
 {
     const Shades iron = materials::Iron();
     const double len = std::hypot(x1 - x0, y1 - y0);
@@ -220,7 +220,7 @@ void Chain(ThingPainter& p, double x0, double y0, double x1, double y1)
     }
 }
 
-void MorningStar(ThingPainter& p, double hx, double hy, double bx, double by)
+void MorningStar(Painter& p, double hx, double hy, double bx, double by)
 {
     const double d = std::max(1.0, std::hypot(bx - hx, by - hy));
     const double ux = (bx - hx) / d, uy = (by - hy) / d;
@@ -231,7 +231,7 @@ void MorningStar(ThingPainter& p, double hx, double hy, double bx, double by)
     SpikedBall(p, bx, by, 3.6);
 }
 
-void DrawMorningStar(ThingPainter& p, int index, int)
+void DrawMorningStar(Painter& p, int index, int)
 {
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0;
     struct Pose {
@@ -252,7 +252,7 @@ void DrawMorningStar(ThingPainter& p, int index, int)
 }
 
 // Lying on the floor: the handle and chain along it, the ball at rest.
-void DrawMorningStarFloor(ThingPainter& p, int, int)
+void DrawMorningStarFloor(Painter& p, int, int)
 {
     const double y = p.Height() - 6.0;
     p.Capsule(6, y + 1.5, 11, y + 1.5, 1.3, 1.3, materials::Wood(), 0);
@@ -265,7 +265,7 @@ void DrawMorningStarFloor(ThingPainter& p, int, int)
 // drawn as a chain of beads along a curve. 0 hangs at rest, 1 to 6 wind up
 // overhead and crack forward, 7 lashes out straight, 8 falls loose, 9 to 15
 // lie and curl as its owner gets up.
-void Lash(ThingPainter& p, const Points& points)
+void Lash(Painter& p, const Points& points)
 {
     const Shades leather = Leather();
     const std::size_t n = points.size();
@@ -275,7 +275,7 @@ void Lash(ThingPainter& p, const Points& points)
     }
 }
 
-void DrawWhip(ThingPainter& p, int index, int)
+void DrawWhip(Painter& p, int index, int)
 {
     const double hx = 8, hy = 12;
     // Each frame's lash: the turn of each segment from the one before, from
@@ -316,7 +316,7 @@ void DrawWhip(ThingPainter& p, int index, int)
 // marks on by a share of the pattern's repeat, clockwise (rolling right; the
 // game mirrors them rolling left).
 
-void DrawBoulder(ThingPainter& p, int index, int)
+void DrawBoulder(Painter& p, int index, int)
 {
     const Shades stone = materials::Stone();
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0 + 0.5, r = std::min(cx, cy) - 1.6;
@@ -341,14 +341,14 @@ void DrawBoulder(ThingPainter& p, int index, int)
 }
 
 // A round end with a rim: staves or rings within, turning.
-void RollingEnd(ThingPainter& p, const Shades& rim, const Shades& face)
+void RollingEnd(Painter& p, const Shades& rim, const Shades& face)
 {
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0 + 0.5, r = std::min(cx, cy) - 1.6;
     p.Ellipse(cx, cy, r, r, rim, 0);
     p.Ellipse(cx - 0.5, cy - 0.5, r - 3, r - 3, face, 1);
 }
 
-void DrawBarrel(ThingPainter& p, int index, int)
+void DrawBarrel(Painter& p, int index, int)
 {
     const Shades wood = materials::Wood(), iron = DarkIron();
     RollingEnd(p, iron, wood);
@@ -364,7 +364,7 @@ void DrawBarrel(ThingPainter& p, int index, int)
     PixelAt(p, ax(-r * 0.6, -r * 0.3), iron.tone[4]);
 }
 
-void DrawLogRoll(ThingPainter& p, int index, int)
+void DrawLogRoll(Painter& p, int index, int)
 {
     const Shades bark = ShadesOf(25, 0.45, 0.34), grain = ShadesOf(36, 0.45, 0.72);
     RollingEnd(p, bark, grain);
@@ -383,7 +383,7 @@ void DrawLogRoll(ThingPainter& p, int index, int)
     PixelAt(p, ax(0, 0), bark.tone[1]);
 }
 
-void DrawDrum(ThingPainter& p, int index, int)
+void DrawDrum(Painter& p, int index, int)
 {
     const Shades iron = materials::Iron(), rim = DarkIron();
     RollingEnd(p, rim, iron);
@@ -398,7 +398,7 @@ void DrawDrum(ThingPainter& p, int index, int)
     LineAt(p, ax(-r * 0.6, -r * 0.3), ax(-r * 0.1, -r * 0.6), iron.tone[4]);
 }
 
-void DrawSteelBall(ThingPainter& p, int index, int)
+void DrawSteelBall(Painter& p, int index, int)
 {
     const Shades steel = Steel();
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0 + 0.5, r = std::min(cx, cy) - 2;
@@ -412,7 +412,7 @@ void DrawSteelBall(ThingPainter& p, int index, int)
 }
 
 // The stone ball a spell makes of a rock: grey, veined, turning.
-void DrawStoneBall(ThingPainter& p, int index, int)
+void DrawStoneBall(Painter& p, int index, int)
 {
     const Shades stone = ShadesOf(120, 0.10, 0.58);
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0, r = 10;
@@ -429,7 +429,7 @@ void DrawStoneBall(ThingPainter& p, int index, int)
 
 // 0 and 1 stand on their shelf (two bindings), 2 tips and falls, its covers
 // flapping, 3 lies open on the floor.
-void DrawBook(ThingPainter& p, int index, int)
+void DrawBook(Painter& p, int index, int)
 {
     const Shades cover = index == 1 ? ShadesOf(130, 0.55, 0.40) : ShadesOf(355, 0.60, 0.45);
     const Shades paper = ShadesOf(45, 0.15, 0.88);
@@ -457,7 +457,7 @@ void DrawBook(ThingPainter& p, int index, int)
 
 // A pod on its stalk, facing right: 0 shut, then its lips part wider frame
 // by frame until 5 gapes open.
-void DrawPlantPod(ThingPainter& p, int index, int count)
+void DrawPlantPod(Painter& p, int index, int count)
 {
     const Shades stalk = ShadesOf(100, 0.55, 0.40), pod = ShadesOf(85, 0.60, 0.55), mouth = ShadesOf(345, 0.60, 0.55);
     const double w = p.Width(), h = p.Height();
@@ -478,7 +478,7 @@ void DrawPlantPod(ThingPainter& p, int index, int count)
 // ---------------------------------------------------------------------------
 // Bolts, rocks and bombs
 
-void Bolt(ThingPainter& p, double x0, double y, double x1)
+void Bolt(Painter& p, double x0, double y, double x1)
 {
     const Shades wood = materials::Wood(), iron = materials::Iron(), vane = ShadesOf(0, 0.60, 0.60);
     p.Capsule(x0, y, x1 - 3, y, 0.8, 0.8, wood, 0);
@@ -486,14 +486,14 @@ void Bolt(ThingPainter& p, double x0, double y, double x1)
     p.Polygon({{x0 - 1, y - 3}, {x0 + 4, y - 0.5}, {x0 + 4, y + 0.5}, {x0 - 1, y + 3}}, vane, 1);
 }
 
-void DrawArrow(ThingPainter& p, int, int)
+void DrawArrow(Painter& p, int, int)
 {
     Bolt(p, 4, p.Height() / 2.0, p.Width() - 3);
 }
 
 // Stuck in a wall ahead (its point sunk at the frame's right edge), the tail
 // quivering: up, level, down.
-void DrawArrowStick(ThingPainter& p, int index, int)
+void DrawArrowStick(Painter& p, int index, int)
 {
     const double y = p.Height() / 2.0, tail = (index == 0 ? -2.0 : index == 2 ? 2.0 : 0.0);
     const Shades wood = materials::Wood(), vane = ShadesOf(0, 0.60, 0.60);
@@ -503,7 +503,7 @@ void DrawArrowStick(ThingPainter& p, int index, int)
               vane, 1);
 }
 
-void DrawRock(ThingPainter& p, int, int)
+void DrawRock(Painter& p, int, int)
 {
     const Shades stone = materials::Stone();
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0;
@@ -523,7 +523,7 @@ void DrawRock(ThingPainter& p, int, int)
 // the frame's top (align point 0, where the sparks fly). The lit bomb's
 // frames are shorter as the fuse burns down (their bottoms kept), so the
 // tip comes down with the frame's top.
-void Bomb(ThingPainter& p, double cx, double bottom, double fuseTop, double lean)
+void Bomb(Painter& p, double cx, double bottom, double fuseTop, double lean)
 {
     const Shades body = ShadesOf(230, 0.25, 0.30), fuse = materials::Rope(), iron = materials::Iron();
     const double r = 7;
@@ -544,13 +544,13 @@ void Bomb(ThingPainter& p, double cx, double bottom, double fuseTop, double lean
 // The bomb's fuse tip (its arrays' align point 0), from the frame's top-left.
 constexpr double kFuseX = 16, kFuseY = 2;
 
-void DrawBomb(ThingPainter& p, int, int)
+void DrawBomb(Painter& p, int, int)
 {
     Bomb(p, kFuseX, p.Height() - 1.5, kFuseY, 1.5);
 }
 
 // Falling, the fuse streams back above it, flicking from side to side.
-void DrawBombFall(ThingPainter& p, int index, int)
+void DrawBombFall(Painter& p, int index, int)
 {
     Bomb(p, kFuseX, p.Height() - 1.5, kFuseY, index == 0 ? 2.5 : -2.5);
 }
@@ -558,7 +558,7 @@ void DrawBombFall(ThingPainter& p, int index, int)
 // ---------------------------------------------------------------------------
 // Orbs and shine
 
-void Orb(ThingPainter& p, double cx, double cy, double r)
+void Orb(Painter& p, double cx, double cy, double r)
 {
     const Shades glass = ShadesOf(205, 0.45, 0.80), core = ShadesOf(195, 0.25, 0.95);
     p.Ellipse(cx, cy, r, r, glass, 0);
@@ -572,13 +572,13 @@ void Orb(ThingPainter& p, double cx, double cy, double r)
     }
 }
 
-void DrawOrb(ThingPainter& p, int, int)
+void DrawOrb(Painter& p, int, int)
 {
     Orb(p, p.Width() / 2.0, p.Height() / 2.0, std::min(p.Width(), p.Height()) / 2.0 - 2);
 }
 
 // Half an orb: its lower half gone, the cut face flat.
-void DrawHalfOrb(ThingPainter& p, int, int)
+void DrawHalfOrb(Painter& p, int, int)
 {
     const double cx = p.Width() / 2.0, r = p.Width() / 2.0 - 3, base = p.Height() - 6.0;
     Points dome;
@@ -593,7 +593,7 @@ void DrawHalfOrb(ThingPainter& p, int, int)
 
 // A twinkle: a four-pointed star of light, unoutlined, brightest at its
 // heart.
-void DrawOrbShine(ThingPainter& p, int, int)
+void DrawOrbShine(Painter& p, int, int)
 {
     const int cx = p.Width() / 2, cy = p.Height() / 2, l = std::min(cx, cy) - 2;
     const UInt16 pale = Rgb15(20, 26, 31), bright = Rgb15(27, 30, 31), white = Rgb15(31, 31, 31);
@@ -614,7 +614,7 @@ void DrawOrbShine(ThingPainter& p, int, int)
 // Floating and falling logs: a log lying across the frame, its cut end to
 // the right; falling, it tips its far end down and plunges.
 
-void Log(ThingPainter& p, const Turn& ax, double half, double r)
+void Log(Painter& p, const Turn& ax, double half, double r)
 {
     const Shades bark = ShadesOf(25, 0.45, 0.34), grain = ShadesOf(36, 0.45, 0.72);
     p.Polygon(ax({{-half, -r}, {half, -r}, {half, r}, {-half, r}}), bark, 0);
@@ -633,12 +633,12 @@ void Log(ThingPainter& p, const Turn& ax, double half, double r)
     PixelAt(p, ax(-half * 0.3 + 1, -r * 0.2), bark.tone[0]);
 }
 
-void DrawLogFloat(ThingPainter& p, int, int)
+void DrawLogFloat(Painter& p, int, int)
 {
     Log(p, TurnBy(Rad(0), p.Width() / 2.0, p.Height() / 2.0), p.Width() / 2.0 - 3, 8);
 }
 
-void DrawLogFall(ThingPainter& p, int index, int)
+void DrawLogFall(Painter& p, int index, int)
 {
     constexpr double kTilt[10] = {6, 14, 24, 36, 50, 64, 76, 84, 88, 90};
     constexpr double kSink[10] = {0, 0, 0, 1, 2, 3, 4, 6, 8, 10};
@@ -651,7 +651,7 @@ void DrawLogFall(ThingPainter& p, int index, int)
 // Armour, powers and the status bar's weapons
 
 // 0 the helmet, 1 the breastplate, 2 the gauntlets, 3 the boots.
-void DrawArmor(ThingPainter& p, int index, int)
+void DrawArmor(Painter& p, int index, int)
 {
     const Shades steel = Steel(), gold = materials::Gold();
     const double cx = p.Width() / 2.0, w = p.Width(), h = p.Height();
@@ -701,7 +701,7 @@ void DrawArmor(ThingPainter& p, int index, int)
 }
 
 // The status bar's powers: 0 the shield's, 1 fire, 2 stone, 3 the orb.
-void DrawPower(ThingPainter& p, int index, int)
+void DrawPower(Painter& p, int index, int)
 {
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0;
     switch (index % 4) {
@@ -745,7 +745,7 @@ void DrawPower(ThingPainter& p, int index, int)
 // The stored weapon's icon, upright (the bar's slot is narrower than the
 // frame): 0 the morning star, 1 mace, 2 hammer, 3 shovel, 4 sword, 5
 // crossbow.
-void DrawWeaponIcon(ThingPainter& p, int index, int)
+void DrawWeaponIcon(Painter& p, int index, int)
 {
     const double cx = p.Width() / 2.0, bottom = p.Height() - 5.0;
     switch (index % 6) {
@@ -766,7 +766,7 @@ void DrawWeaponIcon(ThingPainter& p, int index, int)
 // Debris, the rope, treasure and trophies
 
 // Broken pieces, one shape a frame (the game turns and scales them).
-void Chip(ThingPainter& p, int index, const Shades& m, bool brick)
+void Chip(Painter& p, int index, const Shades& m, bool brick)
 {
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0;
     constexpr double kShapes[4][6][2] = {
@@ -789,11 +789,11 @@ void Chip(ThingPainter& p, int index, const Shades& m, bool brick)
     }
 }
 
-void DrawStone(ThingPainter& p, int index, int)
+void DrawStone(Painter& p, int index, int)
 {
     Chip(p, index, materials::Stone(), false);
 }
-void DrawBrick(ThingPainter& p, int index, int)
+void DrawBrick(Painter& p, int index, int)
 {
     Chip(p, index, OwnMaterial(kBrick), true);
 }
@@ -801,7 +801,7 @@ void DrawBrick(ThingPainter& p, int index, int)
 // A rope, hanging from its pivot at the frame's top-left (the game turns it
 // about that point: lying along the top edge, it hangs straight down at a
 // quarter turn).
-void DrawRope(ThingPainter& p, int, int)
+void DrawRope(Painter& p, int, int)
 {
     const Shades rope = materials::Rope();
     const double y = 2.5;
@@ -811,7 +811,7 @@ void DrawRope(ThingPainter& p, int, int)
 }
 
 // An open chest spilling gold and a gem.
-void DrawTreasure(ThingPainter& p, int, int)
+void DrawTreasure(Painter& p, int, int)
 {
     const Shades wood = materials::Wood(), gold = materials::Gold(), gem = ShadesOf(350, 0.70, 0.75);
     const double cx = p.Width() / 2.0, h = p.Height();
@@ -824,7 +824,7 @@ void DrawTreasure(ThingPainter& p, int, int)
 }
 
 // A golden cup on its foot; frame 1 catches the light.
-void DrawTrophy(ThingPainter& p, int index, int)
+void DrawTrophy(Painter& p, int index, int)
 {
     const Shades gold = materials::Gold();
     const double cx = p.Width() / 2.0, h = p.Height();

@@ -1,5 +1,5 @@
 // The things the castle's people hold, throw and sit on, drawn with the
-// thing kit (ThingKit.h): the villain's throne and its top, the mugs and
+// painting kit (PaintKit.h): the villain's throne and its top, the mugs and
 // knives he throws, the twelve pieces of his cursed armour, and the bucket
 // over the dragon's lair with the water it pours.
 #include <algorithm>
@@ -26,7 +26,7 @@ const Shades kFoam = ShadesOf(50, 0.12, 0.9);
 
 // A wooden tankard banded with iron, foam over its brim; frame 1 is the
 // tumbling mug turned an eighth round.
-void DrawMug(ThingPainter& p, int index, int)
+void DrawMug(Painter& p, int index, int)
 {
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0;
     const Turn turned = TurnBy(Rad(index == 0 ? 0 : 45), cx - 1, cy);
@@ -43,7 +43,7 @@ void DrawMug(ThingPainter& p, int index, int)
 }
 
 // A knife: a steel blade with a gold guard and a dark grip, pointing right.
-void KnifeAt(ThingPainter& p, double cx, double cy, double turn)
+void KnifeAt(Painter& p, double cx, double cy, double turn)
 {
     const Turn turned = TurnBy(Rad(turn), cx, cy);
     p.Polygon(turned({{-1, -2}, {11, -1.5}, {15, 0.5}, {11, 2}, {-1, 2}}), materials::Iron(), 1);
@@ -54,14 +54,14 @@ void KnifeAt(ThingPainter& p, double cx, double cy, double turn)
 }
 
 // The thrown knife, flat (frame 0) or tumbling end over end (frame 1).
-void DrawKnife(ThingPainter& p, int index, int)
+void DrawKnife(Painter& p, int index, int)
 {
     KnifeAt(p, p.Width() / 2.0 - 1, p.Height() / 2.0, index == 0 ? 0 : -60);
 }
 
 // The knife stuck in the wall on its right, its point buried, tilted a
 // little where it struck.
-void DrawStuckKnife(ThingPainter& p, int, int)
+void DrawStuckKnife(Painter& p, int, int)
 {
     KnifeAt(p, p.Width() - 14.0, p.Height() / 2.0, 10);
 }
@@ -70,12 +70,12 @@ void DrawStuckKnife(ThingPainter& p, int, int)
 // The cursed armour: twelve pieces in blackened steel, trimmed in gold, a
 // purple gem on the larger ones. Each lies in the middle of its frame.
 
-void Gem(ThingPainter& p, double x, double y)
+void Gem(Painter& p, double x, double y)
 {
     p.Ellipse(x, y, 1.6, 1.6, kPurple, 4);
 }
 
-void DrawArmour(ThingPainter& p, int index, int)
+void DrawArmour(Painter& p, int index, int)
 {
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0;
     const Shades steel = kDarkSteel, gold = materials::Gold();
@@ -157,7 +157,7 @@ void DrawArmour(ThingPainter& p, int index, int)
 // seated villain's thighs (17 px over the floor, his back 43 px from the
 // frame's left), an armrest behind his hand, and a low stone step under the
 // throne and his feet, which hang 7 px over the floor.
-void DrawThrone(ThingPainter& p, int, int)
+void DrawThrone(Painter& p, int, int)
 {
     const double w = p.Width(), h = p.Height();
     const Shades wood = ShadesOf(15, 0.55, 0.32), gold = materials::Gold(), stone = materials::Stone();
@@ -185,7 +185,7 @@ void DrawThrone(ThingPainter& p, int, int)
 // cornice of dark wood trimmed in gold along the frame's top, a scalloped
 // valance under it, and the velvet cloth of state hanging behind him with
 // his gold emblem, drawn back at both sides, its fringe at the frame's foot.
-void DrawThroneTop(ThingPainter& p, int, int)
+void DrawThroneTop(Painter& p, int, int)
 {
     const double w = p.Width(), h = p.Height();
     const Shades wood = ShadesOf(15, 0.55, 0.32), gold = materials::Gold();
@@ -212,7 +212,7 @@ void DrawThroneTop(ThingPainter& p, int, int)
 
 // A wooden bucket with iron hoops hanging on its pivot, tipped `degrees`
 // forward (towards the right).
-void BucketAt(ThingPainter& p, double cx, double cy, double degrees)
+void BucketAt(Painter& p, double cx, double cy, double degrees)
 {
     const Shades wood = materials::Wood(), iron = materials::Iron();
     const Turn turned = TurnBy(Rad(degrees), cx, cy);
@@ -234,7 +234,7 @@ void BucketAt(ThingPainter& p, double cx, double cy, double degrees)
     p.Ellipse(cx, cy, 2, 2, iron, 4);
 }
 
-void DrawBucket(ThingPainter& p, int index, int count)
+void DrawBucket(Painter& p, int index, int count)
 {
     const double tip = count > 1 ? 120.0 * index / (count - 1) : 0;
     BucketAt(p, p.Width() / 2.0, p.Height() / 2.0 + 2, -tip);
@@ -243,7 +243,7 @@ void DrawBucket(ThingPainter& p, int index, int count)
 // The water leaving the bucket in one mass as it tips to the left: a wave
 // curling over the bucket's lip that falls as a widening tongue, left of
 // the middle where the column it feeds starts, drops thrown off its sides.
-void DrawBulkWater(ThingPainter& p, int index, int count)
+void DrawBulkWater(Painter& p, int index, int count)
 {
     const double w = p.Width(), h = p.Height();
     const double t = count > 1 ? double(index) / (count - 1) : 0;
@@ -262,7 +262,7 @@ void DrawBulkWater(ThingPainter& p, int index, int count)
 }
 
 // The column of falling water, its streaks running down frame by frame.
-void DrawPouringWater(ThingPainter& p, int index, int count)
+void DrawPouringWater(Painter& p, int index, int count)
 {
     const double w = p.Width(), h = p.Height();
     const Shades water = kWater;
