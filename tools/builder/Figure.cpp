@@ -439,8 +439,11 @@ void PaintProp(FigureBrush& p, const std::string& prop, Vec hand, double aim, do
 // stubs either side.
 void PaintCraft(FigureBrush& p, const Craft& c)
 {
-    const double ct = std::cos(Rad(c.tilt)), st = std::sin(Rad(c.tilt));
-    auto at = [&](double u, double v) { return Vec{c.x + u * ct - v * st, c.y + u * st + v * ct}; };
+    const Turn tilted = TurnBy(Rad(c.tilt), c.x, c.y);
+    auto at = [&](double u, double v) {
+        const auto [x, y] = tilted(u, v);
+        return Vec{x, y};
+    };
     const bool broken = c.state == "broken";
     const Vec engineTop = c.front ? at(0, -17) : at(-6.5, -17);
     if (c.front) {
