@@ -7,8 +7,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -852,143 +852,127 @@ FigureBook::~FigureBook() = default;
 
 bool FigureBook::ReadCostumes(const std::string& path, Wardrobe* wardrobe)
 {
-    std::ifstream in(path);
-    if (!in) {
-        Fail("cannot read " + path);
-        return false;
-    }
+    // A costume of its own (not like another) gives every material: the
+    // line each starts on and the materials it gives.
+    struct Whole {
+        std::string name, line;
+        int lineNo = 0;
+        std::array<bool, kMaterials> given{};
+    };
+    std::deque<Whole> wholes;  // (which keeps `whole` where it is)
     Costume* current = nullptr;
-    // A costume of its own (not like another) gives every material; the
-    // tones given so far, and where the costume starts.
-    std::array<bool, kMaterials> given{};
-    bool whole = false;
-    int startLine = 0;
-    std::string name, startText;
-    auto incomplete = [&]() -> std::string {
-        if (!current || !whole) return "";
-        for (const auto& [material, m] : MaterialNames())
-            if (!given[m]) return "the costume \"" + name + "\" gives no tones for \"" + material + "\"";
-        return "";
-    };
-    auto fail = [&](int lineNo, const std::string& text, const std::string& fault) {
-        Fail(path + ":" + std::to_string(lineNo) + ": cannot read \"" + text + "\": " + fault);
-        return false;
-    };
-    std::string line;
-    for (int lineNo = 1; std::getline(in, line); ++lineNo) {
-        const std::string t = TrimBlanks(line);
-        if (t.empty() || t[0] == '#') continue;
-        const std::vector<std::string> f = SplitFields(t);
-        const std::vector<std::string> head = Words(f[0]);
-        if (!head.empty() && head[0] == "costume") {
-            if (const std::string fault = incomplete(); !fault.empty()) return fail(startLine, startText, fault);
-            const std::vector<std::string> like = f.size() == 2 ? Words(f[1]) : std::vector<std::string>{};
-            if (head.size() != 2 || f.size() > 2 || (f.size() == 2 && (like.size() != 2 || like[0] != "like")))
-                return fail(lineNo, t, "expected \"costume <name>\" or \"costume <name> | like <costume>\"");
-            if (wardrobe->costumes.count(head[1]))
-                return fail(lineNo, t, "the costume \"" + head[1] + "\" is given twice");
-            Costume c;
-            if (f.size() == 2) {
-                const auto base = wardrobe->costumes.find(like[1]);
-                if (base == wardrobe->costumes.end()) return fail(lineNo, t, "unknown costume \"" + like[1] + "\"");
-                c = base->second;
+    Whole* whole = nullptr;  // the costume read, when one of its own
+    const bool read = ReadTable(
+        path,
+        [&](int lineNo, const std::vector<std::string>& f) -> std::string {
+            const std::vector<std::string> head = Words(f[0]);
+            if (!head.empty() && head[0] == "costume") {
+                const std::vector<std::string> like = f.size() == 2 ? Words(f[1]) : std::vector<std::string>{};
+                if (head.size() != 2 || f.size() > 2 || (f.size() == 2 && (like.size() != 2 || like[0] != "like")))
+                    return "expected \"costume <name>\" or \"costume <name> | like <costume>\"";
+                if (wardrobe->costumes.count(head[1])) return "the costume \"" + head[1] + "\" is given twice";
+                Costume c;
+                whole = nullptr;
+                if (f.size() == 2) {
+                    const auto base = wardrobe->costumes.find(like[1]);
+                    if (base == wardrobe->costumes.end()) return "unknown costume \"" + like[1] + "\"";
+                    c = base->second;
+                } else {
+                    whole = &wholes.emplace_back(Whole{head[1], f[0], lineNo, {}});
+                }
+                current = &wardrobe->costumes.emplace(head[1], c).first->second;
+                return "";
             }
-            name = head[1];
-            startLine = lineNo;
-            startText = t;
-            whole = f.size() == 1;
-            given.fill(false);
-            current = &wardrobe->costumes.emplace(name, c).first->second;
-            continue;
-        }
-        if (!current) return fail(lineNo, t, "expected a \"costume\" line first");
-        if (const std::string fault = ApplyCostumeLine(f, current); !fault.empty()) return fail(lineNo, t, fault);
-        if (head.size() == 1 && MaterialNames().count(head[0])) given[MaterialNames().at(head[0])] = true;
-    }
-    if (const std::string fault = incomplete(); !fault.empty()) return fail(startLine, startText, fault);
+            if (!current) return "expected a \"costume\" line first";
+            if (std::string fault = ApplyCostumeLine(f, current); !fault.empty()) return fault;
+            const auto m = head.size() == 1 ? MaterialNames().find(head[0]) : MaterialNames().end();
+            if (whole && m != MaterialNames().end()) whole->given[m->second] = true;
+            return "";
+        },
+        Fail);
+    if (!read) return false;
+    for (const Whole& w : wholes)
+        for (const auto& [material, m] : MaterialNames())
+            if (!w.given[m]) {
+                Fail(path + ":" + std::to_string(w.lineNo) + ": cannot read \"" + w.line + "\": the costume \"" +
+                     w.name + "\" gives no tones for \"" + material + "\"");
+                return false;
+            }
     return true;
 }
 
 bool FigureBook::ReadFile(const std::string& path, const Wardrobe& wardrobe)
 {
-    std::ifstream in(path);
-    if (!in) {
-        Fail("cannot read " + path);
-        return false;
-    }
-    std::string line, character, costume;
+    std::string character, costume;
     Array* current = nullptr;
     FigurePoseData last;
-    for (int lineNo = 1; std::getline(in, line); ++lineNo) {
-        const std::string t = TrimBlanks(line);
-        if (t.empty() || t[0] == '#') continue;
-        const std::vector<std::string> f = SplitFields(t);
-        const std::vector<std::string> head = Words(f[0]);
-        std::string fault;
-        if (!head.empty() && head[0] == "character") {
-            const std::vector<std::string> c = f.size() == 2 ? Words(f[1]) : std::vector<std::string>{};
-            if (head.size() != 2 || f.size() != 2 || c.size() != 2 || c[0] != "costume") {
-                fault = "expected \"character <name> | costume <costume>\"";
-            } else {
-                character = head[1];
-                costume = c[1];
-                characters_.push_back({character, {}});
-                if (!wardrobe.costumes.count(costume))
-                    fault = "unknown costume \"" + costume + "\" (not in " + kCostumesFile + ")";
-            }
-        } else if (!head.empty() && head[0] == "array") {
-            if (head.size() != 2) {
-                fault = "expected \"array <name> | <settings>...\"";
-            } else if (character.empty()) {
-                fault = "an array before the file's \"character\" line";
-            } else if (arrays_.count(head[1])) {
-                fault = "the array \"" + head[1] + "\" is posed twice";
-            } else {
-                auto a = std::make_unique<Array>();
-                a->character = character;
-                a->costume = wardrobe.costumes.at(costume);
-                last = FigurePoseData{};
-                fault = ApplyAll(f, 1, &last);
-                current = a.get();
-                characters_.back().arrays.push_back(head[1]);
-                arrays_[head[1]] = std::move(a);
-            }
-        } else if (head.size() == 1 && current) {
-            int first = 0, lastIndex = 0;
-            const std::size_t dash = head[0].find('-');
-            bool ok = false;
-            try {
-                first = std::stoi(head[0].substr(0, dash));
-                lastIndex = dash == std::string::npos ? first : std::stoi(head[0].substr(dash + 1));
-                ok = first >= 0 && lastIndex >= first && lastIndex < 64 &&
-                     head[0].find_first_not_of("0123456789-") == std::string::npos;
-            } catch (...) {
-                ok = false;
-            }
-            if (!ok) fault = "expected a frame \"<index>\" or \"<first>-<last>\" (0 to 63, first to last)";
-            if (fault.empty()) fault = ApplyAll(f, 1, &last);
-            if (fault.empty()) {
-                if (int(current->frames.size()) <= lastIndex) {
-                    current->frames.resize(std::size_t(lastIndex + 1));
-                    current->given.resize(std::size_t(lastIndex + 1), false);
+    return ReadTable(
+        path,
+        [&](int, const std::vector<std::string>& f) -> std::string {
+            const std::vector<std::string> head = Words(f[0]);
+            std::string fault;
+            if (!head.empty() && head[0] == "character") {
+                const std::vector<std::string> c = f.size() == 2 ? Words(f[1]) : std::vector<std::string>{};
+                if (head.size() != 2 || f.size() != 2 || c.size() != 2 || c[0] != "costume") {
+                    fault = "expected \"character <name> | costume <costume>\"";
+                } else {
+                    character = head[1];
+                    costume = c[1];
+                    characters_.push_back({character, {}});
+                    if (!wardrobe.costumes.count(costume))
+                        fault = "unknown costume \"" + costume + "\" (not in " + kCostumesFile + ")";
                 }
-                for (int i = first; i <= lastIndex; ++i) {
-                    if (current->given[std::size_t(i)] && fault.empty())
-                        fault = "frame " + std::to_string(i) + " is posed twice";
-                    current->frames[std::size_t(i)] = last;
-                    current->given[std::size_t(i)] = true;
+            } else if (!head.empty() && head[0] == "array") {
+                if (head.size() != 2) {
+                    fault = "expected \"array <name> | <settings>...\"";
+                } else if (character.empty()) {
+                    fault = "an array before the file's \"character\" line";
+                } else if (arrays_.count(head[1])) {
+                    fault = "the array \"" + head[1] + "\" is posed twice";
+                } else {
+                    auto a = std::make_unique<Array>();
+                    a->character = character;
+                    a->costume = wardrobe.costumes.at(costume);
+                    last = FigurePoseData{};
+                    fault = ApplyAll(f, 1, &last);
+                    current = a.get();
+                    characters_.back().arrays.push_back(head[1]);
+                    arrays_[head[1]] = std::move(a);
                 }
-            }
-        } else {
-            fault = current ? "expected a frame line \"<index> | <settings>...\", an \"array\" or a \"character\" line"
+            } else if (head.size() == 1 && current) {
+                int first = 0, lastIndex = 0;
+                const std::size_t dash = head[0].find('-');
+                bool ok = false;
+                try {
+                    first = std::stoi(head[0].substr(0, dash));
+                    lastIndex = dash == std::string::npos ? first : std::stoi(head[0].substr(dash + 1));
+                    ok = first >= 0 && lastIndex >= first && lastIndex < 64 &&
+                         head[0].find_first_not_of("0123456789-") == std::string::npos;
+                } catch (...) {
+                    ok = false;
+                }
+                if (!ok) fault = "expected a frame \"<index>\" or \"<first>-<last>\" (0 to 63, first to last)";
+                if (fault.empty()) fault = ApplyAll(f, 1, &last);
+                if (fault.empty()) {
+                    if (int(current->frames.size()) <= lastIndex) {
+                        current->frames.resize(std::size_t(lastIndex + 1));
+                        current->given.resize(std::size_t(lastIndex + 1), false);
+                    }
+                    for (int i = first; i <= lastIndex; ++i) {
+                        if (current->given[std::size_t(i)] && fault.empty())
+                            fault = "frame " + std::to_string(i) + " is posed twice";
+                        current->frames[std::size_t(i)] = last;
+                        current->given[std::size_t(i)] = true;
+                    }
+                }
+            } else {
+                fault = current
+                            ? "expected a frame line \"<index> | <settings>...\", an \"array\" or a \"character\" line"
                             : "expected a \"character\" line, then \"array\" lines";
-        }
-        if (!fault.empty()) {
-            Fail(path + ":" + std::to_string(lineNo) + ": cannot read \"" + t + "\": " + fault);
-            return false;
-        }
-    }
-    return true;
+            }
+            return fault;
+        },
+        Fail);
 }
 
 bool FigureBook::Read(const std::string& folder)
