@@ -278,7 +278,8 @@ bool PartsSeparate(int lower, int upper)
 
 // The figure's shapes on the kit's painter: limbs, discs and pixels in the
 // costume's materials, each part a layer of its own (the later part lies in
-// front), shaded by the figure's light.
+// front), shaded by the figure's light; the painter's outline parts the
+// parts as PartsSeparate says.
 class FigureBrush {
 public:
     FigureBrush(Painter& p, const Costume& costume) : p_(p), costume_(costume) { p.OutlineBetween(PartsSeparate); }

@@ -29,9 +29,9 @@ Shades ShadesOf(double hue, double saturation, double value);
 // A material of one hue and saturation whose five tones have the values
 // given (0..1), outline first.
 Shades ShadesOfValues(double hue, double saturation, const std::array<double, 5>& values);
-// A material from five explicit 15-bit tones (outline first): for a cloud,
-// foam, a wing's blur or a fire, whose rims are lighter than the castle's
-// outline or one colour for all their tones.
+// A material from five 15-bit tones picked one by one (outline first): for
+// a cloud, foam, a wing's blur or a fire, whose rims are lighter than the
+// castle's outline.
 Shades Tones(UInt16 outline, UInt16 shadow, UInt16 middle, UInt16 light, UInt16 highlight);
 // How much a surface whose outward normal is (nx, ny) faces the light from
 // the upper left: 1 facing it, -1 turned away.
