@@ -440,23 +440,6 @@ void LookBoulders(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
 // the things' style (outlined shapes lit from the upper left), and each piece
 // of it shows its own 32 x 32 part.
 
-// The tones of a material of the colour `rgb`.
-Shades ShadesOfRgb(UInt32 rgb)
-{
-    const double r = ((rgb >> 16) & 0xFF) / 255.0, g = ((rgb >> 8) & 0xFF) / 255.0, b = (rgb & 0xFF) / 255.0;
-    const double hi = std::max({r, g, b}), span = hi - std::min({r, g, b});
-    double hue = 0;
-    if (span > 0) {
-        if (hi == r)
-            hue = 60 * std::fmod((g - b) / span + 6, 6.0);
-        else if (hi == g)
-            hue = 60 * ((b - r) / span + 2);
-        else
-            hue = 60 * ((r - g) / span + 4);
-    }
-    return ShadesOf(hue, hi > 0 ? span / hi : 0, hi);
-}
-
 // Draws a small picture given as rows of palette letters ('.' leaves the
 // pixel alone) with its top-left at (x, y).
 void PutIcon(Painter& p, const char* const* rows, int height, int x, int y, const std::map<char, UInt32>& palette)

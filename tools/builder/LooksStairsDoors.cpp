@@ -47,24 +47,6 @@ private:
     std::vector<Cell> cells_;
 };
 
-// The five tones of a colour given as RRGGBB.
-Shades ShadesOfRgb(UInt32 rgb)
-{
-    const double r = double((rgb >> 16) & 0xFF) / 255, g = double((rgb >> 8) & 0xFF) / 255,
-                 b = double(rgb & 0xFF) / 255;
-    const double hi = std::max({r, g, b}), lo = std::min({r, g, b});
-    double hue = 0;
-    if (hi > lo) {
-        if (hi == r)
-            hue = 60 * std::fmod((g - b) / (hi - lo) + 6, 6);
-        else if (hi == g)
-            hue = 60 * ((b - r) / (hi - lo) + 2);
-        else
-            hue = 60 * ((r - g) / (hi - lo) + 4);
-    }
-    return ShadesOf(hue, hi > 0 ? (hi - lo) / hi : 0, hi);
-}
-
 // A small fixed scatter for grain: 0..255 from a pixel and a seed.
 int Scatter(int x, int y, int seed)
 {

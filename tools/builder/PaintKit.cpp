@@ -26,6 +26,22 @@ Shades ShadesOf(double hue, double sat, double value)
     return m;
 }
 
+Shades ShadesOfRgb(UInt32 rgb)
+{
+    const double r = ((rgb >> 16) & 0xFF) / 255.0, g = ((rgb >> 8) & 0xFF) / 255.0, b = (rgb & 0xFF) / 255.0;
+    const double hi = std::max({r, g, b}), span = hi - std::min({r, g, b});
+    double hue = 0;
+    if (span > 0) {
+        if (hi == r)
+            hue = 60 * std::fmod((g - b) / span + 6, 6.0);
+        else if (hi == g)
+            hue = 60 * ((b - r) / span + 2);
+        else
+            hue = 60 * ((r - g) / span + 4);
+    }
+    return ShadesOf(hue, hi > 0 ? span / hi : 0, hi);
+}
+
 Shades ShadesOfValues(double hue, double saturation, const std::array<double, 5>& values)
 {
     Shades m;

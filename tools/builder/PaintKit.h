@@ -26,6 +26,9 @@ struct Shades {
 // A material of one hue: its tones from dark to light around `value`, the
 // middle tone's value (0..1).
 Shades ShadesOf(double hue, double saturation, double value);
+// A material of the colour `rgb` (0xRRGGBB), its middle tone's hue,
+// saturation and value.
+Shades ShadesOfRgb(UInt32 rgb);
 // A material of one hue and saturation whose five tones have the values
 // given (0..1), outline first.
 Shades ShadesOfValues(double hue, double saturation, const std::array<double, 5>& values);
