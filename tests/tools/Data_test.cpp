@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -148,10 +149,13 @@ TEST(DataBuilder, FailsOnABadSourceLineAndNamesIt)
 }
 
 // A pose table the builder cannot draw from fails the build and says why: a
-// setting it does not know (naming the line), an array with a frame left
-// without a pose, a hand sent to a point out of its reach, an array that is
-// not in the frame list, a pose that reaches out of the frame (by its left,
-// top or bottom edge).
+// line that does not read (naming the file and the line, and saying what it
+// expected: a setting it does not know, one with the wrong values, a frame
+// index that is no number, a character line without its costume, a costume
+// the costumes table does not give), an array with a frame left without a
+// pose, a hand sent to a point out of its reach, an array that is not in the
+// frame list, a pose that reaches out of the frame (by its left, top or
+// bottom edge).
 TEST(DataBuilder, FailsOnAPoseTableItCannotDrawFrom)
 {
     TempFolder sources, data;
@@ -161,7 +165,25 @@ TEST(DataBuilder, FailsOnAPoseTableItCannotDrawFrom)
         const char* text;
         const char* says;
     } cases[] = {
-        {"character Test | costume hero\narray bucketFRAME | wave 3\n0-6\n", "test.txt:2:"},
+        {"character Test | costume hero\narray bucketFRAME | wave 3\n0-6\n",
+         "test.txt:2: cannot read \"array bucketFRAME | wave 3\": unknown setting \"wave\""},
+        {"character Test | costume hero\narray bucketFRAME | unmark 4\n0-6\n",
+         "test.txt:2: cannot read \"array bucketFRAME | unmark 4\": unknown setting \"unmark\""},
+        {"character Test | costume hero\narray bucketFRAME\n0-6 | near arm 20\n",
+         "test.txt:3: cannot read \"0-6 | near arm 20\": the setting \"near arm 20\" does not read: expected "
+         "\"near arm <degrees> <elbow degrees>\""},
+        {"character Test | costume hero\narray bucketFRAME\n0-6 | hold sword\n",
+         "test.txt:3: cannot read \"0-6 | hold sword\": the setting \"hold sword\" does not read: expected \"hold "
+         "none|shield|"},
+        {"character Test | costume hero\n# a comment\narray bucketFRAME\nzero\n",
+         "test.txt:4: cannot read \"zero\": expected a frame \"<index>\" or \"<first>-<last>\""},
+        {"character Test | costume hero\narray bucketFRAME\n0-6\n3 | lean 4\n",
+         "test.txt:4: cannot read \"3 | lean 4\": frame 3 is posed twice"},
+        {"character Test\narray bucketFRAME\n0-6\n",
+         "test.txt:1: cannot read \"character Test\": expected \"character <name> | costume <costume>\""},
+        {"character Test | costume jester\narray bucketFRAME\n0-6\n",
+         "test.txt:1: cannot read \"character Test | costume jester\": unknown costume \"jester\" (not in "
+         "costumes.txt)"},
         {"character Test | costume hero\narray drawbridgeFRAME\n0-6 | lean 4\n8-10\n", "has no pose for frame 7"},
         {"character Test | costume hero\narray bucketFRAME | near hand 4\n0-6\n", "cannot reach align point 4"},
         {"character Test | costume hero\narray nosuchFRAME\n0\n", "not in the frame list"},
@@ -177,6 +199,61 @@ TEST(DataBuilder, FailsOnAPoseTableItCannotDrawFrom)
         const Outcome run = Build(sources.path(), data.path());
         EXPECT_EQ(run.status, 1) << c.text << "\n" << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.text << "\n" << run.output;
+    }
+}
+
+// The costumes table (frames/figures/costumes.txt) fails the build on a
+// line it cannot read, naming the file and the line and saying what it
+// expected: an unknown setting or material, a costume like one it does not
+// know, tones out of range or missing, a costume given twice, a costume of
+// its own that leaves a material out.
+TEST(DataBuilder, FailsOnACostumesTableItCannotRead)
+{
+    TempFolder sources, data;
+    fs::copy(GH3_RESOURCES_PATH, sources.path(), fs::copy_options::recursive);
+    const std::string table = sources / "frames/figures/costumes.txt";
+    std::string original;
+    {
+        std::ifstream in(table);
+        std::stringstream text;
+        text << in.rdbuf();
+        original = text.str();
+    }
+    const struct {
+        const char* from;
+        const char* to;
+        const char* says;
+    } cases[] = {
+        {"hood yes\n", "hood yes\ncape red\n", "cannot read \"cape red\": unknown setting \"cape\""},
+        {"legs shirt\nbeard yes", "legs robe\nbeard yes",
+         "cannot read \"legs robe\": unknown material \"robe\""},
+        {"costume prince | like hero", "costume prince | like king",
+         "cannot read \"costume prince | like king\": unknown costume \"king\""},
+        {"costume prince | like hero", "costume prince | as hero",
+         "expected \"costume <name>\" or \"costume <name> | like <costume>\""},
+        {"hood yes\n", "hood maybe\n", "cannot read \"hood maybe\": expected \"hood yes|no\""},
+        {"boot top 0\n", "boot top 2\n", "cannot read \"boot top 2\": expected \"boot top <0 to 1>\""},
+        {"eye   | 235 0.6  | 0.2 0.2 0.25 0.25 0.3", "eye | 235 0.6 | 0.2 0.2 0.25 0.25",
+         "cannot read \"eye | 235 0.6 | 0.2 0.2 0.25 0.25\": expected \"eye | <hue> <saturation> | <outline> "
+         "<shadow> <middle> <light> <highlight>\""},
+        {"eye   | 235 0.6  |", "eye | 235 1.6 |", "expected \"eye | <hue> <saturation> |"},
+        {"eye   | 235 0.6  | 0.2 0.2 0.25 0.25 0.3\n", "",
+         "cannot read \"costume hero\": the costume \"hero\" gives no tones for \"eye\""},
+        {"costume prince | like hero", "costume slave | like hero",
+         "cannot read \"costume slave | like hero\": the costume \"slave\" is given twice"},
+        {"costume hero\n", "hood yes\ncostume hero\n", "cannot read \"hood yes\": expected a \"costume\" line"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string text = original;
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, std::strlen(c.from), c.to);
+        filetest::WritePosix(table, text);
+        const Outcome run = Build(sources.path(), data.path());
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find("costumes.txt:"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     }
 }
 

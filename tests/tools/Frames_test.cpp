@@ -700,7 +700,9 @@ TEST(FrameSources, BrokenSourcesAreRefused)
          "frame | doorFRAME | 7 | 64 | 88\nalign | doorFRAME | 6 | 0 | 95",
          "align point 6 of \"doorFRAME\" lies outside its 47 x 94 frames"},
         {"a line that does not parse", "sheet | Wizard               | 320 | 240 | none",
-         "sheet | Wizard | 320 | 240 | shiny", "cannot read"},
+         "sheet | Wizard | 320 | 240 | shiny",
+         "layouts.txt:83: cannot read \"sheet | Wizard | 320 | 240 | shiny\": expected \"sheet | <picture name> | "
+         "<width> | <height> | none|alpha|overlay|external\""},
         // (the last row of "Special Stuff" made taller at its left, over the
         // check box; the pounder still fits at its right)
         {"frames over a widget face", "array | pounderFRAME    | 48 | 80",
@@ -744,7 +746,7 @@ TEST(FrameSources, BrokenSourcesAreRefused)
          "hot | mutwalkFRAME | 1 | 0 | 16 | 32 | 16", "cannot read"},
         // (a line of a kind no longer read, added after a line that stays put)
         {"a look line", "array | sunFRAME     | 64 | 64", "array | sunFRAME | 64 | 64\nlook | grubFRAME | grub",
-         "cannot read"},
+         "cannot read \"look | grubFRAME | grub\": unknown kind of line \"look\""},
     };
     filetest::TempFolder temp;
     const fs::path resources = fs::path(temp.path()) / "resources";

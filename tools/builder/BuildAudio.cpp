@@ -34,12 +34,12 @@
 #include "platform/Memory.h"
 #include "platform/SoundResources.h"
 #include "tools/builder/Builder.h"
+#include "tools/builder/Geometry.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kMaxSoundMs = 10000;   // an effect is short
 constexpr double kMaxTrackSeconds = 60;  // a track is a short loop
 constexpr float kOggQuality = 0.3f;      // the one encoder set-up of every track

@@ -30,7 +30,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -156,80 +155,83 @@ bool ToInt(const std::string& s, int lo, int hi, int* out)
 // Reads the source file; a line that does not parse is an error naming it.
 bool ReadSource(const std::string& path, FramesSource* src)
 {
-    std::ifstream in(path);
-    if (!in) {
-        Fail("cannot read " + path);
-        return false;
-    }
-    std::string line;
-    for (int lineNo = 1; std::getline(in, line); ++lineNo) {
-        const std::string t = TrimBlanks(line);
-        if (t.empty() || t[0] == '#') continue;
-        const std::vector<std::string> f = SplitFields(t);
-        const std::string where = path + ":" + std::to_string(lineNo) + ": ";
-        bool ok = false;
-        if (f[0] == "sheet" && f.size() == 5) {
-            SheetSource s;
-            s.name = f[1];
-            const std::map<std::string, Companion> kinds{{"none", Companion::none},
-                                                         {"alpha", Companion::alpha},
-                                                         {"overlay", Companion::overlay},
-                                                         {"external", Companion::external}};
-            ok = !s.name.empty() && s.name.size() <= 31 - 10 && ToInt(f[2], 1, 2048, &s.width) &&
-                 ToInt(f[3], 1, 2048, &s.height) && kinds.count(f[4]);
-            if (ok) s.companion = kinds.at(f[4]);
-            if (ok) src->sheets.push_back(s);
-        } else if (f[0] == "layout" && f.size() == 7) {
-            LayoutSource l;
-            l.name = f[1];
-            l.sheet = f[2];
-            ok = !l.name.empty() && l.name.size() <= 31 && ToInt(f[3], 0, 32767, &l.first) &&
-                 ToInt(f[4], 0, 32767, &l.last) && ToInt(f[5], 1, 2048, &l.width) && ToInt(f[6], 1, 2048, &l.height);
-            if (ok) src->layouts.push_back(l);
-        } else if (f[0] == "area" && f.size() == 6) {
-            FrameArea a;
-            a.sheet = f[1];
-            int left = 0, top = 0, right = 0, bottom = 0;
-            ok = !a.sheet.empty() && ToInt(f[2], 0, 2048, &left) && ToInt(f[3], 0, 2048, &top) &&
-                 ToInt(f[4], 0, 2048, &right) && ToInt(f[5], 0, 2048, &bottom) && left < right && top < bottom;
-            a.rect = Rect{SInt16(top), SInt16(left), SInt16(bottom), SInt16(right)};
-            if (ok) src->areas.push_back(a);
-        } else if (f[0] == "array" && f.size() == 4) {
-            FrameSize s;
-            ok = !f[1].empty() && ToInt(f[2], 1, 2048, &s.width) && ToInt(f[3], 1, 2048, &s.height) &&
-                 src->arraySizes.emplace(f[1], s).second;
-        } else if (f[0] == "frame" && f.size() == 5) {
-            FrameSize s;
-            int index = 0;
-            ok = !f[1].empty() && ToInt(f[2], 0, 255, &index) && ToInt(f[3], 1, 2048, &s.width) &&
-                 ToInt(f[4], 1, 2048, &s.height) && src->frameSizes.emplace(std::make_pair(f[1], index), s).second;
-        } else if (f[0] == "align" && f.size() == 5) {
-            int point = 0;
-            AlignSource a;
-            ok = !f[1].empty() && ToInt(f[2], 0, 7, &point) && ToInt(f[3], 0, 2048, &a.h) &&
-                 ToInt(f[4], 0, 2048, &a.v) && src->alignPoints.emplace(std::make_pair(f[1], point), a).second;
-        } else if (f[0] == "falign" && f.size() == 6) {
-            int index = 0, point = 0;
-            AlignSource a;
-            ok = !f[1].empty() && ToInt(f[2], 0, 32767, &index) && ToInt(f[3], 0, 7, &point) &&
-                 ToInt(f[4], 0, 2048, &a.h) && ToInt(f[5], 0, 2048, &a.v) &&
-                 src->frameAlignPoints.emplace(std::make_tuple(f[1], index, point), a).second;
-        } else if (f[0] == "hot" && f.size() == 7) {
-            int index = 0, left = 0, top = 0, right = 0, bottom = 0;
-            ok = !f[1].empty() && ToInt(f[2], 0, kMaxHotRect, &index) && ToInt(f[3], 0, 2048, &left) &&
-                 ToInt(f[4], 0, 2048, &top) && ToInt(f[5], 0, 2048, &right) && ToInt(f[6], 0, 2048, &bottom) &&
-                 left < right && top < bottom &&
-                 src->hotRects
-                     .emplace(std::make_pair(f[1], index),
-                              Rect{SInt16(top), SInt16(left), SInt16(bottom), SInt16(right)})
-                     .second;
-        }
-        if (!ok) {
-            Fail(where + "cannot read \"" + t + "\"");
-            return false;
-        }
-    }
-    return true;
+    // What each kind of line holds, as the table's head gives it.
+    static const std::map<std::string, std::string> kForms = {
+        {"sheet", "sheet | <picture name> | <width> | <height> | none|alpha|overlay|external"},
+        {"layout", "layout | <layout name> | <sheet> | <first id> | <last id> | <frame width> | <frame height>"},
+        {"area", "area | <picture name> | <left> | <top> | <right> | <bottom>"},
+        {"array", "array | <array name> | <frame width> | <frame height>, once an array"},
+        {"frame", "frame | <array name> | <frame index> | <frame width> | <frame height>, once a frame"},
+        {"align", "align | <array name> | <point 0-7> | <h> | <v>, once a point"},
+        {"falign", "falign | <array name> | <frame index> | <point 0-7> | <h> | <v>, once a point"},
+        {"hot", "hot | <array name> | <index 0-7> | <left> | <top> | <right> | <bottom>, once a rect"},
+    };
+    return ReadTable(
+        path,
+        [&](int, const std::vector<std::string>& f) -> std::string {
+            bool ok = false;
+            if (f[0] == "sheet" && f.size() == 5) {
+                SheetSource s;
+                s.name = f[1];
+                const std::map<std::string, Companion> kinds{{"none", Companion::none},
+                                                             {"alpha", Companion::alpha},
+                                                             {"overlay", Companion::overlay},
+                                                             {"external", Companion::external}};
+                ok = !s.name.empty() && s.name.size() <= 31 - 10 && ToInt(f[2], 1, 2048, &s.width) &&
+                     ToInt(f[3], 1, 2048, &s.height) && kinds.count(f[4]);
+                if (ok) s.companion = kinds.at(f[4]);
+                if (ok) src->sheets.push_back(s);
+            } else if (f[0] == "layout" && f.size() == 7) {
+                LayoutSource l;
+                l.name = f[1];
+                l.sheet = f[2];
+                ok = !l.name.empty() && l.name.size() <= 31 && ToInt(f[3], 0, 32767, &l.first) &&
+                     ToInt(f[4], 0, 32767, &l.last) && ToInt(f[5], 1, 2048, &l.width) &&
+                     ToInt(f[6], 1, 2048, &l.height);
+                if (ok) src->layouts.push_back(l);
+            } else if (f[0] == "area" && f.size() == 6) {
+                FrameArea a;
+                a.sheet = f[1];
+                int left = 0, top = 0, right = 0, bottom = 0;
+                ok = !a.sheet.empty() && ToInt(f[2], 0, 2048, &left) && ToInt(f[3], 0, 2048, &top) &&
+                     ToInt(f[4], 0, 2048, &right) && ToInt(f[5], 0, 2048, &bottom) && left < right && top < bottom;
+                a.rect = Rect{SInt16(top), SInt16(left), SInt16(bottom), SInt16(right)};
+                if (ok) src->areas.push_back(a);
+            } else if (f[0] == "array" && f.size() == 4) {
+                FrameSize s;
+                ok = !f[1].empty() && ToInt(f[2], 1, 2048, &s.width) && ToInt(f[3], 1, 2048, &s.height) &&
+                     src->arraySizes.emplace(f[1], s).second;
+            } else if (f[0] == "frame" && f.size() == 5) {
+                FrameSize s;
+                int index = 0;
+                ok = !f[1].empty() && ToInt(f[2], 0, 255, &index) && ToInt(f[3], 1, 2048, &s.width) &&
+                     ToInt(f[4], 1, 2048, &s.height) && src->frameSizes.emplace(std::make_pair(f[1], index), s).second;
+            } else if (f[0] == "align" && f.size() == 5) {
+                int point = 0;
+                AlignSource a;
+                ok = !f[1].empty() && ToInt(f[2], 0, 7, &point) && ToInt(f[3], 0, 2048, &a.h) &&
+                     ToInt(f[4], 0, 2048, &a.v) && src->alignPoints.emplace(std::make_pair(f[1], point), a).second;
+            } else if (f[0] == "falign" && f.size() == 6) {
+                int index = 0, point = 0;
+                AlignSource a;
+                ok = !f[1].empty() && ToInt(f[2], 0, 32767, &index) && ToInt(f[3], 0, 7, &point) &&
+                     ToInt(f[4], 0, 2048, &a.h) && ToInt(f[5], 0, 2048, &a.v) &&
+                     src->frameAlignPoints.emplace(std::make_tuple(f[1], index, point), a).second;
+            } else if (f[0] == "hot" && f.size() == 7) {
+                int index = 0, left = 0, top = 0, right = 0, bottom = 0;
+                ok = !f[1].empty() && ToInt(f[2], 0, kMaxHotRect, &index) && ToInt(f[3], 0, 2048, &left) &&
+                     ToInt(f[4], 0, 2048, &top) && ToInt(f[5], 0, 2048, &right) && ToInt(f[6], 0, 2048, &bottom) &&
+                     left < right && top < bottom &&
+                     src->hotRects
+                         .emplace(std::make_pair(f[1], index),
+                                  Rect{SInt16(top), SInt16(left), SInt16(bottom), SInt16(right)})
+                         .second;
+            }
+            if (ok) return "";
+            const auto form = kForms.find(f[0]);
+            return form == kForms.end() ? "unknown kind of line \"" + f[0] + "\"" : "expected \"" + form->second + "\"";
+        },
+        Fail);
 }
 
 std::string ArrayName(const Frame* first)
@@ -388,7 +390,7 @@ Rect TouchRect(const FramesSource& src, const PlacedFrame& p, int width, int hei
     if (p.figure) {
         drawn = p.figure->body;
     } else if (ThingTouchOf(p.arrayName) == ThingTouch::drawn) {
-        ThingPainter painter(width, height);
+        Painter painter(width, height);
         FindThingDrawer(p.arrayName)(painter, p.index, p.count);
         drawn = DrawnBounds(painter.Pixels(), width, height);
     }
@@ -656,7 +658,7 @@ void DrawLabelledShape(Canvas& c, const PlacedFrame& f, const Rect& r)
 void DrawFrame(Canvas& c, const PlacedFrame& f)
 {
     if (const ThingDrawer draw = FindThingDrawer(f.arrayName)) {
-        ThingPainter painter(f.rect.right - f.rect.left, f.rect.bottom - f.rect.top);
+        Painter painter(f.rect.right - f.rect.left, f.rect.bottom - f.rect.top);
         draw(painter, f.index, f.count);
         painter.Finish(c, f.rect);
         return;

@@ -23,6 +23,7 @@ extern "C" {
 #include "platform/QuickDraw.h"
 #include "tools/builder/Builder.h"
 #include "tools/builder/Drawing.h"
+#include "tools/builder/Geometry.h"
 
 namespace {
 
@@ -36,8 +37,6 @@ Rect R(int top, int left, int bottom, int right)
 {
     return Rect{SInt16(top), SInt16(left), SInt16(bottom), SInt16(right)};
 }
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Mixes two x-5-5-5 colours, t from 0 (a) to 1 (b).
 UInt16 Mix(UInt16 a, UInt16 b, double t)

@@ -25,11 +25,10 @@
 
 #include "game/render/SheetPictures.h"
 #include "tools/builder/Drawing.h"
+#include "tools/builder/Geometry.h"
 #include "tools/builder/Pictures.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The colours of the pictures, none of them the key colour.
 struct Ink {

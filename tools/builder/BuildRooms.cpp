@@ -33,6 +33,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Files.h"
@@ -56,7 +57,7 @@
 #include "tools/builder/LooksLights.h"
 #include "tools/builder/LooksStairsDoors.h"
 #include "tools/builder/LooksSetPiecesB.h"
-#include "tools/builder/ThingKit.h"
+#include "tools/builder/PaintKit.h"
 
 namespace {
 
@@ -435,44 +436,13 @@ void LookBoulders(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
 }
 
 // ---------------------------------------------------------------------------
-// Pictures over several pieces: a ThingPainter draws the whole picture, in
+// Pictures over several pieces: a Painter draws the whole picture, in
 // the things' style (outlined shapes lit from the upper left), and each piece
 // of it shows its own 32 x 32 part.
 
-// The tones of a material of the colour `rgb`.
-Shades ShadesOfRgb(UInt32 rgb)
-{
-    const double r = ((rgb >> 16) & 0xFF) / 255.0, g = ((rgb >> 8) & 0xFF) / 255.0, b = (rgb & 0xFF) / 255.0;
-    const double hi = std::max({r, g, b}), span = hi - std::min({r, g, b});
-    double hue = 0;
-    if (span > 0) {
-        if (hi == r)
-            hue = 60 * std::fmod((g - b) / span + 6, 6.0);
-        else if (hi == g)
-            hue = 60 * ((b - r) / span + 2);
-        else
-            hue = 60 * ((r - g) / span + 4);
-    }
-    return ShadesOf(hue, hi > 0 ? span / hi : 0, hi);
-}
-
-// Copies the part (column, row) of a painter's picture into the piece at
-// (ox, oy); the picture's empty pixels stay the key colour.
-void PutPart(Canvas& c, int ox, int oy, ThingPainter& p, int column, int row)
-{
-    const std::vector<UInt16> px = p.Pixels();
-    for (int y = 0; y < kTile; ++y)
-        for (int x = 0; x < kTile; ++x) {
-            const int px0 = column * kTile + x, py0 = row * kTile + y;
-            if (px0 >= p.Width() || py0 >= p.Height()) continue;
-            const UInt16 v = px[std::size_t(py0 * p.Width() + px0)];
-            if (v != kKeyColour) c.Set16(ox + x, oy + y, v);
-        }
-}
-
 // Draws a small picture given as rows of palette letters ('.' leaves the
 // pixel alone) with its top-left at (x, y).
-void PutIcon(ThingPainter& p, const char* const* rows, int height, int x, int y, const std::map<char, UInt32>& palette)
+void PutIcon(Painter& p, const char* const* rows, int height, int x, int y, const std::map<char, UInt32>& palette)
 {
     for (int r = 0; r < height; ++r)
         for (int k = 0; rows[r][k] != 0; ++k) {
@@ -510,7 +480,7 @@ const std::map<char, UInt32>& SymbolPalette()
 }
 
 template <int kShow>
-void PaintSlotMachine(ThingPainter& p, UInt32 rgb)
+void PaintSlotMachine(Painter& p, UInt32 rgb)
 {
     const bool win = kShow == 2;
     const Shades body = ShadesOfRgb(rgb), gold = materials::Gold(), iron = materials::Iron();
@@ -573,19 +543,10 @@ void PaintSlotMachine(ThingPainter& p, UInt32 rgb)
     }
 }
 
-// The part (kColumn, kRow) of a slot machine.
-template <int kShow, int kColumn, int kRow>
-void LookSlotMachine(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
-{
-    ThingPainter p(2 * kTile, 2 * kTile);
-    PaintSlotMachine<kShow>(p, rgb);
-    PutPart(c, ox, oy, p, kColumn, kRow);
-}
-
 // A haystack two pieces wide and two high: a mound of straw, rounded on top
 // and tucked in a little at its foot, its strands combed down from the crest,
 // lit from the upper left, with stray stalks sticking out of its ragged rim.
-void PaintHaystack(ThingPainter& p, UInt32 rgb)
+void PaintHaystack(Painter& p, UInt32 rgb)
 {
     const Shades straw = ShadesOfRgb(rgb);
     constexpr double kCx = 32, kCy = 56, kRx = 30, kRy = 45, kRound = 0.8;  // its dome over a spreading foot
@@ -624,15 +585,6 @@ void PaintHaystack(ThingPainter& p, UInt32 rgb)
         p.Line(s[0], s[1], s[2], s[3], s[0] < 32 ? straw.tone[3] : straw.tone[2]);
         p.Pixel(s[2], s[3], straw.tone[1]);
     }
-}
-
-// The part (kColumn, kRow) of a haystack.
-template <int kColumn, int kRow>
-void LookHaystack(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
-{
-    ThingPainter p(2 * kTile, 2 * kTile);
-    PaintHaystack(p, rgb);
-    PutPart(c, ox, oy, p, kColumn, kRow);
 }
 
 // ---------------------------------------------------------------------------
@@ -881,37 +833,35 @@ void LookMarker(Canvas& c, int ox, int oy, UInt32 rgb, UInt16 global)
         }
 }
 
-// A piece painted whole by a painter of its own file (LooksLights.h).
-template <void (*kPaint)(ThingPainter&)>
-void LookPainted(Canvas& c, int ox, int oy, UInt32, UInt16)
+// A piece showing its part (kColumn, kRow) of a picture kColumns x kRows
+// pieces large, drawn whole by kDraw: a painter in tones of its own (the
+// wall lights, LooksLights.h), in the tones of the piece's colour (the set
+// pieces, LooksSetPiecesB.h) or from the colour itself (the slot machine,
+// the haystack, the slaves), or the drawing of a single tile (the stairs
+// and doors, LooksStairsDoors.h). What it leaves alone stays the key colour.
+template <auto kDraw, int kColumns = 1, int kRows = 1, int kColumn = 0, int kRow = 0>
+void LookPart(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
 {
-    ThingPainter p(kTile, kTile);
-    kPaint(p);
-    PutPart(c, ox, oy, p, 0, 0);
-}
-
-// A look drawn into a tile of its own (LooksStairsDoors.h), laid on the sheet.
-template <void (*kDraw)(stairsdoors::Tile&, UInt32)>
-void LookTile(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
-{
-    stairsdoors::Tile t;
-    for (auto& row : t) row.fill(stairsdoors::kClear);
-    kDraw(t, rgb);
-    for (int y = 0; y < kTile; ++y)
-        for (int x = 0; x < kTile; ++x)
-            if (t[std::size_t(y)][std::size_t(x)] != stairsdoors::kClear)
-                c.Set16(ox + x, oy + y, t[std::size_t(y)][std::size_t(x)]);
-}
-
-// A piece showing its part (kColumn, kRow) of a picture kWidth x kHeight
-// pieces large, painted whole in the tones of the piece's colour by a
-// painter of its own file (LooksSetPiecesB.h).
-template <void (*kPaint)(ThingPainter&, const Shades&), int kWidth, int kHeight, int kColumn, int kRow>
-void LookPicturePart(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
-{
-    ThingPainter p(kWidth * kTile, kHeight * kTile);
-    kPaint(p, ShadesOfRgb(rgb));
-    PutPart(c, ox, oy, p, kColumn, kRow);
+    using Draw = decltype(kDraw);
+    if constexpr (std::is_invocable_v<Draw, stairsdoors::Tile&, UInt32>) {
+        static_assert(kColumns == 1 && kRows == 1, "a tile is one piece");
+        stairsdoors::Tile t;
+        for (auto& row : t) row.fill(stairsdoors::kClear);
+        kDraw(t, rgb);
+        for (int y = 0; y < kTile; ++y)
+            for (int x = 0; x < kTile; ++x)
+                if (t[std::size_t(y)][std::size_t(x)] != stairsdoors::kClear)
+                    c.Set16(ox + x, oy + y, t[std::size_t(y)][std::size_t(x)]);
+    } else {
+        Painter p(kColumns * kTile, kRows * kTile);
+        if constexpr (std::is_invocable_v<Draw, Painter&>)
+            kDraw(p);
+        else if constexpr (std::is_invocable_v<Draw, Painter&, const Shades&>)
+            kDraw(p, ShadesOfRgb(rgb));
+        else
+            kDraw(p, rgb);
+        setpieces::PutPicturePart(c, ox, oy, p.Pixels(), p.Width(), p.Height(), kColumn, kRow);
+    }
 }
 
 const std::map<std::string, Look>& Looks()
@@ -921,8 +871,8 @@ const std::map<std::string, Look>& Looks()
         {"solid", LookSolid},
         {"bricks", LookBricks},
         {"floor", LookFloor},
-        {"stairR", LookTile<stairsdoors::StairSlopeLook<true>>},
-        {"stairL", LookTile<stairsdoors::StairSlopeLook<false>>},
+        {"stairR", LookPart<stairsdoors::StairSlopeLook<true>>},
+        {"stairL", LookPart<stairsdoors::StairSlopeLook<false>>},
         {"plank", LookPlank},
         {"water", LookWater},
         {"window", LookWindow},
@@ -942,26 +892,26 @@ const std::map<std::string, Look>& Looks()
         {"ladder", LookLadder},
         {"spikes", LookSpikes},
         {"target", LookTarget},
-        {"stairL0", LookTile<stairsdoors::StairPartLook<false, 0, stairsdoors::Material::Stone>>},
-        {"stairL1", LookTile<stairsdoors::StairPartLook<false, 1, stairsdoors::Material::Stone>>},
-        {"stairL2", LookTile<stairsdoors::StairPartLook<false, 2, stairsdoors::Material::Stone>>},
-        {"stairL3", LookTile<stairsdoors::StairPartLook<false, 3, stairsdoors::Material::Stone>>},
-        {"stairR0", LookTile<stairsdoors::StairPartLook<true, 0, stairsdoors::Material::Stone>>},
-        {"stairR1", LookTile<stairsdoors::StairPartLook<true, 1, stairsdoors::Material::Stone>>},
-        {"stairR2", LookTile<stairsdoors::StairPartLook<true, 2, stairsdoors::Material::Stone>>},
-        {"stairR3", LookTile<stairsdoors::StairPartLook<true, 3, stairsdoors::Material::Stone>>},
-        {"slotRest0L", LookSlotMachine<0, 0, 0>},
-        {"slotRest0R", LookSlotMachine<0, 1, 0>},
-        {"slotRest1L", LookSlotMachine<1, 0, 0>},
-        {"slotRest1R", LookSlotMachine<1, 1, 0>},
-        {"slotWinL", LookSlotMachine<2, 0, 0>},
-        {"slotWinR", LookSlotMachine<2, 1, 0>},
-        {"slotBaseL", LookSlotMachine<0, 0, 1>},
-        {"slotBaseR", LookSlotMachine<0, 1, 1>},
-        {"haystack0", LookHaystack<0, 0>},
-        {"haystack1", LookHaystack<1, 0>},
-        {"haystack2", LookHaystack<0, 1>},
-        {"haystack3", LookHaystack<1, 1>},
+        {"stairL0", LookPart<stairsdoors::StairPartLook<false, 0, stairsdoors::Material::Stone>>},
+        {"stairL1", LookPart<stairsdoors::StairPartLook<false, 1, stairsdoors::Material::Stone>>},
+        {"stairL2", LookPart<stairsdoors::StairPartLook<false, 2, stairsdoors::Material::Stone>>},
+        {"stairL3", LookPart<stairsdoors::StairPartLook<false, 3, stairsdoors::Material::Stone>>},
+        {"stairR0", LookPart<stairsdoors::StairPartLook<true, 0, stairsdoors::Material::Stone>>},
+        {"stairR1", LookPart<stairsdoors::StairPartLook<true, 1, stairsdoors::Material::Stone>>},
+        {"stairR2", LookPart<stairsdoors::StairPartLook<true, 2, stairsdoors::Material::Stone>>},
+        {"stairR3", LookPart<stairsdoors::StairPartLook<true, 3, stairsdoors::Material::Stone>>},
+        {"slotRest0L", LookPart<PaintSlotMachine<0>, 2, 2, 0, 0>},
+        {"slotRest0R", LookPart<PaintSlotMachine<0>, 2, 2, 1, 0>},
+        {"slotRest1L", LookPart<PaintSlotMachine<1>, 2, 2, 0, 0>},
+        {"slotRest1R", LookPart<PaintSlotMachine<1>, 2, 2, 1, 0>},
+        {"slotWinL", LookPart<PaintSlotMachine<2>, 2, 2, 0, 0>},
+        {"slotWinR", LookPart<PaintSlotMachine<2>, 2, 2, 1, 0>},
+        {"slotBaseL", LookPart<PaintSlotMachine<0>, 2, 2, 0, 1>},
+        {"slotBaseR", LookPart<PaintSlotMachine<0>, 2, 2, 1, 1>},
+        {"haystack0", LookPart<PaintHaystack, 2, 2, 0, 0>},
+        {"haystack1", LookPart<PaintHaystack, 2, 2, 1, 0>},
+        {"haystack2", LookPart<PaintHaystack, 2, 2, 0, 1>},
+        {"haystack3", LookPart<PaintHaystack, 2, 2, 1, 1>},
         {"barkL", LookBark<0>},
         {"bark", LookBark<1>},
         {"barkR", LookBark<2>},
@@ -977,109 +927,109 @@ const std::map<std::string, Look>& Looks()
         {"hedgeBox", LookHedgeBox},
         {"tuft", LookTuft},
         {"rock", LookRock},
-        {"slaves0", setpieces::LookPicturePart<Canvas, setpieces::PaintSlaves, 4, 1, 0, 0>},
-        {"slaves1", setpieces::LookPicturePart<Canvas, setpieces::PaintSlaves, 4, 1, 1, 0>},
-        {"slaves2", setpieces::LookPicturePart<Canvas, setpieces::PaintSlaves, 4, 1, 2, 0>},
-        {"slaves3", setpieces::LookPicturePart<Canvas, setpieces::PaintSlaves, 4, 1, 3, 0>},
-        {"slavesRing", setpieces::LookPicturePart<Canvas, setpieces::PaintSlavesRing, 1, 1, 0, 0>},
+        {"slaves0", LookPart<setpieces::PaintSlaves, 4, 1, 0, 0>},
+        {"slaves1", LookPart<setpieces::PaintSlaves, 4, 1, 1, 0>},
+        {"slaves2", LookPart<setpieces::PaintSlaves, 4, 1, 2, 0>},
+        {"slaves3", LookPart<setpieces::PaintSlaves, 4, 1, 3, 0>},
+        {"slavesRing", LookPart<setpieces::PaintSlavesRing, 1, 1, 0, 0>},
         {"flyingMachineR0", setpieces::LookFlyingMachine<Canvas, false, 0>},
         {"flyingMachineR1", setpieces::LookFlyingMachine<Canvas, false, 1>},
         {"flyingMachineL0", setpieces::LookFlyingMachine<Canvas, true, 0>},
         {"flyingMachineL1", setpieces::LookFlyingMachine<Canvas, true, 1>},
-        {"sconce", LookPainted<PaintSconce>},
-        {"torchBracket", LookPainted<PaintTorchBracket>},
-        {"woodStairR0", LookTile<stairsdoors::StairPartLook<true, 0, stairsdoors::Material::Wood>>},
-        {"woodStairR1", LookTile<stairsdoors::StairPartLook<true, 1, stairsdoors::Material::Wood>>},
-        {"woodStairR2", LookTile<stairsdoors::StairPartLook<true, 2, stairsdoors::Material::Wood>>},
-        {"woodStairR3", LookTile<stairsdoors::StairPartLook<true, 3, stairsdoors::Material::Wood>>},
-        {"stairFill", LookTile<stairsdoors::StairFillLook<stairsdoors::Material::Stone>>},
-        {"woodStairFill", LookTile<stairsdoors::StairFillLook<stairsdoors::Material::Wood>>},
-        {"doorTL", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 0, 0, 2>>},
-        {"doorTR", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 1, 0, 2>>},
-        {"doorBL", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 0, 1, 2>>},
-        {"doorBR", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 1, 1, 2>>},
-        {"doorLockedTR", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Locked, 1, 0, 2>>},
-        {"doorLockedBR", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Locked, 1, 1, 2>>},
-        {"doorOneWayTL", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::OneWay, 0, 0, 2>>},
-        {"doorOneWayTR", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::OneWay, 1, 0, 2>>},
-        {"doorOneWayBR", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::OneWay, 1, 1, 2>>},
-        {"doorwayTL", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Open, 0, 0, 2>>},
-        {"doorwayTR", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Open, 1, 0, 2>>},
-        {"doorwayBL", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Open, 0, 1, 2>>},
-        {"doorwayBR", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Open, 1, 1, 2>>},
-        {"tallDoor00", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 0, 0, 3>>},
-        {"tallDoor10", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 1, 0, 3>>},
-        {"tallDoor01", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 0, 1, 3>>},
-        {"tallDoor11", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 1, 1, 3>>},
-        {"tallDoor02", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 0, 2, 3>>},
-        {"tallDoor12", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 1, 2, 3>>},
-        {"tallDoorLeaf00", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Leaf, 0, 0, 3>>},
-        {"tallDoorLeaf10", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Leaf, 1, 0, 3>>},
-        {"tallDoorLeaf01", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Leaf, 0, 1, 3>>},
-        {"tallDoorLeaf11", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Leaf, 1, 1, 3>>},
-        {"tallDoorLeaf02", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Leaf, 0, 2, 3>>},
-        {"tallDoorLeaf12", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Leaf, 1, 2, 3>>},
-        {"tallDoorSwung00", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Swung, 0, 0, 3>>},
-        {"tallDoorSwung10", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Swung, 1, 0, 3>>},
-        {"tallDoorSwung01", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Swung, 0, 1, 3>>},
-        {"tallDoorSwung11", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Swung, 1, 1, 3>>},
-        {"tallDoorSwung02", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Swung, 0, 2, 3>>},
-        {"tallDoorSwung12", LookTile<stairsdoors::DoorLook<stairsdoors::DoorKind::Swung, 1, 2, 3>>},
-        {"doorBar", LookTile<stairsdoors::DoorBarLook>},
-        {"moonGate00", LookTile<stairsdoors::MoonGateLook<false, 0, 0>>},
-        {"moonGate10", LookTile<stairsdoors::MoonGateLook<false, 1, 0>>},
-        {"moonGate20", LookTile<stairsdoors::MoonGateLook<false, 2, 0>>},
-        {"moonGate01", LookTile<stairsdoors::MoonGateLook<false, 0, 1>>},
-        {"moonGate11", LookTile<stairsdoors::MoonGateLook<false, 1, 1>>},
-        {"moonGate21", LookTile<stairsdoors::MoonGateLook<false, 2, 1>>},
-        {"moonGate02", LookTile<stairsdoors::MoonGateLook<false, 0, 2>>},
-        {"moonGate12", LookTile<stairsdoors::MoonGateLook<false, 1, 2>>},
-        {"moonGate22", LookTile<stairsdoors::MoonGateLook<false, 2, 2>>},
-        {"moonGateOpen00", LookTile<stairsdoors::MoonGateLook<true, 0, 0>>},
-        {"moonGateOpen10", LookTile<stairsdoors::MoonGateLook<true, 1, 0>>},
-        {"moonGateOpen01", LookTile<stairsdoors::MoonGateLook<true, 0, 1>>},
-        {"moonGateOpen11", LookTile<stairsdoors::MoonGateLook<true, 1, 1>>},
-        {"moonGateOpen02", LookTile<stairsdoors::MoonGateLook<true, 0, 2>>},
-        {"moonGateOpen12", LookTile<stairsdoors::MoonGateLook<true, 1, 2>>},
-        {"cauldronL", LookPicturePart<PaintCauldron, 2, 1, 0, 0>},
-        {"cauldronR", LookPicturePart<PaintCauldron, 2, 1, 1, 0>},
-        {"deskL", LookPicturePart<PaintWizardsDesk, 3, 1, 0, 0>},
-        {"deskM", LookPicturePart<PaintWizardsDesk, 3, 1, 1, 0>},
-        {"deskR", LookPicturePart<PaintWizardsDesk, 3, 1, 2, 0>},
-        {"keyboard", LookPicturePart<PaintKeyboard, 1, 1, 0, 0>},
-        {"slotSign1", LookPicturePart<PaintSlotSign<1>, 1, 1, 0, 0>},
-        {"slotSign2", LookPicturePart<PaintSlotSign<2>, 1, 1, 0, 0>},
-        {"slotSign3", LookPicturePart<PaintSlotSign<3>, 1, 1, 0, 0>},
-        {"slotSign4", LookPicturePart<PaintSlotSign<4>, 1, 1, 0, 0>},
-        {"nameBoard0", LookPicturePart<PaintNameBoard, 2, 2, 0, 0>},
-        {"nameBoard1", LookPicturePart<PaintNameBoard, 2, 2, 1, 0>},
-        {"nameBoard2", LookPicturePart<PaintNameBoard, 2, 2, 0, 1>},
-        {"nameBoard3", LookPicturePart<PaintNameBoard, 2, 2, 1, 1>},
-        {"skull0", LookPicturePart<PaintSkull, 4, 3, 0, 0>},
-        {"skull1", LookPicturePart<PaintSkull, 4, 3, 1, 0>},
-        {"skull2", LookPicturePart<PaintSkull, 4, 3, 2, 0>},
-        {"skull3", LookPicturePart<PaintSkull, 4, 3, 3, 0>},
-        {"skull4", LookPicturePart<PaintSkull, 4, 3, 0, 1>},
-        {"skull5", LookPicturePart<PaintSkull, 4, 3, 1, 1>},
-        {"skull6", LookPicturePart<PaintSkull, 4, 3, 2, 1>},
-        {"skull7", LookPicturePart<PaintSkull, 4, 3, 3, 1>},
-        {"skull9", LookPicturePart<PaintSkull, 4, 3, 1, 2>},
-        {"skull10", LookPicturePart<PaintSkull, 4, 3, 2, 2>},
-        {"hearthBack0", LookPicturePart<PaintColdHearth, 3, 2, 0, 0>},
-        {"hearthHood", LookPicturePart<PaintColdHearth, 3, 2, 1, 0>},
-        {"hearthBack1", LookPicturePart<PaintColdHearth, 3, 2, 0, 1>},
-        {"hearthLogs", LookPicturePart<PaintColdHearth, 3, 2, 1, 1>},
-        {"hearthWood", LookPicturePart<PaintColdHearth, 3, 2, 2, 1>},
-        {"hearthOpen0", LookPicturePart<PaintOpenHearth, 1, 2, 0, 0>},
-        {"hearthOpen1", LookPicturePart<PaintOpenHearth, 1, 2, 0, 1>},
-        {"crackedStone", LookPicturePart<PaintCrackedStone, 1, 1, 0, 0>},
-        {"ashlarA", LookPicturePart<PaintAshlar, 2, 1, 0, 0>},
-        {"ashlarB", LookPicturePart<PaintAshlar, 2, 1, 1, 0>},
-        {"vaultCourse", LookPicturePart<PaintVaultCourse, 1, 1, 0, 0>},
-        {"lawnA", LookPicturePart<PaintLawn, 2, 1, 0, 0>},
-        {"lawnB", LookPicturePart<PaintLawn, 2, 1, 1, 0>},
-        {"sootyBricks", LookPicturePart<PaintSootyBricks<false>, 1, 1, 0, 0>},
-        {"sootyBricksTop", LookPicturePart<PaintSootyBricks<true>, 1, 1, 0, 0>},
+        {"sconce", LookPart<PaintSconce>},
+        {"torchBracket", LookPart<PaintTorchBracket>},
+        {"woodStairR0", LookPart<stairsdoors::StairPartLook<true, 0, stairsdoors::Material::Wood>>},
+        {"woodStairR1", LookPart<stairsdoors::StairPartLook<true, 1, stairsdoors::Material::Wood>>},
+        {"woodStairR2", LookPart<stairsdoors::StairPartLook<true, 2, stairsdoors::Material::Wood>>},
+        {"woodStairR3", LookPart<stairsdoors::StairPartLook<true, 3, stairsdoors::Material::Wood>>},
+        {"stairFill", LookPart<stairsdoors::StairFillLook<stairsdoors::Material::Stone>>},
+        {"woodStairFill", LookPart<stairsdoors::StairFillLook<stairsdoors::Material::Wood>>},
+        {"doorTL", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 0, 0, 2>>},
+        {"doorTR", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 1, 0, 2>>},
+        {"doorBL", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 0, 1, 2>>},
+        {"doorBR", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 1, 1, 2>>},
+        {"doorLockedTR", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Locked, 1, 0, 2>>},
+        {"doorLockedBR", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Locked, 1, 1, 2>>},
+        {"doorOneWayTL", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::OneWay, 0, 0, 2>>},
+        {"doorOneWayTR", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::OneWay, 1, 0, 2>>},
+        {"doorOneWayBR", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::OneWay, 1, 1, 2>>},
+        {"doorwayTL", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Open, 0, 0, 2>>},
+        {"doorwayTR", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Open, 1, 0, 2>>},
+        {"doorwayBL", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Open, 0, 1, 2>>},
+        {"doorwayBR", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Open, 1, 1, 2>>},
+        {"tallDoor00", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 0, 0, 3>>},
+        {"tallDoor10", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 1, 0, 3>>},
+        {"tallDoor01", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 0, 1, 3>>},
+        {"tallDoor11", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 1, 1, 3>>},
+        {"tallDoor02", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 0, 2, 3>>},
+        {"tallDoor12", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Plain, 1, 2, 3>>},
+        {"tallDoorLeaf00", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Leaf, 0, 0, 3>>},
+        {"tallDoorLeaf10", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Leaf, 1, 0, 3>>},
+        {"tallDoorLeaf01", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Leaf, 0, 1, 3>>},
+        {"tallDoorLeaf11", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Leaf, 1, 1, 3>>},
+        {"tallDoorLeaf02", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Leaf, 0, 2, 3>>},
+        {"tallDoorLeaf12", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Leaf, 1, 2, 3>>},
+        {"tallDoorSwung00", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Swung, 0, 0, 3>>},
+        {"tallDoorSwung10", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Swung, 1, 0, 3>>},
+        {"tallDoorSwung01", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Swung, 0, 1, 3>>},
+        {"tallDoorSwung11", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Swung, 1, 1, 3>>},
+        {"tallDoorSwung02", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Swung, 0, 2, 3>>},
+        {"tallDoorSwung12", LookPart<stairsdoors::DoorLook<stairsdoors::DoorKind::Swung, 1, 2, 3>>},
+        {"doorBar", LookPart<stairsdoors::DoorBarLook>},
+        {"moonGate00", LookPart<stairsdoors::MoonGateLook<false, 0, 0>>},
+        {"moonGate10", LookPart<stairsdoors::MoonGateLook<false, 1, 0>>},
+        {"moonGate20", LookPart<stairsdoors::MoonGateLook<false, 2, 0>>},
+        {"moonGate01", LookPart<stairsdoors::MoonGateLook<false, 0, 1>>},
+        {"moonGate11", LookPart<stairsdoors::MoonGateLook<false, 1, 1>>},
+        {"moonGate21", LookPart<stairsdoors::MoonGateLook<false, 2, 1>>},
+        {"moonGate02", LookPart<stairsdoors::MoonGateLook<false, 0, 2>>},
+        {"moonGate12", LookPart<stairsdoors::MoonGateLook<false, 1, 2>>},
+        {"moonGate22", LookPart<stairsdoors::MoonGateLook<false, 2, 2>>},
+        {"moonGateOpen00", LookPart<stairsdoors::MoonGateLook<true, 0, 0>>},
+        {"moonGateOpen10", LookPart<stairsdoors::MoonGateLook<true, 1, 0>>},
+        {"moonGateOpen01", LookPart<stairsdoors::MoonGateLook<true, 0, 1>>},
+        {"moonGateOpen11", LookPart<stairsdoors::MoonGateLook<true, 1, 1>>},
+        {"moonGateOpen02", LookPart<stairsdoors::MoonGateLook<true, 0, 2>>},
+        {"moonGateOpen12", LookPart<stairsdoors::MoonGateLook<true, 1, 2>>},
+        {"cauldronL", LookPart<PaintCauldron, 2, 1, 0, 0>},
+        {"cauldronR", LookPart<PaintCauldron, 2, 1, 1, 0>},
+        {"deskL", LookPart<PaintWizardsDesk, 3, 1, 0, 0>},
+        {"deskM", LookPart<PaintWizardsDesk, 3, 1, 1, 0>},
+        {"deskR", LookPart<PaintWizardsDesk, 3, 1, 2, 0>},
+        {"keyboard", LookPart<PaintKeyboard, 1, 1, 0, 0>},
+        {"slotSign1", LookPart<PaintSlotSign<1>, 1, 1, 0, 0>},
+        {"slotSign2", LookPart<PaintSlotSign<2>, 1, 1, 0, 0>},
+        {"slotSign3", LookPart<PaintSlotSign<3>, 1, 1, 0, 0>},
+        {"slotSign4", LookPart<PaintSlotSign<4>, 1, 1, 0, 0>},
+        {"nameBoard0", LookPart<PaintNameBoard, 2, 2, 0, 0>},
+        {"nameBoard1", LookPart<PaintNameBoard, 2, 2, 1, 0>},
+        {"nameBoard2", LookPart<PaintNameBoard, 2, 2, 0, 1>},
+        {"nameBoard3", LookPart<PaintNameBoard, 2, 2, 1, 1>},
+        {"skull0", LookPart<PaintSkull, 4, 3, 0, 0>},
+        {"skull1", LookPart<PaintSkull, 4, 3, 1, 0>},
+        {"skull2", LookPart<PaintSkull, 4, 3, 2, 0>},
+        {"skull3", LookPart<PaintSkull, 4, 3, 3, 0>},
+        {"skull4", LookPart<PaintSkull, 4, 3, 0, 1>},
+        {"skull5", LookPart<PaintSkull, 4, 3, 1, 1>},
+        {"skull6", LookPart<PaintSkull, 4, 3, 2, 1>},
+        {"skull7", LookPart<PaintSkull, 4, 3, 3, 1>},
+        {"skull9", LookPart<PaintSkull, 4, 3, 1, 2>},
+        {"skull10", LookPart<PaintSkull, 4, 3, 2, 2>},
+        {"hearthBack0", LookPart<PaintColdHearth, 3, 2, 0, 0>},
+        {"hearthHood", LookPart<PaintColdHearth, 3, 2, 1, 0>},
+        {"hearthBack1", LookPart<PaintColdHearth, 3, 2, 0, 1>},
+        {"hearthLogs", LookPart<PaintColdHearth, 3, 2, 1, 1>},
+        {"hearthWood", LookPart<PaintColdHearth, 3, 2, 2, 1>},
+        {"hearthOpen0", LookPart<PaintOpenHearth, 1, 2, 0, 0>},
+        {"hearthOpen1", LookPart<PaintOpenHearth, 1, 2, 0, 1>},
+        {"crackedStone", LookPart<PaintCrackedStone, 1, 1, 0, 0>},
+        {"ashlarA", LookPart<PaintAshlar, 2, 1, 0, 0>},
+        {"ashlarB", LookPart<PaintAshlar, 2, 1, 1, 0>},
+        {"vaultCourse", LookPart<PaintVaultCourse, 1, 1, 0, 0>},
+        {"lawnA", LookPart<PaintLawn, 2, 1, 0, 0>},
+        {"lawnB", LookPart<PaintLawn, 2, 1, 1, 0>},
+        {"sootyBricks", LookPart<PaintSootyBricks<false>, 1, 1, 0, 0>},
+        {"sootyBricksTop", LookPart<PaintSootyBricks<true>, 1, 1, 0, 0>},
     };
     return looks;
 }

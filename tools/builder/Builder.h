@@ -19,6 +19,7 @@
 // the folders; it prints what went wrong and returns false on failure.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,3 +54,12 @@ bool BuildIntros(BuildContext& ctx);
 std::string TrimBlanks(const std::string& s);
 // The fields of a source line separated by "|", each without its blanks.
 std::vector<std::string> SplitFields(const std::string& line);
+// Reads a source table line by line: each line but blank ones and comments
+// ("#"), without its blanks, goes to `read` with its number and its fields,
+// which returns the line's fault ("" when it reads). At the first fault, or
+// when the file cannot be read, `fail` is told what went wrong (the file,
+// the line and its fault: "<path>:<n>: cannot read "<line>": <fault>") and
+// the result is false.
+bool ReadTable(const std::string& path,
+               const std::function<std::string(int lineNo, const std::vector<std::string>& fields)>& read,
+               const std::function<void(const std::string& what)>& fail);

@@ -7,21 +7,20 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "tools/builder/Builder.h"
 #include "tools/builder/Drawing.h"
+#include "tools/builder/Geometry.h"
+#include "tools/builder/PaintKit.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double Rad(double degrees)
-{
-    return degrees * kPi / 180.0;
-}
+// The costumes table among the pose tables.
+constexpr const char* kCostumesFile = "costumes.txt";
 
 void Fail(const std::string& what)
 {
@@ -31,20 +30,7 @@ void Fail(const std::string& what)
 // ---------------------------------------------------------------------------
 // Colours
 
-// A material's five shades: the outline, shadow, middle, light and a highlight.
-struct Tones {
-    std::array<UInt16, 5> shade{};
-};
-
-Tones MakeTones(double hue, double sat, std::array<double, 5> values)
-{
-    Tones t;
-    for (std::size_t k = 0; k < 5; ++k) t.shade[k] = Hsv15(hue, sat, values[k]);
-    return t;
-}
-
 enum Material : UInt8 {
-    kNone,
     kSkin,
     kHair,
     kShirt,
@@ -64,7 +50,7 @@ enum Material : UInt8 {
 // A costume: the tones of every material, and which material each part of
 // the body wears.
 struct Costume {
-    std::array<Tones, kMaterials> tones{};
+    std::array<Shades, kMaterials> tones{};
     Material sleeve = kShirt;  // the upper and lower arms
     Material legs = kPants;    // thighs and the upper shins
     Material shoes = kBoots;   // lower shins and feet
@@ -73,95 +59,6 @@ struct Costume {
     bool hood = false;      // hair drawn as a hood over the whole skull
     bool beard = false;
 };
-
-// The hero's colours stand in the hue bands his colour table recolours
-// (shirt 75, trousers 13, boots 0, hair 48, each +-8 degrees); his skin
-// (28) and everything else keep out of them, so that only those parts take
-// the colours of his profile.
-Costume HeroCostume()
-{
-    Costume c;
-    c.tones[kSkin] = MakeTones(28, 0.42, {0.46, 0.78, 0.9, 1.0, 1.0});
-    c.tones[kSkin].shade[4] = Hsv15(30, 0.25, 1.0);
-    c.tones[kHair] = MakeTones(48, 0.95, {0.28, 0.38, 0.5, 0.64, 0.8});
-    c.tones[kShirt] = MakeTones(75, 0.6, {0.24, 0.38, 0.52, 0.66, 0.82});
-    c.tones[kPants] = MakeTones(13, 0.66, {0.24, 0.36, 0.48, 0.6, 0.74});
-    c.tones[kBoots] = MakeTones(3, 0.7, {0.22, 0.34, 0.45, 0.57, 0.7});
-    c.tones[kEye] = MakeTones(235, 0.6, {0.2, 0.2, 0.25, 0.25, 0.3});
-    c.tones[kMetal] = MakeTones(215, 0.22, {0.3, 0.52, 0.68, 0.82, 0.96});
-    c.tones[kWood] = MakeTones(30, 0.6, {0.2, 0.32, 0.44, 0.55, 0.66});
-    c.tones[kCloth] = MakeTones(220, 0.55, {0.22, 0.36, 0.5, 0.62, 0.76});
-    c.tones[kStone] = MakeTones(220, 0.12, {0.25, 0.4, 0.52, 0.64, 0.76});
-    // The flying machine keeps out of his colour table's bands too, so
-    // that it stays crimson and brass whatever colours he wears.
-    c.tones[kCraft] = MakeTones(342, 0.7, {0.2, 0.36, 0.5, 0.63, 0.78});
-    c.tones[kIron] = MakeTones(225, 0.18, {0.14, 0.26, 0.38, 0.5, 0.66});
-    c.tones[kTrim] = MakeTones(30, 0.7, {0.3, 0.5, 0.66, 0.8, 0.94});
-    return c;
-}
-
-// The other people: henchmen in leather and sackcloth, the villain in a
-// purple robe, the prince in blue and gold, the witch in black-green, the
-// wizard in a blue robe with a white beard.
-Costume PeopleCostume(const std::string& name)
-{
-    Costume c = HeroCostume();
-    auto set = [&](Material m, double h, double s, std::array<double, 5> v) { c.tones[m] = MakeTones(h, s, v); };
-    if (name == "henchman") {
-        set(kShirt, 35, 0.35, {0.2, 0.34, 0.46, 0.58, 0.7});
-        set(kPants, 25, 0.5, {0.16, 0.26, 0.36, 0.46, 0.56});
-        set(kBoots, 20, 0.5, {0.12, 0.2, 0.28, 0.36, 0.46});
-        set(kHair, 20, 0.6, {0.12, 0.2, 0.28, 0.36, 0.44});
-    } else if (name == "villain") {
-        set(kShirt, 285, 0.6, {0.16, 0.3, 0.42, 0.54, 0.7});
-        set(kPants, 285, 0.6, {0.16, 0.3, 0.42, 0.54, 0.7});
-        set(kBoots, 0, 0.1, {0.08, 0.14, 0.2, 0.26, 0.34});
-        set(kHair, 0, 0.05, {0.1, 0.16, 0.22, 0.28, 0.36});
-        c.tones[kSkin] = MakeTones(80, 0.25, {0.3, 0.55, 0.66, 0.76, 0.84});
-        c.legs = kShirt;
-    } else if (name == "mutant") {
-        // Bare, green-skinned, in a ragged brown loincloth, barefoot.
-        c.tones[kSkin] = MakeTones(100, 0.5, {0.2, 0.42, 0.56, 0.68, 0.8});
-        set(kPants, 30, 0.5, {0.14, 0.24, 0.34, 0.44, 0.54});
-        set(kHair, 100, 0.5, {0.1, 0.18, 0.26, 0.34, 0.42});
-        c.sleeve = kSkin;
-        c.shoes = kSkin;
-        c.belt = kPants;
-        c.bootTop = 0.0;
-        c.legs = kSkin;
-    } else if (name == "guard") {
-        // A blue tunic, dark hose and boots, a steel helmet.
-        set(kShirt, 225, 0.6, {0.18, 0.32, 0.46, 0.58, 0.72});
-        set(kPants, 230, 0.4, {0.1, 0.18, 0.26, 0.34, 0.42});
-        set(kBoots, 25, 0.3, {0.08, 0.12, 0.18, 0.24, 0.3});
-        set(kHair, 215, 0.15, {0.3, 0.5, 0.64, 0.78, 0.92});  // the helmet
-        c.hood = true;
-    } else if (name == "slave") {
-        // Grimy and pale, dark-haired.
-        c.tones[kSkin] = MakeTones(25, 0.3, {0.4, 0.62, 0.74, 0.84, 0.9});
-        set(kHair, 25, 0.4, {0.08, 0.14, 0.2, 0.26, 0.32});
-        set(kShirt, 40, 0.2, {0.2, 0.34, 0.46, 0.56, 0.66});
-    } else if (name == "prince") {
-        set(kShirt, 220, 0.65, {0.2, 0.36, 0.52, 0.66, 0.8});
-        set(kPants, 45, 0.7, {0.3, 0.5, 0.66, 0.8, 0.94});
-        set(kBoots, 25, 0.6, {0.14, 0.22, 0.3, 0.38, 0.48});
-    } else if (name == "witch") {
-        set(kShirt, 150, 0.4, {0.08, 0.16, 0.24, 0.32, 0.42});
-        c.legs = kShirt;
-        c.tones[kSkin] = MakeTones(95, 0.4, {0.3, 0.5, 0.62, 0.72, 0.8});
-        set(kHair, 160, 0.35, {0.06, 0.12, 0.18, 0.26, 0.34});  // the hood
-        set(kBoots, 30, 0.3, {0.06, 0.1, 0.14, 0.18, 0.24});
-        c.hood = true;
-    } else if (name == "wizard") {
-        set(kShirt, 230, 0.6, {0.16, 0.3, 0.44, 0.56, 0.7});
-        c.legs = kShirt;
-        set(kHair, 220, 0.06, {0.5, 0.7, 0.82, 0.92, 0.98});
-        set(kBoots, 25, 0.5, {0.12, 0.2, 0.28, 0.36, 0.46});
-        set(kCloth, 5, 0.6, {0.16, 0.28, 0.4, 0.5, 0.62});  // the book's cover
-        c.beard = true;
-    }
-    return c;
-}
 
 // ---------------------------------------------------------------------------
 // The pose
@@ -218,7 +115,7 @@ struct FigurePoseData {
 
 struct FigureBook::Array {
     std::string character;
-    std::string costume;
+    Costume costume;
     std::vector<FigurePoseData> frames;
     std::vector<bool> given;
 };
@@ -369,27 +266,31 @@ bool Pose(const Bones& b, const FigurePoseData& p, int w, int h, const std::vect
 // ---------------------------------------------------------------------------
 // Painting
 
-// One pixel of the figure: its material, the part it belongs to (the later
-// part lies in front) and its tone 0 (shadow) .. 2 (light), 3 highlight.
-struct Cell {
-    Material m = kNone;
-    UInt8 part = 0;
-    UInt8 tone = 0;
-    bool outline = false;
-};
+// Which parts the outline parts where they overlap: the far limbs and the
+// machine's back from what lies in front of them, and everything from the
+// near arm, a prop or the machine's front lying over it, so that the limbs
+// read apart.
+bool PartsSeparate(int lower, int upper)
+{
+    return lower == kFarArm || lower == kFarLeg || lower == kCraftBack || upper == kNearArm || upper == kProp ||
+           upper == kCraftFront;
+}
 
-class Painter {
+// The figure's shapes on the kit's painter: limbs, discs and pixels in the
+// costume's materials, each part a layer of its own (the later part lies in
+// front), shaded by the figure's light; the painter's outline parts the
+// parts as PartsSeparate says.
+class FigureBrush {
 public:
-    Painter(int w, int h) : w_(w), h_(h), cells_(std::size_t(w * h)) {}
-    Cell& At(int x, int y) { return cells_[std::size_t(y * w_ + x)]; }
-    const Cell& At(int x, int y) const { return cells_[std::size_t(y * w_ + x)]; }
-    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < w_ && y < h_; }
+    FigureBrush(Painter& p, const Costume& costume) : p_(p), costume_(costume) { p.OutlineBetween(PartsSeparate); }
+    bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < p_.Width() && y < p_.Height(); }
 
     // Light from the upper left: a pixel whose normal n (unit-ish, from the
-    // shape's axis) faces it is lit.
+    // shape's axis) faces it is lit. Tone 0 (shadow) .. 2 (light), 3
+    // highlight.
     static UInt8 Tone(Vec n, bool far, bool shiny, bool lifted = false)
     {
-        const double lit = -(n.x * 0.62 + n.y * 0.78);
+        const double lit = Lit(n.x, n.y);
         int t = lit > 0.78 && shiny ? 3 : lit > 0.3 ? 2 : lit < -0.35 ? 0 : 1;
         if (far) t = std::max(0, std::min(t, 2) - 1);
         if (lifted) t = std::min(2, t + 1);  // the near arm a tone lighter than the body it crosses
@@ -426,89 +327,16 @@ public:
     {
         Capsule(c, c, r, r, m, m, 2.0, part, far, shiny);
     }
-    void Put(int x, int y, Material m, Part part, UInt8 tone)
-    {
-        if (!Inside(x, y)) {
-            ++cut_[x < 0 ? 0 : x >= w_ ? 1 : y < 0 ? 2 : 3];
-            return;
-        }
-        Cell& c = At(x, y);
-        if (c.m != kNone && c.part > part) return;
-        c = Cell{m, UInt8(part), tone, false};
-    }
-
-    // The outline: every empty pixel beside a drawn one takes the outline of
-    // the frontmost part beside it; where an arm or the far leg meets a part
-    // in front of it, its own pixels there are outlined too, so that the
-    // limbs read apart.
-    void Outline()
-    {
-        std::vector<Cell> out = cells_;
-        const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) {
-                const Cell& c = At(x, y);
-                if (c.m == kNone) {
-                    const Cell* best = nullptr;
-                    for (int k = 0; k < 4; ++k) {
-                        if (!Inside(x + dx[k], y + dy[k])) continue;
-                        const Cell& n = At(x + dx[k], y + dy[k]);
-                        if (n.m != kNone && (!best || n.part > best->part)) best = &n;
-                    }
-                    if (best) out[std::size_t(y * w_ + x)] = Cell{best->m, best->part, 0, true};
-                    continue;
-                }
-                for (int k = 0; k < 4; ++k) {
-                    if (!Inside(x + dx[k], y + dy[k])) continue;
-                    const Cell& n = At(x + dx[k], y + dy[k]);
-                    if (n.m == kNone || n.part <= c.part) continue;
-                    const bool separate = c.part == kFarArm || c.part == kFarLeg || c.part == kCraftBack ||
-                                          n.part == kNearArm || n.part == kProp || n.part == kCraftFront;
-                    if (separate) {
-                        out[std::size_t(y * w_ + x)].outline = true;
-                        break;
-                    }
-                }
-            }
-        cells_ = std::move(out);
-    }
-
-    void Render(const Costume& costume, FigurePicture* pic) const
-    {
-        pic->pixels.assign(std::size_t(w_ * h_), kKeyColour);
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) {
-                const Cell& c = At(x, y);
-                if (c.m == kNone) continue;
-                const Tones& t = costume.tones[c.m];
-                UInt16 v = c.outline ? t.shade[0] : t.shade[std::size_t(1 + c.tone)];
-                if (v == kKeyColour) v = Rgb15(30, 30, 30);  // never the key colour
-                pic->pixels[std::size_t(y * w_ + x)] = v;
-            }
-    }
-
-    // Where the figure fell outside the frame: "" when it lies inside,
-    // else the edges that cut it and how many of its pixels each cut off.
-    std::string Cut() const
-    {
-        static const char* const kEdges[] = {"left", "right", "top", "bottom"};
-        std::string edges;
-        for (int e = 0; e < 4; ++e)
-            if (cut_[e] > 0)
-                edges += std::string(edges.empty() ? "" : ", ") + kEdges[e] + " edge (" + std::to_string(cut_[e]) +
-                         " pixels)";
-        return edges;
-    }
+    void Put(int x, int y, Material m, Part part, UInt8 tone) { p_.Put(x, y, costume_.tones[m], 1 + tone, part); }
 
 private:
-    int w_, h_;
-    std::vector<Cell> cells_;
-    int cut_[4] = {};  // pixels fallen beyond the left, right, top and bottom edges
+    Painter& p_;
+    const Costume& costume_;
 };
 
 // The head: a round skull, the hair over its top and back, an eye and a
 // nose in profile, two eyes from the front, hair all over from behind.
-void PaintHead(Painter& p, const Bones& b, const Costume& costume, Vec c, double angle, const std::string& view)
+void PaintHead(FigureBrush& p, const Bones& b, const Costume& costume, Vec c, double angle, const std::string& view)
 {
     const double r = b.headR;
     const double ca = std::cos(Rad(angle)), sa = std::sin(Rad(angle));
@@ -534,7 +362,7 @@ void PaintHead(Painter& p, const Bones& b, const Costume& costume, Vec c, double
             if (costume.hood && view != "back" && l.x > -0.5 && l.y > -2.0 && l.y < 3.5) hair = false;
             if (costume.beard && view != "back" && l.y > 1.2) hair = true;
             const Vec n{(x + 0.5 - c.x) / r, (y + 0.5 - c.y) / r};
-            p.Put(x, y, hair ? kHair : kSkin, kHead, Painter::Tone(n, false, hair));
+            p.Put(x, y, hair ? kHair : kSkin, kHead, FigureBrush::Tone(n, false, hair));
         }
     auto dot = [&](Vec l, Material m, UInt8 tone) {
         const Vec q = world(l);
@@ -560,7 +388,7 @@ bool PropOfItsOwn(const std::string& prop)
 }
 
 // A prop in the near hand, at its aim.
-void PaintProp(Painter& p, const std::string& prop, Vec hand, double aim, double scale)
+void PaintProp(FigureBrush& p, const std::string& prop, Vec hand, double aim, double scale)
 {
     const Vec d = Dir(aim);
     if (prop == "shield") {
@@ -610,10 +438,13 @@ void PaintProp(Painter& p, const std::string& prop, Vec hand, double aim, double
 // tilt. Seen from the side the tub lies before the pilot and the engine
 // behind his back; seen from the front the tub is short and the skids two
 // stubs either side.
-void PaintCraft(Painter& p, const Craft& c)
+void PaintCraft(FigureBrush& p, const Craft& c)
 {
-    const double ct = std::cos(Rad(c.tilt)), st = std::sin(Rad(c.tilt));
-    auto at = [&](double u, double v) { return Vec{c.x + u * ct - v * st, c.y + u * st + v * ct}; };
+    const Turn tilted = TurnBy(Rad(c.tilt), c.x, c.y);
+    auto at = [&](double u, double v) {
+        const auto [x, y] = tilted(u, v);
+        return Vec{x, y};
+    };
     const bool broken = c.state == "broken";
     const Vec engineTop = c.front ? at(0, -17) : at(-6.5, -17);
     if (c.front) {
@@ -667,7 +498,7 @@ void PaintCraft(Painter& p, const Craft& c)
     }
 }
 
-void PaintFigure(Painter& p, const Bones& b, const Costume& costume, const FigurePoseData& pose, const Skeleton& k)
+void PaintFigure(FigureBrush& p, const Bones& b, const Costume& costume, const FigurePoseData& pose, const Skeleton& k)
 {
     if (pose.craft.on) PaintCraft(p, pose.craft);
     auto shown = [&](Part part) { return (pose.show >> part) & 1u; };
@@ -875,20 +706,133 @@ bool Apply(const std::vector<std::string>& w, FigurePoseData* p)
         p->offsets[int(v)] = d;
         return true;
     }
-    if (k == "unmark" && w.size() == 2) {
-        double v = 0;
-        if (!num(1, &v)) return false;
-        p->marks.erase(int(v));
-        return true;
-    }
     return false;
 }
 
-bool ApplyAll(const std::vector<std::string>& fields, std::size_t from, FigurePoseData* p)
+// What each setting looks like, by its name (the first word, or the first
+// two of a limb's): told when a setting does not read.
+const std::map<std::string, std::string>& SettingForms()
 {
-    for (std::size_t i = from; i < fields.size(); ++i)
-        if (!Apply(Words(fields[i]), p)) return false;
+    static const std::map<std::string, std::string> forms = {
+        {"hip", "hip <x> <y>|ground"},
+        {"lean", "lean <degrees>"},
+        {"turn", "turn <degrees>"},
+        {"head", "head <degrees>"},
+        {"view", "view profile|front|back|none"},
+        {"near arm", "near arm <degrees> <elbow degrees>"},
+        {"far arm", "far arm <degrees> <elbow degrees>"},
+        {"near leg", "near leg <degrees> <knee degrees>"},
+        {"far leg", "far leg <degrees> <knee degrees>"},
+        {"near hand", "near hand <align point 0-7>|free"},
+        {"far hand", "far hand <align point 0-7>|free"},
+        {"near reach", "near reach <x> <y>"},
+        {"far reach", "far reach <x> <y>"},
+        {"far grip", "far grip <pixels>|free"},
+        {"shoulder", "shoulder <x> <y>"},
+        {"show", "show all|none|<parts: head torso narm farm nleg fleg>"},
+        {"hold", "hold none|shield|rock|bucket|goblet|book|spoon|shovel|rope|crossbow|bomb"},
+        {"craft", "craft <x> <y> <tilt>|none, craft state whole|broken or craft view side|front"},
+        {"mast", "mast <x> <y>|none"},
+        {"lever", "lever <x> <y>|none"},
+        {"rotor", "rotor yes|no"},
+        {"aim", "aim <degrees>"},
+        {"scale", "scale <0.5 to 1.5>"},
+        {"body", "body side|front|back"},
+        {"mirror", "mirror yes|no"},
+        {"mark", "mark <align point 0-7> near|far hand|shoulder|foot"},
+        {"offset", "offset <align point 0-7> <dx> <dy>"},
+    };
+    return forms;
+}
+
+// Applies the settings fields[from..] to the pose; the fault of the first
+// that does not read ("" when all do).
+std::string ApplyAll(const std::vector<std::string>& fields, std::size_t from, FigurePoseData* p)
+{
+    for (std::size_t i = from; i < fields.size(); ++i) {
+        const std::vector<std::string> w = Words(fields[i]);
+        if (Apply(w, p)) continue;
+        if (w.empty()) return "an empty setting";
+        const bool limb = (w[0] == "near" || w[0] == "far") && w.size() > 1;
+        const std::string name = limb ? w[0] + " " + w[1] : w[0];
+        const auto form = SettingForms().find(name);
+        if (form == SettingForms().end()) return "unknown setting \"" + name + "\"";
+        return "the setting \"" + fields[i] + "\" does not read: expected \"" + form->second + "\"";
+    }
+    return "";
+}
+
+// The costumes' materials by the names the costumes table gives them.
+const std::map<std::string, Material>& MaterialNames()
+{
+    static const std::map<std::string, Material> names = {
+        {"skin", kSkin},   {"hair", kHair},   {"shirt", kShirt}, {"pants", kPants}, {"boots", kBoots},
+        {"eye", kEye},     {"metal", kMetal}, {"wood", kWood},   {"cloth", kCloth}, {"stone", kStone},
+        {"craft", kCraft}, {"trim", kTrim},   {"iron", kIron},
+    };
+    return names;
+}
+
+// Numbers from the words of a field, each within [low, high].
+bool Numbers(const std::vector<std::string>& w, std::size_t from, std::size_t count, double low, double high,
+             double* out)
+{
+    if (w.size() != from + count) return false;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!Number(w[from + i], &out[i]) || out[i] < low || out[i] > high) return false;
     return true;
+}
+
+// Applies one line of the costumes table (its fields) to the costume; the
+// fault ("" when it reads).
+std::string ApplyCostumeLine(const std::vector<std::string>& f, Costume* c)
+{
+    const std::vector<std::string> head = Words(f[0]);
+    const auto material = [&](const std::string& name, Material* m) {
+        const auto it = MaterialNames().find(name);
+        if (it == MaterialNames().end()) return false;
+        *m = it->second;
+        return true;
+    };
+    if (head.size() == 1 && MaterialNames().count(head[0])) {
+        double hs[2], v[5], highlight[3];
+        const bool ok = (f.size() == 3 || f.size() == 4) && Numbers(Words(f[1]), 0, 2, 0, 360, hs) &&
+                        hs[1] <= 1 && Numbers(Words(f[2]), 0, 5, 0, 1, v) &&
+                        (f.size() == 3 || (Words(f[3]).size() == 4 && Words(f[3])[0] == "highlight" &&
+                                           Numbers(Words(f[3]), 1, 3, 0, 360, highlight) && highlight[1] <= 1 &&
+                                           highlight[2] <= 1));
+        if (!ok)
+            return "expected \"" + head[0] +
+                   " | <hue> <saturation> | <outline> <shadow> <middle> <light> <highlight>\" (hue 0 to 360, the "
+                   "others 0 to 1), then \"| highlight <hue> <saturation> <value>\" or nothing";
+        Shades& t = c->tones[MaterialNames().at(head[0])];
+        t = ShadesOfValues(hs[0], hs[1], {v[0], v[1], v[2], v[3], v[4]});
+        if (f.size() == 4) {
+            t.tone[4] = Hsv15(highlight[0], highlight[1], highlight[2]);
+            if (t.tone[4] == kKeyColour) t.tone[4] = Rgb15(30, 30, 30);  // never the key colour
+        }
+        return "";
+    }
+    if (f.size() != 1) return "expected one field";
+    if (!head.empty() && (head[0] == "sleeve" || head[0] == "legs" || head[0] == "shoes" || head[0] == "belt")) {
+        Material* worn = head[0] == "sleeve" ? &c->sleeve
+                         : head[0] == "legs" ? &c->legs
+                         : head[0] == "shoes" ? &c->shoes
+                                              : &c->belt;
+        if (head.size() != 2) return "expected \"" + head[0] + " <material>\"";
+        if (!material(head[1], worn)) return "unknown material \"" + head[1] + "\"";
+        return "";
+    }
+    if (head.size() >= 2 && head[0] == "boot" && head[1] == "top") {
+        if (!Numbers(head, 2, 1, 0, 1, &c->bootTop)) return "expected \"boot top <0 to 1>\"";
+        return "";
+    }
+    if (!head.empty() && (head[0] == "hood" || head[0] == "beard")) {
+        if (head.size() != 2 || (head[1] != "yes" && head[1] != "no")) return "expected \"" + head[0] + " yes|no\"";
+        (head[0] == "hood" ? c->hood : c->beard) = head[1] == "yes";
+        return "";
+    }
+    return "unknown setting \"" + (head.empty() ? std::string() : head[0]) + "\"";
 }
 
 // ---------------------------------------------------------------------------
@@ -900,76 +844,136 @@ constexpr UInt16 kSheetText = Rgb15(3, 4, 6);
 
 }  // namespace
 
+struct FigureBook::Wardrobe {
+    std::map<std::string, Costume> costumes;
+};
+
 FigureBook::FigureBook() = default;
 FigureBook::~FigureBook() = default;
 
-bool FigureBook::ReadFile(const std::string& path)
+bool FigureBook::ReadCostumes(const std::string& path, Wardrobe* wardrobe)
 {
-    std::ifstream in(path);
-    if (!in) {
-        Fail("cannot read " + path);
-        return false;
-    }
-    std::string line, character, costume;
+    // A costume of its own (not like another) gives every material: the
+    // line each starts on and the materials it gives.
+    struct Whole {
+        std::string name, line;
+        int lineNo = 0;
+        std::array<bool, kMaterials> given{};
+    };
+    std::deque<Whole> wholes;  // (which keeps `whole` where it is)
+    Costume* current = nullptr;
+    Whole* whole = nullptr;  // the costume read, when one of its own
+    const bool read = ReadTable(
+        path,
+        [&](int lineNo, const std::vector<std::string>& f) -> std::string {
+            const std::vector<std::string> head = Words(f[0]);
+            if (!head.empty() && head[0] == "costume") {
+                const std::vector<std::string> like = f.size() == 2 ? Words(f[1]) : std::vector<std::string>{};
+                if (head.size() != 2 || f.size() > 2 || (f.size() == 2 && (like.size() != 2 || like[0] != "like")))
+                    return "expected \"costume <name>\" or \"costume <name> | like <costume>\"";
+                if (wardrobe->costumes.count(head[1])) return "the costume \"" + head[1] + "\" is given twice";
+                Costume c;
+                whole = nullptr;
+                if (f.size() == 2) {
+                    const auto base = wardrobe->costumes.find(like[1]);
+                    if (base == wardrobe->costumes.end()) return "unknown costume \"" + like[1] + "\"";
+                    c = base->second;
+                } else {
+                    whole = &wholes.emplace_back(Whole{head[1], f[0], lineNo, {}});
+                }
+                current = &wardrobe->costumes.emplace(head[1], c).first->second;
+                return "";
+            }
+            if (!current) return "expected a \"costume\" line first";
+            if (std::string fault = ApplyCostumeLine(f, current); !fault.empty()) return fault;
+            const auto m = head.size() == 1 ? MaterialNames().find(head[0]) : MaterialNames().end();
+            if (whole && m != MaterialNames().end()) whole->given[m->second] = true;
+            return "";
+        },
+        Fail);
+    if (!read) return false;
+    for (const Whole& w : wholes)
+        for (const auto& [material, m] : MaterialNames())
+            if (!w.given[m]) {
+                Fail(path + ":" + std::to_string(w.lineNo) + ": cannot read \"" + w.line + "\": the costume \"" +
+                     w.name + "\" gives no tones for \"" + material + "\"");
+                return false;
+            }
+    return true;
+}
+
+bool FigureBook::ReadFile(const std::string& path, const Wardrobe& wardrobe)
+{
+    std::string character, costume;
     Array* current = nullptr;
     FigurePoseData last;
-    for (int lineNo = 1; std::getline(in, line); ++lineNo) {
-        const std::string t = TrimBlanks(line);
-        if (t.empty() || t[0] == '#') continue;
-        const std::vector<std::string> f = SplitFields(t);
-        const std::vector<std::string> head = Words(f[0]);
-        const std::string where = path + ":" + std::to_string(lineNo) + ": ";
-        bool ok = false;
-        if (head.size() == 2 && head[0] == "character" && f.size() == 2) {
-            const std::vector<std::string> c = Words(f[1]);
-            ok = c.size() == 2 && c[0] == "costume";
-            if (ok) {
-                character = head[1];
-                costume = c[1];
-                characters_.push_back({character, {}});
-            }
-        } else if (head.size() == 2 && head[0] == "array" && !character.empty()) {
-            ok = !arrays_.count(head[1]);
-            if (ok) {
-                auto a = std::make_unique<Array>();
-                a->character = character;
-                a->costume = costume;
-                last = FigurePoseData{};
-                ok = ApplyAll(f, 1, &last);
-                current = a.get();
-                characters_.back().arrays.push_back(head[1]);
-                arrays_[head[1]] = std::move(a);
-            }
-        } else if (head.size() == 1 && current) {
-            int first = 0, lastIndex = 0;
-            const std::size_t dash = head[0].find('-');
-            try {
-                first = std::stoi(head[0].substr(0, dash));
-                lastIndex = dash == std::string::npos ? first : std::stoi(head[0].substr(dash + 1));
-                ok = first >= 0 && lastIndex >= first && lastIndex < 64 &&
-                     head[0].find_first_not_of("0123456789-") == std::string::npos;
-            } catch (...) {
-                ok = false;
-            }
-            if (ok) ok = ApplyAll(f, 1, &last);
-            if (ok) {
-                if (int(current->frames.size()) <= lastIndex) {
-                    current->frames.resize(std::size_t(lastIndex + 1));
-                    current->given.resize(std::size_t(lastIndex + 1), false);
+    return ReadTable(
+        path,
+        [&](int, const std::vector<std::string>& f) -> std::string {
+            const std::vector<std::string> head = Words(f[0]);
+            std::string fault;
+            if (!head.empty() && head[0] == "character") {
+                const std::vector<std::string> c = f.size() == 2 ? Words(f[1]) : std::vector<std::string>{};
+                if (head.size() != 2 || f.size() != 2 || c.size() != 2 || c[0] != "costume") {
+                    fault = "expected \"character <name> | costume <costume>\"";
+                } else {
+                    character = head[1];
+                    costume = c[1];
+                    characters_.push_back({character, {}});
+                    if (!wardrobe.costumes.count(costume))
+                        fault = "unknown costume \"" + costume + "\" (not in " + kCostumesFile + ")";
                 }
-                for (int i = first; i <= lastIndex; ++i) {
-                    ok = ok && !current->given[std::size_t(i)];
-                    current->frames[std::size_t(i)] = last;
-                    current->given[std::size_t(i)] = true;
+            } else if (!head.empty() && head[0] == "array") {
+                if (head.size() != 2) {
+                    fault = "expected \"array <name> | <settings>...\"";
+                } else if (character.empty()) {
+                    fault = "an array before the file's \"character\" line";
+                } else if (arrays_.count(head[1])) {
+                    fault = "the array \"" + head[1] + "\" is posed twice";
+                } else {
+                    auto a = std::make_unique<Array>();
+                    a->character = character;
+                    a->costume = wardrobe.costumes.at(costume);
+                    last = FigurePoseData{};
+                    fault = ApplyAll(f, 1, &last);
+                    current = a.get();
+                    characters_.back().arrays.push_back(head[1]);
+                    arrays_[head[1]] = std::move(a);
                 }
+            } else if (head.size() == 1 && current) {
+                int first = 0, lastIndex = 0;
+                const std::size_t dash = head[0].find('-');
+                bool ok = false;
+                try {
+                    first = std::stoi(head[0].substr(0, dash));
+                    lastIndex = dash == std::string::npos ? first : std::stoi(head[0].substr(dash + 1));
+                    ok = first >= 0 && lastIndex >= first && lastIndex < 64 &&
+                         head[0].find_first_not_of("0123456789-") == std::string::npos;
+                } catch (...) {
+                    ok = false;
+                }
+                if (!ok) fault = "expected a frame \"<index>\" or \"<first>-<last>\" (0 to 63, first to last)";
+                if (fault.empty()) fault = ApplyAll(f, 1, &last);
+                if (fault.empty()) {
+                    if (int(current->frames.size()) <= lastIndex) {
+                        current->frames.resize(std::size_t(lastIndex + 1));
+                        current->given.resize(std::size_t(lastIndex + 1), false);
+                    }
+                    for (int i = first; i <= lastIndex; ++i) {
+                        if (current->given[std::size_t(i)] && fault.empty())
+                            fault = "frame " + std::to_string(i) + " is posed twice";
+                        current->frames[std::size_t(i)] = last;
+                        current->given[std::size_t(i)] = true;
+                    }
+                }
+            } else {
+                fault = current
+                            ? "expected a frame line \"<index> | <settings>...\", an \"array\" or a \"character\" line"
+                            : "expected a \"character\" line, then \"array\" lines";
             }
-        }
-        if (!ok) {
-            Fail(where + "cannot read \"" + t + "\"");
-            return false;
-        }
-    }
-    return true;
+            return fault;
+        },
+        Fail);
 }
 
 bool FigureBook::Read(const std::string& folder)
@@ -977,14 +981,17 @@ bool FigureBook::Read(const std::string& folder)
     std::vector<std::string> files;
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(folder, ec))
-        if (e.is_regular_file() && e.path().extension() == ".txt") files.push_back(e.path().string());
+        if (e.is_regular_file() && e.path().extension() == ".txt" && e.path().filename() != kCostumesFile)
+            files.push_back(e.path().string());
     if (ec) {
         Fail("cannot list " + folder);
         return false;
     }
     std::sort(files.begin(), files.end());
+    Wardrobe wardrobe;
+    if (!ReadCostumes(folder + "/" + kCostumesFile, &wardrobe)) return false;
     for (const std::string& f : files)
-        if (!ReadFile(f)) return false;
+        if (!ReadFile(f, wardrobe)) return false;
     return true;
 }
 
@@ -1013,7 +1020,7 @@ bool FigureBook::Draw(const std::string& array, int index, int width, int height
 {
     const Array& a = *arrays_.at(array);
     const FigurePoseData& pose = a.frames.at(std::size_t(index));
-    const Costume costume = a.costume == "hero" ? HeroCostume() : PeopleCostume(a.costume);
+    const Costume& costume = a.costume;
     Bones bones;
     for (double* len :
          {&bones.torso, &bones.neck, &bones.upperArm, &bones.foreArm, &bones.thigh, &bones.shin, &bones.foot})
@@ -1039,17 +1046,17 @@ bool FigureBook::Draw(const std::string& array, int index, int width, int height
         return false;
     }
     Painter p(width, height);
-    PaintFigure(p, bones, costume, pose, k);
+    FigureBrush brush(p, costume);
+    PaintFigure(brush, bones, costume, pose, k);
     // A pose that reaches out of the frame would be drawn cut off: the
     // frame's picture must hold the whole figure.
     if (const std::string cut = p.Cut(); !cut.empty()) {
         Fail(array + "[" + std::to_string(index) + "]: the figure is cut by the frame's " + cut);
         return false;
     }
-    p.Outline();
     out->width = width;
     out->height = height;
-    p.Render(costume, out);
+    out->pixels = p.Pixels();
     if (pose.mirror)
         for (int y = 0; y < height; ++y)
             std::reverse(out->pixels.begin() + y * width, out->pixels.begin() + (y + 1) * width);
@@ -1060,11 +1067,9 @@ bool FigureBook::Draw(const std::string& array, int index, int width, int height
         FigurePoseData bare = pose;
         bare.prop = "none";
         Painter b(width, height);
-        PaintFigure(b, bones, costume, bare, k);
-        b.Outline();
-        FigurePicture body;
-        b.Render(costume, &body);
-        const Rect r = DrawnBounds(body.pixels, width, height);
+        FigureBrush bareBrush(b, costume);
+        PaintFigure(bareBrush, bones, costume, bare, k);
+        const Rect r = DrawnBounds(b.Pixels(), width, height);
         out->body = pose.mirror ? Rect{r.top, SInt16(width - r.right), r.bottom, SInt16(width - r.left)} : r;
     }
     out->marks.clear();

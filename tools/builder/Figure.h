@@ -2,15 +2,19 @@
 // (torso, head, upper and lower arms and legs, hands and feet) with their
 // lengths, posed by joint angles, dressed in a costume (a set of materials,
 // each with an outline, three tones and a highlight), holding props, drawn
-// at 1x with a one-pixel outline and light from the upper left, facing
-// right, onto the key colour.
+// at 1x with the painting kit (PaintKit.h): a one-pixel outline and light
+// from the upper left, facing right, onto the key colour.
 //
 // The poses come from the tables in resources/frames/figures/, one file per
 // character: "character <name> | costume <costume>", then for each of its
 // frame arrays an "array <name>" line and one line per frame ("<index>" or
 // "<first>-<last>"), each a list of settings separated by "|" that change the
 // pose of the frame before it (the array line sets the first frame's
-// starting pose). Every frame of every array listed must have its line.
+// starting pose). Every frame of every array listed must have its line. The
+// costumes are those of costumes.txt in the same folder (its head says how
+// to read it: each material's tones and what each part of the body wears).
+// A line that does not read stops the builder with the file, the line and
+// what was expected there.
 //
 // Settings (angles in degrees; a limb's angle 0 hangs straight down and
 // grows forward, towards the way the figure faces):
@@ -113,8 +117,10 @@ public:
 
 private:
     struct Array;
+    struct Wardrobe;
     bool CheckOne(const std::string& name, int count) const;
-    bool ReadFile(const std::string& path);
+    bool ReadCostumes(const std::string& path, Wardrobe* wardrobe);
+    bool ReadFile(const std::string& path, const Wardrobe& wardrobe);
     std::map<std::string, std::unique_ptr<Array>> arrays_;
     std::vector<Character> characters_;
 };

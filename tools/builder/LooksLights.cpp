@@ -19,7 +19,7 @@ Shades Pitch()
 }
 
 // A plate fixed to the wall, two rivets down its middle.
-void WallPlate(ThingPainter& p, double top, double bottom, double half, int layer)
+void WallPlate(Painter& p, double top, double bottom, double half, int layer)
 {
     p.Box(kMiddle - half, top, kMiddle + half, bottom, materials::Iron(), layer);
     for (double y : {top + 2.5, bottom - 2.5}) p.Pixel(int(kMiddle), int(y), materials::Iron().tone[4]);
@@ -27,7 +27,7 @@ void WallPlate(ThingPainter& p, double top, double bottom, double half, int laye
 
 }  // namespace
 
-void PaintSconce(ThingPainter& p)
+void PaintSconce(Painter& p)
 {
     const Shades iron = materials::Iron();
     // The plate on the wall and the arm curling up from it to the pan.
@@ -43,7 +43,7 @@ void PaintSconce(ThingPainter& p)
     p.Pixel(int(kMiddle), 19, Rgb15(4, 3, 3));  // the wick
 }
 
-void PaintTorchBracket(ThingPainter& p)
+void PaintTorchBracket(Painter& p)
 {
     const Shades iron = materials::Iron();
     // The plate on the wall behind the handle.

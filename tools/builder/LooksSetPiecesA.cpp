@@ -14,7 +14,7 @@ namespace {
 
 // A chain's links from (x0, y0) to (x1, y1), one every 3 pixels, each an
 // outlined ring turned alternately along and across the chain.
-void Chain(ThingPainter& p, double x0, double y0, double x1, double y1, const Shades& iron, int layer)
+void Chain(Painter& p, double x0, double y0, double x1, double y1, const Shades& iron, int layer)
 {
     const double dx = x1 - x0, dy = y1 - y0, length = std::hypot(dx, dy);
     const int links = std::max(1, int(length / 3));
@@ -35,7 +35,7 @@ std::string& FiguresFolder()
 
 }  // namespace
 
-void PaintSlaves(ThingPainter& p, UInt32)
+void PaintSlaves(Painter& p, UInt32)
 {
     const Shades rags = ShadesOf(40, 0.22, 0.5), skin = ShadesOf(25, 0.3, 0.74), iron = ShadesOf(215, 0.08, 0.42);
     // Their chain comes down the wall from the ring above (the piece over
@@ -67,7 +67,7 @@ void PaintSlaves(ThingPainter& p, UInt32)
     }
 }
 
-void PaintSlavesRing(ThingPainter& p, UInt32)
+void PaintSlavesRing(Painter& p, UInt32)
 {
     const Shades iron = ShadesOf(215, 0.08, 0.42);
     // An iron plate bolted to the wall, its ring and the chain hanging from

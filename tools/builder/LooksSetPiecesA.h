@@ -8,23 +8,23 @@
 #include <vector>
 
 #include "platform/MacTypes.h"
-#include "tools/builder/ThingKit.h"
+#include "tools/builder/PaintKit.h"
 
 namespace setpieces {
 
 constexpr int kPieceSize = 32;
 constexpr UInt16 kSeeThrough = 0x7FFF;  // the key colour: nothing drawn
 
-// Paints a whole picture, `rgb` the colour the piece string gives.
-using PicturePainter = void (*)(ThingPainter& p, UInt32 rgb);
+// Each painter paints a whole picture, `rgb` the colour the piece string
+// gives.
 
 // The three slaves kneeling side by side, chained at the ankles, 128 x 32:
 // the room's slaves' heads (drawn by the game 40 px apart, the first 24 px
 // from the picture's left) sit on their shoulders, in grey rags.
-void PaintSlaves(ThingPainter& p, UInt32 rgb);
+void PaintSlaves(Painter& p, UInt32 rgb);
 // The ring in the wall their chain hangs from, 32 x 32: the chain runs down
 // out of the piece's bottom towards the first slave's ankles.
-void PaintSlavesRing(ThingPainter& p, UInt32 rgb);
+void PaintSlavesRing(Painter& p, UInt32 rgb);
 
 // The figures' folder (resources/frames/figures), which the parked flying
 // machine is drawn from; set before the looks are drawn.
@@ -49,14 +49,6 @@ void PutPicturePart(CanvasT& c, int ox, int oy, const std::vector<UInt16>& px, i
             const UInt16 v = px[std::size_t(sy * width + sx)];
             if (v != kSeeThrough) c.Set16(ox + x, oy + y, v);
         }
-}
-
-template <typename CanvasT, PicturePainter kPaint, int kColumns, int kRows, int kColumn, int kRow>
-void LookPicturePart(CanvasT& c, int ox, int oy, UInt32 rgb, UInt16)
-{
-    ThingPainter p(kColumns * kPieceSize, kRows * kPieceSize);
-    kPaint(p, rgb);
-    PutPicturePart(c, ox, oy, p.Pixels(), p.Width(), p.Height(), kColumn, kRow);
 }
 
 // The part of the parked flying machine in row kRow (0 the mast, 1 the

@@ -39,7 +39,7 @@ Shades Hollow()
 
 // Text in the builder's 3 x 5 font, each font pixel a scale x scale block,
 // its top-left at (x, y) of the painter, painted over the shapes.
-void Label(ThingPainter& p, const std::string& text, int x, int y, int scale, UInt16 colour)
+void Label(Painter& p, const std::string& text, int x, int y, int scale, UInt16 colour)
 {
     const int w = LabelWidth(text, scale), h = LabelHeight(scale);
     Canvas c(w, h, 16);
@@ -52,7 +52,7 @@ void Label(ThingPainter& p, const std::string& text, int x, int y, int scale, UI
 
 // A log lying across, its cut end toward the viewer at the right: bark
 // over a pale ring.
-void Log(ThingPainter& p, double x0, double x1, double y, double r, int layer)
+void Log(Painter& p, double x0, double x1, double y, double r, int layer)
 {
     p.Capsule(x0, y, x1, y, r, r, materials::Wood(), layer);
     p.Ellipse(x1, y, r * 0.8, r, ShadesOf(35, 0.35, 0.75), layer + 1);
@@ -61,7 +61,7 @@ void Log(ThingPainter& p, double x0, double x1, double y, double r, int layer)
 
 // Rows of bricks between x0 and x1 from y0 to y1 in the tones `m`, each
 // brick a box of its own on a bed of mortar (`layer`), outlined against it.
-void Bricks(ThingPainter& p, int x0, int x1, int y0, int y1, const Shades& m, int layer)
+void Bricks(Painter& p, int x0, int x1, int y0, int y1, const Shades& m, int layer)
 {
     p.Box(x0, y0, x1, y1, ShadesOf(30, 0.3, 0.1), layer++);
     for (int y = y0, course = 0; y < y1; y += 8, ++course)
@@ -71,7 +71,7 @@ void Bricks(ThingPainter& p, int x0, int x1, int y0, int y1, const Shades& m, in
 
 }  // namespace
 
-void PaintCauldron(ThingPainter& p, const Shades& main)
+void PaintCauldron(Painter& p, const Shades& main)
 {
     // The embers under the pot and two burnt logs.
     Log(p, 20, 40, 29.5, 1.8, 0);
@@ -99,7 +99,7 @@ void PaintCauldron(ThingPainter& p, const Shades& main)
     p.Line(16, 13, 19, 11, main.tone[4]);
 }
 
-void PaintWizardsDesk(ThingPainter& p, const Shades& main)
+void PaintWizardsDesk(Painter& p, const Shades& main)
 {
     // The top: a thick board over the whole width, the legs at the ends
     // and the middle, an apron of drawers between them.
@@ -123,7 +123,7 @@ void PaintWizardsDesk(ThingPainter& p, const Shades& main)
     p.Line(36, 3, 60, 3, main.tone[1]);
 }
 
-void PaintKeyboard(ThingPainter& p, const Shades& main)
+void PaintKeyboard(Painter& p, const Shades& main)
 {
     // The lid raised behind the keys, a sheet of music on its stand.
     p.Polygon({{5, 4}, {25, 2}, {27, 12}, {5, 12}}, main, 0);
@@ -143,7 +143,7 @@ void PaintKeyboard(ThingPainter& p, const Shades& main)
 }
 
 template <int kNumber>
-void PaintSlotSign(ThingPainter& p, const Shades& main)
+void PaintSlotSign(Painter& p, const Shades& main)
 {
     // Two chains from the ceiling, a brass frame round a pale plate.
     for (int x : {9, 22})
@@ -158,12 +158,12 @@ void PaintSlotSign(ThingPainter& p, const Shades& main)
     p.Pixel(6, 7, materials::Gold().tone[4]);
 }
 
-template void PaintSlotSign<1>(ThingPainter&, const Shades&);
-template void PaintSlotSign<2>(ThingPainter&, const Shades&);
-template void PaintSlotSign<3>(ThingPainter&, const Shades&);
-template void PaintSlotSign<4>(ThingPainter&, const Shades&);
+template void PaintSlotSign<1>(Painter&, const Shades&);
+template void PaintSlotSign<2>(Painter&, const Shades&);
+template void PaintSlotSign<3>(Painter&, const Shades&);
+template void PaintSlotSign<4>(Painter&, const Shades&);
 
-void PaintNameBoard(ThingPainter& p, const Shades& main)
+void PaintNameBoard(Painter& p, const Shades& main)
 {
     // The frame, the glass a name is written on (dark, a glint at its upper
     // left) and the plate under it.
@@ -184,7 +184,7 @@ void PaintNameBoard(ThingPainter& p, const Shades& main)
     for (int x : {4, 59}) p.Pixel(x, 53, materials::Iron().tone[3]);
 }
 
-void PaintSkull(ThingPainter& p, const Shades& main)
+void PaintSkull(Painter& p, const Shades& main)
 {
     // The throat behind the jaw: dark, its walls the skull's cheeks.
     p.Box(36, 40, 92, 96, Hollow(), 0);
@@ -233,7 +233,7 @@ void PaintSkull(ThingPainter& p, const Shades& main)
     p.Line(74, 12, 73, 15, main.tone[0]);
 }
 
-void PaintColdHearth(ThingPainter& p, const Shades& main)
+void PaintColdHearth(Painter& p, const Shades& main)
 {
     // The back: sooty bricks, the iron fireback in its lower half.
     Bricks(p, 0, 32, 0, 64, Soot(), 0);
@@ -269,7 +269,7 @@ void PaintColdHearth(ThingPainter& p, const Shades& main)
         }
 }
 
-void PaintOpenHearth(ThingPainter& p, const Shades& main)
+void PaintOpenHearth(Painter& p, const Shades& main)
 {
     // Sooty bricks round a ragged hole, the passage dark beyond it.
     Bricks(p, 0, 32, 0, 64, Soot(), 0);
@@ -288,7 +288,7 @@ void PaintOpenHearth(ThingPainter& p, const Shades& main)
     for (const auto& b : rubble) p.Box(b.first, b.second, b.first + 5, b.second + 3, Soot(), 3);
 }
 
-void PaintCrackedStone(ThingPainter& p, const Shades& main)
+void PaintCrackedStone(Painter& p, const Shades& main)
 {
     // Four bricks of the wall's stone, the crack zigzagging across them.
     Bricks(p, 0, 32, 0, 32, main, 0);
@@ -306,7 +306,7 @@ namespace {
 
 // Courses of dressed blocks `length` wide and `height` high over the rect,
 // each course's joints moved half a block on, chisel marks here and there.
-void Ashlar(ThingPainter& p, const Shades& main, int width, int top, int bottom, int length, int height)
+void Ashlar(Painter& p, const Shades& main, int width, int top, int bottom, int length, int height)
 {
     p.Box(0, top, width, bottom, ShadesOf(30, 0.3, 0.12), 0);
     for (int y = top, course = 0; y < bottom; y += height, ++course)
@@ -319,12 +319,12 @@ void Ashlar(ThingPainter& p, const Shades& main, int width, int top, int bottom,
 
 }  // namespace
 
-void PaintAshlar(ThingPainter& p, const Shades& main)
+void PaintAshlar(Painter& p, const Shades& main)
 {
     Ashlar(p, main, 64, 0, 32, 32, 16);
 }
 
-void PaintVaultCourse(ThingPainter& p, const Shades& main)
+void PaintVaultCourse(Painter& p, const Shades& main)
 {
     Ashlar(p, main, 32, 0, 16, 32, 16);
     // The voussoirs, their joints leaning as an arch's, and the shadow the
@@ -338,7 +338,7 @@ void PaintVaultCourse(ThingPainter& p, const Shades& main)
     p.Line(0, 31, 31, 31, ShadesOf(30, 0.3, 0.12).tone[1]);
 }
 
-void PaintLawn(ThingPainter& p, const Shades& main)
+void PaintLawn(Painter& p, const Shades& main)
 {
     // The soil, darker with depth, stones and roots in it.
     const Shades soil = ShadesOf(28, 0.45, 0.36);
@@ -362,7 +362,7 @@ void PaintLawn(ThingPainter& p, const Shades& main)
 }
 
 template <bool kFade>
-void PaintSootyBricks(ThingPainter& p, const Shades& main)
+void PaintSootyBricks(Painter& p, const Shades& main)
 {
     // The wall's courses are 8 rows, joints every 16 pixels staggered by 8:
     // soot settles thickest under each course's top and along the joints.
@@ -375,5 +375,5 @@ void PaintSootyBricks(ThingPainter& p, const Shades& main)
         }
 }
 
-template void PaintSootyBricks<false>(ThingPainter&, const Shades&);
-template void PaintSootyBricks<true>(ThingPainter&, const Shades&);
+template void PaintSootyBricks<false>(Painter&, const Shades&);
+template void PaintSootyBricks<true>(Painter&, const Shades&);

@@ -13,7 +13,8 @@
 #include <cmath>
 #include <vector>
 
-#include "tools/builder/ThingKit.h"
+#include "tools/builder/Geometry.h"
+#include "tools/builder/PaintKit.h"
 
 namespace stairsdoors {
 
@@ -45,24 +46,6 @@ private:
     int w_, h_;
     std::vector<Cell> cells_;
 };
-
-// The five tones of a colour given as RRGGBB.
-Shades ShadesOfRgb(UInt32 rgb)
-{
-    const double r = double((rgb >> 16) & 0xFF) / 255, g = double((rgb >> 8) & 0xFF) / 255,
-                 b = double(rgb & 0xFF) / 255;
-    const double hi = std::max({r, g, b}), lo = std::min({r, g, b});
-    double hue = 0;
-    if (hi > lo) {
-        if (hi == r)
-            hue = 60 * std::fmod((g - b) / (hi - lo) + 6, 6);
-        else if (hi == g)
-            hue = 60 * ((b - r) / (hi - lo) + 2);
-        else
-            hue = 60 * ((r - g) / (hi - lo) + 4);
-    }
-    return ShadesOf(hue, hi > 0 ? (hi - lo) / hi : 0, hi);
-}
 
 // A small fixed scatter for grain: 0..255 from a pixel and a seed.
 int Scatter(int x, int y, int seed)
@@ -217,8 +200,6 @@ void DrawStairFill(Tile& t, Material m, UInt32 rgb)
 // Doors
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // A door two pieces wide and `rows` high: a round-headed stone arch whose
 // jambs stand 7 pixels wide on a sill 2 rows high at the bottom.

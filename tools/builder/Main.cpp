@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -81,6 +82,27 @@ std::vector<std::string> SplitFields(const std::string& line)
     std::stringstream ss(line);
     for (std::string part; std::getline(ss, part, '|');) fields.push_back(TrimBlanks(part));
     return fields;
+}
+
+bool ReadTable(const std::string& path,
+               const std::function<std::string(int lineNo, const std::vector<std::string>& fields)>& read,
+               const std::function<void(const std::string& what)>& fail)
+{
+    std::ifstream in(path);
+    if (!in) {
+        fail("cannot read " + path);
+        return false;
+    }
+    std::string line;
+    for (int lineNo = 1; std::getline(in, line); ++lineNo) {
+        const std::string t = TrimBlanks(line);
+        if (t.empty() || t[0] == '#') continue;
+        if (const std::string fault = read(lineNo, SplitFields(t)); !fault.empty()) {
+            fail(path + ":" + std::to_string(lineNo) + ": cannot read \"" + t + "\": " + fault);
+            return false;
+        }
+    }
+    return true;
 }
 
 // The volume and directory ID of a folder given by its POSIX path.

@@ -12,13 +12,13 @@
 
 namespace things {
 
-void Place::Circle(ThingPainter& p, double cx, double cy, double r, const Shades& m, int layer) const
+void Place::Circle(Painter& p, double cx, double cy, double r, const Shades& m, int layer) const
 {
     const auto [px, py] = (*this)(cx, cy);
     p.Ellipse(px, py, r * scale, r * scale, m, layer);
 }
 
-void Place::Oval(ThingPainter& p, double cx, double cy, double rx, double ry, const Shades& m, int layer) const
+void Place::Oval(Painter& p, double cx, double cy, double rx, double ry, const Shades& m, int layer) const
 {
     // An oval keeps its axes; turned by a quarter it swaps them.
     const auto [px, py] = (*this)(cx, cy);
@@ -27,7 +27,7 @@ void Place::Oval(ThingPainter& p, double cx, double cy, double rx, double ry, co
     p.Ellipse(px, py, w * scale, h * scale, m, layer);
 }
 
-void Place::Capsule(ThingPainter& p, double ax, double ay, double bx, double by, double ra, double rb, const Shades& m,
+void Place::Capsule(Painter& p, double ax, double ay, double bx, double by, double ra, double rb, const Shades& m,
                     int layer) const
 {
     const auto [x0, y0] = (*this)(ax, ay);
@@ -35,7 +35,7 @@ void Place::Capsule(ThingPainter& p, double ax, double ay, double bx, double by,
     p.Capsule(x0, y0, x1, y1, ra * scale, rb * scale, m, layer);
 }
 
-void Place::Polygon(ThingPainter& p, const Points& points, const Shades& m, int layer) const
+void Place::Polygon(Painter& p, const Points& points, const Shades& m, int layer) const
 {
     Points placed;
     placed.reserve(points.size());
@@ -43,13 +43,13 @@ void Place::Polygon(ThingPainter& p, const Points& points, const Shades& m, int 
     p.Polygon(placed, m, layer);
 }
 
-void Place::Pixel(ThingPainter& p, double px, double py, UInt16 colour) const
+void Place::Pixel(Painter& p, double px, double py, UInt16 colour) const
 {
     const auto [x, y] = (*this)(px, py);
     p.Pixel(int(std::floor(x)), int(std::floor(y)), colour);
 }
 
-void Place::Line(ThingPainter& p, double ax, double ay, double bx, double by, UInt16 colour) const
+void Place::Line(Painter& p, double ax, double ay, double bx, double by, UInt16 colour) const
 {
     const auto [x0, y0] = (*this)(ax, ay);
     const auto [x1, y1] = (*this)(bx, by);
@@ -69,7 +69,7 @@ Shades Bone()
     return ShadesOf(45, 0.18, 0.84);
 }
 
-void Lightning(ThingPainter& p, int x0, int y0, int x1, int y1, unsigned seed, bool glow)
+void Lightning(Painter& p, int x0, int y0, int x1, int y1, unsigned seed, bool glow)
 {
     // A bolt with its glow is two pixels wide at its core, the glow either
     // side of it (across its run: sideways for a steep bolt, above and below
@@ -105,7 +105,7 @@ void Lightning(ThingPainter& p, int x0, int y0, int x1, int y1, unsigned seed, b
     }
 }
 
-void FlameTongue(ThingPainter& p, double x, double y, double height, double width, double lean, int layer)
+void FlameTongue(Painter& p, double x, double y, double height, double width, double lean, int layer)
 {
     // One layer for the whole flame, so that its tones meet without an
     // outline between them: red, then the orange and yellow heart.
@@ -129,7 +129,7 @@ void FlameTongue(ThingPainter& p, double x, double y, double height, double widt
                   layer);
 }
 
-void FireBall(ThingPainter& p, double cx, double cy, double r, double phase, double reach, bool trail, int layer)
+void FireBall(Painter& p, double cx, double cy, double r, double phase, double reach, bool trail, int layer)
 {
     // Licks of flame curling round the ball as it turns (or streaming back
     // from a flame thrown to the right), all on one layer: red outside,
@@ -270,7 +270,7 @@ constexpr UInt16 kDark = Rgb15(3, 2, 3);
 // its leading edge points `deg` (the drawing's own degrees), `len` long,
 // with feather tips along the trailing edge, which lies towards the tail
 // (left).
-void FeatherWing(ThingPainter& p, const Place& at, double sx, double sy, double deg, double len, double chord,
+void FeatherWing(Painter& p, const Place& at, double sx, double sy, double deg, double len, double chord,
                  const Shades& m, int layer)
 {
     // The trailing edge is the leading edge's side towards the tail.
@@ -294,7 +294,7 @@ void FeatherWing(ThingPainter& p, const Place& at, double sx, double sy, double 
 
 // A bat's wing: the arm to the wrist, then three fingers spread towards the
 // tail with the skin scalloped between them.
-void BatWing(ThingPainter& p, const Place& at, double sx, double sy, double deg, double len, const Shades& m, int layer)
+void BatWing(Painter& p, const Place& at, double sx, double sy, double deg, double len, const Shades& m, int layer)
 {
     const double back = std::cos(Rad(deg + 90)) < 0 ? 1 : -1;
     const auto wrist = Toward(sx, sy, deg, len * 0.5);
@@ -315,7 +315,7 @@ void BatWing(ThingPainter& p, const Place& at, double sx, double sy, double deg,
 // The dragon out of its lair, facing right: its head at (hx, hy), its lower
 // jaw open by `jaw` degrees, its eye 0 shut, 1 half open, 2 open; `fire`
 // lights its mouth.
-void Dragon(ThingPainter& p, double hx, double hy, double jaw, int eye, bool fire)
+void Dragon(Painter& p, double hx, double hy, double jaw, int eye, bool fire)
 {
     const Shades scale = DragonScale(), belly = DragonBelly(), wing = DragonWing(), horn = Horn();
     // Tail (its end still in the lair), body, haunch and legs.
@@ -382,13 +382,13 @@ void Dragon(ThingPainter& p, double hx, double hy, double jaw, int eye, bool fir
     }
 }
 
-void DrawDragon(ThingPainter& p, int index, int)
+void DrawDragon(Painter& p, int index, int)
 {
     const double jaw[] = {6, 22, 40};
     Dragon(p, 78, 32, jaw[std::clamp(index, 0, 2)], 2, index >= 2);
 }
 
-void DrawDragonAsleep(ThingPainter& p, int index, int)
+void DrawDragonAsleep(Painter& p, int index, int)
 {
     // Frame 1 sleeps with its head down; frame 0 stirs, head up, eye half open.
     if (index == 0)
@@ -399,18 +399,18 @@ void DrawDragonAsleep(ThingPainter& p, int index, int)
 
 // --- Fire ------------------------------------------------------------------
 
-void DrawFireball(ThingPainter& p, int index, int count)
+void DrawFireball(Painter& p, int index, int count)
 {
     const double c = p.Width() / 2.0;
     FireBall(p, c, c, p.Width() * 0.21, double(index) / std::max(1, count), 0.9, false, 0);
 }
 
-void DrawDragonFire(ThingPainter& p, int, int)
+void DrawDragonFire(Painter& p, int, int)
 {
     FireBall(p, 30, 24, 11, 0.3, 0.95, true, 0);
 }
 
-void DrawFireRing(ThingPainter& p, int index, int count)
+void DrawFireRing(Painter& p, int index, int count)
 {
     // Eight fireballs round a flat ring about the hero, turning frame by
     // frame; those behind him darker and under those in front.
@@ -436,7 +436,7 @@ void DrawFireRing(ThingPainter& p, int index, int count)
 
 // The gargoyle's body, facing right, its wings at `deg`, `len` long; its
 // feet are its claw (a frame of their own drawn under it).
-void Gargoyle(ThingPainter& p, double deg, double len, const Shades& stone, const Shades& wing)
+void Gargoyle(Painter& p, double deg, double len, const Shades& stone, const Shades& wing)
 {
     const Place at;
     BatWing(p, at, 17, 11, deg - 35, len * 0.8, Darker(wing), 0);
@@ -456,7 +456,7 @@ void Gargoyle(ThingPainter& p, double deg, double len, const Shades& stone, cons
     p.Pixel(26, 12, Bone().tone[4]);
 }
 
-void DrawGargoyleFlap(ThingPainter& p, int index, int)
+void DrawGargoyleFlap(Painter& p, int index, int)
 {
     const double deg[] = {-105, -150, 178, 145};
     const double len[] = {11, 15, 15, 14};
@@ -464,7 +464,7 @@ void DrawGargoyleFlap(ThingPainter& p, int index, int)
     Gargoyle(p, deg[k], len[k], GargStone(), GargWing());
 }
 
-void DrawGargoyleClaw(ThingPainter& p, int index, int)
+void DrawGargoyleClaw(Painter& p, int index, int)
 {
     // Drawn 4 px right of the body and under it: the leg from the haunch to
     // the talons, spread (frame 0) or clenched (frame 1).
@@ -487,7 +487,7 @@ void DrawGargoyleClaw(ThingPainter& p, int index, int)
     }
 }
 
-void DrawGargoyleBurning(ThingPainter& p, int index, int)
+void DrawGargoyleBurning(Painter& p, int index, int)
 {
     // Frames 0-3 catch fire, more with each frame; frame 4 is the charred
     // husk that falls with the last embers.
@@ -508,7 +508,7 @@ void DrawGargoyleBurning(ThingPainter& p, int index, int)
 
 // --- Banshee -----------------------------------------------------------------
 
-void DrawBanshee(ThingPainter& p, int index, int)
+void DrawBanshee(Painter& p, int index, int)
 {
     // A ghost of a woman flying right: her robe and hair stream back in
     // tatters that ripple from frame to frame.
@@ -544,7 +544,7 @@ void DrawBanshee(ThingPainter& p, int index, int)
     p.Polygon({{18, 13}, {22, 15}, {19, 19}, {15, 18}}, robe, 5);
 }
 
-void DrawBansheeArm(ThingPainter& p, int index, int)
+void DrawBansheeArm(Painter& p, int index, int)
 {
     // From her shoulder to her hand at the frame's bottom-right corner,
     // where the hero hangs: reaching open (frame 0) or gripping (frame 1).
@@ -574,7 +574,7 @@ struct BirdLook {
 // a big bird's size at scale 1), placed by `at`; its near wing at `deg`,
 // the far one `farDeg`; `talons` reaches the feet forward; `eye` 0 shut,
 // 1 open, 2 a dead cross.
-void Bird(ThingPainter& p, const Place& at, const BirdLook& b, double deg, double farDeg, bool talons, bool beakOpen,
+void Bird(Painter& p, const Place& at, const BirdLook& b, double deg, double farDeg, bool talons, bool beakOpen,
           int eye, double nod = 0)
 {
     FeatherWing(p, at, 1, -2, farDeg, 14, 6, Darker(b.wing), 0);
@@ -633,7 +633,7 @@ BirdLook BigBirdLook()
             0};
 }
 
-void DrawBigBird(ThingPainter& p, int index, int)
+void DrawBigBird(Painter& p, int index, int)
 {
     // Frame 0 strikes, wings raised and talons forward; frame 1 flies off
     // after the strike, wings beating down.
@@ -644,7 +644,7 @@ void DrawBigBird(ThingPainter& p, int index, int)
         Bird(p, at, BigBirdLook(), 150, 165, false, false, 1);
 }
 
-void DrawBigBirdFalling(ThingPainter& p, int index, int)
+void DrawBigBirdFalling(Painter& p, int index, int)
 {
     // Struck from the sky: it tumbles over, then drops head first with its
     // wings trailing up.
@@ -656,7 +656,7 @@ void DrawBigBirdFalling(ThingPainter& p, int index, int)
 
 // A crash of feathers on the floor: the body squashed flat, feathers
 // thrown up and drifting down as `t` runs from 0 to 1.
-void FeatherSplat(ThingPainter& p, const BirdLook& b, double t, double size, bool keepBody)
+void FeatherSplat(Painter& p, const BirdLook& b, double t, double size, bool keepBody)
 {
     const double w = p.Width(), h = p.Height(), cx = w / 2, floor = h - 2;
     if (keepBody || t < 0.75) {
@@ -700,17 +700,17 @@ BirdLook CrowLook()
             ShadesOf(40, 0.2, 0.3)};
 }
 
-void DrawVultureSplat(ThingPainter& p, int index, int count)
+void DrawVultureSplat(Painter& p, int index, int count)
 {
     FeatherSplat(p, VultureLook(), double(index) / std::max(1, count - 1), 9, false);
 }
 
-void DrawCrowSplat(ThingPainter& p, int index, int count)
+void DrawCrowSplat(Painter& p, int index, int count)
 {
     FeatherSplat(p, CrowLook(), double(index) / std::max(1, count - 1), 6, true);
 }
 
-void DrawCrowFace(ThingPainter& p, int index, int)
+void DrawCrowFace(Painter& p, int index, int)
 {
     // A crow perched facing the viewer: frames 0-2 turn its head left,
     // ahead and right; frame 3 blinks.
@@ -736,7 +736,7 @@ void DrawCrowFace(ThingPainter& p, int index, int)
 
 // --- Hog -----------------------------------------------------------------------
 
-void DrawHog(ThingPainter& p, int index, int count)
+void DrawHog(Painter& p, int index, int count)
 {
     // A wild hog at full gallop, facing right: legs in a four-beat cycle.
     const Shades hide = HogHide(), dark = ShadesOf(20, 0.45, 0.28);
@@ -771,7 +771,7 @@ void DrawHog(ThingPainter& p, int index, int count)
 
 // --- Small things ---------------------------------------------------------------
 
-void DrawAcidDrop(ThingPainter& p, int index, int)
+void DrawAcidDrop(Painter& p, int index, int)
 {
     // A drop of acid, wobbling as it falls.
     const double s = 1.0 + 0.12 * std::sin(index * kPi / 2);
@@ -781,7 +781,7 @@ void DrawAcidDrop(ThingPainter& p, int index, int)
     p.Pixel(int(cx - 1), int(cy - 1), Acid().tone[4]);
 }
 
-void DrawAcidPuddle(ThingPainter& p, int index, int)
+void DrawAcidPuddle(Painter& p, int index, int)
 {
     // A puddle of acid on the floor (its frame's bottom lies 8 px under the
     // floor's surface), bubbling.
@@ -797,7 +797,7 @@ void DrawAcidPuddle(ThingPainter& p, int index, int)
     p.Pixel(12 + index * 2, 17 - index % 2, acid.tone[3]);  // a rising fleck
 }
 
-void DrawBarrelSplat(ThingPainter& p, int index, int count)
+void DrawBarrelSplat(Painter& p, int index, int count)
 {
     // A barrel smashed by a blow: staves and hoops fly apart, the ale
     // splashes out and falls.
@@ -839,7 +839,7 @@ void DrawBarrelSplat(ThingPainter& p, int index, int count)
     p.Ellipse(cx, 29, 4 + t * 8, 1.5, ale, 0);
 }
 
-void DrawMoth(ThingPainter& p, int index, int)
+void DrawMoth(Painter& p, int index, int)
 {
     // A small moth seen from above: wings spread (frame 0) or raised, seen
     // narrow (frame 1).
@@ -859,7 +859,7 @@ void DrawMoth(ThingPainter& p, int index, int)
 
 // --- Tentacle -------------------------------------------------------------------
 
-void DrawTentacle(ThingPainter& p, int index, int)
+void DrawTentacle(Painter& p, int index, int)
 {
     // A tentacle rising out of the water, waving over its four frames, its
     // tip curling; suckers along its inner side.
@@ -888,7 +888,7 @@ void DrawTentacle(ThingPainter& p, int index, int)
 
 // --- The wizard's spells ----------------------------------------------------------
 
-void DrawWizardZap(ThingPainter& p, int, int)
+void DrawWizardZap(Painter& p, int, int)
 {
     // The zap that takes the hero: a forked bolt down and to the left.
     Lightning(p, 31, 3, 6, 52, 7u);
@@ -896,7 +896,7 @@ void DrawWizardZap(ThingPainter& p, int, int)
     Lightning(p, 14, 34, 3, 40, 11u, false);
 }
 
-void DrawWizardMagic(ThingPainter& p, int index, int count)
+void DrawWizardMagic(Painter& p, int index, int count)
 {
     // Sparkles of magic winding round a column, turning with the frames.
     const UInt16 colours[] = {Rgb15(26, 14, 31), Rgb15(14, 26, 31), Rgb15(31, 28, 14)};
@@ -915,7 +915,7 @@ void DrawWizardMagic(ThingPainter& p, int index, int count)
     }
 }
 
-void DrawEyeFire(ThingPainter& p, int index, int count)
+void DrawEyeFire(Painter& p, int index, int count)
 {
     const double c = p.Width() / 2.0;
     FireBall(p, c, c, 5, double(index) / std::max(1, count), 0.8, false, 0);
@@ -954,7 +954,7 @@ Shades Pink()
 
 // A rat running right in its own coordinates (its middle at the origin,
 // 24 x 12 at scale 1), its legs at step `k` of 4.
-void Rat(ThingPainter& p, const Place& at, int k)
+void Rat(Painter& p, const Place& at, int k)
 {
     const Shades fur = RatFur(), dark = Darker(fur);
     for (int leg = 0; leg < 4; ++leg) {
@@ -969,12 +969,12 @@ void Rat(ThingPainter& p, const Place& at, int k)
     for (int i = 0; i < 5; ++i) at.Pixel(p, -9 - i, 1 + (i > 2 ? i - 2 : 0), Pink().tone[1]);  // tail
 }
 
-void DrawRatWalk(ThingPainter& p, int index, int)
+void DrawRatWalk(Painter& p, int index, int)
 {
     Rat(p, Place{12, 6, 1, 0, false}, index);
 }
 
-void DrawRatFall(ThingPainter& p, int index, int)
+void DrawRatFall(Painter& p, int index, int)
 {
     // Upright, head down: hanging from a rope or falling.
     Rat(p, Place{6, 11.5, 1, 90, false}, index * 2);
@@ -982,7 +982,7 @@ void DrawRatFall(ThingPainter& p, int index, int)
 
 // A snake along its spine (tail first), its head at the last point facing
 // `headDeg`; `tongue` flicks it out.
-void Snake(ThingPainter& p, const Points& spine, double headDeg, bool tongue)
+void Snake(Painter& p, const Points& spine, double headDeg, bool tongue)
 {
     const Shades skin = SnakeSkin();
     const std::size_t n = spine.size();
@@ -1005,7 +1005,7 @@ void Snake(ThingPainter& p, const Points& spine, double headDeg, bool tongue)
 }
 
 // A snake slithering right along the frame, waving by `phase`.
-void DrawSnakeFlat(ThingPainter& p, int index, int)
+void DrawSnakeFlat(Painter& p, int index, int)
 {
     const double w = p.Width(), h = p.Height(), amp = h > 10 ? 2.4 : 1.5;
     Points spine;
@@ -1015,7 +1015,7 @@ void DrawSnakeFlat(ThingPainter& p, int index, int)
 }
 
 // A snake upright, its head at the bottom: twisting down a rope or falling.
-void DrawSnakeUpright(ThingPainter& p, int index, int)
+void DrawSnakeUpright(Painter& p, int index, int)
 {
     const double w = p.Width(), h = p.Height();
     Points spine;
@@ -1024,7 +1024,7 @@ void DrawSnakeUpright(ThingPainter& p, int index, int)
     Snake(p, spine, 90, false);
 }
 
-void DrawGrub(ThingPainter& p, int, int)
+void DrawGrub(Painter& p, int, int)
 {
     // A grub bunched or stretched to its frame's width, head to the right.
     const double w = p.Width(), h = p.Height();
@@ -1039,7 +1039,7 @@ void DrawGrub(ThingPainter& p, int, int)
     p.Pixel(int(w - 2), int(h - 3), kDark);
 }
 
-void DrawGrubFalling(ThingPainter& p, int, int)
+void DrawGrubFalling(Painter& p, int, int)
 {
     // Curled up as it drops.
     const Shades skin = GrubSkin();
@@ -1054,8 +1054,8 @@ void DrawGrubFalling(ThingPainter& p, int, int)
 
 // A bat's wing seen from ahead: from the shoulder along the arm to the tip,
 // then scalloped back to the hip.
-void FrontWing(ThingPainter& p, const Place& at, double sx, double sy, double deg, double len, double hipY,
-               const Shades& m, int layer)
+void FrontWing(Painter& p, const Place& at, double sx, double sy, double deg, double len, double hipY, const Shades& m,
+               int layer)
 {
     const auto wrist = Toward(sx, sy, deg, len * 0.55);
     const auto tip = Toward(sx, sy, deg, len);
@@ -1072,7 +1072,7 @@ void FrontWing(ThingPainter& p, const Place& at, double sx, double sy, double de
     at.Polygon(p, pts, m, layer);
 }
 
-void DrawBatFlap(ThingPainter& p, int index, int count)
+void DrawBatFlap(Painter& p, int index, int count)
 {
     // Seen from ahead, wings up, level or down by the frame; a dead bat lies
     // with its wings spread flat.
@@ -1094,7 +1094,7 @@ void DrawBatFlap(ThingPainter& p, int index, int count)
     }
 }
 
-void DrawBatHang(ThingPainter& p, int index, int)
+void DrawBatHang(Painter& p, int index, int)
 {
     // Hanging head down from the ceiling wrapped in its wings; in frame 1 it
     // stirs, a wing loosening.
@@ -1111,7 +1111,7 @@ void DrawBatHang(ThingPainter& p, int index, int)
     p.Pixel(int(w / 2) + 1, 16, kEyeRed);
 }
 
-void DrawVultureDive(ThingPainter& p, int index, int)
+void DrawVultureDive(Painter& p, int index, int)
 {
     // 0 gliding to its perch, 1 braking to settle, 2 straight down its
     // dive, 3 turning in its loop.
@@ -1121,7 +1121,7 @@ void DrawVultureDive(ThingPainter& p, int index, int)
     Bird(p, Place{16, 16, 0.92, turn[k], false}, VultureLook(), wing[k], wing[k] + 18, k == 1, k == 2, 1);
 }
 
-void DrawVultureFlap(ThingPainter& p, int index, int)
+void DrawVultureFlap(Painter& p, int index, int)
 {
     // Perched, hunched, beating its wings up and down over six frames.
     const double wing[] = {172, -150, -115, -95, -120, -158};
@@ -1129,12 +1129,12 @@ void DrawVultureFlap(ThingPainter& p, int index, int)
     Bird(p, Place{15, 18, 0.92, -32, false}, VultureLook(), w, w + 15, false, false, 1, 1);
 }
 
-void DrawVultureFall(ThingPainter& p, int, int)
+void DrawVultureFall(Painter& p, int, int)
 {
     Bird(p, Place{16, 16, 0.92, 150, false}, VultureLook(), -105, -80, false, true, 2);
 }
 
-void DrawCrowSit(ThingPainter& p, int index, int)
+void DrawCrowSit(Painter& p, int index, int)
 {
     // Perched in profile, its feet on the frame's bottom: pecking, still,
     // looking up, and about to hop with its wings loosened.
@@ -1144,12 +1144,12 @@ void DrawCrowSit(ThingPainter& p, int index, int)
          nod[k]);
 }
 
-void DrawCrowFly(ThingPainter& p, int index, int)
+void DrawCrowFly(Painter& p, int index, int)
 {
     Bird(p, Place{16, 17, 0.7, 0, false}, CrowLook(), index == 0 ? -105 : 150, index == 0 ? -90 : 165, false, false, 1);
 }
 
-void DrawCrowFall(ThingPainter& p, int, int)
+void DrawCrowFall(Painter& p, int, int)
 {
     Bird(p, Place{16, 16, 0.7, 155, false}, CrowLook(), -110, -85, false, true, 2);
 }
@@ -1163,19 +1163,19 @@ BirdLook SmallBirdLook(bool white)
     return {ShadesOf(15, 0.55, 0.45), ShadesOf(20, 0.45, 0.35), ShadesOf(10, 0.6, 0.5), Beak(), ShadesOf(30, 0.4, 0.5)};
 }
 
-void DrawKillBird(ThingPainter& p, int index, int)
+void DrawKillBird(Painter& p, int index, int)
 {
     Bird(p, Place{16, 17, 0.55, 8, false}, SmallBirdLook(false), index == 0 ? -105 : 150, index == 0 ? -90 : 165, false,
          true, 1);
 }
 
-void DrawWhiteBird(ThingPainter& p, int index, int)
+void DrawWhiteBird(Painter& p, int index, int)
 {
     Bird(p, Place{16, 17, 0.5, 0, false}, SmallBirdLook(true), index == 0 ? -105 : 150, index == 0 ? -90 : 165, false,
          false, 1);
 }
 
-void DrawMosquito(ThingPainter& p, int index, int)
+void DrawMosquito(Painter& p, int index, int)
 {
     // A big mosquito facing right: long legs dangling, its belly red with
     // blood, its wings a blur up (frame 0) or back (frame 1).
@@ -1201,7 +1201,7 @@ void DrawMosquito(ThingPainter& p, int index, int)
 
 // A spider in front view in its own coordinates, legs bent out to both
 // sides; `curl` draws the legs in (a fall, a dead one), `k` steps them.
-void Spider(ThingPainter& p, const Place& at, double curl, int k)
+void Spider(Painter& p, const Place& at, double curl, int k)
 {
     // The legs are thin dark lines, bent at the knee, so that the eight read
     // apart at this size.
@@ -1225,24 +1225,24 @@ void Spider(ThingPainter& p, const Place& at, double curl, int k)
     at.Pixel(p, 0, -4, ShadesOf(5, 0.7, 0.6).tone[2]);
 }
 
-void DrawSpider(ThingPainter& p, int index, int)
+void DrawSpider(Painter& p, int index, int)
 {
     Spider(p, Place{16, 15, 1, 0, false}, 0, index);
 }
-void DrawSpiderDrop(ThingPainter& p, int, int)
+void DrawSpiderDrop(Painter& p, int, int)
 {
     Spider(p, Place{16, 15, 1, 0, false}, 0.25, 0);
 }
-void DrawSpiderFall(ThingPainter& p, int, int)
+void DrawSpiderFall(Painter& p, int, int)
 {
     Spider(p, Place{16, 16, 1, 180, false}, 0.6, 1);
 }
-void DrawSpiderDead(ThingPainter& p, int, int)
+void DrawSpiderDead(Painter& p, int, int)
 {
     Spider(p, Place{16, 22, 1, 180, false}, 0.9, 0);
 }
 
-void DrawSplat(ThingPainter& p, int, int)
+void DrawSplat(Painter& p, int, int)
 {
     // A splash of goo, a size for each frame.
     const double w = p.Width(), c = w / 2;
@@ -1258,7 +1258,7 @@ void DrawSplat(ThingPainter& p, int, int)
 // An eye's socket: the eyeball low in a rocky lid (the pupil is drawn over
 // it 10 px below the frame's centre), crowned by flames or writhing snakes
 // that move through the four frames.
-void EyeSocket(ThingPainter& p, int k, bool snakes)
+void EyeSocket(Painter& p, int k, bool snakes)
 {
     const Shades rock = ShadesOf(25, 0.2, 0.32), ball = ShadesOf(40, 0.1, 0.90);
     if (snakes) {
@@ -1283,16 +1283,16 @@ void EyeSocket(ThingPainter& p, int k, bool snakes)
     p.Line(21, 26, 23, 25, ShadesOf(0, 0.6, 0.7).tone[2]);
 }
 
-void DrawBurnEye(ThingPainter& p, int index, int)
+void DrawBurnEye(Painter& p, int index, int)
 {
     EyeSocket(p, index, false);
 }
-void DrawMedusaEye(ThingPainter& p, int index, int)
+void DrawMedusaEye(Painter& p, int index, int)
 {
     EyeSocket(p, index, true);
 }
 
-void DrawPupil(ThingPainter& p, int index, int)
+void DrawPupil(Painter& p, int index, int)
 {
     // A red iris round a black pupil, the pupil shifted a little towards
     // the gaze (nine frames: three across by three down).
@@ -1306,7 +1306,7 @@ void DrawPupil(ThingPainter& p, int index, int)
     p.Pixel(2, 2, iris.tone[4]);
 }
 
-void DrawPupilShut(ThingPainter& p, int, int)
+void DrawPupilShut(Painter& p, int, int)
 {
     // The lid closed over the iris.
     const Shades lid = ShadesOf(20, 0.35, 0.62);
@@ -1314,7 +1314,7 @@ void DrawPupilShut(ThingPainter& p, int, int)
     p.Line(1, 4, 6, 4, lid.Outline());
 }
 
-void DrawPupilStaring(ThingPainter& p, int, int)
+void DrawPupilStaring(Painter& p, int, int)
 {
     // Wide open: a bright iris round a pinprick.
     const Shades iris = ShadesOf(40, 0.85, 0.85);
@@ -1341,7 +1341,7 @@ Shades BottleGlass()
 // An enchanted broom standing on its bristles, placed by `at` (the
 // bristles' foot at the origin, 30 px tall at scale 1), with two glowing
 // eyes under the binding.
-void Broom(ThingPainter& p, const Place& at)
+void Broom(Painter& p, const Place& at)
 {
     const Shades straw = Straw();
     at.Capsule(p, 0, -11, 0, -28, 1.3, 1.1, materials::Wood(), 0);
@@ -1357,7 +1357,7 @@ void Broom(ThingPainter& p, const Place& at)
 // broomFRAME: three rows of four frames, a row per size (large, middle,
 // small); along a row the broom sweeps, its bristles swinging from behind
 // it (frame 0) to ahead of it (frame 3), where it raises dust.
-void DrawBroom(ThingPainter& p, int index, int)
+void DrawBroom(Painter& p, int index, int)
 {
     const int size = std::clamp(index / 4, 0, 2), k = index % 4;
     const double scale = size == 0 ? 1.0 : size == 1 ? 0.75 : 0.5;
@@ -1368,7 +1368,7 @@ void DrawBroom(ThingPainter& p, int index, int)
 
 // buckethopFRAME: a wooden bucket full of water with eyes that hops: frame 0
 // crouched, 1 at rest, 2 stretched for the jump.
-void DrawBucket(ThingPainter& p, int index, int)
+void DrawHoppingBucket(Painter& p, int index, int)
 {
     const double stretch = index == 0 ? 0.8 : index == 2 ? 1.15 : 1.0;
     const double widen = index == 0 ? 1.12 : index == 2 ? 0.92 : 1.0;
@@ -1404,7 +1404,7 @@ void DrawBucket(ThingPainter& p, int index, int)
 
 // A corked green bottle placed by `at` (its middle at the origin, 22 px
 // long at scale 1, upright at angle 0).
-void Bottle(ThingPainter& p, const Place& at)
+void Bottle(Painter& p, const Place& at)
 {
     const Shades glass = BottleGlass();
     at.Capsule(p, 0, -1, 0, 6.5, 4.3, 4.3, glass, 0);
@@ -1417,14 +1417,14 @@ void Bottle(ThingPainter& p, const Place& at)
 }
 
 // bottleFRAME: the bottle tumbling as it falls, a quarter turn a frame.
-void DrawBottleFalling(ThingPainter& p, int index, int count)
+void DrawBottleFalling(Painter& p, int index, int count)
 {
     Bottle(p, Place{p.Width() / 2.0, p.Height() / 2.0, 1, 360.0 * index / std::max(1, count), false});
 }
 
 // bottleslideFRAME: the bottle tipping over its shelf's edge, ahead of it,
 // further each frame.
-void DrawBottleSliding(ThingPainter& p, int index, int count)
+void DrawBottleSliding(Painter& p, int index, int count)
 {
     const double t = double(index) / std::max(1, count - 1);
     Bottle(p, Place{p.Width() / 2.0 - 2 + 3 * t, p.Height() - 12.5 + 4 * t, 1, 75 * t, false});
@@ -1434,7 +1434,7 @@ void DrawBottleSliding(ThingPainter& p, int index, int count)
 // spit and leave behind are touched where they are drawn.
 const ThingRegistrar kHousehold{{
     {"broomFRAME", DrawBroom},
-    {"buckethopFRAME", DrawBucket},
+    {"buckethopFRAME", DrawHoppingBucket},
     {"bottleFRAME", DrawBottleFalling},
     {"bottleslideFRAME", DrawBottleSliding},
 }, ThingTouch::drawn};

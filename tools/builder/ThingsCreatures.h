@@ -8,18 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "tools/builder/Geometry.h"
 #include "tools/builder/ThingKit.h"
 
 namespace things {
 
-using Points = std::vector<std::pair<double, double>>;
-constexpr double kPi = 3.14159265358979323846;
-
-// Degrees to radians; 0 points right, 90 down (the frame's y grows down).
-inline double Rad(double degrees)
-{
-    return degrees * kPi / 180.0;
-}
 // The point `d` from (x, y) in the direction `degrees`.
 inline std::pair<double, double> Toward(double x, double y, double degrees, double d)
 {
@@ -40,21 +33,14 @@ struct Place {
     }
     // A direction of the drawing (degrees) in the frame.
     double Dir(double degrees) const { return (mirror ? 180.0 - degrees : degrees) + angle; }
-    void Circle(ThingPainter& p, double cx, double cy, double r, const Shades& m, int layer) const;
-    void Oval(ThingPainter& p, double cx, double cy, double rx, double ry, const Shades& m, int layer) const;
-    void Capsule(ThingPainter& p, double ax, double ay, double bx, double by, double ra, double rb, const Shades& m,
+    void Circle(Painter& p, double cx, double cy, double r, const Shades& m, int layer) const;
+    void Oval(Painter& p, double cx, double cy, double rx, double ry, const Shades& m, int layer) const;
+    void Capsule(Painter& p, double ax, double ay, double bx, double by, double ra, double rb, const Shades& m,
                  int layer) const;
-    void Polygon(ThingPainter& p, const Points& points, const Shades& m, int layer) const;
-    void Pixel(ThingPainter& p, double px, double py, UInt16 colour) const;
-    void Line(ThingPainter& p, double ax, double ay, double bx, double by, UInt16 colour) const;
+    void Polygon(Painter& p, const Points& points, const Shades& m, int layer) const;
+    void Pixel(Painter& p, double px, double py, UInt16 colour) const;
+    void Line(Painter& p, double ax, double ay, double bx, double by, UInt16 colour) const;
 };
-
-// A material from five explicit 15-bit tones (outline first): for a cloud,
-// foam or a wing's blur, whose rims are lighter than the castle's outline.
-inline Shades Tones(UInt16 outline, UInt16 shadow, UInt16 middle, UInt16 light, UInt16 highlight)
-{
-    return Shades{{outline, shadow, middle, light, highlight}};
-}
 
 // Materials of living and burning things shared by the two files.
 Shades FireRed();
@@ -63,13 +49,13 @@ Shades Bone();
 
 // A jagged bolt of lightning from (x0, y0) to (x1, y1) in detail pixels: a
 // pale core with a blue glow either side; `seed` picks its jags.
-void Lightning(ThingPainter& p, int x0, int y0, int x1, int y1, unsigned seed, bool glow = true);
+void Lightning(Painter& p, int x0, int y0, int x1, int y1, unsigned seed, bool glow = true);
 // A tongue of flame rising from its base (x, y): `height` tall, `width`
 // wide, leaning by `lean` pixels at its tip; red outside, yellow within.
-void FlameTongue(ThingPainter& p, double x, double y, double height, double width, double lean, int layer);
+void FlameTongue(Painter& p, double x, double y, double height, double width, double lean, int layer);
 // A ball of fire of radius r whose tongues turn with `phase` (0..1), the
 // tongues reaching out `reach` times r; with `trail` set they stream back
 // (to the left) from a flame thrown to the right.
-void FireBall(ThingPainter& p, double cx, double cy, double r, double phase, double reach, bool trail, int layer);
+void FireBall(Painter& p, double cx, double cy, double r, double phase, double reach, bool trail, int layer);
 
 }  // namespace things

@@ -17,23 +17,13 @@
 #include <vector>
 
 #include "tools/builder/Drawing.h"
+#include "tools/builder/Geometry.h"
 #include "tools/builder/ThingKit.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-using Points = std::vector<std::pair<double, double>>;
-
 // ---------------------------------------------------------------------------
 // Colours
-
-Shades Tones(UInt16 outline, UInt16 shadow, UInt16 middle, UInt16 light, UInt16 highlight)
-{
-    Shades s;
-    s.tone = {outline, shadow, middle, light, highlight};
-    return s;
-}
 
 // The fire's tones, from its red edge to its white heart; the outline of
 // each is the same deep red, so a flame reads as one shape.
@@ -62,20 +52,11 @@ double Progress(int index, int count)
     return count > 1 ? double(index) / double(count - 1) : 0.0;
 }
 
-Points Rotated(const Points& pts, double cx, double cy, double angle)
-{
-    const double c = std::cos(angle), s = std::sin(angle);
-    Points out;
-    out.reserve(pts.size());
-    for (const auto& [x, y] : pts) out.emplace_back(cx + (x - cx) * c - (y - cy) * s, cy + (x - cx) * s + (y - cy) * c);
-    return out;
-}
-
 // A bar of `length` x `width` centred on (cx, cy), turned by `angle`.
 Points Bar(double cx, double cy, double length, double width, double angle)
 {
     const double l = length / 2, w = width / 2;
-    return Rotated({{cx - l, cy - w}, {cx + l, cy - w}, {cx + l, cy + w}, {cx - l, cy + w}}, cx, cy, angle);
+    return TurnedAbout({{cx - l, cy - w}, {cx + l, cy - w}, {cx + l, cy + w}, {cx - l, cy + w}}, cx, cy, angle);
 }
 
 // ---------------------------------------------------------------------------
@@ -107,7 +88,7 @@ Points Tongue(double cx, double base, double w, double h, double sway, double ph
 
 // A flame: red at its edge, orange, yellow and a white heart low inside,
 // all in one layer.
-void Flame(ThingPainter& p, double cx, double base, double w, double h, double sway, double phase, int layer,
+void Flame(Painter& p, double cx, double base, double w, double h, double sway, double phase, int layer,
            bool heart = true)
 {
     p.Polygon(Tongue(cx, base, w, h, sway, phase), Fire(kFireRed), layer);
@@ -121,7 +102,7 @@ void Flame(ThingPainter& p, double cx, double base, double w, double h, double s
 
 // A ball of fire of radius r: a ring of tongues pointing outwards round an
 // orange and yellow middle; `seed` varies its ragged edge.
-void Fireball(ThingPainter& p, double cx, double cy, double r, int seed, int layer)
+void Fireball(Painter& p, double cx, double cy, double r, int seed, int layer)
 {
     const int tongues = 7;
     for (int k = 0; k < tongues; ++k) {
@@ -129,7 +110,7 @@ void Fireball(ThingPainter& p, double cx, double cy, double r, int seed, int lay
         const double len = r * (0.55 + 0.5 * Noise(seed, k, 1));
         // A tongue pointing along `a` from near the middle.
         Points t = Tongue(cx, cy, r * 0.9, r * 0.45 + len, 0, seed + k);
-        p.Polygon(Rotated(t, cx, cy, a + kPi / 2), Fire(kFireRed), layer);
+        p.Polygon(TurnedAbout(t, cx, cy, a + kPi / 2), Fire(kFireRed), layer);
     }
     p.Ellipse(cx, cy, r, r * 0.92, Fire(kFireRed), layer);
     p.Ellipse(cx - r * 0.08, cy - r * 0.08, r * 0.74, r * 0.68, Fire(kFireOrange), layer);
@@ -138,7 +119,7 @@ void Fireball(ThingPainter& p, double cx, double cy, double r, int seed, int lay
 }
 
 // Sparks and embers flying from (cx, cy): `count` of them out to `reach`.
-void Sparks(ThingPainter& p, double cx, double cy, double reach, int count, int seed, bool embers = false)
+void Sparks(Painter& p, double cx, double cy, double reach, int count, int seed, bool embers = false)
 {
     for (int k = 0; k < count; ++k) {
         const double a = 2 * kPi * Noise(seed, k, 7), d = reach * (0.45 + 0.55 * Noise(seed, k, 8));
@@ -173,7 +154,7 @@ struct Blob {
 
 // Draws what `src` holds over everything drawn on `p` so far (pixels
 // drawn later lie over shapes): flames in front of smoke.
-void Stamp(ThingPainter& p, ThingPainter& src)
+void Stamp(Painter& p, Painter& src)
 {
     const std::vector<UInt16> px = src.Pixels();
     for (int y = 0; y < src.Height(); ++y)
@@ -183,7 +164,7 @@ void Stamp(ThingPainter& p, ThingPainter& src)
 
 // Draws `src` over `p` with only `keep` (0 .. 1) of its pixels, the others
 // dropped in a scattered order; `seed` varies the order.
-void Dissolve(ThingPainter& p, ThingPainter& src, double keep, int seed)
+void Dissolve(Painter& p, Painter& src, double keep, int seed)
 {
     const std::vector<UInt16> px = src.Pixels();
     for (int y = 0; y < src.Height(); ++y)
@@ -196,7 +177,7 @@ void Dissolve(ThingPainter& p, ThingPainter& src, double keep, int seed)
 // puff lit from the upper left on its own, a shadow where it meets a puff
 // in front of it, the cloud's rim in the rim tone; `thin` (0 .. 1) dithers
 // it away, the puffs' edges first, all of it at 1.
-void Cloud(ThingPainter& p, const std::vector<Blob>& blobs, const CloudTones& c, double thin)
+void Cloud(Painter& p, const std::vector<Blob>& blobs, const CloudTones& c, double thin)
 {
     const int w = p.Width(), h = p.Height();
     // The front puff at each pixel (-1: none) and how far out in it (0 .. 1).
@@ -244,8 +225,7 @@ std::vector<Blob> PuffBlobs(double cx, double cy, double r, int lobes, int seed)
 
 // A cloud that spreads and thins as `t` goes from 0 to 1: one dense puff at
 // first, its lobes drifting apart and dithering away at the end.
-void SpreadingCloud(ThingPainter& p, double cx, double cy, double r0, double r1, double t, int seed,
-                    const CloudTones& tones)
+void SpreadingCloud(Painter& p, double cx, double cy, double r0, double r1, double t, int seed, const CloudTones& tones)
 {
     const double r = r0 + (r1 - r0) * std::sqrt(t);
     std::vector<Blob> blobs = PuffBlobs(cx, cy, r, 6, seed);
@@ -266,7 +246,7 @@ void SpreadingCloud(ThingPainter& p, double cx, double cy, double r0, double r1,
 
 // A soft round light of radius r: solid to 70% of it, then dithered ever
 // more thinly to its rim; no outline.
-void Halo(ThingPainter& p, double cx, double cy, double rx, double ry, UInt16 inner, UInt16 middle, UInt16 outer)
+void Halo(Painter& p, double cx, double cy, double rx, double ry, UInt16 inner, UInt16 middle, UInt16 outer)
 {
     for (int y = 0; y < p.Height(); ++y)
         for (int x = 0; x < p.Width(); ++x) {
@@ -281,8 +261,7 @@ void Halo(ThingPainter& p, double cx, double cy, double rx, double ry, UInt16 in
 }
 
 // A burst of light: a white heart, rays of `rays` points, a dithered rim.
-void Starburst(ThingPainter& p, double cx, double cy, double r, int rays, double turn, UInt16 heart, UInt16 body,
-               UInt16 rim)
+void Starburst(Painter& p, double cx, double cy, double r, int rays, double turn, UInt16 heart, UInt16 body, UInt16 rim)
 {
     Halo(p, cx, cy, r * 0.62, r * 0.62, heart, body, rim);
     for (int k = 0; k < rays; ++k) {
@@ -312,7 +291,7 @@ HeroLook HeroColours()
 
 // The hero standing with his feet on `floor`, his middle at cx, squeezed
 // sideways to `sx` of his width; `armsUp` raises his arms.
-void HeroFigure(ThingPainter& p, double cx, double floor, double sx, const HeroLook& c, bool armsUp, int layer)
+void HeroFigure(Painter& p, double cx, double floor, double sx, const HeroLook& c, bool armsUp, int layer)
 {
     auto X = [&](double dx) { return cx + dx * sx; };
     const double top = floor - 29;
@@ -345,7 +324,7 @@ void HeroFigure(ThingPainter& p, double cx, double floor, double sx, const HeroL
 
 // The wizard's fire on the floor: two crossed logs and three tongues of
 // flame flickering through four frames.
-void DrawFire(ThingPainter& p, int index, int)
+void DrawFire(Painter& p, int index, int)
 {
     const double w = p.Width(), h = p.Height(), cx = w / 2, base = h - 5;
     p.Capsule(cx - 11, h - 3, cx + 8, h - 6, 2.2, 2.2, materials::Wood(), 0);
@@ -360,7 +339,7 @@ void DrawFire(ThingPainter& p, int index, int)
 
 // A splash of water: a crown rising round a column, the drops thrown out
 // and falling back, rings on the water at the end.
-void DrawSplash(ThingPainter& p, int index, int count)
+void DrawSplash(Painter& p, int index, int count)
 {
     const double w = p.Width(), h = p.Height(), cx = w / 2, base = h - 3;
     const double t = Progress(index, count);
@@ -392,7 +371,7 @@ void DrawSplash(ThingPainter& p, int index, int count)
 }
 
 // Dust (frames 0-3) and smoke (4-7): a puff that spreads and thins.
-void DrawPuff(ThingPainter& p, int index, int)
+void DrawPuff(Painter& p, int index, int)
 {
     const double w = p.Width(), h = p.Height();
     const bool smoke = index >= 4;
@@ -403,7 +382,7 @@ void DrawPuff(ThingPainter& p, int index, int)
 
 // Killed by a shock: his body lit blue-white, his bones showing through,
 // sparks jumping round him (the game flickers the frame's brightness).
-void DrawShock(ThingPainter& p, int, int)
+void DrawShock(Painter& p, int, int)
 {
     const double w = p.Width(), h = p.Height(), cx = w / 2, floor = h - 1;
     const Shades glow = ShadesOf(195, 0.45, 0.92);
@@ -432,7 +411,7 @@ void DrawShock(ThingPainter& p, int, int)
 }
 
 // Burnt: his shape charred black, flames licking up it, embers round him.
-void DrawBurn(ThingPainter& p, int, int)
+void DrawBurn(Painter& p, int, int)
 {
     const double w = p.Width(), h = p.Height(), cx = w / 2, floor = h - 1;
     const Shades ash = ShadesOf(20, 0.35, 0.22);
@@ -445,7 +424,7 @@ void DrawBurn(ThingPainter& p, int, int)
 
 // The bones: a skeleton standing where he was, whose knees give, which
 // tumbles and lies in a heap by the last frame.
-void DrawBones(ThingPainter& p, int index, int count)
+void DrawBones(Painter& p, int index, int count)
 {
     const double w = p.Width(), h = p.Height(), cx = w / 2, floor = h - 2;
     const double t = std::pow(Progress(index, count), 1.3);
@@ -487,13 +466,13 @@ void DrawBones(ThingPainter& p, int index, int count)
 
 // The teleport: the hero drawn thinner and thinner into a column of light
 // and a cloud of glints (the game runs it backwards for the arrival).
-void DrawTeleport(ThingPainter& p, int index, int count)
+void DrawTeleport(Painter& p, int index, int count)
 {
     const double w = p.Width(), h = p.Height(), cx = w / 2, floor = h - 1;
     const double t = Progress(index, count);
     const UInt16 light = Rgb15(28, 30, 31), glint = Rgb15(31, 31, 24);
     // He breaks up into scattered pixels, fewer every frame.
-    ThingPainter hero(p.Width(), p.Height());
+    Painter hero(p.Width(), p.Height());
     HeroFigure(hero, cx, floor, 1.0, HeroColours(), false, 0);
     Dissolve(p, hero, 1.0 - std::pow(t, 0.8) * 1.05, 3);
     // The column of light: widest in the middle of the change.
@@ -513,7 +492,7 @@ void DrawTeleport(ThingPainter& p, int index, int count)
 
 // An explosion's arm of flame: a spark, a growing ball, its full burst, the
 // ball breaking into flames and smoke, last smoke and embers.
-void DrawBombFire(ThingPainter& p, int index, int)
+void DrawBombFire(Painter& p, int index, int)
 {
     const double w = p.Width(), h = p.Height(), cx = w / 2, cy = h / 2;
     switch (index) {
@@ -529,7 +508,7 @@ void DrawBombFire(ThingPainter& p, int index, int)
     case 3:
         Cloud(p, PuffBlobs(cx + 2, cy - 4, 9, 5, 4), SmokeTones(0.4), 0);
         {
-            ThingPainter flames(p.Width(), p.Height());
+            Painter flames(p.Width(), p.Height());
             Flame(flames, cx - 5, cy + 9, 9, 14, -2, 1, 1);
             Flame(flames, cx + 5, cy + 8, 8, 12, 2, 3, 2);
             Stamp(p, flames);
@@ -545,7 +524,7 @@ void DrawBombFire(ThingPainter& p, int index, int)
 
 // A bomb going off: the flash that breaks it with its pieces, the ball of
 // fire, the smoke left hanging.
-void DrawBombExpl(ThingPainter& p, int index, int)
+void DrawBombExpl(Painter& p, int index, int)
 {
     const double w = p.Width(), h = p.Height(), cx = w / 2, cy = h / 2 + 2;
     if (index == 0) {
@@ -561,7 +540,7 @@ void DrawBombExpl(ThingPainter& p, int index, int)
         Sparks(p, cx, cy, 15, 8, 9);
     } else {
         Cloud(p, PuffBlobs(cx, cy - 4, 12, 6, 25), SmokeTones(0.35), 0);
-        ThingPainter flame(p.Width(), p.Height());
+        Painter flame(p.Width(), p.Height());
         Flame(flame, cx, cy + 9, 8, 10, 1, 2, 7, false);
         Stamp(p, flame);
         Sparks(p, cx, cy, 14, 6, 13, true);
@@ -569,7 +548,7 @@ void DrawBombExpl(ThingPainter& p, int index, int)
 }
 
 // A fuse fizzling out: sparks spitting from a point, a thread of smoke.
-void DrawFizzle(ThingPainter& p, int index, int count)
+void DrawFizzle(Painter& p, int index, int count)
 {
     const double w = p.Width(), h = p.Height(), cx = w / 2, cy = h / 2 + 4;
     const double t = Progress(index, count);
@@ -587,7 +566,7 @@ void DrawFizzle(ThingPainter& p, int index, int count)
 }
 
 // A rising puff of smoke: small and dark, then larger, paler and thin.
-void DrawSmokePuff(ThingPainter& p, int index, int count)
+void DrawSmokePuff(Painter& p, int index, int count)
 {
     const double w = p.Width(), h = p.Height();
     const double t = Progress(index, count);
@@ -595,7 +574,7 @@ void DrawSmokePuff(ThingPainter& p, int index, int count)
 }
 
 // A drifting smoke cloud, dense for six frames and then breaking up.
-void DrawSmokeCloud(ThingPainter& p, int index, int count)
+void DrawSmokeCloud(Painter& p, int index, int count)
 {
     const double w = p.Width(), h = p.Height();
     const double t = Progress(index, count);
@@ -604,7 +583,7 @@ void DrawSmokeCloud(ThingPainter& p, int index, int count)
 }
 
 // A flash of light: a white heart and eight rays.
-void DrawFlash(ThingPainter& p, int, int)
+void DrawFlash(Painter& p, int, int)
 {
     const double w = p.Width(), h = p.Height();
     Starburst(p, w / 2, h / 2, std::min(w, h) / 2 - 1, 8, kPi / 8, Rgb15(31, 31, 31), Rgb15(31, 31, 22),
@@ -613,14 +592,14 @@ void DrawFlash(ThingPainter& p, int, int)
 
 // The halo round a light (the game paints it in the light's colour): a round
 // glow fading out at its rim.
-void DrawGlow(ThingPainter& p, int, int)
+void DrawGlow(Painter& p, int, int)
 {
     const double w = p.Width(), h = p.Height();
     Halo(p, w / 2, h / 2, w / 2 - 1, h / 2 - 1, Rgb15(31, 31, 24), Rgb15(31, 29, 16), Rgb15(30, 24, 10));
 }
 
 // A small flame drifting in the air.
-void DrawSmallFire(ThingPainter& p, int, int)
+void DrawSmallFire(Painter& p, int, int)
 {
     const double w = p.Width(), h = p.Height();
     Flame(p, w / 2 - 6, h - 12, 9, 14, -2, 2.5, 0, false);
@@ -630,7 +609,7 @@ void DrawSmallFire(ThingPainter& p, int, int)
 }
 
 // Pieces of a broken bottle: four shards of glass.
-void DrawGlass(ThingPainter& p, int index, int)
+void DrawGlass(Painter& p, int index, int)
 {
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0;
     static const Points kShards[] = {
@@ -650,7 +629,7 @@ void DrawGlass(ThingPainter& p, int index, int)
 }
 
 // Broken boards: four splinters of wood at different turns.
-void DrawWood(ThingPainter& p, int index, int)
+void DrawWood(Painter& p, int index, int)
 {
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0;
     const double angle = index * kPi / 4 + 0.2, len = 18 - (index % 2) * 5;
@@ -665,7 +644,7 @@ void DrawWood(ThingPainter& p, int index, int)
 }
 
 // A falling leaf, with its stalk and middle vein.
-void DrawLeaf(ThingPainter& p, int, int)
+void DrawLeaf(Painter& p, int, int)
 {
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0;
     const Shades leaf = ShadesOf(88, 0.62, 0.62);
@@ -675,14 +654,14 @@ void DrawLeaf(ThingPainter& p, int, int)
         const double r = 1 - 0.35 * std::fabs(std::sin(a));  // pointed at both ends
         shape.emplace_back(cx + std::cos(a) * 6 * r, cy + std::sin(a) * 3.2 * r);
     }
-    p.Polygon(Rotated(shape, cx, cy, -0.5), leaf, 0);
+    p.Polygon(TurnedAbout(shape, cx, cy, -0.5), leaf, 0);
     p.Line(int(cx - 5), int(cy + 3), int(cx + 4), int(cy - 2), leaf.tone[1]);
     p.Line(int(cx - 8), int(cy + 4), int(cx - 6), int(cy + 3), leaf.Outline());
 }
 
 // The training's marker: a gold arrow pointing down at the place, turning
 // about its upright axis over its sixteen frames.
-void DrawMarker(ThingPainter& p, int index, int count)
+void DrawMarker(Painter& p, int index, int count)
 {
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0;
     const double turn = std::cos(2 * kPi * index / std::max(count, 1));
@@ -707,7 +686,7 @@ void DrawMarker(ThingPainter& p, int index, int count)
 
 // The exit marker: a green arrow pointing the way out (right; the game
 // mirrors it for a left exit).
-void DrawExitMark(ThingPainter& p, int, int)
+void DrawExitMark(Painter& p, int, int)
 {
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0;
     const Shades green = ShadesOf(115, 0.65, 0.78);
@@ -723,7 +702,7 @@ void DrawExitMark(ThingPainter& p, int, int)
 }
 
 // The cancel icon: a red ring crossed by a bar.
-void DrawCancelIcon(ThingPainter& p, int, int)
+void DrawCancelIcon(Painter& p, int, int)
 {
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0, r = std::min(p.Width(), p.Height()) / 2.0 - 4;
     const Shades red = ShadesOf(2, 0.8, 0.78);
@@ -743,7 +722,7 @@ void DrawCancelIcon(ThingPainter& p, int, int)
 }
 
 // A torch on the wall: its iron cup on a wooden handle, the flame flickering.
-void DrawTorch(ThingPainter& p, int index, int)
+void DrawTorch(Painter& p, int index, int)
 {
     const double w = p.Width(), h = p.Height(), cx = w / 2;
     p.Capsule(cx, h - 3, cx, h - 15, 1.8, 2.2, materials::Wood(), 0);
@@ -755,7 +734,7 @@ void DrawTorch(ThingPainter& p, int index, int)
 
 // A flame alone (a torch's in the castle wall, a candle's): standing on its
 // base, the middle of the frame's bottom, flickering.
-void DrawFlame(ThingPainter& p, int index, int)
+void DrawFlame(Painter& p, int index, int)
 {
     const double w = p.Width(), h = p.Height(), cx = w / 2;
     const double sway = std::sin(index * 1.6 + 0.5) * 3;
@@ -765,7 +744,7 @@ void DrawFlame(ThingPainter& p, int index, int)
 // The candles on the villain's chandelier: one upright with its wick on
 // frame 0, then turned over as they fly from the crash; each lies on the
 // frame's bottom.
-void DrawCandle(ThingPainter& p, int index, int)
+void DrawCandle(Painter& p, int index, int)
 {
     const double w = p.Width(), h = p.Height();
     const double angle = index * kPi / 4;
@@ -784,7 +763,7 @@ void DrawCandle(ThingPainter& p, int index, int)
 }
 
 // A face of flame on the villain's head (it fades out in the game).
-void DrawFireFace(ThingPainter& p, int, int)
+void DrawFireFace(Painter& p, int, int)
 {
     const double cx = 22, base = 24;
     Flame(p, cx - 7, base, 10, 16, -3, 0.5, 0, false);
@@ -795,7 +774,7 @@ void DrawFireFace(ThingPainter& p, int, int)
 
 // The armour bursting off the freed prince: a burst of white and gold light
 // with pieces flying.
-void DrawMvExplode(ThingPainter& p, int, int)
+void DrawMvExplode(Painter& p, int, int)
 {
     const double w = p.Width(), h = p.Height();
     Starburst(p, w / 2, h / 2, std::min(w, h) / 2 - 1, 12, 0.1, Rgb15(31, 31, 31), Rgb15(31, 28, 16), Rgb15(30, 22, 8));
@@ -803,12 +782,12 @@ void DrawMvExplode(ThingPainter& p, int, int)
     // Plates of armour thrown out, each a bent shard.
     for (int k = 0; k < 6; ++k) {
         const double a = 2 * kPi * (k + 0.5) / 6, x = w / 2 + std::cos(a) * 11, y = h / 2 + std::sin(a) * 17;
-        p.Polygon(Rotated({{x - 3, y - 2}, {x + 3, y - 1}, {x + 2, y + 2}, {x - 2, y + 2}}, x, y, a + k), steel, 0);
+        p.Polygon(TurnedAbout({{x - 3, y - 2}, {x + 3, y - 1}, {x + 2, y + 2}, {x - 2, y + 2}}, x, y, a + k), steel, 0);
     }
 }
 
 // The glow over the beaten villain: a pale violet light.
-void DrawMvGlow(ThingPainter& p, int, int)
+void DrawMvGlow(Painter& p, int, int)
 {
     const double w = p.Width(), h = p.Height();
     Halo(p, w / 2, h / 2, w / 2 - 1, h / 2 - 1, Rgb15(30, 28, 31), Rgb15(24, 18, 30), Rgb15(18, 10, 26));
@@ -818,7 +797,7 @@ void DrawMvGlow(ThingPainter& p, int, int)
 // frame 0 (its planks upright, the lower half of the frame empty over the
 // moat), lowered across the moat by frame 10, foreshortened on the way and
 // wider at its near end, hung on two chains from the gate.
-void DrawDrawbridge(ThingPainter& p, int index, int count)
+void DrawDrawbridge(Painter& p, int index, int count)
 {
     const double w = p.Width(), h = p.Height();
     const double hinge = h / 2, length = h / 2 - 1;

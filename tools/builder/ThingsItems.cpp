@@ -8,60 +8,32 @@
 // that the game's placement of that point on the hand puts the grip there.
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <utility>
 #include <vector>
 
 #include "tools/builder/Drawing.h"
+#include "tools/builder/Geometry.h"
 #include "tools/builder/ThingKit.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-using Pt = std::pair<double, double>;
-
-// A turned coordinate system: `along` runs from the origin at the angle
-// (degrees, clockwise from pointing right, as the screen's y grows down),
-// `across` at right angles to it, to the along axis's right.
-struct Axis {
-    double ox, oy, c, s;
-    Pt operator()(double along, double across) const
-    {
-        return {ox + c * along - s * across, oy + s * along + c * across};
-    }
-};
-
-Axis AxisAt(double ox, double oy, double degrees)
-{
-    const double a = degrees * kPi / 180.0;
-    return Axis{ox, oy, std::cos(a), std::sin(a)};
-}
-
-std::vector<Pt> Turned(const Axis& ax, std::initializer_list<Pt> local)
-{
-    std::vector<Pt> out;
-    for (const Pt& p : local) out.push_back(ax(p.first, p.second));
-    return out;
-}
-
-void Stick(ThingPainter& p, const Axis& ax, double from, double to, double r, const Shades& m, int layer)
+void Stick(Painter& p, const Turn& ax, double from, double to, double r, const Shades& m, int layer)
 {
     const Pt a = ax(from, 0), b = ax(to, 0);
     p.Capsule(a.first, a.second, b.first, b.second, r, r, m, layer);
 }
 
-void Dot(ThingPainter& p, const Pt& at, double r, const Shades& m, int layer)
+void Dot(Painter& p, const Pt& at, double r, const Shades& m, int layer)
 {
     p.Ellipse(at.first, at.second, r, r, m, layer);
 }
 
-void PixelAt(ThingPainter& p, const Pt& at, UInt16 colour)
+void PixelAt(Painter& p, const Pt& at, UInt16 colour)
 {
     p.Pixel(int(std::floor(at.first)), int(std::floor(at.second)), colour);
 }
 
-void LineAt(ThingPainter& p, const Pt& a, const Pt& b, UInt16 colour)
+void LineAt(Painter& p, const Pt& a, const Pt& b, UInt16 colour)
 {
     p.Line(int(std::floor(a.first)), int(std::floor(a.second)), int(std::floor(b.first)), int(std::floor(b.second)),
            colour);
@@ -90,17 +62,17 @@ Shades DarkIron()
 // ---------------------------------------------------------------------------
 // Swung weapons, drawn about their grip
 
-void Sword(ThingPainter& p, const Axis& ax)
+void Sword(Painter& p, const Turn& ax)
 {
     const Shades gold = materials::Gold(), steel = Steel();
     Dot(p, ax(-5, 0), 1.6, gold, 2);
     Stick(p, ax, -4, 0, 1.1, Leather(), 1);
-    p.Polygon(Turned(ax, {{0, -4}, {1.6, -4}, {1.6, 4}, {0, 4}}), gold, 2);
-    p.Polygon(Turned(ax, {{1.6, -1.9}, {15, -1.7}, {18.5, 0}, {15, 1.7}, {1.6, 1.9}}), steel, 0);
+    p.Polygon(ax({{0, -4}, {1.6, -4}, {1.6, 4}, {0, 4}}), gold, 2);
+    p.Polygon(ax({{1.6, -1.9}, {15, -1.7}, {18.5, 0}, {15, 1.7}, {1.6, 1.9}}), steel, 0);
     LineAt(p, ax(3, -0.2), ax(14, -0.2), steel.tone[4]);
 }
 
-void Mace(ThingPainter& p, const Axis& ax)
+void Mace(Painter& p, const Turn& ax)
 {
     const Shades iron = materials::Iron();
     Stick(p, ax, -4, 9, 1.2, materials::Wood(), 0);
@@ -108,32 +80,32 @@ void Mace(ThingPainter& p, const Axis& ax)
     for (int k = 0; k < 6; ++k) {
         const double a = k * kPi / 3 + kPi / 6;
         const double ca = std::cos(a), sa = std::sin(a);
-        p.Polygon(Turned(ax, {{12 + 3 * ca - 1.3 * sa, 3 * sa + 1.3 * ca},
-                              {12 + 6.2 * ca, 6.2 * sa},
-                              {12 + 3 * ca + 1.3 * sa, 3 * sa - 1.3 * ca}}),
+        p.Polygon(ax({{12 + 3 * ca - 1.3 * sa, 3 * sa + 1.3 * ca},
+                      {12 + 6.2 * ca, 6.2 * sa},
+                      {12 + 3 * ca + 1.3 * sa, 3 * sa - 1.3 * ca}}),
                   iron, 1);
     }
     Dot(p, ax(12, 0), 3.8, iron, 2);
 }
 
-void Shovel(ThingPainter& p, const Axis& ax)
+void Shovel(Painter& p, const Turn& ax)
 {
     const Shades iron = DarkIron(), wood = materials::Wood();
     Stick(p, ax, -5, 12, 1.0, wood, 0);
     p.Capsule(ax(-5, -2.4).first, ax(-5, -2.4).second, ax(-5, 2.4).first, ax(-5, 2.4).second, 1, 1, wood, 1);
-    p.Polygon(Turned(ax, {{11, -3.6}, {17, -4}, {20.5, 0}, {17, 4}, {11, 3.6}}), iron, 1);
+    p.Polygon(ax({{11, -3.6}, {17, -4}, {20.5, 0}, {17, 4}, {11, 3.6}}), iron, 1);
     Stick(p, ax, 9, 12, 1.6, iron, 2);
 }
 
-void Hammer(ThingPainter& p, const Axis& ax)
+void Hammer(Painter& p, const Turn& ax)
 {
     const Shades iron = materials::Iron();
     Stick(p, ax, -4, 12, 1.2, materials::Wood(), 0);
-    p.Polygon(Turned(ax, {{9.5, -5.5}, {15, -5}, {15, 5}, {9.5, 5.5}}), iron, 1);
-    p.Polygon(Turned(ax, {{10.5, -7.5}, {14, -7.5}, {14, -5}, {10.5, -5}}), iron, 2);
+    p.Polygon(ax({{9.5, -5.5}, {15, -5}, {15, 5}, {9.5, 5.5}}), iron, 1);
+    p.Polygon(ax({{10.5, -7.5}, {14, -7.5}, {14, -5}, {10.5, -5}}), iron, 2);
 }
 
-using WeaponShape = void (*)(ThingPainter&, const Axis&);
+using WeaponShape = void (*)(Painter&, const Turn&);
 
 // The grip of the swung weapons (align point 0 of their arrays).
 constexpr double kGripX = 9, kGripY = 25;
@@ -151,51 +123,51 @@ constexpr double kStrikeGripX = 0.5;
 // floor where it was left).
 constexpr double kWeaponAngles[17] = {-90, -90, -60, -60, -100, -45, 8, 13, -75, 6, -105, -20, -50, -42, -58, -30, 0};
 
-void DrawWeapon(ThingPainter& p, int index, WeaponShape shape, double lyingFirst)
+void DrawWeapon(Painter& p, int index, WeaponShape shape, double lyingFirst)
 {
     if (index == 16) {
         // Flat along the bottom, its length centred across the frame.
-        shape(p, AxisAt(p.Width() / 2.0 - 7.5, p.Height() - 5.5, 0));
+        shape(p, TurnBy(Rad(0), p.Width() / 2.0 - 7.5, p.Height() - 5.5));
         return;
     }
     const double angle = index == 1 ? lyingFirst : kWeaponAngles[index % 17];
-    shape(p, AxisAt(index == 9 ? kStrikeGripX : kGripX, kGripY, angle));
+    shape(p, TurnBy(Rad(angle), index == 9 ? kStrikeGripX : kGripX, kGripY));
 }
 
-void DrawSword(ThingPainter& p, int index, int)
+void DrawSword(Painter& p, int index, int)
 {
     // The sword lies in frame 1 (the others lie in 9): nearly flat.
     DrawWeapon(p, index, Sword, 8);
 }
-void DrawMace(ThingPainter& p, int index, int)
+void DrawMace(Painter& p, int index, int)
 {
     DrawWeapon(p, index, Mace, -90);
 }
-void DrawShovel(ThingPainter& p, int index, int)
+void DrawShovel(Painter& p, int index, int)
 {
     DrawWeapon(p, index, Shovel, -90);
 }
-void DrawHammer(ThingPainter& p, int index, int)
+void DrawHammer(Painter& p, int index, int)
 {
     DrawWeapon(p, index, Hammer, -90);
 }
 
 // The cook's cleaver: frame 1 a half quarter on from frame 0, about the
 // frame's centre (the game turns it on by quarters as it flies).
-void DrawKnife(ThingPainter& p, int index, int)
+void DrawKnife(Painter& p, int index, int)
 {
-    const Axis ax = AxisAt(p.Width() / 2.0, p.Height() / 2.0, index == 0 ? 0 : 45);
+    const Turn ax = TurnBy(Rad(index == 0 ? 0 : 45), p.Width() / 2.0, p.Height() / 2.0);
     Stick(p, ax, -11, -4, 1.4, materials::Wood(), 0);
-    p.Polygon(Turned(ax, {{-4, -2.5}, {10, -3}, {10.5, 6}, {-4, 5}}), Steel(), 1);
+    p.Polygon(ax({{-4, -2.5}, {10, -3}, {10.5, 6}, {-4, 5}}), Steel(), 1);
     PixelAt(p, ax(7.5, -0.5), DarkIron().tone[1]);
 }
 
 // The crossbow, held level by its stock: its prod across the front, the
 // string drawn back. 1 and 3 tip it up and down as he runs; 4 lies flat.
-void Crossbow(ThingPainter& p, const Axis& ax, bool flat)
+void Crossbow(Painter& p, const Turn& ax, bool flat)
 {
     const Shades wood = materials::Wood(), iron = materials::Iron();
-    p.Polygon(Turned(ax, {{-8, -1.5}, {13, -1.2}, {13, 1.2}, {-2, 1.5}, {-5, 3.5}, {-8, 3.5}}), wood, 1);
+    p.Polygon(ax({{-8, -1.5}, {13, -1.2}, {13, 1.2}, {-2, 1.5}, {-5, 3.5}, {-8, 3.5}}), wood, 1);
     Stick(p, ax, 0, 0.5, 1.0, wood, 2);
     const double reach = flat ? 3 : 9;
     const Pt top = ax(11, -reach), bottom = ax(11, reach), mid = ax(13.5, 0);
@@ -207,14 +179,14 @@ void Crossbow(ThingPainter& p, const Axis& ax, bool flat)
     LineAt(p, ax(6, -0.8), ax(12, -0.8), iron.tone[4]);
 }
 
-void DrawCrossbow(ThingPainter& p, int index, int)
+void DrawCrossbow(Painter& p, int index, int)
 {
     if (index == 4) {
-        Crossbow(p, AxisAt(p.Width() / 2.0 - 2, p.Height() - 6.0, 0), true);
+        Crossbow(p, TurnBy(Rad(0), p.Width() / 2.0 - 2, p.Height() - 6.0), true);
         return;
     }
     constexpr double kTilt[4] = {0, -8, 0, 8};
-    Crossbow(p, AxisAt(10, 18, kTilt[index % 4]), false);
+    Crossbow(p, TurnBy(Rad(kTilt[index % 4]), 10, 18), false);
 }
 
 // ---------------------------------------------------------------------------
@@ -223,7 +195,7 @@ void DrawCrossbow(ThingPainter& p, int index, int)
 // it from behind over the head to the strike in front; 0 and 6 are also
 // the low frames of a duck, 7 the ball on the floor as he picks it up.
 
-void SpikedBall(ThingPainter& p, double x, double y, double r)
+void SpikedBall(Painter& p, double x, double y, double r)
 {
     const Shades iron = DarkIron();
     for (int k = 0; k < 8; ++k) {
@@ -237,7 +209,7 @@ void SpikedBall(ThingPainter& p, double x, double y, double r)
     p.Ellipse(x, y, r, r, iron, 2);
 }
 
-void Chain(ThingPainter& p, double x0, double y0, double x1, double y1)
+void Chain(Painter& p, double x0, double y0, double x1, double y1)
 {
     const Shades iron = materials::Iron();
     const double len = std::hypot(x1 - x0, y1 - y0);
@@ -248,7 +220,7 @@ void Chain(ThingPainter& p, double x0, double y0, double x1, double y1)
     }
 }
 
-void MorningStar(ThingPainter& p, double hx, double hy, double bx, double by)
+void MorningStar(Painter& p, double hx, double hy, double bx, double by)
 {
     const double d = std::max(1.0, std::hypot(bx - hx, by - hy));
     const double ux = (bx - hx) / d, uy = (by - hy) / d;
@@ -259,7 +231,7 @@ void MorningStar(ThingPainter& p, double hx, double hy, double bx, double by)
     SpikedBall(p, bx, by, 3.6);
 }
 
-void DrawMorningStar(ThingPainter& p, int index, int)
+void DrawMorningStar(Painter& p, int index, int)
 {
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0;
     struct Pose {
@@ -280,7 +252,7 @@ void DrawMorningStar(ThingPainter& p, int index, int)
 }
 
 // Lying on the floor: the handle and chain along it, the ball at rest.
-void DrawMorningStarFloor(ThingPainter& p, int, int)
+void DrawMorningStarFloor(Painter& p, int, int)
 {
     const double y = p.Height() - 6.0;
     p.Capsule(6, y + 1.5, 11, y + 1.5, 1.3, 1.3, materials::Wood(), 0);
@@ -293,7 +265,7 @@ void DrawMorningStarFloor(ThingPainter& p, int, int)
 // drawn as a chain of beads along a curve. 0 hangs at rest, 1 to 6 wind up
 // overhead and crack forward, 7 lashes out straight, 8 falls loose, 9 to 15
 // lie and curl as its owner gets up.
-void Lash(ThingPainter& p, const std::vector<Pt>& points)
+void Lash(Painter& p, const Points& points)
 {
     const Shades leather = Leather();
     const std::size_t n = points.size();
@@ -303,7 +275,7 @@ void Lash(ThingPainter& p, const std::vector<Pt>& points)
     }
 }
 
-void DrawWhip(ThingPainter& p, int index, int)
+void DrawWhip(Painter& p, int index, int)
 {
     const double hx = 8, hy = 12;
     // Each frame's lash: the turn of each segment from the one before, from
@@ -318,9 +290,9 @@ void DrawWhip(ThingPainter& p, int index, int)
                                    {60, 25, 6, 3.2},   {80, -30, 6, 3.0},  {70, -35, 6, 3.0},   {60, -40, 6, 3.0},
                                    {50, -35, 6, 3.0},  {40, -30, 6, 3.0},  {30, -20, 6, 3.2},   {20, -10, 6, 3.4}};
     const Curve& c = kCurves[index % 16];
-    const Axis handle = AxisAt(hx, hy, c.start);
+    const Turn handle = TurnBy(Rad(c.start), hx, hy);
     Stick(p, handle, -4, 1, 1.5, ShadesOf(28, 0.6, 0.30), 1);
-    std::vector<Pt> pts{handle(1, 0)};
+    Points pts{handle(1, 0)};
     double angle = c.start;
     for (int k = 0; k < c.segments; ++k) {
         angle += c.bend;
@@ -344,13 +316,13 @@ void DrawWhip(ThingPainter& p, int index, int)
 // marks on by a share of the pattern's repeat, clockwise (rolling right; the
 // game mirrors them rolling left).
 
-void DrawBoulder(ThingPainter& p, int index, int)
+void DrawBoulder(Painter& p, int index, int)
 {
     const Shades stone = materials::Stone();
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0 + 0.5, r = std::min(cx, cy) - 1.6;
     // A lumpy outline: its bumps turn with it (four-fold, a quarter over
     // the four frames).
-    std::vector<Pt> rim;
+    Points rim;
     const double turn = index * kPi / 8;
     for (int k = 0; k < 24; ++k) {
         const double a = k * 2 * kPi / 24;
@@ -361,7 +333,7 @@ void DrawBoulder(ThingPainter& p, int index, int)
     p.Ellipse(cx - 1, cy - 1, r * 0.82, r * 0.82, stone, 1);
     for (int k = 0; k < 4; ++k) {
         const double a = turn + k * kPi / 2;
-        const Axis ax = AxisAt(cx, cy, a * 180 / kPi);
+        const Turn ax = TurnBy(Rad(a * 180 / kPi), cx, cy);
         LineAt(p, ax(r * 0.25, 0), ax(r * 0.7, r * 0.18), stone.tone[0]);
         PixelAt(p, ax(r * 0.45, -r * 0.35), stone.tone[1]);
         PixelAt(p, ax(r * 0.46, -r * 0.34), stone.tone[1]);
@@ -369,20 +341,20 @@ void DrawBoulder(ThingPainter& p, int index, int)
 }
 
 // A round end with a rim: staves or rings within, turning.
-void RollingEnd(ThingPainter& p, const Shades& rim, const Shades& face)
+void RollingEnd(Painter& p, const Shades& rim, const Shades& face)
 {
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0 + 0.5, r = std::min(cx, cy) - 1.6;
     p.Ellipse(cx, cy, r, r, rim, 0);
     p.Ellipse(cx - 0.5, cy - 0.5, r - 3, r - 3, face, 1);
 }
 
-void DrawBarrel(ThingPainter& p, int index, int)
+void DrawBarrel(Painter& p, int index, int)
 {
     const Shades wood = materials::Wood(), iron = DarkIron();
     RollingEnd(p, iron, wood);
     const double cx = p.Width() / 2.0 - 0.5, cy = p.Height() / 2.0, r = std::min(cx, cy) - 4.5;
     // The lid's planks, a half turn over the four frames.
-    const Axis ax = AxisAt(cx, cy, 90 + index * 45.0);
+    const Turn ax = TurnBy(Rad(90 + index * 45.0), cx, cy);
     for (const double across : {-r * 0.55, 0.0, r * 0.55}) {
         const double half = std::sqrt(std::max(0.0, r * r - (across + r * 0.27) * (across + r * 0.27)));
         LineAt(p, ax(-half, across + r * 0.27), ax(half, across + r * 0.27), wood.tone[0]);
@@ -392,7 +364,7 @@ void DrawBarrel(ThingPainter& p, int index, int)
     PixelAt(p, ax(-r * 0.6, -r * 0.3), iron.tone[4]);
 }
 
-void DrawLogRoll(ThingPainter& p, int index, int)
+void DrawLogRoll(Painter& p, int index, int)
 {
     const Shades bark = ShadesOf(25, 0.45, 0.34), grain = ShadesOf(36, 0.45, 0.72);
     RollingEnd(p, bark, grain);
@@ -405,48 +377,48 @@ void DrawLogRoll(ThingPainter& p, int index, int)
             p.Pixel(int(cx + std::cos(a) * r * k), int(cy + std::sin(a) * r * k), grain.tone[1]);
         }
     }
-    const Axis ax = AxisAt(cx, cy, index * 45.0 + 20);
+    const Turn ax = TurnBy(Rad(index * 45.0 + 20), cx, cy);
     LineAt(p, ax(r * 0.1, 0), ax(r * 0.95, 0.5), bark.tone[0]);
     LineAt(p, ax(-r * 0.2, 0), ax(-r * 0.6, -0.8), grain.tone[1]);
     PixelAt(p, ax(0, 0), bark.tone[1]);
 }
 
-void DrawDrum(ThingPainter& p, int index, int)
+void DrawDrum(Painter& p, int index, int)
 {
     const Shades iron = materials::Iron(), rim = DarkIron();
     RollingEnd(p, rim, iron);
     const double cx = p.Width() / 2.0 - 0.5, cy = p.Height() / 2.0, r = std::min(cx, cy) - 4.5;
     // Rivets round the rim and a dent: a quarter turn over the frames.
     for (int k = 0; k < 8; ++k) {
-        const Axis ax = AxisAt(cx, cy, index * 11.25 + k * 45.0);
+        const Turn ax = TurnBy(Rad(index * 11.25 + k * 45.0), cx, cy);
         PixelAt(p, ax(r + 1.6, 0), iron.tone[4]);
     }
-    const Axis ax = AxisAt(cx, cy, index * 22.5 - 30);
+    const Turn ax = TurnBy(Rad(index * 22.5 - 30), cx, cy);
     Dot(p, ax(r * 0.45, 0), 1.5, rim, 2);
     LineAt(p, ax(-r * 0.6, -r * 0.3), ax(-r * 0.1, -r * 0.6), iron.tone[4]);
 }
 
-void DrawSteelBall(ThingPainter& p, int index, int)
+void DrawSteelBall(Painter& p, int index, int)
 {
     const Shades steel = Steel();
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0 + 0.5, r = std::min(cx, cy) - 2;
     p.Ellipse(cx, cy, r, r, steel, 0);
     // A band of rivets round it turns as it rolls; the shine stays.
     for (int k = 0; k < 4; ++k) {
-        const Axis ax = AxisAt(cx, cy, index * 22.5 + k * 90.0);
+        const Turn ax = TurnBy(Rad(index * 22.5 + k * 90.0), cx, cy);
         Dot(p, ax(r * 0.62, 0), 1.2, DarkIron(), 1);
     }
     p.Ellipse(cx - r * 0.38, cy - r * 0.4, r * 0.22, r * 0.16, ShadesOf(210, 0.05, 0.92), 2);
 }
 
 // The stone ball a spell makes of a rock: grey, veined, turning.
-void DrawStoneBall(ThingPainter& p, int index, int)
+void DrawStoneBall(Painter& p, int index, int)
 {
     const Shades stone = ShadesOf(120, 0.10, 0.58);
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0, r = 10;
     p.Ellipse(cx, cy, r, r, stone, 0);
     for (int k = 0; k < 3; ++k) {
-        const Axis ax = AxisAt(cx, cy, index * 30.0 + k * 120.0);
+        const Turn ax = TurnBy(Rad(index * 30.0 + k * 120.0), cx, cy);
         LineAt(p, ax(2, 0), ax(r - 1.5, 2), stone.tone[1]);
         PixelAt(p, ax(r * 0.5, -r * 0.35), stone.tone[4]);
     }
@@ -457,7 +429,7 @@ void DrawStoneBall(ThingPainter& p, int index, int)
 
 // 0 and 1 stand on their shelf (two bindings), 2 tips and falls, its covers
 // flapping, 3 lies open on the floor.
-void DrawBook(ThingPainter& p, int index, int)
+void DrawBook(Painter& p, int index, int)
 {
     const Shades cover = index == 1 ? ShadesOf(130, 0.55, 0.40) : ShadesOf(355, 0.60, 0.45);
     const Shades paper = ShadesOf(45, 0.15, 0.88);
@@ -485,7 +457,7 @@ void DrawBook(ThingPainter& p, int index, int)
 
 // A pod on its stalk, facing right: 0 shut, then its lips part wider frame
 // by frame until 5 gapes open.
-void DrawPlantPod(ThingPainter& p, int index, int count)
+void DrawPlantPod(Painter& p, int index, int count)
 {
     const Shades stalk = ShadesOf(100, 0.55, 0.40), pod = ShadesOf(85, 0.60, 0.55), mouth = ShadesOf(345, 0.60, 0.55);
     const double w = p.Width(), h = p.Height();
@@ -495,8 +467,8 @@ void DrawPlantPod(ThingPainter& p, int index, int count)
     const double cx = w / 2, cy = h - 18;
     const double gape = open * 45;  // degrees each lip turns from shut
     for (const int side : {-1, 1}) {
-        const Axis ax = AxisAt(cx - 4, cy, side * gape * 0.9);
-        p.Polygon(Turned(ax, {{0, 0}, {6, side * 7.5}, {13, side * 3}, {14, 0}}), pod, 1);
+        const Turn ax = TurnBy(Rad(side * gape * 0.9), cx - 4, cy);
+        p.Polygon(ax({{0, 0}, {6, side * 7.5}, {13, side * 3}, {14, 0}}), pod, 1);
     }
     if (index > 0) p.Ellipse(cx - 1, cy, 2 + open * 4, 1 + open * 4, mouth, 0);
     for (int k = 0; k < 3 && index > 1; ++k)
@@ -506,7 +478,7 @@ void DrawPlantPod(ThingPainter& p, int index, int count)
 // ---------------------------------------------------------------------------
 // Bolts, rocks and bombs
 
-void Bolt(ThingPainter& p, double x0, double y, double x1)
+void Bolt(Painter& p, double x0, double y, double x1)
 {
     const Shades wood = materials::Wood(), iron = materials::Iron(), vane = ShadesOf(0, 0.60, 0.60);
     p.Capsule(x0, y, x1 - 3, y, 0.8, 0.8, wood, 0);
@@ -514,14 +486,14 @@ void Bolt(ThingPainter& p, double x0, double y, double x1)
     p.Polygon({{x0 - 1, y - 3}, {x0 + 4, y - 0.5}, {x0 + 4, y + 0.5}, {x0 - 1, y + 3}}, vane, 1);
 }
 
-void DrawArrow(ThingPainter& p, int, int)
+void DrawArrow(Painter& p, int, int)
 {
     Bolt(p, 4, p.Height() / 2.0, p.Width() - 3);
 }
 
 // Stuck in a wall ahead (its point sunk at the frame's right edge), the tail
 // quivering: up, level, down.
-void DrawArrowStick(ThingPainter& p, int index, int)
+void DrawArrowStick(Painter& p, int index, int)
 {
     const double y = p.Height() / 2.0, tail = (index == 0 ? -2.0 : index == 2 ? 2.0 : 0.0);
     const Shades wood = materials::Wood(), vane = ShadesOf(0, 0.60, 0.60);
@@ -531,7 +503,7 @@ void DrawArrowStick(ThingPainter& p, int index, int)
               vane, 1);
 }
 
-void DrawRock(ThingPainter& p, int, int)
+void DrawRock(Painter& p, int, int)
 {
     const Shades stone = materials::Stone();
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0;
@@ -551,7 +523,7 @@ void DrawRock(ThingPainter& p, int, int)
 // the frame's top (align point 0, where the sparks fly). The lit bomb's
 // frames are shorter as the fuse burns down (their bottoms kept), so the
 // tip comes down with the frame's top.
-void Bomb(ThingPainter& p, double cx, double bottom, double fuseTop, double lean)
+void Bomb(Painter& p, double cx, double bottom, double fuseTop, double lean)
 {
     const Shades body = ShadesOf(230, 0.25, 0.30), fuse = materials::Rope(), iron = materials::Iron();
     const double r = 7;
@@ -572,13 +544,13 @@ void Bomb(ThingPainter& p, double cx, double bottom, double fuseTop, double lean
 // The bomb's fuse tip (its arrays' align point 0), from the frame's top-left.
 constexpr double kFuseX = 16, kFuseY = 2;
 
-void DrawBomb(ThingPainter& p, int, int)
+void DrawBomb(Painter& p, int, int)
 {
     Bomb(p, kFuseX, p.Height() - 1.5, kFuseY, 1.5);
 }
 
 // Falling, the fuse streams back above it, flicking from side to side.
-void DrawBombFall(ThingPainter& p, int index, int)
+void DrawBombFall(Painter& p, int index, int)
 {
     Bomb(p, kFuseX, p.Height() - 1.5, kFuseY, index == 0 ? 2.5 : -2.5);
 }
@@ -586,30 +558,30 @@ void DrawBombFall(ThingPainter& p, int index, int)
 // ---------------------------------------------------------------------------
 // Orbs and shine
 
-void Orb(ThingPainter& p, double cx, double cy, double r)
+void Orb(Painter& p, double cx, double cy, double r)
 {
     const Shades glass = ShadesOf(205, 0.45, 0.80), core = ShadesOf(195, 0.25, 0.95);
     p.Ellipse(cx, cy, r, r, glass, 0);
     p.Ellipse(cx + r * 0.1, cy + r * 0.1, r * 0.55, r * 0.55, core, 1);
     p.Ellipse(cx - r * 0.45, cy - r * 0.45, r * 0.2, r * 0.14, ShadesOf(190, 0.05, 0.98), 2);
     // A swirl inside.
-    const Axis ax = AxisAt(cx, cy, 0);
+    const Turn ax = TurnBy(Rad(0), cx, cy);
     for (int k = 0; k < 10; ++k) {
         const double a = k * 0.55, rr = r * (0.25 + 0.05 * k);
         PixelAt(p, ax(std::cos(a) * rr, std::sin(a) * rr), glass.tone[4]);
     }
 }
 
-void DrawOrb(ThingPainter& p, int, int)
+void DrawOrb(Painter& p, int, int)
 {
     Orb(p, p.Width() / 2.0, p.Height() / 2.0, std::min(p.Width(), p.Height()) / 2.0 - 2);
 }
 
 // Half an orb: its lower half gone, the cut face flat.
-void DrawHalfOrb(ThingPainter& p, int, int)
+void DrawHalfOrb(Painter& p, int, int)
 {
     const double cx = p.Width() / 2.0, r = p.Width() / 2.0 - 3, base = p.Height() - 6.0;
-    std::vector<Pt> dome;
+    Points dome;
     for (int k = 0; k <= 16; ++k) {
         const double a = kPi + k * kPi / 16;
         dome.push_back({cx + std::cos(a) * r, base + std::sin(a) * r});
@@ -621,7 +593,7 @@ void DrawHalfOrb(ThingPainter& p, int, int)
 
 // A twinkle: a four-pointed star of light, unoutlined, brightest at its
 // heart.
-void DrawOrbShine(ThingPainter& p, int, int)
+void DrawOrbShine(Painter& p, int, int)
 {
     const int cx = p.Width() / 2, cy = p.Height() / 2, l = std::min(cx, cy) - 2;
     const UInt16 pale = Rgb15(20, 26, 31), bright = Rgb15(27, 30, 31), white = Rgb15(31, 31, 31);
@@ -642,13 +614,13 @@ void DrawOrbShine(ThingPainter& p, int, int)
 // Floating and falling logs: a log lying across the frame, its cut end to
 // the right; falling, it tips its far end down and plunges.
 
-void Log(ThingPainter& p, const Axis& ax, double half, double r)
+void Log(Painter& p, const Turn& ax, double half, double r)
 {
     const Shades bark = ShadesOf(25, 0.45, 0.34), grain = ShadesOf(36, 0.45, 0.72);
-    p.Polygon(Turned(ax, {{-half, -r}, {half, -r}, {half, r}, {-half, r}}), bark, 0);
+    p.Polygon(ax({{-half, -r}, {half, -r}, {half, r}, {-half, r}}), bark, 0);
     const Pt end = ax(half, 0);
     // The cut end, seen a little from the side.
-    std::vector<Pt> face;
+    Points face;
     for (int k = 0; k < 16; ++k) {
         const double a = k * 2 * kPi / 16;
         face.push_back(ax(half + std::cos(a) * r * 0.35, std::sin(a) * r));
@@ -661,17 +633,17 @@ void Log(ThingPainter& p, const Axis& ax, double half, double r)
     PixelAt(p, ax(-half * 0.3 + 1, -r * 0.2), bark.tone[0]);
 }
 
-void DrawLogFloat(ThingPainter& p, int, int)
+void DrawLogFloat(Painter& p, int, int)
 {
-    Log(p, AxisAt(p.Width() / 2.0, p.Height() / 2.0, 0), p.Width() / 2.0 - 3, 8);
+    Log(p, TurnBy(Rad(0), p.Width() / 2.0, p.Height() / 2.0), p.Width() / 2.0 - 3, 8);
 }
 
-void DrawLogFall(ThingPainter& p, int index, int)
+void DrawLogFall(Painter& p, int index, int)
 {
     constexpr double kTilt[10] = {6, 14, 24, 36, 50, 64, 76, 84, 88, 90};
     constexpr double kSink[10] = {0, 0, 0, 1, 2, 3, 4, 6, 8, 10};
     const double half = p.Width() / 2.0 - 3;
-    Log(p, AxisAt(p.Width() / 2.0, p.Height() / 2.0 + kSink[index % 10], kTilt[index % 10]),
+    Log(p, TurnBy(Rad(kTilt[index % 10]), p.Width() / 2.0, p.Height() / 2.0 + kSink[index % 10]),
         half * (1 - 0.25 * std::sin(kTilt[index % 10] * kPi / 180)), 8);
 }
 
@@ -679,7 +651,7 @@ void DrawLogFall(ThingPainter& p, int index, int)
 // Armour, powers and the status bar's weapons
 
 // 0 the helmet, 1 the breastplate, 2 the gauntlets, 3 the boots.
-void DrawArmor(ThingPainter& p, int index, int)
+void DrawArmor(Painter& p, int index, int)
 {
     const Shades steel = Steel(), gold = materials::Gold();
     const double cx = p.Width() / 2.0, w = p.Width(), h = p.Height();
@@ -729,7 +701,7 @@ void DrawArmor(ThingPainter& p, int index, int)
 }
 
 // The status bar's powers: 0 the shield's, 1 fire, 2 stone, 3 the orb.
-void DrawPower(ThingPainter& p, int index, int)
+void DrawPower(Painter& p, int index, int)
 {
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0;
     switch (index % 4) {
@@ -773,7 +745,7 @@ void DrawPower(ThingPainter& p, int index, int)
 // The stored weapon's icon, upright (the bar's slot is narrower than the
 // frame): 0 the morning star, 1 mace, 2 hammer, 3 shovel, 4 sword, 5
 // crossbow.
-void DrawWeaponIcon(ThingPainter& p, int index, int)
+void DrawWeaponIcon(Painter& p, int index, int)
 {
     const double cx = p.Width() / 2.0, bottom = p.Height() - 5.0;
     switch (index % 6) {
@@ -782,11 +754,11 @@ void DrawWeaponIcon(ThingPainter& p, int index, int)
         Chain(p, cx, bottom - 9, cx, bottom - 15);
         SpikedBall(p, cx, bottom - 20, 3.8);
         break;
-    case 1: Mace(p, AxisAt(cx, bottom - 1, -90)); break;
-    case 2: Hammer(p, AxisAt(cx, bottom - 1, -90)); break;
-    case 3: Shovel(p, AxisAt(cx, bottom + 1, -90)); break;
-    case 4: Sword(p, AxisAt(cx, bottom - 1, -90)); break;
-    default: Crossbow(p, AxisAt(cx, bottom - 2, -90), false); break;
+    case 1: Mace(p, TurnBy(Rad(-90), cx, bottom - 1)); break;
+    case 2: Hammer(p, TurnBy(Rad(-90), cx, bottom - 1)); break;
+    case 3: Shovel(p, TurnBy(Rad(-90), cx, bottom + 1)); break;
+    case 4: Sword(p, TurnBy(Rad(-90), cx, bottom - 1)); break;
+    default: Crossbow(p, TurnBy(Rad(-90), cx, bottom - 2), false); break;
     }
 }
 
@@ -794,7 +766,7 @@ void DrawWeaponIcon(ThingPainter& p, int index, int)
 // Debris, the rope, treasure and trophies
 
 // Broken pieces, one shape a frame (the game turns and scales them).
-void Chip(ThingPainter& p, int index, const Shades& m, bool brick)
+void Chip(Painter& p, int index, const Shades& m, bool brick)
 {
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0;
     constexpr double kShapes[4][6][2] = {
@@ -803,7 +775,7 @@ void Chip(ThingPainter& p, int index, const Shades& m, bool brick)
         {{-7, -2}, {-1, -4}, {7, -3}, {6, 2}, {0, 3}, {-6, 3}},
         {{-3, -6}, {3, -5}, {4, 0}, {3, 6}, {-2, 5}, {-4, 0}},
     };
-    std::vector<Pt> pts;
+    Points pts;
     for (const auto& k : kShapes[index % 4]) pts.push_back({cx + k[0], cy + k[1]});
     p.Polygon(pts, m, 0);
     if (brick) {
@@ -817,11 +789,11 @@ void Chip(ThingPainter& p, int index, const Shades& m, bool brick)
     }
 }
 
-void DrawStone(ThingPainter& p, int index, int)
+void DrawStone(Painter& p, int index, int)
 {
     Chip(p, index, materials::Stone(), false);
 }
-void DrawBrick(ThingPainter& p, int index, int)
+void DrawBrick(Painter& p, int index, int)
 {
     Chip(p, index, OwnMaterial(kBrick), true);
 }
@@ -829,7 +801,7 @@ void DrawBrick(ThingPainter& p, int index, int)
 // A rope, hanging from its pivot at the frame's top-left (the game turns it
 // about that point: lying along the top edge, it hangs straight down at a
 // quarter turn).
-void DrawRope(ThingPainter& p, int, int)
+void DrawRope(Painter& p, int, int)
 {
     const Shades rope = materials::Rope();
     const double y = 2.5;
@@ -839,7 +811,7 @@ void DrawRope(ThingPainter& p, int, int)
 }
 
 // An open chest spilling gold and a gem.
-void DrawTreasure(ThingPainter& p, int, int)
+void DrawTreasure(Painter& p, int, int)
 {
     const Shades wood = materials::Wood(), gold = materials::Gold(), gem = ShadesOf(350, 0.70, 0.75);
     const double cx = p.Width() / 2.0, h = p.Height();
@@ -852,7 +824,7 @@ void DrawTreasure(ThingPainter& p, int, int)
 }
 
 // A golden cup on its foot; frame 1 catches the light.
-void DrawTrophy(ThingPainter& p, int index, int)
+void DrawTrophy(Painter& p, int index, int)
 {
     const Shades gold = materials::Gold();
     const double cx = p.Width() / 2.0, h = p.Height();

@@ -10,12 +10,10 @@
 #include <vector>
 
 #include "tools/builder/Drawing.h"
+#include "tools/builder/Geometry.h"
 #include "tools/builder/ThingKit.h"
 
 namespace {
-
-using Points = std::vector<std::pair<double, double>>;
-constexpr double kPi = 3.14159265358979323846;
 
 // ---------------------------------------------------------------------------
 // Materials beside the kit's, matched to the rooms' pieces.
@@ -69,16 +67,9 @@ Shades ClockFace()
     return ShadesOf(45, 0.12, 0.90);
 }
 
-// A point turned by `a` radians about (cx, cy): clockwise on the screen.
-std::pair<double, double> Turned(double x, double y, double cx, double cy, double a)
-{
-    const double c = std::cos(a), s = std::sin(a);
-    return {cx + (x - cx) * c - (y - cy) * s, cy + (x - cx) * s + (y - cy) * c};
-}
-
 // A cog: `teeth` square teeth round a disc of radius r, turned by `a`, a hub
 // and an axle hole.
-void Cog(ThingPainter& p, double cx, double cy, double r, int teeth, double a, const Shades& m, int layer)
+void Cog(Painter& p, double cx, double cy, double r, int teeth, double a, const Shades& m, int layer)
 {
     Points pts;
     const double step = 2 * kPi / teeth, tooth = std::max(1.5, r * 0.28);
@@ -96,7 +87,7 @@ void Cog(ThingPainter& p, double cx, double cy, double r, int teeth, double a, c
 
 // A chain of links from (x0, y0) to (x1, y1), face-on and edge-on links in
 // turn, `phase` pixels along (a pulled chain runs through).
-void Chain(ThingPainter& p, double x0, double y0, double x1, double y1, const Shades& m, int layer, double phase = 0)
+void Chain(Painter& p, double x0, double y0, double x1, double y1, const Shades& m, int layer, double phase = 0)
 {
     const double len = std::hypot(x1 - x0, y1 - y0), pitch = 4.0;
     if (len < 1) return;
@@ -116,7 +107,7 @@ void Chain(ThingPainter& p, double x0, double y0, double x1, double y1, const Sh
 }
 
 // A twisted rope from (x, y0) down to y1.
-void Rope(ThingPainter& p, double x, double y0, double y1, double r = 1.4)
+void Rope(Painter& p, double x, double y0, double y1, double r = 1.4)
 {
     const Shades rope = materials::Rope();
     p.Capsule(x, y0, x, y1, r, r, rope);
@@ -125,7 +116,7 @@ void Rope(ThingPainter& p, double x, double y0, double y1, double r = 1.4)
 
 // A box of planks: joints every `plank` pixels across (or down), grain in
 // the wood's dark tone, nails at the ends.
-void Planks(ThingPainter& p, double l, double t, double r, double b, int plank, bool across, const Shades& m, int layer)
+void Planks(Painter& p, double l, double t, double r, double b, int plank, bool across, const Shades& m, int layer)
 {
     p.Box(l, t, r, b, m, layer);
     if (across) {
@@ -136,7 +127,7 @@ void Planks(ThingPainter& p, double l, double t, double r, double b, int plank, 
 }
 
 // A block of castle stone, its courses and joints in mortar.
-void Masonry(ThingPainter& p, double l, double t, double r, double b, const Shades& m, int layer, int course = 8)
+void Masonry(Painter& p, double l, double t, double r, double b, const Shades& m, int layer, int course = 8)
 {
     p.Box(l, t, r, b, m, layer);
     for (int y = int(t) + course, row = 1; y < int(b) - 1; y += course, ++row)
@@ -147,7 +138,7 @@ void Masonry(ThingPainter& p, double l, double t, double r, double b, const Shad
 }
 
 // A wax candle standing on (x, y) with its wick's top at (x, top - 1).
-void Candle(ThingPainter& p, double x, double y, double top, int layer)
+void Candle(Painter& p, double x, double y, double top, int layer)
 {
     const Shades wax = Wax();
     p.Box(x - 2, top, x + 2, y, wax, layer);
@@ -172,7 +163,7 @@ Cup ChandelierCup(int n)
     return {48 + 38 * std::cos(a), 52 + 7 * std::sin(a), std::sin(a) > 0};
 }
 
-void DrawChandelier(ThingPainter& p, int, int)
+void DrawChandelier(Painter& p, int, int)
 {
     const Shades iron = DarkIron(), gold = materials::Gold();
     Chain(p, 48, 0, 48, 28, iron, 0);
@@ -205,7 +196,7 @@ void DrawChandelier(ThingPainter& p, int, int)
 
 // The fallen chandelier: the hoop bent flat on the floor, arms twisted, the
 // chain in a heap; the candles stand again on align points 0 to 5.
-void DrawChandelierWreck(ThingPainter& p, int, int)
+void DrawChandelierWreck(Painter& p, int, int)
 {
     const Shades iron = DarkIron(), gold = materials::Gold();
     Chain(p, 50, 30, 62, 22, iron, 0);
@@ -229,7 +220,7 @@ void DrawChandelierWreck(ThingPainter& p, int, int)
 
 // A pull chain hanging down the cell with an iron ring at its end, pulled
 // down 3 pixels a frame (frames 0 at rest to 2 pulled).
-void DrawPullChain(ThingPainter& p, int index, int)
+void DrawPullChain(Painter& p, int index, int)
 {
     const double pull = 3.0 * index, ring = 19 + pull;
     const Shades iron = ShadesOf(222, 0.10, 0.62);
@@ -242,7 +233,7 @@ void DrawPullChain(ThingPainter& p, int index, int)
 
 // An electric wall switch: a lever on an iron plate between two brass
 // contacts, thrown from up (frame 0) to down (4), sparking at the bottom.
-void DrawWallSwitch(ThingPainter& p, int index, int count)
+void DrawWallSwitch(Painter& p, int index, int count)
 {
     const Shades plate = DarkIron(), brass = materials::Gold(), lever = materials::Iron();
     p.Box(9, 4, 23, 28, plate);
@@ -269,7 +260,7 @@ void DrawWallSwitch(ThingPainter& p, int index, int count)
 // towards the viewer: narrow, its free edge reaching the frame's top). The
 // leaf stands on the frame's bottom row; its hinge edge is `hinge` pixels
 // tall.
-void DoorLeaf(ThingPainter& p, double open, double hinge, bool ring)
+void DoorLeaf(Painter& p, double open, double hinge, bool ring)
 {
     const double h = p.Height(), l = 1, r = p.Width() - 2;
     const double hingeTop = std::max(1.0, h - hinge), freeTop = open > 0 ? 1.0 : hingeTop;
@@ -292,7 +283,7 @@ void DoorLeaf(ThingPainter& p, double open, double hinge, bool ring)
 
 // The castle door: frames 0 wide open (towards the viewer) to 7 shut, each
 // frame sized to its stage in layouts.txt.
-void DrawDoor(ThingPainter& p, int index, int count)
+void DrawDoor(Painter& p, int index, int count)
 {
     const double open = count > 1 ? 1.0 - double(index) / (count - 1) : 0;
     DoorLeaf(p, open, std::min(88, p.Height()) - 1, index == count - 1);
@@ -300,7 +291,7 @@ void DrawDoor(ThingPainter& p, int index, int count)
 
 // The square door: frames 0 open to 7 shut, swinging on its left edge
 // inside its frame.
-void DrawSquareDoor(ThingPainter& p, int index, int count)
+void DrawSquareDoor(Painter& p, int index, int count)
 {
     const double shut = count > 1 ? double(index) / (count - 1) : 1;
     const double w = 4 + 27 * shut, leafTop = 4 - 3 * (1 - shut);
@@ -317,7 +308,7 @@ void DrawSquareDoor(ThingPainter& p, int index, int count)
 
 // The moon gate: a round stone door in an iron rim that rolls aside into
 // the wall on the left, frames 0 shut to 11 open, leaving a waning sliver.
-void DrawMoonGate(ThingPainter& p, int index, int count)
+void DrawMoonGate(Painter& p, int index, int count)
 {
     const double shift = count > 1 ? 30.0 * index / (count - 1) : 0;
     const double cx = 16 - shift;
@@ -327,7 +318,7 @@ void DrawMoonGate(ThingPainter& p, int index, int count)
     // The rolling stone's spokes turn as it rolls.
     const double a = -shift / 12.5;
     for (int k = 0; k < 4; ++k) {
-        const auto [x, y] = Turned(cx + 11, 16, cx, 16, a + k * kPi / 2);
+        const auto [x, y] = TurnedAbout(cx + 11, 16, cx, 16, a + k * kPi / 2);
         p.Line(int(cx), 16, int(x), int(y), stone.tone[1]);
     }
     p.Ellipse(cx, 16, 3, 3, iron, 2);
@@ -336,7 +327,7 @@ void DrawMoonGate(ThingPainter& p, int index, int count)
 }
 
 // The door lock: a heavy iron padlock, its shackle closed.
-void DrawLock(ThingPainter& p, int, int)
+void DrawLock(Painter& p, int, int)
 {
     const Shades iron = materials::Iron(), brass = materials::Gold();
     for (int s = 0; s < 8; ++s) {
@@ -354,7 +345,7 @@ void DrawLock(ThingPainter& p, int, int)
 // The secret passage's sliding block (the room's own wall is copied over
 // it when a passage opens): two courses of castle stone, a cell wide and
 // two cells high.
-void DrawSecretDoor(ThingPainter& p, int, int)
+void DrawSecretDoor(Painter& p, int, int)
 {
     Masonry(p, 0, 0, p.Width(), p.Height(), ShadesOf(32, 0.22, 0.44), 0);
 }
@@ -364,7 +355,7 @@ void DrawSecretDoor(ThingPainter& p, int, int)
 
 // Portcullis bars every 8 pixels with pointed feet, crossed by rails, as
 // the rooms' gate pieces.
-void Portcullis(ThingPainter& p, double l, double r)
+void Portcullis(Painter& p, double l, double r)
 {
     const Shades iron = GateIron();
     for (double y : {6.5, 22.5}) p.Box(l, y, r, y + 3, iron, 0);
@@ -373,17 +364,17 @@ void Portcullis(ThingPainter& p, double l, double r)
         p.Polygon({{x, 28}, {x + 3, 28}, {x + 1.5, 31}}, iron, 1);
     }
 }
-void DrawGate(ThingPainter& p, int, int)
+void DrawGate(Painter& p, int, int)
 {
     Portcullis(p, 0, 32);
 }
-void DrawSideGate(ThingPainter& p, int, int)
+void DrawSideGate(Painter& p, int, int)
 {
     Portcullis(p, 4, 28);
 }
 
 // The spike wall: an iron plate with points jutting out on both sides.
-void DrawSpikeWall(ThingPainter& p, int, int)
+void DrawSpikeWall(Painter& p, int, int)
 {
     const Shades iron = DarkIron(), points = materials::Iron();
     for (int y = 2; y < 32; y += 8) {
@@ -399,7 +390,7 @@ void DrawSpikeWall(ThingPainter& p, int, int)
 
 // Frame 0 the small platform, a plank deck on a braced frame; frame 1 the
 // large, a block of dressed stone.
-void DrawPlatform(ThingPainter& p, int index, int)
+void DrawPlatform(Painter& p, int index, int)
 {
     if (index == 0) {
         const Shades wood = materials::Wood(), dark = DarkWood();
@@ -415,7 +406,7 @@ void DrawPlatform(ThingPainter& p, int index, int)
 }
 
 // The lift hanging on two chains: a plank deck at the bottom of the frame.
-void DrawChainLift(ThingPainter& p, int, int)
+void DrawChainLift(Painter& p, int, int)
 {
     const Shades iron = ShadesOf(222, 0.10, 0.50);
     Chain(p, 5, 0, 5, 22, iron, 0);
@@ -425,7 +416,7 @@ void DrawChainLift(ThingPainter& p, int, int)
 }
 
 // The rock lift: a rough slab of rock whose top is flat to stand on.
-void DrawRockLift(ThingPainter& p, int, int)
+void DrawRockLift(Painter& p, int, int)
 {
     const Shades rock = CaveRock();
     p.Polygon({{0, 2}, {31, 2}, {30, 12}, {27, 20}, {22, 27}, {14, 30}, {7, 25}, {2, 16}}, rock);
@@ -436,7 +427,7 @@ void DrawRockLift(ThingPainter& p, int, int)
 }
 
 // A tombstone that gives way under the hero: a rounded slab on its plinth.
-void DrawTombstone(ThingPainter& p, int, int)
+void DrawTombstone(Painter& p, int, int)
 {
     const Shades stone = ShadesOf(40, 0.08, 0.58);
     p.Box(3, 26, 29, 31, stone, 0);
@@ -450,7 +441,7 @@ void DrawTombstone(ThingPainter& p, int, int)
 
 // The sliding platform: a stone slab pushed out of the wall on the left,
 // frames 0 retracted to 6 extended.
-void DrawSlidePlatform(ThingPainter& p, int index, int count)
+void DrawSlidePlatform(Painter& p, int index, int count)
 {
     const double out = count > 1 ? 4 + 27.0 * index / (count - 1) : 31;
     const Shades stone = CastleStone();
@@ -461,15 +452,15 @@ void DrawSlidePlatform(ThingPainter& p, int index, int count)
 
 // A shard of a crushed platform tumbling down: a broken stone chunk turned
 // a further eighth each frame.
-void DrawPlatformShard(ThingPainter& p, int index, int count)
+void DrawPlatformShard(Painter& p, int index, int count)
 {
     const double a = 2 * kPi * index / std::max(count, 1);
     Points chunk;
     for (const auto& [x, y] : Points{{5, 11}, {22, 8}, {27, 14}, {24, 22}, {12, 24}, {6, 19}})
-        chunk.push_back(Turned(x, y, 16, 16, a));
+        chunk.push_back(TurnedAbout(x, y, 16, 16, a));
     p.Polygon(chunk, CastleStone());
-    const auto [x0, y0] = Turned(9, 13, 16, 16, a);
-    const auto [x1, y1] = Turned(20, 18, 16, 16, a);
+    const auto [x0, y0] = TurnedAbout(9, 13, 16, 16, a);
+    const auto [x1, y1] = TurnedAbout(20, 18, 16, 16, a);
     p.Line(int(x0), int(y0), int(x1), int(y1), CastleStone().tone[1]);
 }
 
@@ -477,7 +468,7 @@ void DrawPlatformShard(ThingPainter& p, int index, int count)
 // Stalactites.
 
 // Frame 0 one long spike of rock, frame 1 a pair, hanging from the ceiling.
-void DrawStalactite(ThingPainter& p, int index, int)
+void DrawStalactite(Painter& p, int index, int)
 {
     const Shades rock = CaveRock();
     if (index == 0) {
@@ -492,7 +483,7 @@ void DrawStalactite(ThingPainter& p, int index, int)
 
 // A stalactite broken on the floor: frame 0 split in two, then in pieces
 // spreading and settling into low rubble (frame 3 fades away).
-void DrawStalactiteCrush(ThingPainter& p, int index, int)
+void DrawStalactiteCrush(Painter& p, int index, int)
 {
     const Shades rock = CaveRock();
     const double spread = 3.0 * index, low = 2.5 * index;
@@ -513,7 +504,7 @@ void DrawStalactiteCrush(ThingPainter& p, int index, int)
 // Traps.
 
 // Floor spikes rising from their slot: frames 0 sunk (tips) to 7 all out.
-void DrawSpikes(ThingPainter& p, int index, int count)
+void DrawSpikes(Painter& p, int index, int count)
 {
     const double h = 2 + 24.0 * index / std::max(count - 1, 1);
     const Shades steel = ShadesOf(210, 0.10, 0.74);
@@ -528,7 +519,7 @@ void DrawSpikes(ThingPainter& p, int index, int count)
 
 // The trap door, shut: two wooden leaves in the floor over the join of two
 // cells, hung on iron hinges at their far ends.
-void DrawTrapDoor(ThingPainter& p, int, int)
+void DrawTrapDoor(Painter& p, int, int)
 {
     const Shades wood = materials::Wood(), iron = DarkIron();
     Planks(p, 0, 12, 15.5, 20, 5, false, wood, 0);
@@ -538,7 +529,7 @@ void DrawTrapDoor(ThingPainter& p, int, int)
 }
 
 // The falling weight: a tapered iron block with a ring on top.
-void DrawWeight(ThingPainter& p, int, int)
+void DrawWeight(Painter& p, int, int)
 {
     const Shades iron = DarkIron();
     p.Ellipse(16, 6, 4.5, 4.5, iron, 0);
@@ -551,7 +542,7 @@ void DrawWeight(ThingPainter& p, int, int)
 
 // The pounder: a heavy iron ram on a thick shaft, its face studded; it
 // drops out of its shaft onto the floor.
-void DrawPounder(ThingPainter& p, int, int)
+void DrawPounder(Painter& p, int, int)
 {
     const double w = p.Width(), h = p.Height();
     const Shades iron = DarkIron(), shaft = materials::Iron();
@@ -565,7 +556,7 @@ void DrawPounder(ThingPainter& p, int, int)
 
 // The laser: frame 0 the beam's glowing end, frame 1 a piece of the beam,
 // a band across the middle of the frame.
-void DrawLaser(ThingPainter& p, int index, int)
+void DrawLaser(Painter& p, int index, int)
 {
     const double w = p.Width(), cy = p.Height() / 2;
     const Shades red = LaserRed();
@@ -581,7 +572,7 @@ void DrawLaser(ThingPainter& p, int index, int)
 
 // The gears that kill on contact: a big cog and a small one meshing, hung
 // from a bracket, turning a quarter tooth a frame.
-void DrawGears(ThingPainter& p, int index, int count)
+void DrawGears(Painter& p, int index, int count)
 {
     const double t = double(index) / std::max(count, 1);
     const Shades iron = DarkIron(), bright = materials::Iron();
@@ -591,7 +582,7 @@ void DrawGears(ThingPainter& p, int index, int count)
 }
 
 // The catapult's winding cog, a third of a tooth further each frame.
-void DrawCogwheel(ThingPainter& p, int index, int count)
+void DrawCogwheel(Painter& p, int index, int count)
 {
     const double t = double(index) / std::max(count, 1);
     Cog(p, 16, 16, 10, 8, t * 2 * kPi / 8, materials::Wood(), 0);
@@ -602,7 +593,7 @@ void DrawCogwheel(ThingPainter& p, int index, int count)
 // The swinging blade (drawn at half size, turning about align point 0 on
 // its top edge): an iron rod, a cross-bar with the two hand holds (points
 // 4 and 5) and a steel crescent under it, where its hit area hangs.
-void DrawSwingBlade(ThingPainter& p, int, int)
+void DrawSwingBlade(Painter& p, int, int)
 {
     const double w = p.Width(), h = p.Height(), cx = w / 2, bar = 20, top = bar + 4;
     const Shades iron = DarkIron(), steel = ShadesOf(210, 0.10, 0.78), wood = materials::Wood();
@@ -633,7 +624,7 @@ void DrawSwingBlade(ThingPainter& p, int, int)
 // The catapult's arm (half size): a beam banded in iron along the frame's
 // top, turning on its pivot at the top-left corner (align point 0); the
 // bowl sits on its middle (point 1).
-void DrawCatapult(ThingPainter& p, int, int)
+void DrawCatapult(Painter& p, int, int)
 {
     const double w = p.Width();
     const Shades wood = materials::Wood(), iron = DarkIron();
@@ -645,7 +636,7 @@ void DrawCatapult(ThingPainter& p, int, int)
 
 // The catapult's bowl: a wooden cup on a block, sitting on the arm by the
 // middle of its bottom (align point 1).
-void DrawCatapultBowl(ThingPainter& p, int, int)
+void DrawCatapultBowl(Painter& p, int, int)
 {
     const double w = p.Width(), h = p.Height();
     const Shades wood = materials::Wood();
@@ -662,7 +653,7 @@ void DrawCatapultBowl(ThingPainter& p, int, int)
 // ---------------------------------------------------------------------------
 // The rope winch: a wooden drum wound with rope on an A-frame, its crank
 // turning an eighth a frame; the rope runs off the drum's bottom.
-void DrawRopeWinch(ThingPainter& p, int index, int count)
+void DrawRopeWinch(Painter& p, int index, int count)
 {
     const Shades wood = materials::Wood(), dark = DarkWood(), rope = materials::Rope();
     p.Capsule(4, 30, 16, 12, 2, 2, dark, 0);
@@ -671,18 +662,18 @@ void DrawRopeWinch(ThingPainter& p, int index, int count)
     p.Ellipse(16, 14, 7, 7, rope, 2);
     const double a = 2 * kPi * index / std::max(count, 1);
     for (int k = 0; k < 4; ++k) {
-        const auto [x, y] = Turned(16 + 9, 14, 16, 14, a / 2 + k * kPi / 4);
+        const auto [x, y] = TurnedAbout(16 + 9, 14, 16, 14, a / 2 + k * kPi / 4);
         p.Line(16, 14, int(x), int(y), rope.tone[1]);
     }
     p.Ellipse(16, 14, 2.5, 2.5, DarkIron(), 3);
-    const auto [hx, hy] = Turned(16 + 7, 14, 16, 14, a);
+    const auto [hx, hy] = TurnedAbout(16 + 7, 14, 16, 14, a);
     p.Capsule(16, 14, hx, hy, 1.2, 1.2, DarkIron(), 4);
     p.Ellipse(hx, hy, 1.8, 1.8, dark, 5);
     Rope(p, 16, 22, 31, 1.2);
 }
 
 // The rope the winch lets down, hanging from its frame's left edge.
-void DrawDropRope(ThingPainter& p, int, int)
+void DrawDropRope(Painter& p, int, int)
 {
     Rope(p, 2.5, 0, p.Height() - 1, 1.5);
 }
@@ -692,7 +683,7 @@ void DrawDropRope(ThingPainter& p, int, int)
 
 // The wall clock: a wooden case with a round face whose centre is the
 // frame's (the game draws the hands on it), a pendulum window below.
-void DrawWallClock(ThingPainter& p, int, int)
+void DrawWallClock(Painter& p, int, int)
 {
     const Shades wood = DarkWood(), face = ClockFace(), brass = materials::Gold();
     p.Polygon({{5, 8}, {9, 3}, {16, 1}, {23, 3}, {27, 8}, {27, 31}, {5, 31}}, wood);
@@ -710,7 +701,7 @@ void DrawWallClock(ThingPainter& p, int, int)
 // (the room's pieces, whose cards lie 11 pixels apart from the frame's left
 // edge, rows 4 to 15): the cards with their symbols smeared by the spin,
 // running down 4 rows a frame, darker where the drum turns away.
-void DrawSlots(ThingPainter& p, int index, int)
+void DrawSlots(Painter& p, int index, int)
 {
     const Shades card = ClockFace();
     const UInt16 streak[3] = {Rgb15(27, 4, 4), Rgb15(30, 23, 3), Rgb15(6, 13, 28)};
@@ -734,7 +725,7 @@ void DrawSlots(ThingPainter& p, int index, int)
 }
 
 // A brick knocked out of a wall, fading where it broke.
-void DrawBreakBrick(ThingPainter& p, int, int)
+void DrawBreakBrick(Painter& p, int, int)
 {
     const Shades brick = CastleStone();
     p.Polygon({{2, 9}, {29, 8}, {30, 22}, {20, 24}, {12, 21}, {2, 23}}, brick);
@@ -744,7 +735,7 @@ void DrawBreakBrick(ThingPainter& p, int, int)
 
 // The flag on its pole, waving: a ripple runs along the cloth over the ten
 // frames of its loop.
-void DrawFlag(ThingPainter& p, int index, int count)
+void DrawFlag(Painter& p, int index, int count)
 {
     const double phase = 2 * kPi * index / std::max(count, 1);
     const Shades cloth = RedCloth();
@@ -768,7 +759,7 @@ void DrawFlag(ThingPainter& p, int index, int count)
 
 // A burst of straw flung out of a haystack: stalks flying out and falling
 // apart over the frames.
-void DrawHay(ThingPainter& p, int index, int count)
+void DrawHay(Painter& p, int index, int count)
 {
     const double t = double(index + 1) / std::max(count, 1);
     const Shades straw = Straw();
@@ -784,7 +775,7 @@ void DrawHay(ThingPainter& p, int index, int count)
 
 // A broom dividing by magic: a flash that swells into a ring of sparkles
 // (the new brooms fly out at frame 4) and fades.
-void DrawDivide(ThingPainter& p, int index, int count)
+void DrawDivide(Painter& p, int index, int count)
 {
     const double t = double(index) / std::max(count - 1, 1);
     const Shades glow = Magic();
@@ -806,7 +797,7 @@ void DrawDivide(ThingPainter& p, int index, int count)
 }
 
 // The skull's lower jaw: a great bone mandible with its row of teeth.
-void DrawSkullJaw(ThingPainter& p, int, int)
+void DrawSkullJaw(Painter& p, int, int)
 {
     const double w = p.Width(), h = p.Height();
     const Shades bone = Bone();

@@ -1,5 +1,5 @@
 // The things the castle's people hold, throw and sit on, drawn with the
-// thing kit (ThingKit.h): the villain's throne and its top, the mugs and
+// painting kit (PaintKit.h): the villain's throne and its top, the mugs and
 // knives he throws, the twelve pieces of his cursed armour, and the bucket
 // over the dragon's lair with the water it pours.
 #include <algorithm>
@@ -8,29 +8,10 @@
 #include <vector>
 
 #include "tools/builder/Drawing.h"
+#include "tools/builder/Geometry.h"
 #include "tools/builder/ThingKit.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-using Points = std::vector<std::pair<double, double>>;
-
-// Points given about (0, 0), turned by `degrees` (clockwise on screen) and
-// moved to (cx, cy).
-Points Turned(const Points& shape, double cx, double cy, double degrees)
-{
-    const double c = std::cos(degrees * kPi / 180.0), s = std::sin(degrees * kPi / 180.0);
-    Points out;
-    out.reserve(shape.size());
-    for (const auto& [x, y] : shape) out.emplace_back(cx + x * c - y * s, cy + x * s + y * c);
-    return out;
-}
-
-std::pair<double, double> TurnedPoint(double x, double y, double cx, double cy, double degrees)
-{
-    return Turned({{x, y}}, cx, cy, degrees)[0];
-}
 
 // The villain's colours, blackened steel, his purple and the crimson of his
 // velvet, and the water and foam of the bucket and the mugs.
@@ -45,42 +26,42 @@ const Shades kFoam = ShadesOf(50, 0.12, 0.9);
 
 // A wooden tankard banded with iron, foam over its brim; frame 1 is the
 // tumbling mug turned an eighth round.
-void DrawMug(ThingPainter& p, int index, int)
+void DrawMug(Painter& p, int index, int)
 {
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0;
-    const double turn = index == 0 ? 0 : 45;
-    p.Polygon(Turned({{-6, -6}, {6, -6}, {6.5, 8}, {-6.5, 8}}, cx - 1, cy, turn), materials::Wood(), 1);
+    const Turn turned = TurnBy(Rad(index == 0 ? 0 : 45), cx - 1, cy);
+    p.Polygon(turned({{-6, -6}, {6, -6}, {6.5, 8}, {-6.5, 8}}), materials::Wood(), 1);
     for (double y : {-3.5, 5.0})
-        p.Polygon(Turned({{-6.3, y}, {6.3, y}, {6.4, y + 1.5}, {-6.4, y + 1.5}}, cx - 1, cy, turn), materials::Iron(),
-                  2);
+        p.Polygon(turned({{-6.3, y}, {6.3, y}, {6.4, y + 1.5}, {-6.4, y + 1.5}}), materials::Iron(), 2);
     // The handle: a loop on the far side of the mug, its hole left empty.
-    const auto [hx, hy] = TurnedPoint(8.5, 1, cx - 1, cy, turn);
+    const auto [hx, hy] = turned(8.5, 1);
     p.Ellipse(hx, hy, 3.6, 4.4, materials::Iron(), 0);
-    const auto [fx, fy] = TurnedPoint(0, -7, cx - 1, cy, turn);
+    const auto [fx, fy] = turned(0, -7);
     p.Ellipse(fx, fy, 7.2, 2.6, kFoam, 3);
-    const auto [ix, iy] = TurnedPoint(8.6, 1, cx - 1, cy, turn);
+    const auto [ix, iy] = turned(8.6, 1);
     p.Pixel(int(ix), int(iy), materials::Iron().Outline());
 }
 
 // A knife: a steel blade with a gold guard and a dark grip, pointing right.
-void KnifeAt(ThingPainter& p, double cx, double cy, double turn)
+void KnifeAt(Painter& p, double cx, double cy, double turn)
 {
-    p.Polygon(Turned({{-1, -2}, {11, -1.5}, {15, 0.5}, {11, 2}, {-1, 2}}, cx, cy, turn), materials::Iron(), 1);
-    p.Polygon(Turned({{-2.5, -4}, {-0.5, -4}, {-0.5, 4}, {-2.5, 4}}, cx, cy, turn), materials::Gold(), 2);
-    p.Polygon(Turned({{-10, -1.5}, {-2.5, -1.5}, {-2.5, 1.5}, {-10, 1.5}}, cx, cy, turn), kPurple, 1);
-    const auto [px, py] = TurnedPoint(-11, 0, cx, cy, turn);
+    const Turn turned = TurnBy(Rad(turn), cx, cy);
+    p.Polygon(turned({{-1, -2}, {11, -1.5}, {15, 0.5}, {11, 2}, {-1, 2}}), materials::Iron(), 1);
+    p.Polygon(turned({{-2.5, -4}, {-0.5, -4}, {-0.5, 4}, {-2.5, 4}}), materials::Gold(), 2);
+    p.Polygon(turned({{-10, -1.5}, {-2.5, -1.5}, {-2.5, 1.5}, {-10, 1.5}}), kPurple, 1);
+    const auto [px, py] = turned(-11, 0);
     p.Ellipse(px, py, 2, 2, materials::Gold(), 2);
 }
 
 // The thrown knife, flat (frame 0) or tumbling end over end (frame 1).
-void DrawKnife(ThingPainter& p, int index, int)
+void DrawKnife(Painter& p, int index, int)
 {
     KnifeAt(p, p.Width() / 2.0 - 1, p.Height() / 2.0, index == 0 ? 0 : -60);
 }
 
 // The knife stuck in the wall on its right, its point buried, tilted a
 // little where it struck.
-void DrawStuckKnife(ThingPainter& p, int, int)
+void DrawStuckKnife(Painter& p, int, int)
 {
     KnifeAt(p, p.Width() - 14.0, p.Height() / 2.0, 10);
 }
@@ -89,12 +70,12 @@ void DrawStuckKnife(ThingPainter& p, int, int)
 // The cursed armour: twelve pieces in blackened steel, trimmed in gold, a
 // purple gem on the larger ones. Each lies in the middle of its frame.
 
-void Gem(ThingPainter& p, double x, double y)
+void Gem(Painter& p, double x, double y)
 {
     p.Ellipse(x, y, 1.6, 1.6, kPurple, 4);
 }
 
-void DrawArmour(ThingPainter& p, int index, int)
+void DrawArmour(Painter& p, int index, int)
 {
     const double cx = p.Width() / 2.0, cy = p.Height() / 2.0;
     const Shades steel = kDarkSteel, gold = materials::Gold();
@@ -176,7 +157,7 @@ void DrawArmour(ThingPainter& p, int index, int)
 // seated villain's thighs (17 px over the floor, his back 43 px from the
 // frame's left), an armrest behind his hand, and a low stone step under the
 // throne and his feet, which hang 7 px over the floor.
-void DrawThrone(ThingPainter& p, int, int)
+void DrawThrone(Painter& p, int, int)
 {
     const double w = p.Width(), h = p.Height();
     const Shades wood = ShadesOf(15, 0.55, 0.32), gold = materials::Gold(), stone = materials::Stone();
@@ -204,7 +185,7 @@ void DrawThrone(ThingPainter& p, int, int)
 // cornice of dark wood trimmed in gold along the frame's top, a scalloped
 // valance under it, and the velvet cloth of state hanging behind him with
 // his gold emblem, drawn back at both sides, its fringe at the frame's foot.
-void DrawThroneTop(ThingPainter& p, int, int)
+void DrawThroneTop(Painter& p, int, int)
 {
     const double w = p.Width(), h = p.Height();
     const Shades wood = ShadesOf(15, 0.55, 0.32), gold = materials::Gold();
@@ -231,21 +212,21 @@ void DrawThroneTop(ThingPainter& p, int, int)
 
 // A wooden bucket with iron hoops hanging on its pivot, tipped `degrees`
 // forward (towards the right).
-void BucketAt(ThingPainter& p, double cx, double cy, double degrees)
+void BucketAt(Painter& p, double cx, double cy, double degrees)
 {
     const Shades wood = materials::Wood(), iron = materials::Iron();
-    p.Polygon(Turned({{-8, -8}, {8, -8}, {6.5, 9}, {-6.5, 9}}, cx, cy, degrees), wood, 1);
+    const Turn turned = TurnBy(Rad(degrees), cx, cy);
+    p.Polygon(turned({{-8, -8}, {8, -8}, {6.5, 9}, {-6.5, 9}}), wood, 1);
     for (double y : {-6.0, 5.0})
-        p.Polygon(Turned({{-8 + (y + 8) * 0.09, y},
+        p.Polygon(turned({{-8 + (y + 8) * 0.09, y},
                           {8 - (y + 8) * 0.09, y},
                           {7.8 - (y + 9.5) * 0.09, y + 1.5},
-                          {-7.8 + (y + 9.5) * 0.09, y + 1.5}},
-                         cx, cy, degrees),
+                          {-7.8 + (y + 9.5) * 0.09, y + 1.5}}),
                   iron, 2);
     // The water inside, its surface level while the bucket tips.
     if (std::abs(degrees) < 50) {
-        const auto [lx, ly] = TurnedPoint(-7.5, -7.5, cx, cy, degrees);
-        const auto [rx, ry] = TurnedPoint(7.5, -7.5, cx, cy, degrees);
+        const auto [lx, ly] = turned(-7.5, -7.5);
+        const auto [rx, ry] = turned(7.5, -7.5);
         const double level = std::max(ly, ry);
         p.Ellipse((lx + rx) / 2, level, std::abs(rx - lx) / 2 - 1, 1.4, kWater, 3);
     }
@@ -253,7 +234,7 @@ void BucketAt(ThingPainter& p, double cx, double cy, double degrees)
     p.Ellipse(cx, cy, 2, 2, iron, 4);
 }
 
-void DrawBucket(ThingPainter& p, int index, int count)
+void DrawBucket(Painter& p, int index, int count)
 {
     const double tip = count > 1 ? 120.0 * index / (count - 1) : 0;
     BucketAt(p, p.Width() / 2.0, p.Height() / 2.0 + 2, -tip);
@@ -262,7 +243,7 @@ void DrawBucket(ThingPainter& p, int index, int count)
 // The water leaving the bucket in one mass as it tips to the left: a wave
 // curling over the bucket's lip that falls as a widening tongue, left of
 // the middle where the column it feeds starts, drops thrown off its sides.
-void DrawBulkWater(ThingPainter& p, int index, int count)
+void DrawBulkWater(Painter& p, int index, int count)
 {
     const double w = p.Width(), h = p.Height();
     const double t = count > 1 ? double(index) / (count - 1) : 0;
@@ -281,7 +262,7 @@ void DrawBulkWater(ThingPainter& p, int index, int count)
 }
 
 // The column of falling water, its streaks running down frame by frame.
-void DrawPouringWater(ThingPainter& p, int index, int count)
+void DrawPouringWater(Painter& p, int index, int count)
 {
     const double w = p.Width(), h = p.Height();
     const Shades water = kWater;

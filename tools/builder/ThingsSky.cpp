@@ -37,7 +37,7 @@ Shades SailCloth()
 
 // A cloud of puffs, `w` wide, its flat bottom at `bottom`, centred on cx;
 // `variant` picks the puffs' sizes.
-void Cloud(ThingPainter& p, double cx, double bottom, double w, int variant, const Shades& m)
+void Cloud(Painter& p, double cx, double bottom, double w, int variant, const Shades& m)
 {
     const double puffs[3][5][3] = {
         {{-0.30, 0.22, 0.20}, {-0.05, 0.36, 0.27}, {0.25, 0.26, 0.22}, {0.0, 0.16, 0.45}, {0.36, 0.14, 0.12}},
@@ -53,7 +53,7 @@ void Cloud(ThingPainter& p, double cx, double bottom, double w, int variant, con
 
 // --- Sun and moon ------------------------------------------------------------
 
-void DrawSun(ThingPainter& p, int, int)
+void DrawSun(Painter& p, int, int)
 {
     const double c = 32, r = 13;
     // Short rays round a halo, then the disc, its rim a deeper gold.
@@ -75,7 +75,7 @@ void DrawSun(ThingPainter& p, int, int)
               Tones(Rgb15(31, 18, 2), Rgb15(31, 22, 4), Rgb15(31, 26, 8), Rgb15(31, 29, 14), Rgb15(31, 31, 22)), 0);
 }
 
-void DrawMoon(ThingPainter& p, int, int)
+void DrawMoon(Painter& p, int, int)
 {
     const double c = 32, r = 14;
     const Shades moon =
@@ -98,12 +98,12 @@ void DrawMoon(ThingPainter& p, int, int)
 
 // --- Clouds ---------------------------------------------------------------------
 
-void DrawSkyCloud(ThingPainter& p, int index, int)
+void DrawSkyCloud(Painter& p, int index, int)
 {
     Cloud(p, 24, 34, 44, index, CloudWhite());
 }
 
-void DrawStormCloud(ThingPainter& p, int index, int)
+void DrawStormCloud(Painter& p, int index, int)
 {
     // The cloud sits in a 48-wide square at the frame's top; a discharge
     // lights it (frames 1, 2), and frame 2 hangs the bolt from it, 24 px
@@ -125,7 +125,7 @@ void DrawStormCloud(ThingPainter& p, int index, int)
 
 // --- The telescope's view ------------------------------------------------------------
 
-void DrawHorizon(ThingPainter& p, int, int)
+void DrawHorizon(Painter& p, int, int)
 {
     // Hills at night along the bottom of the view, repeating every 200 px
     // so that the pictures laid side by side join; a far ridge behind.
@@ -150,7 +150,7 @@ void DrawHorizon(ThingPainter& p, int, int)
     }
 }
 
-void DrawPlanet(ThingPainter& p, int, int)
+void DrawPlanet(Painter& p, int, int)
 {
     // A banded planet in a tilted ring: the ring's far half behind it, its
     // near half in front.
@@ -180,13 +180,13 @@ void DrawPlanet(ThingPainter& p, int, int)
 
 // A sailing ship side on, bow to the right, in its own coordinates (the
 // waterline's middle at the origin, 1 px a unit at scale 1), placed by `at`.
-void ShipHull(ThingPainter& p, const Place& at, const Shades& wood, int layer)
+void ShipHull(Painter& p, const Place& at, const Shades& wood, int layer)
 {
     at.Polygon(p, {{-30, -10}, {-24, -8}, {20, -8}, {30, -12}, {24, 0}, {18, 4}, {-20, 4}, {-27, -2}}, wood, layer);
     at.Polygon(p, {{-30, -16}, {-20, -16}, {-20, -8}, {-30, -10}}, wood, layer);  // the stern castle
 }
 
-void DrawVillainShip(ThingPainter& p, int index, int)
+void DrawVillainShip(Painter& p, int index, int)
 {
     // The villain's dark ship sailing through the night sky, its lanterns
     // blinking from frame to frame.
@@ -218,7 +218,7 @@ void DrawVillainShip(ThingPainter& p, int index, int)
 
 const Place kEndShip{32, 58, 1, 0, false};
 
-void DrawEndShip(ThingPainter& p, int, int)
+void DrawEndShip(Painter& p, int, int)
 {
     const Shades wood = materials::Wood(), mast = ShadesOf(28, 0.5, 0.45);
     kEndShip.Capsule(p, -6, -8, -6, -52, 1.2, 0.9, mast, 0);
@@ -229,7 +229,7 @@ void DrawEndShip(ThingPainter& p, int, int)
     for (int i = 0; i < 5; ++i) kEndShip.Pixel(p, -16 + i * 8, -3, wood.Outline());
 }
 
-void DrawEndShipRopes(ThingPainter& p, int, int)
+void DrawEndShipRopes(Painter& p, int, int)
 {
     const UInt16 rope = materials::Rope().tone[1];
     kEndShip.Line(p, -6, -52, -28, -16, rope);
@@ -240,7 +240,7 @@ void DrawEndShipRopes(ThingPainter& p, int, int)
     kEndShip.Line(p, -6, -40, 4, -9, rope);
 }
 
-void DrawEndShipSails(ThingPainter& p, int, int)
+void DrawEndShipSails(Painter& p, int, int)
 {
     const Shades cloth = SailCloth();
     kEndShip.Polygon(p, {{-18, -48}, {5, -48}, {7, -36}, {5, -24}, {-17, -24}, {-14, -36}}, cloth, 0);
@@ -249,7 +249,7 @@ void DrawEndShipSails(ThingPainter& p, int, int)
     kEndShip.Polygon(p, {{14, -36}, {30, -19}, {14, -18}}, cloth, 2);
 }
 
-void DrawEndShipSplash(ThingPainter& p, int, int)
+void DrawEndShipSplash(Painter& p, int, int)
 {
     // Foam along the waterline and the bow wave.
     const Shades foam =
@@ -260,7 +260,7 @@ void DrawEndShipSplash(ThingPainter& p, int, int)
     kEndShip.Circle(p, -24, 3, 2, foam, 1);
 }
 
-void DrawShipSide(ThingPainter& p, int, int)
+void DrawShipSide(Painter& p, int, int)
 {
     // The side of a ship at its stern, rocking on the water: planks, a rail
     // and a lit port.
@@ -272,7 +272,7 @@ void DrawShipSide(ThingPainter& p, int, int)
     p.Ellipse(18, 26, 2, 2, ShadesOf(45, 0.8, 0.85), 3);
 }
 
-void DrawBoat(ThingPainter& p, int, int)
+void DrawBoat(Painter& p, int, int)
 {
     // A rowing boat, its gunwale at the frame's top where its rider stands;
     // the water cuts it below the waterline.
@@ -286,7 +286,7 @@ void DrawBoat(ThingPainter& p, int, int)
 
 // --- Trees and platforms ----------------------------------------------------------------
 
-void DrawGiantTree(ThingPainter& p, int, int)
+void DrawGiantTree(Painter& p, int, int)
 {
     // The giant tree beyond the hedge maze, farthest (smallest) in frame 0,
     // each frame nearer and larger, as wide as its frame (the tree is 114
@@ -315,7 +315,7 @@ void DrawGiantTree(ThingPainter& p, int, int)
     }
 }
 
-void DrawTreeLift(ThingPainter& p, int, int)
+void DrawTreeLift(Painter& p, int, int)
 {
     // A platform of bark and branches hung with leaves; its top is where
     // the hero stands.
@@ -328,7 +328,7 @@ void DrawTreeLift(ThingPainter& p, int, int)
     p.Capsule(22, 5, 27, 1.5, 0.9, 0.6, bark, 2);  // a twig
 }
 
-void DrawSkeletonLift(ThingPainter& p, int, int)
+void DrawSkeletonLift(Painter& p, int, int)
 {
     // The bones of a great beast that carry the hero: a flat spine (its
     // top where he stands), ribs hanging below and the skull ahead.
@@ -346,7 +346,7 @@ void DrawSkeletonLift(ThingPainter& p, int, int)
     p.Pixel(29, 7, bone.Outline());
 }
 
-void DrawLockBolt(ThingPainter& p, int index, int count)
+void DrawLockBolt(Painter& p, int index, int count)
 {
     // A door's lock bolt on its iron plate: drawn back (frame 0, open) and
     // sliding out frame by frame to shut (the last frame).
