@@ -322,11 +322,31 @@ void LookAltar(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
     }
 }
 
+// A cloth banner hung from an iron rod on the wall, its foot cut in a
+// swallowtail: outlined in its own dark tone, lit along its left edge, a
+// fold down its middle and a hem under the rod; the rest see-through.
 void LookBanner(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
 {
+    auto cloth = [](int x, int y) { return x >= 9 && x < 23 && y >= 3 && y < 31 && (y < 24 || std::abs(x - 15.5) > y - 23.5); };
     for (int y = 0; y < kTile; ++y)
-        for (int x = 8; x < 24; ++x)
-            if (y < 24 || std::abs(x - 16) > y - 24) c.Set16(ox + x, oy + y, Pixel16(rgb, y < 3 ? -60 : 0));
+        for (int x = 0; x < kTile; ++x) {
+            if (cloth(x, y)) {
+                const bool edge = !cloth(x - 1, y) || !cloth(x + 1, y) || !cloth(x, y - 1) || !cloth(x, y + 1);
+                int shade = x < 12 ? 30 : (x >= 19 ? -30 : 0);
+                if (x == 15) shade = -30;  // the fold's shadow, lit beside it
+                if (x == 16) shade = 20;
+                if (y == 5) shade = -40;  // the hem
+                c.Set16(ox + x, oy + y, Pixel16(rgb, edge ? -90 : shade));
+            }
+        }
+    // The rod across the top with its knobs, the cloth looped over it.
+    for (int x = 6; x < 26; ++x) {
+        c.Set16(ox + x, oy + 1, Pixel16(0x4A4440, x < 16 ? 30 : 0));
+        c.Set16(ox + x, oy + 2, Pixel16(0x2A2420));
+        c.Set16(ox + x, oy + 0, Pixel16(0x2A2420));
+    }
+    for (int x : {5, 26})
+        for (int y = 0; y < 4; ++y) c.Set16(ox + x, oy + y, Pixel16(0x2A2420, y == 1 ? 40 : 0));
 }
 
 // A twisted rope down the middle of the cell.
