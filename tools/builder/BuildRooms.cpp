@@ -831,49 +831,70 @@ void LookTuft(Canvas& c, int ox, int oy, UInt32 rgb, UInt16 global)
     }
 }
 
-// Rough rock: four or five stones to a piece, split along dark cracks, each
-// lit along its upper left and shaded along its lower right, a little
-// grained. The piece's own right column and bottom row are cracks, so that
-// any two rock pieces join along one crack; the piece's number places the
-// stones, so that neighbours differ.
+// Rough rock: stones split by dark cracks, each lit along its upper left
+// and shaded along its lower right, a little grained. Every rock piece has
+// the same stones round its rim, straddling its edges (a stone on each
+// corner and one across each side, their tones the same in every piece), so
+// that any two rock pieces join without a seam and no straight crack runs
+// along the grid; inside them lie two or three stones that the piece's
+// number places and shades, so that the pieces differ.
 void LookRock(Canvas& c, int ox, int oy, UInt32 rgb, UInt16 global)
 {
     const Shades rock = ShadesOfRgb(rgb);
-    const int count = 4 + int(Noise(global, 20) * 2);
-    std::vector<std::pair<double, double>> seeds;
-    for (int k = 0; k < count; ++k) seeds.emplace_back(2 + Noise(global, 21, k) * 28, 2 + Noise(global, 22, k) * 28);
-    // Each pixel's stone: the nearest seed's.
-    std::vector<int> stone(std::size_t(kTile * kTile));
-    for (int y = 0; y < kTile; ++y)
-        for (int x = 0; x < kTile; ++x) {
-            double best = 1e9;
-            for (int k = 0; k < count; ++k) {
-                const double d =
-                    std::hypot(x + 0.5 - seeds[std::size_t(k)].first, y + 0.5 - seeds[std::size_t(k)].second);
-                if (d < best) {
-                    best = d;
-                    stone[std::size_t(y * kTile + x)] = k;
+    struct Seed {
+        double x, y;
+        int tone;
+    };
+    // The rim's stones, repeating from piece to piece: the corners' and one
+    // across the top (and so the bottom) edge and the left (and so the right).
+    std::vector<Seed> seeds = {{1, 2, 2}, {15, -1, 3}, {-1, 15, 3}};
+    const std::size_t rim = seeds.size();
+    const int inner = 2 + int(Noise(global, 20) * 2);
+    for (int k = 0; k < inner; ++k)
+        seeds.push_back({11 + Noise(global, 21, k) * 10, 11 + Noise(global, 22, k) * 10,
+                         Noise(global, 23, k) > 0.5 ? 2 : 3});
+    // Each pixel's stone: the nearest seed's, the rim's seeds counted at
+    // their places in the pieces around too; wrapped, so that a pixel beyond
+    // the piece's edge is the neighbouring piece's.
+    auto stoneAt = [&](int x, int y) {
+        x = (x % kTile + kTile) % kTile;
+        y = (y % kTile + kTile) % kTile;
+        double best = 1e9;
+        std::size_t nearest = 0;
+        for (std::size_t k = 0; k < seeds.size(); ++k) {
+            const int reach = k < rim ? 1 : 0;
+            for (int dx = -reach; dx <= reach; ++dx)
+                for (int dy = -reach; dy <= reach; ++dy) {
+                    const double sx = seeds[k].x + dx * kTile, sy = seeds[k].y + dy * kTile;
+                    // A corner's stone is a little squarer than round.
+                    const double d = std::hypot(x + 0.5 - sx, (y + 0.5 - sy) * (k == 0 ? 1.15 : 1.0));
+                    if (d < best) {
+                        best = d;
+                        nearest = k;
+                    }
                 }
-            }
         }
-    // A crack where a stone meets another to its right or below, and along
-    // the piece's right column and bottom row; left of and above the piece
-    // lie its neighbours' cracks.
+        return nearest;
+    };
+    std::vector<std::size_t> stone(std::size_t((kTile + 2) * (kTile + 2)));
+    for (int y = -1; y <= kTile; ++y)
+        for (int x = -1; x <= kTile; ++x) stone[std::size_t((y + 1) * (kTile + 2) + x + 1)] = stoneAt(x, y);
+    auto at = [&](int x, int y) { return stone[std::size_t((y + 1) * (kTile + 2) + x + 1)]; };
+    // A crack where a stone meets another to its right or below.
     auto cracked = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= kTile - 1 || y >= kTile - 1) return true;
-        const int here = stone[std::size_t(y * kTile + x)];
-        return here != stone[std::size_t(y * kTile + x + 1)] || here != stone[std::size_t((y + 1) * kTile + x)];
+        if (x < -1 || y < -1 || x >= kTile || y >= kTile) return false;
+        return at(x, y) != at(x + 1, y) || at(x, y) != at(x, y + 1);
     };
     for (int y = 0; y < kTile; ++y)
         for (int x = 0; x < kTile; ++x) {
             int tone = 0;
             if (!cracked(x, y)) {
-                tone = Noise(global, 23, stone[std::size_t(y * kTile + x)]) > 0.5 ? 2 : 3;
+                tone = seeds[at(x, y)].tone;
                 if (cracked(x - 1, y) || cracked(x, y - 1))
                     tone = std::min(tone + 1, 4);
                 else if (cracked(x + 1, y) || cracked(x, y + 1))
                     tone = 1;
-                else if (Noise(x, y, global) > 0.9)
+                else if (Noise((x + 5) % kTile, y, at(x, y) < rim ? 99 : global) > 0.9)
                     tone -= 1;
             }
             c.Set16(ox + x, oy + y, rock.tone[std::size_t(tone)]);
