@@ -731,14 +731,56 @@ std::vector<int> LeafTones(int grid)
 
 // Leaves filling the piece: a tree's crown (kGrid 4, big clumps) or a
 // clipped hedge (kGrid 8, small ones).
+//
+// A crown's piece in an odd row of the piece numbering is a part of its rim,
+// by its column modulo 8: 0 the top-left corner, 1 the top, 2 the top-right
+// corner, 3 the left side, 4 the right side, 5 the bottom-left corner, 6 the
+// bottom, 7 the bottom-right corner; the rim is a row of round clumps
+// (scallops two to a piece), the corners quarter rounds of them, so that the
+// parts join each other and the full pieces. Past the rim it is see-through;
+// along it the leaves are outlined, lit on the upper left and shaded below.
 template <int kGrid>
-void LookLeaves(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
+void LookLeaves(Canvas& c, int ox, int oy, UInt32 rgb, UInt16 global)
 {
     const Shades leaf = ShadesOfRgb(rgb);
     const std::vector<int> tone = LeafTones(kGrid);
+    const int part = kGrid == 4 && (global / 256) % 2 == 1 ? global % 256 % 8 : -1;
+    // The depth of the leaves' edge in from the rim at a point `along` it:
+    // scallops 16 pixels wide, the first of a piece reaching 6 pixels further
+    // out at its middle, the second 4.
+    auto scallop = [](double along) {
+        const double at = std::fmod(along + 64, 32.0);
+        const double u = std::fmod(at, 16.0) / 8 - 1;  // -1 .. 1 across a scallop
+        return 10 - (at < 16 ? 6 : 4) * std::sqrt(std::max(0.0, 1 - u * u));
+    };
+    auto inside = [&](int x, int y) {
+        if (part < 0) return true;
+        const double px = x + 0.5, py = y + 0.5;
+        const bool top = part <= 2, bottom = part >= 5;
+        const bool left = part == 0 || part == 3 || part == 5, right = part == 2 || part == 4 || part == 7;
+        if ((top || bottom) && !left && !right) return top ? py >= scallop(px) : py <= kTile - scallop(px);
+        if ((left || right) && !top && !bottom) return left ? px >= scallop(py) : px <= kTile - scallop(py);
+        // A corner: round the corner's centre (the piece's inner corner), its
+        // rim's scallops counted along the arc.
+        const double cx = left ? kTile : 0, cy = top ? kTile : 0;
+        const double d = std::hypot(px - cx, py - cy);
+        const double arc = std::atan2(std::abs(py - cy), std::abs(px - cx)) * 64 / std::numbers::pi;  // two scallops
+        return d <= kTile - scallop(arc);
+    };
     for (int y = 0; y < kTile; ++y)
-        for (int x = 0; x < kTile; ++x)
-            c.Set16(ox + x, oy + y, leaf.tone[std::size_t(tone[std::size_t(y * kTile + x)])]);
+        for (int x = 0; x < kTile; ++x) {
+            if (!inside(x, y)) continue;
+            int t = tone[std::size_t(y * kTile + x)];
+            if (part >= 0) {
+                if (!inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1))
+                    t = 0;
+                else if (!inside(x - 2, y) || !inside(x, y - 2))
+                    t = std::min(t + 1, 4);
+                else if (!inside(x + 2, y) || !inside(x, y + 2))
+                    t = std::max(t - 1, 1);
+            }
+            c.Set16(ox + x, oy + y, leaf.tone[std::size_t(t)]);
+        }
 }
 
 // Clipped foliage of a shape: a hedge's leaves wherever `inside(x, y)` holds
