@@ -729,6 +729,29 @@ std::vector<int> LeafTones(int grid)
     return tone;
 }
 
+// Clipped foliage of a shape: a hedge's leaves (or a crown's, `grid` 4)
+// wherever `inside(x, y)` holds (asked of points around the piece too, where
+// a shape goes on beyond it), outlined where the shape ends, lit along its
+// upper left and shaded along its lower right.
+template <typename Inside>
+void PaintFoliage(Canvas& c, int ox, int oy, UInt32 rgb, Inside inside, int grid = 8)
+{
+    const Shades leaf = ShadesOfRgb(rgb);
+    const std::vector<int> tones = LeafTones(grid);
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x) {
+            if (!inside(x, y)) continue;
+            int tone = tones[std::size_t(y * kTile + x)];
+            if (!inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1))
+                tone = 0;
+            else if (!inside(x - 2, y) || !inside(x, y - 2))
+                tone = std::min(tone + 1, 4);
+            else if (!inside(x + 2, y) || !inside(x, y + 2))
+                tone = std::max(tone - 1, 1);
+            c.Set16(ox + x, oy + y, leaf.tone[std::size_t(tone)]);
+        }
+}
+
 // Leaves filling the piece: a tree's crown (kGrid 4, big clumps) or a
 // clipped hedge (kGrid 8, small ones).
 //
@@ -742,8 +765,6 @@ std::vector<int> LeafTones(int grid)
 template <int kGrid>
 void LookLeaves(Canvas& c, int ox, int oy, UInt32 rgb, UInt16 global)
 {
-    const Shades leaf = ShadesOfRgb(rgb);
-    const std::vector<int> tone = LeafTones(kGrid);
     const int part = kGrid == 4 && (global / 256) % 2 == 1 ? global % 256 % 8 : -1;
     // The depth of the leaves' edge in from the rim at a point `along` it:
     // scallops 16 pixels wide, the first of a piece reaching 6 pixels further
@@ -767,43 +788,7 @@ void LookLeaves(Canvas& c, int ox, int oy, UInt32 rgb, UInt16 global)
         const double arc = std::atan2(std::abs(py - cy), std::abs(px - cx)) * 64 / std::numbers::pi;  // two scallops
         return d <= kTile - scallop(arc);
     };
-    for (int y = 0; y < kTile; ++y)
-        for (int x = 0; x < kTile; ++x) {
-            if (!inside(x, y)) continue;
-            int t = tone[std::size_t(y * kTile + x)];
-            if (part >= 0) {
-                if (!inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1))
-                    t = 0;
-                else if (!inside(x - 2, y) || !inside(x, y - 2))
-                    t = std::min(t + 1, 4);
-                else if (!inside(x + 2, y) || !inside(x, y + 2))
-                    t = std::max(t - 1, 1);
-            }
-            c.Set16(ox + x, oy + y, leaf.tone[std::size_t(t)]);
-        }
-}
-
-// Clipped foliage of a shape: a hedge's leaves wherever `inside(x, y)` holds
-// (asked of points around the piece too, where a shape goes on beyond it),
-// outlined where the shape ends, lit along its upper left and shaded along
-// its lower right.
-template <typename Inside>
-void PaintFoliage(Canvas& c, int ox, int oy, UInt32 rgb, Inside inside)
-{
-    const Shades leaf = ShadesOfRgb(rgb);
-    const std::vector<int> tones = LeafTones(8);
-    for (int y = 0; y < kTile; ++y)
-        for (int x = 0; x < kTile; ++x) {
-            if (!inside(x, y)) continue;
-            int tone = tones[std::size_t(y * kTile + x)];
-            if (!inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1))
-                tone = 0;
-            else if (!inside(x - 2, y) || !inside(x, y - 2))
-                tone = std::min(tone + 1, 4);
-            else if (!inside(x + 2, y) || !inside(x, y + 2))
-                tone = std::max(tone - 1, 1);
-            c.Set16(ox + x, oy + y, leaf.tone[std::size_t(tone)]);
-        }
+    PaintFoliage(c, ox, oy, rgb, inside, kGrid);
 }
 
 // A hedge post: a column of clipped hedge down the piece's middle, going on
