@@ -621,6 +621,7 @@ TEST_F(BuiltRooms, TheTreeAndTheRockAreTexturedAndTheGrassStandsOnTheGround)
         {"Labyrinths", 14, 1, "rock"},
         {"Labyrinths", 14, 58, "rock"},
         {"Labyrinths", 14, 59, "rock"},
+        {"Labyrinths", 14, 72, "rock"},
         {"Labyrinths", 14, 73, "rock"},
         {"Hedge Maze", 20, 79, "hedge"},
         {"Hedge Maze", 20, 99, "hedge"},
@@ -634,6 +635,46 @@ TEST_F(BuiltRooms, TheTreeAndTheRockAreTexturedAndTheGrassStandsOnTheGround)
         const std::set<UInt32> colours(pixels.begin(), pixels.end());
         EXPECT_EQ(colours.count(0xFFFFFF), 0u) << t.what << " " << t.index << " has see-through holes";
         EXPECT_GE(colours.size(), 4u) << t.what << " " << t.index << " is a flat fill";
+    }
+    // The labyrinths' rock: any two pieces join without a seam (the same
+    // rim: the same outer rows and columns), and their insides differ.
+    const std::vector<UInt32> firstRock = piece("Labyrinths", 14, 1);
+    std::set<std::vector<UInt32>> rocks;
+    for (int index : {1, 58, 59, 72, 73}) {
+        const std::vector<UInt32> pixels = piece("Labyrinths", 14, index);
+        ASSERT_EQ(pixels.size(), firstRock.size());
+        for (int k = 0; k < 32; ++k)
+            for (const int i : {k, 31 * 32 + k, k * 32, k * 32 + 31})
+                ASSERT_EQ(pixels[std::size_t(i)], firstRock[std::size_t(i)]) << "rock " << index << " at " << i;
+        rocks.insert(pixels);
+    }
+    EXPECT_EQ(rocks.size(), 5u) << "rock pieces drawn alike";
+    // The crown's rim (Forest Stuff 28-35: corners top-left, top-right,
+    // bottom-left, bottom-right at 28, 30, 33, 35, sides between): each part
+    // see-through beyond the rim and full along the one edge a side shares
+    // with the crown's inside, so that the crown is round and has no holes.
+    const struct {
+        int index;
+        bool fullLeft, fullRight, fullTop, fullBottom;
+        int innerX, innerY;  // a pixel by the crown's inside: leaves
+    } rims[] = {{28, false, false, false, false, 31, 31}, {29, false, false, false, true, 16, 31},
+                {30, false, false, false, false, 0, 31},  {31, false, true, false, false, 31, 16},
+                {32, true, false, false, false, 0, 16},   {33, false, false, false, false, 31, 0},
+                {34, false, false, true, false, 16, 0},   {35, false, false, false, false, 0, 0}};
+    for (const auto& r : rims) {
+        const std::vector<UInt32> pixels = piece("Forest Stuff", 20, r.index);
+        ASSERT_EQ(pixels.size(), 32u * 32u);
+        const auto full = [&](bool column, int at) {
+            for (int k = 0; k < 32; ++k)
+                if (pixels[std::size_t(column ? k * 32 + at : at * 32 + k)] == 0xFFFFFF) return false;
+            return true;
+        };
+        EXPECT_GT(std::count(pixels.begin(), pixels.end(), 0xFFFFFFu), 32) << "rim " << r.index << " is square";
+        EXPECT_EQ(full(true, 0), r.fullLeft) << "rim " << r.index;
+        EXPECT_EQ(full(true, 31), r.fullRight) << "rim " << r.index;
+        EXPECT_EQ(full(false, 0), r.fullTop) << "rim " << r.index;
+        EXPECT_EQ(full(false, 31), r.fullBottom) << "rim " << r.index;
+        EXPECT_NE(pixels[std::size_t(r.innerY * 32 + r.innerX)], 0xFFFFFFu) << "rim " << r.index;
     }
     std::set<std::vector<UInt32>> tufts;
     for (int index = 196; index < 200; ++index) {

@@ -323,11 +323,31 @@ void LookAltar(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
     }
 }
 
+// A cloth banner hung from an iron rod on the wall, its foot cut in a
+// swallowtail: outlined in its own dark tone, lit along its left edge, a
+// fold down its middle and a hem under the rod; the rest see-through.
 void LookBanner(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
 {
+    auto cloth = [](int x, int y) { return x >= 9 && x < 23 && y >= 3 && y < 31 && (y < 24 || std::abs(x - 15.5) > y - 23.5); };
     for (int y = 0; y < kTile; ++y)
-        for (int x = 8; x < 24; ++x)
-            if (y < 24 || std::abs(x - 16) > y - 24) c.Set16(ox + x, oy + y, Pixel16(rgb, y < 3 ? -60 : 0));
+        for (int x = 0; x < kTile; ++x) {
+            if (cloth(x, y)) {
+                const bool edge = !cloth(x - 1, y) || !cloth(x + 1, y) || !cloth(x, y - 1) || !cloth(x, y + 1);
+                int shade = x < 12 ? 30 : (x >= 19 ? -30 : 0);
+                if (x == 15) shade = -30;  // the fold's shadow, lit beside it
+                if (x == 16) shade = 20;
+                if (y == 5) shade = -40;  // the hem
+                c.Set16(ox + x, oy + y, Pixel16(rgb, edge ? -90 : shade));
+            }
+        }
+    // The rod across the top with its knobs, the cloth looped over it.
+    for (int x = 6; x < 26; ++x) {
+        c.Set16(ox + x, oy + 1, Pixel16(0x4A4440, x < 16 ? 30 : 0));
+        c.Set16(ox + x, oy + 2, Pixel16(0x2A2420));
+        c.Set16(ox + x, oy + 0, Pixel16(0x2A2420));
+    }
+    for (int x : {5, 26})
+        for (int y = 0; y < 4; ++y) c.Set16(ox + x, oy + y, Pixel16(0x2A2420, y == 1 ? 40 : 0));
 }
 
 // A twisted rope down the middle of the cell.
@@ -661,27 +681,15 @@ std::vector<int> LeafTones(int grid)
     return tone;
 }
 
-// Leaves filling the piece: a tree's crown (kGrid 4, big clumps) or a
-// clipped hedge (kGrid 8, small ones).
-template <int kGrid>
-void LookLeaves(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
-{
-    const Shades leaf = ShadesOfRgb(rgb);
-    const std::vector<int> tone = LeafTones(kGrid);
-    for (int y = 0; y < kTile; ++y)
-        for (int x = 0; x < kTile; ++x)
-            c.Set16(ox + x, oy + y, leaf.tone[std::size_t(tone[std::size_t(y * kTile + x)])]);
-}
-
-// Clipped foliage of a shape: a hedge's leaves wherever `inside(x, y)` holds
-// (asked of points around the piece too, where a shape goes on beyond it),
-// outlined where the shape ends, lit along its upper left and shaded along
-// its lower right.
+// Clipped foliage of a shape: a hedge's leaves (or a crown's, `grid` 4)
+// wherever `inside(x, y)` holds (asked of points around the piece too, where
+// a shape goes on beyond it), outlined where the shape ends, lit along its
+// upper left and shaded along its lower right.
 template <typename Inside>
-void PaintFoliage(Canvas& c, int ox, int oy, UInt32 rgb, Inside inside)
+void PaintFoliage(Canvas& c, int ox, int oy, UInt32 rgb, Inside inside, int grid = 8)
 {
     const Shades leaf = ShadesOfRgb(rgb);
-    const std::vector<int> tones = LeafTones(8);
+    const std::vector<int> tones = LeafTones(grid);
     for (int y = 0; y < kTile; ++y)
         for (int x = 0; x < kTile; ++x) {
             if (!inside(x, y)) continue;
@@ -694,6 +702,45 @@ void PaintFoliage(Canvas& c, int ox, int oy, UInt32 rgb, Inside inside)
                 tone = std::max(tone - 1, 1);
             c.Set16(ox + x, oy + y, leaf.tone[std::size_t(tone)]);
         }
+}
+
+// Leaves filling the piece: a tree's crown (kGrid 4, big clumps) or a
+// clipped hedge (kGrid 8, small ones).
+//
+// A crown's piece in an odd row of the piece numbering is a part of its rim,
+// by its column modulo 8: 0 the top-left corner, 1 the top, 2 the top-right
+// corner, 3 the left side, 4 the right side, 5 the bottom-left corner, 6 the
+// bottom, 7 the bottom-right corner; the rim is a row of round clumps
+// (scallops two to a piece), the corners quarter rounds of them, so that the
+// parts join each other and the full pieces. Past the rim it is see-through;
+// along it the leaves are outlined, lit on the upper left and shaded below.
+template <int kGrid>
+void LookLeaves(Canvas& c, int ox, int oy, UInt32 rgb, UInt16 global)
+{
+    const int part = kGrid == 4 && (global / 256) % 2 == 1 ? global % 256 % 8 : -1;
+    // The depth of the leaves' edge in from the rim at a point `along` it:
+    // scallops 16 pixels wide, the first of a piece reaching 6 pixels further
+    // out at its middle, the second 4.
+    auto scallop = [](double along) {
+        const double at = std::fmod(along + 64, 32.0);
+        const double u = std::fmod(at, 16.0) / 8 - 1;  // -1 .. 1 across a scallop
+        return 10 - (at < 16 ? 6 : 4) * std::sqrt(std::max(0.0, 1 - u * u));
+    };
+    auto inside = [&](int x, int y) {
+        if (part < 0) return true;
+        const double px = x + 0.5, py = y + 0.5;
+        const bool top = part <= 2, bottom = part >= 5;
+        const bool left = part == 0 || part == 3 || part == 5, right = part == 2 || part == 4 || part == 7;
+        if ((top || bottom) && !left && !right) return top ? py >= scallop(px) : py <= kTile - scallop(px);
+        if ((left || right) && !top && !bottom) return left ? px >= scallop(py) : px <= kTile - scallop(py);
+        // A corner: round the corner's centre (the piece's inner corner), its
+        // rim's scallops counted along the arc.
+        const double cx = left ? kTile : 0, cy = top ? kTile : 0;
+        const double d = std::hypot(px - cx, py - cy);
+        const double arc = std::atan2(std::abs(py - cy), std::abs(px - cx)) * 64 / std::numbers::pi;  // two scallops
+        return d <= kTile - scallop(arc);
+    };
+    PaintFoliage(c, ox, oy, rgb, inside, kGrid);
 }
 
 // A hedge post: a column of clipped hedge down the piece's middle, going on
@@ -763,49 +810,70 @@ void LookTuft(Canvas& c, int ox, int oy, UInt32 rgb, UInt16 global)
     }
 }
 
-// Rough rock: four or five stones to a piece, split along dark cracks, each
-// lit along its upper left and shaded along its lower right, a little
-// grained. The piece's own right column and bottom row are cracks, so that
-// any two rock pieces join along one crack; the piece's number places the
-// stones, so that neighbours differ.
+// Rough rock: stones split by dark cracks, each lit along its upper left
+// and shaded along its lower right, a little grained. Every rock piece has
+// the same stones round its rim, straddling its edges (a stone on each
+// corner and one across each side, their tones the same in every piece), so
+// that any two rock pieces join without a seam and no straight crack runs
+// along the grid; inside them lie two or three stones that the piece's
+// number places and shades, so that the pieces differ.
 void LookRock(Canvas& c, int ox, int oy, UInt32 rgb, UInt16 global)
 {
     const Shades rock = ShadesOfRgb(rgb);
-    const int count = 4 + int(Noise(global, 20) * 2);
-    std::vector<std::pair<double, double>> seeds;
-    for (int k = 0; k < count; ++k) seeds.emplace_back(2 + Noise(global, 21, k) * 28, 2 + Noise(global, 22, k) * 28);
-    // Each pixel's stone: the nearest seed's.
-    std::vector<int> stone(std::size_t(kTile * kTile));
-    for (int y = 0; y < kTile; ++y)
-        for (int x = 0; x < kTile; ++x) {
-            double best = 1e9;
-            for (int k = 0; k < count; ++k) {
-                const double d =
-                    std::hypot(x + 0.5 - seeds[std::size_t(k)].first, y + 0.5 - seeds[std::size_t(k)].second);
-                if (d < best) {
-                    best = d;
-                    stone[std::size_t(y * kTile + x)] = k;
+    struct Seed {
+        double x, y;
+        int tone;
+    };
+    // The rim's stones, repeating from piece to piece: the corners' and one
+    // across the top (and so the bottom) edge and the left (and so the right).
+    std::vector<Seed> seeds = {{1, 2, 2}, {15, -1, 3}, {-1, 15, 3}};
+    const std::size_t rim = seeds.size();
+    const int inner = 2 + int(Noise(global, 20) * 2);
+    for (int k = 0; k < inner; ++k)
+        seeds.push_back({11 + Noise(global, 21, k) * 10, 11 + Noise(global, 22, k) * 10,
+                         Noise(global, 23, k) > 0.5 ? 2 : 3});
+    // Each pixel's stone: the nearest seed's, the rim's seeds counted at
+    // their places in the pieces around too; wrapped, so that a pixel beyond
+    // the piece's edge is the neighbouring piece's.
+    auto stoneAt = [&](int x, int y) {
+        x = (x % kTile + kTile) % kTile;
+        y = (y % kTile + kTile) % kTile;
+        double best = 1e9;
+        std::size_t nearest = 0;
+        for (std::size_t k = 0; k < seeds.size(); ++k) {
+            const int reach = k < rim ? 1 : 0;
+            for (int dx = -reach; dx <= reach; ++dx)
+                for (int dy = -reach; dy <= reach; ++dy) {
+                    const double sx = seeds[k].x + dx * kTile, sy = seeds[k].y + dy * kTile;
+                    // A corner's stone is a little squarer than round.
+                    const double d = std::hypot(x + 0.5 - sx, (y + 0.5 - sy) * (k == 0 ? 1.15 : 1.0));
+                    if (d < best) {
+                        best = d;
+                        nearest = k;
+                    }
                 }
-            }
         }
-    // A crack where a stone meets another to its right or below, and along
-    // the piece's right column and bottom row; left of and above the piece
-    // lie its neighbours' cracks.
+        return nearest;
+    };
+    std::vector<std::size_t> stone(std::size_t((kTile + 2) * (kTile + 2)));
+    for (int y = -1; y <= kTile; ++y)
+        for (int x = -1; x <= kTile; ++x) stone[std::size_t((y + 1) * (kTile + 2) + x + 1)] = stoneAt(x, y);
+    auto at = [&](int x, int y) { return stone[std::size_t((y + 1) * (kTile + 2) + x + 1)]; };
+    // A crack where a stone meets another to its right or below.
     auto cracked = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= kTile - 1 || y >= kTile - 1) return true;
-        const int here = stone[std::size_t(y * kTile + x)];
-        return here != stone[std::size_t(y * kTile + x + 1)] || here != stone[std::size_t((y + 1) * kTile + x)];
+        if (x < -1 || y < -1 || x >= kTile || y >= kTile) return false;
+        return at(x, y) != at(x + 1, y) || at(x, y) != at(x, y + 1);
     };
     for (int y = 0; y < kTile; ++y)
         for (int x = 0; x < kTile; ++x) {
             int tone = 0;
             if (!cracked(x, y)) {
-                tone = Noise(global, 23, stone[std::size_t(y * kTile + x)]) > 0.5 ? 2 : 3;
+                tone = seeds[at(x, y)].tone;
                 if (cracked(x - 1, y) || cracked(x, y - 1))
                     tone = std::min(tone + 1, 4);
                 else if (cracked(x + 1, y) || cracked(x, y + 1))
                     tone = 1;
-                else if (Noise(x, y, global) > 0.9)
+                else if (Noise((x + 5) % kTile, y, at(x, y) < rim ? 99 : global) > 0.9)
                     tone -= 1;
             }
             c.Set16(ox + x, oy + y, rock.tone[std::size_t(tone)]);

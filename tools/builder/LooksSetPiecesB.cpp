@@ -364,14 +364,31 @@ void PaintLawn(Painter& p, const Shades& main)
 template <bool kFade>
 void PaintSootyBricks(Painter& p, const Shades& main)
 {
-    // The wall's courses are 8 rows, joints every 16 pixels staggered by 8:
-    // soot settles thickest under each course's top and along the joints.
+    // A plume of soot two pieces high over a fire: kFade its upper piece,
+    // thinning out and spreading upward, the other its lower, densest at its
+    // top where the flames' tips reach and licked cleaner towards its foot.
+    // The soot darkens the wall's bricks in three steps, a brick at a time
+    // where the plume's edge crosses it (courses of 8 rows, joints every 16
+    // pixels staggered by 8, as the back wall's), its mortar darker still; a
+    // curl or two in the plume, and no pixel drawn past its soft rim.
+    const int top = kFade ? 0 : 32;  // the piece's rows in the plume of 64
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
-            const int course = y / 8, inCourse = y % 8, joint = (x + (course % 2) * 8) % 16;
-            double soot = 0.45 + (inCourse < 2 ? 0.2 : 0) + (joint == 14 || joint == 0 ? 0.15 : 0);
-            if (kFade) soot *= (y + 1) / 33.0;
-            if (Dither(x, y) < soot) p.Pixel(x, y, Dither(x + 1, y) < soot * 0.5 ? main.tone[0] : main.tone[1]);
+            const int py = top + y, course = y / 8, joint = (x + (course % 2) * 8) % 16;
+            const bool mortar = y % 8 == 7 || joint == 15;
+            const double rise = (64 - py) / 64.0;  // 0 at the foot, 1 at the top
+            const double centre = 15.5 + 2.5 * std::sin(py / 7.0) * rise;
+            const double half = 4 + 11 * rise;  // narrow over the fire, spreading up
+            const double across = std::abs(x + 0.5 - centre) / half;
+            const double along = py < 44 ? std::pow(py / 44.0, 1.4) : 1 - 0.8 * (py - 44) / 20.0;
+            const double brick = Noise(x / 16 + (course % 2) * 7, py / 8, 31) - 0.5;  // each brick a little its own
+            const double soot = along * std::max(0.0, 1 - across * across) + 0.16 * brick;
+            const int level = soot > 0.72 ? 3 : soot > 0.42 ? 2 : soot > 0.14 ? 1 : 0;
+            if (level == 0) continue;
+            if (mortar)
+                p.Pixel(x, y, level >= 2 ? main.tone[0] : main.tone[1]);
+            else
+                p.Pixel(x, y, main.tone[std::size_t(5 - level)]);
         }
 }
 

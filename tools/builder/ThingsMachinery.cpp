@@ -439,15 +439,28 @@ void DrawTombstone(Painter& p, int, int)
     p.Line(20, 22, 21, 25, stone.tone[1]);
 }
 
-// The sliding platform: a stone slab pushed out of the wall on the left,
-// frames 0 retracted to 6 extended.
+// The sliding platform: a stone slab pushed out of its sleeve on the left,
+// frames 0 retracted to 6 extended. The sleeve, a dressed block set in the
+// wall with a dark slot in its right face, is there in every frame, so that
+// the retracted slab reads as the end of a stone tongue in its housing.
 void DrawSlidePlatform(Painter& p, int index, int count)
 {
     const double out = count > 1 ? 4 + 27.0 * index / (count - 1) : 31;
     const Shades stone = CastleStone();
-    p.Box(0, 2, out, 11, stone);
-    p.Line(1, 2, int(out) - 1, 2, stone.tone[4]);
-    for (int x = 10; x < int(out) - 2; x += 10) p.Line(x, 4, x, 9, stone.tone[1]);
+    p.Box(0, 0, 9, 14, stone);
+    p.Line(1, 0, 7, 0, stone.tone[4]);
+    p.Line(0, 1, 0, 12, stone.tone[3]);
+    p.Line(8, 1, 8, 13, stone.tone[1]);
+    p.Line(1, 7, 7, 7, stone.tone[1]);  // the joint between its two stones
+    if (out > 9) {
+        p.Box(8, 2, out, 11, stone, 1);
+        p.Line(9, 2, int(out) - 1, 2, stone.tone[4]);
+        for (int x = 18; x < int(out) - 2; x += 10) p.Line(x, 4, x, 9, stone.tone[1]);
+    } else {
+        // The slab's end face deep in the slot.
+        for (int y = 3; y < 11; ++y) p.Pixel(7, y, stone.tone[0]);
+        for (int y = 4; y < 10; ++y) p.Pixel(6, y, stone.tone[2]);
+    }
 }
 
 // A shard of a crushed platform tumbling down: a broken stone chunk turned
