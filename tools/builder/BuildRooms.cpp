@@ -707,17 +707,16 @@ void PaintFoliage(Canvas& c, int ox, int oy, UInt32 rgb, Inside inside, int grid
 // Leaves filling the piece: a tree's crown (kGrid 4, big clumps) or a
 // clipped hedge (kGrid 8, small ones).
 //
-// A crown's piece in an odd row of the piece numbering is a part of its rim,
-// by its column modulo 8: 0 the top-left corner, 1 the top, 2 the top-right
-// corner, 3 the left side, 4 the right side, 5 the bottom-left corner, 6 the
-// bottom, 7 the bottom-right corner; the rim is a row of round clumps
-// (scallops two to a piece), the corners quarter rounds of them, so that the
-// parts join each other and the full pieces. Past the rim it is see-through;
-// along it the leaves are outlined, lit on the upper left and shaded below.
-template <int kGrid>
-void LookLeaves(Canvas& c, int ox, int oy, UInt32 rgb, UInt16 global)
+// kPart 0-7 makes the piece a part of a crown's rim: 0 the top-left corner,
+// 1 the top, 2 the top-right corner, 3 the left side, 4 the right side, 5 the
+// bottom-left corner, 6 the bottom, 7 the bottom-right corner; the rim is a
+// row of round clumps (scallops two to a piece), the corners quarter rounds
+// of them, so that the parts join each other and the full pieces. Past the
+// rim it is see-through; along it the leaves are outlined, lit on the upper
+// left and shaded below.
+template <int kGrid, int kPart = -1>
+void LookLeaves(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
 {
-    const int part = kGrid == 4 && (global / 256) % 2 == 1 ? global % 256 % 8 : -1;
     // The depth of the leaves' edge in from the rim at a point `along` it:
     // scallops 16 pixels wide, the first of a piece reaching 6 pixels further
     // out at its middle, the second 4.
@@ -727,10 +726,10 @@ void LookLeaves(Canvas& c, int ox, int oy, UInt32 rgb, UInt16 global)
         return 10 - (at < 16 ? 6 : 4) * std::sqrt(std::max(0.0, 1 - u * u));
     };
     auto inside = [&](int x, int y) {
-        if (part < 0) return true;
+        if (kPart < 0) return true;
         const double px = x + 0.5, py = y + 0.5;
-        const bool top = part <= 2, bottom = part >= 5;
-        const bool left = part == 0 || part == 3 || part == 5, right = part == 2 || part == 4 || part == 7;
+        const bool top = kPart <= 2, bottom = kPart >= 5;
+        const bool left = kPart == 0 || kPart == 3 || kPart == 5, right = kPart == 2 || kPart == 4 || kPart == 7;
         if ((top || bottom) && !left && !right) return top ? py >= scallop(px) : py <= kTile - scallop(px);
         if ((left || right) && !top && !bottom) return left ? px >= scallop(py) : px <= kTile - scallop(py);
         // A corner: round the corner's centre (the piece's inner corner), its
@@ -984,6 +983,14 @@ const std::map<std::string, Look>& Looks()
         {"bark", LookBark<1>},
         {"barkR", LookBark<2>},
         {"leaves", LookLeaves<4>},
+        {"leavesRimTL", LookLeaves<4, 0>},
+        {"leavesRimT", LookLeaves<4, 1>},
+        {"leavesRimTR", LookLeaves<4, 2>},
+        {"leavesRimL", LookLeaves<4, 3>},
+        {"leavesRimR", LookLeaves<4, 4>},
+        {"leavesRimBL", LookLeaves<4, 5>},
+        {"leavesRimB", LookLeaves<4, 6>},
+        {"leavesRimBR", LookLeaves<4, 7>},
         {"hedge", LookLeaves<8>},
         {"hedgePostTop", LookHedgePost<true>},
         {"hedgePost", LookHedgePost<false>},
