@@ -219,10 +219,17 @@ inline constexpr const char* kWaits =
 // one moment by two test programs (test.sh tests two trees at once), both
 // would take the first free one and one server would fail to start. Each
 // process starts its search at a number of its own.
+// Under Xvfb the window is drawn by Mesa's software renderer (llvmpipe),
+// which by default shares each frame out among a thread per core: for the
+// one textured quad the game draws, waking them costs more than the drawing
+// (about 40% of a core against 25% in the game's own thread), and two games
+// are played at once where CI has two cores. LP_NUM_THREADS=0 keeps the
+// drawing in the game's thread; the pixels are the same.
 inline ProgramRun RunUnderXvfb(const std::string& script, std::vector<std::string> env, double seconds,
                                const std::string& homePath = "")
 {
-    env.insert(env.begin(), {"GH3_PROGRAM=" + kProgram, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+    env.insert(env.begin(),
+               {"GH3_PROGRAM=" + kProgram, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "LP_NUM_THREADS=0"});
 #ifdef GH3_XHELPER_PATH
     env.insert(env.begin() + 1, std::string("GH3_XHELPER=") + GH3_XHELPER_PATH);
 #endif
