@@ -107,6 +107,29 @@ protected:
         return best;
     }
 
+    // The colour the first of `layers` (front first) that draws at a room
+    // pixel shows there; the key colour where none does.
+    UInt16 DrawnPixel(SInt16 x, SInt16 y, std::initializer_list<char> layers)
+    {
+        const SInt32 cell = room.GetPieceNumber(x, y);
+        if (cell < 0) return kKeyColour16;
+        for (char layer : layers) {
+            const UInt16 piece = room.GetPiece(layer, cell);
+            if (piece == 0) continue;
+            for (UInt32 i = 0; i < room.pset.Size(); ++i) {
+                const PieceSet* set = room.pset[i];
+                if (!set || !set->Covers(piece) || set->hidden || !set->baseAddr) continue;
+                const SInt16 local = SInt16(set->LocalPiece(piece));
+                if (set->propTable[UInt32(local)] == 0) continue;
+                const Rect at = set->PieceRect(local);
+                const SInt32 px = at.left + x % 32, py = at.top + y % 32;
+                const UInt16 v = reinterpret_cast<const UInt16*>(set->baseAddr + py * set->rowBytes)[px];
+                if (v != kKeyColour16) return v;
+            }
+        }
+        return kKeyColour16;
+    }
+
     FileClass app;
     FileClass savedHome;
     FileClass levels;
@@ -329,6 +352,19 @@ TEST_F(BuiltRooms, TheHedgeMazesClosedSideIsSolidAndItsOpenSideIsNot)
                     const UInt8 wall = WallClass(SInt16(side.column * 32 + dx), SInt16(row * 32 + dy));
                     EXPECT_EQ(wall > 139, side.solid) << piece << " at " << dx << ", " << dy << ": class " << int(wall);
                 }
+        }
+}
+
+// Courtyard's walk runs over the moat: under it, and in the opening where
+// the boat lies, the water comes up to the walk's underside, so that no sky
+// shows between the walk and the water and the boat floats on it.
+TEST_F(BuiltRooms, TheCourtyardsMoatComesUpToTheWalk)
+{
+    Load(176);
+    for (SInt16 column = 0; column <= 16; ++column)
+        for (SInt16 y = 13 * 32 + 8; y < 14 * 32; y += 4) {
+            const SInt16 x = SInt16(column * 32 + 16);
+            EXPECT_NE(DrawnPixel(x, y, {4, 3, 2, 1}), kKeyColour16) << "sky under the walk at " << x << ", " << y;
         }
 }
 
@@ -852,27 +888,8 @@ TEST_F(BuiltRooms, TheSlavesKneelUnderTheHeadsTheGameHangsFromTheirMarker)
 // brings its own handle.
 TEST_F(BuiltRooms, EveryTorchFlameStandsOnItsHolder)
 {
-    // The colour a drawn layer over the wall shows at a room pixel; the key
-    // colour where none draws there.
-    auto holderPixel = [&](SInt16 x, SInt16 y) -> UInt16 {
-        const SInt32 cell = room.GetPieceNumber(x, y);
-        if (cell < 0) return kKeyColour16;
-        for (char layer : {7, 6, 5, 4, 3}) {
-            const UInt16 piece = room.GetPiece(layer, cell);
-            if (piece == 0) continue;
-            for (UInt32 i = 0; i < room.pset.Size(); ++i) {
-                const PieceSet* set = room.pset[i];
-                if (!set || !set->Covers(piece) || set->hidden || !set->baseAddr) continue;
-                const SInt16 local = SInt16(set->LocalPiece(piece));
-                if (set->propTable[UInt32(local)] == 0) continue;
-                const Rect at = set->PieceRect(local);
-                const SInt32 px = at.left + x % 32, py = at.top + y % 32;
-                const UInt16 v = reinterpret_cast<const UInt16*>(set->baseAddr + py * set->rowBytes)[px];
-                if (v != kKeyColour16) return v;
-            }
-        }
-        return kKeyColour16;
-    };
+    // The colour a drawn layer over the wall shows at a room pixel.
+    auto holderPixel = [&](SInt16 x, SInt16 y) { return DrawnPixel(x, y, {7, 6, 5, 4, 3}); };
     int torches = 0;
     SwitchFile(&levels);
     const SInt16 count = mac::Count1Resources(kRoomRecordType);

@@ -242,10 +242,15 @@ void LookPlank(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
             c.Set16(ox + x, oy + y, Pixel16(rgb, y == 5 ? -40 : ((x + 3 * y) % 9 ? 0 : -20)));
 }
 
+// Water filling the piece from row kTop down, its ripples in rows six apart;
+// with kTop past 0 it is the water's surface, a lit line at the top, clear
+// above (water seen under a walk that runs over it).
+template <int kTop>
 void LookWater(Canvas& c, int ox, int oy, UInt32 rgb, UInt16)
 {
-    for (int y = 0; y < kTile; ++y)
-        for (int x = 0; x < kTile; ++x) c.Set16(ox + x, oy + y, Pixel16(rgb, (y + (x / 4) % 2) % 6 == 0 ? 40 : 0));
+    for (int y = kTop; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x)
+            c.Set16(ox + x, oy + y, Pixel16(rgb, kTop > 0 && y == kTop ? 60 : (y + (x / 4) % 2) % 6 == 0 ? 40 : 0));
 }
 
 // A window frame with a cross; the panes show the sky.
@@ -941,7 +946,8 @@ const std::map<std::string, Look>& Looks()
         {"stairR", LookPart<stairsdoors::StairSlopeLook<true>>},
         {"stairL", LookPart<stairsdoors::StairSlopeLook<false>>},
         {"plank", LookPlank},
-        {"water", LookWater},
+        {"water", LookWater<0>},
+        {"waterTop", LookWater<6>},
         {"window", LookWindow},
         {"pillar", LookPillar},
         {"door", LookDoor},
