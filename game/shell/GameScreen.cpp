@@ -38,6 +38,7 @@
 #include "game/render/GameView.h"
 #include "game/render/SpriteDraw.h"
 #include "game/render/SunMoonStars.h"
+#include "game/rooms/ExitZones.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/rooms/RoomLinks.h"
 #include "game/rooms/RoomMechanics.h"
@@ -682,6 +683,9 @@ void GameScreen::Dispose()
     gamePLAY = 0;
     levelNUM = 0;
     mainLEVEL.Dispose();
+    // The room's stoppers are made with it and otherwise freed only when the
+    // next room is built: they go with the game.
+    ClearStoppers();
     soundECHO = 0;
     mac::FlushEvents(62, 0);
 }

@@ -40,7 +40,6 @@
 #include "game/frontend/EndScreen.h"
 #include "game/frontend/HeroList.h"
 #include "game/frontend/Training.h"
-#include "game/rooms/ExitZones.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/shell/DataFiles.h"
 #include "game/hero/HeroShared.h"
@@ -173,9 +172,6 @@ public:
         PREFS = savedPrefs;
         MinBright_GL();
         Brighter_GL(UInt8(savedBright));
-        // The room's stoppers live until the next room is built: freed here,
-        // before a later test empties the list on its own.
-        ClearStoppers();
         ReleaseRoomObject(henchTables);
         // The sky pictures a room read (a labyrinth's stay while the rooms
         // after it name no sky map) go with the game: a later test that

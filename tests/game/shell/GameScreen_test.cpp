@@ -21,6 +21,7 @@
 #include "game/frontend/FrontEnd.h"
 #include "game/hero/HeroShared.h"
 #include "game/render/GameView.h"
+#include "game/rooms/ExitZones.h"
 #include "game/rooms/RoomEntry.h"
 #include "game/rooms/RoomMechanics.h"
 #include "game/shell/Camera.h"
@@ -592,9 +593,14 @@ TEST_F(GameScreenTest, OpenStartsAFreshGameAndDisposeEndsIt)
     EXPECT_EQ(labyAccess.Size(), 0u);
     EXPECT_EQ(room.sky.dayCycle, 1);
     EXPECT_EQ(room.sky.horizon, 440);
+    // A room's stoppers (a gliding platform's turning points) go with the
+    // game, where a program that ends in the room would leak them.
+    SetupStopper(0);
+    ASSERT_EQ(stopLIST.Count(), 1);
     gameSCREEN.Dispose();
     EXPECT_EQ(gamePLAY, 0);
     EXPECT_EQ(levelNUM, 0);
+    EXPECT_EQ(stopLIST.Count(), 0);
 
     // Out of play mode again (the main screen's part), and the play-mode
     // menu forgotten.
