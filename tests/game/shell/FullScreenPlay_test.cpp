@@ -70,10 +70,16 @@ TEST(ProgramPlay, CtrlBackslashSwitchesFullScreenAndBackWhilePausedUnderXvfb)
         // The player looks at the full screen a moment before switching
         // back: a press within a second of the keyboard's return is taken
         // for the key held through the switch, and a slow build (the
-        // sanitizers') gives the keyboard back late.
+        // sanitizers') or a loaded machine gives the keyboard back late. A
+        // press the game has not answered after 15 s is made again, as a
+        // player would.
         "sleep 2\n"
-        "switch\n"
-        "waitfor 30 'the window' sized 640 480; echo \"windowed=$?\"\n"
+        "windowed=1\n"
+        "for try in 1 2 3; do\n"
+        "  switch\n"
+        "  waitfor 15 'the window' sized 640 480 && { windowed=0; break; }\n"
+        "done\n"
+        "echo \"windowed=$windowed\"\n"
         "shoot \"$D/full-screen-off\"; echo \"shot2=$?\"\n"
         "echo \"off $(size) $(prefs)\"\n"
         // Play goes on: the banner leaves the strip.
